@@ -1,0 +1,96 @@
+#include "engine/core/application.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/world.h"
+
+namespace engine {
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+
+std::string DefaultDataDir() {
+  std::string base = Env("XDG_DATA_HOME");
+  if (base.empty()) {
+    std::string home = Env("HOME");
+    base = home.empty() ? std::filesystem::temp_directory_path().string() : home + "/.local/share";
+  }
+  return base + "/quorvan-game";
+}
+
+#ifndef QUORVAN_DEFAULT_ASSET_DIR
+#define QUORVAN_DEFAULT_ASSET_DIR "assets"
+#endif
+#ifndef QUORVAN_DEFAULT_RESOURCES_DIR
+#define QUORVAN_DEFAULT_RESOURCES_DIR "resources"
+#endif
+
+std::string Pick(const std::string& given, const char* env, const std::string& fallback) {
+  if (!given.empty()) return given;
+  std::string e = Env(env);
+  return e.empty() ? fallback : e;
+}
+
+PlatformFacts& Facts() {
+  static PlatformFacts none;
+  World* w = World::Current();
+  return w ? w->facts() : none;
+}
+
+const Folders& TheFolders() {
+  static const Folders none;
+  World* w = World::Current();
+  return w ? w->folders() : none;
+}
+
+}  // namespace
+
+Folders ResolveFolders(const Folders& given) {
+  Folders f;
+  f.persistentData = Pick(given.persistentData, "QUORVAN_DATA_DIR", DefaultDataDir());
+  f.assets = Pick(given.assets, "QUORVAN_ASSET_DIR", QUORVAN_DEFAULT_ASSET_DIR);
+  f.resources = Pick(given.resources, "QUORVAN_RESOURCES_DIR", QUORVAN_DEFAULT_RESOURCES_DIR);
+  f.temporaryCache = given.temporaryCache.empty() ? f.persistentData + "/cache" : given.temporaryCache;
+  return f;
+}
+
+RuntimePlatform Application::platform() { return Facts().platform; }
+bool Application::isEditor() { return Facts().isEditor; }
+SystemLanguage Application::systemLanguage() { return Facts().systemLanguage; }
+NetworkReachability Application::internetReachability() { return Facts().reachability; }
+const std::string& Application::persistentDataPath() { return TheFolders().persistentData; }
+const std::string& Application::streamingAssetsPath() { return TheFolders().assets; }
+const std::string& Application::resourcesPath() { return TheFolders().resources; }
+const std::string& Application::temporaryCachePath() { return TheFolders().temporaryCache; }
+const std::string& Application::version() { return Facts().version; }
+const std::string& Application::identifier() { return Facts().identifier; }
+bool Application::runInBackground() { return Facts().runInBackground; }
+void Application::SetRunInBackground(bool value) { Facts().runInBackground = value; }
+int Application::targetFrameRate() { return Facts().targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { Facts().targetFrameRate = fps; }
+int Application::backgroundLoadingPriority() { return Facts().backgroundLoadingPriority; }
+void Application::SetBackgroundLoadingPriority(int priority) { Facts().backgroundLoadingPriority = priority; }
+void Application::Quit() {
+  if (World* w = World::Current()) w->RequestQuit();
+}
+bool Application::isQuitRequested() {
+  World* w = World::Current();
+  return w && w->quitRequested();
+}
+
+int Screen::width() { return Facts().screenWidth; }
+int Screen::height() { return Facts().screenHeight; }
+float Screen::dpi() { return Facts().screenDpi; }
+ScreenOrientation Screen::orientation() { return Facts().orientation; }
+void Screen::SetOrientation(ScreenOrientation o) { Facts().orientation = o; }
+int Screen::sleepTimeout() { return Facts().sleepTimeout; }
+void Screen::SetSleepTimeout(int value) { Facts().sleepTimeout = value; }
+
+const std::string& SystemInfo::deviceModel() { return Facts().deviceModel; }
+const std::string& SystemInfo::deviceUniqueIdentifier() { return Facts().deviceUniqueIdentifier; }
+
+}  // namespace engine

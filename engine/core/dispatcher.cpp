@@ -1,0 +1,128 @@
+#include "engine/core/dispatcher.h"
+
+#include <exception>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+struct Queue {
+  std::mutex mutex;
+  std::vector<std::function<void()>> items;
+  std::thread::id mainThread = std::this_thread::get_id();
+};
+
+Queue& TheQueue() {
+  static Queue q;
+  return q;
+}
+
+}  // namespace
+
+void MainThread::Post(std::function<void()> work) {
+  if (!work) return;
+  auto& q = TheQueue();
+  std::lock_guard<std::mutex> lock(q.mutex);
+  q.items.push_back(std::move(work));
+}
+
+void MainThread::Post(Ref<Object> owner, std::function<void()> work) {
+  if (!work) return;
+  Post([owner, work = std::move(work)] {
+    if (owner) work();
+  });
+}
+
+bool MainThread::IsMainThread() { return std::this_thread::get_id() == TheQueue().mainThread; }
+
+void MainThread::SetMainThread(std::thread::id id) {
+  auto& q = TheQueue();
+  std::lock_guard<std::mutex> lock(q.mutex);
+  q.mainThread = id;
+}
+
+size_t MainThread::Drain() {
+  auto& q = TheQueue();
+  std::vector<std::function<void()>> batch;
+  {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    batch.swap(q.items);
+  }
+  for (auto& work : batch) {
+    try {
+      work();
+    } catch (const std::exception& e) {
+      LogError(std::string("Main-thread work failed: ") + e.what());
+    } catch (...) {
+      LogError("Main-thread work failed with an unknown exception");
+    }
+  }
+  return batch.size();
+}
+
+void MainThread::Discard() {
+  auto& q = TheQueue();
+  std::vector<std::function<void()>> dropped;
+  std::lock_guard<std::mutex> lock(q.mutex);
+  dropped.swap(q.items);
+}
+
+WorkerPool& WorkerPool::Instance() {
+  static WorkerPool pool;
+  return pool;
+}
+
+WorkerPool::~WorkerPool() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  for (auto& t : threads_) t.join();
+}
+
+void WorkerPool::Run(std::function<void()> job) {
+  if (!job) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  jobs_.push_back(std::move(job));
+  // Grow lazily: a new worker only when none is waiting and the cap allows.
+  if (waiting_ == 0 && static_cast<int>(threads_.size()) < kMaxWorkers) threads_.emplace_back([this] { Loop(); });
+  wake_.notify_one();
+}
+
+int WorkerPool::Busy() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return running_ + static_cast<int>(jobs_.size());
+}
+
+void WorkerPool::WaitIdle() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  idle_.wait(lock, [this] { return jobs_.empty() && running_ == 0; });
+}
+
+void WorkerPool::Loop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    ++waiting_;
+    wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+    --waiting_;
+    if (jobs_.empty()) return;  // stopping with nothing left
+    auto job = std::move(jobs_.front());
+    jobs_.pop_front();
+    ++running_;
+    lock.unlock();
+    try {
+      job();
+    } catch (const std::exception& e) {
+      LogError(std::string("Background work failed: ") + e.what());
+    } catch (...) {
+      LogError("Background work failed with an unknown exception");
+    }
+    lock.lock();
+    --running_;
+    if (jobs_.empty() && running_ == 0) idle_.notify_all();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include "engine/core/log.h"
+
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+std::mutex& SinkMutex() {
+  static std::mutex m;
+  return m;
+}
+
+void DefaultSink(LogLevel level, std::string_view message) {
+  FILE* out = level == LogLevel::Info ? stdout : stderr;
+  std::fprintf(out, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
+  std::fflush(out);
+}
+
+LogSink& Sink() {
+  static LogSink sink = DefaultSink;
+  return sink;
+}
+
+}  // namespace
+
+const char* LogLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "?";
+}
+
+void Log(LogLevel level, std::string_view message) {
+  LogSink sink;
+  {
+    std::lock_guard<std::mutex> lock(SinkMutex());
+    sink = Sink();
+  }
+  // Called outside the lock so a sink may log or swap sinks itself.
+  if (sink) sink(level, message);
+}
+
+LogSink SetLogSink(LogSink sink) {
+  std::lock_guard<std::mutex> lock(SinkMutex());
+  LogSink previous = std::move(Sink());
+  Sink() = sink ? std::move(sink) : LogSink(DefaultSink);
+  return previous;
+}
+
+LogCapture::LogCapture(bool passThrough) : passThrough_(passThrough) {
+  previous_ = SetLogSink([this](LogLevel level, std::string_view text) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      lines_.push_back({level, std::string(text)});
+    }
+    if (passThrough_ && previous_) previous_(level, text);
+  });
+}
+
+LogCapture::~LogCapture() { SetLogSink(std::move(previous_)); }
+
+std::vector<LogCapture::Line> LogCapture::Lines() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lines_;
+}
+
+std::vector<std::string> LogCapture::Texts(LogLevel level) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<std::string> out;
+  for (const auto& l : lines_)
+    if (l.level == level) out.push_back(l.text);
+  return out;
+}
+
+bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& l : lines_)
+    if (l.level == level && l.text.find(fragment) != std::string::npos) return true;
+  return false;
+}
+
+size_t LogCapture::Count(LogLevel level) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  size_t n = 0;
+  for (const auto& l : lines_) n += l.level == level ? 1 : 0;
+  return n;
+}
+
+void LogCapture::Clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  lines_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#include "engine/core/settings.h"
+
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+
+SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+
+void SettingsStore::Load() {
+  auto text = files::ReadAll(file_);
+  if (!text) return;  // no store yet
+  Json doc = Json::parse(*text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    LogWarning("Settings store " + file_.string() + " cannot be read; kept aside as .bad and started empty");
+    files::KeepAside(file_);
+    return;
+  }
+  // Each entry is {"int": n} or {"float": x} or {"string": "..."}.
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    const Json& v = it.value();
+    if (v.is_object() && v.size() == 1) {
+      const auto& [kind, value] = *v.items().begin();
+      if (kind == "int" && value.is_number_integer()) {
+        values_[it.key()] = static_cast<int32_t>(value.get<int64_t>());
+        continue;
+      }
+      if (kind == "float" && value.is_number()) {
+        values_[it.key()] = value.get<float>();
+        continue;
+      }
+      if (kind == "string" && value.is_string()) {
+        values_[it.key()] = value.get<std::string>();
+        continue;
+      }
+    }
+    LogWarning("Settings store: entry \"" + it.key() + "\" is malformed and skipped");
+  }
+}
+
+const SettingsStore::Value* SettingsStore::FindValue(std::string_view key) const {
+  auto it = values_.find(std::string(key));
+  return it == values_.end() ? nullptr : &it->second;
+}
+
+int32_t SettingsStore::GetInt(std::string_view key, int32_t defaultValue) const {
+  const Value* v = FindValue(key);
+  const int32_t* i = v ? std::get_if<int32_t>(v) : nullptr;
+  return i ? *i : defaultValue;
+}
+
+float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
+  const Value* v = FindValue(key);
+  const float* f = v ? std::get_if<float>(v) : nullptr;
+  return f ? *f : defaultValue;
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  const Value* v = FindValue(key);
+  const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
+  return s ? *s : std::string(defaultValue);
+}
+
+void SettingsStore::SetInt(std::string_view key, int32_t value) {
+  values_[std::string(key)] = value;
+  Changed();
+}
+
+void SettingsStore::SetFloat(std::string_view key, float value) {
+  values_[std::string(key)] = value;
+  Changed();
+}
+
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+  values_[std::string(key)] = std::string(value);
+  Changed();
+}
+
+bool SettingsStore::HasKey(std::string_view key) const { return FindValue(key) != nullptr; }
+
+void SettingsStore::DeleteKey(std::string_view key) {
+  if (values_.erase(std::string(key)) > 0) Changed();
+}
+
+void SettingsStore::DeleteAll() {
+  values_.clear();
+  Changed();
+}
+
+void SettingsStore::Changed() { Save(); }
+
+bool SettingsStore::Save() {
+  Json doc = Json::object();
+  for (const auto& [key, value] : values_) {
+    if (auto i = std::get_if<int32_t>(&value)) doc[key] = {{"int", *i}};
+    else if (auto f = std::get_if<float>(&value)) doc[key] = {{"float", *f}};
+    else doc[key] = {{"string", std::get<std::string>(value)}};
+  }
+  std::string error;
+  // The serialiser writes numbers in the C locale whatever the process locale is.
+  if (!files::WriteAtomic(file_, doc.dump(), &error)) {
+    LogError("Settings store not saved: " + error);
+    return false;
+  }
+  return true;
+}
+
+namespace {
+SettingsStore& Store() { return World::Require().settings(); }
+}  // namespace
+
+int32_t PlayerPrefs::GetInt(std::string_view key, int32_t d) { return Store().GetInt(key, d); }
+float PlayerPrefs::GetFloat(std::string_view key, float d) { return Store().GetFloat(key, d); }
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view d) { return Store().GetString(key, d); }
+void PlayerPrefs::SetInt(std::string_view key, int32_t v) { Store().SetInt(key, v); }
+void PlayerPrefs::SetFloat(std::string_view key, float v) { Store().SetFloat(key, v); }
+void PlayerPrefs::SetString(std::string_view key, std::string_view v) { Store().SetString(key, v); }
+bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
+void PlayerPrefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
+void PlayerPrefs::Save() { Store().Save(); }
+
+}  // namespace engine

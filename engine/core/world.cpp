@@ -1,0 +1,598 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+
+#include "engine/core/dispatcher.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+World* g_current = nullptr;
+
+std::vector<std::function<void()>>& GlobalBefore() {
+  static std::vector<std::function<void()>> hooks;
+  return hooks;
+}
+std::vector<std::function<void()>>& GlobalAfter() {
+  static std::vector<std::function<void()>> hooks;
+  return hooks;
+}
+
+double SteadyNow() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Time comparisons allow for the rounding of summed frame steps.
+constexpr double kTimeEpsilon = 1e-7;
+
+}  // namespace
+
+void RegisterBeforeSceneLoad(std::function<void()> hook) { GlobalBefore().push_back(std::move(hook)); }
+void RegisterAfterSceneLoad(std::function<void()> hook) { GlobalAfter().push_back(std::move(hook)); }
+
+World::World(WorldOptions options)
+    : folders_(ResolveFolders(options.folders)), facts_(std::move(options.facts)), realClock_(options.realClock) {
+  previous_ = g_current;
+  g_current = this;
+  MainThread::SetMainThread(std::this_thread::get_id());
+  routines_ = std::make_unique<RoutineRunner>(*this);
+  startClock_ = lastClock_ = realClock_ ? SteadyNow() : 0.0;
+}
+
+World::~World() {
+  tearingDown_ = true;
+  routines_->Clear();
+  while (!roots_.empty()) DestroyObjectNow(roots_.back());
+  routines_->Clear();
+  timers_.clear();
+  hooks_.clear();
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) it->reset();
+  serviceOrder_.clear();
+  services_.clear();
+  MainThread::Discard();
+  if (g_current == this) g_current = previous_;
+}
+
+World* World::Current() { return g_current; }
+
+World& World::Require() {
+  if (!g_current) {
+    LogError("No engine world is running");
+    std::abort();
+  }
+  return *g_current;
+}
+
+// ---- the frame ------------------------------------------------------------------------------
+
+void World::Step(int frames, double dt) {
+  for (int i = 0; i < frames; ++i) {
+    manualClock_ += dt;
+    Frame(dt);
+  }
+}
+
+void World::Advance(double seconds, double dt) {
+  while (seconds > kTimeEpsilon) {
+    double step = std::min(dt, seconds);
+    seconds -= step;
+    Step(1, step);
+  }
+}
+
+void World::RunFrame() {
+  double now = SteadyNow();
+  double dt = std::min(now - lastClock_, time_.maximumDeltaTime);
+  lastClock_ = now;
+  Frame(std::max(dt, 0.0));
+}
+
+void World::Frame(double unscaledDelta) {
+  World* saved = g_current;
+  g_current = this;
+  time_.frameCount++;
+  time_.unscaledDeltaTime = unscaledDelta;
+  time_.deltaTime = unscaledDelta * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.unscaledTime += unscaledDelta;
+  time_.realtimeSinceStartup = RealtimeNow();
+
+  MainThread::Drain();
+  RunHooks(FramePhase::Input);
+  RunStarts();
+  RunUpdates(updates_, false);
+  RunTimers();
+  routines_->Tick();
+  RunHooks(FramePhase::Tweens);
+  RunHooks(FramePhase::Animation);
+  RunUpdates(lateUpdates_, true);
+  RunHooks(FramePhase::Render);
+  RunHooks(FramePhase::Draw);
+  routines_->TickEndOfFrame();
+  RunDestroys();
+  g_current = saved;
+}
+
+void World::RunHooks(FramePhase phase) {
+  // Hooks added while running wait for the next frame.
+  const size_t n = hooks_.size();
+  for (size_t i = 0; i < n && i < hooks_.size(); ++i) {
+    if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
+    auto fn = hooks_[i].fn;  // a hook may remove itself
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      LogError(std::string("Frame hook failed: ") + e.what());
+    }
+  }
+}
+
+int World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+  hooks_.push_back({++nextHookId_, phase, std::move(hook)});
+  return nextHookId_;
+}
+
+void World::RemoveFrameHook(int id) {
+  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+template <class F>
+void World::Guard(const Component* owner, const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    LogError(std::string("Exception in ") + what + " of " + (owner ? owner->name() + " (" + owner->TypeName() + ")" : "?") +
+             ": " + e.what());
+  } catch (...) {
+    LogError(std::string("Unknown exception in ") + what + " of " + (owner ? owner->name() : "?"));
+  }
+}
+
+void World::RunStarts() {
+  // Behaviours enabled during this phase start in it too.
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Behaviour* b = pendingStart_[i];
+    if (!b) continue;
+    b->pendingStart_ = false;
+    if (b->started_ || !b->enabledCalled_) continue;
+    b->started_ = true;
+    Guard(b, "Start", [b] { b->Start(); });
+    // Start may have disabled or destroyed it; pendingStart_ entries are cleared on destroy.
+    if (pendingStart_[i] == b && b->enabledCalled_) {
+      if (!b->noUpdate_) AddToList(updates_, b, false);
+      if (!b->noLateUpdate_) AddToList(lateUpdates_, b, true);
+    }
+  }
+  pendingStart_.clear();
+}
+
+void World::RunUpdates(std::vector<Behaviour*>& list, bool late) {
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = list[i];
+    if (!b) continue;
+    if (late) Guard(b, "LateUpdate", [b] { b->LateUpdate(); });
+    else Guard(b, "Update", [b] { b->Update(); });
+    if (list[i] == b && (late ? b->noLateUpdate_ : b->noUpdate_)) RemoveFromList(list, b, late);
+  }
+  Compact(list, late);
+}
+
+void World::AddToList(std::vector<Behaviour*>& list, Behaviour* b, bool late) {
+  int32_t& index = late ? b->lateIndex_ : b->updateIndex_;
+  if (index >= 0) return;
+  index = static_cast<int32_t>(list.size());
+  list.push_back(b);
+}
+
+void World::RemoveFromList(std::vector<Behaviour*>& list, Behaviour* b, bool late) {
+  int32_t& index = late ? b->lateIndex_ : b->updateIndex_;
+  if (index < 0) return;
+  list[static_cast<size_t>(index)] = nullptr;
+  index = -1;
+  (late ? lateHoles_ : updateHoles_)++;
+}
+
+void World::Compact(std::vector<Behaviour*>& list, bool late) {
+  size_t& holes = late ? lateHoles_ : updateHoles_;
+  if (holes == 0) return;
+  size_t out = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Behaviour* b = list[i];
+    if (!b) continue;
+    (late ? b->lateIndex_ : b->updateIndex_) = static_cast<int32_t>(out);
+    list[out++] = b;
+  }
+  list.resize(out);
+  holes = 0;
+}
+
+void World::RunTimers() {
+  const size_t n = timers_.size();
+  bool any = false;
+  for (size_t i = 0; i < n; ++i) {
+    Timer& t = timers_[i];
+    if (t.done || t.frame >= time_.frameCount) continue;
+    const double now = t.unscaled ? time_.unscaledTime : time_.time;
+    if (now + kTimeEpsilon < t.due) continue;
+    t.done = true;
+    any = true;
+    if (t.owned && !t.owner) continue;  // its owner is gone
+    auto fn = std::move(t.fn);          // timers_ may grow while it runs
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      LogError(std::string("Delayed call failed: ") + e.what());
+    }
+  }
+  if (any) std::erase_if(timers_, [](const Timer& t) { return t.done; });
+}
+
+void World::Delay(Ref<Object> owner, double seconds, std::function<void()> fn, bool unscaled) {
+  if (!fn) return;
+  const double now = unscaled ? time_.unscaledTime : time_.time;
+  timers_.push_back({owner, true, unscaled, false, time_.frameCount, now + std::max(seconds, 0.0), std::move(fn)});
+}
+
+void World::DelayUnowned(double seconds, std::function<void()> fn, bool unscaled) {
+  if (!fn) return;
+  const double now = unscaled ? time_.unscaledTime : time_.time;
+  timers_.push_back({nullptr, false, unscaled, false, time_.frameCount, now + std::max(seconds, 0.0), std::move(fn)});
+}
+
+void World::RunDestroys() {
+  while (!pendingDestroy_.empty()) {
+    auto batch = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    for (auto& ref : batch)
+      if (Object* o = ref.Get()) DestroyNow(o);
+  }
+}
+
+// ---- objects --------------------------------------------------------------------------------
+
+GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
+  auto* go = new GameObject(*this, std::move(name));
+  Link(go, parent);
+  go->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
+  return go;
+}
+
+void World::Link(GameObject* go, GameObject* parent, std::optional<size_t> index) {
+  auto& list = parent ? parent->children_ : roots_;
+  size_t at = index ? std::min(*index, list.size()) : list.size();
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), go);
+  go->parent_ = parent;
+  go->world_ = this;
+}
+
+void World::Unlink(GameObject* go) {
+  auto& list = go->parent_ ? go->parent_->children_ : roots_;
+  auto it = std::find(list.begin(), list.end(), go);
+  if (it != list.end()) list.erase(it);
+  go->parent_ = nullptr;
+}
+
+GameObject* World::Find(std::string_view nameOrPath) const {
+  if (nameOrPath.empty()) return nullptr;
+  if (nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
+  if (nameOrPath.find('/') != std::string_view::npos) {
+    auto slash = nameOrPath.find('/');
+    auto rootName = nameOrPath.substr(0, slash);
+    for (GameObject* r : roots_) {
+      if (r->name() != rootName) continue;
+      GameObject* g = r->FindPath(nameOrPath.substr(slash + 1));
+      if (g && g->activeInHierarchy()) return g;
+    }
+    return nullptr;
+  }
+  GameObject* found = nullptr;
+  for (GameObject* r : roots_) {
+    r->Walk(false, [&](const GameObject& g) {
+      if (g.name() == nameOrPath) found = const_cast<GameObject*>(&g);
+      return found == nullptr;
+    });
+    if (found) break;
+  }
+  return found;
+}
+
+size_t World::ObjectCount() const {
+  size_t n = 0;
+  for (GameObject* r : roots_)
+    r->Walk(true, [&](const GameObject&) {
+      ++n;
+      return true;
+    });
+  return n;
+}
+
+void World::Destroy(Object* object, double delay) {
+  if (!object) return;
+  if (delay > 0) {
+    Ref<Object> ref(object);
+    DelayUnowned(delay, [this, ref] {
+      if (Object* o = ref.Get()) Destroy(o);
+    });
+    return;
+  }
+  if (object->destroying_) return;
+  pendingDestroy_.push_back(Ref<Object>(object));
+}
+
+void World::DestroyImmediate(Object* object) {
+  if (object) DestroyNow(object);
+}
+
+void World::DontDestroyOnLoad(GameObject* go) {
+  if (!go) return;
+  if (go->parent_) {
+    LogWarning("DontDestroyOnLoad only works for root objects; " + go->name() + " is kept with its root");
+    GameObject* root = go;
+    while (root->parent_) root = root->parent_;
+    root->kept_ = true;
+    return;
+  }
+  go->kept_ = true;
+}
+
+void World::DestroyNow(Object* object) {
+  if (auto* go = dynamic_cast<GameObject*>(object)) DestroyObjectNow(go);
+  else if (auto* c = dynamic_cast<Component*>(object)) DestroyComponentNow(c);
+}
+
+void World::DestroyObjectNow(GameObject* go) {
+  if (go->destroying_) return;
+  // Mark the whole tree first so hooks see it as going.
+  go->Walk(true, [](const GameObject& g) {
+    const_cast<GameObject&>(g).destroying_ = true;
+    for (Component* c : g.components_) static_cast<Object*>(c)->destroying_ = true;
+    return true;
+  });
+  if (go->activeInHierarchy_) DeactivateTree(go);
+  std::vector<Ref<Behaviour>> dying;
+  go->Walk(true, [&](const GameObject& g) {
+    for (Component* c : g.components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c)) dying.emplace_back(b);
+    return true;
+  });
+  for (auto& ref : dying) {
+    Behaviour* b = ref.Get();
+    if (!b) continue;
+    if (b->routineCount_ > 0) routines_->StopAll(b);
+    if (b->awoken_) Guard(b, "OnDestroy", [b] { b->OnDestroy(); });
+  }
+  go->Walk(true, [&](const GameObject& g) {
+    for (Component* c : g.components_) {
+      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        RemoveFromList(updates_, b, false);
+        RemoveFromList(lateUpdates_, b, true);
+        std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
+      }
+    }
+    return true;
+  });
+  Unlink(go);
+  delete go;
+}
+
+void World::DestroyComponentNow(Component* c) {
+  if (static_cast<Object*>(c)->destroying_) return;
+  static_cast<Object*>(c)->destroying_ = true;
+  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (b->enabledCalled_) CallDisable(b);
+    if (b->routineCount_ > 0) routines_->StopAll(b);
+    if (b->awoken_) Guard(b, "OnDestroy", [b] { b->OnDestroy(); });
+    RemoveFromList(updates_, b, false);
+    RemoveFromList(lateUpdates_, b, true);
+    std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
+  }
+  if (GameObject* go = c->gameObject_) {
+    auto& comps = go->components_;
+    auto it = std::find(comps.begin(), comps.end(), c);
+    if (it != comps.end()) comps.erase(it);
+  }
+  delete c;
+}
+
+// ---- lifecycle ------------------------------------------------------------------------------
+
+void World::OnComponentAdded(Component* c) {
+  auto* b = dynamic_cast<Behaviour*>(c);
+  if (!b || !c->gameObject_->activeInHierarchy_) return;  // Awake waits for first activation
+  Ref<Behaviour> ref(b);
+  CallAwake(b);
+  if (ref && b->enabled_ && b->gameObject_->activeInHierarchy_ && !b->enabledCalled_) CallEnable(b);
+}
+
+void World::CallAwake(Behaviour* b) {
+  if (b->awoken_) return;
+  b->awoken_ = true;
+  Guard(b, "Awake", [b] { b->Awake(); });
+}
+
+void World::CallEnable(Behaviour* b) {
+  if (b->enabledCalled_) return;
+  b->enabledCalled_ = true;
+  Ref<Behaviour> ref(b);
+  Guard(b, "OnEnable", [b] { b->OnEnable(); });
+  if (!ref || !b->enabledCalled_) return;  // disabled or destroyed inside OnEnable
+  if (!b->started_) {
+    if (!b->pendingStart_) {
+      b->pendingStart_ = true;
+      pendingStart_.push_back(b);
+    }
+  } else {
+    if (!b->noUpdate_) AddToList(updates_, b, false);
+    if (!b->noLateUpdate_) AddToList(lateUpdates_, b, true);
+  }
+}
+
+void World::CallDisable(Behaviour* b) {
+  if (!b->enabledCalled_) return;
+  b->enabledCalled_ = false;
+  RemoveFromList(updates_, b, false);
+  RemoveFromList(lateUpdates_, b, true);
+  if (b->routineCount_ > 0) routines_->StopAll(b);
+  Guard(b, "OnDisable", [b] { b->OnDisable(); });
+}
+
+void World::ActivateTree(GameObject* go) {
+  Ref<GameObject> self(go);
+  go->activeInHierarchy_ = true;
+  std::vector<Ref<Component>> comps(go->components_.begin(), go->components_.end());
+  for (auto& ref : comps) {
+    auto* b = dynamic_cast<Behaviour*>(ref.Get());
+    if (!b || b->IsDestroying()) continue;
+    CallAwake(b);
+    if (ref && b->enabled_ && self && go->activeInHierarchy_) CallEnable(b);
+  }
+  if (!self || !go->activeInHierarchy_) return;
+  std::vector<Ref<GameObject>> kids(go->children_.begin(), go->children_.end());
+  for (auto& ref : kids) {
+    GameObject* child = ref.Get();
+    if (!child || child->parent_ != go || !child->activeSelf_ || child->activeInHierarchy_) continue;
+    if (!self || !go->activeInHierarchy_) return;
+    ActivateTree(child);
+  }
+}
+
+void World::DeactivateTree(GameObject* go) {
+  Ref<GameObject> self(go);
+  go->activeInHierarchy_ = false;
+  std::vector<Ref<Component>> comps(go->components_.begin(), go->components_.end());
+  for (auto& ref : comps) {
+    auto* b = dynamic_cast<Behaviour*>(ref.Get());
+    if (b && b->enabledCalled_) CallDisable(b);
+  }
+  if (!self) return;
+  std::vector<Ref<GameObject>> kids(go->children_.begin(), go->children_.end());
+  for (auto& ref : kids) {
+    GameObject* child = ref.Get();
+    if (!child || child->parent_ != go || !child->activeInHierarchy_) continue;
+    DeactivateTree(child);
+  }
+}
+
+// ---- scenes and application -----------------------------------------------------------------
+
+void World::LoadFirstScene(const std::function<void()>& build) {
+  World* saved = g_current;
+  g_current = this;
+  auto run = [](const std::function<void()>& hook, const char* when) {
+    try {
+      hook();
+    } catch (const std::exception& e) {
+      LogError(std::string("Scene hook ") + when + " failed: " + e.what());
+    }
+  };
+  for (auto& h : GlobalBefore()) run(h, "before the first scene");
+  for (auto& h : beforeScene_) run(h, "before the first scene");
+  if (build) run(build, "building the first scene");
+  sceneLoaded_ = true;
+  for (auto& h : GlobalAfter()) run(h, "after the first scene");
+  for (auto& h : afterScene_) run(h, "after the first scene");
+  g_current = saved;
+}
+
+void World::LoadScene(const std::function<void()>& build) {
+  std::vector<Ref<GameObject>> doomed;
+  for (GameObject* r : roots_)
+    if (!r->kept_) doomed.emplace_back(r);
+  for (auto& ref : doomed)
+    if (GameObject* g = ref.Get()) DestroyObjectNow(g);
+  if (build) build();
+  sceneLoaded_ = true;
+}
+
+bool World::SendMessage(std::string_view objectName, std::string_view method, std::string_view text) {
+  GameObject* go = Find(objectName);
+  if (!go) {
+    LogWarning("SendMessage: no active object named " + std::string(objectName) + " for " + std::string(method));
+    return false;
+  }
+  bool delivered = go->SendMessage(method, MethodArg(std::string(text)));
+  if (!delivered) LogWarning("SendMessage " + std::string(method) + " has no receiver on " + std::string(objectName));
+  return delivered;
+}
+
+void World::SetApplicationPaused(bool paused) {
+  std::vector<Ref<Behaviour>> all;
+  for (GameObject* r : roots_)
+    r->Walk(false, [&](const GameObject& g) {
+      for (Component* c : g.components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enabledCalled_) all.emplace_back(b);
+      return true;
+    });
+  for (auto& ref : all)
+    if (Behaviour* b = ref.Get()) Guard(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+}
+
+void World::RequestQuit() {
+  if (quitRequested_) return;
+  quitRequested_ = true;
+  for (auto& h : quitHooks_) {
+    try {
+      h();
+    } catch (const std::exception& e) {
+      LogError(std::string("Quit hook failed: ") + e.what());
+    }
+  }
+}
+
+double World::RealtimeNow() const { return realClock_ ? SteadyNow() - startClock_ : manualClock_; }
+
+SettingsStore& World::settings() {
+  if (!settings_) {
+    std::filesystem::path dir(folders_.persistentData);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    settings_ = std::make_unique<SettingsStore>(dir / "playerprefs.json");
+  }
+  return *settings_;
+}
+
+// ---- free helpers ---------------------------------------------------------------------------
+
+void Destroy(Object* object, double delay) {
+  if (World* w = World::Current()) w->Destroy(object, delay);
+}
+void DestroyImmediate(Object* object) {
+  if (World* w = World::Current()) w->DestroyImmediate(object);
+}
+void DontDestroyOnLoad(GameObject* go) {
+  if (World* w = World::Current()) w->DontDestroyOnLoad(go);
+}
+
+namespace {
+const TimeState& T() {
+  static const TimeState none;
+  World* w = World::Current();
+  return w ? w->time() : none;
+}
+}  // namespace
+
+float Time::deltaTime() { return static_cast<float>(T().deltaTime); }
+float Time::unscaledDeltaTime() { return static_cast<float>(T().unscaledDeltaTime); }
+float Time::time() { return static_cast<float>(T().time); }
+float Time::unscaledTime() { return static_cast<float>(T().unscaledTime); }
+float Time::realtimeSinceStartup() { return static_cast<float>(realtimeSinceStartupAsDouble()); }
+double Time::timeAsDouble() { return T().time; }
+double Time::realtimeSinceStartupAsDouble() {
+  World* w = World::Current();
+  return w ? w->RealtimeNow() : 0.0;
+}
+float Time::timeScale() { return static_cast<float>(T().timeScale); }
+void Time::SetTimeScale(float scale) {
+  if (World* w = World::Current()) w->SetTimeScale(scale);
+}
+int64_t Time::frameCount() { return T().frameCount; }
+
+}  // namespace engine

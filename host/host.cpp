@@ -1,0 +1,2 @@
+// The simulated phone around the game lives here.
+namespace host {}

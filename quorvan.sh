@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Set-up, build, run and test in one place.
+#   ./quorvan.sh play [game options]   install what is missing, build, run the game
+#   ./quorvan.sh test                  install what is missing, build, run every test
+#   ./quorvan.sh build                 install what is missing and build
+#   ./quorvan.sh bench                 build and run the benchmarks
+# QUORVAN_BUILD_DIR picks the build folder (default: build); QUORVAN_SANITIZE=ON builds
+# with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+build_dir=${QUORVAN_BUILD_DIR:-build}
+sanitize=${QUORVAN_SANITIZE:-OFF}
+jobs=$(nproc 2>/dev/null || echo 4)
+
+configure_and_build() {
+  ./scripts/install-deps.sh
+  local extra=()
+  if [[ "$sanitize" == "ON" ]]; then extra+=(-DQUORVAN_BENCH=OFF); fi
+  cmake -S . -B "$build_dir" -DQUORVAN_SANITIZE="$sanitize" "${extra[@]}" >/dev/null
+  cmake --build "$build_dir" -j "$jobs"
+}
+
+cmd=${1:-play}
+shift || true
+case "$cmd" in
+  play)
+    configure_and_build
+    exec "$build_dir/app/quorvan" "$@"
+    ;;
+  test)
+    configure_and_build
+    ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" "$@"
+    ;;
+  build)
+    configure_and_build
+    ;;
+  bench)
+    configure_and_build
+    for b in "$build_dir"/bench/bench_*; do [[ -x "$b" ]] && "$b"; done
+    ;;
+  *)
+    echo "usage: $0 {play|test|build|bench} [args]" >&2
+    exit 2
+    ;;
+esac
