@@ -1,6 +1,7 @@
 #pragma once
 // Everything of the engine core in one include.
 #include "engine/core/application.h"
+#include "engine/core/asset.h"
 #include "engine/core/component.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/files.h"
