@@ -27,7 +27,7 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::string* error) {
+bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::string* error, unsigned mode) {
   static std::atomic<unsigned> counter{0};
   std::error_code ec;
   const auto folder = path.parent_path();
@@ -37,7 +37,7 @@ bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::
   }
   auto temp = path;
   temp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
   if (fd < 0) return Fail(error, "cannot create " + temp.string() + ": " + std::strerror(errno));
   const char* p = data.data();
   size_t left = data.size();
