@@ -11,5 +11,6 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/settings.h"
+#include "engine/core/signal.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"

@@ -23,7 +23,9 @@ void SettingsStore::Load() {
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     const Json& v = it.value();
     if (v.is_object() && v.size() == 1) {
-      const auto& [kind, value] = *v.items().begin();
+      const auto entry = v.begin();
+      const std::string& kind = entry.key();
+      const Json& value = entry.value();
       if (kind == "int" && value.is_number_integer()) {
         values_[it.key()] = static_cast<int32_t>(value.get<int64_t>());
         continue;

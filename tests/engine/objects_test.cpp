@@ -1,1 +1,245 @@
+// Lifecycle order, handles and owner-scoped callbacks of the object model.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "support/temp_world.h"
+
+namespace {
+
+using engine::Behaviour;
+using engine::GameObject;
+
+std::vector<std::string>* g_events = nullptr;
+
+// Records every hook as "<object>.<Hook>".
+class Recorder : public Behaviour {
+ public:
+  void Awake() override { Log("Awake"); }
+  void OnEnable() override { Log("OnEnable"); }
+  void Start() override { Log("Start"); }
+  void Update() override { Log("Update"); }
+  void OnDisable() override { Log("OnDisable"); }
+  void OnDestroy() override { Log("OnDestroy"); }
+  void Log(const char* hook) {
+    if (g_events) g_events->push_back(name() + "." + hook);
+  }
+};
+
+class ObjectsTest : public ::testing::Test, public testing_support::WorldFixture {
+ protected:
+  ObjectsTest() { g_events = &events; }
+  ~ObjectsTest() override { g_events = nullptr; }
+  std::vector<std::string> Take() { return std::exchange(events, {}); }
+  std::vector<std::string> events;
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(ObjectsTest, AddedToActiveObjectAwakesAtOnceAndStartsBeforeFirstUpdate) {
+  auto* go = GameObject::Create("A");
+  go->AddComponent<Recorder>();
+  EXPECT_EQ(Take(), (Events{"A.Awake", "A.OnEnable"}));
+  world().Step(2);
+  EXPECT_EQ(Take(), (Events{"A.Start", "A.Update", "A.Update"}));
+}
+
+TEST_F(ObjectsTest, InactiveObjectAwakesOnFirstActivationAndCascadesEnableDisable) {
+  auto* root = GameObject::Create("Root");
+  root->SetActive(false);
+  auto* child = GameObject::Create("Child", root);
+  root->AddComponent<Recorder>();
+  child->AddComponent<Recorder>();
+  world().Step();
+  EXPECT_TRUE(Take().empty());
+  EXPECT_FALSE(child->activeInHierarchy());
+
+  root->SetActive(true);
+  EXPECT_EQ(Take(), (Events{"Root.Awake", "Root.OnEnable", "Child.Awake", "Child.OnEnable"}));
+  world().Step();
+  EXPECT_EQ(Take(), (Events{"Root.Start", "Child.Start", "Root.Update", "Child.Update"}));
+
+  root->SetActive(false);
+  EXPECT_EQ(Take(), (Events{"Root.OnDisable", "Child.OnDisable"}));
+  world().Step();
+  EXPECT_TRUE(Take().empty());
+
+  // A child switched off on its own stays off when the parent comes back; Awake never repeats.
+  child->SetActive(false);
+  root->SetActive(true);
+  EXPECT_EQ(Take(), (Events{"Root.OnEnable"}));
+  child->SetActive(true);
+  EXPECT_EQ(Take(), (Events{"Child.OnEnable"}));
+}
+
+TEST_F(ObjectsTest, DisabledBehaviourStartsOnlyOnceEnabled) {
+  auto* go = GameObject::Create("A");
+  auto* r = go->AddComponent<Recorder>();
+  r->SetEnabled(false);
+  Take();
+  world().Step(2);
+  EXPECT_EQ(Take(), (Events{}));
+  r->SetEnabled(true);
+  world().Step();
+  EXPECT_EQ(Take(), (Events{"A.OnEnable", "A.Start", "A.Update"}));
+}
+
+TEST_F(ObjectsTest, ReparentingUnderInactiveParentDisables) {
+  auto* off = GameObject::Create("Off");
+  off->SetActive(false);
+  auto* go = GameObject::Create("A");
+  go->AddComponent<Recorder>();
+  Take();
+  go->SetParent(off);
+  EXPECT_EQ(Take(), (Events{"A.OnDisable"}));
+  go->SetParent(nullptr);
+  EXPECT_EQ(Take(), (Events{"A.OnEnable"}));
+}
+
+TEST_F(ObjectsTest, DeferredDestroyRunsAtFrameEndAndHandleReadsNullAfter) {
+  auto* go = GameObject::Create("A");
+  auto* child = GameObject::Create("Child", go);
+  child->AddComponent<Recorder>();
+  engine::Ref<GameObject> ref(go);
+  engine::Ref<Recorder> rec(child->GetComponent<Recorder>());
+  Take();
+  engine::Destroy(go);
+  EXPECT_TRUE(ref) << "destroy waits for the end of the frame";
+  world().Step();
+  EXPECT_EQ(Take(), (Events{"Child.Start", "Child.Update", "Child.OnDisable", "Child.OnDestroy"}));
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(rec);
+  EXPECT_EQ(GameObject::Find("A"), nullptr);
+}
+
+TEST_F(ObjectsTest, DestroyOrderDisablesBeforeDestroying) {
+  auto* go = GameObject::Create("A");
+  go->AddComponent<Recorder>();
+  world().Step();
+  Take();
+  engine::DestroyImmediate(go);
+  EXPECT_EQ(Take(), (Events{"A.OnDisable", "A.OnDestroy"}));
+}
+
+TEST_F(ObjectsTest, NeverAwokenBehaviourGetsNoOnDestroy) {
+  auto* go = GameObject::Create("A");
+  go->SetActive(false);
+  go->AddComponent<Recorder>();
+  engine::DestroyImmediate(go);
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(ObjectsTest, DestroyedOwnerDropsDelayedCallRoutineAndListener) {
+  auto* go = GameObject::Create("A");
+  auto* b = go->AddComponent<Behaviour>();
+  int delayed = 0, routine = 0, listened = 0;
+  world().Delay(engine::Ref<engine::Object>(b), 0.1, [&] { ++delayed; });
+  b->Invoke([&] { ++delayed; }, 0.1);
+  b->StartCoroutine([](int* n) -> engine::Routine {
+    co_await engine::WaitSeconds(0.1);
+    ++*n;
+  }(&routine));
+  engine::Signal<int> signal;
+  signal.Add(engine::Ref<engine::Object>(go), [&](int v) { listened += v; });
+  signal.Add([&](int v) { listened += 10 * v; });  // unowned: stays
+
+  engine::Destroy(go);
+  world().Advance(0.5);
+  signal.Invoke(1);
+  EXPECT_EQ(delayed, 0);
+  EXPECT_EQ(routine, 0);
+  EXPECT_EQ(listened, 10);
+  EXPECT_EQ(signal.Count(), 1u);
+  EXPECT_EQ(world().routines().Count(), 0u);
+}
+
+TEST_F(ObjectsTest, ObjectsCreatedDuringUpdateStartNextFrame) {
+  class Spawner : public Behaviour {
+   public:
+    void Update() override {
+      if (!spawned) {
+        spawned = true;
+        GameObject::Create("Spawned")->AddComponent<Recorder>();
+      }
+    }
+    bool spawned = false;
+  };
+  GameObject::Create("S")->AddComponent<Spawner>();
+  world().Step();
+  EXPECT_EQ(Take(), (Events{"Spawned.Awake", "Spawned.OnEnable"}));
+  world().Step();
+  EXPECT_EQ(Take(), (Events{"Spawned.Start", "Spawned.Update"}));
+}
+
+TEST_F(ObjectsTest, ExceptionInHookIsLoggedAndFrameGoesOn) {
+  class Thrower : public Behaviour {
+   public:
+    void Update() override { throw std::runtime_error("boom"); }
+  };
+  engine::LogCapture log;
+  GameObject::Create("Bad")->AddComponent<Thrower>();
+  GameObject::Create("Good")->AddComponent<Recorder>();
+  Take();
+  world().Step();
+  EXPECT_EQ(Take(), (Events{"Good.Start", "Good.Update"}));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Exception in Update of Bad"));
+}
+
+TEST_F(ObjectsTest, FindAndHierarchyQueries) {
+  auto* root = GameObject::Create("Root");
+  auto* bg = GameObject::Create("Bg", root);
+  auto* logo = GameObject::Create("Logo", bg);
+  auto* hidden = GameObject::Create("Hidden", root);
+  hidden->AddComponent<Recorder>();
+  hidden->SetActive(false);
+  EXPECT_EQ(root->FindPath("Bg/Logo"), logo);
+  EXPECT_EQ(GameObject::Find("Root/Bg/Logo"), logo);
+  EXPECT_EQ(GameObject::Find("Logo"), logo);
+  EXPECT_EQ(GameObject::Find("Hidden"), nullptr) << "find sees active objects only";
+  EXPECT_EQ(root->FindChild("Hidden"), hidden);
+  EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr);
+  EXPECT_NE(root->GetComponentInChildren<Recorder>(true), nullptr);
+  EXPECT_EQ(logo->Path(), "Root/Bg/Logo");
+  logo->SetParent(root);
+  EXPECT_EQ(logo->GetSiblingIndex(), 2);
+  logo->SetAsFirstSibling();
+  EXPECT_EQ(root->GetChild(0), logo);
+  bg->SetParent(logo);
+  logo->SetParent(bg);  // a cycle is refused
+  EXPECT_EQ(logo->parent(), root);
+}
+
+TEST_F(ObjectsTest, KeptObjectsSurviveSceneLoad) {
+  auto* kept = GameObject::Create("Kept");
+  engine::DontDestroyOnLoad(kept);
+  engine::Ref<GameObject> other(GameObject::Create("Other"));
+  world().LoadScene([] { GameObject::Create("Next"); });
+  EXPECT_NE(GameObject::Find("Kept"), nullptr);
+  EXPECT_FALSE(other);
+  EXPECT_NE(GameObject::Find("Next"), nullptr);
+}
+
+TEST_F(ObjectsTest, SceneHooksRunAroundTheFirstScene) {
+  Events order;
+  world().AddBeforeSceneLoad([&] { order.push_back("before"); });
+  world().AddAfterSceneLoad([&] { order.push_back("after1"); });
+  world().AddAfterSceneLoad([&] { order.push_back("after2"); });
+  world().LoadFirstScene([&] { order.push_back("scene"); });
+  EXPECT_EQ(order, (Events{"before", "scene", "after1", "after2"}));
+}
+
+TEST_F(ObjectsTest, TimeScaleScalesDeltaButNotRealTime) {
+  world().SetTimeScale(2);
+  world().Step(6, 0.5);
+  EXPECT_NEAR(world().time().time, 6.0, 1e-9);
+  EXPECT_NEAR(world().time().unscaledTime, 3.0, 1e-9);
+  EXPECT_NEAR(engine::Time::realtimeSinceStartupAsDouble(), 3.0, 1e-9);
+  EXPECT_EQ(engine::Time::frameCount(), 6);
+  world().SetTimeScale(0);
+  world().Step();
+  EXPECT_FLOAT_EQ(engine::Time::deltaTime(), 0.0f);
+}
+
+}  // namespace
