@@ -27,6 +27,12 @@ void AsyncOperation::Complete() {
   }
 }
 
+void AsyncOperation::Drop() {
+  done_ = true;
+  progress_ = 1.0f;
+  completed_.clear();
+}
+
 void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> fn) {
   if (!fn) return;
   if (done_) fn(*this);

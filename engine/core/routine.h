@@ -30,6 +30,8 @@ class AsyncOperation {
   void SetProgress(float p) { progress_ = p; }
   // Marks the operation done and runs its completion callbacks (main thread).
   void Complete();
+  // Marks the operation done without running its callbacks: their owner is gone.
+  void Drop();
   // Runs `fn` when the operation completes, at once when it already has.
   void OnCompleted(std::function<void(AsyncOperation&)> fn);
 

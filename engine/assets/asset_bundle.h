@@ -1,0 +1,109 @@
+#pragma once
+// Asset bundles: open a packed bundle file (synchronously, or on a worker with the result
+// handed over on the main thread), take typed assets out of it by name, unload it.
+//   auto req = engine::AssetBundle::LoadFromFileAsync(path);
+//   co_await req;
+//   auto sprite = req->assetBundle()->LoadAsset<engine::Sprite>("door");
+// Loaded bundles are known by their name, which is how template references
+// {"asset": "bundle/name"} find their assets.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/assets/bundle_format.h"
+#include "engine/core/asset.h"
+#include "engine/core/routine.h"
+#include "engine/media/sprite.h"
+#include "engine/media/texture.h"
+
+struct zip;
+
+namespace engine {
+
+class AssetBundleCreateRequest;
+
+class AssetBundle {
+ public:
+  ~AssetBundle();
+  AssetBundle(const AssetBundle&) = delete;
+  AssetBundle& operator=(const AssetBundle&) = delete;
+
+  // Null, with a log line naming the file, when the file is missing or not a bundle, or when
+  // a bundle of the same name is loaded already.
+  static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path);
+  // Never null; its assetBundle() is null after a failed open.
+  static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(const std::string& path);
+
+  const std::string& name() const { return manifest_.bundle; }
+  const std::string& path() const { return path_; }
+  bool isLoaded() const;
+  bool Contains(std::string_view assetName) const;
+  std::vector<std::string> GetAllAssetNames() const;
+
+  // The asset of that name (exact, else ignoring case) when it is a T; null otherwise. A
+  // sprite also answers for its texture. The same object is returned while it is loaded.
+  template <class T>
+  std::shared_ptr<T> LoadAsset(std::string_view assetName) {
+    auto asset = LoadAssetObject(assetName);
+    if (auto typed = std::dynamic_pointer_cast<T>(asset)) return typed;
+    if constexpr (std::is_base_of_v<Texture, T>) {
+      if (auto sprite = std::dynamic_pointer_cast<Sprite>(asset)) return std::dynamic_pointer_cast<T>(sprite->texture());
+    }
+    return nullptr;
+  }
+  // Any asset of that name; null when missing or unreadable (logged).
+  std::shared_ptr<Asset> LoadAssetObject(std::string_view assetName);
+  std::vector<std::shared_ptr<Asset>> LoadAllAssets();
+
+  // Closes the bundle and forgets it by name. Without `unloadAllLoadedObjects` the assets
+  // taken from it stay in memory until released as unused; with it, the bundle lets go of
+  // them at once (holders keep what they hold).
+  void Unload(bool unloadAllLoadedObjects);
+
+  static std::shared_ptr<AssetBundle> FindLoaded(std::string_view name);
+  static std::vector<std::shared_ptr<AssetBundle>> GetAllLoadedAssetBundles();
+  static void UnloadAllAssetBundles(bool unloadAllObjects);
+  // Lets go of every asset taken from bundles (loaded or unloaded) that nobody else holds;
+  // returns how many were released.
+  static int ReleaseUnusedAssets();
+  // Template references {"asset": "bundle/name"} resolve against loaded bundles (set at
+  // start-up; call again after a test replaced the resolver).
+  static void InstallAssetResolver();
+
+ private:
+  friend class AssetBundleCreateRequest;
+  AssetBundle() = default;
+  // Opens the archive and reads its manifest (any thread); not yet known by name.
+  static std::shared_ptr<AssetBundle> Open(const std::string& path);
+  // Makes the bundle known by name (main thread); false when the name is taken.
+  static bool Register(const std::shared_ptr<AssetBundle>& bundle);
+  const BundleEntry* Find(std::string_view assetName) const;
+  bool ReadEntry(const BundleEntry& entry, std::string& out, std::string* error);
+
+  mutable std::recursive_mutex mutex_;  // a material may resolve a texture of its own bundle
+  std::string path_;
+  BundleManifest manifest_;
+  std::unordered_map<std::string, size_t> index_;
+  zip* zip_ = nullptr;
+  std::unordered_map<std::string, std::shared_ptr<Asset>> loaded_;
+};
+
+// The asynchronous open of a bundle; done on the main thread.
+class AssetBundleCreateRequest : public AsyncOperation {
+ public:
+  explicit AssetBundleCreateRequest(std::string path) : path_(std::move(path)) {}
+  const std::shared_ptr<AssetBundle>& assetBundle() const { return bundle_; }
+  const std::string& path() const { return path_; }
+  // Main thread: registers the opened bundle (null on failure) and completes.
+  void Finish(std::shared_ptr<AssetBundle> opened);
+
+ private:
+  std::string path_;
+  std::shared_ptr<AssetBundle> bundle_;
+};
+
+}  // namespace engine

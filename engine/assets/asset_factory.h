@@ -1,0 +1,15 @@
+#pragma once
+// Makes an asset of a kind from its file's bytes; shared by bundles and resources.
+#include <memory>
+#include <string>
+
+#include "engine/assets/bundle_format.h"
+
+namespace engine::asset_factory {
+
+// Null with `error` set when the bytes do not make an asset of that kind. `meta` is what the
+// bundle manifest records for it (sprite pivot, size ...); empty for resources.
+std::shared_ptr<Asset> Make(AssetKind kind, const std::string& name, std::string bytes, const Json& meta,
+                            std::string* error);
+
+}  // namespace engine::asset_factory

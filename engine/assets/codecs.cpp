@@ -1,0 +1,173 @@
+#include "engine/assets/codecs.h"
+
+#include <png.h>
+
+#include <cstring>
+
+namespace engine::codecs {
+namespace {
+
+bool Fail(std::string* error, const char* what) {
+  if (error) *error = what;
+  return false;
+}
+
+uint32_t Be32(const unsigned char* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+uint32_t Le32(const unsigned char* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
+
+constexpr int kMaxSide = 16384;
+
+}  // namespace
+
+std::optional<PngInfo> ReadPngInfo(std::string_view bytes, std::string* error) {
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() < 33 || std::memcmp(p, kSignature, 8) != 0) return Fail(error, "not a PNG file"), std::nullopt;
+  if (std::memcmp(p + 12, "IHDR", 4) != 0) return Fail(error, "PNG file without a header chunk"), std::nullopt;
+  PngInfo info{static_cast<int>(Be32(p + 16)), static_cast<int>(Be32(p + 20))};
+  if (info.width <= 0 || info.height <= 0 || info.width > kMaxSide || info.height > kMaxSide)
+    return Fail(error, "PNG size out of range"), std::nullopt;
+  return info;
+}
+
+std::optional<RgbaImage> DecodePng(std::string_view bytes, std::string* error) {
+  if (!ReadPngInfo(bytes, error)) return std::nullopt;
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    if (error) *error = image.message;
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  RgbaImage out;
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
+  out.rgba.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
+    if (error) *error = image.message;
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  return out;
+}
+
+std::string EncodePng(const RgbaImage& in) {
+  if (in.width <= 0 || in.height <= 0 || in.rgba.size() != size_t(in.width) * in.height * 4) return {};
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(in.width);
+  image.height = static_cast<png_uint_32>(in.height);
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, in.rgba.data(), 0, nullptr)) return {};
+  std::string out(size, '\0');
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, in.rgba.data(), 0, nullptr)) return {};
+  out.resize(size);
+  return out;
+}
+
+std::optional<WavInfo> ReadWavInfo(std::string_view bytes, std::string* error) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0)
+    return Fail(error, "not a WAV file"), std::nullopt;
+  WavInfo info;
+  int format = 0;
+  bool haveFormat = false;
+  size_t pos = 12;
+  while (pos + 8 <= bytes.size()) {
+    const uint32_t size = Le32(p + pos + 4);
+    const size_t body = pos + 8;
+    if (size > bytes.size() - body) return Fail(error, "WAV chunk runs past the end of the file"), std::nullopt;
+    if (std::memcmp(p + pos, "fmt ", 4) == 0) {
+      if (size < 16) return Fail(error, "WAV format chunk too short"), std::nullopt;
+      format = Le16(p + body);
+      info.channels = Le16(p + body + 2);
+      info.frequency = static_cast<int>(Le32(p + body + 4));
+      info.bitsPerSample = Le16(p + body + 14);
+      if (format == 0xFFFE && size >= 26) format = Le16(p + body + 24);  // extensible: sub-format
+      haveFormat = true;
+    } else if (std::memcmp(p + pos, "data", 4) == 0) {
+      if (!haveFormat) return Fail(error, "WAV data before its format"), std::nullopt;
+      info.dataOffset = body;
+      info.dataSize = size;
+      break;
+    }
+    pos = body + size + (size & 1);
+  }
+  if (!haveFormat || info.dataOffset == 0) return Fail(error, "WAV file without format or data"), std::nullopt;
+  const bool pcm = format == 1 && (info.bitsPerSample == 8 || info.bitsPerSample == 16 ||
+                                   info.bitsPerSample == 24 || info.bitsPerSample == 32);
+  const bool flt = format == 3 && info.bitsPerSample == 32;
+  if (!pcm && !flt) return Fail(error, "WAV file is not PCM or float"), std::nullopt;
+  if (info.channels < 1 || info.channels > 8 || info.frequency < 1 || info.frequency > 384000)
+    return Fail(error, "WAV channels or frequency out of range"), std::nullopt;
+  info.isFloat = flt;
+  info.frames = static_cast<int64_t>(info.dataSize / (size_t(info.channels) * (info.bitsPerSample / 8)));
+  return info;
+}
+
+std::vector<float> DecodeWav(std::string_view bytes, const WavInfo& info) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + info.dataOffset;
+  const int width = info.bitsPerSample / 8;
+  const size_t count = static_cast<size_t>(info.frames) * info.channels;
+  if (info.dataOffset + count * width > bytes.size()) return {};
+  std::vector<float> out(count);
+  for (size_t i = 0; i < count; ++i, p += width) {
+    switch (info.bitsPerSample) {
+      case 8: out[i] = (int(p[0]) - 128) / 128.0f; break;
+      case 16: out[i] = int16_t(Le16(p)) / 32768.0f; break;
+      case 24: {
+        int32_t v = int32_t(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24) >> 8;
+        out[i] = v / 8388608.0f;
+        break;
+      }
+      default: {
+        uint32_t u = Le32(p);
+        if (info.isFloat) {
+          float f;
+          std::memcpy(&f, &u, 4);
+          out[i] = f;
+        } else {
+          out[i] = static_cast<float>(int32_t(u) / 2147483648.0);
+        }
+      }
+    }
+  }
+  return out;
+}
+
+std::string EncodeWav(const std::vector<int16_t>& samples, int channels, int frequency) {
+  std::string out;
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
+  };
+  auto u16 = [&](uint16_t v) {
+    out.push_back(char(v & 0xFF));
+    out.push_back(char(v >> 8));
+  };
+  const uint32_t data = static_cast<uint32_t>(samples.size() * 2);
+  out += "RIFF";
+  u32(36 + data);
+  out += "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(uint16_t(channels));
+  u32(uint32_t(frequency));
+  u32(uint32_t(frequency * channels * 2));
+  u16(uint16_t(channels * 2));
+  u16(16);
+  out += "data";
+  u32(data);
+  for (int16_t s : samples) u16(uint16_t(s));
+  return out;
+}
+
+}  // namespace engine::codecs

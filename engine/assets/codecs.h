@@ -1,0 +1,46 @@
+#pragma once
+// The file formats bundles carry: PNG pictures and PCM WAV sounds. Reading the header is
+// cheap (the packer and bundle opening use it); decoding is done when an asset is loaded.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::codecs {
+
+struct PngInfo {
+  int width = 0;
+  int height = 0;
+};
+// Size from the header; nothing when the bytes are not a PNG.
+std::optional<PngInfo> ReadPngInfo(std::string_view bytes, std::string* error = nullptr);
+
+// RGBA pixels, 4 bytes each, rows from the top of the picture down (the file's order).
+struct RgbaImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+};
+std::optional<RgbaImage> DecodePng(std::string_view bytes, std::string* error = nullptr);
+// Encodes rows from the top down; empty on failure.
+std::string EncodePng(const RgbaImage& image);
+
+struct WavInfo {
+  int channels = 0;
+  int frequency = 0;
+  int bitsPerSample = 0;
+  bool isFloat = false;
+  int64_t frames = 0;  // sample frames per channel
+  size_t dataOffset = 0;
+  size_t dataSize = 0;
+  float length() const { return frequency > 0 ? static_cast<float>(static_cast<double>(frames) / frequency) : 0.f; }
+};
+// Uncompressed PCM (8, 16, 24 or 32 bits) or 32-bit float WAV; nothing for anything else.
+std::optional<WavInfo> ReadWavInfo(std::string_view bytes, std::string* error = nullptr);
+// Interleaved samples in -1..1, decoded from a file ReadWavInfo accepted.
+std::vector<float> DecodeWav(std::string_view bytes, const WavInfo& info);
+// 16-bit PCM.
+std::string EncodeWav(const std::vector<int16_t>& interleaved, int channels, int frequency);
+
+}  // namespace engine::codecs

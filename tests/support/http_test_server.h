@@ -1,0 +1,131 @@
+#pragma once
+// A loopback HTTP server for tests: binds 127.0.0.1 on a free port, records every request
+// it receives and answers from a script (status, body, headers, a delay). Unscripted paths
+// answer 404. Stops by itself when it goes out of scope, cutting delays short.
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace testing_support {
+
+class HttpTestServer {
+ public:
+  struct Request {
+    std::string method;
+    std::string path;
+    std::string body;
+    // Names as the server received them (lower case compared), sorted by name.
+    std::vector<std::pair<std::string, std::string>> headers;
+    bool HasHeader(const std::string& name) const {
+      return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return Same(h.first, name); });
+    }
+    std::string Header(const std::string& name) const {
+      for (const auto& h : headers)
+        if (Same(h.first, name)) return h.second;
+      return {};
+    }
+    // Lower-cased names, for comparing the whole set.
+    std::vector<std::string> HeaderNames() const {
+      std::vector<std::string> names;
+      for (const auto& h : headers) {
+        std::string n = h.first;
+        std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        names.push_back(n);
+      }
+      std::sort(names.begin(), names.end());
+      return names;
+    }
+  };
+  struct Response {
+    int status = 200;
+    std::string body;
+    std::string contentType = "text/plain";
+    double delaySeconds = 0;
+    std::vector<std::pair<std::string, std::string>> headers;
+  };
+
+  HttpTestServer() {
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
+    server_.Get(".*", handler);
+    server_.Post(".*", handler);
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    server_.wait_until_ready();
+  }
+  ~HttpTestServer() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    server_.stop();
+    if (thread_.joinable()) thread_.join();
+  }
+  HttpTestServer(const HttpTestServer&) = delete;
+  HttpTestServer& operator=(const HttpTestServer&) = delete;
+
+  int port() const { return port_; }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+  // Every later request for `path` (any method) gets `response`.
+  void On(const std::string& path, Response response) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    script_[path] = std::move(response);
+  }
+  std::vector<Request> Requests() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
+  }
+  size_t RequestCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_.size();
+  }
+
+ private:
+  static bool Same(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+  }
+
+  void Handle(const httplib::Request& req, httplib::Response& res) {
+    Request rec{req.method, req.path, req.body, {}};
+    for (const auto& [name, value] : req.headers) {
+      // The server library adds the peer's address as pseudo headers.
+      if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT") continue;
+      rec.headers.emplace_back(name, value);
+    }
+    Response answer;
+    answer.status = 404;
+    answer.body = "not found";
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      requests_.push_back(std::move(rec));
+      if (auto it = script_.find(req.path); it != script_.end()) answer = it->second;
+      if (answer.delaySeconds > 0)
+        wake_.wait_for(lock, std::chrono::duration<double>(answer.delaySeconds), [this] { return stopping_; });
+    }
+    res.status = answer.status;
+    for (const auto& [n, v] : answer.headers) res.set_header(n, v);
+    res.set_content(answer.body, answer.contentType);
+  }
+
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = -1;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::map<std::string, Response> script_;
+  std::vector<Request> requests_;
+};
+
+}  // namespace testing_support
