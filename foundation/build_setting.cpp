@@ -1,0 +1,131 @@
+#include "foundation/build_setting.h"
+
+#include <charconv>
+#include <filesystem>
+
+#include "engine/core/application.h"
+#include "engine/core/files.h"
+#include "foundation/crypto.h"
+#include "foundation/file_util.h"
+#include "foundation/log.h"
+#include "foundation/secret_settings.h"
+
+namespace Quorvan::Core {
+namespace {
+std::optional<UserData> g_userData;
+std::optional<BuildSetting> g_setting;
+}  // namespace
+
+// ---- identity file ------------------------------------------------------------------------
+std::string UserData::FilePath() { return engine::Application::persistentDataPath() + "/quorvan/quorvan.data"; }
+std::string UserData::Key() { return SecretSettings::Get("identityFileKey"); }
+void UserData::ResetCache() { g_userData.reset(); }
+
+UserData& UserData::GetData(bool reload) {
+  if (g_userData && !reload) return *g_userData;
+  std::string text = FileUtil::ReadFileByPath(FilePath());
+  if (!text.empty()) {
+    bool readable = true;
+    if (text.front() != '{') {
+      auto plain = AesDecrypt_ECB(text, Key());
+      if (plain) text = std::move(*plain);
+      else readable = false;  // not ours or another key: keep what is cached
+    }
+    if (readable) g_userData = JsonUtil::FromJsonPrivate<UserData>(text, "quorvan.data");
+  }
+  if (!g_userData) g_userData.emplace();
+  return *g_userData;
+}
+
+bool UserData::Save() {
+  const std::string json = JsonUtil::ToJson(*this);
+  auto text = AesEncrypt_ECB(json, Key());
+  if (!text) {
+    Log::w("UserData: the identity file was not written: the identity-file key is not 16 bytes");
+    return false;
+  }
+  return FileUtil::WriteFileByPath(FilePath(), *text, FileAccess::OwnerOnly);
+}
+
+bool UserData::SetTkId(std::string value) {
+  tkId = std::move(value);
+  return Save();
+}
+bool UserData::SetIDName(std::string value) {
+  idName = std::move(value);
+  return Save();
+}
+bool UserData::SetIDNumber(std::string value) {
+  idNumber = std::move(value);
+  return Save();
+}
+
+std::optional<std::string> UserData::AesEncrypt_ECB(std::string_view str, std::string_view key) {
+  if (str.empty() || key.size() != 16) return std::nullopt;
+  auto out = crypto::AesEncrypt(str, key, crypto::BlockMode::ECB);
+  if (!out) return std::nullopt;
+  return crypto::Base64Encode(*out);
+}
+
+std::optional<std::string> UserData::AesDecrypt_ECB(std::string_view str, std::string_view key) {
+  if (str.empty() || key.size() != 16) return std::nullopt;
+  auto bytes = crypto::Base64Decode(str);
+  if (!bytes) return std::nullopt;
+  return crypto::AesDecrypt(*bytes, key, crypto::BlockMode::ECB);
+}
+
+// ---- build settings -----------------------------------------------------------------------
+int32_t BuildSetting::DebugCode() {
+  const std::string text = SecretSettings::Get("debugCode");
+  int32_t v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  return ec == std::errc() && end == text.data() + text.size() ? v : 0;
+}
+
+void BuildSetting::ResetCache() { g_setting.reset(); }
+
+BuildSetting& BuildSetting::InitSetting() {
+  const std::filesystem::path dir = engine::Application::resourcesPath();
+  for (const char* name : {"BuildSet.json", "BuildSet.txt", "BuildSet"}) {
+    auto text = engine::files::ReadAll(dir / name);
+    if (!text) continue;
+    if (!text->empty()) g_setting = JsonUtil::FromJson<BuildSetting>(*text, "BuildSet");
+    break;
+  }
+  if (!g_setting) g_setting.emplace();
+  if (engine::Application::platform() == engine::RuntimePlatform::Android) {
+    const std::string sbc = FileUtil::ReadFile("sbc");
+    int32_t code = 0;
+    auto [end, ec] = std::from_chars(sbc.data(), sbc.data() + sbc.size(), code);
+    const int32_t debugCode = DebugCode();
+    if (!sbc.empty() && ec == std::errc() && end == sbc.data() + sbc.size() && debugCode != 0 && code == debugCode)
+      g_setting->db = debugCode;
+  }
+  return *g_setting;
+}
+
+bool BuildSetting::IsDB() {
+  if (!g_setting) InitSetting();
+  const int32_t code = DebugCode();
+  return code != 0 && g_setting->db == code;
+}
+void BuildSetting::SetIsDB(bool value) {
+  if (!g_setting) InitSetting();
+  g_setting->db = value ? DebugCode() : 0;
+  Save();
+}
+bool BuildSetting::IsAppBundle() {
+  if (!g_setting) InitSetting();
+  return g_setting->isAppBundle;
+}
+void BuildSetting::SetIsAppBundle(bool value) {
+  if (!g_setting) InitSetting();
+  g_setting->isAppBundle = value;
+  Save();
+}
+void BuildSetting::Save() {
+  if (!g_setting) InitSetting();
+  FileUtil::WriteFileInProject("content/resources/BuildSet.json", JsonUtil::ToJson(*g_setting));
+}
+
+}  // namespace Quorvan::Core

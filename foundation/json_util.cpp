@@ -1,0 +1,87 @@
+#include "foundation/json_util.h"
+
+#include <cctype>
+
+#include "foundation/log.h"
+
+namespace Quorvan::Core {
+
+void JsonReadContext::Push(std::string_view member) { path_.emplace_back(member); }
+void JsonReadContext::PushIndex(size_t index) { path_.push_back("[" + std::to_string(index) + "]"); }
+void JsonReadContext::Pop() {
+  if (!path_.empty()) path_.pop_back();
+}
+
+void JsonReadContext::Warn(std::string_view what) {
+  std::string where;
+  for (const auto& p : path_) {
+    if (!where.empty() && p.front() != '[') where += '.';
+    where += p;
+  }
+  std::string line = source_.empty() ? std::string("json") : source_;
+  if (!where.empty()) line += " " + where;
+  line += ": ";
+  line += what;
+  warnings_.push_back(std::move(line));
+}
+
+void JsonReadContext::Flush() const {
+  for (const auto& w : warnings_) Log::w(w);
+}
+
+namespace json_detail {
+
+std::string NumberText(const Json& v) {
+  if (v.is_number_unsigned()) return std::to_string(v.get<unsigned long long>());
+  if (v.is_number_integer()) return std::to_string(v.get<long long>());
+  return v.dump();  // shortest round-trip form, C locale
+}
+
+namespace {
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+}  // namespace
+
+std::optional<long long> ParseInteger(std::string_view text) {
+  text = Trim(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  long long value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+std::optional<double> ParseFloat(std::string_view text) {
+  text = Trim(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  double value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+const char* KindName(const Json& v) {
+  switch (v.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::object: return "an object";
+    case Json::value_t::array: return "a list";
+    case Json::value_t::string: return "a text";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::binary: return "binary data";
+    default: return "a number";
+  }
+}
+
+}  // namespace json_detail
+
+void JsonUtil::WarnEmptyInput() { Log::w("--------JsonUtil.FormJson json string is NULL--------"); }
+void JsonUtil::WarnParseFailure(std::string_view fileName, std::string_view what) {
+  Log::w(std::string(fileName) + "-----json字符串序列化为对象 异常-----" + std::string(what));
+}
+void JsonUtil::WarnMissingObject() { Log::w("--------JsonUtil.ToJson object is NULL--------"); }
+
+}  // namespace Quorvan::Core

@@ -1,0 +1,63 @@
+#pragma once
+// The game's logging front over engine::Log. Information lines print only in a developer
+// build or while the stored switch "ForceOpenLog" is on; warnings and errors always print.
+// Safe to call from any thread.
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+class Log {
+ public:
+  static void i(std::string_view message);
+  static void i(std::string_view tag, std::string_view message);
+  static void w(std::string_view message);
+  static void w(std::string_view tag, std::string_view message);
+  static void e(std::string_view message);
+  static void e(std::string_view tag, std::string_view message);
+  // An error that prints only while the platform's debug flag is set.
+  static void report(std::string_view message);
+
+  // Any other message is printed through its stream text.
+  template <class M>
+    requires(!std::is_convertible_v<const M&, std::string_view>)
+  static void i(const M& message) { i(Text(message)); }
+  template <class M>
+    requires(!std::is_convertible_v<const M&, std::string_view>)
+  static void i(std::string_view tag, const M& message) { i(tag, Text(message)); }
+  template <class M>
+    requires(!std::is_convertible_v<const M&, std::string_view>)
+  static void w(const M& message) { w(Text(message)); }
+  template <class M>
+    requires(!std::is_convertible_v<const M&, std::string_view>)
+  static void w(std::string_view tag, const M& message) { w(tag, Text(message)); }
+  template <class M>
+    requires(!std::is_convertible_v<const M&, std::string_view>)
+  static void e(const M& message) { e(Text(message)); }
+  template <class M>
+    requires(!std::is_convertible_v<const M&, std::string_view>)
+  static void e(std::string_view tag, const M& message) { e(tag, Text(message)); }
+  template <class M>
+    requires(!std::is_convertible_v<const M&, std::string_view>)
+  static void report(const M& message) { report(Text(message)); }
+
+  // Reads the stored integer "ForceOpenLog" again (above 0 is on), keeps and returns it.
+  // Without a running world the switch as last known is returned.
+  static bool ForceOpenLog();
+  // Stores 1 or 0 under "ForceOpenLog"; takes effect for the next line.
+  static void SetForceOpenLog(bool value);
+
+  // "==[tag]==:  message"
+  static std::string Tagged(std::string_view tag, std::string_view message);
+
+  template <class M>
+  static std::string Text(const M& message) {
+    if constexpr (std::is_same_v<M, bool>) {
+      return message ? "True" : "False";
+    } else {
+      std::ostringstream out;
+      out << message;
+      return std::move(out).str();
+    }
+  }
+};

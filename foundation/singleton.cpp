@@ -1,0 +1,18 @@
+#include "foundation/singleton.h"
+
+namespace quorvan::singleton_kit {
+
+std::string FullTypeName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                   std::free);
+  return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
+}
+
+std::string SimpleTypeName(const std::type_info& type) {
+  std::string full = FullTypeName(type);
+  auto pos = full.rfind("::");
+  return pos == std::string::npos ? full : full.substr(pos + 2);
+}
+
+}  // namespace quorvan::singleton_kit
