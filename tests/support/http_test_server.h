@@ -51,14 +51,24 @@ class HttpTestServer {
     double delaySeconds = 0;
     std::vector<std::pair<std::string, std::string>> headers;
   };
+  static Response Reply(int status, std::string body, double delaySeconds = 0, std::string contentType = "text/plain") {
+    Response r;
+    r.status = status;
+    r.body = std::move(body);
+    r.delaySeconds = delaySeconds;
+    r.contentType = std::move(contentType);
+    return r;
+  }
 
   HttpTestServer() {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     server_.Get(".*", handler);
     server_.Post(".*", handler);
+    // One request per connection, so stopping never waits for an idle client.
+    server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    server_.wait_until_ready();
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~HttpTestServer() {
     {
