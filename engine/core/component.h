@@ -37,6 +37,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class World;
+  friend class RectTransform;  // swaps an object's plain transform for a rectangle
   GameObject* gameObject_ = nullptr;
 };
 

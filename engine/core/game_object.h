@@ -8,6 +8,7 @@
 namespace engine {
 
 class World;
+class Transform;
 
 // An object of the scene tree. The world owns it; everyone else keeps a Ref.
 class GameObject final : public Object {
@@ -32,6 +33,9 @@ class GameObject final : public Object {
   bool keptAcrossLoads() const { return kept_; }
 
   // ---- hierarchy ----
+  // The object's transform, made on first use (a plain Transform; the interface toolkit
+  // turns it into a RectTransform on request). Defined by engine/ui.
+  Transform* transform();
   GameObject* parent() const { return parent_; }
   // Moves this object under `parent` (null: to the roots), as its last child.
   void SetParent(GameObject* parent);
@@ -122,6 +126,8 @@ class GameObject final : public Object {
  private:
   friend class World;
   friend class Component;
+  friend class Transform;
+  friend class RectTransform;
   explicit GameObject(World& world, std::string name);
   void Attach(Component* c);
   // Visits this object and its descendants depth first until `visit` returns false.
@@ -143,6 +149,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool kept_ = false;
+  Transform* transform_ = nullptr;  // one of components_
 };
 
 template <class T>

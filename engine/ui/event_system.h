@@ -1,0 +1,223 @@
+#pragma once
+// Pointer input: raycasts against the graphics of every canvas, front first, and delivery of
+// down, up, click, enter, exit and drag events to the nearest handler up the tree.
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "engine/ui/canvas.h"
+
+namespace engine {
+
+class Graphic;
+
+struct RaycastResult {
+  Ref<GameObject> gameObject;
+  Ref<Camera> eventCamera;
+  float distance = 0;
+  int sortingOrder = 0;
+  int depth = 0;  // drawing order; higher is in front
+  int index = 0;  // place in the hit list
+  Vector2 screenPosition;
+  Vector3 worldPosition;
+  bool isValid() const { return static_cast<bool>(gameObject); }
+  void Clear() { *this = RaycastResult{}; }
+};
+
+enum class InputButton { Left, Right, Middle };
+
+class PointerEventData {
+ public:
+  int pointerId = -1;
+  InputButton button = InputButton::Left;
+  Vector2 position;  // pixels, origin bottom left
+  Vector2 delta;
+  Vector2 pressPosition;
+  int clickCount = 0;
+  double clickTime = 0;
+  bool eligibleForClick = false;
+  bool dragging = false;
+  bool useDragThreshold = true;
+  bool used = false;
+
+  Ref<GameObject> pointerEnter;
+  Ref<GameObject> pointerPress;     // the object that took the down (or would take the click)
+  Ref<GameObject> lastPress;
+  Ref<GameObject> rawPointerPress;  // the object hit on down, handler or not
+  Ref<GameObject> pointerDrag;
+  Ref<GameObject> pointerClick;
+  RaycastResult pointerCurrentRaycast;
+  RaycastResult pointerPressRaycast;
+  std::vector<Ref<GameObject>> hovered;
+
+  Camera* enterEventCamera() const { return pointerCurrentRaycast.eventCamera.Get(); }
+  Camera* pressEventCamera() const { return pointerPressRaycast.eventCamera.Get(); }
+  void Use() { used = true; }
+};
+
+// Handler interfaces: a component that derives from one receives that event.
+struct IEventSystemHandler {
+  virtual ~IEventSystemHandler() = default;
+};
+struct IPointerEnterHandler : virtual IEventSystemHandler {
+  virtual void OnPointerEnter(PointerEventData& e) = 0;
+};
+struct IPointerExitHandler : virtual IEventSystemHandler {
+  virtual void OnPointerExit(PointerEventData& e) = 0;
+};
+struct IPointerDownHandler : virtual IEventSystemHandler {
+  virtual void OnPointerDown(PointerEventData& e) = 0;
+};
+struct IPointerUpHandler : virtual IEventSystemHandler {
+  virtual void OnPointerUp(PointerEventData& e) = 0;
+};
+struct IPointerClickHandler : virtual IEventSystemHandler {
+  virtual void OnPointerClick(PointerEventData& e) = 0;
+};
+struct IInitializePotentialDragHandler : virtual IEventSystemHandler {
+  virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
+};
+struct IBeginDragHandler : virtual IEventSystemHandler {
+  virtual void OnBeginDrag(PointerEventData& e) = 0;
+};
+struct IDragHandler : virtual IEventSystemHandler {
+  virtual void OnDrag(PointerEventData& e) = 0;
+};
+struct IEndDragHandler : virtual IEventSystemHandler {
+  virtual void OnEndDrag(PointerEventData& e) = 0;
+};
+struct IDropHandler : virtual IEventSystemHandler {
+  virtual void OnDrop(PointerEventData& e) = 0;
+};
+
+struct ISelectHandler : virtual IEventSystemHandler {
+  virtual void OnSelect(PointerEventData& e) = 0;
+};
+struct IDeselectHandler : virtual IEventSystemHandler {
+  virtual void OnDeselect(PointerEventData& e) = 0;
+};
+
+struct ExecuteEvents {
+  // Calls `fn` on every active and enabled component of `go` that implements H; true when
+  // one did. Nothing is passed to the parents.
+  template <class H>
+  static bool Execute(GameObject* go, PointerEventData& e, void (H::*fn)(PointerEventData&)) {
+    if (!go || !go->activeInHierarchy()) return false;
+    std::vector<Ref<Component>> targets;
+    for (Component* c : go->components())
+      if (dynamic_cast<H*>(c) && ShouldSend(c)) targets.emplace_back(c);
+    for (auto& ref : targets) {
+      Component* c = ref.Get();
+      if (!c || !ShouldSend(c)) continue;
+      Guard(c, [&] { (dynamic_cast<H*>(c)->*fn)(e); });
+    }
+    return !targets.empty();
+  }
+  // The nearest object from `go` upward that has an H handler, or null.
+  template <class H>
+  static GameObject* GetEventHandler(GameObject* go) {
+    for (GameObject* g = go; g; g = g->parent())
+      if (CanHandle<H>(g)) return g;
+    return nullptr;
+  }
+  template <class H>
+  static bool CanHandle(const GameObject* go) {
+    if (!go || !go->activeInHierarchy()) return false;
+    for (Component* c : go->components())
+      if (dynamic_cast<H*>(c) && ShouldSend(c)) return true;
+    return false;
+  }
+  // Runs the event on the nearest handler from `go` upward; returns that object or null.
+  template <class H>
+  static GameObject* ExecuteHierarchy(GameObject* go, PointerEventData& e, void (H::*fn)(PointerEventData&)) {
+    GameObject* target = GetEventHandler<H>(go);
+    if (target) Execute<H>(target, e, fn);
+    return target;
+  }
+
+  static bool ShouldSend(const Component* c);
+  static void Guard(const Component* c, const std::function<void()>& fn);
+
+  static constexpr auto pointerEnterHandler = &IPointerEnterHandler::OnPointerEnter;
+  static constexpr auto pointerExitHandler = &IPointerExitHandler::OnPointerExit;
+  static constexpr auto pointerDownHandler = &IPointerDownHandler::OnPointerDown;
+  static constexpr auto pointerUpHandler = &IPointerUpHandler::OnPointerUp;
+  static constexpr auto pointerClickHandler = &IPointerClickHandler::OnPointerClick;
+  static constexpr auto initializePotentialDrag = &IInitializePotentialDragHandler::OnInitializePotentialDrag;
+  static constexpr auto beginDragHandler = &IBeginDragHandler::OnBeginDrag;
+  static constexpr auto dragHandler = &IDragHandler::OnDrag;
+  static constexpr auto endDragHandler = &IEndDragHandler::OnEndDrag;
+  static constexpr auto dropHandler = &IDropHandler::OnDrop;
+  static constexpr auto selectHandler = &ISelectHandler::OnSelect;
+  static constexpr auto deselectHandler = &IDeselectHandler::OnDeselect;
+};
+
+enum class PointerAction { Down, Move, Up };
+
+// The world's event system (made on first use): a queue of pointer input processed at the
+// start of each frame, the raycasts and the delivery. One pointer (a finger or the mouse).
+class EventSystem {
+ public:
+  explicit EventSystem(World& world);
+  ~EventSystem();
+  EventSystem(const EventSystem&) = delete;
+  EventSystem& operator=(const EventSystem&) = delete;
+
+  // The current world's event system, made on first use; null without a world.
+  static EventSystem* current();
+
+  // Queues pointer input for the next frame's input phase.
+  void QueuePointer(PointerAction action, Vector2 screen);
+  // Processes the queue now (the frame's input hook calls it).
+  void Process();
+
+  // Every raycast target under the point, front first.
+  void RaycastAll(const PointerEventData& e, std::vector<RaycastResult>& results) const;
+  std::vector<RaycastResult> RaycastAll(Vector2 screen) const;
+
+  bool IsPointerOverGameObject() const;
+  GameObject* currentSelectedGameObject() const { return selected_.Get(); }
+  void SetSelectedGameObject(GameObject* go);
+
+  int pixelDragThreshold = 10;
+  bool enabled = true;
+
+  // The pointer as the game's input reads it.
+  Vector2 pointerPosition() const { return data_.position; }
+  bool pointerHeld() const { return held_; }
+  bool pressedThisFrame() const;
+  bool releasedThisFrame() const;
+  const PointerEventData& pointer() const { return data_; }
+
+ private:
+  struct Queued {
+    PointerAction action;
+    Vector2 position;
+  };
+  void HandleDown(Vector2 p);
+  void HandleMove(Vector2 p);
+  void HandleUp(Vector2 p);
+  void UpdateRaycast();
+  void ProcessDrag();
+  void HandleEnterExit(GameObject* newEnter);
+
+  World& world_;
+  int hook_ = 0;
+  std::deque<Queued> queue_;
+  PointerEventData data_;
+  Ref<GameObject> selected_;
+  bool held_ = false;
+  int64_t downFrame_ = -1;
+  int64_t upFrame_ = -1;
+};
+
+// The pointer as a mouse: position in pixels and the left button (0).
+struct Input {
+  static Vector3 mousePosition();
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  static int touchCount();
+};
+
+}  // namespace engine

@@ -1,0 +1,245 @@
+#include "engine/ui/graphic.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/templates/references.h"
+#include "engine/ui/event_system.h"
+
+namespace engine {
+
+// ---- graphic ----------------------------------------------------------------------------------
+
+RectTransform* Graphic::rectTransform() const { return RectTransform::Of(gameObject()); }
+
+Canvas* Graphic::canvas() const {
+  for (GameObject* g = gameObject(); g; g = g->parent())
+    if (auto* c = g->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) return c;
+  return nullptr;
+}
+
+void Graphic::OnEnable() {}
+void Graphic::OnDisable() {}
+
+bool Graphic::Raycast(Vector2 screen, const Camera* cam) const {
+  // Masks and canvas groups from here up to the nearest canvas that sorts on its own.
+  for (const GameObject* g = gameObject(); g; g = g->parent()) {
+    bool stop = false;
+    for (Component* c : g->components()) {
+      if (auto* m = dynamic_cast<Mask*>(c); m && m->isActiveAndEnabled() && g != gameObject()) {
+        if (!m->IsRaycastLocationValid(screen, cam)) return false;
+      } else if (auto* cv = dynamic_cast<Canvas*>(c); cv && cv->isActiveAndEnabled() && cv->overrideSorting) {
+        stop = true;
+      }
+    }
+    if (stop) break;
+  }
+  return CanvasGroup::AllowsRaycasts(gameObject());
+}
+
+Color Graphic::drawnColor() const {
+  Color c = color;
+  c.a *= CanvasGroup::InheritedAlpha(gameObject());
+  return c;
+}
+
+void Graphic::SetNativeSize() {
+  const float w = preferredWidth(), h = preferredHeight();
+  if (w < 0 || h < 0) return;
+  RectTransform* rt = rectTransform();
+  rt->SetAnchorMax(rt->anchorMin());
+  rt->SetSizeDelta({w, h});
+}
+
+// ---- image ------------------------------------------------------------------------------------
+
+float Image::preferredWidth() const { return sprite ? sprite->rect().width : 0.0f; }
+float Image::preferredHeight() const { return sprite ? sprite->rect().height : 0.0f; }
+
+bool Image::Raycast(Vector2 screen, const Camera* cam) const {
+  if (!Graphic::Raycast(screen, cam)) return false;
+  if (alphaHitTestMinimumThreshold <= 0 || !sprite) return true;
+  const auto& tex = sprite->texture();
+  if (!tex || !tex->isReadable() || tex->width() <= 0) return true;
+  RectTransform* rt = rectTransform();
+  Vector2 local;
+  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screen, cam, local)) return false;
+  const Rect r = rt->rect();
+  if (r.width <= 0 || r.height <= 0) return false;
+  const float u = (local.x - r.x) / r.width, v = (local.y - r.y) / r.height;
+  const Rect sr = sprite->rect();
+  const int px = std::clamp(static_cast<int>(sr.x + u * sr.width), 0, tex->width() - 1);
+  const int py = std::clamp(static_cast<int>(sr.y + v * sr.height), 0, tex->height() - 1);
+  return tex->GetPixel(px, py).a >= alphaHitTestMinimumThreshold;
+}
+
+// ---- masks ------------------------------------------------------------------------------------
+
+bool Mask::IsRaycastLocationValid(Vector2 screen, const Camera* cam) const {
+  if (!isActiveAndEnabled()) return true;
+  return RectTransformUtility::RectangleContainsScreenPoint(RectTransform::Of(gameObject()), screen, cam);
+}
+
+// ---- text -------------------------------------------------------------------------------------
+
+namespace {
+std::shared_ptr<FontMetric>& MetricSlot() {
+  static std::shared_ptr<FontMetric> metric;
+  return metric;
+}
+
+// Decodes UTF-8; a broken byte counts as one character.
+std::u32string Decode(std::string_view s) {
+  std::u32string out;
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) {
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out.push_back(cp);
+    i += n;
+  }
+  return out;
+}
+
+std::string Encode(const std::u32string& s) {
+  std::string out;
+  for (char32_t cp : s) {
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  return out;
+}
+
+// Tags the rich-text renderer understands; anything else stays visible.
+bool IsRichTag(std::string_view tag) {
+  if (!tag.empty() && tag.front() == '/') tag.remove_prefix(1);
+  auto eq = tag.find('=');
+  std::string_view name = tag.substr(0, eq);
+  return name == "b" || name == "i" || name == "color" || name == "size" || name == "material" || name == "quad";
+}
+}  // namespace
+
+float FontMetric::Advance(char32_t cp, int fontSize, FontStyle) const {
+  return cp < 0x800 ? fontSize * 0.5f : static_cast<float>(fontSize);
+}
+float FontMetric::LineHeight(int fontSize, FontStyle) const { return fontSize * 1.2f; }
+
+void SetFontMetric(std::shared_ptr<FontMetric> metric) { MetricSlot() = std::move(metric); }
+const FontMetric& CurrentFontMetric() {
+  static const FontMetric fallback;
+  auto& m = MetricSlot();
+  return m ? *m : fallback;
+}
+
+std::string Text::VisibleText() const {
+  if (!supportRichText) return text;
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == '<') {
+      const size_t close = text.find('>', i);
+      if (close != std::string::npos && IsRichTag(std::string_view(text).substr(i + 1, close - i - 1))) {
+        i = close + 1;
+        continue;
+      }
+    }
+    out.push_back(text[i++]);
+  }
+  return out;
+}
+
+std::vector<std::string> Text::Lines(float width) const {
+  const FontMetric& fm = CurrentFontMetric();
+  std::vector<std::string> lines;
+  const std::u32string all = Decode(VisibleText());
+  std::u32string line;
+  float lineWidth = 0;
+  size_t lastSpace = std::u32string::npos;
+  auto flush = [&] {
+    lines.push_back(Encode(line));
+    line.clear();
+    lineWidth = 0;
+    lastSpace = std::u32string::npos;
+  };
+  for (char32_t cp : all) {
+    if (cp == U'\n') {
+      flush();
+      continue;
+    }
+    const float adv = fm.Advance(cp, fontSize, fontStyle);
+    if (width >= 0 && !line.empty() && lineWidth + adv > width + 1e-3f) {
+      if (cp == U' ') {
+        flush();
+        continue;
+      }
+      if (lastSpace != std::u32string::npos && all.size() > 0) {
+        // Break at the last space; the rest of the word moves to the next line.
+        std::u32string rest = line.substr(lastSpace + 1);
+        line.resize(lastSpace);
+        flush();
+        line = rest;
+        for (char32_t r : line) lineWidth += fm.Advance(r, fontSize, fontStyle);
+      } else {
+        flush();
+      }
+    }
+    if (cp == U' ') lastSpace = line.size();
+    line.push_back(cp);
+    lineWidth += adv;
+  }
+  lines.push_back(Encode(line));
+  return lines;
+}
+
+float Text::preferredWidth() const {
+  const FontMetric& fm = CurrentFontMetric();
+  float best = 0, cur = 0;
+  for (char32_t cp : Decode(VisibleText())) {
+    if (cp == U'\n') {
+      best = std::max(best, cur);
+      cur = 0;
+      continue;
+    }
+    cur += fm.Advance(cp, fontSize, fontStyle);
+  }
+  return std::max(best, cur);
+}
+
+float Text::preferredHeight() const {
+  const float width = horizontalOverflow == HorizontalWrapMode::Wrap ? RectTransform::Of(gameObject())->rect().width : -1;
+  const size_t n = Lines(width).size();
+  return static_cast<float>(n) * CurrentFontMetric().LineHeight(fontSize, fontStyle) * lineSpacing;
+}
+
+}  // namespace engine
+
+QUORVAN_COMPONENT(engine::Graphic, engine::Behaviour, FIELD(color), FIELD(raycastTarget), FIELD(material));
+QUORVAN_COMPONENT(engine::Image, engine::Graphic, FIELD(sprite), FIELD(type), FIELD(fillMethod), FIELD(fillAmount),
+                  FIELD(fillClockwise), FIELD(fillOrigin), FIELD(preserveAspect), FIELD(alphaHitTestMinimumThreshold));
+QUORVAN_COMPONENT(engine::Text, engine::Graphic, FIELD(text), FIELD(font), FIELD(fontSize), FIELD(fontStyle),
+                  FIELD(lineSpacing), FIELD(supportRichText), FIELD(alignment), FIELD(alignByGeometry),
+                  FIELD(horizontalOverflow), FIELD(verticalOverflow), FIELD(resizeTextForBestFit),
+                  FIELD(resizeTextMinSize), FIELD(resizeTextMaxSize));
+QUORVAN_COMPONENT(engine::Outline, engine::Behaviour, FIELD(effectColor), FIELD(effectDistance),
+                  FIELD(useGraphicAlpha));
+QUORVAN_COMPONENT(engine::Mask, engine::Behaviour, FIELD(showMaskGraphic));
+QUORVAN_COMPONENT(engine::RectMask2D, engine::Mask);

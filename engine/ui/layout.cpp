@@ -1,0 +1,230 @@
+#include "engine/ui/layout.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+
+namespace engine {
+namespace {
+
+struct Sizes {
+  float min = 0, preferred = 0, flexible = 0;
+};
+
+float Get(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+
+LayoutElement* ElementOf(const GameObject* go) {
+  auto* le = go->GetComponent<LayoutElement>();
+  return le && le->isActiveAndEnabled() ? le : nullptr;
+}
+
+HorizontalOrVerticalLayoutGroup* GroupOf(const GameObject* go) {
+  auto* g = go->GetComponent<HorizontalOrVerticalLayoutGroup>();
+  return g && g->isActiveAndEnabled() ? g : nullptr;
+}
+
+std::vector<RectTransform*> LayoutChildren(const GameObject* go) {
+  std::vector<RectTransform*> out;
+  for (GameObject* c : go->children()) {
+    if (!c->activeInHierarchy()) continue;
+    auto* rt = dynamic_cast<RectTransform*>(c->transform());
+    if (!rt) continue;
+    if (auto* le = ElementOf(c); le && le->ignoreLayout) continue;
+    out.push_back(rt);
+  }
+  return out;
+}
+
+Sizes SizesOf(const RectTransform* rt, int axis);
+
+Sizes ChildSizes(const HorizontalOrVerticalLayoutGroup& g, const RectTransform* child, int axis) {
+  const bool control = axis == 0 ? g.childControlWidth : g.childControlHeight;
+  const bool expand = axis == 0 ? g.childForceExpandWidth : g.childForceExpandHeight;
+  Sizes s;
+  if (control) {
+    s = SizesOf(child, axis);
+  } else {
+    s.min = s.preferred = Get(child->sizeDelta(), axis);
+    s.flexible = 0;
+  }
+  if (expand) s.flexible = std::max(s.flexible, 1.0f);
+  return s;
+}
+
+Sizes GroupSizes(const HorizontalOrVerticalLayoutGroup& g, const GameObject* go, int axis) {
+  const bool main = (axis == 1) == g.vertical();
+  const float pad = static_cast<float>(axis == 0 ? g.padding.horizontal() : g.padding.vertical());
+  Sizes total;
+  const auto kids = LayoutChildren(go);
+  for (size_t i = 0; i < kids.size(); ++i) {
+    const Sizes c = ChildSizes(g, kids[i], axis);
+    if (main) {
+      total.min += c.min;
+      total.preferred += c.preferred;
+      total.flexible += c.flexible;
+      if (i > 0) total.min += g.spacing, total.preferred += g.spacing;
+    } else {
+      total.min = std::max(total.min, c.min);
+      total.preferred = std::max(total.preferred, c.preferred);
+      total.flexible = std::max(total.flexible, c.flexible);
+    }
+  }
+  total.min += pad;
+  total.preferred += pad;
+  return total;
+}
+
+Sizes SizesOf(const RectTransform* rt, int axis) {
+  Sizes s;
+  const GameObject* go = rt->gameObject();
+  if (auto* g = GroupOf(go)) {
+    s = GroupSizes(*g, go, axis);
+  } else {
+    for (Component* c : go->components()) {
+      auto* gr = dynamic_cast<Graphic*>(c);
+      if (!gr || !gr->isActiveAndEnabled()) continue;
+      const float p = axis == 0 ? gr->preferredWidth() : gr->preferredHeight();
+      if (p >= 0) s.preferred = std::max(s.preferred, p);
+    }
+  }
+  if (auto* le = ElementOf(go)) {
+    const float mn = axis == 0 ? le->minWidth : le->minHeight;
+    const float pr = axis == 0 ? le->preferredWidth : le->preferredHeight;
+    const float fl = axis == 0 ? le->flexibleWidth : le->flexibleHeight;
+    if (mn >= 0) s.min = mn;
+    if (pr >= 0) s.preferred = pr;
+    if (fl >= 0) s.flexible = fl;
+  }
+  s.preferred = std::max(s.preferred, s.min);
+  return s;
+}
+
+// Places a child from the top-left corner of its parent along one axis.
+void SetChildAlongAxis(RectTransform* child, int axis, float pos, float size, bool setSize) {
+  Vector2 amin = child->anchorMin(), amax = child->anchorMax();
+  if (axis == 0) amin.x = amax.x = 0;
+  else amin.y = amax.y = 1;
+  child->SetAnchorMin(amin);
+  child->SetAnchorMax(amax);
+  Vector2 sd = child->sizeDelta();
+  if (setSize) (axis == 0 ? sd.x : sd.y) = size;
+  child->SetSizeDelta(sd);
+  const float s = axis == 0 ? sd.x : sd.y;
+  Vector2 ap = child->anchoredPosition();
+  if (axis == 0) ap.x = pos + s * child->pivot().x;
+  else ap.y = -pos - s * (1 - child->pivot().y);
+  child->SetAnchoredPosition(ap);
+}
+
+float Alignment(TextAnchor a, int axis) {
+  const int i = static_cast<int>(a);
+  return axis == 0 ? (i % 3) * 0.5f : (i / 3) * 0.5f;
+}
+
+void RunOn(GameObject* go) {
+  if (!go->activeInHierarchy()) return;
+  if (auto* f = go->GetComponent<ContentSizeFitter>(); f && f->isActiveAndEnabled()) f->SetLayout();
+  if (auto* g = GroupOf(go)) g->SetLayout();
+  const std::vector<GameObject*> kids = go->children();
+  for (GameObject* c : kids) RunOn(c);
+}
+
+}  // namespace
+
+float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) { return rect ? SizesOf(rect, axis).min : 0; }
+float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
+  return rect ? SizesOf(rect, axis).preferred : 0;
+}
+float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
+  return rect ? SizesOf(rect, axis).flexible : 0;
+}
+
+void HorizontalOrVerticalLayoutGroup::SetLayout() {
+  GameObject* go = gameObject();
+  RectTransform* rt = RectTransform::Of(go);
+  auto kids = LayoutChildren(go);
+  if (reverseArrangement) std::reverse(kids.begin(), kids.end());
+  const Vector2 size = rt->rect().size();
+  for (int axis = 0; axis < 2; ++axis) {
+    const bool control = axis == 0 ? childControlWidth : childControlHeight;
+    const float full = Get(size, axis);
+    const float padStart = static_cast<float>(axis == 0 ? padding.left : padding.top);
+    const float inner = full - static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+    const float align = Alignment(childAlignment, axis);
+    const bool main = (axis == 1) == vertical();
+    if (!main) {
+      for (RectTransform* c : kids) {
+        const Sizes s = ChildSizes(*this, c, axis);
+        const float childSize = control ? std::clamp(inner, s.min, s.flexible > 0 ? std::max(inner, s.min) : s.preferred)
+                                        : Get(c->sizeDelta(), axis);
+        SetChildAlongAxis(c, axis, padStart + (inner - childSize) * align, childSize, control);
+      }
+      continue;
+    }
+    const Sizes total = GroupSizes(*this, go, axis);
+    float pos = padStart;
+    float perFlexible = 0;
+    const float surplus = full - total.preferred;
+    if (surplus > 0) {
+      if (total.flexible <= 0) pos = padStart + surplus * align;
+      else perFlexible = surplus / total.flexible;
+    }
+    const float t =
+        total.preferred > total.min ? Mathf::Clamp01((full - total.min) / (total.preferred - total.min)) : 1.0f;
+    for (RectTransform* c : kids) {
+      const Sizes s = ChildSizes(*this, c, axis);
+      const float childSize = Mathf::LerpUnclamped(s.min, s.preferred, t) + s.flexible * perFlexible;
+      if (control) {
+        SetChildAlongAxis(c, axis, pos, childSize, true);
+      } else {
+        const float own = Get(c->sizeDelta(), axis);
+        SetChildAlongAxis(c, axis, pos + (childSize - own) * align, own, false);
+      }
+      pos += childSize + spacing;
+    }
+  }
+}
+
+void ContentSizeFitter::SetLayout() {
+  RectTransform* rt = RectTransform::Of(gameObject());
+  for (int axis = 0; axis < 2; ++axis) {
+    const FitMode mode = axis == 0 ? horizontalFit : verticalFit;
+    if (mode == FitMode::Unconstrained) continue;
+    const Sizes s = SizesOf(rt, axis);
+    rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical,
+                                  mode == FitMode::MinSize ? s.min : s.preferred);
+  }
+}
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
+  if (!root || !root->gameObject()) return;
+  // Twice, so that sizes fitted below reach the groups above.
+  RunOn(root->gameObject());
+  RunOn(root->gameObject());
+}
+
+void LayoutRebuilder::RebuildAll() {
+  World* w = World::Current();
+  if (!w) return;
+  const std::vector<GameObject*> roots = w->roots();
+  for (GameObject* r : roots) {
+    // Only trees that hold layout components cost anything.
+    if (!r->GetComponentInChildren<HorizontalOrVerticalLayoutGroup>() && !r->GetComponentInChildren<ContentSizeFitter>())
+      continue;
+    RunOn(r);
+    RunOn(r);
+  }
+}
+
+}  // namespace engine
+
+QUORVAN_COMPONENT(engine::LayoutElement, engine::Behaviour, FIELD(ignoreLayout), FIELD(minWidth), FIELD(minHeight),
+                  FIELD(preferredWidth), FIELD(preferredHeight), FIELD(flexibleWidth), FIELD(flexibleHeight),
+                  FIELD(layoutPriority));
+QUORVAN_COMPONENT(engine::HorizontalOrVerticalLayoutGroup, engine::Behaviour, FIELD(padding), FIELD(spacing),
+                  FIELD(childAlignment), FIELD(childControlWidth), FIELD(childControlHeight),
+                  FIELD(childForceExpandWidth), FIELD(childForceExpandHeight), FIELD(childScaleWidth),
+                  FIELD(childScaleHeight), FIELD(reverseArrangement));
+QUORVAN_COMPONENT(engine::HorizontalLayoutGroup, engine::HorizontalOrVerticalLayoutGroup);
+QUORVAN_COMPONENT(engine::VerticalLayoutGroup, engine::HorizontalOrVerticalLayoutGroup);
+QUORVAN_COMPONENT(engine::ContentSizeFitter, engine::Behaviour, FIELD(horizontalFit), FIELD(verticalFit));
