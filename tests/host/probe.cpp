@@ -1,0 +1,5 @@
+#include "probe.h"
+
+QUORVAN_COMPONENT(MessageProbe, engine::Behaviour, METHOD(AlertCallBack), METHOD(PrivacyCall), METHOD(AntiState),
+                  METHOD(OnPaySuc), METHOD(RewardCallBack), METHOD(RewardClose), METHOD(InterstitialClose),
+                  METHOD(InitCallBack), METHOD(AdLog), METHOD(Seq));
