@@ -1,0 +1,394 @@
+// Bundles: packed from a folder, opened synchronously and on a worker, assets typed and
+// byte-exact, broken bundles and content faults, unloading, the resolver, asset packs.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "engine/assets/asset_bundle.h"
+#include "engine/assets/asset_pack.h"
+#include "engine/assets/codecs.h"
+#include "engine/assets/text_asset.h"
+#include "engine/engine.h"
+#include "engine/media/animation_clip.h"
+#include "engine/media/audio_clip.h"
+#include "engine/media/material.h"
+#include "support/temp_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::AssetBundle;
+using engine::codecs::RgbaImage;
+
+void Write(const fs::path& p, const std::string& data) {
+  fs::create_directories(p.parent_path());
+  ASSERT_TRUE(engine::files::WriteAtomic(p, data));
+}
+
+RgbaImage Picture() {
+  RgbaImage img{3, 2, {}};
+  for (int i = 0; i < 6; ++i) img.rgba.insert(img.rgba.end(), {uint8_t(40 * i), uint8_t(255 - i), uint8_t(i * i), uint8_t(100 + i)});
+  return img;
+}
+
+const std::string kText = std::string("\xEF\xBB\xBFline one\r\n\0binary\xFF", 22);
+const std::string kTable = "{\"rows\":[{\"ID\":1,\"Name\":\"\xE9\x97\xA8\"}]}";
+const std::vector<int16_t> kSamples = {0, 1000, -1000, 32767, -32768, 5, 6, 7};
+
+class BundlesTest : public ::testing::Test, public testing_support::WorldFixture {
+ protected:
+  void SetUp() override {
+    AssetBundle::UnloadAllAssetBundles(true);
+    AssetBundle::ReleaseUnusedAssets();
+    AssetBundle::InstallAssetResolver();
+    folder_ = dataDir() / "src" / "things";
+    Write(folder_ / "manifest.json", R"({
+      "assets": [
+        { "name": "Notes", "type": "text", "file": "notes.bytes" },
+        { "name": "Door", "type": "sprite", "file": "pics/door.png", "pivot": [0.25, 0.75], "border": [1, 0, 1, 0] },
+        { "name": "Ding", "type": "audio", "file": "ding.wav" },
+        { "name": "Glow", "type": "material", "file": "glow.json" },
+        { "name": "Fade", "type": "animation", "file": "fade.json" },
+        { "name": "Config", "type": "settings", "file": "config.json" },
+        { "name": "Panel", "type": "template", "file": "panel.json" }
+      ],
+      "folders": [ { "folder": "tables", "type": "text" } ] })");
+    Write(folder_ / "notes.bytes", kText);
+    Write(folder_ / "tables" / "BagItem.json", kTable);
+    png_ = engine::codecs::EncodePng(Picture());
+    Write(folder_ / "pics" / "door.png", png_);
+    wav_ = engine::codecs::EncodeWav(kSamples, 2, 8000);
+    Write(folder_ / "ding.wav", wav_);
+    Write(folder_ / "glow.json",
+          R"({"shader":"UI/Glow","floats":{"_Power":2.5},"colors":{"_Color":[1,0,0,0.5]},
+              "textures":{"_MainTex":{"asset":"things/Door"}}})");
+    Write(folder_ / "fade.json",
+          R"({"events":[{"time":0.75,"function":"OnEnd","arg":3}],
+              "curves":[{"type":"CanvasGroup","property":"alpha","keys":[[0,0],[1.5,1]]}]})");
+    Write(folder_ / "config.json", R"({"db":false,"isAppBundle":true})");
+    Write(folder_ / "panel.json", R"({"name":"Panel","children":[{"name":"Child"}]})");
+    bundleFile_ = dataDir() / "assets" / "Android" / "things";
+    std::string error;
+    int count = 0;
+    ASSERT_TRUE(engine::PackBundle(folder_, "things", bundleFile_, &error, &count)) << error;
+    EXPECT_EQ(count, 8);
+  }
+  void TearDown() override { AssetBundle::UnloadAllAssetBundles(true); }
+
+  template <class Op>
+  bool RunUntilDone(const std::shared_ptr<Op>& op) {
+    for (int i = 0; i < 5000 && !op->isDone(); ++i) {
+      world().Step();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return op->isDone();
+  }
+
+  void ExpectEveryAsset(AssetBundle& b) {
+    EXPECT_EQ(b.name(), "things");
+    EXPECT_EQ(b.GetAllAssetNames().size(), 8u);
+
+    auto notes = b.LoadAsset<engine::TextAsset>("Notes");
+    ASSERT_TRUE(notes);
+    EXPECT_EQ(notes->bytes(), kText);
+    EXPECT_EQ(notes->text(), kText.substr(3));
+    auto table = b.LoadAsset<engine::TextAsset>("BagItem");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->text(), kTable);
+
+    auto door = b.LoadAsset<engine::Sprite>("Door");
+    ASSERT_TRUE(door);
+    EXPECT_EQ(door->name(), "Door");
+    EXPECT_EQ(door->rect().width, 3);
+    EXPECT_EQ(door->rect().height, 2);
+    EXPECT_FLOAT_EQ(door->pivot().x, 0.25f);
+    EXPECT_FLOAT_EQ(door->pivot().y, 0.75f);
+    EXPECT_FLOAT_EQ(door->border().x, 1.0f);
+    ASSERT_TRUE(door->texture());
+    const RgbaImage pic = Picture();
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) {
+        const uint8_t* p = &pic.rgba[size_t((1 - y) * 3 + x) * 4];  // texture rows run bottom-up
+        EXPECT_EQ(door->texture()->GetPixel32(x, y), (engine::Color32{p[0], p[1], p[2], p[3]})) << x << "," << y;
+      }
+    EXPECT_EQ(b.LoadAsset<engine::Texture2D>("Door"), door->texture());
+
+    auto ding = b.LoadAsset<engine::AudioClip>("Ding");
+    ASSERT_TRUE(ding);
+    EXPECT_EQ(ding->channels(), 2);
+    EXPECT_EQ(ding->frequency(), 8000);
+    EXPECT_FLOAT_EQ(ding->length(), 4.0f / 8000);
+    EXPECT_EQ(std::string(ding->encoded().begin(), ding->encoded().end()), wav_);
+
+    auto glow = b.LoadAsset<engine::Material>("Glow");
+    ASSERT_TRUE(glow);
+    EXPECT_EQ(glow->shaderName(), "UI/Glow");
+    EXPECT_FLOAT_EQ(glow->GetFloat("_Power"), 2.5f);
+    EXPECT_FLOAT_EQ(glow->GetColor("_Color").a, 0.5f);
+    EXPECT_EQ(glow->mainTexture(), door->texture());
+
+    auto fade = b.LoadAsset<engine::AnimationClip>("Fade");
+    ASSERT_TRUE(fade);
+    EXPECT_FLOAT_EQ(fade->length(), 1.5f);
+    ASSERT_EQ(fade->events().size(), 1u);
+    EXPECT_EQ(fade->events()[0].functionName, "OnEnd");
+    EXPECT_EQ(std::get<int>(fade->events()[0].argument), 3);
+    ASSERT_EQ(fade->curves().size(), 1u);
+    EXPECT_FLOAT_EQ(fade->curves()[0].curve.Evaluate(1.5f), 1.0f);
+
+    auto config = b.LoadAsset<engine::SettingsObject>("Config");
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->Get("isAppBundle"), true);
+
+    EXPECT_TRUE(b.LoadAssetObject("Panel"));
+    // The same object while loaded; names found ignoring case too.
+    EXPECT_EQ(b.LoadAsset<engine::Sprite>("door"), door);
+  }
+
+  fs::path folder_;
+  fs::path bundleFile_;
+  std::string png_, wav_;
+};
+
+TEST_F(BundlesTest, SynchronousOpenGivesEveryAssetTypedAndExact) {
+  auto b = AssetBundle::LoadFromFile(bundleFile_.string());
+  ASSERT_TRUE(b);
+  ExpectEveryAsset(*b);
+}
+
+TEST_F(BundlesTest, AsynchronousOpenFinishesOnTheMainThread) {
+  auto req = AssetBundle::LoadFromFileAsync(bundleFile_.string());
+  EXPECT_FALSE(req->isDone());
+  EXPECT_FALSE(AssetBundle::FindLoaded("things"));
+  bool completed = false;
+  req->OnCompleted([&](engine::AsyncOperation&) {
+    completed = true;
+    EXPECT_TRUE(engine::MainThread::IsMainThread());
+  });
+  ASSERT_TRUE(RunUntilDone(req));
+  EXPECT_TRUE(completed);
+  ASSERT_TRUE(req->assetBundle());
+  EXPECT_EQ(AssetBundle::FindLoaded("things"), req->assetBundle());
+  ExpectEveryAsset(*req->assetBundle());
+}
+
+TEST_F(BundlesTest, MissingOrMistypedAssetsAreNull) {
+  auto b = AssetBundle::LoadFromFile(bundleFile_.string());
+  ASSERT_TRUE(b);
+  EXPECT_FALSE(b->LoadAsset<engine::Sprite>("Window"));
+  EXPECT_FALSE(b->LoadAsset<engine::Sprite>(""));
+  EXPECT_FALSE(b->LoadAsset<engine::AudioClip>("Door"));
+  EXPECT_FALSE(b->LoadAsset<engine::TextAsset>("Ding"));
+  EXPECT_FALSE(b->Contains("Window"));
+  EXPECT_TRUE(b->Contains("Door"));
+}
+
+TEST_F(BundlesTest, ASecondBundleOfTheSameNameIsRefused) {
+  engine::LogCapture logs;
+  auto first = AssetBundle::LoadFromFile(bundleFile_.string());
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(AssetBundle::LoadFromFile(bundleFile_.string()));
+  EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "is loaded already"));
+  first->Unload(false);
+  EXPECT_TRUE(AssetBundle::LoadFromFile(bundleFile_.string()));
+}
+
+// Broken files fail their open, synchronous or not, with a log line naming the file.
+TEST_F(BundlesTest, CorruptBundlesFailTheirOpenCleanly) {
+  const std::string good = *engine::files::ReadAll(bundleFile_);
+  std::string flipped = good;
+  flipped[good.size() / 2] ^= 0x5A;
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"empty", ""},
+      {"garbage", "this is not a zip archive at all"},
+      {"truncated", good.substr(0, good.size() / 2)},
+      {"tail-cut", good.substr(0, good.size() - 10)},
+      {"byte-flipped", flipped},
+  };
+  for (const auto& [label, bytes] : cases) {
+    SCOPED_TRACE(label);
+    const fs::path p = dataDir() / "broken" / label;
+    Write(p, bytes);
+    engine::LogCapture logs;
+    auto b = AssetBundle::LoadFromFile(p.string());
+    if (b) {
+      // The damage lies inside an entry: the open passes, reading that asset does not.
+      int missing = 0;
+      for (const auto& n : b->GetAllAssetNames()) missing += b->LoadAssetObject(n) ? 0 : 1;
+      EXPECT_GE(missing, 1);
+      b->Unload(true);
+    } else {
+      EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, p.string()));
+    }
+    auto req = AssetBundle::LoadFromFileAsync(p.string());
+    ASSERT_TRUE(RunUntilDone(req));
+    EXPECT_EQ(static_cast<bool>(req->assetBundle()), static_cast<bool>(b));
+    if (req->assetBundle()) req->assetBundle()->Unload(true);
+  }
+  auto missing = AssetBundle::LoadFromFileAsync((dataDir() / "nothing-here").string());
+  ASSERT_TRUE(RunUntilDone(missing));
+  EXPECT_FALSE(missing->assetBundle());
+}
+
+TEST_F(BundlesTest, ArchivesThatAreNoBundlesFailTheirOpen) {
+  // A valid zip without our manifest, and one whose manifest names an absent file.
+  fs::path bad = dataDir() / "bad";
+  Write(bad / "manifest.json", R"({"assets":[{"name":"A","type":"text","file":"a.txt"}]})");
+  Write(bad / "a.txt", "a");
+  ASSERT_TRUE(engine::PackBundle(bad, "bad", dataDir() / "bad.bundle", nullptr));
+  // Packing over the same folder with another manifest makes a bundle lacking the file.
+  std::string bytes = *engine::files::ReadAll(dataDir() / "bad.bundle");
+  const std::string from = "files/a.txt", to = "files/b.txt";
+  size_t at = 0;
+  int replaced = 0;
+  while ((at = bytes.find(from, at)) != std::string::npos) {
+    bytes.replace(at, from.size(), to);
+    ++replaced;
+  }
+  ASSERT_GE(replaced, 2);  // local and central headers; the manifest still names a.txt
+  Write(dataDir() / "renamed.bundle", bytes);
+  engine::LogCapture logs;
+  EXPECT_FALSE(AssetBundle::LoadFromFile((dataDir() / "renamed.bundle").string()));
+  EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "lacks the file files/a.txt"));
+}
+
+TEST_F(BundlesTest, ContentFaultsFailThePackWithTheFileName) {
+  struct Fault {
+    const char* label;
+    std::string file;     // written into a fresh folder beside a valid manifest entry
+    std::string content;
+    std::string manifest;
+    std::string expected;  // part of the error
+  };
+  const std::vector<Fault> cases = {
+      {"bad-manifest", "", "", "{ \"assets\": [", "manifest.json: not readable JSON"},
+      {"bad-json", "t.json", "{\"a\": ", R"({"assets":[{"name":"T","type":"template","file":"t.json"}]})",
+       "t.json: not readable JSON"},
+      {"bad-table", "t.json", "[1,", R"({"assets":[{"type":"text","file":"t.json"}]})", "t.json: not readable JSON"},
+      {"missing-file", "", "", R"({"assets":[{"name":"T","type":"text","file":"gone.txt"}]})", "gone.txt"},
+      {"duplicate", "t.txt", "x",
+       R"({"assets":[{"name":"T","type":"text","file":"t.txt"},{"name":"T","type":"settings","file":"t.txt"}]})",
+       "two assets are named \"T\""},
+      {"escape", "", "", R"({"assets":[{"name":"T","type":"text","file":"../secret"}]})", "not a path inside"},
+      {"bad-png", "p.png", "not a png", R"({"assets":[{"name":"P","type":"sprite","file":"p.png"}]})",
+       "p.png: not a readable PNG"},
+      {"bad-wav", "s.wav", "RIFF", R"({"assets":[{"name":"S","type":"audio","file":"s.wav"}]})",
+       "s.wav: not a readable WAV"},
+      {"bad-type", "", "", R"({"assets":[{"name":"T","type":"prefab","file":"t"}]})", "unknown asset type"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const fs::path dir = dataDir() / "faults" / c.label;
+    Write(dir / "manifest.json", c.manifest);
+    if (!c.file.empty()) Write(dir / c.file, c.content);
+    const fs::path out = dataDir() / "faults" / (std::string(c.label) + ".bundle");
+    std::string error;
+    EXPECT_FALSE(engine::PackBundle(dir, c.label, out, &error));
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    EXPECT_NE(error.find(dir.string()), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+
+TEST_F(BundlesTest, UnloadWithAndWithoutTheLoadedAssets) {
+  auto b = AssetBundle::LoadFromFile(bundleFile_.string());
+  ASSERT_TRUE(b);
+  std::weak_ptr<engine::Asset> notes = b->LoadAsset<engine::TextAsset>("Notes");
+  auto held = b->LoadAsset<engine::SettingsObject>("Config");
+  b->Unload(false);
+  EXPECT_FALSE(b->isLoaded());
+  EXPECT_FALSE(AssetBundle::FindLoaded("things"));
+  EXPECT_FALSE(b->LoadAsset<engine::TextAsset>("Notes"));
+  EXPECT_FALSE(notes.expired());  // still in memory until released as unused
+  EXPECT_GE(AssetBundle::ReleaseUnusedAssets(), 1);
+  EXPECT_TRUE(notes.expired());
+  EXPECT_EQ(held->Get("db"), false);  // what someone holds stays usable
+
+  auto again = AssetBundle::LoadFromFile(bundleFile_.string());
+  ASSERT_TRUE(again);
+  std::weak_ptr<engine::Asset> door = again->LoadAsset<engine::Sprite>("Door");
+  EXPECT_FALSE(door.expired());
+  again->Unload(true);
+  EXPECT_TRUE(door.expired());
+}
+
+TEST_F(BundlesTest, ReleaseOfUnusedAssetsKeepsHeldOnes) {
+  auto b = AssetBundle::LoadFromFile(bundleFile_.string());
+  ASSERT_TRUE(b);
+  auto door = b->LoadAsset<engine::Sprite>("Door");
+  std::weak_ptr<engine::Asset> notes = b->LoadAsset<engine::TextAsset>("Notes");
+  EXPECT_EQ(AssetBundle::ReleaseUnusedAssets(), 1);
+  EXPECT_TRUE(notes.expired());
+  EXPECT_EQ(b->LoadAsset<engine::Sprite>("Door"), door);
+  EXPECT_TRUE(b->LoadAsset<engine::TextAsset>("Notes"));  // loaded afresh
+}
+
+TEST_F(BundlesTest, TemplateReferencesResolveAgainstLoadedBundles) {
+  EXPECT_FALSE(engine::ResolveAsset("things", "Door", typeid(engine::Sprite)));
+  auto b = AssetBundle::LoadFromFile(bundleFile_.string());
+  ASSERT_TRUE(b);
+  auto door = b->LoadAsset<engine::Sprite>("Door");
+  EXPECT_EQ(engine::ResolveAsset("things", "Door", typeid(engine::Sprite)), door);
+  EXPECT_EQ(engine::ResolveAsset("things", "Door", typeid(engine::Texture2D)), door->texture());
+  EXPECT_FALSE(engine::ResolveAsset("things", "Nope", typeid(engine::Sprite)));
+  EXPECT_FALSE(engine::ResolveAsset("other", "Door", typeid(engine::Sprite)));
+  b->Unload(true);
+  EXPECT_FALSE(engine::ResolveAsset("things", "Door", typeid(engine::Sprite)));
+}
+
+TEST_F(BundlesTest, AssetPackOpensTheSameFiles) {
+  engine::AssetDelivery::ResetPacks();
+  auto pack = engine::AssetDelivery::RetrieveAssetPackAsync(engine::AssetDelivery::kDefaultPack);
+  ASSERT_TRUE(RunUntilDone(pack));
+  ASSERT_EQ(pack->error(), engine::AssetDeliveryErrorCode::NoError);
+  EXPECT_EQ(pack->status(), engine::AssetDeliveryStatus::Available);
+  auto req = pack->LoadAssetBundleAsync("things");
+  ASSERT_TRUE(RunUntilDone(req));
+  ASSERT_TRUE(req->assetBundle());
+  ExpectEveryAsset(*req->assetBundle());
+  req->assetBundle()->Unload(true);
+  auto escape = pack->LoadAssetBundleAsync("../things");
+  EXPECT_TRUE(escape->isDone());
+  EXPECT_FALSE(escape->assetBundle());
+
+  struct Case {
+    const char* pack;
+    engine::AssetDeliveryErrorCode injected, expected;
+  };
+  for (const Case& c : {Case{"pack", engine::AssetDeliveryErrorCode::NetworkError, engine::AssetDeliveryErrorCode::NetworkError},
+                        Case{"other", engine::AssetDeliveryErrorCode::NoError, engine::AssetDeliveryErrorCode::PackUnavailable}}) {
+    SCOPED_TRACE(c.pack);
+    engine::AssetDelivery::SetPackError(c.pack, c.injected);
+    auto failed = engine::AssetDelivery::RetrieveAssetPackAsync(c.pack);
+    ASSERT_TRUE(RunUntilDone(failed));
+    EXPECT_EQ(failed->error(), c.expected);
+    EXPECT_EQ(failed->status(), engine::AssetDeliveryStatus::Failed);
+    auto none = failed->LoadAssetBundleAsync("things");
+    EXPECT_TRUE(none->isDone());
+    EXPECT_FALSE(none->assetBundle());
+  }
+  engine::AssetDelivery::ResetPacks();
+}
+
+// The build packs content/bundles into the default asset folder: the five start-up bundles
+// open and every asset in them loads.
+TEST_F(BundlesTest, BuiltStartUpBundlesLoadEveryAsset) {
+  const engine::Folders built = engine::ResolveFolders({});
+  std::vector<std::shared_ptr<AssetBundle>> open;
+  for (const char* name : {"gamedatas", "textures", "sounds", "others", "prefabs"}) {
+    SCOPED_TRACE(name);
+    auto req = AssetBundle::LoadFromFileAsync((fs::path(built.assets) / "Android" / name).string());
+    ASSERT_TRUE(RunUntilDone(req));
+    ASSERT_TRUE(req->assetBundle());
+    open.push_back(req->assetBundle());
+  }
+  for (auto& b : open) {
+    SCOPED_TRACE(b->name());
+    EXPECT_FALSE(b->GetAllAssetNames().empty());
+    EXPECT_EQ(b->LoadAllAssets().size(), b->GetAllAssetNames().size());
+  }
+}
+
+}  // namespace
