@@ -36,12 +36,11 @@ class SdkPublic : public Q_SDK::Singleton<SdkPublic> {
   SdkPublic() = default;
 };
 
-// Reaches its own family's other singletons while being built: the lock is re-entrant.
+// Takes its own type's lock again while being built: the lock is re-entrant.
 class Reentrant : public Quorvan::Core::Singleton<Reentrant> {
  public:
   Reentrant() = default;
-  void OnSingletonInit() override { sameFromInside = Instance() == nullptr; }
-  bool sameFromInside = false;
+  void OnSingletonInit() override { Dispose(); }
 };
 
 TEST(PlainSingletonTest, TwoThreadsMakeOneInstanceAndInitOnce) {
@@ -67,8 +66,7 @@ TEST(PlainSingletonTest, ConstructorRulesDifferByFamily) {
 }
 
 TEST(PlainSingletonTest, CreationLockIsReentrant) {
-  // Inside OnSingletonInit the instance is not stored yet; the nested access must not deadlock.
-  Reentrant* r = Reentrant::Instance();
+  Reentrant* r = Reentrant::Instance();  // would deadlock on a plain mutex
   ASSERT_NE(r, nullptr);
 }
 
