@@ -56,7 +56,7 @@ void TweenCore::Fire(std::function<void()>& slot) {
   if (!slot) slot = std::move(fn);
 }
 
-void TweenCore::Locate(double pos, int& loopIndex, float& t, bool forward) const {
+void TweenCore::Locate(double pos, int& loopIndex, float& t, bool forward) {
   if (duration <= 0) {
     loopIndex = forward ? std::max(1, loops) - 1 : 0;
     t = forward ? 1.0f : 0.0f;
@@ -65,8 +65,16 @@ void TweenCore::Locate(double pos, int& loopIndex, float& t, bool forward) const
     t = 1;
   } else {
     const double d = duration;
-    loopIndex = static_cast<int>(std::floor(pos / d));
-    t = static_cast<float>((pos - loopIndex * d) / d);
+    double rel = pos - curLoopStart;
+    if (rel < 0 || rel >= d) {
+      curLoop = static_cast<int>(pos / d);  // pos >= 0
+      curLoopStart = curLoop * d;
+      rel = pos - curLoopStart;
+      if (rel >= d) ++curLoop, curLoopStart += d, rel -= d;
+      if (rel < 0) rel = 0;
+    }
+    loopIndex = curLoop;
+    t = static_cast<float>(rel / d);
   }
   if (loopType == LoopType::Yoyo && (loopIndex & 1)) t = 1 - t;
 }
@@ -88,21 +96,19 @@ void TweenCore::Goto(double to, bool callbacks) {
   if (to > full) to = full;
   const double from = position;
   const bool forward = to >= from;
-  int prevLoop;
-  float prevT;
-  Locate(from, prevLoop, prevT, true);
+  const int prevLoop = curLoop;
   position = to;
   int loop;
   float t;
   Locate(to, loop, t, forward);
   Apply(t, loop, prevLoop, forward, callbacks);
   if (killed) return;
-  if (callbacks) {
+  if (callbacks && cb.onUpdate) {
     Fire(cb.onUpdate);
     if (killed) return;
   }
   const bool atEnd = loops >= 0 && to >= full;
-  const int done = atEnd ? std::max(1, loops) : (duration > 0 ? static_cast<int>(std::floor(to / duration)) : 0);
+  const int done = atEnd ? std::max(1, loops) : (duration > 0 ? curLoop : 0);
   if (done > completedLoops) {
     const int steps = done - completedLoops;
     completedLoops = done;
@@ -183,15 +189,17 @@ void TweenCore::DoKill(bool fireCallbacks) {
 void TweenCore::DoRewind(bool includeDelay, bool callbacks) {
   if (killed) return;
   if (started) {
-    int prevLoop;
-    float prevT;
-    Locate(position, prevLoop, prevT, true);
+    const int prevLoop = curLoop;
     position = 0;
+    curLoop = 0;
+    curLoopStart = 0;
     Apply(0.0f, 0, prevLoop, false, false);
     if (killed) return;
     if (callbacks) Fire(cb.onRewind);
   }
   position = 0;
+  curLoop = 0;
+  curLoopStart = 0;
   completedLoops = 0;
   complete = false;
   if (includeDelay) {

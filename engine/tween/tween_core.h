@@ -46,6 +46,8 @@ class TweenCore {
   double position = 0;  // seconds after the delay, loops included
   float delayElapsed = 0;
   int completedLoops = 0;
+  int curLoop = 0;            // loop of the last position applied
+  double curLoopStart = 0;    // where that loop starts
   SequenceCore* parent = nullptr;
   TweenManager* manager = nullptr;
 
@@ -77,7 +79,8 @@ class TweenCore {
 
  protected:
   void DoStartup(bool callbacks);
-  void Locate(double pos, int& loopIndex, float& t, bool forward) const;
+  // Finds the loop and normalised time of `pos`, caching the loop.
+  void Locate(double pos, int& loopIndex, float& t, bool forward);
 };
 
 class SequenceCore final : public TweenCore {
