@@ -6,9 +6,7 @@
 #include "engine/media/audio_clip.h"
 #include "engine/media/material.h"
 #include "engine/media/sprite.h"
-#ifdef QUORVAN_HAVE_TEMPLATES
 #include "engine/templates/template.h"
-#endif
 
 namespace engine::asset_factory {
 namespace {
@@ -68,15 +66,11 @@ std::shared_ptr<Asset> Make(AssetKind kind, const std::string& name, std::string
   switch (kind) {
     case AssetKind::Text: return TextAsset::Create(name, std::move(bytes));
     case AssetKind::Template: {
-#ifdef QUORVAN_HAVE_TEMPLATES
       std::string_view text = bytes;
       if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
       auto t = Template::Parse(name, text);
       if (!t && error) *error = "not a readable template";
       return t;
-#else
-      return TextAsset::Create(name, std::move(bytes));
-#endif
     }
     case AssetKind::Sprite: return MakeSprite(name, bytes, meta, error);
     case AssetKind::Audio: return MakeAudio(name, std::move(bytes), error);

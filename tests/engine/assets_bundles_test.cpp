@@ -14,6 +14,7 @@
 #include "engine/media/animation_clip.h"
 #include "engine/media/audio_clip.h"
 #include "engine/media/material.h"
+#include "engine/templates/template.h"
 #include "support/temp_world.h"
 
 namespace {
@@ -142,7 +143,7 @@ class BundlesTest : public ::testing::Test, public testing_support::WorldFixture
     ASSERT_TRUE(config);
     EXPECT_EQ(config->Get("isAppBundle"), true);
 
-    EXPECT_TRUE(b.LoadAssetObject("Panel"));
+    EXPECT_TRUE(b.LoadAsset<engine::Template>("Panel"));
     // The same object while loaded; names found ignoring case too.
     EXPECT_EQ(b.LoadAsset<engine::Sprite>("door"), door);
   }
