@@ -87,6 +87,10 @@ void TweenCore::DoStartup(bool callbacks) {
 
 void TweenCore::Goto(double to, bool callbacks) {
   if (killed) return;
+  if (!TargetAlive()) {
+    killed = true;  // dies with its target, whatever asked it to move
+    return;
+  }
   if (!started) {
     DoStartup(callbacks);
     if (killed) return;
