@@ -74,7 +74,7 @@ struct DeliveredMessage {
   int64_t frame = 0;
 };
 
-// The Android runtime permission state of the current world's phone.
+// The Android runtime permission state of the current world's phone (main thread).
 class Permission {
  public:
   static bool HasUserAuthorizedPermission(std::string_view permission);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "engine/core/dispatcher.h"
 #include "host/host.h"
 #include "host/java_class.h"
 
@@ -147,16 +148,25 @@ void JavaClass::DefineStaticField(std::string name, JavaType type, std::function
 // ---- the bridge's entry points ----------------------------------------------------------------
 
 namespace detail {
+namespace {
+// The phone's classes belong to the main thread; another thread must not even look the
+// host up, as that may make it.
+Host& MainThreadHost() {
+  if (!engine::MainThread::IsMainThread())
+    throw JavaException("java.lang.IllegalStateException", "the bridge was called off the main thread");
+  return Host::Current();
+}
+}  // namespace
 
 JavaRef NewObject(const std::string& className, JavaArgs args) {
-  return Host::Current().NewObject(className, std::move(args));
+  return MainThreadHost().NewObject(className, std::move(args));
 }
 
-void FindClass(const std::string& className) { Host::Current().RequireClass(className); }
+void FindClass(const std::string& className) { MainThreadHost().RequireClass(className); }
 
 JavaValue Invoke(JavaCallKind kind, const std::string& className, const JavaRef& self, std::string_view member,
                  JavaArgs args, JavaType wanted) {
-  return Host::Current().Invoke(kind, className, self, member, std::move(args), wanted);
+  return MainThreadHost().Invoke(kind, className, self, member, std::move(args), wanted);
 }
 
 }  // namespace detail

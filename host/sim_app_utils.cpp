@@ -173,10 +173,9 @@ void AppUtilsSim::ShowAlert(const JavaArgs& args) {
   };
   if (auto scripted = TakeAlertScript()) return answer(*scripted);
   if (Person* p = host_.person(); p && p->ShowAlert(request, answer)) return;
-  std::string button = host_.profile().answers.alert;
+  const std::string& button = host_.profile().answers.alert;
   // A one-button alert can only be answered with its one button.
-  if (button == "2" && request.secondButton.empty()) button = "1";
-  answer(button);
+  answer(button == "2" && request.secondButton.empty() ? std::string("1") : button);
 }
 
 void AppUtilsSim::ShowPrivacy(const JavaArgs& args) {
