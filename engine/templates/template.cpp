@@ -295,7 +295,8 @@ GameObject* Template::Instantiate(Transform* parent, bool keepWorld) const {
   World& world = World::Require();
   if (nodes_.empty()) return nullptr;
   std::vector<GameObject*> objects(nodes_.size(), nullptr);
-  std::vector<std::vector<Component*>> comps(nodes_.size());
+  std::vector<size_t> firstComp(nodes_.size() + 1, 0);
+  std::vector<Component*> comps;
   // Everything is built under an inactive root, so no Awake runs before the references exist.
   for (size_t i = 0; i < nodes_.size(); ++i) {
     const Node& n = nodes_[i];
@@ -306,11 +307,12 @@ GameObject* Template::Instantiate(Transform* parent, bool keepWorld) const {
     else if (!n.active) go->SetActive(false);
     if (!n.tag.empty()) go->SetTag(n.tag);
     ApplyTransform(go, n.rect, n.anchorMin, n.anchorMax, n.pivot, n.position, n.size, n.scale, n.euler);
-    comps[i].reserve(n.components.size());
+    firstComp[i] = comps.size();
     for (const ComponentNode& cn : n.components) {
       Component* c = cn.type->Create(*go);
-      if (auto* b = dynamic_cast<Behaviour*>(c); b && cn.enabled >= 0) b->SetEnabled(cn.enabled == 1);
-      comps[i].push_back(c);
+      if (cn.enabled >= 0)
+        if (auto* b = dynamic_cast<Behaviour*>(c)) b->SetEnabled(cn.enabled == 1);
+      comps.push_back(c);
     }
   }
   TemplateReader reader(*this, objects);
@@ -318,7 +320,7 @@ GameObject* Template::Instantiate(Transform* parent, bool keepWorld) const {
     const Node& n = nodes_[i];
     for (size_t ci = 0; ci < n.components.size(); ++ci) {
       const ComponentNode& cn = n.components[ci];
-      Component* c = comps[i][ci];
+      Component* c = comps[firstComp[i] + ci];
       if (!c) continue;
       for (const FieldValue& fv : cn.fields) {
         reader.Begin(Place(n) + " > " + cn.label + "." + fv.field->name);

@@ -205,8 +205,15 @@ void Transform::CopyLocalFrom(const Transform& other) {
 
 RectTransform* RectTransform::Of(GameObject* go) {
   if (!go) return nullptr;
-  Transform* t = go->transform();
-  if (auto* r = dynamic_cast<RectTransform*>(t)) return r;
+  if (!go->transform_) {
+    auto* r = new RectTransform();
+    r->gameObject_ = go;
+    go->transform_ = r;
+    go->components_.insert(go->components_.begin(), r);
+    return r;
+  }
+  Transform* t = go->transform_;
+  if (t->isRect()) return static_cast<RectTransform*>(t);
   // Replace the plain transform in place, keeping its slot among the components.
   auto* r = new RectTransform();
   const Vector3 lp = t->localPosition();
@@ -225,8 +232,8 @@ RectTransform* RectTransform::Of(GameObject* go) {
 }
 
 Rect RectTransform::ParentRect() const {
-  auto* p = dynamic_cast<RectTransform*>(parent());
-  return p ? p->rect() : Rect{};
+  Transform* p = parent();
+  return p && p->isRect() ? static_cast<RectTransform*>(p)->rect() : Rect{};
 }
 
 Vector2 RectTransform::AnchorReference() const {

@@ -82,6 +82,7 @@ class Transform : public Component {
 
   // Copies the local values of another transform (of the same kind where it has more).
   virtual void CopyLocalFrom(const Transform& other);
+  virtual bool isRect() const { return false; }
 
  protected:
   friend class GameObject;
@@ -130,6 +131,7 @@ class RectTransform : public Transform {
   Vector3 localPosition() const override;
   void SetLocalPosition(Vector3 p) override;
   void CopyLocalFrom(const Transform& other) override;
+  bool isRect() const override { return true; }
 
  private:
   // The parent's rectangle, or an empty one at the origin when the parent has none.

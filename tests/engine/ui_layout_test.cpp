@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/ui/ui.h"
+#include "support/temp_world.h"
+
+namespace {
+
+using engine::Camera;
+using engine::Canvas;
+using engine::CanvasScaler;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::RectTransformUtility;
+using engine::Vector2;
+using engine::Vector3;
+
+// The interface root as the game builds it: a 640 x 1136 reference, matched on width, seen by
+// a camera (perspective or orthographic) on a 1080 x 2340 screen.
+struct RootCanvas {
+  GameObject* go;
+  Canvas* canvas;
+  Camera* camera;
+  RectTransform* rect;
+};
+
+RootCanvas MakeRoot(engine::World& w, engine::RenderMode mode, bool orthographic) {
+  GameObject* camGo = w.CreateGameObject("UICamera");
+  camGo->transform()->SetPosition({0, 0, -10});
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->orthographic = orthographic;
+  GameObject* go = w.CreateGameObject("UIRoot");
+  auto* canvas = go->AddComponent<Canvas>();
+  canvas->renderMode = mode;
+  canvas->worldCamera = cam;
+  canvas->planeDistance = 10;
+  auto* scaler = go->AddComponent<CanvasScaler>();
+  scaler->uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {640, 1136};
+  scaler->matchWidthOrHeight = 0;
+  Canvas::ForceUpdateCanvases();
+  return {go, canvas, cam, RectTransform::Of(go)};
+}
+
+struct ConversionCase {
+  const char* what;
+  engine::RenderMode mode;
+  bool orthographic;
+};
+
+class PointConversionTest : public ::testing::TestWithParam<ConversionCase> {
+ protected:
+  testing_support::WorldFixture fx;
+};
+
+TEST_P(PointConversionTest, ScreenPointsMapToCanvasUnitsAndBack) {
+  const auto& c = GetParam();
+  RootCanvas root = MakeRoot(fx.world(), c.mode, c.orthographic);
+  EXPECT_FLOAT_EQ(root.canvas->scaleFactor(), 1080.0f / 640.0f);
+  EXPECT_NEAR(root.rect->rect().width, 640, 1e-3);
+  EXPECT_NEAR(root.rect->rect().height, 2340 / (1080.0f / 640.0f), 1e-3);
+  const Camera* cam = root.canvas->eventCamera();
+  EXPECT_EQ(cam != nullptr, c.mode == engine::RenderMode::ScreenSpaceCamera);
+
+  struct P {
+    Vector2 screen;
+    Vector2 local;
+  };
+  const float k = 640.0f / 1080.0f;
+  for (const P& p : {P{{540, 1170}, {0, 0}}, P{{240, 1270}, {-300 * k, 100 * k}}, P{{1080, 0}, {320, -1170 * k}},
+                     P{{0, 2340}, {-320, 1170 * k}}}) {
+    Vector2 local;
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(root.rect, p.screen, cam, local)) << c.what;
+    EXPECT_NEAR(local.x, p.local.x, 2e-2) << c.what;
+    EXPECT_NEAR(local.y, p.local.y, 2e-2) << c.what;
+    const Vector2 back = RectTransformUtility::WorldToScreenPoint(cam, root.rect->TransformPoint(local));
+    EXPECT_NEAR(back.x, p.screen.x, 2e-2) << c.what;
+    EXPECT_NEAR(back.y, p.screen.y, 2e-2) << c.what;
+  }
+
+  // An element with pivot (0, 0) and size 100 x 50: the centre lies 50 and 25 canvas units
+  // right of and above its pivot.
+  GameObject* el = fx.world().CreateGameObject("El", root.go);
+  auto* rt = RectTransform::Of(el);
+  rt->SetPivot({0, 0});
+  rt->SetSizeDelta({100, 50});
+  rt->SetAnchoredPosition({30, 40});
+  const Vector2 pivotScreen = RectTransformUtility::WorldToScreenPoint(cam, rt->position());
+  Vector2 pivotLocal;
+  ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(root.rect, pivotScreen, cam, pivotLocal));
+  const Vector2 centre = pivotLocal + Vector2{rt->rect().width * (0.5f - rt->pivot().x),
+                                             rt->rect().height * (0.5f - rt->pivot().y)};
+  EXPECT_NEAR(centre.x - pivotLocal.x, 50, 1e-3);
+  EXPECT_NEAR(centre.y - pivotLocal.y, 25, 1e-3);
+  EXPECT_NEAR(pivotLocal.x, 30, 2e-2);
+  EXPECT_NEAR(pivotLocal.y, 40, 2e-2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Canvases, PointConversionTest,
+                         ::testing::Values(ConversionCase{"overlay", engine::RenderMode::ScreenSpaceOverlay, false},
+                                           ConversionCase{"perspective camera", engine::RenderMode::ScreenSpaceCamera,
+                                                          false},
+                                           ConversionCase{"orthographic camera", engine::RenderMode::ScreenSpaceCamera,
+                                                          true}));
+
+TEST(CanvasScalerTest, MatchBlendsWidthAndHeightInLogSpace) {
+  testing_support::WorldFixture fx;
+  GameObject* go = fx.world().CreateGameObject("C");
+  go->AddComponent<Canvas>();
+  auto* s = go->AddComponent<CanvasScaler>();
+  s->uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
+  s->referenceResolution = {640, 1136};
+  struct Case {
+    float match, w, h, factor;
+  };
+  for (const Case& c : {Case{0, 1080, 2340, 1.6875f}, Case{1, 1080, 2340, 2340 / 1136.0f},
+                        Case{0.5f, 1280, 1136, std::sqrt(2.0f)}, Case{0, 640, 1136, 1}}) {
+    s->matchWidthOrHeight = c.match;
+    EXPECT_NEAR(s->ComputeScaleFactor(c.w, c.h), c.factor, 1e-5) << c.match << " " << c.w << "x" << c.h;
+  }
+}
+
+TEST(RectTransformTest, AnchorsPivotsAndWorldCorners) {
+  testing_support::WorldFixture fx;
+  GameObject* parent = fx.world().CreateGameObject("P");
+  auto* p = RectTransform::Of(parent);
+  p->SetSizeDelta({400, 200});
+  p->SetAnchoredPosition({1000, 500});
+  GameObject* child = fx.world().CreateGameObject("C", parent);
+  auto* c = RectTransform::Of(child);
+
+  // Stretched with insets: 10 left, 20 right, 30 bottom, 40 top.
+  c->SetAnchorMin({0, 0});
+  c->SetAnchorMax({1, 1});
+  c->SetOffsetMin({10, 30});
+  c->SetOffsetMax({-20, -40});
+  EXPECT_EQ(c->rect().size(), Vector2(370, 130));
+  Vector3 corners[4];
+  c->GetWorldCorners(corners);
+  EXPECT_NEAR(corners[0].x, 1000 - 200 + 10, 1e-3);
+  EXPECT_NEAR(corners[0].y, 500 - 100 + 30, 1e-3);
+  EXPECT_NEAR(corners[2].x, 1000 + 200 - 20, 1e-3);
+  EXPECT_NEAR(corners[2].y, 500 + 100 - 40, 1e-3);
+
+  // Top-left anchor, pivot at the top left: anchored (5, -5) puts the corner 5 in and 5 down.
+  c->SetAnchorMin({0, 1});
+  c->SetAnchorMax({0, 1});
+  c->SetPivot({0, 1});
+  c->SetSizeDelta({50, 20});
+  c->SetAnchoredPosition({5, -5});
+  c->GetWorldCorners(corners);
+  EXPECT_NEAR(corners[1].x, 1000 - 200 + 5, 1e-3);
+  EXPECT_NEAR(corners[1].y, 500 + 100 - 5, 1e-3);
+
+  // Local position and anchored position describe the same place.
+  c->SetLocalPosition({0, 0, 0});
+  EXPECT_NEAR(c->anchoredPosition().x, 200, 1e-3);
+  EXPECT_NEAR(c->anchoredPosition().y, -100, 1e-3);
+
+  // Rotation and scale of the parent reach the corners.
+  p->SetLocalEulerAngles({0, 0, 90});
+  p->SetLocalScale({2, 2, 1});
+  c->SetAnchoredPosition({0, 0});
+  c->GetWorldCorners(corners);
+  // The child's top-left corner sits at the parent's top-left, (-200, 100) locally.
+  EXPECT_NEAR(corners[1].x, 1000 - 2 * 100, 1e-2);
+  EXPECT_NEAR(corners[1].y, 500 - 2 * 200, 1e-2);
+}
+
+TEST(TransformTest, ReparentKeepsWorldOrLocalValues) {
+  testing_support::WorldFixture fx;
+  GameObject* a = fx.world().CreateGameObject("A");
+  a->transform()->SetPosition({10, 0, 0});
+  a->transform()->SetLocalScale({2, 2, 2});
+  GameObject* b = fx.world().CreateGameObject("B");
+  b->transform()->SetPosition({3, 4, 5});
+  b->transform()->SetParent(a->transform(), true);
+  EXPECT_NEAR(b->transform()->position().x, 3, 1e-5);
+  EXPECT_NEAR(b->transform()->localPosition().x, -3.5f, 1e-5);
+  EXPECT_NEAR(b->transform()->lossyScale().x, 1, 1e-5);
+  b->transform()->SetParent(nullptr, false);
+  EXPECT_NEAR(b->transform()->position().x, -3.5f, 1e-5);
+}
+
+TEST(TextTest, PreferredSizesComeFromTheMetricAndTheMetricCanBeReplaced) {
+  testing_support::WorldFixture fx;
+  GameObject* go = fx.world().CreateGameObject("T");
+  auto* t = go->AddComponent<engine::Text>();
+  t->fontSize = 20;
+  t->text = "ab<color=#ff0000>cd</color>\n中文";
+  EXPECT_EQ(t->VisibleText(), "abcd\n中文");
+  EXPECT_FLOAT_EQ(t->preferredWidth(), 40);  // four half-width letters, two full-width ones
+  engine::RectTransform::Of(go)->SetSizeDelta({1000, 10});
+  EXPECT_FLOAT_EQ(t->preferredHeight(), 2 * 24);
+  // Wrapping at the rectangle's width.
+  t->text = "aaaa bbbb";
+  engine::RectTransform::Of(go)->SetSizeDelta({50, 10});
+  EXPECT_EQ(t->Lines(50).size(), 2u);
+  EXPECT_FLOAT_EQ(t->preferredHeight(), 2 * 24);
+
+  struct Wide : engine::FontMetric {
+    float Advance(char32_t, int size, engine::FontStyle) const override { return static_cast<float>(size); }
+    float LineHeight(int size, engine::FontStyle) const override { return size * 2.0f; }
+  };
+  engine::SetFontMetric(std::make_shared<Wide>());
+  t->text = "abc";
+  EXPECT_FLOAT_EQ(t->preferredWidth(), 60);
+  engine::SetFontMetric(nullptr);
+  EXPECT_FLOAT_EQ(t->preferredWidth(), 30);
+}
+
+TEST(LayoutTest, VerticalGroupWithFitterStacksChildren) {
+  testing_support::WorldFixture fx;
+  GameObject* list = fx.world().CreateGameObject("List");
+  auto* lr = RectTransform::Of(list);
+  lr->SetPivot({0.5f, 1});
+  auto* group = list->AddComponent<engine::VerticalLayoutGroup>();
+  group->padding = {10, 10, 5, 5};
+  group->spacing = 4;
+  group->childForceExpandHeight = false;
+  auto* fitter = list->AddComponent<engine::ContentSizeFitter>();
+  fitter->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+  for (float h : {30.0f, 50.0f}) {
+    GameObject* item = fx.world().CreateGameObject("Item", list);
+    RectTransform::Of(item);
+    auto* le = item->AddComponent<engine::LayoutElement>();
+    le->preferredHeight = h;
+  }
+  engine::LayoutRebuilder::ForceRebuildLayoutImmediate(lr);
+  EXPECT_FLOAT_EQ(lr->rect().height, 5 + 30 + 4 + 50 + 5);
+  auto* first = RectTransform::Of(list->GetChild(0));
+  auto* second = RectTransform::Of(list->GetChild(1));
+  EXPECT_FLOAT_EQ(first->rect().width, 100 - 20);
+  EXPECT_FLOAT_EQ(first->anchoredPosition().y, -5 - 15);
+  EXPECT_FLOAT_EQ(second->anchoredPosition().y, -5 - 30 - 4 - 25);
+}
+
+}  // namespace
