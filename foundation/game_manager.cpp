@@ -1,5 +1,163 @@
 #include "foundation/game_manager.h"
 
-void GameManager::Awake() { s_instance = this; }
+#include <filesystem>
+
+#include "compliance/authentication_flow.h"
+#include "engine/templates/template.h"
+#include "foundation/asset_bundle_manager.h"
+#include "foundation/delay_call_action.h"
+#include "foundation/log.h"
+#include "foundation/secret_settings.h"
+#include "foundation/tools.h"
+#include "gamedata/file_manager.h"
+#include "gamedata/game_data_manager.h"
+#include "gamedata/language_manager.h"
+#include "gamedata/task_manager.h"
+#include "menus/window_start.h"
+#include "platform/ads/show_ad_manager.h"
+#include "platform/cloud/cos_mgr.h"
+#include "platform/platform.h"
+#include "platform/qsdk.h"
+#include "platform/time/get_server_time.h"
+#include "scenes/mission_manager.h"
+#include "ui/logo_transition.h"
+#include "ui/sound_manager.h"
+#include "ui/ui_root.h"
+#include "ui/window_manager.h"
+
+std::string StartupSettings::TapTapClientId() { return Quorvan::Core::SecretSettings::Get("taptapClientId"); }
+
+void GameManager::RegisterSceneHooks(engine::World& world) {
+  world.AddBeforeSceneLoad([] { Log::ForceOpenLog(); });
+  world.AddBeforeSceneLoad([] { Q_SDK::GetServerTime::InitBeforeSceneLoad(); });
+  world.AddAfterSceneLoad([] {
+    if (QSDK* sdk = QSDK::Instance()) sdk->Init();
+    Log::i("==注册TopOn插件");
+  });
+  world.AddAfterSceneLoad([] {
+    if (engine::PlayerPrefs::GetInt("AuthenticationSuc", 0) <= 0) Authentication_Flow::FetchRemoteSettings();
+  });
+}
+
+void GameManager::BuildFirstScene() { engine::GameObject::Create("GameManager")->AddComponent<GameManager>(); }
+
+void GameManager::Awake() {
+  s_instance = this;
+  engine::Application::SetTargetFrameRate(60);
+  engine::Application::SetBackgroundLoadingPriority(4);  // high
+  engine::Application::SetRunInBackground(true);
+  const std::string cosPath = (std::filesystem::path(engine::Application::persistentDataPath()) / "quorvan").string();
+  CosMgr::Instance()->Init(CosProjectName::other, cosPath, CosRegionType::CN);
+
+  if (!Q_SDK::Platform::IsAndroid()) return;
+  if (Q_SDK::Platform::IsGooglePlay()) {
+    ShowLogo();
+    return;
+  }
+  Authentication_Flow::Init(nullptr);
+  Authentication_Flow::ShowPrivacyPop(
+      true,
+      [self = engine::Ref<GameManager>(this)] {
+        if (self) self->ShowLogo();
+      },
+      "", "", StartupSettings::TapTapClientId());
+}
+
+void GameManager::ShowLogo() {
+  if (QSDK* sdk = QSDK::Instance()) sdk->Init();
+  InitSDK();
+  StartCoroutine(InitAssetBundle());
+  InitLogo();
+}
+
+void GameManager::InitSDK() {
+  if (QSDK* sdk = QSDK::Instance()) sdk->Init();
+}
+
+engine::Routine GameManager::InitAssetBundle() {
+  AssetBundleManager* manager = AssetBundleManager::Instance();
+  if (!manager) co_return;
+  co_await manager->Init();
+  LoadStartupBundles();
+}
+
+void GameManager::LoadStartupBundles() {
+  engine::Ref<GameManager> self(this);
+  AssetBundleManager::Instance()->LoadAssetBundleAsync(
+      AssetBundleManager::StartupBundleNames(),
+      [self] {
+        if (self) self->CheckInit();
+      },
+      [self] {
+        Log::e("==初始加载AB失败！");
+        if (self) self->OnStartupBundlesFailed();
+      });
+}
+
+// A failed start-up bundle would leave the player on the logo for ever: say so and try again
+// when the player presses the button.
+void GameManager::OnStartupBundlesFailed() {
+  engine::Ref<GameManager> self(this);
+  Q_SDK::Tools::ShowNativeAlert("警告", "资源加载失败，请重试", "确定", "", [self] {
+    // Next frame: the loader may still be reporting the failed bundle.
+    if (auto* runner = Q_SDK::DelayCallAction::Instance())
+      runner->NextFrame([self] {
+        if (self) self->LoadStartupBundles();
+      });
+  }, nullptr);
+}
+
+void GameManager::InitLogo() {
+  const bool badge = Q_SDK::Tools::GetChannelID() == Q_SDK::ChannelID::C_TapTap;
+  engine::Ref<GameManager> self(this);
+  LogoTransition::ShowLogo(
+      [self] {
+        if (self) self->CheckInit();
+      },
+      nullptr, badge);
+}
+
+void GameManager::CheckInit() {
+  ++initCount;
+  if (initCount != 2) return;
+  Init();
+  LogoTransition::RemoveLogo();
+  ShowLogoEnd();
+}
+
+void GameManager::Init() {
+  ++initRuns_;
+  FileManager::Init();
+  GameDataManager::Init();
+  auto uiTemplate = AssetBundleManager::Instance()->LoadAsset<engine::Template>(AssetBundleNames::prefabs, "UIRoot");
+  if (engine::GameObject* ui = uiTemplate ? uiTemplate->Instantiate(gameObject()->transform()) : nullptr) {
+    if (UIRoot* root = ui->GetComponent<UIRoot>()) root->Init();
+    else Log::e("GameManager: the template UIRoot has no interface root");
+  }
+  WindowManager::Instance()->Init();
+  MissionManager::Instance()->Init();
+  SoundManager::Instance()->Init();
+  LanguageManager::Instance()->Init();
+  TaskManager::Instance()->Init();
+  LevelManager::Instance()->Init();
+  Window_Start::OpenWindow();
+  if (ShowAdManager* ads = ShowAdManager::Instance()) ads->Init();
+}
+
+void GameManager::ShowLogoEnd() {
+  Authentication_Flow::ShowAuthenticationPop([] {}, true);
+}
+
+void GameManager::BackToStart() {
+  Window_Start::OpenWindow();
+}
+
+void GameManager::GameTimeScale(float scale) {
+  engine::Time::SetTimeScale(scale);
+  if (SoundManager* sound = SoundManager::Instance()) {
+    if (auto* s = sound->m_ASEffect.Get()) s->pitch = scale;
+    if (auto* s = sound->m_ASBGM.Get()) s->pitch = scale;
+  }
+}
 
 QUORVAN_COMPONENT(GameManager, engine::Behaviour);

@@ -1,5 +1,8 @@
 #pragma once
-// The top-level controller: its creation starts the game.
+// The top-level controller: its creation starts the game. Start-up runs the consent flow
+// where the channel needs it, starts the service layer, loads the start-up bundles while
+// the logo plays and, once both have finished in either order, builds the game and opens
+// the title window.
 #include "engine/engine.h"
 #include "foundation/singleton.h"
 
@@ -8,10 +11,38 @@ class GameManager : public MonoSingleton<GameManager> {
   // The one game manager, set when its object is created (the base's Instance is not used).
   static GameManager* Instance() { return s_instance.Get(); }
 
+  // The engine hooks of start-up: before the first scene the log switch and the server
+  // clock, after it the advert registration and the remote authentication settings.
+  static void RegisterSceneHooks(engine::World& world);
+  // The first scene: the game manager's object.
+  static void BuildFirstScene();
+
   void Awake() override;
+  void ShowLogo();
+  void InitSDK();
+  engine::Routine InitAssetBundle();
+  void InitLogo();
+  // The start-up gate: the second arrival (logo ended, bundles loaded) builds the game.
+  void CheckInit();
+  void Init();
+  void ShowLogoEnd();
+  void BackToStart();
+  void GameTimeScale(float scale);
 
   int initCount = 0;
+  // Times Init has run (it runs at most once).
+  int initRuns() const { return initRuns_; }
 
  private:
+  void LoadStartupBundles();
+  void OnStartupBundlesFailed();
+
+  int initRuns_ = 0;
   static inline engine::Ref<GameManager> s_instance;
+};
+
+// Start-up settings of the build, read from the resource "BuildSet" if it carries them.
+struct StartupSettings {
+  // The app's client identifier with the game store's login service.
+  static std::string TapTapClientId();
 };

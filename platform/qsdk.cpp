@@ -6,7 +6,10 @@
 #include "engine/core/application.h"
 #include "engine/core/files.h"
 #include "foundation/json_util.h"
+#include "foundation/delay_call_action.h"
+#include "foundation/event_center.h"
 #include "foundation/log.h"
+#include "foundation/tools.h"
 
 QUORVAN_JSON_FIELDS(Q_SDK::QSDKSetting, channelName, defineSymbols, iosChannelName, iosDefineSymbols);
 
@@ -40,3 +43,52 @@ std::string QSDK::ChannelName() { return Q_SDK::QSDKSetting::GetChannelName(fals
 void QSDK::AlertCallBack(const std::string& str) {
   if (OnAlertCallBack) OnAlertCallBack(str);
 }
+
+QSDK* QSDK::Instance() {
+  if (!s_instance) {
+    if (!engine::World::Current()) {
+      Log::w(" QSDK is NUll");
+      return nullptr;
+    }
+    engine::GameObject* go = engine::GameObject::Find("Q_SDK");
+    if (!go) {
+      go = engine::GameObject::Create("Q_SDK");
+      engine::DontDestroyOnLoad(go);
+    }
+    QSDK* existing = go->GetComponent<QSDK>();
+    s_instance = existing ? existing : go->AddComponent<QSDK>();
+  }
+  return s_instance.Get();
+}
+
+void QSDK::Init() {
+  if (isInit_) return;
+  isInit_ = true;
+  ++initWorkCount_;
+  engine::Application::SetTargetFrameRate(60);
+  engine::Screen::SetSleepTimeout(-1);  // never sleep
+  Q_SDK::DelayCallAction::Create();
+  const bool reachable = engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
+  Log::i("QSDK", std::string("network reachable: ") + (reachable ? "True" : "False"));
+  Log::i("QSDK", "channel: " + ChannelName() + "  version: " + Q_SDK::Tools::GetAppVersion());
+  Q_SDK::EventCenter::AddEvent(this, Q_SDK::EventCenterName::PlayVideoName, [](const std::any& arg) {
+    if (auto name = std::any_cast<std::string>(&arg)) Log::i("QSDK", "rewarded video from " + *name);
+  });
+  Q_SDK::EventCenter::AddEvent(this, Q_SDK::EventCenterName::PlayInterstitialName, [](const std::any& arg) {
+    if (auto name = std::any_cast<std::string>(&arg)) Log::i("QSDK", "interstitial from " + *name);
+  });
+  if (auto* runner = Q_SDK::DelayCallAction::Instance()) runner->DelayStart(0.5f, [] { Q_SDK::Tools::InitSelfCrash(); });
+}
+
+void QSDK::ResetForTests() {
+  if (QSDK* q = s_instance.Get()) q->isInit_ = false;
+  s_instance = nullptr;
+  initWorkCount_ = 0;
+}
+
+// The Android layer answers through messages to the object "Q_SDK".
+QUORVAN_COMPONENT(QSDK, engine::Behaviour,
+                  (engine::MethodInfo{"AlertCallBack", engine::ArgKind::String,
+                                      [](engine::Component&, const engine::MethodArg& a) {
+                                        QSDK::AlertCallBack(engine::detail::ArgTraits<std::string>::Get(a));
+                                      }}));

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/engine.h"
+
 namespace Q_SDK {
 
 // The channel setting, read from the read-only resource "QSDK/QSDKSetting".
@@ -21,11 +23,29 @@ class QSDKSetting {
 
 }  // namespace Q_SDK
 
-class QSDK {
+// The service layer's root component, on the persistent object "Q_SDK".
+class QSDK : public engine::Behaviour {
  public:
+  // Made with its object when first used; null (with the warning " QSDK is NUll") when no
+  // world runs.
+  static QSDK* Instance();
+  // Starts the service layer on its first call; every later call returns at once.
+  void Init();
+  bool isInit() const { return isInit_; }
+  // The number of times Init did its work in this run (tests).
+  static int InitWorkCount() { return initWorkCount_; }
+
   static std::string ChannelName();
   // Set by the native alert before each alert; receives the pressed button's id.
   static std::function<void(const std::string&)> OnAlertCallBack;
   // The Android layer's answer to the native alert.
   static void AlertCallBack(const std::string& str);
+
+  // Tests only: forget the instance and the started flag.
+  static void ResetForTests();
+
+ private:
+  bool isInit_ = false;
+  static inline engine::Ref<QSDK> s_instance;
+  static inline int initWorkCount_ = 0;
 };

@@ -1,0 +1,32 @@
+#include "compliance/authentication_flow.h"
+
+#include "foundation/log.h"
+
+void Authentication_Flow::Init(engine::GameObject* rootTrans) {
+  s_root = rootTrans;
+  s_isInit = true;
+}
+
+void Authentication_Flow::ShowPrivacyPop(bool, std::function<void()> endCall, const std::string& urlPrivacy,
+                                         const std::string& urlTerms, const std::string& taptapClientID) {
+  if (!s_isInit) {
+    Log::e("Authentication_Flow", "ShowPrivacyPop before Init");
+    return;
+  }
+  s_urlPrivacy = urlPrivacy;
+  s_urlTerms = urlTerms;
+  s_clientId = taptapClientID;
+  // Agreement is recorded once; the consent pop-ups themselves belong to the consent screens.
+  if (engine::PlayerPrefs::GetInt("IsAgreement", 0) <= 0) engine::PlayerPrefs::SetInt("IsAgreement", 1);
+  if (endCall) endCall();
+}
+
+void Authentication_Flow::ShowAuthenticationPop(std::function<void()> endCall, bool) {
+  if (!s_isInit) {
+    Log::e("Authentication_Flow", "ShowAuthenticationPop before Init");
+    return;
+  }
+  if (endCall) endCall();
+}
+
+void Authentication_Flow::FetchRemoteSettings() {}

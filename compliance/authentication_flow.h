@@ -1,0 +1,28 @@
+#pragma once
+// The consent and real-name flow that start-up drives.
+#include <functional>
+#include <string>
+
+#include "engine/engine.h"
+
+class Authentication_Flow {
+ public:
+  // Remembers `rootTrans` for the flow's pop-ups (none: an overlay of its own).
+  static void Init(engine::GameObject* rootTrans);
+  // Consent: stores the page addresses and the store's client id; when the player has not
+  // agreed yet the consent pop-ups come first, then the cloud check and `endCall`.
+  static void ShowPrivacyPop(bool cosUser, std::function<void()> endCall, const std::string& urlPrivacy,
+                             const std::string& urlTerms, const std::string& taptapClientID);
+  // The real-name check over the title window, then `endCall`.
+  static void ShowAuthenticationPop(std::function<void()> endCall, bool showQuickService);
+  // Fetches the remote authentication settings (after the first scene).
+  static void FetchRemoteSettings();
+
+  static bool IsInit() { return s_isInit; }
+  static void ResetForTests() { s_isInit = false; }
+
+ private:
+  static inline bool s_isInit = false;
+  static inline engine::Ref<engine::GameObject> s_root;
+  static inline std::string s_urlPrivacy, s_urlTerms, s_clientId;
+};

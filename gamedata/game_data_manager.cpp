@@ -1,0 +1,3 @@
+#include "gamedata/game_data_manager.h"
+
+void GameDataManager::Init() { IsInit = true; }
