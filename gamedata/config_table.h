@@ -1,0 +1,77 @@
+#pragma once
+// Shared pieces of the configuration tables of the "gamedatas" bundle: the key index kept in
+// table order, the load failure that stops start-up, and the chapter rule of row ids.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+class Sprite;
+}
+
+// A table that cannot be used (a repeated key where keys must be unique). Thrown by the
+// table loaders; it carries the message that was also logged.
+class ConfigTableError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Key -> position of a row in its table's row list. Enumeration follows table order (the
+// first time a key was added); a replaced key keeps its place. Holds positions, not pointers,
+// so a table can be moved or copied without the index going stale.
+class TableIndex {
+ public:
+  // False (and nothing changed) when the key is already present.
+  bool Add(const std::string& key, size_t row);
+  // Adds or replaces.
+  void Set(const std::string& key, size_t row);
+  std::optional<size_t> Find(std::string_view key) const;
+  bool Contains(std::string_view key) const { return Find(key).has_value(); }
+  size_t size() const { return order_.size(); }
+  bool empty() const { return order_.empty(); }
+  // Row positions in enumeration order.
+  std::vector<size_t> Rows() const;
+  const std::vector<std::string>& Keys() const { return order_; }
+  void Clear();
+
+  template <class Row>
+  Row* Get(std::vector<Row>& rows, std::string_view key) const {
+    auto at = Find(key);
+    return at && *at < rows.size() ? &rows[*at] : nullptr;
+  }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, size_t, Hash, std::equal_to<>> map_;
+  std::vector<std::string> order_;
+};
+
+namespace ConfigTables {
+// The chapter of a row id: the integer before its first "_" (the whole id without one);
+// 0 when that is no integer.
+int ChapterOfId(std::string_view id);
+
+// The text of the table asset `assetName` of "gamedatas"; nothing when the bundle has no
+// such asset.
+std::optional<std::string> LoadTableText(const std::string& assetName);
+
+// Where row pictures come from. The chapter pictures follow the chapter in play; the chapter
+// manager may replace the loader (tests do too). Defaults: the chapter's textures bundle of
+// `CurrentChapter`, and the start-up bundle "textures".
+using SpriteLoader = std::function<std::shared_ptr<engine::Sprite>(const std::string& name)>;
+void SetChapterSpriteLoader(SpriteLoader loader);
+std::shared_ptr<engine::Sprite> LoadChapterSprite(const std::string& name);
+std::shared_ptr<engine::Sprite> LoadStartupSprite(const std::string& name);
+// The chapter whose textures bundle the default chapter loader reads (1 until set).
+void SetCurrentChapter(int chapter);
+int CurrentChapter();
+}  // namespace ConfigTables
