@@ -1,0 +1,136 @@
+// The start-up sequence against the built content and a simulated phone.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "compliance/authentication_flow.h"
+#include "engine/assets/asset_bundle.h"
+#include "foundation/asset_bundle_manager.h"
+#include "foundation/game_manager.h"
+#include "foundation/tools.h"
+#include "host/host.h"
+#include "platform/qsdk.h"
+#include "support/temp_world.h"
+#include "ui/logo_transition.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The built bundles and resources, copied so a test may break them.
+    fs::copy(QUORVAN_TEST_ASSET_DIR, dir_.path() / "assets", fs::copy_options::recursive);
+    fs::copy(QUORVAN_TEST_RESOURCES_DIR, dir_.path() / "resources", fs::copy_options::recursive);
+    engine::AssetBundle::UnloadAllAssetBundles(true);
+    Quorvan::Asset::Asset::ResetForTests();
+    AssetBundleManager::ResetForTests();
+    QSDK::ResetForTests();
+    Authentication_Flow::ResetForTests();
+    Q_SDK::Tools::ResetCaches();
+  }
+  void TearDown() override {
+    world_.reset();
+    engine::AssetBundle::UnloadAllAssetBundles(true);
+    Quorvan::Asset::Asset::ResetForTests();
+    Q_SDK::QSDKSetting::Create(true);
+    Q_SDK::Tools::ResetCaches();
+  }
+  void SetChannel(const std::string& channel) {
+    engine::files::WriteAtomic(dir_.path() / "resources" / "QSDK" / "QSDKSetting.json",
+                               R"({"channelName": ")" + channel + R"("})");
+  }
+  void Start() {
+    world_ = std::make_unique<engine::World>(testing_support::OptionsFor(dir_.path()));
+    host::Host::Install(*world_, host::HostProfile{});
+    engine::AssetBundle::InstallAssetResolver();
+    Q_SDK::QSDKSetting::Create(true);
+    GameManager::RegisterSceneHooks(*world_);
+    world_->LoadFirstScene(GameManager::BuildFirstScene);
+  }
+  // Frames, with background loads finished before each.
+  void Run(double seconds) {
+    for (double t = 0; t < seconds; t += engine::World::kDefaultStep) {
+      engine::WorkerPool::Instance().WaitIdle();
+      world_->Step();
+    }
+  }
+  bool TitleOpen() {
+    auto* wm = WindowManager::Instance();
+    return wm && wm->GetWindow(WindowName::Window_Start) != nullptr;
+  }
+
+  testing_support::TempDir dir_;
+  std::unique_ptr<engine::World> world_;
+};
+
+TEST_F(StartupTest, ReachesTheTitleWindowWithInitRunOnceAndTheLogoGone) {
+  Start();
+  Run(6);
+  GameManager* gm = GameManager::Instance();
+  ASSERT_NE(gm, nullptr);
+  EXPECT_EQ(gm->initRuns(), 1);
+  EXPECT_EQ(gm->initCount, 2);
+  EXPECT_TRUE(TitleOpen());
+  EXPECT_FALSE(LogoTransition::m_LogoTransition);
+  EXPECT_EQ(QSDK::InitWorkCount(), 1) << "three calls of QSDK::Init, one does the work";
+  EXPECT_TRUE(fs::is_directory(dir_.path() / "quorvan" / "data"));
+}
+
+TEST_F(StartupTest, GateBuildsTheGameAtTheSecondArrivalInEitherOrder) {
+  Start();
+  GameManager* gm = GameManager::Instance();
+  for (bool logoFirst : {true, false}) {
+    SCOPED_TRACE(logoFirst ? "logo first" : "bundles first");
+    gm->initCount = 0;
+    const int before = gm->initRuns();
+    gm->CheckInit();
+    EXPECT_EQ(gm->initRuns(), before);
+    gm->CheckInit();
+    EXPECT_EQ(gm->initRuns(), before + 1);
+    gm->CheckInit();
+    EXPECT_EQ(gm->initRuns(), before + 1) << "later arrivals do nothing";
+  }
+}
+
+TEST_F(StartupTest, GooglePlaySkipsTheConsentFlowOtherChannelsRunIt) {
+  SetChannel("GooglePlay");
+  Start();
+  EXPECT_FALSE(Authentication_Flow::IsInit());
+  world_.reset();
+  Authentication_Flow::ResetForTests();
+  QSDK::ResetForTests();
+  Q_SDK::Tools::ResetCaches();
+  SetChannel("TapTap");
+  Start();
+  EXPECT_TRUE(Authentication_Flow::IsInit());
+}
+
+TEST_F(StartupTest, OffAndroidNothingStartsAfterTheCloudSetUp) {
+  world_ = std::make_unique<engine::World>(testing_support::OptionsFor(dir_.path()));
+  world_->LoadFirstScene(GameManager::BuildFirstScene);
+  Run(6);
+  EXPECT_FALSE(TitleOpen());
+  EXPECT_FALSE(LogoTransition::m_LogoTransition);
+}
+
+TEST_F(StartupTest, FailedStartupBundleAsksThePlayerAndRetries) {
+  const fs::path prefabs = dir_.path() / "assets" / "Android" / "prefabs";
+  const fs::path aside = dir_.path() / "prefabs.aside";
+  fs::rename(prefabs, aside);
+  engine::LogCapture log;
+  Start();
+  Run(4);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "==初始加载AB失败！"));
+  EXPECT_FALSE(TitleOpen());
+  ASSERT_TRUE(QSDK::OnAlertCallBack) << "the alert waits for its button";
+  fs::rename(aside, prefabs);
+  QSDK::AlertCallBack("1");  // "确定"
+  Run(2);
+  EXPECT_TRUE(TitleOpen());
+  EXPECT_EQ(GameManager::Instance()->initRuns(), 1);
+}
+
+}  // namespace
