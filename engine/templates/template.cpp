@@ -281,12 +281,12 @@ void ApplyTransform(GameObject* go, bool rect, Vector2 amin, Vector2 amax, Vecto
     r->SetSizeDelta(size);
     r->SetAnchoredPosition3D(pos);
     r->SetLocalScale(scale);
-    r->SetLocalEulerAngles(euler);
+    if (euler != Vector3::zero()) r->SetLocalEulerAngles(euler);
   } else {
     Transform* t = go->transform();
     t->SetLocalPosition(pos);
     t->SetLocalScale(scale);
-    t->SetLocalEulerAngles(euler);
+    if (euler != Vector3::zero()) t->SetLocalEulerAngles(euler);
   }
 }
 }  // namespace
