@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/json_util.h"
+
 namespace engine {
 class Sprite;
 }
@@ -63,6 +65,18 @@ int ChapterOfId(std::string_view id);
 // The text of the table asset `assetName` of "gamedatas"; nothing when the bundle has no
 // such asset.
 std::optional<std::string> LoadTableText(const std::string& assetName);
+// Replaces where table texts come from (tests, tools reading a source folder); an empty
+// source restores the bundle.
+using TableSource = std::function<std::optional<std::string>(const std::string& assetName)>;
+void SetTableSource(TableSource source);
+
+// Parses a table document: nothing when the text is not a JSON object. The reason goes to
+// `error` when given, else to the log as a warning naming `source`.
+std::optional<Quorvan::Core::Json> ParseDocument(std::string_view json, std::string_view source,
+                                                 std::string* error = nullptr);
+// Parses and maps a table document (members that do not fit are warnings of the mapper).
+template <class Doc>
+std::shared_ptr<Doc> MapDocument(std::string_view json, std::string_view source, std::string* error = nullptr);
 
 // Where row pictures come from. The chapter pictures follow the chapter in play; the chapter
 // manager may replace the loader (tests do too). Defaults: the chapter's textures bundle of
@@ -75,3 +89,34 @@ std::shared_ptr<engine::Sprite> LoadStartupSprite(const std::string& name);
 void SetCurrentChapter(int chapter);
 int CurrentChapter();
 }  // namespace ConfigTables
+
+template <class Doc>
+std::shared_ptr<Doc> ConfigTables::MapDocument(std::string_view json, std::string_view source, std::string* error) {
+  auto parsed = ParseDocument(json, source, error);
+  if (!parsed) return nullptr;
+  auto doc = Quorvan::Core::JsonUtil::FromJsonValue<Doc>(*parsed, source);
+  if (!doc) return nullptr;
+  return std::make_shared<Doc>(std::move(*doc));
+}
+
+namespace ConfigTables {
+// Indexes rows by key in table order. With `skipEmpty`, rows with an empty key are left out.
+// A key met twice logs `duplicateMessage` + key as an error and throws ConfigTableError.
+template <class Row, class Key>
+void IndexUnique(const std::vector<Row>& rows, TableIndex& index, Key key, bool skipEmpty,
+                 std::string_view duplicateMessage);
+// Warns that a table could not be read; it is then used as an empty table.
+void WarnMissing(std::string_view assetName);
+[[noreturn]] void FailDuplicate(std::string_view duplicateMessage, const std::string& key);
+}  // namespace ConfigTables
+
+template <class Row, class Key>
+void ConfigTables::IndexUnique(const std::vector<Row>& rows, TableIndex& index, Key key, bool skipEmpty,
+                               std::string_view duplicateMessage) {
+  index.Clear();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const std::string& k = key(rows[i]);
+    if (skipEmpty && k.empty()) continue;
+    if (!index.Add(k, i)) FailDuplicate(duplicateMessage, k);
+  }
+}

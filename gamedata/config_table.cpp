@@ -1,0 +1,115 @@
+#include "gamedata/config_table.h"
+
+#include <charconv>
+
+#include "engine/assets/text_asset.h"
+#include "engine/media/sprite.h"
+#include "foundation/asset_bundle_manager.h"
+#include "foundation/asset_loader.h"
+
+bool TableIndex::Add(const std::string& key, size_t row) {
+  auto [it, added] = map_.try_emplace(key, row);
+  if (added) order_.push_back(key);
+  return added;
+}
+
+void TableIndex::Set(const std::string& key, size_t row) {
+  if (!Add(key, row)) map_.find(key)->second = row;
+}
+
+std::optional<size_t> TableIndex::Find(std::string_view key) const {
+  auto it = map_.find(key);
+  if (it == map_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::vector<size_t> TableIndex::Rows() const {
+  std::vector<size_t> rows;
+  rows.reserve(order_.size());
+  for (const auto& key : order_) rows.push_back(map_.find(key)->second);
+  return rows;
+}
+
+void TableIndex::Clear() {
+  map_.clear();
+  order_.clear();
+}
+
+namespace ConfigTables {
+namespace {
+TableSource& Source() {
+  static TableSource source;
+  return source;
+}
+SpriteLoader& ChapterLoader() {
+  static SpriteLoader loader;
+  return loader;
+}
+int& Chapter() {
+  static int chapter = 1;
+  return chapter;
+}
+}  // namespace
+
+int ChapterOfId(std::string_view id) {
+  const auto cut = id.find('_');
+  const std::string_view prefix = id.substr(0, cut);
+  int value = 0;
+  auto [end, ec] = std::from_chars(prefix.data(), prefix.data() + prefix.size(), value);
+  if (ec != std::errc() || end != prefix.data() + prefix.size() || prefix.empty()) return 0;
+  return value;
+}
+
+std::optional<std::string> LoadTableText(const std::string& assetName) {
+  if (const auto& source = Source()) return source(assetName);
+  auto asset = Quorvan::Asset::Asset::LoadAsset<engine::TextAsset>("gamedatas", assetName);
+  if (!asset) return std::nullopt;
+  return std::string(asset->text());
+}
+
+void SetTableSource(TableSource source) { Source() = std::move(source); }
+
+void SetChapterSpriteLoader(SpriteLoader loader) { ChapterLoader() = std::move(loader); }
+
+std::shared_ptr<engine::Sprite> LoadChapterSprite(const std::string& name) {
+  if (name.empty()) return nullptr;
+  if (const auto& loader = ChapterLoader()) return loader(name);
+  return Quorvan::Asset::Asset::LoadAsset<engine::Sprite>(AssetBundleLoad::GetTexturesName(Chapter()), name);
+}
+
+std::shared_ptr<engine::Sprite> LoadStartupSprite(const std::string& name) {
+  if (name.empty()) return nullptr;
+  return AssetBundleManager::GetSprite(name);
+}
+
+void SetCurrentChapter(int chapter) { Chapter() = chapter; }
+int CurrentChapter() { return Chapter(); }
+}  // namespace ConfigTables
+
+#include "foundation/log.h"
+
+void ConfigTables::WarnMissing(std::string_view assetName) {
+  Log::w("配置表 " + std::string(assetName) + " 未能加载, 按空表处理");
+}
+
+void ConfigTables::FailDuplicate(std::string_view duplicateMessage, const std::string& key) {
+  std::string message = std::string(duplicateMessage) + key;
+  Log::e(message);
+  throw ConfigTableError(message);
+}
+
+std::optional<Quorvan::Core::Json> ConfigTables::ParseDocument(std::string_view json, std::string_view source,
+                                                               std::string* error) {
+  std::string why;
+  Quorvan::Core::Json parsed;
+  try {
+    parsed = Quorvan::Core::Json::parse(json);
+    if (!parsed.is_object()) why = std::string("expected a JSON object, got ") + parsed.type_name();
+  } catch (const std::exception& ex) {
+    why = ex.what();
+  }
+  if (why.empty()) return parsed;
+  if (error) *error = why;
+  else Log::w("配置表 " + std::string(source) + " 无法解析: " + why);
+  return std::nullopt;
+}
