@@ -11,6 +11,7 @@ namespace engine {
 
 class GameObject;
 class World;
+class Behaviour;
 
 class Component : public Object {
  public:
@@ -39,6 +40,7 @@ class Component : public Object {
   friend class World;
   friend class RectTransform;  // swaps an object's plain transform for a rectangle
   GameObject* gameObject_ = nullptr;
+  Behaviour* asBehaviour_ = nullptr;  // set when attached; saves a cast in the frame's walks
 };
 
 // A component with an enabled switch and the frame hooks. Overrides of Update and

@@ -405,7 +405,7 @@ void World::DestroyComponentNow(Component* c) {
 // ---- lifecycle ------------------------------------------------------------------------------
 
 void World::OnComponentAdded(Component* c) {
-  auto* b = dynamic_cast<Behaviour*>(c);
+  auto* b = c->asBehaviour_;
   if (!b || !c->gameObject_->activeInHierarchy_) return;  // Awake waits for first activation
   Ref<Behaviour> ref(b);
   CallAwake(b);
@@ -447,37 +447,38 @@ void World::CallDisable(Behaviour* b) {
 void World::ActivateTree(GameObject* go) {
   Ref<GameObject> self(go);
   go->activeInHierarchy_ = true;
-  std::vector<Ref<Component>> comps(go->components_.begin(), go->components_.end());
-  for (auto& ref : comps) {
-    auto* b = dynamic_cast<Behaviour*>(ref.Get());
+  // By index and read afresh: hooks may add or remove components and children meanwhile.
+  for (size_t i = 0; i < go->components_.size(); ++i) {
+    Behaviour* b = go->components_[i]->asBehaviour_;
     if (!b || b->IsDestroying()) continue;
+    Ref<Behaviour> ref(b);
     CallAwake(b);
-    if (ref && b->enabled_ && self && go->activeInHierarchy_) CallEnable(b);
+    if (!self) return;
+    if (ref && b->enabled_ && go->activeInHierarchy_) CallEnable(b);
+    if (!self) return;
   }
-  if (!self || !go->activeInHierarchy_) return;
-  std::vector<Ref<GameObject>> kids(go->children_.begin(), go->children_.end());
-  for (auto& ref : kids) {
-    GameObject* child = ref.Get();
-    if (!child || child->parent_ != go || !child->activeSelf_ || child->activeInHierarchy_) continue;
-    if (!self || !go->activeInHierarchy_) return;
+  for (size_t i = 0; i < go->children_.size(); ++i) {
+    if (!go->activeInHierarchy_) return;
+    GameObject* child = go->children_[i];
+    if (!child->activeSelf_ || child->activeInHierarchy_ || child->destroying_) continue;
     ActivateTree(child);
+    if (!self) return;
   }
 }
 
 void World::DeactivateTree(GameObject* go) {
   Ref<GameObject> self(go);
   go->activeInHierarchy_ = false;
-  std::vector<Ref<Component>> comps(go->components_.begin(), go->components_.end());
-  for (auto& ref : comps) {
-    auto* b = dynamic_cast<Behaviour*>(ref.Get());
+  for (size_t i = 0; i < go->components_.size(); ++i) {
+    Behaviour* b = go->components_[i]->asBehaviour_;
     if (b && b->enabledCalled_) CallDisable(b);
+    if (!self) return;
   }
-  if (!self) return;
-  std::vector<Ref<GameObject>> kids(go->children_.begin(), go->children_.end());
-  for (auto& ref : kids) {
-    GameObject* child = ref.Get();
-    if (!child || child->parent_ != go || !child->activeInHierarchy_) continue;
+  for (size_t i = 0; i < go->children_.size(); ++i) {
+    GameObject* child = go->children_[i];
+    if (!child->activeInHierarchy_) continue;
     DeactivateTree(child);
+    if (!self) return;
   }
 }
 
