@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "foundation/singleton.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -72,10 +74,9 @@ class SqlData {
   std::unordered_map<std::string, Value> dataHashTable;
 };
 
-class SqlMgr {
+// The one open store: SqlMgr::Instance()->Init() opens it.
+class SqlMgr : public Singleton<SqlMgr> {
  public:
-  // BRIDGE SEAM: becomes a plain singleton of the core family when the singleton bases land.
-  static SqlMgr& Instance();
   void Init();
   void Clear();
   void SetString(const std::string& key, const std::string& value);
@@ -90,6 +91,10 @@ class SqlMgr {
   bool HasKey(const std::string& key);
 
   std::unique_ptr<SqlData> playerData;
+
+ private:
+  friend SingletonCreator;
+  SqlMgr() = default;
 };
 
 class KvData {

@@ -14,7 +14,7 @@ using Quorvan::Core::SqlMgr;
 
 class SqlTest : public ::testing::Test {
  protected:
-  void TearDown() override { SqlMgr::Instance().Clear(); }
+  void TearDown() override { SqlMgr::Instance()->Clear(); }
   std::string Db() const { return (fixture.dataDir() / "quorvan/db/data.db").string(); }
   // Rows as "key|type|int|string|float|long" with NULL shown as "~".
   std::vector<std::string> Rows() {
@@ -37,14 +37,14 @@ class SqlTest : public ::testing::Test {
 };
 
 TEST_F(SqlTest, OpeningCreatesTheEmptyTable) {
-  SqlMgr::Instance().Init();
+  SqlMgr::Instance()->Init();
   EXPECT_TRUE(std::filesystem::exists(Db()));
-  EXPECT_TRUE(SqlMgr::Instance().playerData->ExistTable("data"));
+  EXPECT_TRUE(SqlMgr::Instance()->playerData->ExistTable("data"));
   EXPECT_TRUE(Rows().empty());
 }
 
 TEST_F(SqlTest, TypeChangeRewritesTheRow) {
-  auto& mgr = SqlMgr::Instance();
+  auto& mgr = *SqlMgr::Instance();
   mgr.Init();
   mgr.SetInt("k", 5);
   EXPECT_EQ(Rows(), std::vector<std::string>{"k|2|5|~|~|~"});
@@ -61,7 +61,7 @@ TEST_F(SqlTest, TypeChangeRewritesTheRow) {
 }
 
 TEST_F(SqlTest, MemoryCopyChangesOnlyWhenTheStatementSucceeded) {
-  auto& mgr = SqlMgr::Instance();
+  auto& mgr = *SqlMgr::Instance();
   mgr.Init();
   mgr.SetInt("k", 1);
   sqlite3* db = nullptr;
@@ -78,16 +78,16 @@ TEST_F(SqlTest, MemoryCopyChangesOnlyWhenTheStatementSucceeded) {
 
 TEST_F(SqlTest, OldDatabaseIsCopiedOnce) {
   {
-    SqlMgr::Instance().Init();
-    SqlMgr::Instance().SetString("a", "old");
-    SqlMgr::Instance().Clear();
+    SqlMgr::Instance()->Init();
+    SqlMgr::Instance()->SetString("a", "old");
+    SqlMgr::Instance()->Clear();
   }
   std::filesystem::rename(Db(), fixture.dataDir() / "quorvan/quorvan.db");
-  SqlMgr::Instance().Init();
-  EXPECT_EQ(SqlMgr::Instance().GetString("a", ""), "old");
-  SqlMgr::Instance().SetString("a", "new");
-  SqlMgr::Instance().Init();
-  EXPECT_EQ(SqlMgr::Instance().GetString("a", ""), "new");
+  SqlMgr::Instance()->Init();
+  EXPECT_EQ(SqlMgr::Instance()->GetString("a", ""), "old");
+  SqlMgr::Instance()->SetString("a", "new");
+  SqlMgr::Instance()->Init();
+  EXPECT_EQ(SqlMgr::Instance()->GetString("a", ""), "new");
   EXPECT_TRUE(std::filesystem::exists(fixture.dataDir() / "quorvan/quorvan.db"));
 }
 
@@ -99,7 +99,7 @@ TEST_F(SqlTest, KvDataFallsBackToTheSettingsStore) {
   KvData::SetFloat("f", 2.5f);  // no store open: only the settings store
   EXPECT_EQ(engine::PlayerPrefs::GetString("f"), "2.5");
   EXPECT_EQ(KvData::GetFloat("f", 0), 2.5f);
-  SqlMgr::Instance().Init();
+  SqlMgr::Instance()->Init();
   KvData::SetLong("l", -12);
   EXPECT_EQ(KvData::GetLong("l", 0), -12);
   EXPECT_TRUE(KvData::HasKey("l"));
