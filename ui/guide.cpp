@@ -1,0 +1,293 @@
+#include "ui/guide.h"
+
+#include <cmath>
+
+#include "engine/tween/shortcuts.h"
+#include "ui/ui_links.h"
+
+using engine::Vector2;
+
+bool PassTapBeneath(engine::PointerEventData& e) {
+  auto* events = engine::EventSystem::current();
+  if (!events) return false;
+  const auto hits = events->RaycastAll(e.position);
+  if (hits.size() < 2) return false;
+  engine::GameObject* beneath = hits[1].gameObject.Get();
+  if (!beneath) return false;
+  engine::ExecuteEvents::Execute(beneath, e, engine::ExecuteEvents::pointerClickHandler);
+  return true;
+}
+
+namespace {
+// A screen point in the local space of `rect`, through the main camera; false when it cannot be placed.
+bool LocalPoint(const engine::RectTransform* rect, Vector2 screen, Vector2& out) {
+  if (!rect) return false;
+  return engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screen, engine::Camera::main(), out);
+}
+
+engine::Camera* RootCanvasCamera(const engine::GameObject* go) {
+  auto* canvas = go ? go->GetComponentInParent<engine::Canvas>(true) : nullptr;
+  if (canvas) canvas = canvas->rootCanvas();
+  return canvas ? canvas->worldCamera.Get() : nullptr;
+}
+}  // namespace
+
+// ---- Guide ----------------------------------------------------------------------------------
+
+void Guide::Init() {
+  if (auto* image = GetComponent<engine::Image>()) m_Material = image->material;
+  m_Trans = engine::RectTransform::Of(gameObject());
+  if (auto* finger = m_FingerTrans.Get()) m_FingerImage = finger->GetComponent<engine::Image>();
+}
+
+void Guide::InitClick(Vector2 Pos, float Radius, std::string OperationName, std::function<void()> FinishCallBack,
+                      int GuideType) {
+  RefreLanguage();
+  gameObject()->SetAsLastSibling();
+  m_OperationName = std::move(OperationName);
+  m_TargetRadius = Radius;
+  m_TargetPos = Pos;
+  if (m_Material) {
+    engine::Tweens::Kill(engine::TweenTarget::Of(m_Material));
+    m_Material->SetVector("_Center", engine::Vector4(Pos.x, Pos.y, 0, 0));
+    m_Material->SetFloat("_Silder", 1136);
+    engine::DOFloat(m_Material, Radius, "_Silder", 0.5f);
+  }
+  m_GuideType = GuideType;
+  m_FinishCallBack = std::move(FinishCallBack);
+  gameObject()->SetActive(true);
+
+  StopFinger();
+  if (auto* image = m_FingerImage.Get()) image->color = engine::Color(1, 1, 1, 1);
+  if (auto* finger = m_FingerTrans.Get()) {
+    const Vector2 near = Pos + Vector2(10, 10);
+    engine::Ref<engine::RectTransform> ref(finger);
+    engine::DOAnchorPos(finger, near, 0.5f).OnComplete([ref, Pos] {
+      if (auto* f = ref.Get())
+        engine::DOAnchorPos(f, Pos, 0.5f).SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::Yoyo);
+    });
+  }
+}
+
+bool Guide::ChargeEventIn(Vector2 Pos) {
+  Vector2 local;
+  if (!LocalPoint(m_Trans.Get(), Pos, local)) return false;
+  return Vector2::Distance(local, m_TargetPos) <= m_TargetRadius;
+}
+
+void Guide::StopFinger() {
+  if (auto* finger = m_FingerTrans.Get()) engine::Tweens::Kill(engine::TweenTarget(finger));
+}
+
+void Guide::Complete() {
+  StopFinger();
+  gameObject()->SetActive(false);
+  if (m_FinishCallBack) {
+    auto callback = m_FinishCallBack;  // the callback may start the next step
+    callback();
+  }
+}
+
+void Guide::End() {
+  StopFinger();
+  gameObject()->SetActive(false);
+}
+
+void Guide::RefreLanguage() {
+  if (auto* text = m_GuideBtnText.Get()) text->SetText(UiLinks::Text("120"));
+}
+
+void Guide::OnPointerClick(engine::PointerEventData& e) {
+  if (m_GuideType != 0 || !ChargeEventIn(e.position)) return;
+  if (!PassTapBeneath(e)) return;
+  Complete();
+}
+
+void Guide::OnBeginDrag(engine::PointerEventData& e) {
+  if (m_GuideType != 1 || !ChargeEventIn(e.position)) return;
+  auto* events = engine::EventSystem::current();
+  if (!events) return;
+  const auto hits = events->RaycastAll(e.position);
+  if (hits.size() < 2 || !hits[1].gameObject) return;
+  auto* scroll = hits[1].gameObject->GetComponent<engine::ScrollRect>();
+  if (!scroll) return;
+  m_Scroll = scroll;
+  engine::ExecuteEvents::Execute(scroll->gameObject(), e, engine::ExecuteEvents::initializePotentialDrag);
+  engine::ExecuteEvents::Execute(scroll->gameObject(), e, engine::ExecuteEvents::beginDragHandler);
+}
+
+void Guide::OnDrag(engine::PointerEventData& e) {
+  if (m_GuideType != 1) return;
+  if (auto* scroll = m_Scroll.Get()) engine::ExecuteEvents::Execute(scroll->gameObject(), e, engine::ExecuteEvents::dragHandler);
+}
+
+void Guide::OnEndDrag(engine::PointerEventData& e) {
+  if (m_GuideType != 1 || !m_Scroll) return;
+  engine::ScrollRect* scroll = m_Scroll.Get();
+  engine::ExecuteEvents::Execute(scroll->gameObject(), e, engine::ExecuteEvents::endDragHandler);
+  m_Scroll = nullptr;
+  Complete();
+}
+
+// ---- Limit ----------------------------------------------------------------------------------
+
+void Limit::Init() { m_Trans = engine::RectTransform::Of(gameObject()); }
+
+void Limit::InitClick(Vector2 _target, float _width, float _height, std::string _tipchat, std::function<void()> act) {
+  m_TargetPos = _target;
+  m_width = _width;
+  m_height = _height;
+  m_TipChatID = std::move(_tipchat);
+  m_FinishAct = std::move(act);
+  gameObject()->SetActive(true);
+}
+
+bool Limit::ChargeEventIn(Vector2 Pos) {
+  Vector2 local;
+  if (!LocalPoint(m_Trans.Get(), Pos, local)) return false;
+  return std::fabs(local.x - m_TargetPos.x) <= m_width && std::fabs(local.y - m_TargetPos.y) <= m_height;
+}
+
+void Limit::Complete() {
+  gameObject()->SetActive(false);
+  if (m_FinishAct) {
+    auto act = m_FinishAct;
+    act();
+  }
+}
+
+void Limit::Hide() { gameObject()->SetActive(false); }
+
+void Limit::OnPointerClick(engine::PointerEventData& e) {
+  if (!ChargeEventIn(e.position)) {
+    gameObject()->SetActive(false);
+    engine::Ref<Limit> self(this);
+    auto again = [self, target = m_TargetPos, w = m_width, h = m_height, chat = m_TipChatID, act = m_FinishAct] {
+      if (Limit* limit = self.Get()) limit->InitClick(target, w, h, chat, act);
+    };
+    if (UiLinks::StartChat) UiLinks::StartChat(m_TipChatID, again, true);
+    else again();
+    return;
+  }
+  if (!PassTapBeneath(e)) return;
+  const bool restarted = UiLinks::CheckChatEnd && UiLinks::CheckChatEnd();
+  if (!restarted) Complete();
+}
+
+// ---- VX::LightMask --------------------------------------------------------------------------
+
+namespace VX {
+
+void LightMask::Awake() {
+  if (!m_Init) Init();
+}
+
+void LightMask::Init() {
+  trans_ = engine::RectTransform::Of(gameObject());
+  if (auto* parent = gameObject()->parent()) parent_ = engine::RectTransform::Of(parent);
+  m_camera = RootCanvasCamera(gameObject());
+  m_Init = true;
+}
+
+void LightMask::OnPointerClick(engine::PointerEventData& e) {
+  Vector2 local;
+  if (engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(m_parent(), e.position, m_camera.Get(), local))
+    m_NowPos = local;
+  auto* finger = m_FingerTrans.Get();
+  if (finger && Vector2::Distance(m_NowPos, finger->anchoredPosition()) <= m_ClickScope) {
+    auto* events = engine::EventSystem::current();
+    if (!events) return;
+    for (const auto& hit : events->RaycastAll(e.position)) {
+      engine::GameObject* go = hit.gameObject.Get();
+      if (!go) continue;
+      auto* button = go->GetComponent<engine::Button>();
+      if (button && button->isActiveAndEnabled()) {
+        isOperation = true;
+        button->onClick.Invoke();
+        return;
+      }
+      if (UiLinks::TapOperationItem && UiLinks::TapOperationItem(go, e)) {
+        isOperation = true;
+        return;
+      }
+    }
+    return;
+  }
+  if (UiLinks::ShowTop) UiLinks::ShowTop("TopTips_6131");
+}
+
+// ---- VX::MoveLight --------------------------------------------------------------------------
+
+void MoveLight::OnEnable() {
+  if (auto* mask = m_Mask.Get()) m_Material = mask->material;
+  m_Trans = engine::RectTransform::Of(gameObject());
+  if (auto* finger = m_FingerTrans.Get()) {
+    m_FingerImage = finger->GetComponent<engine::Image>();
+    finger->SetAnchoredPosition(m_InitPos);
+  }
+  InitClick(m_InitPos, m_TargetRadius, nullptr);
+  if (!isInit) {
+    isInit = true;
+    m_LightRotate = engine::Tweens::NewSequence();
+    if (auto* light = m_Light.Get())
+      m_LightRotate.Append(engine::DOLocalRotate(light, engine::Vector3(0, 0, 3), 2).SetEase(engine::Ease::Linear));
+    m_LightRotate.SetLoops(-1, engine::LoopType::Yoyo).SetAutoKill(false).SetTarget(engine::TweenTarget(this)).Pause();
+    m_BlackFade = engine::Tweens::NewSequence();
+    if (auto* black = m_BlackEffect.Get())
+      m_BlackFade.Append(engine::DOFade(black, 0.2f, 1.5f).SetEase(engine::Ease::Linear));
+    m_BlackFade.SetLoops(-1, engine::LoopType::Yoyo).SetAutoKill(false).SetTarget(engine::TweenTarget(this)).Pause();
+  }
+  m_LightRotate.Restart();
+  m_BlackFade.Restart();
+}
+
+void MoveLight::InitClick(Vector2 Pos, float Radius, std::function<void()> FinishCallBack) {
+  if (auto* finger = m_FingerTrans.Get()) finger->SetAnchoredPosition(Pos);
+  if (m_Material) {
+    m_Material->SetVector("_Center", engine::Vector4(Pos.x, Pos.y, 0, 0));
+    engine::DOFloat(m_Material, Radius, "_Silder", 0);
+  }
+  m_FinishCallBack = std::move(FinishCallBack);
+  if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
+}
+
+engine::Camera* MoveLight::DragCamera() const { return RootCanvasCamera(gameObject()); }
+
+void MoveLight::OnBeginDrag(engine::PointerEventData&) {}
+
+void MoveLight::OnDrag(engine::PointerEventData& e) {
+  auto* parentGo = gameObject()->parent();
+  if (!parentGo) return;
+  Vector2 p;
+  if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(engine::RectTransform::Of(parentGo), e.position,
+                                                                        DragCamera(), p))
+    return;
+  p.x = engine::Mathf::Clamp(p.x, m_Min.x, m_Max.x);
+  p.y = engine::Mathf::Clamp(p.y, m_Min.y, m_Max.y);
+  InitClick(p, m_TargetRadius, nullptr);
+}
+
+void MoveLight::OnEndDrag(engine::PointerEventData&) {}
+
+}  // namespace VX
+
+// ---- ParticleMask ---------------------------------------------------------------------------
+
+void ParticleMask::Init() {
+  if (!m_Material) return;
+  engine::Vector3 corners[4];
+  engine::RectTransform::Of(gameObject())->GetWorldCorners(corners);
+  m_Material->SetFloat("_MinX", corners[0].x);
+  m_Material->SetFloat("_MinY", corners[0].y);
+  m_Material->SetFloat("_MaxX", corners[2].x);
+  m_Material->SetFloat("_MaxY", corners[2].y);
+}
+
+QUORVAN_COMPONENT(Guide, engine::Behaviour, FIELD(m_FingerTrans), FIELD(m_TargetRadius), FIELD(m_GuideType),
+                  FIELD(m_GuideBtnText), METHOD(Init), METHOD(Complete), METHOD(End));
+QUORVAN_COMPONENT(Limit, engine::Behaviour, FIELD(m_TipChatID), FIELD(m_TargetPos), FIELD(m_width), FIELD(m_height),
+                  METHOD(Init), METHOD(Complete));
+QUORVAN_COMPONENT(VX::LightMask, engine::Behaviour, FIELD(m_FingerTrans), FIELD(m_ClickScope));
+QUORVAN_COMPONENT(VX::MoveLight, engine::Behaviour, FIELD(m_Max), FIELD(m_Min), FIELD(m_Mask), FIELD(m_Light),
+                  FIELD(m_BlackEffect), FIELD(m_FingerTrans), FIELD(m_InitPos), FIELD(m_TargetRadius));
+QUORVAN_COMPONENT(ParticleMask, engine::Behaviour, FIELD(m_Material), METHOD(Init));

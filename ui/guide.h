@@ -1,0 +1,138 @@
+#pragma once
+// The masks that steer where the player may tap: the tutorial hole (Guide), the click limiter
+// (Limit), the torch (VX::LightMask with VX::MoveLight) and the particle clip (ParticleMask).
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/media/material.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/ui.h"
+
+// Hands a tap to what lies under a mask: the click runs on the second object the raycast hits
+// (the first is the mask itself), on that object only. False when fewer than two are hit.
+bool PassTapBeneath(engine::PointerEventData& e);
+
+class Guide : public engine::Behaviour,
+              public engine::IPointerClickHandler,
+              public engine::IBeginDragHandler,
+              public engine::IDragHandler,
+              public engine::IEndDragHandler {
+ public:
+  engine::Ref<engine::RectTransform> m_FingerTrans;
+  engine::Ref<engine::Image> m_FingerImage;
+  engine::Ref<engine::RectTransform> m_Trans;
+  std::shared_ptr<engine::Material> m_Material;
+  float m_TargetRadius = 100;
+  engine::Vector2 m_TargetPos;
+  std::string m_OperationName;
+  std::function<void()> m_FinishCallBack;
+  int m_GuideType = 0;
+  engine::Ref<engine::ScrollRect> m_Scroll;
+  engine::Ref<engine::Text> m_GuideBtnText;
+
+  void Init();
+  void InitClick(engine::Vector2 Pos, float Radius, std::string OperationName, std::function<void()> FinishCallBack,
+                 int GuideType);
+  bool ChargeEventIn(engine::Vector2 Pos);
+  void Complete();
+  void End();
+  void RefreLanguage();
+
+  void OnPointerClick(engine::PointerEventData& e) override;
+  void OnBeginDrag(engine::PointerEventData& e) override;
+  void OnDrag(engine::PointerEventData& e) override;
+  void OnEndDrag(engine::PointerEventData& e) override;
+
+ private:
+  void StopFinger();
+};
+
+class Limit : public engine::Behaviour, public engine::IPointerClickHandler {
+ public:
+  std::string m_TipChatID;
+  engine::Vector2 m_TargetPos;
+  float m_width = 0;
+  float m_height = 0;
+  engine::Ref<engine::RectTransform> m_Trans;
+  std::function<void()> m_FinishAct;
+
+  void Init();
+  void InitClick(engine::Vector2 _target, float _width, float _height, std::string _tipchat, std::function<void()> act);
+  bool ChargeEventIn(engine::Vector2 Pos);
+  void Complete();
+  // Hides the limiter without running its action (the interface root's CloseLimit).
+  void Hide();
+
+  void OnPointerClick(engine::PointerEventData& e) override;
+};
+
+namespace VX {
+
+class LightMask : public engine::Behaviour, public engine::IPointerClickHandler {
+ public:
+  engine::RectTransform* m_trans() const { return trans_.Get(); }
+  void Setm_trans(engine::RectTransform* t) { trans_ = t; }
+  engine::RectTransform* m_parent() const { return parent_.Get(); }
+  void Setm_parent(engine::RectTransform* t) { parent_ = t; }
+
+  engine::Ref<engine::Camera> m_camera;
+  engine::Vector2 m_NowPos;
+  engine::Ref<engine::RectTransform> m_FingerTrans;
+  float m_ClickScope = 240;
+  bool m_Init = false;
+  bool isOperation = false;
+
+  void OnPointerClick(engine::PointerEventData& e) override;
+  virtual void Init();
+  void Awake() override;
+
+ private:
+  engine::Ref<engine::RectTransform> trans_;
+  engine::Ref<engine::RectTransform> parent_;
+};
+
+// The torch's light: its hole follows the finger inside the drag box. The drag handling of the
+// draggable-element base is kept here (box m_Min..m_Max in the parent's units).
+class MoveLight : public engine::Behaviour,
+                  public engine::IBeginDragHandler,
+                  public engine::IDragHandler,
+                  public engine::IEndDragHandler {
+ public:
+  engine::Vector2 m_Max{9999, 9999};
+  engine::Vector2 m_Min{-9999, -9999};
+
+  engine::Ref<engine::Image> m_Mask;
+  engine::Ref<engine::RectTransform> m_Light;
+  engine::Ref<engine::Image> m_BlackEffect;
+  engine::Ref<engine::RectTransform> m_FingerTrans;
+  engine::Vector2 m_InitPos;
+  engine::Ref<engine::Image> m_FingerImage;
+  engine::Ref<engine::RectTransform> m_Trans;
+  std::shared_ptr<engine::Material> m_Material;
+  float m_TargetRadius = 240;
+  std::function<void()> m_FinishCallBack;
+  engine::Sequence m_LightRotate;
+  engine::Sequence m_BlackFade;
+  bool isInit = false;
+
+  void InitClick(engine::Vector2 Pos, float Radius, std::function<void()> FinishCallBack);
+
+  void OnEnable() override;
+  void OnBeginDrag(engine::PointerEventData& e) override;
+  void OnDrag(engine::PointerEventData& e) override;
+  void OnEndDrag(engine::PointerEventData& e) override;
+
+ private:
+  engine::Camera* DragCamera() const;
+};
+
+}  // namespace VX
+
+class ParticleMask : public engine::Behaviour {
+ public:
+  std::shared_ptr<engine::Material> m_Material;
+  void Init();
+  void OnRectTransformDimensionsChange() override { Init(); }
+};

@@ -1,0 +1,61 @@
+#pragma once
+// Calls from the interface framework into parts of the game that are built above it (texts,
+// saved flags, dialogues, the phone, the common dialog, sound, touch blockers, top texts).
+// Each link is set by the part that owns the behaviour; an unset link does the harmless thing
+// said beside it, so the framework runs on its own in tests and before the game is built.
+#include <functional>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/ui/event_system.h"
+
+struct UiLinks {
+  // Language text of an id; unset: the id itself.
+  static inline std::function<std::string(const std::string&)> GetText;
+  // Done flag of the open chapter archive; unset: false.
+  static inline std::function<bool(const std::string&)> IsDo;
+  // Starts a dialogue paragraph; `finished` runs at its end. Unset: `finished` runs at once.
+  static inline std::function<void(const std::string& paragraph, std::function<void()> finished, bool save)>
+      StartChat;
+  // The main window's phone check after a limited tap: true when it found an unfinished thread
+  // with the phone closed (it has restarted the limit itself). Unset: false.
+  static inline std::function<bool()> CheckChatEnd;
+  // Opens the common dialog and asks whether to skip the film. Unset: the answer is no.
+  static inline std::function<void(std::function<void()> yes, std::function<void()> no)> AskSkipAnim;
+  // Sound player: an effect on the first effect source, the music resumed (as the sound
+  // setting allows), the music paused. Unset: silence.
+  static inline std::function<void(const std::string&)> PlayEffect;
+  static inline std::function<void()> PlayBGM;
+  static inline std::function<void()> PauseBGM;
+  // The interface root's two touch blockers (true: touch allowed). Unset: nothing.
+  static inline std::function<void(bool)> SetCanTouch;
+  static inline std::function<void(bool)> SetCanUITouch;
+  // The interface root's texts. Unset: nothing.
+  static inline std::function<void(const std::string&)> ShowTop;
+  static inline std::function<void(const std::string&, bool)> ShowTopID;
+  static inline std::function<void(const std::string&, bool)> ShowFloatingText;
+  static inline std::function<void(const std::string&)> ShowMidText;
+  // A scene operation item on the object that takes the tap through its click handler; true
+  // when the object had an enabled one. Unset: false.
+  static inline std::function<bool(engine::GameObject*, engine::PointerEventData&)> TapOperationItem;
+  // The value of a scene operation (above 0: done) and whether a lock is solved, for the
+  // components that name them in their lists. Unset: 0 and false.
+  static inline std::function<int(engine::Component*)> OperationValue;
+  static inline std::function<bool(engine::Component*)> LockSolved;
+
+  // Forgets every link (tests).
+  static void Reset();
+
+  // The calls with their fallbacks.
+  static std::string Text(const std::string& id) { return GetText ? GetText(id) : id; }
+  static bool Done(const std::string& key) { return IsDo ? IsDo(key) : false; }
+  static void Effect(const std::string& name) {
+    if (PlayEffect) PlayEffect(name);
+  }
+  static void CanTouch(bool v) {
+    if (SetCanTouch) SetCanTouch(v);
+  }
+  static void CanUITouch(bool v) {
+    if (SetCanUITouch) SetCanUITouch(v);
+  }
+};
