@@ -29,7 +29,7 @@ void LogoTransition::ShowLogo(std::function<void()> onAnimationEnd, std::shared_
   }
   logo->logoSpr = std::move(logoSpr);
   logo->TapTapShow = TapTapShow;
-  Log::i("LogoTransition: show");
+  engine::LogInfo("Logo screen shown");
 }
 
 void LogoTransition::Start() {
@@ -70,7 +70,7 @@ void LogoTransition::Shine() {
 }
 
 void LogoTransition::Ended() {
-  Log::i("LogoTransition: end");
+  engine::LogInfo("Logo screen ended");
   DeliverEnd();
 }
 
@@ -97,7 +97,7 @@ void LogoTransition::RemoveLogo() {
   auto destroy = [go] {
     if (engine::GameObject* g = go.Get()) {
       if (m_LogoTransition && m_LogoTransition->gameObject() == g) m_LogoTransition = nullptr;
-      Log::i("LogoTransition: removed");
+      engine::LogInfo("Logo screen removed");
       engine::Destroy(g);
     }
   };
