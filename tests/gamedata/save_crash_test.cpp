@@ -1,0 +1,115 @@
+// A process killed while it saves leaves every archive in its old or its new state.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "gamedata/chapter_archives.h"
+#include "gamedata/template_data.h"
+#include "save_fixture.h"
+
+namespace gamedata_test {
+namespace {
+
+// Step n of the writer adds entry n to each archive; so a whole archive holds entries 1..m
+// for some m, in order, and anything else is a broken state.
+std::string Entry(int n) { return "e" + std::to_string(n); }
+
+// The number of entries of each archive, or -1 when its state is not 1..m.
+struct Progress {
+  int mission = 0, bag = 0, clues = 0, chats = 0;
+};
+
+int CountMission(const TemplateData& a) {
+  int n = 0;
+  for (const auto& [k, v] : a.Entries()) {
+    ++n;
+    if (k != Entry(n) || v.Value != std::to_string(n)) return -1;
+  }
+  return n;
+}
+int CountList(const std::vector<std::string>& items) {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i] != Entry(static_cast<int>(i) + 1)) return -1;
+  return static_cast<int>(items.size());
+}
+int CountDict(const OrderedDict<int>& m) {
+  int n = 0;
+  for (const auto& [k, v] : m) {
+    ++n;
+    if (k != Entry(n) || v != n) return -1;
+  }
+  return n;
+}
+
+Progress ReadBack() {
+  Progress p;
+  p.mission = CountMission(*TemplateData::Create<Archive_MissionData>("Mission1"));
+  p.bag = CountList(Archive_BagData::Create("Mission1Bag")->GetBagItems());
+  p.clues = CountDict(Archive_ClueData::Create("Mission1Clues")->GetClueItems());
+  auto chats = Archive_PhoneChatData::Create("Mission1PhoneChats");
+  const auto* list = chats->GetPhoneChatsItems().find("c");
+  p.chats = list ? CountList(*list) : 0;
+  return p;
+}
+
+// Runs in the child until it is killed: resumes from what is on disk and keeps saving.
+[[noreturn]] void WriteForever() {
+  auto mission = TemplateData::Create<Archive_MissionData>("Mission1");
+  auto bag = Archive_BagData::Create("Mission1Bag");
+  auto clues = Archive_ClueData::Create("Mission1Clues");
+  auto chats = Archive_PhoneChatData::Create("Mission1PhoneChats");
+  auto chatCount = [&] {
+    const auto* list = chats->GetPhoneChatsItems().find("c");
+    return list ? static_cast<int>(list->size()) : 0;
+  };
+  // Each archive catches up to n, one entry at a time, before the next step starts.
+  for (int n = static_cast<int>(mission->Entries().size());; ++n) {
+    if (static_cast<int>(mission->Entries().size()) < n) mission->SaveData(Entry(n), std::to_string(n));
+    while (bag->Count() < n) bag->AddBagData(Entry(bag->Count() + 1));
+    while (clues->GetClueCount() < n) clues->AddClueData(Entry(clues->GetClueCount() + 1), clues->GetClueCount() + 1);
+    while (chatCount() < n) chats->AddPhoneChatData("c", Entry(chatCount() + 1));
+  }
+}
+
+class SaveCrashTest : public SaveFixture {};
+
+TEST_F(SaveCrashTest, KilledWhileSavingEveryArchiveReadsOldOrNew) {
+  std::mt19937 rng(std::random_device{}());
+  std::uniform_int_distribution<int> pause(0, 15000);  // microseconds
+  Progress last;
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) WriteForever();
+    std::this_thread::sleep_for(std::chrono::microseconds(1000 + pause(rng)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    const Progress now = ReadBack();
+    ASSERT_GE(now.mission, last.mission);
+    ASSERT_GE(now.bag, last.bag);
+    ASSERT_GE(now.clues, last.clues);
+    ASSERT_GE(now.chats, last.chats);
+    // The archives are written in turn, so they differ by at most one step.
+    for (int n : {now.bag, now.clues, now.chats}) {
+      ASSERT_LE(n, now.mission);
+      ASSERT_GE(n, now.mission - 1);
+    }
+    for (const char* name : {"Mission1", "Mission1Bag", "Mission1Clues", "Mission1PhoneChats"})
+      ASSERT_FALSE(Exists(std::string(name) + ".bad")) << name << " was broken";
+    last = now;
+  }
+  EXPECT_GT(last.mission, 0) << "the writer made progress";
+}
+
+}  // namespace
+}  // namespace gamedata_test

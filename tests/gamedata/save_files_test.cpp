@@ -1,0 +1,213 @@
+// Save files and the key/value archive: bytes on disk, the read rule, entry order, refusals.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "gamedata/template_data.h"
+#include "save_fixture.h"
+
+namespace gamedata_test {
+namespace {
+
+using engine::LogLevel;
+
+class SaveFilesTest : public SaveFixture {};
+
+TEST_F(SaveFilesTest, InitMakesBothFoldersAndWritesRecreateAMissingSaveFolder) {
+  const fs::path root = dataDir();
+  EXPECT_EQ(FileManager::savePath(), (root / "quorvan/data").string());
+  EXPECT_EQ(FileManager::dbPath(), (root / "quorvan/db").string());
+  EXPECT_TRUE(fs::is_directory(FileManager::savePath()));
+  EXPECT_TRUE(fs::is_directory(FileManager::dbPath()));
+
+  fs::remove_all(FileManager::savePath());
+  auto a = TemplateData::Create<Archive_SettingData>("TQ_Setting");
+  EXPECT_TRUE(a->SaveData("Gold", "1"));
+  EXPECT_TRUE(Exists("TQ_Setting")) << "the name is used as it is, without an extension";
+  EXPECT_FALSE(Exists("TQ_Setting.json"));
+}
+
+// The exact bytes: Base64 of the compact JSON on a device, the JSON itself in an editor build.
+TEST_F(SaveFilesTest, FileBytesOnDeviceAndInEditorBuilds) {
+  struct Case {
+    bool editor;
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::string bytes;
+  } cases[] = {
+      {false, {}, "eyJkYXRhIjp7fX0="},
+      {true, {}, R"({"data":{}})"},
+      {false, {{"Gold", "12"}, {"OpenSound", "False"}},
+       "eyJkYXRhIjp7IkdvbGQiOnsiVmFsdWUiOiIxMiJ9LCJPcGVuU291bmQiOnsiVmFsdWUiOiJGYWxzZSJ9fX0="},
+      {true, {{"Gold", "12"}, {"OpenSound", "False"}}, R"({"data":{"Gold":{"Value":"12"},"OpenSound":{"Value":"False"}}})"},
+      {false, {{"钥匙", "1"}}, "eyJkYXRhIjp7IumSpeWMmSI6eyJWYWx1ZSI6IjEifX19"},
+      {true, {{"q\"\\\n", "a/b"}}, R"({"data":{"q\"\\\n":{"Value":"a/b"}}})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    SetEditor(c.editor);
+    FileManager::DeleteFile("T");
+    auto a = TemplateData::Create<Archive_SettingData>("T");
+    if (c.entries.empty()) a->SaveData();
+    for (const auto& [k, v] : c.entries) a->SaveData(k, v);
+    EXPECT_EQ(Raw("T"), c.bytes);
+    // Either form reads back on either build.
+    SetEditor(!c.editor);
+    auto back = TemplateData::Create<Archive_SettingData>("T");
+    EXPECT_EQ(back->Entries().size(), c.entries.size());
+    for (const auto& [k, v] : c.entries) EXPECT_EQ(back->GetData(k, "?"), v);
+  }
+}
+
+TEST_F(SaveFilesTest, ReadRuleForMissingEmptyPlainAndEncodedFiles) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> bytes;  // nothing: no file
+    std::string result;
+    bool keptAside;
+  } cases[] = {
+      {"missing", std::nullopt, "", false},
+      {"empty", "", "", false},
+      {"plain object", R"({"data":{}})", R"({"data":{}})", false},
+      {"plain list", R"([{"ID":"1"}])", R"([{"ID":"1"}])", false},
+      {"byte-order mark before JSON", "\xEF\xBB\xBF{\"a\":1}", "{\"a\":1}", false},
+      {"Base64", "eyJkYXRhIjp7fX0=", R"({"data":{}})", false},
+      {"neither", "%%% not a save %%%", "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(SavePath("R"));
+    fs::remove(SavePath("R.bad"));
+    if (c.bytes) WriteRaw("R", *c.bytes);
+    EXPECT_EQ(FileManager::ReadFile("R"), c.result);
+    EXPECT_EQ(Exists("R.bad"), c.keptAside);
+    if (c.keptAside) EXPECT_EQ(Raw("R.bad"), *c.bytes) << "kept aside unchanged";
+  }
+}
+
+TEST_F(SaveFilesTest, CreateStartsEmptyForMissingEmptyOrUnusableFilesAndWritesNothing) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> bytes;
+    bool keptAside;
+  } cases[] = {
+      {"missing", std::nullopt, false},
+      {"empty", "", false},
+      {"data null", R"({"data":null})", false},
+      {"no data member", R"({"other":1})", false},
+      {"broken JSON", R"({"data":{"a":)", true},
+      {"JSON that is no object", R"([1,2])", true},
+      {"Base64 of broken JSON", Q_SDK::Tools::Base64Encode("{\"data\""), true},
+      {"not Base64", "@@@@", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* n : {"M", "M.bad"}) fs::remove(SavePath(n));
+    if (c.bytes) WriteRaw("M", *c.bytes);
+    engine::LogCapture log;
+    auto a = TemplateData::Create<Archive_MissionData>("M");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->fileName(), "M");
+    EXPECT_TRUE(a->Entries().empty());
+    EXPECT_EQ(Exists("M.bad"), c.keptAside);
+    if (c.keptAside) EXPECT_TRUE(log.Contains(LogLevel::Warning, "kept the unreadable save file aside"));
+    EXPECT_EQ(Exists("M"), c.bytes && !c.keptAside) << "Create writes nothing";
+    // The next write replaces the unusable file; what was kept aside stays.
+    a->SaveData("k", "1");
+    EXPECT_EQ(Json("M"), R"({"data":{"k":{"Value":"1"}}})");
+  }
+}
+
+TEST_F(SaveFilesTest, EntriesKeepInsertionOrderAndNullsRoundTrip) {
+  SetEditor(true);
+  auto a = TemplateData::Create<Archive_MissionData>("M");
+  a->SaveData("b", "1");
+  a->SaveData("a", "");
+  a->SaveData("n", std::nullopt);
+  a->SaveData("b", "2");  // keeps its place
+  a->SaveData("c", "3");
+  EXPECT_EQ(Raw("M"), R"({"data":{"b":{"Value":"2"},"a":{"Value":""},"n":{"Value":null},"c":{"Value":"3"}}})");
+
+  auto back = TemplateData::Create<Archive_MissionData>("M");
+  EXPECT_EQ(back->GetData("a", "def"), std::optional<std::string>("")) << "an empty value is not the default";
+  EXPECT_EQ(back->GetData("n", "def"), std::nullopt) << "a stored null is present and null";
+  EXPECT_EQ(back->GetData("zz", "def"), std::optional<std::string>("def"));
+  EXPECT_EQ(Raw("M"), R"({"data":{"b":{"Value":"2"},"a":{"Value":""},"n":{"Value":null},"c":{"Value":"3"}}})");
+  back->SaveData();
+  EXPECT_EQ(Raw("M"), R"({"data":{"b":{"Value":"2"},"a":{"Value":""},"n":{"Value":null},"c":{"Value":"3"}}})");
+
+  // A missing "Value" member reads as the empty text.
+  WriteRaw("M", R"({"data":{"x":{},"y":{"Value":"1","extra":2}},"more":[]})");
+  auto lenient = TemplateData::Create<Archive_MissionData>("M");
+  EXPECT_EQ(lenient->GetData("x", "def"), std::optional<std::string>(""));
+  EXPECT_EQ(lenient->GetData("y", "def"), std::optional<std::string>("1"));
+}
+
+TEST_F(SaveFilesTest, RefusalsDeletesAndClear) {
+  SetEditor(true);
+  auto a = TemplateData::Create<Archive_MissionData>("M");
+  a->SaveData("a", "1");
+  a->SaveData("b", "2");
+  const std::string before = Raw("M");
+
+  engine::LogCapture log;
+  EXPECT_FALSE(a->SaveData("", "x"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "---⚠️警告--保存的Key为空 放弃保存---"));
+  EXPECT_EQ(Raw("M"), before);
+  EXPECT_EQ(a->Entries().size(), 2u);
+
+  a->DelateData("zz");
+  EXPECT_EQ(Raw("M"), before) << "deleting an absent key writes nothing";
+  a->DeleteLastData();
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "删除:b 操作"));
+  EXPECT_EQ(Raw("M"), R"({"data":{"a":{"Value":"1"}}})");
+  a->SaveData("c", "3");
+  a->DelateData("a");
+  EXPECT_EQ(Raw("M"), R"({"data":{"c":{"Value":"3"}}})");
+  a->SaveData("a", "4");
+  EXPECT_EQ(Raw("M"), R"({"data":{"c":{"Value":"3"},"a":{"Value":"4"}}})") << "a re-added key goes to the end";
+
+  a->Clear(true);
+  EXPECT_EQ(Raw("M"), R"({"data":{"c":{"Value":"3"},"a":{"Value":"4"}}})") << "Clear writes nothing";
+  a->DeleteLastData();
+  EXPECT_EQ(Raw("M"), R"({"data":{"c":{"Value":"3"},"a":{"Value":"4"}}})") << "nothing to delete, nothing written";
+  a->SaveData();
+  EXPECT_EQ(Raw("M"), R"({"data":{}})");
+
+  FileManager::DeleteFile("M");
+  EXPECT_FALSE(Exists("M"));
+  log.Clear();
+  FileManager::DeleteFile("M");
+  EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0u) << "deleting a missing file is silent";
+}
+
+TEST_F(SaveFilesTest, FailedWriteIsReportedAndLeavesTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  SetEditor(true);
+  auto a = TemplateData::Create<Archive_MissionData>("M");
+  ASSERT_TRUE(a->SaveData("a", "1"));
+  const fs::path folder = FileManager::savePath();
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  engine::LogCapture log;
+  const bool written = a->SaveData("b", "2");
+  fs::permissions(folder, fs::perms::owner_all);
+  EXPECT_FALSE(written) << "the write's real result";
+  EXPECT_EQ(a->GetData("b", ""), std::optional<std::string>("2")) << "the change stays in memory";
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "FileUtil"));
+  EXPECT_EQ(Raw("M"), R"({"data":{"a":{"Value":"1"}}})");
+  // The next write that can succeed stores everything.
+  EXPECT_TRUE(a->SaveData());
+  EXPECT_EQ(Raw("M"), R"({"data":{"a":{"Value":"1"},"b":{"Value":"2"}}})");
+}
+
+TEST_F(SaveFilesTest, NamesThatLeaveTheSaveFolderAreRefused) {
+  for (const char* name : {"../x", "a/b", "..", "", "a\\b"}) {
+    SCOPED_TRACE(name);
+    engine::LogCapture log;
+    EXPECT_FALSE(FileManager::SaveText(name, "{}", true));
+    EXPECT_EQ(FileManager::ReadFile(name), "");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "refused the save file name"));
+  }
+  EXPECT_FALSE(fs::exists(dataDir() / "quorvan/x"));
+}
+
+}  // namespace
+}  // namespace gamedata_test

@@ -1,0 +1,103 @@
+#pragma once
+// A world on a fresh data folder with the save folder set up and the saved state forgotten.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "engine/assets/asset_bundle.h"
+#include "engine/assets/bundle_format.h"
+#include "foundation/asset_bundle_manager.h"
+#include "foundation/file_util.h"
+#include "foundation/log.h"
+#include "foundation/tools.h"
+#include "gamedata/data_mgr.h"
+#include "gamedata/file_manager.h"
+#include "gamedata/game_data_manager.h"
+#include "support/temp_world.h"
+
+namespace gamedata_test {
+
+namespace fs = std::filesystem;
+
+class SaveFixture : public ::testing::Test, public testing_support::WorldFixture {
+ protected:
+  void SetUp() override {
+    Log::SetForceOpenLog(true);
+    FileManager::Init();
+    GameDataManager::ResetForTests();
+    DataMgr::IsReView = false;
+  }
+  void TearDown() override {
+    GameDataManager::ResetForTests();
+    DataMgr::IsReView = false;
+  }
+
+  void SetEditor(bool editor) { world().facts().isEditor = editor; }
+  fs::path SavePath(const std::string& name) const { return fs::path(FileManager::savePath()) / name; }
+  bool Exists(const std::string& name) const { return fs::exists(SavePath(name)); }
+  // The file's bytes exactly ("" when missing).
+  std::string Raw(const std::string& name) const {
+    auto bytes = engine::files::ReadAll(SavePath(name));
+    return bytes ? *bytes : std::string();
+  }
+  void WriteRaw(const std::string& name, const std::string& bytes) {
+    ASSERT_TRUE(engine::files::WriteAtomic(SavePath(name), bytes));
+  }
+  // The file's JSON, Base64 undone when it is encoded.
+  std::string Json(const std::string& name) const { return FileManager::ReadFile(name); }
+  size_t FileCount() const {
+    size_t n = 0;
+    for (const auto& e : fs::directory_iterator(FileManager::savePath())) n += e.is_regular_file() ? 1 : 0;
+    return n;
+  }
+};
+
+// The same with a "gamedatas" bundle of the given tables, loaded as at start-up.
+class TablesFixture : public SaveFixture {
+ protected:
+  void TearDown() override {
+    engine::AssetBundle::UnloadAllAssetBundles(true);
+    Quorvan::Asset::Asset::ResetForTests();
+    SaveFixture::TearDown();
+  }
+  void LoadTables(const std::map<std::string, std::string>& tables) {
+    engine::AssetBundle::UnloadAllAssetBundles(true);
+    Quorvan::Asset::Asset::ResetForTests();
+    AssetBundleManager::ResetForTests();
+    world().facts().platform = engine::RuntimePlatform::Android;
+    const fs::path folder = dataDir() / "src" / "gamedatas";
+    fs::remove_all(folder);
+    engine::Json manifest = {{"assets", engine::Json::array()}};
+    for (const auto& [name, body] : tables) {
+      ASSERT_TRUE(engine::files::WriteAtomic(folder / (name + ".txt"), body));
+      manifest["assets"].push_back({{"name", name}, {"type", "text"}, {"file", name + ".txt"}});
+    }
+    ASSERT_TRUE(engine::files::WriteAtomic(folder / "manifest.json", manifest.dump()));
+    std::string error;
+    ASSERT_TRUE(engine::PackBundle(folder, "gamedatas", dataDir() / "assets" / "Android" / "gamedatas", &error))
+        << error;
+    auto* manager = AssetBundleManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    bool ready = false;
+    manager->StartCoroutine([](AssetBundleManager* m, bool* r) -> engine::Routine {
+      co_await m->Init();
+      *r = true;
+    }(manager, &ready));
+    for (int i = 0; i < 50 && !ready; ++i) {
+      engine::WorkerPool::Instance().WaitIdle();
+      world().Step();
+    }
+    ASSERT_TRUE(ready);
+    bool loaded = false;
+    manager->LoadAssetBundleAsync({"gamedatas"}, [&] { loaded = true; }, nullptr);
+    for (int i = 0; i < 100 && !loaded; ++i) {
+      engine::WorkerPool::Instance().WaitIdle();
+      world().Step();
+    }
+    ASSERT_TRUE(loaded);
+  }
+};
+
+}  // namespace gamedata_test
