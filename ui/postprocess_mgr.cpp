@@ -185,5 +185,5 @@ void ComponentLightingPostprocess::StartPostprocess(std::function<void()> act) {
 
 QUORVAN_COMPONENT(PostprocessMgr, engine::Behaviour, FIELD(m_GaussMat), FIELD(m_fadetime));
 QUORVAN_COMPONENT(ComponentPostprocessBase, engine::Behaviour, FIELD(m_PreOp), FIELD(isMainBg), FIELD(m_Material));
-QUORVAN_COMPONENT(ComponentLightingPostprocess, ComponentPostprocessBase, FIELD(m_SoundName), FIELD(DelayTime),
+QUORVAN_COMPONENT(ComponentLightingPostprocess, ComponentPostprocessBase, FIELD(m_Curve), FIELD(m_SoundName), FIELD(DelayTime),
                   FIELD(LoopTime));

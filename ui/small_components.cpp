@@ -76,4 +76,4 @@ bool CompleteClickTip::IsComplete(bool isShow) const {
 QUORVAN_COMPONENT(ComponentCursorMove, engine::Behaviour, FIELD(m_Direction));
 QUORVAN_COMPONENT(ComponentFloatingText, engine::Behaviour, FIELD(m_TextId));
 QUORVAN_COMPONENT(ComponentMidText, engine::Behaviour, FIELD(m_MidTextID));
-QUORVAN_COMPONENT(LPV, engine::Behaviour, FIELD(m_mat));
+QUORVAN_COMPONENT(LPV, engine::Behaviour, FIELD(m_mat), FIELD(m_Curve));

@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/media/animation_curve.h"
+#include "engine/media/animation_curve_codec.h"
 #include "engine/media/material.h"
 #include "engine/templates/references.h"
 #include "engine/ui/ui.h"

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/media/render.h"
+#include "engine/templates/template.h"
+#include "ui/small_components.h"
 #include "support/temp_world.h"
 #include "ui/postprocess_mgr.h"
 #include "ui/screen_adapt.h"
@@ -205,6 +207,34 @@ TEST_F(PostprocessTest, ALightingComponentWaitsForItsPreconditionThenStartsAndSt
   EXPECT_EQ(ends, 1);
   c->StopPostprocess();
   EXPECT_EQ(ends, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PostprocessTemplateTest, ALightingComponentReadsItsCurveFromTheTemplate) {
+  testing_support::WorldFixture fx;
+  engine::LogCapture log;
+  auto tpl = engine::Template::Parse("Panel", R"({"name": "Panel", "components": [
+      {"type": "ComponentLightingPostprocess", "m_PreOp": "M1_Lamp", "m_SoundName": "flash",
+       "m_Curve": {"keys": [[0, 0], [1, 1, 0, 0], [2, 0]], "postWrap": "Loop"}},
+      {"type": "LPV", "m_Curve": [[0, 1], [3, 0]]},
+      {"type": "LPV", "m_Curve": {"keys": [[0, 1, 2]]}}]})");
+  ASSERT_TRUE(tpl);
+  engine::GameObject* go = tpl->Instantiate();
+  auto* c = go->GetComponent<ComponentLightingPostprocess>();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->m_Curve.length(), 3);
+  EXPECT_FLOAT_EQ(c->m_Curve.lastTime(), 2);
+  EXPECT_EQ(c->m_Curve.postWrapMode(), engine::WrapMode::Loop);
+  EXPECT_EQ(c->m_SoundName, "flash");
+  auto lpvs = go->GetComponents<LPV>();
+  ASSERT_EQ(lpvs.size(), 2u);
+  EXPECT_FLOAT_EQ(lpvs[0]->m_Curve.Evaluate(0), 1);
+  EXPECT_EQ(lpvs[1]->m_Curve.length(), 0) << "a bad key is reported and the curve left empty";
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "curve key") ||
+              log.Contains(engine::LogLevel::Error, "curve key"));
 }
 
 }  // namespace
