@@ -1,5 +1,12 @@
 #include "ui/ui_links.h"
 
+#include "gamedata/data_mgr.h"
+#include "gamedata/language_manager.h"
+
+std::string UiLinks::Text(const std::string& id) { return GetText ? GetText(id) : LanguageManager::GetText1(id); }
+
+bool UiLinks::Done(const std::string& key) { return IsDo ? IsDo(key) : DataMgr::IsDo(key); }
+
 void UiLinks::Reset() {
   GetText = nullptr;
   IsDo = nullptr;

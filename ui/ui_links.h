@@ -10,9 +10,9 @@
 #include "engine/ui/event_system.h"
 
 struct UiLinks {
-  // Language text of an id; unset: the id itself.
+  // Replace the language texts and the open chapter's done flags (tests); unset, the language
+  // manager and the saved-state facade answer.
   static inline std::function<std::string(const std::string&)> GetText;
-  // Done flag of the open chapter archive; unset: false.
   static inline std::function<bool(const std::string&)> IsDo;
   // Starts a dialogue paragraph; `finished` runs at its end. Unset: `finished` runs at once.
   static inline std::function<void(const std::string& paragraph, std::function<void()> finished, bool save)>
@@ -47,8 +47,8 @@ struct UiLinks {
   static void Reset();
 
   // The calls with their fallbacks.
-  static std::string Text(const std::string& id) { return GetText ? GetText(id) : id; }
-  static bool Done(const std::string& key) { return IsDo ? IsDo(key) : false; }
+  static std::string Text(const std::string& id);
+  static bool Done(const std::string& key);
   static void Effect(const std::string& name) {
     if (PlayEffect) PlayEffect(name);
   }
