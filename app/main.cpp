@@ -1,8 +1,14 @@
-// The game's program. Headless it runs the frame loop on a manual clock and prints the log.
+// The game's program: a portrait window where a display is present, else (and with
+// --headless) the frame loop on a manual clock, printing the log.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <numeric>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/assets/asset_bundle.h"
@@ -11,23 +17,44 @@
 #include "host/host.h"
 #include "host/profile.h"
 
+#ifdef QUORVAN_HAVE_DESKTOP
+#include "app/window_person.h"
+#include "engine/desktop/audio_device.h"
+#include "engine/desktop/window.h"
+#endif
+
 namespace {
 
 struct Options {
-  bool headless = true;
+  bool headless = false;
   long frames = -1;
   double seconds = -1;
   std::string dataDir;
+  int width = 720;
+  int height = 1280;
+  bool stats = false;
+  std::string screenshot;
+  double screenshotAfter = 3;
+  bool logTaps = false;
+  bool mute = false;
 };
 
 void Usage() {
   std::puts(
-      "usage: quorvan [--headless] [--frames N] [--seconds S] [--data-dir DIR]\n"
+      "usage: quorvan [--headless] [--frames N] [--seconds S] [--data-dir DIR] [--size WxH]\n"
+      "               [--stats] [--screenshot FILE [--after-seconds S]] [--log-taps] [--mute]\n"
       "               [--profile FILE] [--profile-set PATH=VALUE]\n"
-      "  --headless     run without a window\n"
+      "  (default)      a portrait window when a display is present, else headless\n"
+      "  --headless     run without a window, on a manual clock of 1/60 s per frame\n"
       "  --frames N     run N frames, then quit\n"
-      "  --seconds S    run S seconds of game time, then quit\n"
+      "  --seconds S    run S seconds, then quit (headless: 5 when neither is given)\n"
       "  --data-dir DIR keep settings and saves in DIR\n"
+      "  --size WxH     the window's size in pixels (720x1280)\n"
+      "  --stats        print the mean and 99th-percentile frame time at the end\n"
+      "  --screenshot FILE  save the screen as a PNG after --after-seconds S (3), and the\n"
+      "                 usable buttons' rectangles as FILE.json\n"
+      "  --log-taps     log each tap with the object that takes it\n"
+      "  --mute         no sound device\n"
       "  --profile FILE the simulated phone's profile (see content/host/profile.json)\n"
       "  --profile-set PATH=VALUE  change one member of the phone's profile");
 }
@@ -42,20 +69,52 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
       }
       return &args[++i];
     };
+    auto number = [&](const char* what, double& out) {
+      const std::string* v = value(what);
+      if (!v) return false;
+      char* end = nullptr;
+      out = std::strtod(v->c_str(), &end);
+      if (end == v->c_str() || *end != '\0' || out < 0) {
+        std::fprintf(stderr, "quorvan: %s takes a number of 0 or more, not \"%s\"\n", what, v->c_str());
+        return false;
+      }
+      return true;
+    };
     if (a == "--headless") {
       o.headless = true;
     } else if (a == "--frames") {
-      const std::string* v = value("--frames");
-      if (!v) return false;
-      o.frames = std::strtol(v->c_str(), nullptr, 10);
+      double n = 0;
+      if (!number("--frames", n)) return false;
+      o.frames = static_cast<long>(n);
     } else if (a == "--seconds") {
-      const std::string* v = value("--seconds");
-      if (!v) return false;
-      o.seconds = std::strtod(v->c_str(), nullptr);
+      if (!number("--seconds", o.seconds)) return false;
+    } else if (a == "--after-seconds") {
+      if (!number("--after-seconds", o.screenshotAfter)) return false;
     } else if (a == "--data-dir") {
       const std::string* v = value("--data-dir");
       if (!v) return false;
       o.dataDir = *v;
+    } else if (a == "--size") {
+      const std::string* v = value("--size");
+      if (!v) return false;
+      int w = 0, h = 0;
+      char tail = 0;
+      if (std::sscanf(v->c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+        std::fprintf(stderr, "quorvan: --size takes WxH, each 64 to 8192 (not \"%s\")\n", v->c_str());
+        return false;
+      }
+      o.width = w;
+      o.height = h;
+    } else if (a == "--stats") {
+      o.stats = true;
+    } else if (a == "--screenshot") {
+      const std::string* v = value("--screenshot");
+      if (!v) return false;
+      o.screenshot = *v;
+    } else if (a == "--log-taps") {
+      o.logTaps = true;
+    } else if (a == "--mute") {
+      o.mute = true;
     } else if (a == "--help" || a == "-h") {
       Usage();
       std::exit(0);
@@ -65,9 +124,141 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
       return false;
     }
   }
-  if (o.frames < 0 && o.seconds < 0) o.seconds = 5;
   return true;
 }
+
+// The active object of that name anywhere in the tree.
+bool HasActive(engine::World& world, std::string_view name) {
+  bool found = false;
+  auto visit = [&](auto&& self, engine::GameObject* go) -> void {
+    if (found || !go->activeInHierarchy()) return;
+    if (go->name() == name) {
+      found = true;
+      return;
+    }
+    for (engine::GameObject* c : go->children()) self(self, c);
+  };
+  for (engine::GameObject* r : world.roots()) visit(visit, r);
+  return found;
+}
+
+// Frame times of the title screen (every frame when it never opens).
+class FrameStats {
+ public:
+  void Add(engine::World& world, double ms) {
+    if (!title_ && HasActive(world, "Window_Start")) {
+      title_ = true;
+      titleTimes_.clear();
+    }
+    (title_ ? titleTimes_ : all_).push_back(ms);
+  }
+  void Print(const char* what) const {
+    std::vector<double> t = title_ ? titleTimes_ : all_;
+    if (t.empty()) {
+      std::printf("Frame time: no frames were run\n");
+      return;
+    }
+    std::sort(t.begin(), t.end());
+    const double mean = std::accumulate(t.begin(), t.end(), 0.0) / static_cast<double>(t.size());
+    const size_t i99 = std::min(t.size() - 1, static_cast<size_t>(static_cast<double>(t.size()) * 0.99));
+    std::printf("Frame time of the %s over %zu frames (%s): mean %.3f ms, p99 %.3f ms, max %.3f ms\n",
+                title_ ? "title screen" : "start-up (the title never opened)", t.size(), what, mean, t[i99],
+                t.back());
+  }
+
+ private:
+  bool title_ = false;
+  std::vector<double> titleTimes_, all_;
+};
+
+using Clock = std::chrono::steady_clock;
+double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+int RunHeadless(engine::World& world, const Options& options) {
+  const double step = engine::World::kDefaultStep;
+  const double seconds = options.frames < 0 && options.seconds < 0 ? 5 : options.seconds;
+  const long frames = options.frames >= 0 ? options.frames : static_cast<long>(seconds / step + 0.5);
+#ifdef QUORVAN_HAVE_DESKTOP
+  // Measurements and screenshots draw into memory, as the window would.
+  std::unique_ptr<engine::desktop::OffscreenCanvas> canvas;
+  if (options.stats || !options.screenshot.empty()) {
+    std::string error;
+    canvas = engine::desktop::OffscreenCanvas::Create(world, options.width, options.height, {}, &error);
+    if (!canvas) engine::LogWarning("No offscreen drawing (" + error + "); frames are measured without it");
+  }
+  const char* what = canvas ? "drawing included, offscreen" : "without drawing";
+#else
+  const char* what = "without drawing (built without SDL2)";
+#endif
+  FrameStats stats;
+  bool shot = options.screenshot.empty();
+  // Headless frames run faster than real time; background work (bundle loads) is waited for
+  // so that a run of N frames sees the same game whatever the machine.
+  for (long i = 0; i < frames && !world.quitRequested(); ++i) {
+    engine::WorkerPool::Instance().WaitIdle();
+    const auto t0 = Clock::now();
+    world.Step(1, step);
+#ifdef QUORVAN_HAVE_DESKTOP
+    if (canvas) canvas->Draw();
+#endif
+    if (options.stats) stats.Add(world, MsSince(t0));
+#ifdef QUORVAN_HAVE_DESKTOP
+    if (!shot && canvas && world.time().unscaledTime >= options.screenshotAfter) {
+      shot = true;
+      if (canvas->SavePng(options.screenshot) &&
+          engine::desktop::WriteButtonRects(world, options.height, options.screenshot + ".json"))
+        engine::LogInfo("Screenshot saved to " + options.screenshot);
+    }
+#endif
+  }
+  engine::LogInfo("Quorvan stopped after " + std::to_string(world.time().frameCount) + " frames");
+  if (options.stats) stats.Print(what);
+  return 0;
+}
+
+#ifdef QUORVAN_HAVE_DESKTOP
+int RunWindow(engine::World& world, engine::desktop::DesktopWindow& window, const Options& options) {
+  std::unique_ptr<engine::desktop::MixerAudioDevice> audio;
+  if (!options.mute) {
+    std::string error;
+    audio = engine::desktop::MixerAudioDevice::Open(world, &error);
+    if (!audio) engine::LogWarning("Playing without sound: " + error);
+  }
+  engine::AudioSystem& sound = world.Service<engine::AudioSystem>();
+  if (audio) sound.SetDevice(std::move(audio));
+  WindowPerson person(window.popups());
+  host::Host::Of(world).SetPerson(&person);
+
+  FrameStats stats;
+  bool shot = options.screenshot.empty();
+  const auto start = Clock::now();
+  auto next = start;
+  for (long frame = 0; !world.quitRequested(); ++frame) {
+    if (options.frames >= 0 && frame >= options.frames) break;
+    if (options.seconds >= 0 && MsSince(start) >= options.seconds * 1000.0) break;
+    const auto t0 = Clock::now();
+    window.PollEvents();
+    world.RunFrame();
+    window.Draw();
+    if (options.stats) stats.Add(world, MsSince(t0));
+    if (!shot && MsSince(start) >= options.screenshotAfter * 1000.0) {
+      shot = true;
+      window.SaveScreenshot(options.screenshot);
+    }
+    // The target frame rate, 60 when the game sets none.
+    const int fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;
+    next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    const auto now = Clock::now();
+    if (next > now) std::this_thread::sleep_until(next);
+    else next = now;  // late frames do not pile up
+  }
+  host::Host::Of(world).SetPerson(nullptr);
+  sound.SetDevice(nullptr);
+  engine::LogInfo("Quorvan stopped after " + std::to_string(world.time().frameCount) + " frames");
+  if (options.stats) stats.Print("drawing included, in the window");
+  return 0;
+}
+#endif
 
 }  // namespace
 
@@ -80,22 +271,50 @@ int main(int argc, char** argv) {
 
   engine::WorldOptions wo;
   wo.folders.persistentData = options.dataDir;
+  bool windowed = !options.headless;
+#ifndef QUORVAN_HAVE_DESKTOP
+  if (windowed) std::puts("quorvan: built without SDL2, so there is no window; running headless");
+  windowed = false;
+#else
+  if (windowed && !engine::desktop::DisplayNamed()) {
+    std::puts("quorvan: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running headless");
+    windowed = false;
+  }
+  if (windowed) {
+    std::string error;
+    if (!engine::desktop::DisplayUsable(&error)) {
+      std::printf("quorvan: %s; running headless\n", error.c_str());
+      windowed = false;
+    }
+  }
+#endif
+  wo.realClock = windowed;
   engine::World world(wo);
   host::Host::Install(world, hostArgs.profile);
   engine::AssetBundle::InstallAssetResolver();
-  engine::LogInfo("Quorvan started headless; data folder " + engine::Application::persistentDataPath());
+
+#ifdef QUORVAN_HAVE_DESKTOP
+  std::unique_ptr<engine::desktop::DesktopWindow> window;
+  if (windowed) {
+    engine::desktop::WindowOptions wopt;
+    wopt.width = options.width;
+    wopt.height = options.height;
+    wopt.logTaps = options.logTaps;
+    std::string error;
+    window = engine::desktop::DesktopWindow::Open(world, wopt, &error);
+    if (!window) {
+      std::fprintf(stderr, "quorvan: %s (--headless runs without a window)\n", error.c_str());
+      return 1;
+    }
+  }
+#endif
+  engine::LogInfo(std::string("Quorvan started ") + (windowed ? "in a window" : "headless") + "; data folder " +
+                  engine::Application::persistentDataPath());
 
   GameManager::RegisterSceneHooks(world);
   world.LoadFirstScene(GameManager::BuildFirstScene);
-
-  const double step = engine::World::kDefaultStep;
-  const long frames = options.frames >= 0 ? options.frames : static_cast<long>(options.seconds / step + 0.5);
-  // Headless frames run faster than real time; background work (bundle loads) is waited for
-  // so that a run of N frames sees the same game whatever the machine.
-  for (long i = 0; i < frames && !world.quitRequested(); ++i) {
-    engine::WorkerPool::Instance().WaitIdle();
-    world.Step(1, step);
-  }
-  engine::LogInfo("Quorvan stopped after " + std::to_string(world.time().frameCount) + " frames");
-  return 0;
+#ifdef QUORVAN_HAVE_DESKTOP
+  if (window) return RunWindow(world, *window, options);
+#endif
+  return RunHeadless(world, options);
 }

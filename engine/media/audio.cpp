@@ -85,7 +85,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeS
     return;
   }
   oneShots_.push_back({c, c->length()});
-  System().Record(*this, AudioAction::PlayOneShot, c.get()).volume = effectiveVolume() * volumeScale;
+  System().Record(*this, AudioAction::PlayOneShot, c.get(), volumeScale);
 }
 
 bool AudioSource::isPlaying() const { return (playing_ || !oneShots_.empty()) && !paused_; }
@@ -152,14 +152,14 @@ void AudioSystem::Remove(AudioSource* s) {
   std::erase_if(sources_, [s](const Ref<AudioSource>& r) { return !r || r == s; });
 }
 
-AudioLogEntry& AudioSystem::Record(const AudioSource& s, AudioAction action, const AudioClip* clip) {
+AudioLogEntry& AudioSystem::Record(const AudioSource& s, AudioAction action, const AudioClip* clip, float volumeScale) {
   AudioLogEntry e;
   e.frame = world_.time().frameCount;
   e.time = world_.time().unscaledTime;
   e.action = action;
   e.source = s.gameObject() ? s.gameObject()->name() : std::string();
   e.clip = clip ? clip->name() : std::string();
-  e.volume = s.effectiveVolume();
+  e.volume = s.effectiveVolume() * volumeScale;
   e.sourcePtr = &s;
   log_.push_back(std::move(e));
   if (device_) device_->OnAction(s, clip, action);

@@ -109,7 +109,7 @@ class AudioSystem {
 
   void Add(AudioSource* s);
   void Remove(AudioSource* s);
-  AudioLogEntry& Record(const AudioSource& s, AudioAction action, const AudioClip* clip);
+  AudioLogEntry& Record(const AudioSource& s, AudioAction action, const AudioClip* clip, float volumeScale = 1);
   void Update();
 
  private:

@@ -41,6 +41,24 @@ bool EventSystem::releasedThisFrame() const { return upFrame_ == world_.time().f
 
 void EventSystem::QueuePointer(PointerAction action, Vector2 screen) { queue_.push_back({action, screen}); }
 
+void EventSystem::QueueKey(KeyCode key, bool down) {
+  if (key == KeyCode::None || static_cast<int>(key) >= kKeyCount) return;
+  queue_.push_back({PointerAction::Move, {}, key, down});
+}
+
+bool EventSystem::keyHeld(KeyCode key) const {
+  const int k = static_cast<int>(key);
+  return k > 0 && k < kKeyCount && keys_[k].held;
+}
+bool EventSystem::keyDownThisFrame(KeyCode key) const {
+  const int k = static_cast<int>(key);
+  return k > 0 && k < kKeyCount && keys_[k].downFrame == world_.time().frameCount;
+}
+bool EventSystem::keyUpThisFrame(KeyCode key) const {
+  const int k = static_cast<int>(key);
+  return k > 0 && k < kKeyCount && keys_[k].upFrame == world_.time().frameCount;
+}
+
 void EventSystem::Process() {
   if (!enabled) {
     queue_.clear();
@@ -49,6 +67,14 @@ void EventSystem::Process() {
   while (!queue_.empty()) {
     const Queued q = queue_.front();
     queue_.pop_front();
+    if (q.key != KeyCode::None) {
+      KeyState& k = keys_[static_cast<int>(q.key)];
+      // A key held down repeats in the window system; only the first press counts.
+      if (q.keyDown && !k.held) k.downFrame = world_.time().frameCount;
+      if (!q.keyDown && k.held) k.upFrame = world_.time().frameCount;
+      k.held = q.keyDown;
+      continue;
+    }
     switch (q.action) {
       case PointerAction::Down:
         HandleDown(q.position);
@@ -286,6 +312,18 @@ bool Input::GetMouseButtonUp(int button) {
 int Input::touchCount() {
   EventSystem* es = EventSystem::current();
   return es && es->pointerHeld() ? 1 : 0;
+}
+bool Input::GetKey(KeyCode key) {
+  EventSystem* es = EventSystem::current();
+  return es && es->keyHeld(key);
+}
+bool Input::GetKeyDown(KeyCode key) {
+  EventSystem* es = EventSystem::current();
+  return es && es->keyDownThisFrame(key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+  EventSystem* es = EventSystem::current();
+  return es && es->keyUpThisFrame(key);
 }
 
 }  // namespace engine

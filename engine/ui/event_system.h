@@ -154,6 +154,9 @@ struct ExecuteEvents {
 
 enum class PointerAction { Down, Move, Up };
 
+// Keys the game reads; Escape is the phone's back key.
+enum class KeyCode { None, Escape, Return, Space, Backspace };
+
 // The world's event system (made on first use): a queue of pointer input processed at the
 // start of each frame, the raycasts and the delivery. One pointer (a finger or the mouse).
 class EventSystem {
@@ -168,6 +171,8 @@ class EventSystem {
 
   // Queues pointer input for the next frame's input phase.
   void QueuePointer(PointerAction action, Vector2 screen);
+  // Queues a key going down or up for the next frame's input phase.
+  void QueueKey(KeyCode key, bool down);
   // Processes the queue now (the frame's input hook calls it).
   void Process();
 
@@ -188,12 +193,23 @@ class EventSystem {
   bool pressedThisFrame() const;
   bool releasedThisFrame() const;
   const PointerEventData& pointer() const { return data_; }
+  bool keyHeld(KeyCode key) const;
+  bool keyDownThisFrame(KeyCode key) const;
+  bool keyUpThisFrame(KeyCode key) const;
 
  private:
   struct Queued {
     PointerAction action;
     Vector2 position;
+    KeyCode key = KeyCode::None;
+    bool keyDown = false;
   };
+  struct KeyState {
+    bool held = false;
+    int64_t downFrame = -1;
+    int64_t upFrame = -1;
+  };
+  static constexpr int kKeyCount = 5;
   void HandleDown(Vector2 p);
   void HandleMove(Vector2 p);
   void HandleUp(Vector2 p);
@@ -209,6 +225,7 @@ class EventSystem {
   bool held_ = false;
   int64_t downFrame_ = -1;
   int64_t upFrame_ = -1;
+  KeyState keys_[kKeyCount];
 };
 
 // The pointer as a mouse: position in pixels and the left button (0).
@@ -218,6 +235,9 @@ struct Input {
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
   static int touchCount();
+  static bool GetKey(KeyCode key);
+  static bool GetKeyDown(KeyCode key);
+  static bool GetKeyUp(KeyCode key);
 };
 
 }  // namespace engine

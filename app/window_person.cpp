@@ -1,0 +1,78 @@
+#include "app/window_person.h"
+
+#include <memory>
+
+using engine::desktop::Popup;
+
+bool WindowPerson::ShowAlert(const host::AlertRequest& request, host::AlertAnswer answer) {
+  Popup p;
+  p.title = request.title;
+  p.message = request.message;
+  p.buttons.push_back(request.firstButton.empty() ? "OK" : request.firstButton);
+  if (!request.secondButton.empty()) p.buttons.push_back(request.secondButton);
+  p.answer = [answer = std::move(answer)](int i) {
+    if (answer) answer(i == 0 ? "1" : "2");
+  };
+  popups_.Show(std::move(p));
+  return true;
+}
+
+bool WindowPerson::ShowPrivacy(const host::PrivacyRequest& request, host::PrivacyAnswer answer) {
+  Popup p;
+  p.title = request.title;
+  p.message = request.content;
+  if (!request.protocol.empty()) p.message += "\n\n" + request.protocol;
+  p.buttons = {"Disagree", request.button.empty() ? "Agree" : request.button};
+  p.answer = [answer = std::move(answer)](int i) {
+    if (answer) answer(i == 1);
+  };
+  popups_.Show(std::move(p));
+  return true;
+}
+
+bool WindowPerson::RequestPermissions(const std::vector<std::string>& names, host::PermissionAnswer answer) {
+  if (names.empty()) return false;
+  // One system dialog per permission, answered together once the last is pressed.
+  using Outcomes = std::vector<std::pair<std::string, host::PermissionOutcome>>;
+  auto outcomes = std::make_shared<Outcomes>();
+  auto shared = std::make_shared<host::PermissionAnswer>(std::move(answer));
+  for (size_t i = 0; i < names.size(); ++i) {
+    Popup p;
+    p.title = "Permission";
+    p.message = "The game asks for " + names[i];
+    p.buttons = {"Deny", "Deny, don't ask again", "Allow"};
+    const bool last = i + 1 == names.size();
+    p.answer = [outcomes, shared, name = names[i], last](int b) {
+      const host::PermissionOutcome o = b == 2   ? host::PermissionOutcome::Granted
+                                        : b == 1 ? host::PermissionOutcome::DeniedAndDontAskAgain
+                                                 : host::PermissionOutcome::Denied;
+      outcomes->emplace_back(name, o);
+      if (last && *shared) (*shared)(*outcomes);
+    };
+    popups_.Show(std::move(p));
+  }
+  return true;
+}
+
+void WindowPerson::ShowLoading(const std::string& title, const std::string& message) {
+  popups_.SetBanner(message.empty() ? title : title.empty() ? message : title + ": " + message);
+}
+
+void WindowPerson::HideLoading() { popups_.SetBanner({}); }
+
+void WindowPerson::ShowWeb(const std::string& url) {
+  // The page is named, not fetched: a web view of the phone has no place in this window.
+  Popup p;
+  p.title = "Web page";
+  p.message = url;
+  p.buttons = {"Close"};
+  popups_.Show(std::move(p));
+}
+
+void WindowPerson::OpenNotificationSettings() {
+  Popup p;
+  p.title = "Notification settings";
+  p.message = "The phone would open its notification settings for the game here.";
+  p.buttons = {"OK"};
+  popups_.Show(std::move(p));
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The interface font through SDL2_ttf: one face opened at every pixel size asked for, glyph
+// advances for the engine's text layout, and rendered lines.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/ui/graphic.h"
+
+typedef struct _TTF_Font TTF_Font;
+struct SDL_Surface;
+
+namespace engine::desktop {
+
+class FontSet {
+ public:
+  // Opens nothing yet; false from ok() when the file cannot be read as a font.
+  explicit FontSet(std::string path);
+  ~FontSet();
+  FontSet(const FontSet&) = delete;
+  FontSet& operator=(const FontSet&) = delete;
+
+  bool ok() const { return ok_; }
+  const std::string& path() const { return path_; }
+  // The face at a pixel size (clamped to 1..512) and style; null when the font is unusable.
+  TTF_Font* At(int pixelSize, FontStyle style = FontStyle::Normal);
+  float Advance(char32_t codePoint, int pixelSize, FontStyle style);
+  float LineHeight(int pixelSize, FontStyle style);
+  // A line in white with alpha (ARGB8888), or null for an empty line or a font fault.
+  SDL_Surface* RenderLine(const std::string& utf8, int pixelSize, FontStyle style);
+
+ private:
+  std::string path_;
+  bool ok_ = false;
+  std::map<std::pair<int, int>, TTF_Font*> faces_;
+  std::unordered_map<uint64_t, float> advances_;
+};
+
+// The engine's text metric over a font set, so that layout measures what is drawn.
+class TtfFontMetric : public FontMetric {
+ public:
+  explicit TtfFontMetric(std::shared_ptr<FontSet> fonts) : fonts_(std::move(fonts)) {}
+  float Advance(char32_t codePoint, int fontSize, FontStyle style) const override;
+  float LineHeight(int fontSize, FontStyle style) const override;
+
+ private:
+  std::shared_ptr<FontSet> fonts_;
+};
+
+}  // namespace engine::desktop

@@ -1,0 +1,55 @@
+#pragma once
+// The window's own pop-ups: questions the phone's system would ask (alerts, permission
+// dialogs, web pages), one at a time over the game, each with its buttons; and a loading
+// banner. While a pop-up shows, it takes the pointer.
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+struct SDL_Renderer;
+
+namespace engine::desktop {
+
+class UiRenderer;
+
+struct Popup {
+  std::string title;
+  std::string message;
+  std::vector<std::string> buttons;       // at least one; "OK" when none are given
+  std::function<void(int button)> answer;  // the index of the button pressed
+};
+
+class PopupLayer {
+ public:
+  void Show(Popup popup);
+  void SetBanner(std::string text) { banner_ = std::move(text); }
+  const std::string& banner() const { return banner_; }
+
+  bool active() const { return !queue_.empty(); }
+  size_t pending() const { return queue_.size(); }
+  const Popup* front() const { return queue_.empty() ? nullptr : &queue_.front(); }
+  // Answers the front pop-up with button `index`; false when there is none or no such button.
+  bool Press(int index);
+  // A press at window pixels (y down); true when the layer took it.
+  bool Click(int x, int y);
+  void Draw(UiRenderer& ui, SDL_Renderer* renderer, int width, int height);
+
+ private:
+  struct Box {
+    int x, y, w, h;
+    bool Contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+  };
+  std::deque<Popup> queue_;
+  std::vector<Box> buttons_;  // of the front pop-up, as last drawn
+  Box panel_{0, 0, 0, 0};
+  std::string banner_;
+};
+
+// Splits UTF-8 text into lines no wider than `width` pixels, at spaces where it can and
+// between any two characters otherwise (Chinese has no spaces).
+std::vector<std::string> WrapText(const std::string& utf8, int width, const std::function<int(const std::string&)>& measure);
+
+}  // namespace engine::desktop

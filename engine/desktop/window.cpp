@@ -1,0 +1,319 @@
+#include "engine/desktop/window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/event_system.h"
+
+#ifndef QUORVAN_DEFAULT_FONT
+#define QUORVAN_DEFAULT_FONT "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+#endif
+
+namespace engine::desktop {
+
+namespace {
+
+std::shared_ptr<FontSet> OpenFonts(const std::string& fontPath, std::string* error) {
+  auto fonts = std::make_shared<FontSet>(fontPath.empty() ? DefaultFontPath() : fontPath);
+  if (!fonts->ok()) {
+    if (error) *error = "the interface font " + fonts->path() + " cannot be used (install fonts-wqy-microhei)";
+    return nullptr;
+  }
+  return fonts;
+}
+
+KeyCode KeyOf(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    default:
+      return KeyCode::None;
+  }
+}
+
+bool SaveRendererPng(SDL_Renderer* renderer, int w, int h, const std::string& path) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return false;
+  bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
+  if (!ok) LogWarning(std::string("Screenshot: cannot read the frame: ") + SDL_GetError());
+  // Written beside and renamed over, so a reader never sees half a file.
+  const std::string tmp = path + ".tmp";
+  if (ok && IMG_SavePNG(s, tmp.c_str()) != 0) {
+    LogWarning("Screenshot: cannot write " + path + ": " + IMG_GetError());
+    ok = false;
+  }
+  SDL_FreeSurface(s);
+  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
+    LogWarning("Screenshot: cannot write " + path);
+    ok = false;
+  }
+  if (!ok) std::remove(tmp.c_str());
+  return ok;
+}
+
+}  // namespace
+
+bool DisplayNamed() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+bool DisplayUsable(std::string* error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = std::string("the display cannot be opened (") + SDL_GetError() + ")";
+    return false;
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return OpenFonts({}, error) != nullptr;
+}
+
+std::string DefaultFontPath() {
+  if (const char* f = std::getenv("QUORVAN_FONT"); f && *f) return f;
+  return QUORVAN_DEFAULT_FONT;
+}
+
+bool WriteButtonRects(World& world, int screenHeight, const std::string& path) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  auto visit = [&](auto&& self, GameObject* go) -> void {
+    if (!go->activeInHierarchy()) return;
+    if (auto* b = go->GetComponent<Button>(); b && b->isActiveAndEnabled() && b->IsInteractable()) {
+      Canvas* cv = nullptr;
+      for (GameObject* p = go; p && !cv; p = p->parent())
+        if (auto* c = p->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) cv = c;
+      Vector3 corners[4];
+      RectTransform::Of(go)->GetWorldCorners(corners);
+      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+      for (const Vector3& w : corners) {
+        const Vector2 s = RectTransformUtility::WorldToScreenPoint(cv ? cv->eventCamera() : nullptr, w);
+        x0 = std::min(x0, s.x), x1 = std::max(x1, s.x);
+        y0 = std::min(y0, screenHeight - s.y), y1 = std::max(y1, screenHeight - s.y);
+      }
+      list.push_back({{"path", go->Path()},
+                      {"x", static_cast<int>(std::lround(x0))},
+                      {"y", static_cast<int>(std::lround(y0))},
+                      {"w", static_cast<int>(std::lround(x1 - x0))},
+                      {"h", static_cast<int>(std::lround(y1 - y0))}});
+    }
+    for (GameObject* c : go->children()) self(self, c);
+  };
+  for (GameObject* r : world.roots()) visit(visit, r);
+  std::string err;
+  if (!files::WriteAtomic(path, nlohmann::ordered_json{{"buttons", list}}.dump(2), &err)) {
+    LogWarning("Screenshot: cannot write " + path + ": " + err);
+    return false;
+  }
+  return true;
+}
+
+// ---- window -------------------------------------------------------------------------------
+
+DesktopWindow::DesktopWindow(World& world, WindowOptions options) : world_(world), options_(std::move(options)) {}
+
+std::unique_ptr<DesktopWindow> DesktopWindow::Open(World& world, const WindowOptions& options, std::string* error) {
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return fail(std::string("no display can be opened: ") + SDL_GetError());
+  std::unique_ptr<DesktopWindow> w(new DesktopWindow(world, options));
+  w->fonts_ = OpenFonts(options.fontPath, error);
+  if (!w->fonts_) return nullptr;
+  Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(1, options.width), std::max(1, options.height), flags);
+  if (!w->window_) return fail(std::string("the window cannot be opened: ") + SDL_GetError());
+  w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
+  if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!w->renderer_) return fail(std::string("no renderer for the window: ") + SDL_GetError());
+  SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
+  w->ui_ = std::make_unique<UiRenderer>(w->renderer_, w->fonts_);
+  SetFontMetric(std::make_shared<TtfFontMetric>(w->fonts_));
+  w->SyncScreen();
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(w->renderer_, &info);
+  LogInfo("Window open, " + std::to_string(w->width_) + "x" + std::to_string(w->height_) + " pixels, renderer " +
+          (info.name ? info.name : "?"));
+  return w;
+}
+
+DesktopWindow::~DesktopWindow() {
+  SetFontMetric(nullptr);
+  ui_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void DesktopWindow::SyncScreen() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  width_ = w;
+  height_ = h;
+  PlatformFacts& f = world_.facts();
+  f.screenWidth = w;
+  f.screenHeight = h;
+  f.orientation = w > h ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+}
+
+void DesktopWindow::LogTap(Vector2 screen) const {
+  EventSystem* es = EventSystem::current();
+  std::string on = "nothing";
+  if (es) {
+    const auto hits = es->RaycastAll(screen);
+    if (!hits.empty() && hits.front().gameObject) {
+      GameObject* hit = hits.front().gameObject.Get();
+      GameObject* handler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
+      on = (handler ? handler : hit)->Path();
+    }
+  }
+  LogInfo("Tap at (" + std::to_string(static_cast<int>(screen.x)) + ", " + std::to_string(static_cast<int>(screen.y)) +
+          ") on " + on);
+}
+
+void DesktopWindow::PollEvents() {
+  EventSystem* es = EventSystem::current();
+  // Window coordinates to drawable pixels (high-density screens), origin bottom left.
+  auto toScreen = [&](int x, int y) {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const float sx = static_cast<float>(width_) / static_cast<float>(std::max(1, ww));
+    const float sy = static_cast<float>(height_) / static_cast<float>(std::max(1, wh));
+    return std::pair<int, int>{static_cast<int>(std::lround(x * sx)), static_cast<int>(std::lround(y * sy))};
+  };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        LogInfo("Window closed");
+        world_.RequestQuit();
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncScreen();
+        else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) world_.SetApplicationPaused(true);
+        else if (e.window.event == SDL_WINDOWEVENT_RESTORED) world_.SetApplicationPaused(false);
+        break;
+      case SDL_MOUSEBUTTONDOWN: {
+        if (e.button.button != SDL_BUTTON_LEFT) break;
+        const auto [px, py] = toScreen(e.button.x, e.button.y);
+        if (popups_.active()) {
+          popupPress_ = true;
+          popups_.Click(px, py);
+          break;
+        }
+        pointerDown_ = true;
+        const Vector2 p{static_cast<float>(px), static_cast<float>(height_ - py)};
+        if (options_.logTaps) LogTap(p);
+        if (es) es->QueuePointer(PointerAction::Down, p);
+        break;
+      }
+      case SDL_MOUSEMOTION: {
+        if (!pointerDown_ || !es) break;
+        const auto [px, py] = toScreen(e.motion.x, e.motion.y);
+        es->QueuePointer(PointerAction::Move, {static_cast<float>(px), static_cast<float>(height_ - py)});
+        break;
+      }
+      case SDL_MOUSEBUTTONUP: {
+        if (e.button.button != SDL_BUTTON_LEFT) break;
+        if (popupPress_) {
+          popupPress_ = false;
+          break;
+        }
+        if (!pointerDown_) break;
+        pointerDown_ = false;
+        const auto [px, py] = toScreen(e.button.x, e.button.y);
+        if (es) es->QueuePointer(PointerAction::Up, {static_cast<float>(px), static_cast<float>(height_ - py)});
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        const KeyCode k = KeyOf(e.key.keysym.sym);
+        if (k == KeyCode::None || !es) break;
+        if (popups_.active()) break;  // the pop-up is in front of the game
+        if (e.type == SDL_KEYDOWN && e.key.repeat) break;
+        es->QueueKey(k, e.type == SDL_KEYDOWN);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void DesktopWindow::Draw() {
+  ui_->Draw(world_, width_, height_);
+  popups_.Draw(*ui_, renderer_, width_, height_);
+  SDL_RenderPresent(renderer_);
+}
+
+bool DesktopWindow::SaveScreenshot(const std::string& path) {
+  // Read back before presenting again: draw the frame once more without showing it.
+  ui_->Draw(world_, width_, height_);
+  popups_.Draw(*ui_, renderer_, width_, height_);
+  const bool ok = SaveRendererPng(renderer_, width_, height_, path) && WriteButtonRects(world_, height_, path + ".json");
+  if (ok) LogInfo("Screenshot saved to " + path);
+  return ok;
+}
+
+// ---- offscreen ----------------------------------------------------------------------------
+
+std::unique_ptr<OffscreenCanvas> OffscreenCanvas::Create(World& world, int width, int height,
+                                                         const std::string& fontPath, std::string* error) {
+  std::unique_ptr<OffscreenCanvas> c(new OffscreenCanvas(world));
+  c->fonts_ = OpenFonts(fontPath, error);
+  if (!c->fonts_) return nullptr;
+  c->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
+  if (c->surface_) c->renderer_ = SDL_CreateSoftwareRenderer(c->surface_);
+  if (!c->renderer_) {
+    if (error) *error = std::string("no offscreen renderer: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(c->renderer_, SDL_BLENDMODE_BLEND);
+  c->ui_ = std::make_unique<UiRenderer>(c->renderer_, c->fonts_);
+  SetFontMetric(std::make_shared<TtfFontMetric>(c->fonts_));
+  world.facts().screenWidth = c->surface_->w;
+  world.facts().screenHeight = c->surface_->h;
+  return c;
+}
+
+OffscreenCanvas::~OffscreenCanvas() {
+  SetFontMetric(nullptr);
+  ui_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+void OffscreenCanvas::Draw() {
+  ui_->Draw(world_, surface_->w, surface_->h);
+  SDL_RenderFlush(renderer_);
+}
+
+bool OffscreenCanvas::SavePng(const std::string& path) {
+  SDL_RenderFlush(renderer_);
+  return IMG_SavePNG(surface_, path.c_str()) == 0;
+}
+
+Color32 OffscreenCanvas::Pixel(int x, int y) const {
+  if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {};
+  const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+}  // namespace engine::desktop

@@ -1,0 +1,103 @@
+#pragma once
+// The desktop window: a portrait SDL window showing a world's interface, with the mouse (and
+// touch, which SDL turns into the mouse) as the world's pointer, Escape as the phone's back
+// key, closing as quitting, and the window's pop-ups over the game. An offscreen canvas
+// draws the same without any display (measurements, screenshots in scripts).
+#include <memory>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/desktop/popups.h"
+#include "engine/desktop/renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine::desktop {
+
+struct WindowOptions {
+  int width = 720;
+  int height = 1280;
+  std::string title = "Quorvan";
+  std::string fontPath;  // empty: the build's interface font
+  bool resizable = true;
+  // Logs every tap with the object that takes it ("Tap at (x, y) on path").
+  bool logTaps = false;
+};
+
+// Whether the environment names a display (DISPLAY or WAYLAND_DISPLAY).
+bool DisplayNamed();
+// Whether a window can be opened: the display answers and the interface font loads.
+bool DisplayUsable(std::string* error);
+// The build's interface font.
+std::string DefaultFontPath();
+
+class DesktopWindow {
+ public:
+  // Opens the window for `world`: the world's screen becomes the window's drawable size
+  // and the engine's text metric the font's. Null, with `error` set, when SDL cannot open
+  // a window or the font is unusable.
+  static std::unique_ptr<DesktopWindow> Open(World& world, const WindowOptions& options, std::string* error);
+  ~DesktopWindow();
+  DesktopWindow(const DesktopWindow&) = delete;
+  DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+  // Window events into the world's input (queued for its next frame).
+  void PollEvents();
+  // Draws the interface and the pop-ups, and shows the frame.
+  void Draw();
+  // The last drawn frame as a PNG, and beside it (`path` + ".json") the window rectangles
+  // of the usable buttons, for scripts that tap them.
+  bool SaveScreenshot(const std::string& path);
+
+  PopupLayer& popups() { return popups_; }
+  UiRenderer& renderer() { return *ui_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  DesktopWindow(World& world, WindowOptions options);
+  void SyncScreen();
+  void LogTap(Vector2 screen) const;
+
+  World& world_;
+  WindowOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::shared_ptr<FontSet> fonts_;
+  std::unique_ptr<UiRenderer> ui_;
+  PopupLayer popups_;
+  int width_ = 0, height_ = 0;
+  bool pointerDown_ = false;
+  bool popupPress_ = false;
+};
+
+// Draws a world's interface into memory, with no display.
+class OffscreenCanvas {
+ public:
+  static std::unique_ptr<OffscreenCanvas> Create(World& world, int width, int height, const std::string& fontPath,
+                                                 std::string* error);
+  ~OffscreenCanvas();
+  OffscreenCanvas(const OffscreenCanvas&) = delete;
+  OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
+
+  void Draw();
+  bool SavePng(const std::string& path);
+  UiRenderer& renderer() { return *ui_; }
+  // RGBA of a pixel (x right, y down), for checks.
+  Color32 Pixel(int x, int y) const;
+
+ private:
+  explicit OffscreenCanvas(World& world) : world_(world) {}
+  World& world_;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::shared_ptr<FontSet> fonts_;
+  std::unique_ptr<UiRenderer> ui_;
+};
+
+// Writes the rectangles (window pixels, y down) of every usable button of the world as JSON.
+bool WriteButtonRects(World& world, int screenHeight, const std::string& path);
+
+}  // namespace engine::desktop

@@ -1,0 +1,348 @@
+// The desktop backend without a display: drawing into memory, the font's metric, the
+// window's pop-ups and the mixer on SDL's silent driver.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/desktop/audio_device.h"
+#include "engine/desktop/popups.h"
+#include "engine/desktop/window.h"
+#include "engine/ui/ui.h"
+#include "support/temp_world.h"
+
+namespace {
+
+using engine::Color;
+using engine::Color32;
+using engine::GameObject;
+using engine::Image;
+using engine::RectTransform;
+using engine::Vector2;
+using engine::desktop::OffscreenCanvas;
+
+constexpr int W = 200, H = 200;
+
+class DrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    canvas = OffscreenCanvas::Create(fx.world(), W, H, {}, &error);
+    ASSERT_NE(canvas, nullptr) << error;
+    root = fx.world().CreateGameObject("Root");
+    root->AddComponent<engine::Canvas>();
+  }
+  void TearDown() override { canvas.reset(); }
+
+  // A box placed in screen pixels from the bottom left.
+  GameObject* Box(const char* name, GameObject* parent, float x, float y, float w, float h) {
+    GameObject* go = fx.world().CreateGameObject(name, parent ? parent : root);
+    RectTransform* rt = RectTransform::Of(go);
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetAnchoredPosition({x, y});
+    rt->SetSizeDelta({w, h});
+    return go;
+  }
+  Image* Fill(const char* name, GameObject* parent, float x, float y, float w, float h, Color c) {
+    Image* img = Box(name, parent, x, y, w, h)->AddComponent<Image>();
+    img->color = c;
+    img->sprite = engine::Sprite::FromTexture(engine::Texture2D::Create("white", 4, 4, Color::white()));
+    return img;
+  }
+  void Draw() {
+    fx.world().Step();
+    canvas->Draw();
+  }
+  // The pixel at engine coordinates (origin bottom left).
+  Color32 At(int x, int y) const { return canvas->Pixel(x, H - 1 - y); }
+
+  testing_support::WorldFixture fx;
+  std::unique_ptr<OffscreenCanvas> canvas;
+  GameObject* root = nullptr;
+};
+
+bool Near(Color32 a, Color32 b, int tol = 3) {
+  return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+const Color32 kBackground{15, 15, 20, 255};
+const Color32 kRed{255, 0, 0, 255};
+const Color32 kBlue{0, 0, 255, 255};
+
+TEST_F(DrawTest, ImagesDrawTheirColourInTheirRectangleOnly) {
+  Fill("Red", nullptr, 20, 30, 50, 40, Color{1, 0, 0, 1});
+  Draw();
+  EXPECT_TRUE(Near(At(21, 31), kRed));
+  EXPECT_TRUE(Near(At(68, 68), kRed));
+  EXPECT_TRUE(Near(At(18, 31), kBackground));
+  EXPECT_TRUE(Near(At(21, 72), kBackground));
+}
+
+TEST_F(DrawTest, LaterSiblingsAndHigherSortingOrdersDrawInFront) {
+  GameObject* front = fx.world().CreateGameObject("Front");
+  auto* c = front->AddComponent<engine::Canvas>();
+  c->sortingOrder = 5;
+  Image* top = Fill("Top", nullptr, 0, 0, 100, 100, Color{0, 0, 1, 1});
+  RectTransform::Of(top->gameObject())->SetParent(RectTransform::Of(front), false);
+  Fill("A", nullptr, 100, 0, 50, 50, Color{1, 0, 0, 1});
+  Fill("B", nullptr, 120, 0, 50, 50, Color{0, 0, 1, 1});
+  Fill("Under", nullptr, 10, 10, 20, 20, Color{1, 0, 0, 1});  // after the sorted canvas in the tree, behind it
+  Draw();
+  EXPECT_TRUE(Near(At(110, 10), kRed));
+  EXPECT_TRUE(Near(At(130, 10), kBlue));
+  EXPECT_TRUE(Near(At(15, 15), kBlue));
+}
+
+TEST_F(DrawTest, CanvasGroupAlphaBlendsOverWhatIsBehind) {
+  GameObject* group = Box("Group", nullptr, 0, 0, 100, 100);
+  group->AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
+  Fill("Half", group, 0, 0, 100, 100, Color{1, 1, 1, 1});
+  Draw();
+  const Color32 p = At(50, 50);
+  EXPECT_NEAR(p.r, (255 + 15) / 2, 3);
+  EXPECT_NEAR(p.b, (255 + 20) / 2, 3);
+}
+
+TEST_F(DrawTest, FillAmountCutsTheImage) {
+  struct Case {
+    Image::FillMethod method;
+    int origin;
+    float amount;
+    Vector2 inside, outside;
+  };
+  const Case cases[] = {
+      {Image::FillMethod::Horizontal, 0, 0.5f, {20, 50}, {80, 50}},
+      {Image::FillMethod::Horizontal, 1, 0.5f, {80, 50}, {20, 50}},
+      {Image::FillMethod::Vertical, 0, 0.25f, {50, 10}, {50, 40}},
+      // Clockwise from the top: a quarter is the top right quadrant.
+      {Image::FillMethod::Radial360, 2, 0.25f, {75, 75}, {25, 75}},
+      {Image::FillMethod::Radial360, 2, 0.75f, {75, 25}, {25, 75}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.method) * 10 + c.origin);
+    Image* img = Fill("Fill", nullptr, 0, 0, 100, 100, Color{1, 0, 0, 1});
+    img->type = Image::Type::Filled;
+    img->fillMethod = c.method;
+    img->fillOrigin = c.origin;
+    img->fillAmount = c.amount;
+    Draw();
+    EXPECT_TRUE(Near(At(static_cast<int>(c.inside.x), static_cast<int>(c.inside.y)), kRed));
+    EXPECT_TRUE(Near(At(static_cast<int>(c.outside.x), static_cast<int>(c.outside.y)), kBackground));
+    fx.world().DestroyImmediate(img->gameObject());
+  }
+}
+
+TEST_F(DrawTest, MasksClipTheirChildren) {
+  GameObject* mask = Box("Mask", nullptr, 50, 50, 40, 40);
+  mask->AddComponent<engine::RectMask2D>();
+  Fill("Wide", mask, -50, -50, 200, 200, Color{1, 0, 0, 1});
+  Draw();
+  EXPECT_TRUE(Near(At(60, 60), kRed));
+  EXPECT_TRUE(Near(At(40, 60), kBackground));
+  EXPECT_TRUE(Near(At(60, 95), kBackground));
+}
+
+TEST_F(DrawTest, SpritePixelsKeepTheirPlaceAndRotationTurnsThem) {
+  // Bottom half red, top half blue (texture rows run bottom up).
+  auto tex = engine::Texture2D::Create("two", 8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) tex->SetPixel(x, y, y < 4 ? Color{1, 0, 0, 1} : Color{0, 0, 1, 1});
+  tex->SetFilterMode(engine::FilterMode::Point);
+  Image* img = Fill("Sprite", nullptr, 50, 50, 100, 100, Color::white());
+  img->sprite = engine::Sprite::FromTexture(tex);
+  Draw();
+  EXPECT_TRUE(Near(At(100, 60), kRed));
+  EXPECT_TRUE(Near(At(100, 140), kBlue));
+  // A half turn about the centre puts blue at the bottom.
+  RectTransform* rt = RectTransform::Of(img->gameObject());
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetAnchoredPosition({100, 100});
+  rt->SetLocalEulerAngles({0, 0, 180});
+  Draw();
+  EXPECT_TRUE(Near(At(100, 60), kBlue));
+  EXPECT_TRUE(Near(At(100, 140), kRed));
+}
+
+TEST_F(DrawTest, AnImageWithoutPixelsIsANamedRectangle) {
+  Image* img = Box("Door", nullptr, 20, 20, 160, 60)->AddComponent<Image>();
+  img->color = Color{0.2f, 0.4f, 0.6f, 1};
+  Draw();
+  EXPECT_EQ(canvas->renderer().stats().placeholders, 1);
+  EXPECT_TRUE(Near(At(22, 22), Color32{51, 102, 153, 255}));
+  int ink = 0;  // the name's light pixels in the middle
+  for (int x = 80; x < 120; ++x)
+    for (int y = 40; y < 60; ++y)
+      if (At(x, y).r > 150) ++ink;
+  EXPECT_GT(ink, 5);
+}
+
+TEST_F(DrawTest, TextIsMeasuredWithTheFontAndAligned) {
+  const engine::FontMetric& m = engine::CurrentFontMetric();
+  EXPECT_LT(m.Advance(U'i', 20, engine::FontStyle::Normal), m.Advance(U'W', 20, engine::FontStyle::Normal));
+  EXPECT_NEAR(m.Advance(U'侦', 20, engine::FontStyle::Normal), 20, 2);
+
+  struct Case {
+    engine::TextAnchor anchor;
+    bool inkLeft, inkRight;
+  };
+  const Case cases[] = {{engine::TextAnchor::MiddleLeft, true, false},
+                        {engine::TextAnchor::MiddleRight, false, true},
+                        {engine::TextAnchor::MiddleCenter, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.anchor));
+    auto* t = Box("Label", nullptr, 0, 50, 200, 40)->AddComponent<engine::Text>();
+    t->text = "侦探";
+    t->fontSize = 20;
+    t->alignment = c.anchor;
+    Draw();
+    auto ink = [&](int x0, int x1) {
+      int n = 0;
+      for (int x = x0; x < x1; ++x)
+        for (int y = 50; y < 90; ++y)
+          if (At(x, y).r > 128) ++n;
+      return n;
+    };
+    EXPECT_EQ(ink(0, 45) > 0, c.inkLeft);
+    EXPECT_EQ(ink(155, 200) > 0, c.inkRight);
+    EXPECT_GT(ink(0, 200), 20);
+    EXPECT_EQ(canvas->renderer().stats().texts, 1);
+    fx.world().DestroyImmediate(t->gameObject());
+  }
+}
+
+TEST_F(DrawTest, ScreenshotsAndButtonRectanglesAreWritten) {
+  GameObject* b = Box("Btn_Start", nullptr, 20, 30, 100, 40);
+  b->AddComponent<Image>()->color = Color{0, 1, 0, 1};
+  b->AddComponent<engine::Button>();
+  GameObject* off = Box("Btn_Off", nullptr, 0, 0, 10, 10);
+  off->AddComponent<engine::Button>()->interactable = false;
+  Draw();
+  const auto png = (fx.dataDir() / "shot.png").string();
+  ASSERT_TRUE(canvas->SavePng(png));
+  ASSERT_TRUE(engine::desktop::WriteButtonRects(fx.world(), H, png + ".json"));
+  std::ifstream in(png + ".json");
+  const auto j = nlohmann::json::parse(in);
+  ASSERT_EQ(j["buttons"].size(), 1u);
+  EXPECT_EQ(j["buttons"][0]["path"], "Root/Btn_Start");
+  EXPECT_EQ(j["buttons"][0]["x"], 20);
+  EXPECT_EQ(j["buttons"][0]["y"], H - 70);
+  EXPECT_EQ(j["buttons"][0]["w"], 100);
+  EXPECT_GT(std::filesystem::file_size(png), 100u);
+}
+
+// ---- pop-ups ----------------------------------------------------------------------------
+
+TEST(Popups, WrapAtSpacesOrBetweenCharacters) {
+  auto measure = [](const std::string& s) { return static_cast<int>(s.size()); };  // a byte is a pixel
+  struct Case {
+    const char* text;
+    int width;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"one two three", 8, {"one two", "three"}},
+      {"abcdefgh", 3, {"abc", "def", "gh"}},
+      {"a\nb", 10, {"a", "b"}},
+      {"侦探侦探", 6, {"侦探", "侦探"}},  // three bytes a character; never split inside one
+      {"", 5, {""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::desktop::WrapText(c.text, c.width, measure), c.lines) << c.text;
+}
+
+TEST(Popups, OneAtATimeAnsweredByTheirButtons) {
+  engine::desktop::PopupLayer layer;
+  std::vector<int> answers;
+  layer.Show({"Title", "first", {"No", "Yes"}, [&](int i) { answers.push_back(i); }});
+  layer.Show({"Title", "second", {}, [&](int i) { answers.push_back(10 + i); }});
+  EXPECT_EQ(layer.pending(), 2u);
+  EXPECT_EQ(layer.front()->message, "first");
+  EXPECT_FALSE(layer.Press(2));  // no such button
+  EXPECT_TRUE(layer.Press(1));
+  EXPECT_EQ(layer.front()->buttons, std::vector<std::string>{"OK"});
+  EXPECT_TRUE(layer.Click(-5, -5));  // outside every button: taken, not answered
+  EXPECT_EQ(layer.pending(), 1u);
+  EXPECT_TRUE(layer.Press(0));
+  EXPECT_FALSE(layer.active());
+  EXPECT_FALSE(layer.Click(1, 1));
+  EXPECT_EQ(answers, (std::vector<int>{1, 10}));
+}
+
+TEST_F(DrawTest, PopupButtonsAreWhereTheyAreDrawn) {
+  engine::desktop::PopupLayer layer;
+  int answer = -1;
+  layer.Show({"提示", "网络连接失败", {"取消", "确定"}, [&](int i) { answer = i; }});
+  canvas->Draw();
+  layer.Draw(canvas->renderer(), nullptr, W, H);  // lays out without a renderer of its own
+  // The right half of the lower box is the last button.
+  bool pressed = false;
+  for (int y = H - 1; y > H / 2 && !pressed; --y)
+    if (layer.Click(W * 3 / 4, y) && !layer.active()) pressed = true;
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(answer, 1);
+}
+
+// ---- sound ------------------------------------------------------------------------------
+
+std::vector<unsigned char> Wav(float seconds) {
+  const int rate = 22050, frames = static_cast<int>(seconds * rate);
+  std::vector<unsigned char> b;
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
+  };
+  auto u16 = [&](uint16_t v) {
+    b.push_back(static_cast<unsigned char>(v));
+    b.push_back(static_cast<unsigned char>(v >> 8));
+  };
+  b.insert(b.end(), {'R', 'I', 'F', 'F'});
+  u32(36 + frames * 2);
+  b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+  b.insert(b.end(), {'d', 'a', 't', 'a'});
+  u32(frames * 2);
+  for (int i = 0; i < frames; ++i) u16(static_cast<uint16_t>((i % 50) < 25 ? 8000 : -8000));
+  return b;
+}
+
+TEST(MixerDevice, SourcesPlayPauseAndStopOnChannels) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  testing_support::WorldFixture fx;
+  std::string error;
+  auto device = engine::desktop::MixerAudioDevice::Open(fx.world(), &error);
+  if (!device) GTEST_SKIP() << "no sound device: " << error;
+  engine::desktop::MixerAudioDevice* d = device.get();
+  fx.world().Service<engine::AudioSystem>().SetDevice(std::move(device));
+
+  auto clip = engine::AudioClip::Create("tone", 2.0f, 22050, 1);
+  clip->SetEncoded(Wav(2.0f));
+  GameObject* go = fx.world().CreateGameObject("Music");
+  auto* src = go->AddComponent<engine::AudioSource>();
+  src->playOnAwake = false;
+  src->clip = clip;
+  src->loop = true;
+  src->Play();
+  EXPECT_EQ(d->playingChannels(), 1);
+  src->pitch = 1.5f;
+  src->PlayOneShot(clip, 0.5f);  // beside the music, resampled for the pitch
+  EXPECT_EQ(d->playingChannels(), 2);
+  src->Pause();
+  fx.world().Step();
+  src->UnPause();
+  src->Stop();
+  EXPECT_EQ(d->playingChannels(), 0);
+
+  // A clip the mixer cannot read is silence, not a fault.
+  auto bad = engine::AudioClip::Create("bad", 1.0f);
+  bad->SetEncoded({'n', 'o', 't', 'a', 'w', 'a', 'v'});
+  src->clip = bad;
+  src->Play();
+  EXPECT_EQ(d->playingChannels(), 0);
+  fx.world().DestroyImmediate(go);
+  fx.world().Step();
+  fx.world().Service<engine::AudioSystem>().SetDevice(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The game in a real window on a virtual X display: it reaches the title window, the
+# screenshot shows the title and its buttons, and a click sent through the X server reaches
+# the button under it.
+#   window_test.sh QUORVAN_BINARY SHOT_CHECK_BINARY
+set -uo pipefail
+quorvan=$1
+check=$2
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "SKIPPED: Xvfb is not installed (scripts/install-deps.sh installs it)"
+  exit 77
+fi
+if ! command -v xdotool >/dev/null 2>&1; then
+  echo "SKIPPED: xdotool is not installed (scripts/install-deps.sh installs it)"
+  exit 77
+fi
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number and writes it to the pipe.
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1024x1400x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+display=""
+for _ in $(seq 1 100); do
+  if read -r -t 0.1 display <&3 && [[ -n "$display" ]]; then break; fi
+done
+if [[ -z "$display" ]]; then
+  echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1
+fi
+export DISPLAY=":$display"
+unset WAYLAND_DISPLAY
+echo "virtual display $DISPLAY"
+
+shot="$work/title.png"
+SDL_AUDIODRIVER=dummy "$quorvan" --size 360x640 --data-dir "$work/data" --screenshot "$shot" --after-seconds 4 \
+  --log-taps --seconds 30 >"$work/game.log" 2>&1 &
+game_pid=$!
+
+wait_for() {  # pattern, seconds
+  for _ in $(seq 1 $(($2 * 10))); do
+    grep -q "$1" "$work/game.log" && return 0
+    kill -0 "$game_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+fail() { echo "FAIL: $1"; echo "---- game log"; cat "$work/game.log"; exit 1; }
+
+wait_for "Window open" 20 || fail "the window did not open"
+wait_for "Title window open" 20 || fail "the title window did not open"
+wait_for "Screenshot saved to" 20 || fail "no screenshot"
+
+result=$("$check" "$shot" Start) || { echo "$result"; fail "the screenshot check failed"; }
+echo "$result"
+read -r _ x y <<<"$(grep '^click ' <<<"$result")"
+
+window=$(xdotool search --sync --name '^Quorvan$' | head -n 1)
+[[ -n "$window" ]] || fail "the window is not known to the X server"
+xdotool mousemove --window "$window" "$x" "$y" click 1
+wait_for "Tap at .* on .*Start" 10 || fail "the click did not reach the start button"
+grep "Tap at" "$work/game.log"
+
+# Closing the window quits the game through its quit path.
+xdotool windowclose "$window" 2>/dev/null || xdotool key --window "$window" alt+F4
+for _ in $(seq 1 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$game_pid" 2>/dev/null; then fail "the game did not quit when its window closed"; fi
+wait "$game_pid"; code=$?
+game_pid=""
+grep -q "Quorvan stopped" "$work/game.log" || fail "the game did not stop through its quit path (exit $code)"
+[[ -n "${QUORVAN_KEEP_SHOT:-}" ]] && cp "$shot" "$QUORVAN_KEEP_SHOT"
+echo "PASSED"
