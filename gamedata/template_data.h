@@ -26,6 +26,8 @@ class TemplateData : public DataBase {
   void Clear(bool isSave);
 
   bool HasKey(const std::string& key) const { return data.contains(key); }
+  // The file's JSON, byte for byte what the mapper writes; nothing when a text is not UTF-8.
+  std::optional<std::string> CompactJson() const;
   const OrderedDict<ValueItem>& Entries() const { return data; }
 
  private:

@@ -222,7 +222,9 @@ TEST_F(GameDataManagerTest, SaveThenRestartFromDiskGivesTheSameState) {
     EXPECT_TRUE(GameDataManager::ClueIsDO("s_clue"));
     EXPECT_EQ(DataMgr::Gold(), 77);
     EXPECT_TRUE(DataMgr::IsDoAnalysis("s_an"));
-    if (!editor) EXPECT_NE(Raw("Mission3").front(), '{') << "device files are encoded";
+    if (!editor) {
+      EXPECT_NE(Raw("Mission3").front(), '{') << "device files are encoded";
+    }
   }
 }
 
@@ -237,6 +239,45 @@ TEST_F(GameDataManagerTest, TableGettersWithoutTablesLogAndGiveNothing) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "----------Config_BagData 配置表未初始化!"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "----------Config_ChatData 配置表未初始化!"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "----------Config_RoleData 配置表未初始化!"));
+}
+
+}  // namespace
+}  // namespace gamedata_test
+
+namespace gamedata_test {
+namespace {
+
+class GameDataManagerTablesTest : public TablesFixture {};
+
+TEST_F(GameDataManagerTablesTest, InitLoadsTheTablesAndTheGettersReadThem) {
+  LoadTables({{"BagItem", R"({"bagItem":[{"ID":"7","Name":"key","Type":3,"NeedChildItem":["a"],"CompoundName":"b"},{"Name":""}]})"},
+              {"ChatData", R"({"chatData":[{"ID":"100","AttenID":"c"}]})"},
+              {"RoleData", R"({"roleData":[{"ID":"r","NameID":"1"},{"ID":"r","NameID":"2"}]})"},
+              {"Describe", R"({"describe":[{"ID":"7","Ch":"钥匙"}]})"}});
+  GameDataManager::Init();
+  ASSERT_TRUE(GameDataManager::m_ConfigBagData);
+  auto item = GameDataManager::GetItemInfo("key");
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->m_ItemName, "key");
+  EXPECT_TRUE(item->m_HostCompound);
+  EXPECT_EQ(item->m_compoundName, "b");
+  EXPECT_NE(GameDataManager::GetItemInfo("key"), item) << "a new item each time";
+  EXPECT_EQ(GameDataManager::GetItemInfo("none"), nullptr);
+  ASSERT_TRUE(GameDataManager::GetChatData("100"));
+  EXPECT_EQ(GameDataManager::GetChatData("100")->AttenID, "c");
+  ASSERT_TRUE(GameDataManager::GetRoleInfo("r"));
+  EXPECT_EQ(GameDataManager::GetRoleInfo("r")->NameID, "2");
+  EXPECT_EQ(FileCount(), 0u);
+}
+
+TEST_F(GameDataManagerTablesTest, DuplicateTableKeyStopsInit) {
+  LoadTables({{"BagItem", R"({"bagItem":[]})"},
+              {"ChatData", R"({"chatData":[{"ID":"100"},{"ID":"100"}]})"}});
+  engine::LogCapture log;
+  EXPECT_ANY_THROW(GameDataManager::Init());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "------------>有相同的对话ID:  100"));
+  EXPECT_FALSE(GameDataManager::IsInit);
+  EXPECT_FALSE(GameDataManager::AnalysisData()) << "the load stopped at that table";
 }
 
 }  // namespace

@@ -79,7 +79,9 @@ TEST_F(SaveFilesTest, ReadRuleForMissingEmptyPlainAndEncodedFiles) {
     if (c.bytes) WriteRaw("R", *c.bytes);
     EXPECT_EQ(FileManager::ReadFile("R"), c.result);
     EXPECT_EQ(Exists("R.bad"), c.keptAside);
-    if (c.keptAside) EXPECT_EQ(Raw("R.bad"), *c.bytes) << "kept aside unchanged";
+    if (c.keptAside) {
+      EXPECT_EQ(Raw("R.bad"), *c.bytes) << "kept aside unchanged";
+    }
   }
 }
 
@@ -108,7 +110,9 @@ TEST_F(SaveFilesTest, CreateStartsEmptyForMissingEmptyOrUnusableFilesAndWritesNo
     EXPECT_EQ(a->fileName(), "M");
     EXPECT_TRUE(a->Entries().empty());
     EXPECT_EQ(Exists("M.bad"), c.keptAside);
-    if (c.keptAside) EXPECT_TRUE(log.Contains(LogLevel::Warning, "kept the unreadable save file aside"));
+    if (c.keptAside) {
+      EXPECT_TRUE(log.Contains(LogLevel::Warning, "kept the unreadable save file aside"));
+    }
     EXPECT_EQ(Exists("M"), c.bytes && !c.keptAside) << "Create writes nothing";
     // The next write replaces the unusable file; what was kept aside stays.
     a->SaveData("k", "1");
@@ -196,6 +200,38 @@ TEST_F(SaveFilesTest, FailedWriteIsReportedAndLeavesTheOldFile) {
   // The next write that can succeed stores everything.
   EXPECT_TRUE(a->SaveData());
   EXPECT_EQ(Raw("M"), R"({"data":{"a":{"Value":"1"},"b":{"Value":"2"}}})");
+}
+
+// The archive's direct writer gives exactly the mapper's bytes, whatever the texts hold.
+TEST_F(SaveFilesTest, DirectWriterMatchesTheMapperByteForByte) {
+  const std::string texts[] = {"",         "plain",        "q\"uote",      "back\\slash", "/slash",
+                               "\b\f\n\r\t", std::string("nul\0x", 5), "\x01\x1f\x7f", "中文",
+                               "emoji \xF0\x9F\x98\x80", "\xE2\x82\xAC\xC2\xA2", "\u00e9"};
+  auto a = TemplateData::Create<Archive_MissionData>("M");
+  int i = 0;
+  for (const auto& key : texts) {
+    a->SaveData(key.empty() ? "empty" : key, texts[(i++) % std::size(texts)]);
+    a->SaveData("n" + key, std::nullopt);
+  }
+  ASSERT_TRUE(a->CompactJson());
+  EXPECT_EQ(*a->CompactJson(), Quorvan::Core::JsonUtil::ToJson(static_cast<const TemplateData&>(*a)));
+  auto back = TemplateData::Create<Archive_MissionData>("M");
+  EXPECT_EQ(*back->CompactJson(), *a->CompactJson()) << "and it reads back the same";
+}
+
+TEST_F(SaveFilesTest, TextThatIsNotUtf8IsRefusedAndTheOldFileKept) {
+  SetEditor(true);
+  auto a = TemplateData::Create<Archive_MissionData>("M");
+  ASSERT_TRUE(a->SaveData("a", "1"));
+  for (const char* bad : {"\xC0\xAF", "\xED\xA0\x80", "\xF5\x80\x80\x80", "cut\xE4\xB8", "\x80"}) {
+    SCOPED_TRACE(bad);
+    auto b = TemplateData::Create<Archive_MissionData>("M");
+    engine::LogCapture log;
+    EXPECT_FALSE(b->SaveData("k", bad));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "FileManager"));
+    EXPECT_FALSE(b->CompactJson().has_value());
+    EXPECT_EQ(Raw("M"), R"({"data":{"a":{"Value":"1"}}})");
+  }
 }
 
 TEST_F(SaveFilesTest, NamesThatLeaveTheSaveFolderAreRefused) {
