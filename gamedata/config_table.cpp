@@ -6,6 +6,7 @@
 #include "engine/media/sprite.h"
 #include "foundation/asset_bundle_manager.h"
 #include "foundation/asset_loader.h"
+#include "gamedata/data_mgr.h"
 
 bool TableIndex::Add(const std::string& key, size_t row) {
   auto [it, added] = map_.try_emplace(key, row);
@@ -45,10 +46,6 @@ SpriteLoader& ChapterLoader() {
   static SpriteLoader loader;
   return loader;
 }
-int& Chapter() {
-  static int chapter = 1;
-  return chapter;
-}
 }  // namespace
 
 int ChapterOfId(std::string_view id) {
@@ -74,7 +71,7 @@ void SetChapterSpriteLoader(SpriteLoader loader) { ChapterLoader() = std::move(l
 std::shared_ptr<engine::Sprite> LoadChapterSprite(const std::string& name) {
   if (name.empty()) return nullptr;
   if (const auto& loader = ChapterLoader()) return loader(name);
-  return Quorvan::Asset::Asset::LoadAsset<engine::Sprite>(AssetBundleLoad::GetTexturesName(Chapter()), name);
+  return Quorvan::Asset::Asset::LoadAsset<engine::Sprite>(AssetBundleLoad::GetTexturesName(DataMgr::NowChapter()), name);
 }
 
 std::shared_ptr<engine::Sprite> LoadStartupSprite(const std::string& name) {
@@ -82,8 +79,6 @@ std::shared_ptr<engine::Sprite> LoadStartupSprite(const std::string& name) {
   return AssetBundleManager::GetSprite(name);
 }
 
-void SetCurrentChapter(int chapter) { Chapter() = chapter; }
-int CurrentChapter() { return Chapter(); }
 }  // namespace ConfigTables
 
 #include "foundation/log.h"

@@ -78,16 +78,13 @@ std::optional<Quorvan::Core::Json> ParseDocument(std::string_view json, std::str
 template <class Doc>
 std::shared_ptr<Doc> MapDocument(std::string_view json, std::string_view source, std::string* error = nullptr);
 
-// Where row pictures come from. The chapter pictures follow the chapter in play; the chapter
-// manager may replace the loader (tests do too). Defaults: the chapter's textures bundle of
-// `CurrentChapter`, and the start-up bundle "textures".
+// Where row pictures come from: by default the textures bundle of the chapter in play
+// (DataMgr::NowChapter) and the start-up bundle "textures". The chapter manager or a test
+// may replace the chapter loader; an empty loader restores the default.
 using SpriteLoader = std::function<std::shared_ptr<engine::Sprite>(const std::string& name)>;
 void SetChapterSpriteLoader(SpriteLoader loader);
 std::shared_ptr<engine::Sprite> LoadChapterSprite(const std::string& name);
 std::shared_ptr<engine::Sprite> LoadStartupSprite(const std::string& name);
-// The chapter whose textures bundle the default chapter loader reads (1 until set).
-void SetCurrentChapter(int chapter);
-int CurrentChapter();
 }  // namespace ConfigTables
 
 template <class Doc>

@@ -1,0 +1,244 @@
+// The configuration tables: reading rows leniently, keys and indexes, lookups and their
+// warnings, chapter filters, and what a missing or broken table costs.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "gamedata/config_bag_data.h"
+#include "gamedata/config_chat_data.h"
+#include "gamedata/config_inference_data.h"
+#include "gamedata/config_language_data.h"
+#include "tests/gamedata/table_fixture.h"
+
+namespace gamedata_tests {
+namespace {
+
+using engine::LogLevel;
+
+class ConfigTablesTest : public TableTest {};
+
+TEST_F(ConfigTablesTest, BagItemsLeaveOutEmptyNamesAndReadFieldsLeniently) {
+  auto table = Config_BagData::Load(R"({"bagItem":[
+      {"ID":"i1","Name":"Key","Type":3,"PicName":"key","NeedChildItem":["Ring"],"CompoundName":"KeyRing","Extra":1},
+      {"ID":"i2","Name":"","Type":1},
+      {"ID":7,"Name":42,"Type":"4"},
+      {"ID":"i4","Name":"Note","Type":"four"}]})");
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->bagItem.size(), 4u);
+  EXPECT_EQ(table->m_BagItemDic.Keys(), (std::vector<std::string>{"Key", "42", "Note"}));
+
+  const Config_BagInfo* key = table->GetConfig_BagInfo("Key");
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->Type, 3);
+  EXPECT_EQ(key->NeedChildItem, std::vector<std::string>{"Ring"});
+  EXPECT_TRUE(key->NotDestroy.empty());
+  EXPECT_EQ(key->BigPicName, "");
+
+  // A number where a text is expected becomes its text; a text where a number is expected
+  // is read when it parses, and 0 with a warning when it does not.
+  const Config_BagInfo* numbered = table->GetConfig_BagInfo("42");
+  ASSERT_TRUE(numbered);
+  EXPECT_EQ(numbered->ID, "7");
+  EXPECT_EQ(numbered->Type, 4);
+  EXPECT_EQ(table->GetConfig_BagInfo("Note")->Type, 0);
+  EXPECT_TRUE(Warned("four"));
+
+  log.Clear();
+  EXPECT_EQ(table->GetConfig_BagInfo(""), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+  EXPECT_EQ(table->GetConfig_BagInfo("Lamp"), nullptr);
+  EXPECT_EQ(log.Texts(LogLevel::Warning), std::vector<std::string>{"没有道具: Lamp 的信息"});
+}
+
+TEST_F(ConfigTablesTest, LaterRoleWinsAndKeepsItsPlace) {
+  auto table = Config_RoleData::Load(R"({"roleData":[
+      {"ID":"r1","NameID":"n1","ImgID":"old"},{"ID":"r2","NameID":"n2"},{"ID":"r1","NameID":"n3","ImgID":"new"}]})");
+  ASSERT_TRUE(table);
+  ASSERT_TRUE(table->GetRoleById("r1"));
+  EXPECT_EQ(table->GetRoleById("r1")->ImgID, "new");
+  EXPECT_EQ(table->GetRoleById("r1")->NameID, "n3");
+  EXPECT_EQ(table->m_RoleDataDic.Keys(), (std::vector<std::string>{"r1", "r2"}));
+  log.Clear();
+  EXPECT_EQ(table->GetRoleById("nobody"), nullptr);
+  EXPECT_EQ(log.Lines().size(), 0u);
+
+  tables.erase("RoleData");
+  EXPECT_EQ(Config_RoleData::Create(), nullptr);
+  EXPECT_TRUE(Errored("初始角色失败"));
+}
+
+struct DuplicateCase {
+  const char* name;
+  std::function<void(const std::string&)> load;
+  const char* document;
+  const char* message;
+};
+
+TEST_F(ConfigTablesTest, RepeatedKeyFailsTheLoadWithItsMessage) {
+  const std::vector<DuplicateCase> cases = {
+      {"BagItem", [](const std::string& j) { Config_BagData::Load(j); },
+       R"({"bagItem":[{"Name":"Key"},{"Name":"Key"}]})", "------------>有相同的背包名称:  Key"},
+      {"Describe", [](const std::string& j) { Config_BagDes::Load(j); },
+       R"({"describe":[{"ID":"d"},{"ID":""},{"ID":""},{"ID":"d"}]})", "------------>有相同的背包名称:  d"},
+      {"ChatData", [](const std::string& j) { Config_ChatData::Load(j); },
+       R"({"chatData":[{"ID":"c1"},{"ID":"c2"},{"ID":"c1"}]})", "------------>有相同的对话ID:  c1"},
+      {"LanguageText", [](const std::string& j) { Config_LanguageData::Load(j, std::nullopt); },
+       R"({"languageText":[{"ID":"151"},{"ID":"151"}]})", "------------>LanguageText 有相同的ID:  151"},
+      {"ChatTexts", [](const std::string& j) { Config_LanguageData::Load(std::nullopt, j); },
+       R"({"chatTexts":[{"ID":"t"},{"ID":"t"}]})", "------------>ChatTexts 有相同的ID:  t"},
+      {"InferenceData", [](const std::string& j) { Config_InferenceData::Load(j, std::nullopt, std::nullopt); },
+       R"({"inferenceData":[{"ID":"1_1"},{"ID":"1_1"}]})", "1_1"},
+      {"ClueData", [](const std::string& j) { Config_InferenceData::Load(std::nullopt, j, std::nullopt); },
+       R"({"clueData":[{"ID":""},{"ID":""}]})", "ClueData"},
+      {"ResultData", [](const std::string& j) { Config_InferenceData::Load(std::nullopt, std::nullopt, j); },
+       R"({"resultData":[{"ID":"R1001"},{"ID":"R1001"}]})", "R1001"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.Clear();
+    try {
+      c.load(c.document);
+      ADD_FAILURE() << "no failure";
+    } catch (const ConfigTableError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(Errored(c.message));
+  }
+}
+
+TEST_F(ConfigTablesTest, DuplicateChatIdStopsGameDataStartUp) {
+  tables["ChatData"] = R"({"chatData":[{"ID":"1_001"},{"ID":"1_001"}]})";
+  EXPECT_THROW(GameDataManager::Init(), ConfigTableError);
+  EXPECT_TRUE(Errored("------------>有相同的对话ID:  1_001"));
+  EXPECT_FALSE(GameDataManager::IsInit);
+}
+
+TEST_F(ConfigTablesTest, ChatLookupsWarnOnlyForNamedMisses) {
+  auto table = Config_ChatData::Load(R"({"chatData":[{"ID":"p1","ChatIDS":["t1","t2"],"Con":"2","NextID":["p2"]},
+      {"ID":""}]})");
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->m_ChatDataDic.size(), 1u);
+  ASSERT_TRUE(table->GetChatDataInfo("p1"));
+  EXPECT_EQ(table->GetChatDataInfo("p1")->Con, 2);
+  log.Clear();
+  EXPECT_EQ(table->GetChatDataInfo(""), nullptr);
+  EXPECT_EQ(log.Lines().size(), 0u);
+  EXPECT_EQ(table->GetChatDataInfo("p9"), nullptr);
+  EXPECT_EQ(log.Texts(LogLevel::Warning), std::vector<std::string>{"ID = \"p9\" 没对话"});
+}
+
+TEST_F(ConfigTablesTest, MissingTableEmptiesOnlyItsOwnIndex) {
+  // No inferences: clues and results still load.
+  auto board = Config_InferenceData::Load(std::nullopt, R"({"clueData":[{"ID":"1_1"}]})",
+                                          R"({"resultData":[{"ID":"R1001"}]})");
+  EXPECT_TRUE(Errored("推论初始失败"));
+  EXPECT_EQ(board->m_InferenceDataDic.size(), 0u);
+  EXPECT_TRUE(board->GetClueInfo("1_1"));
+  EXPECT_TRUE(board->GetResultInfo("R1001"));
+
+  // A general text table that is not JSON: the chat texts still load.
+  log.Clear();
+  auto texts = Config_LanguageData::Load("{not json", R"({"chatTexts":[{"ID":"t1","En":"Hello"}]})");
+  EXPECT_TRUE(Errored("普通多语言初始失败"));
+  EXPECT_EQ(texts->FindText("151"), nullptr);
+  ASSERT_TRUE(texts->GetChatText("t1"));
+
+  log.Clear();
+  texts = Config_LanguageData::Load(R"({"languageText":[{"ID":"151","En":"Yes"}]})", std::nullopt);
+  EXPECT_TRUE(Errored("对话多语言初始失败"));
+  EXPECT_TRUE(texts->GetText("151"));
+  EXPECT_EQ(texts->m_ChatLanguageDataDic.size(), 0u);
+
+  // Through the bundle: a missing "BagItem" is an empty table with a warning, and the later
+  // tables load as usual.
+  log.Clear();
+  tables["ChatData"] = R"({"chatData":[{"ID":"p1"}]})";
+  tables["Describe"] = R"({"describe":[{"ID":"i1","En":"A key"}]})";
+  auto bag = Config_BagData::Create();
+  ASSERT_TRUE(bag);
+  EXPECT_TRUE(bag->m_BagItemDic.empty());
+  EXPECT_TRUE(Warned("BagItem"));
+  EXPECT_TRUE(Config_ChatData::Create()->GetChatDataInfo("p1"));
+  EXPECT_TRUE(Config_BagDes::Create()->Find("i1"));
+}
+
+TEST_F(ConfigTablesTest, ChapterFiltersUseTheWholeNumberBeforeTheUnderscore) {
+  auto board = Config_InferenceData::Load(
+      R"({"inferenceData":[{"ID":"2_1","PicName":"i21"},{"ID":"12_1"},{"ID":"2_2","PicName":"i22"}]})",
+      R"({"clueData":[{"ID":"2_1","PicName":"c21"},{"ID":"12_1","PicName":"c121"},{"ID":"x_1"},
+                      {"ID":"2_2","PicName":"c22"},{"ID":"2"},{"ID":"02_3"}]})",
+      R"({"resultData":[{"ID":"R1001","PicName":"r1"},{"ID":"R3001","PicName":"r3"}]})");
+  const struct {
+    int chapter;
+    int clues;
+    int inferences;
+  } cases[] = {{2, 4, 2}, {12, 1, 1}, {0, 1, 0}, {1, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chapter);
+    EXPECT_EQ(board->GetCurrentMaxClues(c.chapter), c.clues);
+    EXPECT_EQ(board->GetCurrentMaxInferences(c.chapter), c.inferences);
+  }
+  EXPECT_EQ(ConfigTables::ChapterOfId("-3_1"), -3);
+  EXPECT_EQ(ConfigTables::ChapterOfId("3a_1"), 0);
+  EXPECT_EQ(ConfigTables::ChapterOfId(""), 0);
+
+  auto clues = board->GetCurrentAllClues(2);
+  ASSERT_EQ(clues.size(), 4u);
+  EXPECT_EQ(clues[0]->ID, "2_1");
+  EXPECT_EQ(clues[1]->ID, "2_2");
+  EXPECT_EQ(picturesAsked, (std::vector<std::string>{"c21", "c22"}));  // "2" and "02_3" have no picture
+  picturesAsked.clear();
+  auto inferences = board->GetCurrentAllInferences(2);
+  ASSERT_EQ(inferences.size(), 2u);
+  EXPECT_EQ(picturesAsked, (std::vector<std::string>{"i21", "i22"}));
+
+  log.Clear();
+  EXPECT_EQ(board->GetResultByChapter(-1), nullptr);
+  EXPECT_EQ(log.Lines().size(), 0u);
+  ASSERT_TRUE(board->GetResultByChapter(3));
+  EXPECT_EQ(board->GetResultByChapter(3)->ID, "R3001");
+  EXPECT_EQ(board->GetResultByChapter(2), nullptr);
+  EXPECT_TRUE(Warned("ID = \"R2001\" 没有普通多语言"));
+  EXPECT_EQ(board->GetAllResult().size(), 2u);
+}
+
+TEST_F(ConfigTablesTest, ItemDescriptionFollowsTheDeviceLanguage) {
+  auto des = Config_BagDes::Load(R"({"describe":[{"ID":"i1","Ch":"钥匙","En":"A key","Ja":"鍵"}]})");
+  const struct {
+    engine::SystemLanguage language;
+    const char* text;
+  } cases[] = {{engine::SystemLanguage::ChineseSimplified, "钥匙"},
+               {engine::SystemLanguage::English, "A key"},
+               {engine::SystemLanguage::Portuguese, "A key"},
+               {engine::SystemLanguage::Japanese, "鍵"},
+               {engine::SystemLanguage::German, ""},
+               {engine::SystemLanguage::ChineseTraditional, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    SetDeviceLanguage(c.language);
+    EXPECT_EQ(des->GetItemDesByID("i1"), c.text);
+  }
+  EXPECT_EQ(des->GetItemDesByID(""), "");
+  EXPECT_EQ(des->GetItemDesByID("i9"), "");
+}
+
+TEST_F(ConfigTablesTest, ItemInfoIsBuiltFromItsRow) {
+  auto table = Config_BagData::Load(R"({"bagItem":[
+      {"ID":"i1","Name":"Box","Type":3,"PicName":"box","BigPicName":"box_big","NeedChildItem":["Lid","Key"],
+       "CompoundName":"LockedBox"},
+      {"ID":"i2","Name":"Coin","Type":0,"PicName":"coin"}]})");
+  ItemInfo box(*table->GetConfig_BagInfo("Box"));
+  EXPECT_EQ(box.m_ItemName, "Box");
+  EXPECT_EQ(box.m_ItemType, ItemType::Combi);
+  EXPECT_TRUE(box.m_HostCompound);
+  EXPECT_EQ(box.m_SecondaryCompound, (std::vector<std::string>{"Lid", "Key"}));
+  EXPECT_EQ(box.m_compoundName, "LockedBox");
+  EXPECT_EQ(box.m_bagItemInfo, table->GetConfig_BagInfo("Box"));
+  picturesAsked.clear();
+  ItemInfo coin(*table->GetConfig_BagInfo("Coin"));
+  EXPECT_FALSE(coin.m_HostCompound);
+  EXPECT_EQ(picturesAsked, std::vector<std::string>{"coin"});  // no large picture asked for
+}
+
+}  // namespace
+}  // namespace gamedata_tests
