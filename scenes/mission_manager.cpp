@@ -1,6 +1,10 @@
 #include "scenes/mission_manager.h"
 
 #include "foundation/game_manager.h"
+#include "gamedata/data_mgr.h"
+#include "scenes/mission_base.h"
+#include "ui/panel_base.h"
+#include "ui/ui_root.h"
 
 MissionManager* MissionManager::Instance() {
   if (!s_instance) {
@@ -11,6 +15,51 @@ MissionManager* MissionManager::Instance() {
   return s_instance.Get();
 }
 
-void MissionManager::Init() {}
+void MissionManager::Init() {
+  if (UIRoot* root = UIRoot::Instance()) m_MissionParent = root->m_MissionPanel;
+}
+
+int MissionManager::GetNowChapter() {
+  const int chapter = DataMgr::NowChapter();
+  return chapter > 0 ? chapter : 0;
+}
+
+std::string MissionManager::LoadNowChapterAsset(const std::string& m_AssetName) {
+  return "chapter" + std::to_string(GetNowChapter()) + "_" + m_AssetName;
+}
+
+MissionManagerEx* MissionManagerEx::Instance() {
+  static MissionManagerEx instance;
+  return &instance;
+}
+
+void MissionManagerEx::AddPanelDic(PanelBase* panelBase) {
+  if (!panelBase) return;
+  const std::string& name = panelBase->gameObject()->name();
+  for (auto& [key, panel] : m_PanelDic)
+    if (key == name) {
+      panel = panelBase;
+      return;
+    }
+  m_PanelDic.emplace_back(name, panelBase);
+}
+
+PanelBase* MissionManagerEx::GetPanelBase(const std::string& matchingStr) const {
+  for (const auto& [key, panel] : m_PanelDic)
+    if (key.find(matchingStr) != std::string::npos && panel) return panel.Get();
+  return nullptr;
+}
+
+PanelBase* MissionManagerEx::GetFirstPanel() const {
+  for (const auto& [key, panel] : m_PanelDic)
+    if (panel) return panel.Get();
+  return nullptr;
+}
+
+PanelBase* MissionManagerEx::GetPanel(const std::string& name) const {
+  for (const auto& [key, panel] : m_PanelDic)
+    if (key == name) return panel.Get();
+  return nullptr;
+}
 
 QUORVAN_COMPONENT(MissionManager, engine::Behaviour);

@@ -1,5 +1,399 @@
 #include "ui/ui_root.h"
 
-void UIRoot::Init() { s_instance = this; }
+#include "engine/tween/shortcuts.h"
+#include "foundation/asset_bundle_manager.h"
+#include "foundation/delay_call_action.h"
+#include "foundation/log.h"
+#include "gamedata/language_manager.h"
+#include "phone/window_chat.h"
+#include "puzzles/lock_base.h"
+#include "scenes/mission_manager.h"
+#include "scenes/operation_base.h"
+#include "ui/pop_mgr.h"
+#include "ui/sound_manager.h"
+#include "ui/ui_links.h"
 
-QUORVAN_COMPONENT(UIRoot, engine::Behaviour);
+namespace {
+
+const engine::Color kOpaqueBlack{0, 0, 0, 1};
+const engine::Color kClearBlack{0, 0, 0, 0};
+const engine::Color kClearWhite{1, 1, 1, 0};
+
+std::string Lang(const std::string& id) {
+  LanguageManager* lang = LanguageManager::Instance();
+  return lang ? lang->GetText(id) : id;
+}
+
+void Enable(engine::Behaviour* b, bool on) {
+  if (b) b->SetEnabled(on);
+}
+
+void SetActive(engine::GameObject* go, bool on) {
+  if (go) go->SetActive(on);
+}
+
+// Later than the tween's own frame, as a delayed call of the shared runner.
+void After(float seconds, std::function<void()> fn) {
+  if (auto* runner = Q_SDK::DelayCallAction::Instance()) runner->DelayAction(seconds, std::move(fn));
+}
+
+engine::Routine HideTopAfter(engine::Ref<UIRoot> root, float seconds) {
+  co_await engine::WaitSeconds(seconds);
+  if (!root) co_return;
+  Enable(root->m_TopMaskBg.Get(), false);
+  Enable(root->m_TopText.Get(), false);
+}
+
+// The framework parts below this root reach it, the dialogue and the scene objects through
+// the interface links; each link asks for the live root when it runs.
+void InstallLinks() {
+  auto root = [] { return UIRoot::Instance(); };
+  UiLinks::SetCanTouch = [root](bool v) {
+    if (UIRoot* r = root(); r && r->m_GameTouchGo) r->m_GameTouchGo->SetActive(!v);
+  };
+  UiLinks::SetCanUITouch = [root](bool v) {
+    if (UIRoot* r = root(); r && r->m_UITouchGo) r->m_UITouchGo->SetActive(!v);
+  };
+  UiLinks::ShowTop = [root](const std::string& id) {
+    if (UIRoot* r = root()) r->ShowTop(id);
+  };
+  UiLinks::ShowTopID = [root](const std::string& id, bool restart) {
+    if (UIRoot* r = root()) r->ShowTopID(id, restart);
+  };
+  UiLinks::ShowFloatingText = [root](const std::string& text, bool restart) {
+    if (UIRoot* r = root()) r->ShowFloatingText(text, restart);
+  };
+  UiLinks::ShowMidText = [root](const std::string& id) {
+    if (UIRoot* r = root()) r->ShowMidText(id);
+  };
+  UiLinks::StartChat = [](const std::string& paragraph, std::function<void()> finished, bool save) {
+    Window_Chat::StartChat(paragraph, std::move(finished), save);
+  };
+  UiLinks::OperationValue = [](engine::Component* c) {
+    auto* op = dynamic_cast<OperationBase*>(c);
+    return op ? op->m_Value() : 0;
+  };
+  UiLinks::LockSolved = [](engine::Component* c) {
+    auto* lock = dynamic_cast<LockBase*>(c);
+    return lock && lock->m_Value();
+  };
+}
+
+}  // namespace
+
+void UIRoot::Init() {
+  s_instance = this;
+  InstallLinks();
+  m_Canvas = GetComponent<engine::Canvas>();
+  if (m_FloatingBg) m_FloatingTrans = m_FloatingBg->rectTransform();
+  if (m_MapNameAnimator) m_MapNameAnimator->SetSpeed(0);
+
+  // Screens narrower than the design pull both cameras back by the same factor.
+  const float width = static_cast<float>(engine::Screen::width());
+  const float height = static_cast<float>(engine::Screen::height());
+  const float aspect = height > 0 ? width / height : kDesignAspect;
+  const float factor = aspect > 0 ? kDesignAspect / aspect : 1.0f;
+  if (aspect < kDesignAspect) {
+    for (engine::Transform* cam : {Camera1.Get(), Camera2.Get()}) {
+      if (!cam) continue;
+      engine::Vector3 p = cam->position();
+      p.z *= factor;
+      cam->SetPosition(p);
+    }
+  }
+  if (auto* scaler = GetComponent<engine::CanvasScaler>()) {
+    scaler->matchWidthOrHeight = 0;
+    m_FullScreenSize = scaler->referenceResolution;
+  }
+  m_ScreenAspect = factor;
+
+  if (engine::RectTransform* box = m_FloatingTrans.Get()) {
+    m_FloatingTweener = engine::Tweens::NewSequence();
+    m_FloatingTweener.Append(engine::DOLocalMoveY(box, 200, 3));
+    if (m_FloatingBg) m_FloatingTweener.Join(engine::DOFade(m_FloatingBg.Get(), 0, 3));
+    if (m_FloatingText) m_FloatingTweener.Join(engine::DOFade(m_FloatingText.Get(), 0, 3));
+    m_FloatingTweener.SetAutoKill(false).SetTarget(engine::TweenTarget(this));
+    m_FloatingTweener.Pause();
+    // Start values captured now, resting at the end: hidden until the first notice replays it.
+    m_FloatingTweener.Goto(m_FloatingTweener.Duration(), false);
+  }
+
+  if (m_Guide) m_Guide->Init();
+  if (m_Limit) m_Limit->Init();
+  if (m_SkipAnimMgr) SkipAnimMgr::m_Instance = m_SkipAnimMgr;
+}
+
+// ---- texts ----
+
+void UIRoot::SetFloatingText(const std::string& text, bool restart) {
+  if (engine::Text* t = m_FloatingText.Get()) {
+    t->SetText(text);
+    if (engine::RectTransform* box = m_FloatingTrans.Get())
+      box->SetSizeDelta({t->preferredWidth() + 50, t->preferredHeight() + 50});
+  }
+  if (restart && m_FloatingTweener.valid()) m_FloatingTweener.Restart();
+}
+
+void UIRoot::ShowFloatingText(const std::string& text, bool restart) { SetFloatingText(text, restart); }
+
+void UIRoot::ShowFloatingText(TextID textId, bool restart) {
+  SetFloatingText(Lang(std::to_string(static_cast<int>(textId))), restart);
+}
+
+void UIRoot::ShowTop(const std::string& ID) {
+  if (engine::Text* t = m_TopText.Get()) t->SetText(Lang(ID));
+  Enable(m_TopText.Get(), true);
+  Enable(m_TopMaskBg.Get(), true);
+  // The same name stops the previous hide, so each notice stays its full 3 s.
+  if (CoroutineManager* runner = CoroutineManager::Instance())
+    runner->AddCoroutine("FloatingText", HideTopAfter(engine::Ref<UIRoot>(this), 3.0f));
+}
+
+void UIRoot::ShowTopID(const std::string& ID, bool /*restart*/) { ShowTop(ID); }
+
+void UIRoot::ShowMidText(const std::string& textId) {
+  if (engine::Text* t = m_MidText.Get()) t->SetText(Lang(textId));
+  Enable(m_MidText.Get(), true);
+  Enable(m_MidTextBg.Get(), true);
+  Enable(m_MidTextClose.Get(), true);
+}
+
+void UIRoot::CloseMidText() {
+  Enable(m_MidText.Get(), false);
+  Enable(m_MidTextBg.Get(), false);
+  Enable(m_MidTextClose.Get(), false);
+}
+
+void UIRoot::InterstitialAdCloseCall() {
+  engine::Ref<UIRoot> self(this);
+  After(0.5f, [self] {
+    if (self) self->SetFloatingText(Lang("128"), true);
+  });
+}
+
+// ---- fades ----
+
+void UIRoot::ShowBlack(float t, std::function<void()> FinishCallBack) {
+  SetActive(m_UITouchGo.Get(), true);
+  engine::Image* black = m_Transition.Get();
+  if (black) {
+    // An interrupted HideBlack ends here, and its end lets interface taps through; this fade
+    // blocks them until a HideBlack of its own has ended.
+    engine::Tweens::Complete(engine::TweenTarget(black), true);
+    SetActive(m_UITouchGo.Get(), true);
+    black->raycastTarget = true;
+  }
+  if (engine::Text* caption = m_TransitionText.Get()) {
+    caption->gameObject()->SetActive(true);
+    caption->color = kClearWhite;
+    engine::DOFade(caption, 1, t);
+  }
+  if (!black) {
+    if (FinishCallBack) FinishCallBack();
+    return;
+  }
+  black->gameObject()->SetActive(true);
+  if (t > 0) {
+    black->color = kClearBlack;
+    engine::Ref<engine::Image> ref(black);
+    engine::DOFade(black, 1, t).SetEase(engine::Ease::Linear).OnComplete([ref, FinishCallBack] {
+      if (ref) ref->color = kOpaqueBlack;
+      if (FinishCallBack) After(0.01f, FinishCallBack);
+    });
+  } else {
+    black->color = kOpaqueBlack;
+    if (FinishCallBack) FinishCallBack();
+  }
+}
+
+void UIRoot::HideBlack(float t, std::function<void()> FinishCallBack) {
+  if (engine::Text* caption = m_TransitionText.Get()) {
+    engine::Ref<engine::Text> ref(caption);
+    engine::DOFade(caption, 0, t).OnComplete([ref] {
+      if (!ref) return;
+      ref->SetText("");
+      ref->gameObject()->SetActive(false);
+      ref->color = kClearWhite;
+    });
+  }
+  engine::Image* black = m_Transition.Get();
+  engine::Ref<UIRoot> self(this);
+  auto end = [self, FinishCallBack] {
+    if (self) {
+      if (engine::Image* b = self->m_Transition.Get()) {
+        b->raycastTarget = false;
+        b->gameObject()->SetActive(false);
+      }
+    }
+    if (FinishCallBack) FinishCallBack();
+    if (self) SetActive(self->m_UITouchGo.Get(), false);
+  };
+  if (!black) {
+    end();
+    return;
+  }
+  engine::DOFade(black, 0, t).OnComplete(end);
+}
+
+void UIRoot::ShowBlackText(const std::string& txt, std::function<void()> FinishCallBack) {
+  if (engine::Text* caption = m_TransitionText.Get()) caption->SetText(txt);
+  ShowBlack(1.0f, std::move(FinishCallBack));
+}
+
+void UIRoot::ShowMissionTransion(float t, std::function<void()> FinishCallBack) {
+  engine::Image* fade = _MissionTransion.Get();
+  if (!fade) {
+    if (FinishCallBack) FinishCallBack();
+    return;
+  }
+  engine::Tweens::Complete(engine::TweenTarget(fade), true);
+  fade->raycastTarget = true;
+  fade->gameObject()->SetActive(true);
+  if (t > 0) {
+    fade->color = kClearBlack;
+    engine::Ref<engine::Image> ref(fade);
+    engine::DOFade(fade, 1, t).SetEase(engine::Ease::Linear).OnComplete([ref, FinishCallBack] {
+      if (ref) ref->color = kOpaqueBlack;
+      if (FinishCallBack) After(0.01f, FinishCallBack);
+    });
+  } else {
+    fade->color = kOpaqueBlack;
+    if (FinishCallBack) FinishCallBack();
+  }
+}
+
+void UIRoot::HideMissionTransion(float t, std::function<void()> FinishCallBack) {
+  engine::Image* fade = _MissionTransion.Get();
+  if (!fade) {
+    if (FinishCallBack) FinishCallBack();
+    return;
+  }
+  engine::Tweens::Complete(engine::TweenTarget(fade), true);
+  fade->color = kOpaqueBlack;
+  engine::Ref<engine::Image> ref(fade);
+  engine::DOFade(fade, 0, t).OnComplete([ref, FinishCallBack] {
+    if (ref) {
+      ref->raycastTarget = false;
+      ref->gameObject()->SetActive(false);
+    }
+    if (FinishCallBack) FinishCallBack();
+  });
+}
+
+// ---- pop-up close controls ----
+
+void UIRoot::Btn_ClosePop() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(SoundName::button);
+  PopMgr::Instance()->ClosePop(false);
+}
+
+void UIRoot::Btn_CloseBagPop() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(SoundName::button);
+  PopMgr::Instance()->CloseBagPop();
+}
+
+// ---- map name and map image ----
+
+void UIRoot::ShowMapName(const std::string& name) {
+  if (engine::Text* t = m_MapNameText.Get()) t->SetText(name);
+  if (engine::Animator* a = m_MapNameAnimator.Get()) {
+    a->Play("地图名字动画", 0, 0);
+    a->SetSpeed(1);
+  }
+}
+
+void UIRoot::StopMapName() {
+  if (engine::Animator* a = m_MapNameAnimator.Get()) {
+    a->Play("地图名字动画", 0, 0);
+    a->SetSpeed(0);
+  }
+}
+
+float UIRoot::GetMapAnimTime() const {
+  engine::Animator* a = m_MapNameAnimator.Get();
+  if (!a || a->speed() == 0) return 0;
+  return a->GetCurrentClipLength(0);
+}
+
+void UIRoot::InitMapImgAnimator(const std::string& Name) {
+  const std::string bundle = MissionManager::LoadNowChapterAsset("prefabs");
+  std::shared_ptr<engine::Template> tmpl;
+  if (AssetBundleManager* assets = AssetBundleManager::Instance())
+    tmpl = assets->LoadAsset<engine::Template>(bundle, Name);
+  if (!tmpl) {
+    Log::e("UIRoot: no map image " + Name + " in " + bundle);
+    return;
+  }
+  engine::Transform* layer = m_WindowPanels.size() > 2 ? m_WindowPanels[2].Get() : nullptr;
+  engine::GameObject* go = tmpl->Instantiate(layer);
+  if (!go) return;
+  // One map image per chapter: the one of the chapter opened before goes.
+  if (engine::Animator* previous = m_MapImgAnimator.Get()) engine::Destroy(previous->gameObject());
+  m_MapImgAnimator = go->GetComponent<engine::Animator>();
+  if (engine::Animator* a = m_MapImgAnimator.Get()) a->SetSpeed(0);
+  go->SetActive(false);
+  m_MapImgHiding = false;
+  Log::i("动画初始化完成");
+}
+
+void UIRoot::ShowMapImg(const std::string& AnimName, std::function<void()> act) {
+  engine::Animator* a = m_MapImgAnimator.Get();
+  if (!a) {
+    Log::e("UIRoot: no map image to show");
+    if (act) act();
+    return;
+  }
+  engine::GameObject* go = a->gameObject();
+  go->SetActive(true);
+  m_MapImgHiding = false;
+  engine::DORotate(go->transform(), {0, 0, 0}, 0.5f).SetEase(engine::Ease::OutBack);
+  if (auto* button = go->GetComponentInChildren<engine::Button>(true)) {
+    button->onClick.RemoveAllListeners();
+    engine::Ref<UIRoot> self(this);
+    button->onClick.AddListener(engine::Ref<engine::Object>(this), [self, act] {
+      if (self) self->HiddenMapImg(act);
+    });
+  }
+  a->SetSpeed(1);
+  a->Play(AnimName, 0, 0);
+}
+
+void UIRoot::HiddenMapImg(std::function<void()> act) {
+  engine::Animator* a = m_MapImgAnimator.Get();
+  if (!a) return;
+  // A tap while the image turns away would run the action twice.
+  if (m_MapImgHiding) return;
+  m_MapImgHiding = true;
+  engine::GameObject* go = a->gameObject();
+  engine::DORotate(go->transform(), {0, 0, -90}, 0.33f);
+  engine::Ref<engine::GameObject> image(go);
+  engine::Ref<UIRoot> self(this);
+  After(0.33f, [image] {
+    if (image) image->SetActive(false);
+  });
+  After(0.34f, [self, act] {
+    if (act) act();
+  });
+}
+
+// ---- click limiter ----
+
+void UIRoot::StartLimit(engine::Vector2 _target, float _width, float _height, const std::string& _tipchat,
+                        std::function<void()> act) {
+  if (Limit* limit = m_Limit.Get()) limit->InitClick(_target, _width, _height, _tipchat, std::move(act));
+  else Log::w("UIRoot: no click limiter");
+}
+
+void UIRoot::CloseLimit() {
+  if (m_Limit) m_Limit->gameObject()->SetActive(false);
+}
+
+QUORVAN_COMPONENT(UIRoot, engine::Behaviour, FIELD(m_FloatingBg), FIELD(m_TopMaskBg), FIELD(m_FloatingText),
+                  FIELD(m_TopText), FIELD(m_MidTextClose), FIELD(m_MidTextBg), FIELD(m_MidText),
+                  FIELD(m_MapNameText), FIELD(m_MapNameAnimator), FIELD(m_MapImgAnimator), FIELD(m_MissionPanel),
+                  FIELD(m_WindowPanels), FIELD(m_GraphicRaycast), FIELD(m_Guide), FIELD(m_Limit), FIELD(Camera1),
+                  FIELD(Camera2), FIELD(m_SkipAnimMgr), FIELD(m_PopMask), FIELD(m_PopParent),
+                  FIELD(m_PopScaleTrans), FIELD(m_Back), FIELD(m_BagPopMask), FIELD(m_BagPopParent),
+                  FIELD(m_BagPopScaleTrans), FIELD(m_BagPopClose), FIELD(m_Transition), FIELD(m_TransitionText),
+                  FIELD(_MissionTransion), FIELD(m_GameTouchGo), FIELD(m_UITouchGo), METHOD(CloseMidText),
+                  METHOD(Btn_ClosePop), METHOD(Btn_CloseBagPop), METHOD(InterstitialAdCloseCall));

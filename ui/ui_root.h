@@ -1,12 +1,116 @@
 #pragma once
-// The single interface root.
+// The single interface root: the window layers, the chapter holder, the pop-up parents and
+// masks, the two full-screen fades, the two touch blockers, the floating, top and middle
+// texts, the map-name banner and map image, and the tutorial mask, click limiter and
+// skippable-animation player it owns. Every field but the last four is set by the template.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/engine.h"
+#include "engine/media/animator.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/ui.h"
+#include "gamedata/language_manager.h"
+#include "ui/guide.h"
+#include "ui/skip_anim_mgr.h"
 
 class UIRoot : public engine::Behaviour {
  public:
+  // 640 / 1136: the design screen's width over height.
+  static constexpr float kDesignAspect = 0.5633803f;
+
   static UIRoot* Instance() { return s_instance.Get(); }
+  // Once, at start-up, before the window manager starts.
   void Init();
 
+  // ---- texts ----
+  // A literal text in the floating box, which takes the text's size plus 50 each way; with
+  // `restart` the rise-and-fade plays again from its beginning.
+  void ShowFloatingText(const std::string& text, bool restart);
+  // The same with the language text of a fixed id.
+  void ShowFloatingText(TextID textId, bool restart);
+  // The language text of the id in the top text, for 3 s after the latest call.
+  void ShowTop(const std::string& ID);
+  void ShowTopID(const std::string& ID, bool restart);
+  void ShowMidText(const std::string& textId);
+  void CloseMidText();
+  void InterstitialAdCloseCall();
+
+  // ---- fades ----
+  // Blocks interface taps and fades the black layer in; t <= 0 is black at once, and then
+  // `FinishCallBack` runs at once, else 0.01 s after the fade.
+  void ShowBlack(float t, std::function<void()> FinishCallBack = nullptr);
+  // Fades the black layer out; at the end `FinishCallBack` runs, then interface taps pass.
+  void HideBlack(float t, std::function<void()> FinishCallBack = nullptr);
+  void ShowBlackText(const std::string& txt, std::function<void()> FinishCallBack = nullptr);
+  void ShowMissionTransion(float t, std::function<void()> FinishCallBack = nullptr);
+  void HideMissionTransion(float t, std::function<void()> FinishCallBack = nullptr);
+
+  // ---- pop-up close controls ----
+  void Btn_ClosePop();
+  void Btn_CloseBagPop();
+
+  // ---- map name and map image ----
+  void ShowMapName(const std::string& name);
+  void StopMapName();
+  float GetMapAnimTime() const;
+  // Makes the chapter's map image from the template `Name` of the chapter's "prefabs" bundle,
+  // under the top window layer, hidden; the previous map image is destroyed.
+  void InitMapImgAnimator(const std::string& Name);
+  void ShowMapImg(const std::string& AnimName, std::function<void()> act);
+  // The map image turns away and hides from 0.33 s on; `act` runs at 0.34 s, once however
+  // often the image is tapped meanwhile.
+  void HiddenMapImg(std::function<void()> act);
+
+  // ---- click limiter ----
+  void StartLimit(engine::Vector2 _target, float _width, float _height, const std::string& _tipchat,
+                  std::function<void()> act);
+  void CloseLimit();
+
+  // Tests: forget the root of a finished world.
+  static void ResetForTests() { s_instance = nullptr; }
+
+  engine::Ref<engine::Canvas> m_Canvas;
+  engine::Ref<engine::Image> m_FloatingBg;
+  engine::Ref<engine::Image> m_TopMaskBg;
+  engine::Ref<engine::Text> m_FloatingText;
+  engine::Ref<engine::Text> m_TopText;
+  engine::Ref<engine::Image> m_MidTextClose;
+  engine::Ref<engine::Image> m_MidTextBg;
+  engine::Ref<engine::Text> m_MidText;
+  engine::Ref<engine::Text> m_MapNameText;
+  engine::Ref<engine::Animator> m_MapNameAnimator;
+  engine::Ref<engine::Animator> m_MapImgAnimator;
+  engine::Ref<engine::RectTransform> m_MissionPanel;
+  std::vector<engine::Ref<engine::RectTransform>> m_WindowPanels;
+  engine::Ref<engine::GraphicRaycaster> m_GraphicRaycast;
+  engine::Ref<Guide> m_Guide;
+  engine::Ref<Limit> m_Limit;
+  engine::Ref<engine::Transform> Camera1;
+  engine::Ref<engine::Transform> Camera2;
+  engine::Ref<SkipAnimMgr> m_SkipAnimMgr;
+  engine::Ref<engine::Image> m_PopMask;
+  engine::Ref<engine::RectTransform> m_PopParent;
+  engine::Ref<engine::RectTransform> m_PopScaleTrans;
+  engine::Ref<engine::GameObject> m_Back;
+  engine::Ref<engine::Image> m_BagPopMask;
+  engine::Ref<engine::RectTransform> m_BagPopParent;
+  engine::Ref<engine::RectTransform> m_BagPopScaleTrans;
+  engine::Ref<engine::GameObject> m_BagPopClose;
+  engine::Ref<engine::Image> m_Transition;
+  engine::Ref<engine::Text> m_TransitionText;
+  engine::Ref<engine::Image> _MissionTransion;
+  engine::Ref<engine::GameObject> m_GameTouchGo;
+  engine::Ref<engine::GameObject> m_UITouchGo;
+
+  engine::Ref<engine::RectTransform> m_FloatingTrans;
+  engine::Sequence m_FloatingTweener;
+  float m_ScreenAspect = 1.0f;
+  engine::Vector2 m_FullScreenSize;
+
  private:
+  void SetFloatingText(const std::string& text, bool restart);
+  bool m_MapImgHiding = false;
   static inline engine::Ref<UIRoot> s_instance;
 };

@@ -1,13 +1,19 @@
 #pragma once
-// The base of every full-screen window: Init, then Open, then Close.
+// The base of every full-screen window: Init once, then Open on every open, Close to hide.
 #include "engine/engine.h"
 #include "ui/window_name.h"
 
 class WindowBase : public engine::Behaviour {
  public:
-  virtual void Init(WindowName name) { m_WindowName = name; }
-  virtual void Open() { gameObject()->SetActive(true); }
-  virtual void Close() { gameObject()->SetActive(false); }
+  virtual void Init(WindowName Name) { m_WindowName = Name; }
+  // Shown, and in front of the other windows of its layer.
+  virtual void Open();
+  virtual void Close();
+  // For the close buttons of window templates.
+  void Btn_CloseWindow();
 
+  WindowName WindowNameValue() const { return m_WindowName; }
+
+  Depth m_Depth = Depth::Down;
   WindowName m_WindowName = WindowName::Window_Start;
 };

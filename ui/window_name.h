@@ -26,3 +26,8 @@ QUORVAN_ENUM_NAMES(WindowName, {WindowName::Window_Start, "Window_Start"}, {Wind
                    {WindowName::Window_Tips, "Window_Tips"}, {WindowName::Window_Review, "Window_Review"},
                    {WindowName::Window_Notice, "Window_Notice"}, {WindowName::Window_QuickMove, "Window_QuickMove"},
                    {WindowName::Window_Transitions, "Window_Transitions"}, {WindowName::Window_Store, "Window_Store"});
+
+// The window layers of the interface root, back to front; the index into its layer list.
+enum class Depth { Down = 0, Mid = 1, Top = 2 };
+
+QUORVAN_ENUM_NAMES(Depth, {Depth::Down, "Down"}, {Depth::Mid, "Mid"}, {Depth::Top, "Top"});

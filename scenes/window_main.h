@@ -1,0 +1,17 @@
+#pragma once
+// The main in-game window with the bag.
+#include <string>
+
+#include "ui/window_base.h"
+
+class Window_Main : public WindowBase {
+ public:
+  // The main window as the window manager holds it; null with its warning when not made.
+  static Window_Main* GetWindow();
+  // Takes the item out of the saved bag.
+  void DeleteItem(const std::string& name);
+  // The item's pop-up has closed: no slot stays selected.
+  void CloseBagPop();
+
+  std::string m_SelectedItem;
+};

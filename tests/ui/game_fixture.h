@@ -1,0 +1,130 @@
+#pragma once
+// The game started on the built content and a simulated phone, up to the title window: the
+// real interface root under the game manager, the window manager, the sound player and the
+// loaded start-up bundles.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compliance/authentication_flow.h"
+#include "engine/assets/asset_bundle.h"
+#include "engine/assets/bundle_format.h"
+#include "engine/ui/ui.h"
+#include "foundation/asset_bundle_manager.h"
+#include "foundation/game_manager.h"
+#include "foundation/log.h"
+#include "foundation/tools.h"
+#include "gamedata/game_data_manager.h"
+#include "host/host.h"
+#include "phone/window_chat.h"
+#include "platform/qsdk.h"
+#include "scenes/mission_manager.h"
+#include "support/temp_world.h"
+#include "ui/logo_transition.h"
+#include "ui/panel_base.h"
+#include "ui/pop_mgr.h"
+#include "ui/sound_manager.h"
+#include "ui/ui_root.h"
+#include "ui/window_manager.h"
+
+namespace ui_testing {
+
+namespace fs = std::filesystem;
+
+class GameFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::copy(QUORVAN_TEST_ASSET_DIR, dir_.path() / "assets", fs::copy_options::recursive);
+    fs::copy(QUORVAN_TEST_RESOURCES_DIR, dir_.path() / "resources", fs::copy_options::recursive);
+    ResetStatics();
+  }
+  void TearDown() override {
+    PopMgr::ResetForTests();
+    PanelMgr::ResetForTests();
+    world_.reset();
+    ResetStatics();
+  }
+  static void ResetStatics() {
+    engine::AssetBundle::UnloadAllAssetBundles(true);
+    Quorvan::Asset::Asset::ResetForTests();
+    AssetBundleManager::ResetForTests();
+    QSDK::ResetForTests();
+    Authentication_Flow::ResetForTests();
+    Q_SDK::Tools::ResetCaches();
+    Q_SDK::QSDKSetting::Create(true);
+    MissionManagerEx::Instance()->ClearAll();
+    Window_Chat::isOpen = false;
+    Window_Chat::m_ChatData = nullptr;
+  }
+
+  // A bundle of templates in the copied asset folder, for the chapter's own templates.
+  void PackTemplates(const std::string& bundle, const std::vector<std::pair<std::string, std::string>>& templates) {
+    fs::path folder = dir_.path() / "src" / bundle;
+    engine::Json manifest = {{"assets", engine::Json::array()}};
+    for (const auto& [name, body] : templates) {
+      ASSERT_TRUE(engine::files::WriteAtomic(folder / (name + ".json"), body));
+      manifest["assets"].push_back({{"name", name}, {"type", "template"}, {"file", name + ".json"}});
+    }
+    ASSERT_TRUE(engine::files::WriteAtomic(folder / "manifest.json", manifest.dump()));
+    std::string error;
+    ASSERT_TRUE(engine::PackBundle(folder, bundle, dir_.path() / "assets" / "Android" / bundle, &error)) << error;
+  }
+
+  // Starts the game on a phone of that screen and runs it to the title window.
+  void StartGame(int screenWidth = 1080, int screenHeight = 2340) {
+    world_ = std::make_unique<engine::World>(testing_support::OptionsFor(dir_.path()));
+    host::Host::Install(*world_, host::HostProfile{});
+    world_->facts().screenWidth = screenWidth;
+    world_->facts().screenHeight = screenHeight;
+    engine::AssetBundle::InstallAssetResolver();
+    GameManager::RegisterSceneHooks(*world_);
+    world_->LoadFirstScene(GameManager::BuildFirstScene);
+    for (int i = 0; i < 600 && !TitleOpen(); ++i) Step();
+    ASSERT_TRUE(TitleOpen()) << "the game did not reach the title window";
+    // The logo screen fades out over the title.
+    for (int i = 0; i < 600 && LogoTransition::m_LogoTransition; ++i) Step();
+    PopMgr::ResetForTests();
+    PanelMgr::ResetForTests();
+  }
+  bool TitleOpen() {
+    auto* wm = WindowManager::Instance();
+    return wm && wm->FindWindow(WindowName::Window_Start) != nullptr;
+  }
+  // Loads a bundle of the copied asset folder and waits for it.
+  void LoadBundle(const std::string& name) {
+    bool done = false, failed = false;
+    AssetBundleManager::Instance()->LoadAssetBundleAsync(std::vector<std::string>{name}, [&] { done = true; },
+                                                         [&] { failed = true; });
+    for (int i = 0; i < 200 && !done && !failed; ++i) Step();
+    ASSERT_TRUE(done) << "bundle " << name << " did not load";
+  }
+  // Opens the archives of chapter 1, so saved keys are kept.
+  void OpenChapterArchives() { GameDataManager::GetMissionDatas(1); }
+
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      engine::WorkerPool::Instance().WaitIdle();
+      world_->Step();
+    }
+  }
+  void Advance(double seconds) { Step(static_cast<int>(seconds / engine::World::kDefaultStep + 0.5)); }
+
+  engine::World& world() { return *world_; }
+  UIRoot& root() { return *UIRoot::Instance(); }
+  engine::RectTransform* Layer(Depth d) { return root().m_WindowPanels[static_cast<size_t>(d)].Get(); }
+
+  // A plain interface element under `parent`.
+  static engine::GameObject* Element(const std::string& name, engine::Transform* parent, engine::Vector2 size = {100, 100}) {
+    auto* go = engine::GameObject::Create(name, parent ? parent->gameObject() : nullptr);
+    engine::RectTransform::Of(go)->SetSizeDelta(size);
+    return go;
+  }
+
+  testing_support::TempDir dir_;
+  std::unique_ptr<engine::World> world_;
+};
+
+}  // namespace ui_testing
