@@ -9,6 +9,18 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+// The temporary file of an atomic write: "<name>.tmp<pid>_<n>".
+bool IsWriteLeftover(const std::string& name) {
+  const size_t at = name.rfind(".tmp");
+  if (at == std::string::npos || at == 0) return false;
+  const std::string tail = name.substr(at + 4);
+  const size_t bar = tail.find('_');
+  auto digits = [](const std::string& t) { return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos; };
+  return bar != std::string::npos && digits(tail.substr(0, bar)) && digits(tail.substr(bar + 1));
+}
+}  // namespace
+
 void FileManager::Init() {
   const fs::path root(engine::Application::persistentDataPath());
   s_savePath = (root / "quorvan/data").string();
@@ -17,6 +29,11 @@ void FileManager::Init() {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) Log::e("FileManager: cannot create the folder " + folder + ": " + ec.message());
+  }
+  // A write cut off by a crash leaves its temporary file; the save itself is whole.
+  std::error_code ec;
+  for (fs::directory_iterator it(s_savePath, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_regular_file(ec) && IsWriteLeftover(it->path().filename().string())) fs::remove(it->path(), ec);
   }
 }
 

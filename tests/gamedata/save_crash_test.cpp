@@ -109,6 +109,11 @@ TEST_F(SaveCrashTest, KilledWhileSavingEveryArchiveReadsOldOrNew) {
     last = now;
   }
   EXPECT_GT(last.mission, 0) << "the writer made progress";
+  // A restart clears the temporary files of cut-off writes and nothing else.
+  FileManager::Init();
+  for (const auto& e : fs::directory_iterator(FileManager::savePath()))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  EXPECT_EQ(ReadBack().mission, last.mission);
 }
 
 }  // namespace

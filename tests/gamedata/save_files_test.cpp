@@ -1,5 +1,7 @@
 // Save files and the key/value archive: bytes on disk, the read rule, entry order, refusals.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "gamedata/template_data.h"
@@ -184,15 +186,20 @@ TEST_F(SaveFilesTest, RefusalsDeletesAndClear) {
 }
 
 TEST_F(SaveFilesTest, FailedWriteIsReportedAndLeavesTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   SetEditor(true);
   auto a = TemplateData::Create<Archive_MissionData>("M");
   ASSERT_TRUE(a->SaveData("a", "1"));
-  const fs::path folder = FileManager::savePath();
-  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  // A file-size limit makes the next write fail part-way, for every user.
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto previous = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tiny = old;
+  tiny.rlim_cur = 8;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
   engine::LogCapture log;
   const bool written = a->SaveData("b", "2");
-  fs::permissions(folder, fs::perms::owner_all);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, previous);
   EXPECT_FALSE(written) << "the write's real result";
   EXPECT_EQ(a->GetData("b", ""), std::optional<std::string>("2")) << "the change stays in memory";
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "FileUtil"));
