@@ -187,5 +187,33 @@ TEST_F(LanguageTest, LanguageTextFollowsTheLanguageSwitch) {
   EXPECT_EQ(missing->text, "nokey");
 }
 
+TEST_F(LanguageTest, VisibilityChangesFinishRunningFadesFirst) {
+  auto* image = engine::GameObject::Create("picture")->AddComponent<engine::Image>();
+  image->color = engine::Color(0.2f, 0.4f, 0.6f, 1.0f);
+  Extension::Hide(image, 0.5f);
+  world.world().Advance(0.1);
+  EXPECT_LT(image->color.a, 1.0f);
+  // Showing at once ends the fade first, so the fade cannot take the picture away later.
+  Extension::Visiable(image, false);
+  world.world().Advance(1.0);
+  EXPECT_FLOAT_EQ(image->color.a, 1.0f);
+  EXPECT_FLOAT_EQ(image->color.r, 0.2f);
+  EXPECT_FALSE(image->raycastTarget);
+
+  Extension::Show(image, true);
+  EXPECT_TRUE(image->raycastTarget);
+  Extension::InVisiable(image);
+  world.world().Advance(1.0);
+  EXPECT_FLOAT_EQ(image->color.a, 0.0f);
+
+  auto* text = engine::GameObject::Create("caption")->AddComponent<engine::Text>();
+  Extension::Hide(text);
+  world.world().Advance(1.1);
+  EXPECT_FLOAT_EQ(text->color.a, 0.0f);
+  Extension::PasswordRight(text);
+  world.world().Advance(0.6);
+  EXPECT_EQ(text->text, "✓");
+}
+
 }  // namespace
 }  // namespace gamedata_tests
