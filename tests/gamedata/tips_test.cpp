@@ -127,6 +127,8 @@ TEST_F(TipsTest, ClearingAChapterMatchesItsWholeNumber) {
 TEST_F(TipsTest, RecordSurvivesABrokenPageTable) {
   WriteRecord(R"([{"ID":"1_1"},{"ID":"5_5"}])");
   tables["TipConfig"] = "{broken";
+  // A fresh catalogue, as on a start with the broken table.
+  world.world().DestroyImmediate(TipManager::Instance()->gameObject());
   TipManager* tips = Tips();
   EXPECT_TRUE(Errored("提示配置文件错误!"));
   // Read all the same, and a purchase without pages keeps every entry.
