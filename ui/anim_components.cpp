@@ -4,7 +4,9 @@
 #include "ui/ui_links.h"
 
 namespace {
-bool HasCalls(const engine::Event<>& e) { return e.GetPersistentEventCount() > 0 || e.listenerCount() > 0; }
+bool HasCalls(const EventTrigger& t) {
+  return t.m_CallBackEvent.GetPersistentEventCount() > 0 || t.m_CallBackEvent.listenerCount() > 0;
+}
 
 const char* CompleteLine(AnimType type) {
   switch (type) {
@@ -100,7 +102,7 @@ void AnimationComponent::PlayTweener() {
     CompleteTween();
     return;
   }
-  UiLinks::CanTouch(false);
+  SetCanTouch(false);
   m_Tweener.PlayForward();
 }
 
@@ -110,13 +112,13 @@ void AnimationComponent::SetComplete() {
 }
 
 void AnimationComponent::CompleteTween() {
-  UiLinks::CanTouch(true);
+  SetCanTouch(true);
   m_CompleteCall.Invoke();
   if (OnEndCall) {
     auto call = OnEndCall;
     call();
   }
-  UiLinks::CanTouch(true);
+  SetCanTouch(true);
 }
 
 void AnimationComponent::OnDestroy() {
@@ -155,9 +157,12 @@ void AnimBase::AnimEnd() {
 }
 
 void EngineAnimComponent::PlayAnim(std::function<void()> callback) {
-  UiLinks::CanUITouch(false);
-  auto done = [callback = std::move(callback)] {
-    UiLinks::CanUITouch(true);
+  SetCanUITouch(false);
+  engine::Ref<EngineAnimComponent> self(this);
+  auto done = [self, callback = std::move(callback)] {
+    // Unblocked even when this component went first, so touch never stays off.
+    if (EngineAnimComponent* c = self.Get()) c->SetCanUITouch(true);
+    else UiLinks::CanUITouch(true);
     if (callback) callback();
   };
   AnimBase* anim = m_Anim.Get();
@@ -178,9 +183,9 @@ void AnimCtr::animEnd() {
   gameObject()->SetActive(false);
 }
 
-QUORVAN_COMPONENT(AnimationComponent, engine::Behaviour, FIELD(m_SequenceType), FIELD(m_AnimInfos),
+QUORVAN_COMPONENT(AnimationComponent, GameBase, FIELD(m_SequenceType), FIELD(m_AnimInfos),
                   FIELD(m_CompleteCall), METHOD(PlayTweener), METHOD(SetComplete), METHOD(CompleteTween));
 QUORVAN_COMPONENT(AnimBase, engine::Behaviour, FIELD(m_anim), METHOD(AnimEnd));
-QUORVAN_COMPONENT(EngineAnimComponent, engine::Behaviour, FIELD(m_Anim));
+QUORVAN_COMPONENT(EngineAnimComponent, GameBase, FIELD(m_Anim));
 QUORVAN_COMPONENT(AnimCtr, engine::Behaviour, FIELD(m_SetObjOff), FIELD(m_SetObjOn), METHOD(animEnd));
 QUORVAN_COMPONENT(AnimOldMovieFade, engine::Behaviour);

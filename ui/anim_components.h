@@ -11,6 +11,8 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "engine/media/animator.h"
+#include "ui/drag_base.h"
+#include "ui/game_base.h"
 
 enum class AnimType { Move = 0, PunchRotate = 1, Rotate = 2, Jump = 3, Fade = 4, FadeCanvasGroup = 5, Scale = 6, RotateFast = 7 };
 
@@ -28,7 +30,7 @@ struct AnimComInfo {
   float m_Delay = 0;
   float m_Time = 1;
   // The step's event list; empty: nothing.
-  engine::Event<> m_CallBack;
+  EventTrigger m_CallBack;
 };
 
 struct AnimBeforAction {
@@ -40,12 +42,13 @@ QUORVAN_RECORD(AnimComInfo, FIELD(m_AnimType), FIELD(m_Image), FIELD(m_CanvasGro
                FIELD(m_Delay), FIELD(m_Time), FIELD(m_CallBack));
 QUORVAN_RECORD(AnimBeforAction, FIELD(m_ObjActiveTrue), FIELD(m_ObjActiveFalse));
 
-// A gameplay object's tween sequence, played with game touch blocked.
-class AnimationComponent : public engine::Behaviour {
+// A gameplay object's tween sequence, played with game touch blocked. (It keeps the base's
+// Init: building the sequence is its owner's call.)
+class AnimationComponent : public GameBase {
  public:
   int m_SequenceType = 0;
   std::vector<AnimComInfo> m_AnimInfos;
-  engine::Event<> m_CompleteCall;
+  EventTrigger m_CompleteCall;
   std::function<void()> OnEndCall;
   engine::Sequence m_Tweener;
   int index = 0;
@@ -54,7 +57,6 @@ class AnimationComponent : public engine::Behaviour {
   // Plays the sequence forward; one already standing at its end completes at once.
   virtual void PlayTweener();
   virtual void SetComplete();
-  void Init() { InitSequence(); }
   void CompleteTween();
   void CreateAppend();
   void CreateInsert();
@@ -81,7 +83,7 @@ class AnimBase : public engine::Behaviour {
   void Start() override;
 };
 
-class EngineAnimComponent : public engine::Behaviour {
+class EngineAnimComponent : public GameBase {
  public:
   engine::Ref<AnimBase> m_Anim;
   void PlayAnim(std::function<void()> callback);

@@ -251,17 +251,11 @@ void MoveLight::InitClick(Vector2 Pos, float Radius, std::function<void()> Finis
   if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
 }
 
-engine::Camera* MoveLight::DragCamera() const { return RootCanvasCamera(gameObject()); }
-
-void MoveLight::OnBeginDrag(engine::PointerEventData&) {}
+void MoveLight::OnBeginDrag(engine::PointerEventData& e) { DragBase::OnBeginDrag(e); }
 
 void MoveLight::OnDrag(engine::PointerEventData& e) {
-  auto* parentGo = gameObject()->parent();
-  if (!parentGo) return;
-  Vector2 p;
-  if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(engine::RectTransform::Of(parentGo), e.position,
-                                                                        DragCamera(), p))
-    return;
+  if (!m_parent()) return;
+  Vector2 p = LocalPointer(e);
   p.x = engine::Mathf::Clamp(p.x, m_Min.x, m_Max.x);
   p.y = engine::Mathf::Clamp(p.y, m_Min.y, m_Max.y);
   InitClick(p, m_TargetRadius, nullptr);
@@ -288,6 +282,6 @@ QUORVAN_COMPONENT(Guide, engine::Behaviour, FIELD(m_FingerTrans), FIELD(m_Target
 QUORVAN_COMPONENT(Limit, engine::Behaviour, FIELD(m_TipChatID), FIELD(m_TargetPos), FIELD(m_width), FIELD(m_height),
                   METHOD(Init), METHOD(Complete));
 QUORVAN_COMPONENT(VX::LightMask, engine::Behaviour, FIELD(m_FingerTrans), FIELD(m_ClickScope));
-QUORVAN_COMPONENT(VX::MoveLight, engine::Behaviour, FIELD(m_Max), FIELD(m_Min), FIELD(m_Mask), FIELD(m_Light),
+QUORVAN_COMPONENT(VX::MoveLight, DragBase, FIELD(m_Mask), FIELD(m_Light),
                   FIELD(m_BlackEffect), FIELD(m_FingerTrans), FIELD(m_InitPos), FIELD(m_TargetRadius));
 QUORVAN_COMPONENT(ParticleMask, engine::Behaviour, FIELD(m_Material), METHOD(Init));

@@ -9,6 +9,7 @@
 #include "engine/media/material.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
+#include "ui/drag_base.h"
 
 // Hands a tap to what lies under a mask: the click runs on the second object the raycast hits
 // (the first is the mask itself), on that object only. False when fewer than two are hit.
@@ -93,16 +94,9 @@ class LightMask : public engine::Behaviour, public engine::IPointerClickHandler 
   engine::Ref<engine::RectTransform> parent_;
 };
 
-// The torch's light: its hole follows the finger inside the drag box. The drag handling of the
-// draggable-element base is kept here (box m_Min..m_Max in the parent's units).
-class MoveLight : public engine::Behaviour,
-                  public engine::IBeginDragHandler,
-                  public engine::IDragHandler,
-                  public engine::IEndDragHandler {
+// The torch's light: its hole follows the finger inside the drag box, without a grab offset.
+class MoveLight : public DragBase {
  public:
-  engine::Vector2 m_Max{9999, 9999};
-  engine::Vector2 m_Min{-9999, -9999};
-
   engine::Ref<engine::Image> m_Mask;
   engine::Ref<engine::RectTransform> m_Light;
   engine::Ref<engine::Image> m_BlackEffect;
@@ -123,9 +117,6 @@ class MoveLight : public engine::Behaviour,
   void OnBeginDrag(engine::PointerEventData& e) override;
   void OnDrag(engine::PointerEventData& e) override;
   void OnEndDrag(engine::PointerEventData& e) override;
-
- private:
-  engine::Camera* DragCamera() const;
 };
 
 }  // namespace VX

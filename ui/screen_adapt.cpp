@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "foundation/log.h"
+#include "ui/ui_root.h"
 
 float ScreenRule::Factor(int width, int height) {
   if (width <= 0 || height <= 0) return 1.0f;
@@ -11,28 +12,8 @@ float ScreenRule::Factor(int width, int height) {
   return kReferenceAspect / aspect;
 }
 
-float ScreenRule::Apply(engine::Transform* camera1, engine::Transform* camera2, engine::CanvasScaler* scaler,
-                        engine::Vector2* fullScreenSize) {
-  const int w = engine::Screen::width(), h = engine::Screen::height();
-  const float factor = Factor(w, h);
-  const float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : kReferenceAspect;
-  if (aspect < kReferenceAspect) {
-    for (engine::Transform* cam : {camera1, camera2}) {
-      if (!cam) continue;
-      engine::Vector3 p = cam->position();
-      cam->SetPosition({p.x, p.y, p.z * factor});
-    }
-  }
-  if (scaler) {
-    scaler->matchWidthOrHeight = 0;
-    if (fullScreenSize) *fullScreenSize = scaler->referenceResolution;
-  }
-  applied_ = factor;
-  return factor;
-}
-
 float ScreenRule::CurrentFactor() {
-  if (applied_ > 0) return applied_;
+  if (UIRoot* root = UIRoot::Instance()) return root->m_ScreenAspect;
   return Factor(engine::Screen::width(), engine::Screen::height());
 }
 

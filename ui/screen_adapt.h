@@ -1,26 +1,15 @@
 #pragma once
-// Adapting the portrait reference layout (640 x 1136) to the real screen: the interface root's
-// camera rule and the per-canvas scaling mode of ScreenAdaptCtrl.
+// Adapting the portrait reference layout (640 x 1136) to the real screen: the adaptation factor
+// (the interface root moves its cameras by it) and the per-canvas scaling mode of ScreenAdaptCtrl.
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
 
 struct ScreenRule {
   static constexpr float kReferenceAspect = 0.5633803f;
-
   // The adaptation factor 0.5633803 / (width / height), in single precision.
   static float Factor(int width, int height);
-  // The interface root's rule, once at its start: on screens narrower than the reference the
-  // z of both camera transforms grows by the factor; the scaler matches width. Writes the
-  // scaler's reference resolution to `fullScreenSize` and returns the factor (also kept as
-  // the applied factor).
-  static float Apply(engine::Transform* camera1, engine::Transform* camera2, engine::CanvasScaler* scaler,
-                     engine::Vector2* fullScreenSize = nullptr);
-  // The factor the rule applied last, or the current screen's before it has run.
+  // The interface root's factor once it has started, else the current screen's.
   static float CurrentFactor();
-  static void Reset() { applied_ = 0; }
-
- private:
-  static inline float applied_ = 0;
 };
 
 // Sets its canvas scaler's match mode from the screen's aspect when it starts.

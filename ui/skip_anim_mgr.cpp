@@ -24,14 +24,14 @@ void SkipAnimMgr::Close() {
 
 void SkipAnimMgr::PauseAnim() {
   if (auto* anim = m_CurrentAnimator.Get()) anim->SetSpeed(0);
-  if (UiLinks::PauseBGM) UiLinks::PauseBGM();
+  UiLinks::PauseMusic();
   if (PostprocessMgr* post = PostprocessMgr::m_Instance.Get()) post->SetisPause(true);
 }
 
 void SkipAnimMgr::ContinueAnim() {
   if (!open_) return;
   if (auto* anim = m_CurrentAnimator.Get()) anim->SetSpeed(1);
-  if (UiLinks::PlayBGM) UiLinks::PlayBGM();
+  UiLinks::ResumeMusic();
   if (PostprocessMgr* post = PostprocessMgr::m_Instance.Get()) post->SetisPause(false);
 }
 

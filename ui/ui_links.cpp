@@ -2,6 +2,22 @@
 
 #include "gamedata/data_mgr.h"
 #include "gamedata/language_manager.h"
+#include "ui/sound_manager.h"
+
+void UiLinks::Effect(const std::string& name) {
+  if (PlayEffect) PlayEffect(name);
+  else if (SoundManager* s = SoundManager::Instance()) s->PlayEffect(name);
+}
+
+void UiLinks::ResumeMusic() {
+  if (PlayBGM) PlayBGM();
+  else if (SoundManager* s = SoundManager::Instance()) s->PlayBGM();
+}
+
+void UiLinks::PauseMusic() {
+  if (PauseBGM) PauseBGM();
+  else if (SoundManager* s = SoundManager::Instance()) s->PauseBGM();
+}
 
 std::string UiLinks::Text(const std::string& id) { return GetText ? GetText(id) : LanguageManager::GetText1(id); }
 

@@ -22,8 +22,8 @@ struct UiLinks {
   static inline std::function<bool()> CheckChatEnd;
   // Opens the common dialog and asks whether to skip the film. Unset: the answer is no.
   static inline std::function<void(std::function<void()> yes, std::function<void()> no)> AskSkipAnim;
-  // Sound player: an effect on the first effect source, the music resumed (as the sound
-  // setting allows), the music paused. Unset: silence.
+  // Replace the sound player's effect on the first source, music resume (as the sound setting
+  // allows) and music pause (tests); unset, the sound player plays them.
   static inline std::function<void(const std::string&)> PlayEffect;
   static inline std::function<void()> PlayBGM;
   static inline std::function<void()> PauseBGM;
@@ -49,9 +49,9 @@ struct UiLinks {
   // The calls with their fallbacks.
   static std::string Text(const std::string& id);
   static bool Done(const std::string& key);
-  static void Effect(const std::string& name) {
-    if (PlayEffect) PlayEffect(name);
-  }
+  static void Effect(const std::string& name);
+  static void ResumeMusic();
+  static void PauseMusic();
   static void CanTouch(bool v) {
     if (SetCanTouch) SetCanTouch(v);
   }

@@ -5,6 +5,18 @@
 #include "support/temp_world.h"
 #include "ui/anim_components.h"
 #include "ui/ui_links.h"
+#include "ui/ui_root.h"
+
+namespace animtest {
+// Counts how often a touch blocker is switched on.
+class EnableCounter : public engine::Behaviour {
+ public:
+  int enables = 0;
+  void OnEnable() override { ++enables; }
+};
+}  // namespace animtest
+
+QUORVAN_COMPONENT(animtest::EnableCounter, engine::Behaviour);
 
 namespace {
 
@@ -15,8 +27,20 @@ class AnimComponentTest : public ::testing::Test {
  protected:
   AnimComponentTest() {
     UiLinks::Reset();
-    UiLinks::SetCanTouch = [this](bool v) { touch.push_back(v); };
-    UiLinks::SetCanUITouch = [this](bool v) { uiTouch.push_back(v); };
+    auto* rootGo = fx.world().CreateGameObject("UIRoot");
+    auto* root = rootGo->AddComponent<UIRoot>();
+    auto blocker = [&](const char* name) {
+      auto* go = fx.world().CreateGameObject(name, rootGo);
+      go->SetActive(false);
+      return go;
+    };
+    gameTouch = blocker("GameTouch");
+    uiTouch = blocker("UITouch");
+    gameBlocks = gameTouch->AddComponent<animtest::EnableCounter>();
+    uiBlocks = uiTouch->AddComponent<animtest::EnableCounter>();
+    root->m_GameTouchGo = gameTouch;
+    root->m_UITouchGo = uiTouch;
+    root->Init();
     auto* canvas = fx.world().CreateGameObject("Canvas");
     canvas->AddComponent<engine::Canvas>();
     obj = fx.world().CreateGameObject("Door", canvas);
@@ -24,7 +48,10 @@ class AnimComponentTest : public ::testing::Test {
     anim = obj->AddComponent<AnimationComponent>();
     anim->OnEndCall = [this] { ++ends; };
   }
-  ~AnimComponentTest() override { UiLinks::Reset(); }
+  ~AnimComponentTest() override {
+    UiLinks::Reset();
+    UIRoot::ResetForTests();
+  }
   AnimComInfo Step(AnimType type, Vector3 value, float time, float delay = 0, int* counter = nullptr) {
     AnimComInfo info;
     info.m_AnimType = type;
@@ -32,7 +59,7 @@ class AnimComponentTest : public ::testing::Test {
     info.m_Value = value;
     info.m_Time = time;
     info.m_Delay = delay;
-    if (counter) info.m_CallBack.AddListener([counter] { ++*counter; });
+    if (counter) info.m_CallBack.m_CallBackEvent.AddListener([counter] { ++*counter; });
     return info;
   }
 
@@ -41,14 +68,18 @@ class AnimComponentTest : public ::testing::Test {
   engine::RectTransform* rect;
   AnimationComponent* anim;
   int ends = 0;
-  std::vector<bool> touch, uiTouch;
+  engine::GameObject* gameTouch;
+  engine::GameObject* uiTouch;
+  animtest::EnableCounter* gameBlocks;
+  animtest::EnableCounter* uiBlocks;
 };
 
 TEST_F(AnimComponentTest, NoStepsCompletesAtOnceWithoutBlockingTouch) {
   anim->InitSequence();
   anim->PlayTweener();
   EXPECT_EQ(ends, 1);
-  EXPECT_EQ(std::count(touch.begin(), touch.end(), false), 0);
+  EXPECT_EQ(gameBlocks->enables, 0);
+  EXPECT_FALSE(gameTouch->activeSelf());
 }
 
 TEST_F(AnimComponentTest, AppendModeIgnoresDelaysAndBlocksTouchUntilTheEnd) {
@@ -58,7 +89,7 @@ TEST_F(AnimComponentTest, AppendModeIgnoresDelaysAndBlocksTouchUntilTheEnd) {
   anim->InitSequence();
   EXPECT_FLOAT_EQ(anim->m_Tweener.Duration(), 1.0f);
   anim->PlayTweener();
-  EXPECT_EQ(touch, std::vector<bool>{false});
+  EXPECT_TRUE(gameTouch->activeSelf()) << "game touch blocked while it plays";
   fx.world().Advance(0.6);
   EXPECT_EQ(first, 1) << "the step's event fires right after it ends";
   EXPECT_EQ(second, 0);
@@ -68,8 +99,7 @@ TEST_F(AnimComponentTest, AppendModeIgnoresDelaysAndBlocksTouchUntilTheEnd) {
   EXPECT_EQ(second, 1);
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(rect->anchoredPosition(), Vector2(100, 50));
-  ASSERT_FALSE(touch.empty());
-  EXPECT_TRUE(touch.back());
+  EXPECT_FALSE(gameTouch->activeSelf());
 }
 
 TEST_F(AnimComponentTest, InsertModeRunsTheKthEntrysEventOnTheKthCompletion) {
@@ -77,9 +107,9 @@ TEST_F(AnimComponentTest, InsertModeRunsTheKthEntrysEventOnTheKthCompletion) {
   int firstEntry = 0, secondEntry = 0;
   std::vector<int> order;
   auto a = Step(AnimType::Move, {100, 0, 0}, 1.0f, 0, nullptr);
-  a.m_CallBack.AddListener([&] { ++firstEntry, order.push_back(1); });
+  a.m_CallBack.m_CallBackEvent.AddListener([&] { ++firstEntry, order.push_back(1); });
   auto b = Step(AnimType::Scale, {2, 2, 1}, 0.3f, 0.2f, nullptr);
-  b.m_CallBack.AddListener([&] { ++secondEntry, order.push_back(2); });
+  b.m_CallBack.m_CallBackEvent.AddListener([&] { ++secondEntry, order.push_back(2); });
   anim->m_SequenceType = 1;
   anim->m_AnimInfos = {a, b};
   anim->InitSequence();
@@ -129,18 +159,16 @@ TEST_F(AnimComponentTest, ASequenceAlreadyAtItsEndCompletesAtOnceWhenPlayed) {
   anim->InitSequence();
   anim->SetComplete();
   EXPECT_EQ(ends, 1);
-  touch.clear();
   anim->PlayTweener();
   EXPECT_EQ(ends, 2);
-  ASSERT_FALSE(touch.empty());
-  EXPECT_TRUE(touch.back()) << "touch is never left blocked";
+  EXPECT_FALSE(gameTouch->activeSelf()) << "touch is never left blocked";
   fx.world().Step(5);
-  EXPECT_TRUE(touch.back());
+  EXPECT_FALSE(gameTouch->activeSelf());
 }
 
 TEST_F(AnimComponentTest, TheCompleteCallRunsBeforeTheEndCallAndTheEndCallStays) {
   std::vector<std::string> calls;
-  anim->m_CompleteCall.AddListener([&] { calls.push_back("complete"); });
+  anim->m_CompleteCall.m_CallBackEvent.AddListener([&] { calls.push_back("complete"); });
   anim->OnEndCall = [&] { calls.push_back("end"); };
   anim->InitSequence();
   anim->PlayTweener();
@@ -186,11 +214,11 @@ TEST_F(LegacyClipTest, TheEngineAnimationBlocksInterfaceTouchUntilTheClipsEndEve
   player->m_Anim = base;
   int done = 0;
   player->PlayAnim([&] { ++done; });
-  EXPECT_EQ(uiTouch, std::vector<bool>{false});
+  EXPECT_TRUE(uiTouch->activeSelf());
   fx.world().Advance(1.5);
-  EXPECT_EQ(uiTouch, std::vector<bool>{false});
+  EXPECT_TRUE(uiTouch->activeSelf());
   fx.world().Advance(1.0);
-  EXPECT_EQ(uiTouch, (std::vector<bool>{false, true}));
+  EXPECT_FALSE(uiTouch->activeSelf());
   EXPECT_EQ(done, 1);
 }
 
@@ -198,7 +226,8 @@ TEST_F(LegacyClipTest, AnEngineAnimationWithoutAClipDoesNotLeaveTouchBlocked) {
   auto* player = obj->AddComponent<EngineAnimComponent>();
   int done = 0;
   player->PlayAnim([&] { ++done; });
-  EXPECT_EQ(uiTouch, (std::vector<bool>{false, true}));
+  EXPECT_EQ(uiBlocks->enables, 1);
+  EXPECT_FALSE(uiTouch->activeSelf());
   EXPECT_EQ(done, 1);
 }
 

@@ -9,6 +9,7 @@
 #include "ui/postprocess_mgr.h"
 #include "ui/screen_adapt.h"
 #include "ui/ui_links.h"
+#include "ui/ui_root.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ class PostprocessTest : public ::testing::Test {
  protected:
   PostprocessTest() {
     UiLinks::Reset();
-    ScreenRule::Reset();
     UiLinks::PlayEffect = [this](const std::string& s) { sounds.push_back(s); };
     auto* cam = fx.world().CreateGameObject("GameCamera");
     cam->AddComponent<engine::Camera>();
@@ -161,6 +161,14 @@ TEST_F(PostprocessTest, AdjustIsTheInterfaceRootsAdaptationFactor) {
   fx.world().facts().screenHeight = 2340;
   mgr->StartLighting(material, engine::AnimationCurve(), false, "");
   EXPECT_NEAR(material->GetFloat("_Adjust"), 1.2206573f, 1e-6);
+  // Once the interface root has started, its factor.
+  auto* root = fx.world().CreateGameObject("UIRoot")->AddComponent<UIRoot>();
+  root->Init();
+  root->m_ScreenAspect = 1.25f;
+  mgr->StartLighting(material, engine::AnimationCurve(), false, "");
+  EXPECT_FLOAT_EQ(material->GetFloat("_Adjust"), 1.25f);
+  UIRoot::ResetForTests();
+  UiLinks::Reset();
 }
 
 TEST_F(PostprocessTest, ClosedEffectPassesTheFrameUnchanged) {

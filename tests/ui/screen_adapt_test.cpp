@@ -10,14 +10,8 @@ namespace {
 
 class ScreenAdaptTest : public ::testing::Test {
  protected:
-  ScreenAdaptTest() {
-    ScreenRule::Reset();
-    Log::SetForceOpenLog(true);
-  }
-  ~ScreenAdaptTest() override {
-    ScreenRule::Reset();
-    Log::SetForceOpenLog(false);
-  }
+  ScreenAdaptTest() { Log::SetForceOpenLog(true); }
+  ~ScreenAdaptTest() override { Log::SetForceOpenLog(false); }
   void SetScreen(int w, int h) {
     fx.world().facts().screenWidth = w;
     fx.world().facts().screenHeight = h;
@@ -25,39 +19,19 @@ class ScreenAdaptTest : public ::testing::Test {
   testing_support::WorldFixture fx;
 };
 
-TEST_F(ScreenAdaptTest, TheRootRuleMovesTheCamerasOnlyOnScreensNarrowerThanTheReference) {
+TEST_F(ScreenAdaptTest, TheAdaptationFactorIsTheReferenceAspectOverTheScreens) {
   struct Case {
     int w, h;
     float factor;
-    bool moved;
   };
-  const Case cases[] = {
-      {1080, 2340, 1.2206573f, true}, {720, 1280, 1.0015650f, true}, {1080, 1920, 1.0015650f, true},
-      {750, 1334, 1.0020658f, true},  {640, 1136, 1.0f, false},      {1536, 2048, 0.7511737f, false},
-      {768, 1024, 0.7511737f, false},
-  };
+  const Case cases[] = {{1080, 2340, 1.2206573f}, {720, 1280, 1.0015650f}, {1080, 1920, 1.0015650f},
+                        {640, 1136, 1.0f},         {1536, 2048, 0.7511737f}, {768, 1024, 0.7511737f}};
   for (const Case& c : cases) {
+    EXPECT_NEAR(ScreenRule::Factor(c.w, c.h), c.factor, 1e-6) << c.w << "x" << c.h;
     SetScreen(c.w, c.h);
-    auto* root = fx.world().CreateGameObject("UIRoot");
-    auto* scaler = root->AddComponent<engine::CanvasScaler>();
-    scaler->referenceResolution = {640, 1136};
-    scaler->matchWidthOrHeight = 1;
-    auto* cam1 = fx.world().CreateGameObject("Camera1", root)->transform();
-    auto* cam2 = fx.world().CreateGameObject("Camera2", root)->transform();
-    cam1->SetPosition({1, 2, -100});
-    cam2->SetPosition({3, 4, -50});
-    engine::Vector2 full;
-    const float a = ScreenRule::Apply(cam1, cam2, scaler, &full);
-    EXPECT_NEAR(a, c.factor, 1e-6) << c.w << "x" << c.h;
-    EXPECT_FLOAT_EQ(ScreenRule::CurrentFactor(), a);
-    const float k = c.moved ? c.factor : 1.0f;
-    EXPECT_NEAR(cam1->position().z, -100 * k, 1e-3);
-    EXPECT_NEAR(cam2->position().z, -50 * k, 1e-3);
-    EXPECT_FLOAT_EQ(cam1->position().x, 1);
-    EXPECT_FLOAT_EQ(cam2->position().y, 4);
-    EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, 0);
-    EXPECT_EQ(full, engine::Vector2(640, 1136));
+    EXPECT_NEAR(ScreenRule::CurrentFactor(), c.factor, 1e-6) << "before the interface root has started";
   }
+  EXPECT_FLOAT_EQ(ScreenRule::Factor(0, 0), 1.0f);
 }
 
 TEST_F(ScreenAdaptTest, TheCanvasControlMatchesWidthOnNarrowScreensAndHeightOnWideOnes) {
