@@ -127,12 +127,12 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
   return true;
 }
 
-// The active object of that name anywhere in the tree.
+// An active object whose name starts with `name` (copies of templates carry "(Clone)").
 bool HasActive(engine::World& world, std::string_view name) {
   bool found = false;
   auto visit = [&](auto&& self, engine::GameObject* go) -> void {
     if (found || !go->activeInHierarchy()) return;
-    if (go->name() == name) {
+    if (std::string_view(go->name()).substr(0, name.size()) == name) {
       found = true;
       return;
     }

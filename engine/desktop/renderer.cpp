@@ -178,6 +178,16 @@ void Submit(SDL_Renderer* r, SDL_Texture* tex, const std::vector<SDL_Vertex>& v,
   SDL_RenderGeometry(r, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
+// Whether the object or one below it shows a text (a labelled button needs no name on it).
+bool HasText(const GameObject* go, int depth = 0) {
+  if (!go->activeInHierarchy()) return false;
+  if (auto* t = go->GetComponent<Text>(); t && t->isActiveAndEnabled() && !t->text.empty()) return true;
+  if (depth >= 3) return false;
+  for (const GameObject* c : go->children())
+    if (HasText(c, depth + 1)) return true;
+  return false;
+}
+
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
   SDL_Rect r;
   if (!SDL_IntersectRect(&a, &b, &r)) r = {a.x, a.y, 0, 0};
@@ -387,17 +397,19 @@ void UiRenderer::DrawPlaceholder(const Item& item, Color c) {
     x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
     y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
   }
-  if (x1 - x0 < 24 || y1 - y0 < 12) return;
+  if (x1 - x0 < 24 || y1 - y0 < 12 || HasText(g->gameObject())) return;
   const int px = std::clamp(static_cast<int>((y1 - y0) * 0.3f), 10, 18);
   const std::string& name = g->gameObject()->name();
   const int w = MeasureLabel(name, px);
+  // Large areas (backgrounds) carry their name in the top left corner, out of the way.
+  const bool corner = x1 - x0 > 240 && y1 - y0 > 240;
   const float lum = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
   const Color ink = lum > 0.55f ? Color{0, 0, 0, 0.75f * c.a} : Color{1, 1, 1, 0.8f * c.a};
   SDL_Rect box{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
   SDL_Rect clip = item.clipped ? Intersect(item.clip, box) : box;
   SDL_RenderSetClipRect(renderer_, &clip);
-  DrawLabel(name, static_cast<int>((x0 + x1) * 0.5f) - w / 2, static_cast<int>((y0 + y1) * 0.5f) - px * 2 / 3, px,
-            ink);
+  if (corner) DrawLabel(name, static_cast<int>(x0) + px / 2, static_cast<int>(y0) + px / 2, px, ink);
+  else DrawLabel(name, static_cast<int>((x0 + x1) * 0.5f) - w / 2, static_cast<int>((y0 + y1) * 0.5f) - px * 2 / 3, px, ink);
   if (item.clipped) SDL_RenderSetClipRect(renderer_, &item.clip);
   else SDL_RenderSetClipRect(renderer_, nullptr);
 }

@@ -92,7 +92,11 @@ bool WriteButtonRects(World& world, int screenHeight, const std::string& path) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   auto visit = [&](auto&& self, GameObject* go) -> void {
     if (!go->activeInHierarchy()) return;
-    if (auto* b = go->GetComponent<Button>(); b && b->isActiveAndEnabled() && b->IsInteractable()) {
+    auto* b = go->GetComponent<Button>();
+    const Graphic* g = b ? (b->targetGraphic ? b->targetGraphic.Get() : go->GetComponent<Graphic>()) : nullptr;
+    // Buttons a person can see and press: usable, drawn, and taking taps.
+    if (b && b->isActiveAndEnabled() && b->IsInteractable() && g && g->isActiveAndEnabled() &&
+        g->drawnColor().a > 0.01f && CanvasGroup::AllowsRaycasts(go)) {
       Canvas* cv = nullptr;
       for (GameObject* p = go; p && !cv; p = p->parent())
         if (auto* c = p->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) cv = c;

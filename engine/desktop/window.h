@@ -97,7 +97,8 @@ class OffscreenCanvas {
   std::unique_ptr<UiRenderer> ui_;
 };
 
-// Writes the rectangles (window pixels, y down) of every usable button of the world as JSON.
+// Writes the rectangles (window pixels, y down) of the buttons a person could press (usable,
+// drawn, taking taps) as JSON: {"buttons": [{"path", "x", "y", "w", "h"}]}.
 bool WriteButtonRects(World& world, int screenHeight, const std::string& path);
 
 }  // namespace engine::desktop

@@ -1,6 +1,7 @@
-// Checks a screenshot of the window: not blank, and every usable button's rectangle (from
-// the screenshot's .json) holds drawn pixels. Prints "click X Y" for the button to tap.
-//   desktop_shot_check shot.png [name-part]
+// Checks a screenshot of the window: not blank, and the rectangle of every usable button
+// under the window named (from the screenshot's .json) holds drawn pixels. Prints
+// "click X Y" for the first of them whose path holds `click-part`.
+//   desktop_shot_check shot.png window-part click-part
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -26,12 +27,13 @@ Rgb At(SDL_Surface* s, int x, int y) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: desktop_shot_check shot.png [button-name-part]\n");
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: desktop_shot_check shot.png window-part click-part\n");
     return 2;
   }
   const std::string png = argv[1];
-  const std::string want = argc > 2 ? argv[2] : "";
+  const std::string window = argv[2];
+  const std::string want = argv[3];
   SDL_Surface* loaded = IMG_Load(png.c_str());
   if (!loaded) {
     std::printf("FAIL: cannot read %s: %s\n", png.c_str(), IMG_GetError());
@@ -62,8 +64,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   int clickX = -1, clickY = -1;
+  int checked = 0;
   for (const auto& b : j["buttons"]) {
     const std::string path = b.value("path", "");
+    if (path.find(window) == std::string::npos) continue;
+    ++checked;
     const int bx = std::max(0, b.value("x", 0)), by = std::max(0, b.value("y", 0));
     const int bw = std::min(w - bx, b.value("w", 0)), bh = std::min(h - by, b.value("h", 0));
     if (bw <= 0 || bh <= 0) {
@@ -87,12 +92,16 @@ int main(int argc, char** argv) {
       std::printf("FAIL: button %s is not drawn\n", path.c_str());
       ++failures;
     }
-    if (clickX < 0 && (want.empty() || path.find(want) != std::string::npos)) {
+    if (clickX < 0 && path.find(want) != std::string::npos) {
       clickX = bx + bw / 2;
       clickY = by + bh / 2;
     }
   }
   SDL_FreeSurface(s);
+  if (checked == 0) {
+    std::printf("FAIL: no usable buttons under %s\n", window.c_str());
+    ++failures;
+  }
   if (clickX < 0) {
     std::printf("FAIL: no button named like \"%s\"\n", want.c_str());
     ++failures;

@@ -2,10 +2,11 @@
 # The game in a real window on a virtual X display: it reaches the title window, the
 # screenshot shows the title and its buttons, and a click sent through the X server reaches
 # the button under it.
-#   window_test.sh QUORVAN_BINARY SHOT_CHECK_BINARY
+#   window_test.sh QUORVAN_BINARY SHOT_CHECK_BINARY CLOSE_WINDOW_BINARY
 set -uo pipefail
 quorvan=$1
 check=$2
+close=$3
 
 if ! command -v Xvfb >/dev/null 2>&1; then
   echo "SKIPPED: Xvfb is not installed (scripts/install-deps.sh installs it)"
@@ -61,18 +62,18 @@ wait_for "Window open" 20 || fail "the window did not open"
 wait_for "Title window open" 20 || fail "the title window did not open"
 wait_for "Screenshot saved to" 20 || fail "no screenshot"
 
-result=$("$check" "$shot" Start) || { echo "$result"; fail "the screenshot check failed"; }
+result=$("$check" "$shot" Window_Start Btn_Start) || { echo "$result"; fail "the screenshot check failed"; }
 echo "$result"
 read -r _ x y <<<"$(grep '^click ' <<<"$result")"
 
 window=$(xdotool search --sync --name '^Quorvan$' | head -n 1)
 [[ -n "$window" ]] || fail "the window is not known to the X server"
 xdotool mousemove --window "$window" "$x" "$y" click 1
-wait_for "Tap at .* on .*Start" 10 || fail "the click did not reach the start button"
+wait_for "Tap at .* on .*Window_Start.*/Btn_Start" 10 || fail "the click did not reach the start button"
 grep "Tap at" "$work/game.log"
 
 # Closing the window quits the game through its quit path.
-xdotool windowclose "$window" 2>/dev/null || xdotool key --window "$window" alt+F4
+"$close" "$window" || fail "cannot ask the window to close"
 for _ in $(seq 1 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$game_pid" 2>/dev/null; then fail "the game did not quit when its window closed"; fi
 wait "$game_pid"; code=$?
