@@ -389,3 +389,36 @@ TEST_F(MaskTest, TheParticleClipIsTheRectanglesWorldCorners) {
 }
 
 }  // namespace
+
+// ---- the interface root's own masks, in the started game ----
+
+#include "game_fixture.h"
+
+namespace {
+
+class RootMasksTest : public ui_testing::GameFixture {};
+
+TEST_F(RootMasksTest, TheRootsGuideHasItsHoleMaterialFingerAndSkipLabel) {
+  StartGame(640, 1136);
+  auto* guide = dynamic_cast<Guide*>(root().m_Guide.Get());
+  ASSERT_NE(guide, nullptr);
+  ASSERT_TRUE(guide->m_Material);
+  EXPECT_TRUE(guide->m_FingerTrans);
+  EXPECT_TRUE(guide->m_FingerImage);
+  ASSERT_TRUE(guide->m_GuideBtnText);
+  auto* limit = dynamic_cast<Limit*>(root().m_Limit.Get());
+  ASSERT_NE(limit, nullptr);
+  EXPECT_TRUE(limit->m_Trans);
+
+  int done = 0;
+  guide->InitClick({0, 0}, 80, "M1_Start", [&] { ++done; }, 0);
+  EXPECT_FALSE(guide->m_GuideBtnText->text.empty());
+  EXPECT_EQ(guide->m_Material->GetVector("_Center"), engine::Vector4(0, 0, 0, 0));
+  Advance(0.6);
+  EXPECT_NEAR(guide->m_Material->GetFloat("_Silder"), 80, 1e-3);
+  EXPECT_TRUE(guide->gameObject()->activeInHierarchy());
+  guide->End();
+  EXPECT_EQ(done, 0);
+}
+
+}  // namespace

@@ -116,3 +116,34 @@ TEST_F(SkipAnimTest, ContinueAfterCloseIsIgnored) {
 }
 
 }  // namespace
+
+#include "engine/ui/test_driver.h"
+#include "game_fixture.h"
+
+namespace {
+
+class RootSkipLayerTest : public ui_testing::GameFixture {};
+
+TEST_F(RootSkipLayerTest, TappingTheRootsSkipLayerPausesTheFilmAndAsks) {
+  StartGame(640, 1136);
+  auto* layer = dynamic_cast<SkipAnimMgr*>(root().m_SkipAnimMgr.Get());
+  ASSERT_NE(layer, nullptr);
+  EXPECT_TRUE(SkipAnimMgr::m_Instance == layer);
+  int asked = 0;
+  UiLinks::AskSkipAnim = [&](std::function<void()>, std::function<void()>) { ++asked; };
+  auto controller = engine::AnimatorController::Create("Films");
+  controller->AddState("Film1", engine::AnimationClip::Create("Film1", 10));
+  auto* film = engine::GameObject::Create("Film")->AddComponent<engine::Animator>();
+  film->controller = controller;
+  int ends = 0;
+  layer->Open(film, "Film1", [&] { ++ends; });
+  Step();
+  engine::UiTestDriver driver(world());
+  driver.Tap({320, 568});
+  EXPECT_EQ(asked, 1);
+  EXPECT_FLOAT_EQ(film->speed(), 0);
+  EXPECT_EQ(ends, 0);
+  UiLinks::AskSkipAnim = nullptr;
+}
+
+}  // namespace
