@@ -266,12 +266,14 @@ void UiRenderer::Draw(World& world, int width, int height, Color background) {
   width_ = width;
   height_ = height;
   stats_ = {};
-  const SDL_Color bg = ToSdl(background);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(renderer_);
   Canvas::ForceUpdateCanvases();
   Collect(world);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (!CoversScreen(items_.empty() ? nullptr : &items_.front())) {
+    const SDL_Color bg = ToSdl(background);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer_);
+  }
   bool clipOn = false;
   for (const Item& it : items_) {
     if (it.clipped) {
@@ -287,6 +289,22 @@ void UiRenderer::Draw(World& world, int width, int height, Color background) {
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (frame_ % 120 == 0) Sweep();
+}
+
+bool UiRenderer::CoversScreen(const Item* item) const {
+  // An opaque picture-less rectangle over the whole screen makes the clear redundant.
+  auto* img = item ? dynamic_cast<Image*>(item->graphic) : nullptr;
+  if (!img || item->clipped || (img->sprite && img->sprite->texture()) || img->type == Image::Type::Filled) return false;
+  if (img->drawnColor().a < 1.0f) return false;
+  Vector3 c[4];
+  img->rectTransform()->GetWorldCorners(c);
+  for (Vector3& w : c) {
+    const Vector2 s = RectTransformUtility::WorldToScreenPoint(item->camera, w);
+    w = {s.x, s.y, 0};
+  }
+  const float eps = 0.5f;
+  return std::fabs(c[0].x - c[1].x) < 0.01f && std::fabs(c[1].y - c[2].y) < 0.01f && c[0].x <= eps &&
+         c[0].y <= eps && c[2].x >= static_cast<float>(width_) - eps && c[2].y >= static_cast<float>(height_) - eps;
 }
 
 void UiRenderer::DrawImage(const Item& item) {
@@ -511,7 +529,7 @@ SDL_Texture* UiRenderer::TextureFor(const std::shared_ptr<Texture2D>& tex) {
   if (e.texture && e.revision == tex->revision()) return e.texture;
   const int w = tex->width(), h = tex->height();
   if (!e.texture) {
-    e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!e.texture) {
       LogWarning("Renderer: cannot make a texture for '" + tex->name() + "': " + SDL_GetError());
       textures_.erase(tex.get());
@@ -525,11 +543,14 @@ SDL_Texture* UiRenderer::TextureFor(const std::shared_ptr<Texture2D>& tex) {
   // Engine rows run bottom up; SDL's top down.
   const auto& px = tex->GetPixels32();
   if (px.size() == static_cast<size_t>(w) * static_cast<size_t>(h)) {
-    std::vector<Color32> flipped(px.size());
-    for (int y = 0; y < h; ++y)
-      std::copy_n(px.begin() + static_cast<ptrdiff_t>(y) * w, w,
-                  flipped.begin() + static_cast<ptrdiff_t>(h - 1 - y) * w);
-    SDL_UpdateTexture(e.texture, nullptr, flipped.data(), w * 4);
+    std::vector<Uint32> out(px.size());
+    for (int y = 0; y < h; ++y) {
+      const Color32* src = px.data() + static_cast<ptrdiff_t>(y) * w;
+      Uint32* dst = out.data() + static_cast<ptrdiff_t>(h - 1 - y) * w;
+      for (int x = 0; x < w; ++x)
+        dst[x] = (Uint32{src[x].a} << 24) | (Uint32{src[x].r} << 16) | (Uint32{src[x].g} << 8) | src[x].b;
+    }
+    SDL_UpdateTexture(e.texture, nullptr, out.data(), w * 4);
   }
   e.revision = tex->revision();
   return e.texture;

@@ -57,6 +57,7 @@ class UiRenderer {
   };
 
   void Collect(World& world);
+  bool CoversScreen(const Item* item) const;
   void DrawImage(const Item& item);
   void DrawText(const Item& item);
   void DrawPlaceholder(const Item& item, Color c);

@@ -283,7 +283,8 @@ std::unique_ptr<OffscreenCanvas> OffscreenCanvas::Create(World& world, int width
   std::unique_ptr<OffscreenCanvas> c(new OffscreenCanvas(world));
   c->fonts_ = OpenFonts(fontPath, error);
   if (!c->fonts_) return nullptr;
-  c->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
+  // ARGB8888: the format SDL's software blending has fast paths for.
+  c->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
   if (c->surface_) c->renderer_ = SDL_CreateSoftwareRenderer(c->surface_);
   if (!c->renderer_) {
     if (error) *error = std::string("no offscreen renderer: ") + SDL_GetError();
@@ -316,8 +317,8 @@ bool OffscreenCanvas::SavePng(const std::string& path) {
 
 Color32 OffscreenCanvas::Pixel(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {};
-  const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
-  return {p[0], p[1], p[2], p[3]};
+  const Uint32 v = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4);
+  return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 24)};
 }
 
 }  // namespace engine::desktop

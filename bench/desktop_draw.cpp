@@ -1,0 +1,65 @@
+// Drawing a title-like screen into memory at the window's default size: a full-screen
+// background, a title, two labelled buttons and a half-transparent fog, per frame.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "engine/desktop/window.h"
+#include "engine/ui/ui.h"
+
+namespace {
+
+engine::GameObject* Box(engine::World& w, const char* name, engine::GameObject* parent, engine::Vector2 anchor,
+                        engine::Vector2 pos, engine::Vector2 size) {
+  engine::GameObject* go = w.CreateGameObject(name, parent);
+  auto* rt = engine::RectTransform::Of(go);
+  rt->SetAnchorMin(anchor);
+  rt->SetAnchorMax(anchor);
+  rt->SetAnchoredPosition(pos);
+  rt->SetSizeDelta(size);
+  return go;
+}
+
+void BM_DrawTitleScreen(benchmark::State& state) {
+  engine::WorldOptions o;
+  o.folders.persistentData = (std::filesystem::temp_directory_path() / "quorvan-bench-desktop").string();
+  engine::World world(o);
+  std::string error;
+  auto canvas = engine::desktop::OffscreenCanvas::Create(world, 720, 1280, {}, &error);
+  if (!canvas) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  engine::GameObject* root = world.CreateGameObject("UIRoot");
+  root->AddComponent<engine::Canvas>();
+  auto* scaler = root->AddComponent<engine::CanvasScaler>();
+  scaler->uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {640, 1136};
+  auto* bg = Box(world, "Bg", root, {0.5f, 0.5f}, {0, 0}, {640, 1136})->AddComponent<engine::Image>();
+  bg->color = {0.1f, 0.1f, 0.15f, 1};
+  auto* title = Box(world, "Title", root, {0.5f, 1}, {0, -260}, {560, 120})->AddComponent<engine::Text>();
+  title->text = "QUORVAN";
+  title->fontSize = 56;
+  title->alignment = engine::TextAnchor::MiddleCenter;
+  for (int i = 0; i < 2; ++i) {
+    engine::GameObject* b = Box(world, i ? "Btn_Review" : "Btn_Start", root, {0.5f, 0}, {0, 320.0f - 130 * i}, {320, 96});
+    b->AddComponent<engine::Image>()->color = {0.86f, 0.66f, 0.28f, 1};
+    b->AddComponent<engine::Button>();
+    auto* t = Box(world, "Label", b, {0.5f, 0.5f}, {0, 0}, {320, 96})->AddComponent<engine::Text>();
+    t->text = i ? "章节回顾" : "开始游戏";
+    t->fontSize = 36;
+    t->alignment = engine::TextAnchor::MiddleCenter;
+  }
+  auto* fog = Box(world, "Fog", root, {0.5f, 0.5f}, {0, 0}, {640, 400})->AddComponent<engine::Image>();
+  fog->color = {1, 1, 1, 0.2f};
+  world.Step();
+  for (auto _ : state) {
+    world.Step();
+    canvas->Draw();
+  }
+}
+BENCHMARK(BM_DrawTitleScreen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
