@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -79,7 +80,14 @@ bool DisplayUsable(std::string* error) {
     if (error) *error = std::string("the display cannot be opened (") + SDL_GetError() + ")";
     return false;
   }
+  // SDL falls back to drivers that show nothing when the named display does not answer.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy" || driver == "evdev" || driver == "KMSDRM") && !(asked && *asked)) {
+    if (error) *error = "the display does not answer";
+    return false;
+  }
   return OpenFonts({}, error) != nullptr;
 }
 
@@ -153,7 +161,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(World& world, const WindowOpt
   w->SyncScreen();
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(w->renderer_, &info);
-  LogInfo("Window open, " + std::to_string(w->width_) + "x" + std::to_string(w->height_) + " pixels, renderer " +
+  LogInfo("Window open, " + std::to_string(w->width_) + "x" + std::to_string(w->height_) + " pixels, " +
+          (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + " display, renderer " +
           (info.name ? info.name : "?"));
   return w;
 }
@@ -312,7 +321,13 @@ void OffscreenCanvas::Draw() {
 
 bool OffscreenCanvas::SavePng(const std::string& path) {
   SDL_RenderFlush(renderer_);
-  return IMG_SavePNG(surface_, path.c_str()) == 0;
+  const std::string tmp = path + ".tmp";
+  if (IMG_SavePNG(surface_, tmp.c_str()) != 0 || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    LogWarning("Screenshot: cannot write " + path + ": " + IMG_GetError());
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
 }
 
 Color32 OffscreenCanvas::Pixel(int x, int y) const {
