@@ -85,6 +85,7 @@ class OffscreenCanvas {
   void Draw();
   bool SavePng(const std::string& path);
   UiRenderer& renderer() { return *ui_; }
+  SDL_Renderer* sdlRenderer() const { return renderer_; }
   // RGBA of a pixel (x right, y down), for checks.
   Color32 Pixel(int x, int y) const;
 

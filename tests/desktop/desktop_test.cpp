@@ -276,7 +276,8 @@ TEST_F(DrawTest, PopupButtonsAreWhereTheyAreDrawn) {
   int answer = -1;
   layer.Show({"提示", "网络连接失败", {"取消", "确定"}, [&](int i) { answer = i; }});
   canvas->Draw();
-  layer.Draw(canvas->renderer(), nullptr, W, H);  // lays out without a renderer of its own
+  layer.Draw(canvas->renderer(), canvas->sdlRenderer(), W, H);
+  if (const char* keep = std::getenv("QUORVAN_KEEP_POPUP")) canvas->SavePng(keep);
   // The right half of the lower box is the last button.
   bool pressed = false;
   for (int y = H - 1; y > H / 2 && !pressed; --y)
