@@ -120,7 +120,13 @@ void GameManager::InitLogo() {
 void GameManager::CheckInit() {
   ++initCount;
   if (initCount != 2) return;
-  Init();
+  try {
+    Init();
+  } catch (const std::exception& e) {
+    // A duplicate table key or a singleton without its constructor: start-up stops here.
+    Log::e(std::string("GameManager: start-up stopped: ") + e.what());
+    return;
+  }
   LogoTransition::RemoveLogo();
   ShowLogoEnd();
 }

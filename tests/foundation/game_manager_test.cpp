@@ -5,6 +5,7 @@
 
 #include "compliance/authentication_flow.h"
 #include "engine/assets/asset_bundle.h"
+#include "engine/assets/bundle_format.h"
 #include "foundation/asset_bundle_manager.h"
 #include "foundation/game_manager.h"
 #include "foundation/tools.h"
@@ -131,6 +132,23 @@ TEST_F(StartupTest, FailedStartupBundleAsksThePlayerAndRetries) {
   Run(2);
   EXPECT_TRUE(TitleOpen());
   EXPECT_EQ(GameManager::Instance()->initRuns(), 1);
+}
+
+TEST_F(StartupTest, DuplicateTableKeyStopsStartUpOnTheLogoWithoutACrash) {
+  const fs::path tables = dir_.path() / "gamedatas-src";
+  fs::copy(fs::path(QUORVAN_TEST_CONTENT_DIR) / "bundles" / "gamedatas", tables, fs::copy_options::recursive);
+  auto doc = engine::Json::parse(engine::files::ReadAll(tables / "tables" / "BagItem.json").value());
+  auto& rows = doc.begin().value();
+  rows.push_back(rows.front());
+  ASSERT_TRUE(engine::files::WriteAtomic(tables / "tables" / "BagItem.json", doc.dump()));
+  std::string error;
+  ASSERT_TRUE(engine::PackBundle(tables, "gamedatas", dir_.path() / "assets" / "Android" / "gamedatas", &error)) << error;
+  engine::LogCapture log;
+  Start();
+  Run(6);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "start-up stopped"));
+  EXPECT_FALSE(TitleOpen());
+  EXPECT_TRUE(LogoTransition::m_LogoTransition) << "the player stays on the logo";
 }
 
 }  // namespace
