@@ -51,7 +51,10 @@ struct MixerAudioDevice::State {
   Mix_Chunk* Decode(const AudioClip& clip) {
     if (!clip.encoded().empty()) {
       SDL_RWops* rw = SDL_RWFromConstMem(clip.encoded().data(), static_cast<int>(clip.encoded().size()));
-      if (Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr) return c;
+      // Closed here: the mixer leaves the stream open when it does not know the format.
+      Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+      if (rw) SDL_RWclose(rw);
+      if (c) return c;
       LogWarning("Sound: cannot decode '" + clip.name() + "': " + Mix_GetError());
       return nullptr;
     }
