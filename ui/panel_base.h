@@ -118,7 +118,11 @@ class PanelMgr : public Singleton<PanelMgr> {
   // The open chapter root.
   MissionBase* m_MissionNow() const;
 
-  static void ResetForTests() { Instance()->Dispose(); }
+  static void ResetForTests() {
+    PanelMgr* old = Instance();
+    old->Dispose();
+    delete old;
+  }
 
   std::vector<engine::Ref<PanelBase>> m_PanelStacks;
   float delayTime = 0.5f;

@@ -50,7 +50,11 @@ void PopMgr::BuildTweens() {
   }
 }
 
-void PopMgr::ResetForTests() { Instance()->Dispose(); }
+void PopMgr::ResetForTests() {
+  PopMgr* old = Instance();
+  old->Dispose();
+  delete old;
+}
 
 // ---- views on the interface root ----
 
