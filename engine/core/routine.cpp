@@ -164,7 +164,11 @@ void RoutineRunner::Resume(Entry& e) {
   }
 }
 
-void RoutineRunner::Tick() {
+void RoutineRunner::Tick() { Walk(false); }
+
+void RoutineRunner::TickEndOfFrame() { Walk(true); }
+
+void RoutineRunner::Walk(bool endOfFrame) {
   ticking_ = true;
   const size_t n = entries_.size();
   for (size_t i = 0; i < n; ++i) {
@@ -175,30 +179,18 @@ void RoutineRunner::Tick() {
       continue;
     }
     bool ready = false;
-    try {
-      ready = Ready(e);
-    } catch (const std::exception& ex) {
-      LogError("Routine " + e.name + " wait condition failed: " + ex.what());
-      Kill(e);
-      continue;
+    if (endOfFrame) {
+      ready = e.handle.promise().wait.kind == RoutineWait::Kind::EndOfFrame;
+    } else {
+      try {
+        ready = Ready(e);
+      } catch (const std::exception& ex) {
+        LogError("Routine " + e.name + " wait condition failed: " + ex.what());
+        Kill(e);
+        continue;
+      }
     }
     if (ready) Resume(e);
-  }
-  ticking_ = false;
-  Collect();
-}
-
-void RoutineRunner::TickEndOfFrame() {
-  ticking_ = true;
-  const size_t n = entries_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Entry& e = *entries_[i];
-    if (!e.alive || e.running) continue;
-    if (!e.owner) {
-      Kill(e);
-      continue;
-    }
-    if (e.handle.promise().wait.kind == RoutineWait::Kind::EndOfFrame) Resume(e);
   }
   ticking_ = false;
   Collect();

@@ -178,6 +178,8 @@ class RoutineRunner {
   void Resume(Entry& e);
   void Arm(Entry& e);
   void Kill(Entry& e);
+  // The routine phase, or the end-of-frame one.
+  void Walk(bool endOfFrame);
   void Collect();
 
   World& world_;
