@@ -273,12 +273,20 @@ void Asset::ResetForTests() {
 std::shared_ptr<engine::Sprite> TransparentSprite() { return engine::Resources::Load<engine::Sprite>("QuorvanMask_a"); }
 
 void LoadWhenBundleReady(const std::string& abName, std::function<void()> loaded, std::function<void()> failed) {
+  // Without a loader nothing would ever answer: fail now rather than wait for ever.
+  if (!Asset::Loader()) {
+    if (failed) failed();
+    return;
+  }
   if (!Asset::IsLoading(abName)) {
     Asset::LoadABAsync(abName, std::move(loaded), std::move(failed));
     return;
   }
   Asset* runner = Asset::Instance();
-  if (!runner) return;
+  if (!runner) {
+    if (failed) failed();
+    return;
+  }
   runner->StartCoroutine([](std::string ab, std::function<void()> ok, std::function<void()> bad) -> engine::Routine {
     while (Asset::IsLoading(ab)) co_await engine::NextFrame();
     Asset::LoadABAsync(ab, std::move(ok), std::move(bad));

@@ -159,6 +159,15 @@ TEST_F(AssetLoaderTest, AsyncSpriteFallsBackToTheTransparentOneAndWaitsForItsBun
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "默认使用透明图片代替"));
 }
 
+TEST_F(AssetLoaderTest, AsyncLoadBeforeTheLoaderExistsEndsWithoutHoldingItself) {
+  Asset::ResetForTests();
+  bool called = false;
+  std::weak_ptr<Quorvan::Asset::AssetAsync<engine::Sprite>> request =
+      Quorvan::Asset::AssetAsync<engine::Sprite>::ILoadRes("textures", "door", [&](auto) { called = true; });
+  EXPECT_TRUE(request.expired()) << "a request nobody will answer must not keep itself alive";
+  EXPECT_FALSE(called);
+}
+
 TEST_F(AssetLoaderTest, ChapterGroupsLoadTogetherAndStayLoadedThroughUnloadMission) {
   EXPECT_EQ(AssetBundleLoad::GetPrefabName(2), "chapter2_prefabs");
   int calls = 0;
