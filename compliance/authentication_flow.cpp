@@ -17,7 +17,7 @@ void Authentication_Flow::ShowPrivacyPop(bool, std::function<void()> endCall, co
   s_urlTerms = urlTerms;
   s_clientId = taptapClientID;
   // Agreement is recorded once; the consent pop-ups themselves belong to the consent screens.
-  if (engine::PlayerPrefs::GetInt("IsAgreement", 0) <= 0) engine::PlayerPrefs::SetInt("IsAgreement", 1);
+  if (engine::Settings::GetInt("IsAgreement", 0) <= 0) engine::Settings::SetInt("IsAgreement", 1);
   if (endCall) endCall();
 }
 

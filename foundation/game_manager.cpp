@@ -35,7 +35,7 @@ void GameManager::RegisterSceneHooks(engine::World& world) {
     Log::i("==注册TopOn插件");
   });
   world.AddAfterSceneLoad([] {
-    if (engine::PlayerPrefs::GetInt("AuthenticationSuc", 0) <= 0) Authentication_Flow::FetchRemoteSettings();
+    if (engine::Settings::GetInt("AuthenticationSuc", 0) <= 0) Authentication_Flow::FetchRemoteSettings();
   });
 }
 

@@ -36,11 +36,11 @@ void Log::report(std::string_view message) {
 }
 
 bool Log::ForceOpenLog() {
-  if (engine::World::Current()) g_forceOpenLog.store(engine::PlayerPrefs::GetInt(kForceOpenLogKey, 0) > 0);
+  if (engine::World::Current()) g_forceOpenLog.store(engine::Settings::GetInt(kForceOpenLogKey, 0) > 0);
   return g_forceOpenLog.load();
 }
 
 void Log::SetForceOpenLog(bool value) {
-  if (engine::World::Current()) engine::PlayerPrefs::SetInt(kForceOpenLogKey, value ? 1 : 0);
+  if (engine::World::Current()) engine::Settings::SetInt(kForceOpenLogKey, value ? 1 : 0);
   g_forceOpenLog.store(value);
 }

@@ -298,37 +298,37 @@ bool SqlMgr::HasKey(const std::string& key) { return SQLMGR_OPEN(key) && playerD
 
 // ---- KvData -------------------------------------------------------------------------------
 void KvData::SetInt(const std::string& key, int32_t value) {
-  engine::PlayerPrefs::SetInt(key, value);
+  engine::Settings::SetInt(key, value);
   SqlMgr::Instance()->SetInt(key, value);
 }
 int32_t KvData::GetInt(const std::string& key, int32_t d) {
   const int32_t a = SqlMgr::Instance()->GetInt(key, d);
-  return a == d ? engine::PlayerPrefs::GetInt(key, d) : a;
+  return a == d ? engine::Settings::GetInt(key, d) : a;
 }
 void KvData::SetString(const std::string& key, const std::string& value) {
-  engine::PlayerPrefs::SetString(key, value);
+  engine::Settings::SetString(key, value);
   SqlMgr::Instance()->SetString(key, value);
 }
 std::string KvData::GetString(const std::string& key, const std::string& d) {
   std::string s = SqlMgr::Instance()->GetString(key, d);
-  return s.empty() ? engine::PlayerPrefs::GetString(key, d) : s;
+  return s.empty() ? engine::Settings::GetString(key, d) : s;
 }
 void KvData::SetLong(const std::string& key, int64_t value) {
-  engine::PlayerPrefs::SetString(key, std::to_string(value));
+  engine::Settings::SetString(key, std::to_string(value));
   SqlMgr::Instance()->SetLong(key, value);
 }
 int64_t KvData::GetLong(const std::string& key, int64_t d) {
   const int64_t a = SqlMgr::Instance()->GetLong(key, d);
-  return a == d ? LenientLong(engine::PlayerPrefs::GetString(key, "0")).value_or(0) : a;
+  return a == d ? LenientLong(engine::Settings::GetString(key, "0")).value_or(0) : a;
 }
 void KvData::SetFloat(const std::string& key, float value) {
-  engine::PlayerPrefs::SetString(key, FloatText(value));
+  engine::Settings::SetString(key, FloatText(value));
   SqlMgr::Instance()->SetFloat(key, value);
 }
 float KvData::GetFloat(const std::string& key, float d) {
   const float a = SqlMgr::Instance()->GetFloat(key, d);
-  return a != d ? a : LenientFloat(engine::PlayerPrefs::GetString(key, "0")).value_or(0.0f);
+  return a != d ? a : LenientFloat(engine::Settings::GetString(key, "0")).value_or(0.0f);
 }
-bool KvData::HasKey(const std::string& key) { return SqlMgr::Instance()->HasKey(key) || engine::PlayerPrefs::HasKey(key); }
+bool KvData::HasKey(const std::string& key) { return SqlMgr::Instance()->HasKey(key) || engine::Settings::HasKey(key); }
 
 }  // namespace Quorvan::Core

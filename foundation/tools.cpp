@@ -34,7 +34,7 @@ std::string g_isDevStr;
 std::optional<std::string> g_permisions;
 std::function<std::string()> g_deviceIdSource;
 
-int32_t StoredUtcOffset() { return engine::World::Current() ? engine::PlayerPrefs::GetInt("utcOffset", 0) : 0; }
+int32_t StoredUtcOffset() { return engine::World::Current() ? engine::Settings::GetInt("utcOffset", 0) : 0; }
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -99,10 +99,10 @@ int32_t Tools::GetDayFormTimeStamp(int64_t timestamp) {
 }
 
 int32_t Tools::InstallDay() {
-  const int32_t stored = engine::PlayerPrefs::GetInt("quorInstallDay", 0);
+  const int32_t stored = engine::Settings::GetInt("quorInstallDay", 0);
   const int32_t today = GetTotalDay(true);
   if (stored != 0) return today - stored;
-  engine::PlayerPrefs::SetInt("quorInstallDay", today);
+  engine::Settings::SetInt("quorInstallDay", today);
   return 0;
 }
 
@@ -425,7 +425,7 @@ std::string Tools::GetTkID() {
 
 std::string Tools::GetDeviceID() {
   using Q_SDK::FileUtil;
-  const std::string s = engine::PlayerPrefs::GetString("quorvan_device", "");
+  const std::string s = engine::Settings::GetString("quorvan_device", "");
   const std::string internal = AndroidJavaClassMgr::Instance().GetInternalPath();
   std::string f = FileUtil::ReadFile("device");
   if (f.empty() && !internal.empty()) f = FileUtil::ReadFileByPath(internal + "/device");
@@ -436,7 +436,7 @@ std::string Tools::GetDeviceID() {
   if (s.empty() || (s != f && !f.empty())) {
     const std::string id = md5(RandomString(24, true));
     FileUtil::WriteFile("device", id);
-    engine::PlayerPrefs::SetString("quorvan_device", id);
+    engine::Settings::SetString("quorvan_device", id);
     if (!internal.empty()) FileUtil::WriteFileByPath(internal + "/device", id);
     return id;
   }

@@ -38,7 +38,7 @@ std::string SignatureOf(const JavaArgs& args, JavaType result) {
 
 // ---- messages from the Java side ------------------------------------------------------------
 
-void UnitySendMessage(std::string objectName, std::string method, std::string text) {
+void SendToGame(std::string objectName, std::string method, std::string text) {
   engine::MainThread::Post([objectName = std::move(objectName), method = std::move(method), text = std::move(text)] {
     engine::World* world = engine::World::Current();
     if (!world) return;
@@ -56,7 +56,7 @@ bool Permission::HasUserAuthorizedPermission(std::string_view permission) {
 // ---- the host -------------------------------------------------------------------------------
 
 Host::Host(engine::World& world) : world_(world), alive_(std::make_shared<Host*>(this)) {
-  RegisterClass(std::make_shared<UnityPlayerSim>(*this));
+  RegisterClass(std::make_shared<GamePlayerSim>(*this));
   RegisterClass(std::make_shared<ActivitySim>(*this));
   RegisterClass(std::make_shared<ApplicationSim>(*this));
   appUtils_ = std::make_shared<AppUtilsSim>(*this);
@@ -67,7 +67,7 @@ Host::Host(engine::World& world) : world_(world), alive_(std::make_shared<Host*>
   RegisterClass(tapTap_);
   RegisterClass(payment_);
   RegisterClass(advert_);
-  activity_ = std::make_shared<JavaInstance>(kUnityActivityClass, NextObjectId());
+  activity_ = std::make_shared<JavaInstance>(kGameActivityClass, NextObjectId());
   application_ = std::make_shared<JavaInstance>(kApplicationClass, NextObjectId());
 }
 

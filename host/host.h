@@ -6,7 +6,7 @@
 // Start-up:   host::Host::Install(world, profile);   // the world now reports an Android phone
 // Tests:      auto& h = host::Host::Install(world(), host::HostProfile{});
 //             h.appUtils().ScriptAlertAnswer("2");
-//             host::UnitySendMessage("NativeCallBack", "RewardClose", "");   // any thread
+//             host::SendToGame("NativeCallBack", "RewardClose", "");   // any thread
 //             world().Step();                                              // delivered here
 //             EXPECT_EQ(h.CallsTo("com.quorvan.sdk.AppUtils", "ShowAlert").size(), 1u);
 #include <cstdint>
@@ -65,7 +65,7 @@ class Person {
 // A message from the Java side to the scene object `objectName`, calling its registered
 // `method` with `text`. Safe from any thread: it is queued for the main thread and
 // delivered at the start of the next frame, in the order sent.
-void UnitySendMessage(std::string objectName, std::string method, std::string text);
+void SendToGame(std::string objectName, std::string method, std::string text);
 
 // A message as it was delivered.
 struct DeliveredMessage {
@@ -123,7 +123,7 @@ class Host {
   void RemoveClass(std::string_view className);
   JavaClass* FindClass(std::string_view className) const;
   bool IsInstanceOf(const JavaRef& object, std::string_view className) const;
-  // The player's current activity ("currentActivity" of com.unity3d.player.UnityPlayer).
+  // The player's current activity ("currentActivity" of com.quorvan.engine.GamePlayer).
   AndroidJavaObject currentActivity() const { return AndroidJavaObject(activity_); }
   AndroidJavaObject application() const { return AndroidJavaObject(application_); }
 

@@ -2,7 +2,7 @@
 // The game's view of the Java side of the phone: class and object handles with typed calls,
 // the values that cross the bridge and the exception a failed call raises.
 //
-//   host::AndroidJavaClass player("com.unity3d.player.UnityPlayer");
+//   host::AndroidJavaClass player("com.quorvan.engine.GamePlayer");
 //   auto activity = player.GetStatic<host::AndroidJavaObject>("currentActivity");
 //   host::AndroidJavaObject utils("com.quorvan.sdk.AppUtils");
 //   std::string version = utils.Call<std::string>("appVer", activity);

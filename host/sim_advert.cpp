@@ -17,7 +17,7 @@ AdAndroidSim::AdAndroidSim(Host& host, std::string className) : JavaClass(std::m
       throw JavaException("org.json.JSONException", "Value " + text + " cannot be converted to JSONObject");
     config_ = text;
     initialised_ = true;
-    UnitySendMessage(kNativeCallBackObject, "InitCallBack", "init success");
+    SendToGame(kNativeCallBackObject, "InitCallBack", "init success");
     return JavaValue();
   });
   DefineStatic("retryInitSdk", B, {}, [this](const JavaInvocation&) { return JavaValue(initialised_); });
@@ -70,7 +70,7 @@ bool AdAndroidSim::IsReady(AdKind kind) const {
 
 void AdAndroidSim::Show(AdKind kind) {
   if (!IsReady(kind)) {
-    UnitySendMessage(kNativeCallBackObject, "AdLog",
+    SendToGame(kNativeCallBackObject, "AdLog",
                      std::string("no ") + kKindNames[static_cast<int>(kind)] + " ready to show");
     return;
   }
@@ -84,12 +84,12 @@ void AdAndroidSim::Show(AdKind kind) {
           rewardScript_.pop_front();
         }
       }
-      if (outcome == RewardOutcome::Rewarded) UnitySendMessage(kNativeCallBackObject, "RewardCallBack", "1");
-      if (outcome != RewardOutcome::NoAnswer) UnitySendMessage(kNativeCallBackObject, "RewardClose", "");
+      if (outcome == RewardOutcome::Rewarded) SendToGame(kNativeCallBackObject, "RewardCallBack", "1");
+      if (outcome != RewardOutcome::NoAnswer) SendToGame(kNativeCallBackObject, "RewardClose", "");
       break;
     }
-    case AdKind::Interstitial: UnitySendMessage(kNativeCallBackObject, "InterstitialClose", ""); break;
-    case AdKind::FullScreenVideo: UnitySendMessage(kNativeCallBackObject, "AdLog", "full-screen video closed"); break;
+    case AdKind::Interstitial: SendToGame(kNativeCallBackObject, "InterstitialClose", ""); break;
+    case AdKind::FullScreenVideo: SendToGame(kNativeCallBackObject, "AdLog", "full-screen video closed"); break;
     case AdKind::Banner: banner_ = true; break;
     case AdKind::Cube: cube_ = true; break;
     case AdKind::ExpressFeed: feed_ = true; break;

@@ -169,7 +169,7 @@ void AppUtilsSim::ShowAlert(const JavaArgs& args) {
   AlertRequest request{args[1].AsString(), args[2].AsString(), args[3].AsString(), args[4].AsString()};
   // The button comes back as a message, whenever it is pressed.
   auto answer = [](const std::string& button) {
-    if (!button.empty()) UnitySendMessage(kSdkObject, "AlertCallBack", button);
+    if (!button.empty()) SendToGame(kSdkObject, "AlertCallBack", button);
   };
   if (auto scripted = TakeAlertScript()) return answer(*scripted);
   if (Person* p = host_.person(); p && p->ShowAlert(request, answer)) return;
@@ -181,7 +181,7 @@ void AppUtilsSim::ShowAlert(const JavaArgs& args) {
 void AppUtilsSim::ShowPrivacy(const JavaArgs& args) {
   PrivacyRequest request{args[0].AsString(), args[1].AsString(), args[2].AsString(), args[3].AsString()};
   auto answer = [](bool agreed) {
-    if (agreed) UnitySendMessage(kSdkObject, "PrivacyCall", "1");
+    if (agreed) SendToGame(kSdkObject, "PrivacyCall", "1");
   };
   if (auto scripted = TakePrivacyScript()) return answer(*scripted);
   if (Person* p = host_.person(); p && p->ShowPrivacy(request, answer)) return;

@@ -26,7 +26,7 @@ QuorvanIAPSim::QuorvanIAPSim(Host& host) : JavaClass(kName), host_(host) {
       }
     }
     if (script && script->raw) {
-      UnitySendMessage(kQuorvanIAPObject, "OnPaySuc", *script->raw);
+      SendToGame(kQuorvanIAPObject, "OnPaySuc", *script->raw);
       return JavaValue();
     }
     auto order = nlohmann::ordered_json::parse(c.args[0].AsString(), nullptr, false);
@@ -47,7 +47,7 @@ QuorvanIAPSim::QuorvanIAPSim(Host& host) : JavaClass(kName), host_(host) {
     char orderId[32];
     std::snprintf(orderId, sizeof orderId, "QV%08d", ++orders_);
     answer["orderID"] = orderId;
-    UnitySendMessage(kQuorvanIAPObject, "OnPaySuc", answer.dump());
+    SendToGame(kQuorvanIAPObject, "OnPaySuc", answer.dump());
     return JavaValue();
   });
 }

@@ -4,17 +4,17 @@
 
 namespace host {
 
-UnityPlayerSim::UnityPlayerSim(Host& host) : JavaClass(kUnityPlayerClass) {
+GamePlayerSim::GamePlayerSim(Host& host) : JavaClass(kGamePlayerClass) {
   DefineStaticField("currentActivity", JavaType::Object, [&host] { return JavaValue(host.currentActivity()); });
   // The Java side's own way of reaching a scene object.
-  DefineStatic("UnitySendMessage", JavaType::Void, {JString(), JString(), JString()}, [](const JavaInvocation& c) {
-    UnitySendMessage(c.args[0].AsString(), c.args[1].AsString(), c.args[2].AsString());
+  DefineStatic("SendToGame", JavaType::Void, {JString(), JString(), JString()}, [](const JavaInvocation& c) {
+    SendToGame(c.args[0].AsString(), c.args[1].AsString(), c.args[2].AsString());
     return JavaValue();
   });
 }
 
 ActivitySim::ActivitySim(Host& host)
-    : JavaClass(kUnityActivityClass, {kActivityClass, "android.content.ContextWrapper", "android.content.Context"}) {
+    : JavaClass(kGameActivityClass, {kActivityClass, "android.content.ContextWrapper", "android.content.Context"}) {
   DefineMethod("getPackageName", JavaType::String, {},
                [&host](const JavaInvocation&) { return JavaValue(host.profile().packageName); });
   DefineMethod("getApplicationContext", JavaType::Object, {},

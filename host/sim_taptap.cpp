@@ -29,7 +29,7 @@ TapTapLoginSim::TapTapLoginSim(Host& host) : JavaClass(kName), host_(host) {
         code = host_.profile().networkOn() ? host_.profile().answers.antiAddiction : kNetworkErrorCode;
       }
     }
-    if (!code.empty()) UnitySendMessage(kTapTapObject, "AntiState", code);
+    if (!code.empty()) SendToGame(kTapTapObject, "AntiState", code);
     return JavaValue();
   });
   DefineStatic("leaveGame", V, {}, [this](const JavaInvocation&) {

@@ -23,14 +23,14 @@ constexpr const char* kNativeCallBackObject = "NativeCallBack";
 constexpr const char* kTapTapObject = "TapTap";
 constexpr const char* kQuorvanIAPObject = "QuorvanIAP";
 
-// "com.unity3d.player.UnityPlayer", its activity and the application object.
-constexpr const char* kUnityPlayerClass = "com.unity3d.player.UnityPlayer";
-constexpr const char* kUnityActivityClass = "com.unity3d.player.UnityPlayerActivity";
+// "com.quorvan.engine.GamePlayer", its activity and the application object.
+constexpr const char* kGamePlayerClass = "com.quorvan.engine.GamePlayer";
+constexpr const char* kGameActivityClass = "com.quorvan.engine.GameActivity";
 constexpr const char* kApplicationClass = "android.app.Application";
 
-class UnityPlayerSim : public JavaClass {
+class GamePlayerSim : public JavaClass {
  public:
-  explicit UnityPlayerSim(Host& host);
+  explicit GamePlayerSim(Host& host);
 };
 class ActivitySim : public JavaClass {
  public:

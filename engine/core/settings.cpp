@@ -114,15 +114,15 @@ namespace {
 SettingsStore& Store() { return World::Require().settings(); }
 }  // namespace
 
-int32_t PlayerPrefs::GetInt(std::string_view key, int32_t d) { return Store().GetInt(key, d); }
-float PlayerPrefs::GetFloat(std::string_view key, float d) { return Store().GetFloat(key, d); }
-std::string PlayerPrefs::GetString(std::string_view key, std::string_view d) { return Store().GetString(key, d); }
-void PlayerPrefs::SetInt(std::string_view key, int32_t v) { Store().SetInt(key, v); }
-void PlayerPrefs::SetFloat(std::string_view key, float v) { Store().SetFloat(key, v); }
-void PlayerPrefs::SetString(std::string_view key, std::string_view v) { Store().SetString(key, v); }
-bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
-void PlayerPrefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
-void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
-void PlayerPrefs::Save() { Store().Save(); }
+int32_t Settings::GetInt(std::string_view key, int32_t d) { return Store().GetInt(key, d); }
+float Settings::GetFloat(std::string_view key, float d) { return Store().GetFloat(key, d); }
+std::string Settings::GetString(std::string_view key, std::string_view d) { return Store().GetString(key, d); }
+void Settings::SetInt(std::string_view key, int32_t v) { Store().SetInt(key, v); }
+void Settings::SetFloat(std::string_view key, float v) { Store().SetFloat(key, v); }
+void Settings::SetString(std::string_view key, std::string_view v) { Store().SetString(key, v); }
+bool Settings::HasKey(std::string_view key) { return Store().HasKey(key); }
+void Settings::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+void Settings::DeleteAll() { Store().DeleteAll(); }
+void Settings::Save() { Store().Save(); }
 
 }  // namespace engine

@@ -42,7 +42,7 @@ class SettingsStore {
 };
 
 // The settings store of the current world.
-class PlayerPrefs {
+class Settings {
  public:
   static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
   static float GetFloat(std::string_view key, float defaultValue = 0.0f);

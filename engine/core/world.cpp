@@ -555,7 +555,7 @@ SettingsStore& World::settings() {
     std::filesystem::path dir(folders_.persistentData);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    settings_ = std::make_unique<SettingsStore>(dir / "playerprefs.json");
+    settings_ = std::make_unique<SettingsStore>(dir / "settings.json");
   }
   return *settings_;
 }

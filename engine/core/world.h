@@ -1,6 +1,6 @@
 #pragma once
 // The engine instance: the object tree, the frame, time, routines, settings and facts.
-// One world is current at a time; the static façades (Time, Application, PlayerPrefs)
+// One world is current at a time; the static façades (Time, Application, Settings)
 // read it.
 #include <functional>
 #include <memory>

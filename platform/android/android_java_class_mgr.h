@@ -11,7 +11,7 @@
 class AndroidJavaClassMgr {
  public:
   static constexpr const char* kAppUtilsClass = "com.quorvan.sdk.AppUtils";
-  static constexpr const char* kPlayerClass = "com.unity3d.player.UnityPlayer";
+  static constexpr const char* kPlayerClass = "com.quorvan.engine.GamePlayer";
 
   static AndroidJavaClassMgr& Instance();
 

@@ -44,10 +44,10 @@ void GetServerTime::InitBeforeSceneLoad() {
   g_ntpServerTime = static_cast<int64_t>(std::time(nullptr));
   int32_t offset = 0;
   if (engine::World::Current()) {
-    offset = engine::PlayerPrefs::GetInt("utcOffset", 0);
+    offset = engine::Settings::GetInt("utcOffset", 0);
     if (offset < 1) {
       offset = DeviceWholeHourOffset();
-      engine::PlayerPrefs::SetInt("utcOffset", offset);
+      engine::Settings::SetInt("utcOffset", offset);
     }
   }
   g_utcOffset = offset;

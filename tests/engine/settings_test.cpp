@@ -9,44 +9,44 @@
 
 namespace {
 
-using engine::PlayerPrefs;
+using engine::Settings;
 
 class SettingsTest : public ::testing::Test, public testing_support::WorldFixture {
  protected:
-  std::filesystem::path StoreFile() const { return dataDir() / "playerprefs.json"; }
+  std::filesystem::path StoreFile() const { return dataDir() / "settings.json"; }
 };
 
 TEST_F(SettingsTest, ValuesSurviveANewWorldOnTheSameFolder) {
-  PlayerPrefs::SetInt("ForceOpenLog", 2);
-  PlayerPrefs::SetFloat("volume", 0.25f);
-  PlayerPrefs::SetString("Language", "中文");
-  PlayerPrefs::SetInt("gone", 1);
-  PlayerPrefs::DeleteKey("gone");
+  Settings::SetInt("ForceOpenLog", 2);
+  Settings::SetFloat("volume", 0.25f);
+  Settings::SetString("Language", "中文");
+  Settings::SetInt("gone", 1);
+  Settings::DeleteKey("gone");
   Restart();
-  EXPECT_EQ(PlayerPrefs::GetInt("ForceOpenLog"), 2);
-  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("volume"), 0.25f);
-  EXPECT_EQ(PlayerPrefs::GetString("Language"), "中文");
-  EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
-  EXPECT_TRUE(PlayerPrefs::HasKey("volume"));
+  EXPECT_EQ(Settings::GetInt("ForceOpenLog"), 2);
+  EXPECT_FLOAT_EQ(Settings::GetFloat("volume"), 0.25f);
+  EXPECT_EQ(Settings::GetString("Language"), "中文");
+  EXPECT_FALSE(Settings::HasKey("gone"));
+  EXPECT_TRUE(Settings::HasKey("volume"));
 }
 
 TEST_F(SettingsTest, WrongTypeOrMissingKeyGivesTheDefault) {
-  PlayerPrefs::SetString("text", "12");
-  PlayerPrefs::SetInt("number", 7);
-  EXPECT_EQ(PlayerPrefs::GetInt("text", -1), -1);
-  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("number", 1.5f), 1.5f);
-  EXPECT_EQ(PlayerPrefs::GetString("number", "d"), "d");
-  EXPECT_EQ(PlayerPrefs::GetInt("missing"), 0);
-  EXPECT_EQ(PlayerPrefs::GetInt("missing", 9), 9);
+  Settings::SetString("text", "12");
+  Settings::SetInt("number", 7);
+  EXPECT_EQ(Settings::GetInt("text", -1), -1);
+  EXPECT_FLOAT_EQ(Settings::GetFloat("number", 1.5f), 1.5f);
+  EXPECT_EQ(Settings::GetString("number", "d"), "d");
+  EXPECT_EQ(Settings::GetInt("missing"), 0);
+  EXPECT_EQ(Settings::GetInt("missing", 9), 9);
   // A value changes type when written again.
-  PlayerPrefs::SetFloat("number", 2.5f);
-  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("number"), 2.5f);
-  EXPECT_EQ(PlayerPrefs::GetInt("number", -3), -3);
+  Settings::SetFloat("number", 2.5f);
+  EXPECT_FLOAT_EQ(Settings::GetFloat("number"), 2.5f);
+  EXPECT_EQ(Settings::GetInt("number", -3), -3);
 }
 
 TEST_F(SettingsTest, TruncatedStoreIsKeptAsideAndStoreStartsEmpty) {
-  PlayerPrefs::SetInt("a", 1);
-  PlayerPrefs::SetString("b", "text");
+  Settings::SetInt("a", 1);
+  Settings::SetString("b", "text");
   auto full = engine::files::ReadAll(StoreFile()).value();
   {
     std::ofstream out(StoreFile(), std::ios::binary | std::ios::trunc);
@@ -54,14 +54,14 @@ TEST_F(SettingsTest, TruncatedStoreIsKeptAsideAndStoreStartsEmpty) {
   }
   engine::LogCapture log;
   Restart();
-  EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+  EXPECT_FALSE(Settings::HasKey("a"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "kept aside"));
   auto bad = StoreFile();
   bad += ".bad";
   EXPECT_EQ(engine::files::ReadAll(bad).value(), full.substr(0, full.size() / 2));
-  PlayerPrefs::SetInt("c", 3);
+  Settings::SetInt("c", 3);
   Restart();
-  EXPECT_EQ(PlayerPrefs::GetInt("c"), 3);
+  EXPECT_EQ(Settings::GetInt("c"), 3);
 }
 
 TEST_F(SettingsTest, MalformedEntriesAreSkippedAndTheRestKept) {
@@ -71,9 +71,9 @@ TEST_F(SettingsTest, MalformedEntriesAreSkippedAndTheRestKept) {
   }
   engine::LogCapture log;
   Restart();
-  EXPECT_EQ(PlayerPrefs::GetInt("ok"), 4);
-  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("f"), 0.5f);
-  EXPECT_FALSE(PlayerPrefs::HasKey("odd"));
+  EXPECT_EQ(Settings::GetInt("ok"), 4);
+  EXPECT_FLOAT_EQ(Settings::GetFloat("f"), 0.5f);
+  EXPECT_FALSE(Settings::HasKey("odd"));
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2u);
 }
 
@@ -81,7 +81,7 @@ TEST_F(SettingsTest, FloatsAreWrittenInTheCLocale) {
   const char* old = std::setlocale(LC_NUMERIC, nullptr);
   std::string saved = old ? old : "C";
   if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
-  PlayerPrefs::SetFloat("x", 1.5f);
+  Settings::SetFloat("x", 1.5f);
   std::setlocale(LC_NUMERIC, saved.c_str());
   EXPECT_NE(engine::files::ReadAll(StoreFile())->find("1.5"), std::string::npos);
 }

@@ -100,7 +100,7 @@ TEST_F(AndroidJavaClassMgrTest, AnswersFollowTheHostProfile) {
   const auto ver = phone.CallsTo(AndroidJavaClassMgr::kAppUtilsClass, "appVer");
   ASSERT_EQ(ver.size(), 1u);
   ASSERT_EQ(ver[0].args.size(), 1u);
-  EXPECT_EQ(ver[0].args[0].AsObject()->className(), host::kUnityActivityClass);
+  EXPECT_EQ(ver[0].args[0].AsObject()->className(), host::kGameActivityClass);
 
   // The toolbox reaches the phone through the bridge.
   EXPECT_EQ(Tools::GetAppVersion(), "2.7.1");

@@ -39,10 +39,10 @@ TEST_F(LogTest, StoredSwitchValues) {
     bool on;
   } cases[] = {{2, true}, {1, true}, {0, false}, {-3, false}};
   for (const auto& c : cases) {
-    engine::PlayerPrefs::SetInt("ForceOpenLog", c.stored);
+    engine::Settings::SetInt("ForceOpenLog", c.stored);
     EXPECT_EQ(Log::ForceOpenLog(), c.on) << c.stored;
   }
-  engine::PlayerPrefs::DeleteKey("ForceOpenLog");
+  engine::Settings::DeleteKey("ForceOpenLog");
   EXPECT_FALSE(Log::ForceOpenLog());
 }
 
@@ -50,7 +50,7 @@ TEST_F(LogTest, SwitchSurvivesARestart) {
   Log::SetForceOpenLog(true);
   fixture.Restart();
   EXPECT_TRUE(Log::ForceOpenLog());
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("ForceOpenLog"), 1);
+  EXPECT_EQ(engine::Settings::GetInt("ForceOpenLog"), 1);
   Log::SetForceOpenLog(false);
 }
 

@@ -97,7 +97,7 @@ TEST_F(SqlTest, KvDataFallsBackToTheSettingsStore) {
   EXPECT_EQ(KvData::GetFloat("none", 7), 0);
   EXPECT_EQ(KvData::GetString("none", "d"), "d");
   KvData::SetFloat("f", 2.5f);  // no store open: only the settings store
-  EXPECT_EQ(engine::PlayerPrefs::GetString("f"), "2.5");
+  EXPECT_EQ(engine::Settings::GetString("f"), "2.5");
   EXPECT_EQ(KvData::GetFloat("f", 0), 2.5f);
   SqlMgr::Instance()->Init();
   KvData::SetLong("l", -12);

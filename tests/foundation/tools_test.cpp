@@ -146,7 +146,7 @@ TEST_F(ToolsTest, NextMidnightAndMondayInTheDeviceZone) {
 TEST_F(ToolsTest, InstallDayIsFixedOnce) {
   GetServerTime::SetNTPServerTime(20000 * 86400LL);
   EXPECT_EQ(Tools::InstallDay(), 0);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("quorInstallDay"), 20000);
+  EXPECT_EQ(engine::Settings::GetInt("quorInstallDay"), 20000);
   GetServerTime::SetNTPServerTime(20001 * 86400LL);
   EXPECT_EQ(Tools::InstallDay(), 1);
 }
@@ -158,7 +158,7 @@ TEST_F(ToolsTest, DatesOutOfRangeGiveTheEpoch) {
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "时间戳转本地时间错误:400000000000"));
   EXPECT_EQ(Tools::GetDateTime(86400 * 365, false).ToString("yyyy-MM-dd HH:mm:ss"), "1971-01-01 00:00:00");
   GetServerTime::SetNTPServerTime(3600);
-  engine::PlayerPrefs::SetInt("utcOffset", 7200);
+  engine::Settings::SetInt("utcOffset", 7200);
   EXPECT_EQ(Tools::GetStringTime(std::string_view("yyyy-MM-dd HH:mm")), "1970-01-01 03:00");
   EXPECT_EQ(Tools::GetStringTime(60), "1970-01-01 03:01:00");
 }

@@ -16,7 +16,7 @@ constexpr const char* kUtils = "com.quorvan.sdk.AppUtils";
 class BridgeTest : public HostTest {
  protected:
   AndroidJavaObject Activity() {
-    return AndroidJavaClass("com.unity3d.player.UnityPlayer").GetStatic<AndroidJavaObject>("currentActivity");
+    return AndroidJavaClass("com.quorvan.engine.GamePlayer").GetStatic<AndroidJavaObject>("currentActivity");
   }
 };
 
@@ -50,7 +50,7 @@ TEST_F(BridgeTest, FailuresReachTheCallerAsJavaExceptionsAndAreLogged) {
       {"an instance method called as static", [&] { AndroidJavaClass(kUtils).CallStatic<std::string>("GetUUID"); },
        "java.lang.NoSuchMethodError", "no static method"},
       {"a static field the class lacks",
-       [] { AndroidJavaClass("com.unity3d.player.UnityPlayer").GetStatic<AndroidJavaObject>("nothing"); },
+       [] { AndroidJavaClass("com.quorvan.engine.GamePlayer").GetStatic<AndroidJavaObject>("nothing"); },
        "java.lang.NoSuchFieldError", "nothing"},
       {"a call on a null object", [] { AndroidJavaObject().Call<std::string>("GetUUID"); },
        "java.lang.NullPointerException", "GetUUID"},
@@ -81,7 +81,7 @@ TEST_F(BridgeTest, TheActivityAndOneUtilityObjectAnswerTypedCallsAndTheLogKeepsT
   auto& h = Install(p);
   auto activity = Activity();
   ASSERT_FALSE(activity.isNull());
-  EXPECT_EQ(activity.className(), host::kUnityActivityClass);
+  EXPECT_EQ(activity.className(), host::kGameActivityClass);
   EXPECT_EQ(activity.Call<std::string>("getPackageName"), "com.quorvan.changed");
   EXPECT_EQ(Activity().ref()->id(), activity.ref()->id()) << "the activity is bound once";
 

@@ -19,12 +19,12 @@ TEST_F(MessagesTest, MessagesFromWorkerThreadsArriveOnTheMainThreadInOrder) {
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back([t] {
       for (int i = 0; i < kEach; ++i)
-        host::UnitySendMessage(t % 2 ? "NativeCallBack" : "Q_SDK", "Seq", std::to_string(t) + ":" + std::to_string(i));
+        host::SendToGame(t % 2 ? "NativeCallBack" : "Q_SDK", "Seq", std::to_string(t) + ":" + std::to_string(i));
     });
   std::atomic<bool> poolDone{false};
   engine::WorkerPool::Instance().Run([&] {
-    host::UnitySendMessage("Q_SDK", "AlertCallBack", "1");
-    host::UnitySendMessage("Q_SDK", "AlertCallBack", "2");
+    host::SendToGame("Q_SDK", "AlertCallBack", "1");
+    host::SendToGame("Q_SDK", "AlertCallBack", "2");
     poolDone = true;
   });
   for (auto& th : threads) th.join();
@@ -60,9 +60,9 @@ TEST_F(MessagesTest, AMessageForNoObjectOrNoMethodIsLoggedAndRecordedAsNotReceiv
   auto& h = Install();
   Receiver("Q_SDK");
   engine::LogCapture log;
-  host::UnitySendMessage("Nobody", "AlertCallBack", "1");
-  host::UnitySendMessage("Q_SDK", "NoSuchMethod", "1");
-  host::UnitySendMessage("Q_SDK", "AlertCallBack", "1");
+  host::SendToGame("Nobody", "AlertCallBack", "1");
+  host::SendToGame("Q_SDK", "NoSuchMethod", "1");
+  host::SendToGame("Q_SDK", "AlertCallBack", "1");
   world().Step();
   auto m = h.Messages();
   ASSERT_EQ(m.size(), 3u);
@@ -75,7 +75,7 @@ TEST_F(MessagesTest, AMessageForNoObjectOrNoMethodIsLoggedAndRecordedAsNotReceiv
 
 TEST_F(MessagesTest, MessagesStillQueuedWhenTheWorldEndsAreDropped) {
   Install();
-  host::UnitySendMessage("Q_SDK", "AlertCallBack", "1");
+  host::SendToGame("Q_SDK", "AlertCallBack", "1");
   Restart();
   auto& h = Install();
   auto* sdk = Receiver("Q_SDK");

@@ -15,7 +15,7 @@ using Json = nlohmann::ordered_json;
 class SimulationsTest : public HostTest {
  protected:
   AndroidJavaObject Activity() {
-    return AndroidJavaClass("com.unity3d.player.UnityPlayer").GetStatic<AndroidJavaObject>("currentActivity");
+    return AndroidJavaClass("com.quorvan.engine.GamePlayer").GetStatic<AndroidJavaObject>("currentActivity");
   }
   void Alert(const std::string& second = "取消") {
     AndroidJavaObject(host::AppUtilsSim::kName).Call("ShowAlert", Activity(), "标题", "内容", "确定", second);

@@ -392,7 +392,7 @@ TEST_F(MaskTest, TheParticleClipIsTheRectanglesWorldCorners) {
 
 // ---- the interface root's own masks, in the started game ----
 
-#include "game_fixture.h"
+#include "support/game_fixture.h"
 
 namespace {
 

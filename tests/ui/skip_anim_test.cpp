@@ -118,7 +118,7 @@ TEST_F(SkipAnimTest, ContinueAfterCloseIsIgnored) {
 }  // namespace
 
 #include "engine/ui/test_driver.h"
-#include "game_fixture.h"
+#include "support/game_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The window manager: made once, initialised once, opened on every open; closing, deleting,
 // the main window, and the faults of templates.
-#include "game_fixture.h"
+#include "support/game_fixture.h"
 #include "scenes/window_main.h"
 
 namespace {
