@@ -17,6 +17,10 @@ configure_and_build() {
   ./scripts/install-deps.sh
   local extra=()
   if [[ "$sanitize" == "ON" ]]; then extra+=(-DQUORVAN_BENCH=OFF); fi
+  # Rebuilds of unchanged sources come from the compiler cache where one is installed.
+  if command -v ccache >/dev/null 2>&1; then
+    extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  fi
   cmake -S . -B "$build_dir" -DQUORVAN_SANITIZE="$sanitize" "${extra[@]}" >/dev/null
   cmake --build "$build_dir" -j "$jobs"
 }
