@@ -4,20 +4,17 @@
 #include "phone/window_chat.h"
 #include "puzzles/lock_base.h"
 
-namespace {
-void ReportNoLock(const engine::Behaviour& self) {
-  Log::w("ComponentLockChat: no lock to watch on " + self.name() + "; the component disables itself");
+// Without a lock (never set, or gone) there is nothing to watch: logged, and the watch ends.
+bool ComponentLockChat::LockMissing() {
+  if (m_Lock) return false;
+  Log::w("ComponentLockChat: no lock to watch on " + name() + "; the component disables itself");
+  SetEnabled(false);
+  return true;
 }
-}  // namespace
 
 void ComponentLockChat::OnEnable() {
-  LockBase* lock = m_Lock.Get();
-  if (!lock) {
-    ReportNoLock(*this);
-    SetEnabled(false);
-    return;
-  }
-  if (lock->m_LockOpend) {
+  if (LockMissing()) return;
+  if (m_Lock->m_LockOpend) {
     SetEnabled(false);
     return;
   }
@@ -27,14 +24,8 @@ void ComponentLockChat::OnEnable() {
 engine::Routine ComponentLockChat::WatchLock() {
   while (true) {
     co_await engine::NextFrame();
-    LockBase* lock = m_Lock.Get();
-    if (!lock) {
-      // The lock went away while watched.
-      ReportNoLock(*this);
-      SetEnabled(false);
-      co_return;
-    }
-    if (lock->m_LockOpend) {
+    if (LockMissing()) co_return;
+    if (m_Lock->m_LockOpend) {
       Window_Chat::ChargeStartChat(m_ParagraphId, true);
       SetEnabled(false);
       co_return;

@@ -16,5 +16,6 @@ class ComponentLockChat : public engine::Behaviour {
   std::string m_ParagraphId;
 
  private:
+  bool LockMissing();
   engine::Routine WatchLock();
 };
