@@ -305,6 +305,13 @@ void Window_Chat::Close() {
   if (finished) finished();
 }
 
+void Window_Chat::OnDestroy() {
+  if (!m_Running) return;
+  m_Running = false;
+  isOpen = false;
+  m_FinishedCallBack = nullptr;
+}
+
 QUORVAN_COMPONENT(Window_Chat, WindowBase, FIELD(m_ChImages), FIELD(m_ChNameTexts), FIELD(m_ContentText),
                   FIELD(m_CursorTrans), FIELD(m_ChNameBgTrans), FIELD(m_ChPar), FIELD(m_PerWordSpeed),
                   FIELD(m_TouchInterval), FIELD(m_BtnText), METHOD(Btn_ContentClick));

@@ -32,6 +32,9 @@ class Window_Chat : public WindowBase {
   // The tap on the dialogue area: completes the typing, or after the lock-out shows the next
   // line or ends the dialogue.
   void Btn_ContentClick();
+  // Destroyed in the middle of a dialogue: it never ends, so nothing is recorded or called
+  // back, and no dialogue counts as open any more.
+  void OnDestroy() override;
 
   // True while a dialogue started through the static StartChat runs.
   static inline bool isOpen = false;

@@ -310,6 +310,18 @@ TEST_F(WindowChatTest, ClosingAWindowWithNoDialogueOnlyHidesIt) {
   EXPECT_FALSE(Watched("T_one")) << "nothing recorded twice";
 }
 
+TEST_F(WindowChatTest, AWindowDestroyedMidDialogueLeavesNoDialogueOpenAndCallsNothingBack) {
+  int called = 0;
+  Window_Chat::StartChat("T_two", [&] { ++called; }, true);
+  Step();
+  engine::DestroyImmediate(chat()->gameObject());
+  EXPECT_FALSE(Window_Chat::isOpen);
+  EXPECT_FALSE(Window_Chat::m_FinishedCallBack);
+  Advance(1);
+  EXPECT_EQ(called, 0);
+  EXPECT_FALSE(Watched("T_two"));
+}
+
 TEST_F(WindowChatTest, ARestartWithinTheLockOutKeepsItsOwn) {
   Window_Chat::StartChat("T_two", nullptr, false);
   Step();
