@@ -1,52 +1,317 @@
 #include "phone/window_chat.h"
 
+#include "engine/tween/shortcuts.h"
+#include "foundation/asset_bundle_manager.h"
+#include "foundation/delay_call_action.h"
 #include "foundation/log.h"
-#include "gamedata/config_chat_data.h"
-#include "gamedata/data_mgr.h"
+#include "foundation/text_count.h"
+#include "gamedata/extension.h"
+#include "gamedata/game_data_manager.h"
+#include "gamedata/language_manager.h"
+#include "phone/phone_setting.h"
+#include "platform/ads/ad_manager.h"
+#include "ui/sound_manager.h"
 #include "ui/ui_root.h"
 #include "ui/window_manager.h"
 
-bool Window_Chat::HasParagraph(const std::string& ParagraphId) {
-  if (!m_ChatData) m_ChatData = Config_ChatData::Create();
-  return m_ChatData && !ParagraphId.empty() && m_ChatData->GetChatDataInfo(ParagraphId) != nullptr;
+namespace {
+
+// Where the portrait holders rest while their role speaks, and where they wait off stage.
+constexpr float kHolderY = -330;
+constexpr float kSpeakingX[2] = {-40, 40};
+constexpr float kAwayX[2] = {-200, 200};
+// Added to a name's width for the plate behind it.
+constexpr float kPlatePadding = 60;
+constexpr float kPlateTime = 0.1f;
+// After a line starts, taps wait this long beyond the portrait animations.
+constexpr float kTouchDelayExtra = 0.1f;
+
+Window_Chat* OpenChatWindow() {
+  WindowManager* wm = WindowManager::Instance();
+  return wm ? wm->OpenWindow<Window_Chat>(WindowName::Window_Chat) : nullptr;
 }
+
+void SetAlphaNow(engine::Image* image, float alpha) {
+  engine::Color c = image->color;
+  c.a = alpha;
+  image->color = c;
+}
+
+}  // namespace
+
+// ---- the two entries ----
 
 Window_Chat* Window_Chat::StartChat(const std::string& ParagraphId, std::function<void()> FinishedCallBack,
                                     bool IsSave) {
-  if (!HasParagraph(ParagraphId)) {
+  Config_ChatDataInfo* paragraph = ParagraphId.empty() ? nullptr : GameDataManager::GetChatData(ParagraphId);
+  if (!paragraph) {
     Log::w("=====没有对话ID=====:" + ParagraphId);
     if (UIRoot* root = UIRoot::Instance()) root->ShowTop("没有对话_ID:" + ParagraphId);
     if (FinishedCallBack) FinishedCallBack();
     return nullptr;
   }
-  WindowManager* wm = WindowManager::Instance();
-  Window_Chat* window = wm ? wm->OpenWindow<Window_Chat>(WindowName::Window_Chat) : nullptr;
+  // The lines are copied before anything else runs: opening the window may reach code that
+  // reloads the tables.
+  const std::vector<std::string> lines = paragraph->ChatIDS;
+  Window_Chat* window = OpenChatWindow();
   if (!window) {
+    // No window to play in (the window manager has logged why): go on as if it was seen.
     if (FinishedCallBack) FinishedCallBack();
     return nullptr;
   }
-  // One pending end callback: a later dialogue replaces an earlier one's.
-  s_finished = std::move(FinishedCallBack);
-  window->paragraph_ = ParagraphId;
-  window->save_ = IsSave;
+  // One pending end callback for the game: a later dialogue replaces an earlier one's.
+  m_FinishedCallBack = std::move(FinishedCallBack);
+  // Set before the lines start, so a paragraph that ends at once leaves it false.
   isOpen = true;
+  window->StartChat(ParagraphId, lines, IsSave);
   return window;
 }
 
-void Window_Chat::Init(WindowName Name) { WindowBase::Init(Name); }
+bool Window_Chat::ChargeStartChat(const std::string& ParagraphId, bool IsSave) {
+  if (ParagraphId.empty() || GameDataManager::GetOpreationData("WatchChat" + ParagraphId)) return false;
+  Config_ChatDataInfo* paragraph = GameDataManager::GetChatData(ParagraphId);
+  if (!paragraph) return false;
+  const std::vector<std::string> lines = paragraph->ChatIDS;
+  Window_Chat* window = OpenChatWindow();
+  if (!window) return false;
+  window->StartChat(ParagraphId, lines, IsSave);
+  return true;
+}
 
-void Window_Chat::Btn_Next() {
-  if (WindowManager* wm = WindowManager::Instance()) wm->CloseWindow(WindowName::Window_Chat, false);
+void Window_Chat::SetFinishCallBack(std::function<void()> action) {
+  if (!action) return;
+  if (!m_FinishedCallBack) {
+    m_FinishedCallBack = std::move(action);
+    return;
+  }
+  m_FinishedCallBack = [first = std::move(m_FinishedCallBack), second = std::move(action)] {
+    first();
+    second();
+  };
+}
+
+// ---- the window ----
+
+void Window_Chat::Init(WindowName Name) {
+  WindowBase::Init(Name);
+  if (engine::RectTransform* cursor = m_CursorTrans.Get(); cursor && !m_CursorTween.valid()) {
+    m_CursorTween = engine::DOAnchorPosY(cursor, -50, 0.5f)
+                        .SetEase(engine::Ease::Linear)
+                        .SetLoops(-1, engine::LoopType::Yoyo)
+                        .SetAutoKill(false)
+                        .Paused();
+  }
+  RefreshButtonText();
+  PhoneSetting::ChangeLanguageEvent.RemoveOwner(this);
+  PhoneSetting::ChangeLanguageEvent.Add(engine::Ref<engine::Object>(this), [this] { RefreshButtonText(); });
+}
+
+void Window_Chat::RefreshButtonText() {
+  if (engine::Text* caption = m_BtnText.Get()) Extension::SetText(caption, TextID::BtnSkip);
+}
+
+void Window_Chat::StartChat(const std::string& ParagraphId, const std::vector<std::string>& ChatTextsId,
+                            bool IsSave) {
+  m_ParagraphId = ParagraphId;
+  m_TextsId = ChatTextsId;
+  m_IsSave = IsSave;
+  m_NowIndex = 0;
+  m_LastRole = "";
+  m_Running = true;
+  // A restart takes no taps until its own first line is up.
+  m_IsBegin = false;
+  StopCoroutine(m_StartRoutine);
+  if (AdManager* ads = AdManager::Instance()) ads->HideBannerAd();
+  if (m_TextsId.empty()) {
+    Log::w("Window_Chat: the paragraph " + ParagraphId + " has no lines; it ends at once");
+    Close();
+    return;
+  }
+  m_StartRoutine = StartCoroutine(StartRoutine());
+}
+
+engine::Routine Window_Chat::StartRoutine() {
+  if (m_CursorTween.valid()) m_CursorTween.Play();
+  co_await engine::NextFrame();
+  SetContentText();
+  m_IsBegin = true;
+}
+
+engine::Image* Window_Chat::SlotImage(size_t slot) const {
+  return slot < m_ChImages.size() ? m_ChImages[slot].Get() : nullptr;
+}
+engine::RectTransform* Window_Chat::SlotHolder(size_t slot) const {
+  return slot < m_ChPar.size() ? m_ChPar[slot].Get() : nullptr;
+}
+engine::RectTransform* Window_Chat::SlotPlate(size_t slot) const {
+  return slot < m_ChNameBgTrans.size() ? m_ChNameBgTrans[slot].Get() : nullptr;
+}
+
+void Window_Chat::SetPlateWidth(size_t slot, float width) {
+  if (engine::RectTransform* plate = SlotPlate(slot)) plate->SetSizeDelta({width, plate->sizeDelta().y});
+}
+
+void Window_Chat::SetContentText() {
+  TouchEnable = false;
+  const unsigned serial = ++m_LineSerial;
+  const std::string& lineId = m_TextsId[static_cast<size_t>(m_NowIndex)];
+  std::string name, role, imageId, face;
+  const std::string text = LanguageManager::GetChatText(lineId, name, role, imageId, face);
+
+  if (m_NowIndex == 0) m_FirstRole = role;
+  const size_t slot = role == m_FirstRole ? 0 : 1;
+  std::shared_ptr<engine::Sprite> sprite;
+  if (!imageId.empty()) sprite = AssetBundleManager::GetSprite(imageId + "_" + face);
+
+  if (role == m_LastRole || m_NowIndex == 0) {
+    EnterRole(slot, sprite);
+  } else {
+    const size_t lastSlot = m_LastRole == m_FirstRole ? 0 : 1;
+    engine::Ref<Window_Chat> self(this);
+    ExitRole(lastSlot, [self, serial, slot, sprite] {
+      if (Window_Chat* w = self.Get(); w && w->m_LineSerial == serial) w->EnterRole(slot, sprite);
+    });
+  }
+
+  // The lock-out belongs to this line: a line started meanwhile keeps its own.
+  engine::Ref<Window_Chat> self(this);
+  if (Q_SDK::DelayCallAction* delay = Q_SDK::DelayCallAction::Instance()) {
+    delay->DelayStart(m_TouchInterval + kTouchDelayExtra, [self, serial] {
+      if (Window_Chat* w = self.Get(); w && w->m_LineSerial == serial) w->TouchEnable = true;
+    });
+  }
+
+  if (slot < m_ChNameTexts.size()) {
+    if (engine::Text* nameText = m_ChNameTexts[slot].Get()) {
+      nameText->SetText(name);
+      if (engine::RectTransform* plate = SlotPlate(slot)) {
+        engine::Tweens::Kill(engine::TweenTarget::Of(plate));
+        if (name.empty()) {
+          SetPlateWidth(slot, 0);
+        } else {
+          engine::DOSizeDelta(plate, {nameText->preferredWidth() + kPlatePadding, plate->sizeDelta().y}, kPlateTime);
+        }
+      }
+    }
+  }
+
+  if (m_TypeTween.valid()) m_TypeTween.Kill();
+  if (engine::Text* content = m_ContentText.Get()) {
+    content->SetText("");
+    const float duration = m_PerWordSpeed * static_cast<float>(TextCount::Utf16Units(text));
+    m_TypeTween = engine::DOText(content, text, duration, true, engine::ScrambleMode::None)
+                      .SetEase(engine::Ease::Linear)
+                      .OnComplete([self] {
+                        if (Window_Chat* w = self.Get()) w->m_IsTypeWord = false;
+                      });
+  }
+
+  m_IsTypeWord = true;
+  m_NowIndex += 1;
+  m_LastRole = role;
+}
+
+void Window_Chat::EnterRole(size_t slot, const std::shared_ptr<engine::Sprite>& sprite) {
+  if (engine::Image* image = SlotImage(slot)) {
+    image->sprite = sprite;
+    if (sprite) engine::DOColor(image, engine::Color::white(), m_TouchInterval);
+    else SetAlphaNow(image, 0);
+    engine::DOScale(image->rectTransform(), engine::Vector3{1.1f, 1.1f, 1}, m_TouchInterval).SetEase(engine::Ease::InQuad);
+  }
+  if (engine::RectTransform* holder = SlotHolder(slot)) {
+    engine::DOLocalMove(holder, engine::Vector3{kSpeakingX[slot], kHolderY, 0}, m_TouchInterval)
+        .SetEase(engine::Ease::OutCubic);
+  }
+}
+
+void Window_Chat::ExitRole(size_t slot, std::function<void()> then) {
+  engine::Image* image = SlotImage(slot);
+  if (image) {
+    if (image->sprite) engine::DOColor(image, engine::Color::gray(), m_TouchInterval);
+    else SetAlphaNow(image, 0);
+  }
+  SetPlateWidth(slot, 0);
+  if (image) {
+    engine::DOScale(image->rectTransform(), engine::Vector3{0.9f, 0.9f, 1}, m_TouchInterval)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete(std::move(then));
+  } else if (then) {
+    // A slot without its image still hands over to the next speaker.
+    then();
+  }
+  if (engine::RectTransform* holder = SlotHolder(slot)) {
+    engine::DOLocalMove(holder, engine::Vector3{kAwayX[slot], kHolderY, 0}, m_TouchInterval)
+        .SetEase(engine::Ease::OutQuad);
+  }
+}
+
+void Window_Chat::Btn_ContentClick() {
+  if (!m_IsBegin) return;
+  if (m_IsTypeWord) {
+    if (m_TypeTween.valid()) m_TypeTween.Complete(true);
+    m_IsTypeWord = false;
+    return;
+  }
+  if (!TouchEnable) return;
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(SoundName::button);
+  if (m_NowIndex < static_cast<int>(m_TextsId.size())) SetContentText();
+  else Close();
+}
+
+void Window_Chat::KillAnimations() {
+  for (size_t slot = 0; slot < 2; ++slot) {
+    if (engine::Image* image = SlotImage(slot)) {
+      engine::Tweens::Kill(engine::TweenTarget::Of(image));
+      engine::Tweens::Kill(engine::TweenTarget::Of(image->rectTransform()));
+    }
+    if (engine::RectTransform* holder = SlotHolder(slot)) engine::Tweens::Kill(engine::TweenTarget::Of(holder));
+  }
+  if (m_TypeTween.valid()) m_TypeTween.Kill();
+  for (size_t slot = 0; slot < 2; ++slot)
+    if (engine::RectTransform* plate = SlotPlate(slot)) engine::Tweens::Kill(engine::TweenTarget::Of(plate));
 }
 
 void Window_Chat::Close() {
-  WindowBase::Close();
-  if (!isOpen) return;
+  if (!m_Running) {
+    WindowBase::Close();
+    return;
+  }
+  m_Running = false;
   isOpen = false;
-  if (save_) DataMgr::SaveDo("WatchChat" + paragraph_);
-  auto finished = std::move(s_finished);
-  s_finished = nullptr;
+  m_FirstRole = "";
+  if (m_IsSave) GameDataManager::SaveOperationData("WatchChat" + m_ParagraphId);
+  m_IsBegin = false;
+  StopCoroutine(m_StartRoutine);
+  if (m_CursorTween.valid()) m_CursorTween.Pause();
+
+  KillAnimations();
+  m_IsTypeWord = false;
+  for (size_t slot = 0; slot < 2; ++slot) {
+    if (engine::Image* image = SlotImage(slot)) {
+      SetAlphaNow(image, 0);
+      image->sprite = nullptr;
+    }
+    if (slot < m_ChNameTexts.size())
+      if (engine::Text* nameText = m_ChNameTexts[slot].Get()) nameText->SetText("");
+    SetPlateWidth(slot, 0);
+    if (engine::RectTransform* holder = SlotHolder(slot)) holder->SetAnchoredPosition({kAwayX[slot], kHolderY});
+  }
+  if (engine::Text* content = m_ContentText.Get()) content->SetText("");
+
+  WindowBase::Close();
+  // Taken out before it runs, so a dialogue started inside it keeps its own callback.
+  auto finished = std::move(m_FinishedCallBack);
+  m_FinishedCallBack = nullptr;
   if (finished) finished();
 }
 
-QUORVAN_COMPONENT(Window_Chat, WindowBase, METHOD(Btn_Next));
+void Window_Chat::OnDestroy() {
+  if (!m_Running) return;
+  m_Running = false;
+  isOpen = false;
+  m_FinishedCallBack = nullptr;
+}
+
+QUORVAN_COMPONENT(Window_Chat, WindowBase, FIELD(m_ChImages), FIELD(m_ChNameTexts), FIELD(m_ContentText),
+                  FIELD(m_CursorTrans), FIELD(m_ChNameBgTrans), FIELD(m_ChPar), FIELD(m_PerWordSpeed),
+                  FIELD(m_TouchInterval), FIELD(m_BtnText), METHOD(Btn_ContentClick));

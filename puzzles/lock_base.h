@@ -22,4 +22,6 @@ class LockBase : public BagPopBase {
 
   std::string m_OpreationName;
   bool IgnoreChargeDelete = false;
+  // Solved in this chapter load; the chat components watch it.
+  bool m_LockOpend = false;
 };

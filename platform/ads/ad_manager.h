@@ -15,4 +15,8 @@ class AdManager : public MonoSingleton<AdManager> {
   static void NotifyAdClosed() {
     if (OnAdClose) OnAdClose();
   }
+
+  // Hides the bottom banner. Only logged until the advert networks are wired in: nothing is
+  // shown yet, so there is nothing to hide.
+  void HideBannerAd();
 };

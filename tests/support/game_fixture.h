@@ -19,6 +19,7 @@
 #include "foundation/tools.h"
 #include "gamedata/game_data_manager.h"
 #include "host/host.h"
+#include "phone/phone_setting.h"
 #include "phone/window_chat.h"
 #include "platform/qsdk.h"
 #include "scenes/mission_manager.h"
@@ -57,7 +58,8 @@ class GameFixture : public ::testing::Test {
     Q_SDK::QSDKSetting::Create(true);
     MissionManagerEx::Instance()->ClearAll();
     Window_Chat::isOpen = false;
-    Window_Chat::m_ChatData = nullptr;
+    Window_Chat::m_FinishedCallBack = nullptr;
+    PhoneSetting::ChangeLanguageEvent.Clear();
   }
 
   // A bundle of templates in the copied asset folder, for the chapter's own templates.

@@ -151,7 +151,7 @@ TEST_F(PanelsTest, AFirstVisitKeepsBothBlockersOnUntilTheMapIsTappedAndTheDialog
   ASSERT_TRUE(Window_Chat::isOpen);
   EXPECT_FALSE(UIBlocked()) << "the dialogue takes taps";
   EXPECT_TRUE(GameBlocked());
-  dynamic_cast<Window_Chat*>(WindowManager::Instance()->FindWindow(WindowName::Window_Chat))->Btn_Next();
+  dynamic_cast<Window_Chat*>(WindowManager::Instance()->FindWindow(WindowName::Window_Chat))->Close();
   EXPECT_FALSE(GameBlocked());
   EXPECT_FALSE(UIBlocked());
   EXPECT_EQ(p->m_Value(), "1");

@@ -287,8 +287,8 @@ TEST_F(PopsTest, OpeningRecordsItsKeysAndPlaysItsDialogueUntilTheLastIsWatched) 
   Advance(0.35);
   ASSERT_TRUE(Window_Chat::isOpen) << "the dialogue starts 0.3 s after the opening";
   auto* chat = WindowManager::Instance()->FindWindow(WindowName::Window_Chat);
-  EXPECT_EQ(dynamic_cast<Window_Chat*>(chat)->ParagraphId(), "1_001");
-  dynamic_cast<Window_Chat*>(chat)->Btn_Next();
+  EXPECT_EQ(dynamic_cast<Window_Chat*>(chat)->m_ParagraphId, "1_001");
+  dynamic_cast<Window_Chat*>(chat)->Close();
   EXPECT_FALSE(Window_Chat::isOpen);
   EXPECT_TRUE(DataMgr::IsDo("WatchChat1_001"));
   pops().ClosePop(true);
@@ -296,7 +296,7 @@ TEST_F(PopsTest, OpeningRecordsItsKeysAndPlaysItsDialogueUntilTheLastIsWatched) 
   pop->Btn_OpenNoAnim();
   Advance(0.35);
   EXPECT_TRUE(Window_Chat::isOpen) << "plays again while the last id is unseen";
-  dynamic_cast<Window_Chat*>(chat)->Btn_Next();
+  dynamic_cast<Window_Chat*>(chat)->Close();
   pops().ClosePop(true);
 
   DataMgr::SaveDo("WatchChat1_002");

@@ -1,0 +1,13 @@
+#pragma once
+// Lengths of UTF-8 text as other counts see it: code points (what a reader counts) and UTF-16
+// units (what timings per character were tuned on: a character outside the basic plane counts
+// twice). A byte that does not start a well-formed sequence counts as one replacement
+// character, so broken text still gets a length.
+#include <cstddef>
+#include <string_view>
+
+class TextCount {
+ public:
+  static size_t CodePoints(std::string_view utf8);
+  static size_t Utf16Units(std::string_view utf8);
+};

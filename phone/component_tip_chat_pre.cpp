@@ -1,0 +1,3 @@
+#include "phone/component_tip_chat_pre.h"
+
+QUORVAN_COMPONENT(ComponentTipChatPre, engine::Behaviour);

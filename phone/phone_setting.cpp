@@ -1,0 +1,3 @@
+#include "phone/phone_setting.h"
+
+QUORVAN_COMPONENT(PhoneSetting, GameBase);
