@@ -51,21 +51,21 @@ Window_CW* Window_CW::OpenWindow() {
 
 void Window_CW::Init(WindowName Name) { WindowBase::Init(Name); }
 
-void Window_CW::OpenCWOk() {
-  CheckLength();
-  SetText(m_CWOKText.Get(), Lang(TextID::BtnYes));
-  SetActive(m_CWOkGo.Get(), true);
-  SetActive(m_CWYNGo.Get(), false);
-  m_YesCallback = nullptr;
-  m_CancelCallback = nullptr;
-}
+void Window_CW::OpenCWOk() { OpenGroup(Buttons::Ok); }
 
-void Window_CW::OpenCWYesNo() {
+void Window_CW::OpenCWYesNo() { OpenGroup(Buttons::YesNo); }
+
+void Window_CW::OpenGroup(Buttons buttons) {
   CheckLength();
-  SetText(m_CWYesText.Get(), Lang(TextID::BtnYes));
-  SetText(m_CWNoText.Get(), Lang(TextID::BtnCancel));
-  SetActive(m_CWOkGo.Get(), false);
-  SetActive(m_CWYNGo.Get(), true);
+  const bool ok = buttons == Buttons::Ok;
+  if (ok) {
+    SetText(m_CWOKText.Get(), Lang(TextID::BtnYes));
+  } else {
+    SetText(m_CWYesText.Get(), Lang(TextID::BtnYes));
+    SetText(m_CWNoText.Get(), Lang(TextID::BtnCancel));
+  }
+  SetActive(m_CWOkGo.Get(), ok);
+  SetActive(m_CWYNGo.Get(), !ok);
   m_YesCallback = nullptr;
   m_CancelCallback = nullptr;
 }

@@ -80,6 +80,7 @@ class Window_CW : public WindowBase {
   // One Show operation in the fixed order; no title leaves the title as it is.
   void Show(bool sound, std::optional<std::string> title, const std::string& body, Buttons buttons,
             std::function<void()> yes = nullptr, std::function<void()> no = nullptr);
+  void OpenGroup(Buttons buttons);
   // The Yes of both price dialogs.
   static void GoldRule(int price, const std::function<void()>& YesCallback);
   void SetCard(bool clue);
