@@ -67,6 +67,7 @@ void Window_Start::Open() {
   RefreshLanguage();
   // One blink at a time, also when the window is opened while it shows.
   StopCoroutine(m_Blink);
+  if (engine::Text* text = m_StartText.Get()) engine::Tweens::Kill(engine::TweenTarget(text));
   m_Blink = StartCoroutine(StartTextBlink());
 }
 
