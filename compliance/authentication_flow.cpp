@@ -1,5 +1,8 @@
 #include "compliance/authentication_flow.h"
 
+#include "engine/assets/resources.h"
+#include "engine/templates/template.h"
+#include "engine/ui/ui.h"
 #include "foundation/log.h"
 
 void Authentication_Flow::Init(engine::GameObject* rootTrans) {
@@ -27,6 +30,22 @@ void Authentication_Flow::ShowAuthenticationPop(std::function<void()> endCall, b
     return;
   }
   if (endCall) endCall();
+}
+
+void Authentication_Flow::OpenAgeTip(const std::string& str) {
+  if (!s_isInit) {
+    Log::e("Authentication_Flow", " Authentication_Flow is Not Init");
+    return;
+  }
+  auto tmpl = engine::Resources::Load<engine::Template>("Prefab/Pop_AgeTip");
+  if (!tmpl) {
+    Log::w("Authentication_Flow", "no notice template Prefab/Pop_AgeTip");
+    return;
+  }
+  engine::GameObject* root = s_root.Get();
+  engine::GameObject* tip = tmpl->Instantiate(root ? root->transform() : nullptr);
+  if (!tip || str.empty()) return;
+  if (auto* text = tip->GetComponentInChildren<engine::Text>(true)) text->SetText(str);
 }
 
 void Authentication_Flow::FetchRemoteSettings() {}

@@ -15,6 +15,9 @@ class Authentication_Flow {
                              const std::string& urlTerms, const std::string& taptapClientID);
   // The real-name check over the title window, then `endCall`.
   static void ShowAuthenticationPop(std::function<void()> endCall, bool showQuickService);
+  // The age-appropriateness notice, the template "Prefab/Pop_AgeTip", over the flow's root;
+  // a non-empty `str` replaces the notice's own text. Before Init it logs an error only.
+  static void OpenAgeTip(const std::string& str);
   // Fetches the remote authentication settings (after the first scene).
   static void FetchRemoteSettings();
 

@@ -1,7 +1,9 @@
 #include "scenes/mission_manager.h"
 
 #include "foundation/game_manager.h"
+#include "foundation/log.h"
 #include "gamedata/data_mgr.h"
+#include "gamedata/game_data_manager.h"
 #include "scenes/mission_base.h"
 #include "ui/panel_base.h"
 #include "ui/ui_root.h"
@@ -17,6 +19,14 @@ MissionManager* MissionManager::Instance() {
 
 void MissionManager::Init() {
   if (UIRoot* root = UIRoot::Instance()) m_MissionParent = root->m_MissionPanel;
+}
+
+void MissionManager::StartMission(int missionID, bool isReView, float ShowBlackTime) {
+  DataMgr::IsReView = isReView;
+  if (isReView) DataMgr::SetNowChapter(missionID);
+  Log::i("MissionManager", "StartMission chapter " + std::to_string(missionID) + " review " + Log::Text(isReView) +
+                               " black " + DataMgr::FloatText(ShowBlackTime));
+  GameDataManager::GetMissionDatas(missionID);
 }
 
 int MissionManager::GetNowChapter() {

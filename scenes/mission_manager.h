@@ -16,6 +16,11 @@ class MissionManager : public engine::Behaviour {
   static MissionManager* Instance();
   void Init();
 
+  // Starts (continues, or in review mode replays) chapter `missionID` behind a black cover
+  // of `ShowBlackTime` seconds. For now it sets the review switch and opens the chapter's
+  // archives; loading and opening the chapter itself comes with the chapter flow.
+  void StartMission(int missionID, bool isReView, float ShowBlackTime);
+
   // DataMgr's current chapter, 0 when that is 0 or below.
   static int GetNowChapter();
   // "chapter" + the current chapter + "_" + kind: the bundle of that kind of the chapter.

@@ -1,5 +1,6 @@
 #include "scenes/window_main.h"
 
+#include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
 #include "ui/window_manager.h"
 
@@ -15,4 +16,8 @@ void Window_Main::DeleteItem(const std::string& name) {
 
 void Window_Main::CloseBagPop() { m_SelectedItem.clear(); }
 
-QUORVAN_COMPONENT(Window_Main, WindowBase);
+void Window_Main::RefreGold() {
+  if (engine::Text* gold = m_GoldNum.Get()) gold->SetText(std::to_string(DataMgr::Gold()));
+}
+
+QUORVAN_COMPONENT(Window_Main, WindowBase, FIELD(m_GoldNum));

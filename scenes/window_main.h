@@ -2,6 +2,7 @@
 // The main in-game window with the bag.
 #include <string>
 
+#include "engine/ui/ui.h"
 #include "ui/window_base.h"
 
 class Window_Main : public WindowBase {
@@ -12,6 +13,9 @@ class Window_Main : public WindowBase {
   void DeleteItem(const std::string& name);
   // The item's pop-up has closed: no slot stays selected.
   void CloseBagPop();
+  // Shows the player's gold in the gold counter.
+  void RefreGold();
 
   std::string m_SelectedItem;
+  engine::Ref<engine::Text> m_GoldNum;
 };

@@ -5,6 +5,7 @@
 #include "foundation/delay_call_action.h"
 #include "foundation/log.h"
 #include "gamedata/language_manager.h"
+#include "menus/window_cw.h"
 #include "phone/window_chat.h"
 #include "puzzles/lock_base.h"
 #include "scenes/mission_manager.h"
@@ -68,6 +69,10 @@ void InstallLinks() {
   };
   UiLinks::StartChat = [](const std::string& paragraph, std::function<void()> finished, bool save) {
     Window_Chat::StartChat(paragraph, std::move(finished), save);
+  };
+  UiLinks::AskSkipAnim = [](std::function<void()> yes, std::function<void()> no) {
+    if (Window_CW* cw = Window_CW::OpenWindow()) cw->ShowSkipAnim(std::move(yes), std::move(no));
+    else if (no) no();
   };
   UiLinks::OperationValue = [](engine::Component* c) {
     auto* op = dynamic_cast<OperationBase*>(c);

@@ -41,3 +41,5 @@ void GameAnalysis::SaveData(const std::string& key) {
 }
 
 void GameAnalysis::OnUse(const std::string&, int) { Log::i("====== 记录消耗点 ======"); }
+
+void GameAnalysis::VideoGetGold() { Log::i("GameAnalysis: event 看广告得得金币 {\"看广告得金币\": 1}"); }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <ctime>
 
+#include "engine/core/application.h"
 #include "engine/core/settings.h"
 #include "engine/core/world.h"
 #include "foundation/tools.h"
@@ -13,6 +14,7 @@ std::atomic<int64_t> g_ntpServerTime{0};
 std::atomic<int32_t> g_utcOffset{0};
 std::atomic<bool> g_isGetServerTime{false};
 std::atomic<bool> g_started{false};
+std::atomic<bool> g_haveNetWork{false};
 
 int32_t DeviceWholeHourOffset() {
   std::time_t now = std::time(nullptr);
@@ -37,6 +39,8 @@ int32_t GetServerTime::UTC_Offset() {
 }
 void GetServerTime::SetUTC_Offset(int32_t seconds) { g_utcOffset = seconds; }
 bool GetServerTime::IsGetServerTime() { return g_isGetServerTime.load(); }
+bool GetServerTime::HaveNetWork() { return g_haveNetWork.load(); }
+void GetServerTime::SetHaveNetWork(bool value) { g_haveNetWork = value; }
 
 void GetServerTime::InitBeforeSceneLoad() {
   g_started = true;
@@ -51,6 +55,12 @@ void GetServerTime::InitBeforeSceneLoad() {
     }
   }
   g_utcOffset = offset;
+  // Stand-in for the time sources, which nothing asks yet: a reachable network agrees on the
+  // device's time at once.
+  const bool reachable = engine::World::Current() &&
+                         engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
+  g_haveNetWork = reachable;
+  if (reachable) OnServerTime(g_ntpServerTime.load());
 }
 
 void GetServerTime::OnServerTime(int64_t seconds) {

@@ -1,6 +1,7 @@
 #pragma once
 // The trusted server clock. So far only its start: the device's UTC time and the player's
-// offset, taken before the first scene; fetching from the time sources comes later.
+// offset, taken before the first scene; fetching from the time sources comes later. Until
+// then the start takes the device's time as agreed when the network is reachable.
 #include <cstdint>
 
 namespace Q_SDK {
@@ -14,9 +15,13 @@ class GetServerTime {
   static int32_t UTC_Offset();
   static void SetUTC_Offset(int32_t seconds);
   static bool IsGetServerTime();
+  // The internet was reachable when last looked at (at the start, and by the service layer).
+  static bool HaveNetWork();
+  static void SetHaveNetWork(bool value);
 
   // Runs before the first scene loads: takes the device's UTC time and the stored
-  // "utcOffset" (the device's whole-hour offset, stored, when that is below 1).
+  // "utcOffset" (the device's whole-hour offset, stored, when that is below 1). With the
+  // network reachable the device's time stands in for the agreed one.
   static void InitBeforeSceneLoad();
   // The time sources agreed on `seconds`: the clock takes it and the install day is fixed
   // once.

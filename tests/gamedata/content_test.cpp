@@ -114,7 +114,7 @@ TEST_F(ContentTest, TextsCoverEveryFixedAndQuotedId) {
                     TextID::BtnBuyGold, TextID::BtnFreeGold, TextID::BtnBackToStart, TextID::CongratulationContent,
                     TextID::RestoreSuccess, TextID::RestoreFailed, TextID::CongratulationTitle, TextID::ApriseContent})
     ExpectText(TextIdText(id), "TextID");
-  for (const char* id : {"125", "128", "129", "130", "136", "137", "138", "139", "140", "141", "143", "144", "145",
+  for (const char* id : {"11", "123", "125", "128", "129", "130", "136", "137", "138", "139", "140", "141", "143", "144", "145",
                          "146", "147", "148", "150", "155", "156", "157", "158", "159", "160", "161", "165", "166",
                          "167", "168", "171", "172", "173", "174", "174_1", "175", "176", "177", "178", "535"})
     ExpectText(id, "a window");
@@ -123,6 +123,27 @@ TEST_F(ContentTest, TextsCoverEveryFixedAndQuotedId) {
     ExpectText("Intro_" + std::to_string(chapter), "the clue board");
   }
   for (const auto& row : texts->languageText) ExpectFilled(row, "LanguageText");
+}
+
+// The dialogs replace "[consume]" and "[num]" after the lookup; a "{0}" left in those texts
+// would show as it stands.
+TEST_F(ContentTest, DialogTextsCarryThePlaceholdersTheirDialogsReplace) {
+  struct Row {
+    const char* id;
+    const char* placeholder;
+  };
+  for (const Row& row : {Row{"103", "[consume]"}, Row{"107", "[consume]"}, Row{"108", "[num]"}, Row{"202", "[num]"},
+                         Row{"104", "{0}"}, Row{"168", "{0}"}}) {
+    const LanguageInfo* text = texts->FindText(row.id);
+    ASSERT_TRUE(text) << row.id;
+    for (const std::string* column : {&text->Ch, &text->En, &text->Ge, &text->Ru, &text->Fr, &text->Ja, &text->Rok,
+                                      &text->Cht}) {
+      EXPECT_NE(column->find(row.placeholder), std::string::npos) << row.id << ": " << *column;
+      if (std::string(row.placeholder) != "{0}") {
+        EXPECT_EQ(column->find("{0}"), std::string::npos) << row.id;
+      }
+    }
+  }
 }
 
 TEST_F(ContentTest, BagItemsAreComplete) {

@@ -16,6 +16,8 @@ class SoundTest : public GameFixture {
     StartGame();
     sound = SoundManager::Instance();
     ASSERT_NE(sound, nullptr);
+    // Each case starts from silence, not from the title's music.
+    sound->StopBGM();
     audio().ClearLog();
   }
   engine::AudioSystem& audio() { return world().Service<engine::AudioSystem>(); }

@@ -1,0 +1,45 @@
+#include "menus/component_skip.h"
+
+#include "gamedata/extension.h"
+#include "gamedata/game_data_manager.h"
+#include "gamedata/tip_manager.h"
+#include "menus/window_cw.h"
+#include "puzzles/lock_base.h"
+#include "ui/sound_manager.h"
+
+void ComponentSkip::OnEnable() {
+  if (m_Text) Extension::SetText(m_Text.Get(), TextID::BtnSkip);
+  if (m_Text2) Extension::SetText(m_Text2.Get(), TextID::BtnRestry);
+  if (m_Text3) Extension::SetText(m_Text3.Get(), "172");
+  if (!m_NeedPreOperation.empty() && !GameDataManager::GetOpreationData(m_NeedPreOperation)) {
+    StartCoroutine(WaitPreOperation());
+  } else if (m_Lock && m_Lock->m_Value()) {
+    SetEnabled(false);
+  }
+}
+
+engine::Routine ComponentSkip::WaitPreOperation() {
+  while (!GameDataManager::GetOpreationData(m_NeedPreOperation)) co_await engine::NextFrame();
+}
+
+void ComponentSkip::Btn_Skip() {
+  SoundManager::PlayBtnClick();
+  const SkipManager* skips = SkipManager::Instance();
+  const int price = skips ? skips->GetSkipGold(SkipID) : -1;
+  Window_CW* cw = Window_CW::OpenWindow();
+  if (!cw) return;
+  cw->ShowSkipConfirm(price, [self = engine::Ref<ComponentSkip>(this)] {
+    if (!self) return;
+    if (LockBase* lock = self->m_Lock.Get()) lock->LockOpen();
+    if (self) self->gameObject()->SetActive(false);
+  });
+}
+
+void ComponentSkip::Btn_GameRule() {
+  SoundManager::PlayBtnClick();
+  if (Window_CW* cw = Window_CW::OpenWindow()) cw->ShowGameRule(RuleID);
+}
+
+QUORVAN_COMPONENT(ComponentSkip, engine::Behaviour, FIELD(m_Text), FIELD(m_Text2), FIELD(m_Text3), FIELD(m_Lock),
+                  FIELD(m_NeedPreOperation), FIELD(m_Num), FIELD(SkipID), FIELD(RuleID), METHOD(Btn_Skip),
+                  METHOD(Btn_GameRule));

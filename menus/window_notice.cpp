@@ -1,0 +1,17 @@
+#include "menus/window_notice.h"
+
+#include "gamedata/extension.h"
+#include "ui/window_manager.h"
+
+Window_Notice* Window_Notice::OpenNoticePage(const std::string& DesID) {
+  WindowManager* wm = WindowManager::Instance();
+  Window_Notice* notice = wm ? wm->OpenWindow<Window_Notice>(WindowName::Window_Notice) : nullptr;
+  if (notice) notice->ShowNotice(DesID);
+  return notice;
+}
+
+void Window_Notice::ShowNotice(const std::string& DesID) {
+  if (m_NoticeText) Extension::SetText(m_NoticeText.Get(), DesID);
+}
+
+QUORVAN_COMPONENT(Window_Notice, WindowBase, FIELD(m_NoticeText));

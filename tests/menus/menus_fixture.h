@@ -1,0 +1,66 @@
+#pragma once
+// The started game with the common dialog at hand: taps on the dialog's buttons, the sounds
+// played, the texts as the language table gives them, and a main window with a gold counter.
+#include <string>
+
+#include "engine/media/audio.h"
+#include "engine/ui/test_driver.h"
+#include "gamedata/game_data_manager.h"
+#include "gamedata/language_manager.h"
+#include "menus/window_cw.h"
+#include "platform/ads/ad_manager.h"
+#include "scenes/window_main.h"
+#include "support/game_fixture.h"
+
+namespace menus_testing {
+
+class MenusFixture : public ui_testing::GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    AdManager::SetRewardReadyForTests(false);
+    GameDataManager::ResetForTests();  // no chapter archives left open by an earlier case
+    StartGame();
+    audio().ClearLog();
+  }
+  void TearDown() override {
+    AdManager::SetRewardReadyForTests(false);
+    GameFixture::TearDown();
+  }
+
+  engine::AudioSystem& audio() { return world().Service<engine::AudioSystem>(); }
+  size_t Plays(const std::string& clip) {
+    return audio().Count(engine::AudioAction::Play, clip) + audio().Count(engine::AudioAction::PlayOneShot, clip);
+  }
+  static std::string T(const std::string& id) { return LanguageManager::GetText1(id); }
+  static std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  }
+
+  // A tap on the named button, as a finger gives it.
+  bool Tap(const std::string& name) { return engine::UiTestDriver(world()).TapOn(name); }
+
+  Window_CW* Dialog() {
+    auto* wm = WindowManager::Instance();
+    return wm ? dynamic_cast<Window_CW*>(wm->FindWindow(WindowName::Window_CW)) : nullptr;
+  }
+  bool DialogShown() {
+    Window_CW* cw = Dialog();
+    return cw && cw->gameObject()->activeInHierarchy();
+  }
+  std::string Body() { return Dialog()->m_CWContent->text; }
+
+  // The main window, with a gold counter of its own.
+  Window_Main* OpenMainWindow() {
+    auto* main = WindowManager::Instance()->OpenWindow<Window_Main>(WindowName::Window_Main);
+    if (!main) return nullptr;
+    engine::GameObject* counter = Element("GoldNum", main->gameObject()->transform());
+    main->m_GoldNum = counter->AddComponent<engine::Text>();
+    main->m_GoldNum->text = "-";
+    return main;
+  }
+};
+
+}  // namespace menus_testing
