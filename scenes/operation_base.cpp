@@ -112,6 +112,10 @@ void OperationBase::SceneChange(std::function<void()> callBack) {
     OperationBase* op = self.Get();
     if (!op) return;
     AnimationComponent* anim = op->m_AnimCom.Get();
+    if (!anim) {
+      then();
+      return;
+    }
     engine::Ref<AnimationComponent> animRef(anim);
     anim->OnEndCall = [animRef, then] {
       if (AnimationComponent* a = animRef.Get()) a->OnEndCall = nullptr;

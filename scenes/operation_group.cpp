@@ -108,6 +108,10 @@ void OperationGroup::SceneChange() {
     OperationGroup* group = self.Get();
     if (!group) return;
     AnimationComponent* anim = group->m_AnimCom.Get();
+    if (!anim) {
+      then();
+      return;
+    }
     engine::Ref<AnimationComponent> animRef(anim);
     anim->OnEndCall = [animRef, then] {
       if (AnimationComponent* a = animRef.Get()) a->OnEndCall = nullptr;

@@ -31,6 +31,14 @@
 
 namespace {
 constexpr const char* kPhoneShake = "手机晃动动画";
+constexpr const char* kTipsLamp = "提醒灯泡动画";
+
+// A template's animator without the state gets it as a looping placeholder clip.
+void EnsureState(engine::Animator* animator, const char* state, const char* controllerName) {
+  if (!animator || animator->HasState(0, state)) return;
+  if (!animator->controller) animator->controller = engine::AnimatorController::Create(controllerName);
+  animator->controller->AddState(state, engine::AnimationClip::Create(state, 0.5f, true));
+}
 
 void PlaySound(const std::string& name) {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(name);
@@ -81,13 +89,12 @@ void Window_Main::Init(WindowName Name) {
   RefreLanguage();
   RefreGold();
   UnlockMap();
+  EnsureState(m_PhoneAnimator.Get(), kPhoneShake, "PhoneButton");
+  if (engine::Animator* shake = m_PhoneAnimator.Get()) shake->SetSpeed(0);
+  EnsureState(m_TipsLightAnim.Get(), kTipsLamp, "TipsLamp");
   if (engine::Animator* lamp = m_TipsLightAnim.Get()) lamp->SetSpeed(0);
-  // The shake is a looping state of the phone button; a template without one gets it here.
-  if (engine::Animator* shake = m_PhoneAnimator.Get(); shake && !shake->HasState(0, kPhoneShake)) {
-    if (!shake->controller) shake->controller = engine::AnimatorController::Create("PhoneButton");
-    shake->controller->AddState(kPhoneShake, engine::AnimationClip::Create(kPhoneShake, 0.5f, true));
-    shake->SetSpeed(0);
-  }
+  if (auto* runner = Q_SDK::DelayCallAction::Instance())
+    runner->AddCoroutine("TipsTips", TipsTipsOn(engine::Ref<Window_Main>(this)));
   m_EffectCamera = UICamera();
   if (engine::RectTransform* ring = m_ClickEffectTrans.Get()) {
     m_ClickTweener = engine::Tweens::NewSequence();
@@ -686,6 +693,40 @@ void Window_Main::MoveOutPhone(std::function<void()> act, bool isnow) {
   if (isnow) move.Complete(true);
 }
 
+// ---- the hint reminder ----
+
+engine::Routine Window_Main::TipsTipsOn(engine::Ref<Window_Main> self) {
+  if (!self) co_return;
+  self->m_CurrentTipsTime = self->m_TipsInterval;
+  for (;;) {
+    co_await engine::WaitSeconds(1.0f);
+    Window_Main* bag = self.Get();
+    if (!bag) co_return;
+    bag->m_CurrentTipsTime -= 1;
+    if (bag->m_CurrentTipsTime <= 0) {
+      if (engine::Animator* lamp = bag->m_TipsLightAnim.Get()) {
+        lamp->SetSpeed(1);
+        lamp->Play(kTipsLamp, 0, 1);
+      }
+      bag->m_CurrentTipsTime = bag->m_TipsInterval;
+    }
+  }
+}
+
+void Window_Main::TipsTipsOff() {
+  engine::Animator* lamp = m_TipsLightAnim.Get();
+  if (!lamp) return;
+  lamp->Play(kTipsLamp, 0, 1);
+  lamp->SetSpeed(0);
+}
+
+void Window_Main::Btn_OpenHintWindow() {
+  PlaySound(SoundName::button);
+  m_CurrentTipsTime = m_TipsInterval;
+  if (WindowManager* wm = WindowManager::Instance()) wm->OpenWindow(WindowName::Window_Tips);
+  TipsTipsOff();
+}
+
 // ---- buttons ----
 
 void Window_Main::Btn_GetGold() {
@@ -708,6 +749,6 @@ QUORVAN_COMPONENT(Window_Main, WindowBase, FIELD(m_CSBg), FIELD(m_CSIcon), FIELD
                   FIELD(m_PhoneRectTrans), FIELD(RedLight), FIELD(m_PhoneAnimator), FIELD(m_PhoneButtonText),
                   FIELD(m_TipsButtonText), FIELD(m_TipsInterval), FIELD(m_TipsLightAnim),
                   FIELD(m_ClickEffectTrans), FIELD(m_MapBtn), METHOD(Btn_Phone), METHOD(Btn_CloseBig),
-                  METHOD(Btn_BigIconClick), METHOD(Btn_GetGold), METHOD(Btn_OpenMap), METHOD(StoreCheck),
+                  METHOD(Btn_BigIconClick), METHOD(Btn_GetGold), METHOD(Btn_OpenMap), METHOD(StoreCheck), METHOD(Btn_OpenHintWindow),
                   METHOD(UnlockMap), METHOD(RefreGold), METHOD(CheckNew),
                   METHOD(ResetBagInfo));

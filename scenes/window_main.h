@@ -106,6 +106,14 @@ class Window_Main : public WindowBase {
   void Btn_GetGold();
   void Btn_OpenMap();
   void StoreCheck();
+  // The hint button: the reminder starts again and the chapter's hint book opens.
+  void Btn_OpenHintWindow();
+
+  // ---- the hint reminder ----
+  // Every m_TipsInterval seconds of game time the hint lamp lights.
+  static engine::Routine TipsTipsOn(engine::Ref<Window_Main> self);
+  // The lamp stands still.
+  void TipsTipsOff();
 
   BagItem* m_SelectedItem() const { return selected_.Get(); }
   bool IsOpenItemHint() const { return isOpenItemHint_; }

@@ -2,7 +2,9 @@
 // phone, the phone slide, and the bag archive across a restart.
 #include <functional>
 
+#include "engine/templates/template.h"
 #include "gamedata/game_data_manager.h"
+#include "menus/window_cw.h"
 #include "phone/phone_chats_window.h"
 #include "phone/phone_clue_window.h"
 #include "phone/phone_mail_window.h"
@@ -375,6 +377,61 @@ TEST_F(BagTest, AChatWithAReminderBlocksTheInterfaceForASecondThenPlaysIt) {
 
   bag->GetPhoneChat("1_002", true, "", false);
   EXPECT_EQ(PhoneChatsWindow::Instance()->m_ChattingRecords[0].second.size(), 1u) << "filed once";
+}
+
+TEST_F(BagTest, AClueWithItsCardFliesToThePhoneButtonAfterASecond) {
+  // The common dialog's own template comes with the menus; a card of the test's own.
+  ASSERT_TRUE(WindowManager::Instance()->AddTemplate(
+      "Window_CW", engine::Template::Parse("Window_CW", R"({"name": "Window_CW",
+        "rect": {"anchors": [0, 0, 1, 1], "size": [0, 0]},
+        "components": [{"type": "Window_CW", "m_Depth": "Top", "m_Title": {"ref": "Title", "type": "Text"},
+                        "m_ClueIcon": {"ref": "Icon", "type": "Image"}}],
+        "children": [{"name": "Title", "components": [{"type": "Text"}]},
+                     {"name": "Icon", "components": [{"type": "Image"}]}]})")));
+  bag->m_Phone->InitMissisonInfo("1001", "");
+  bag->GetPhoneClue("1_1", true, true);
+  auto* cw = dynamic_cast<Window_CW*>(WindowManager::Instance()->FindWindow(WindowName::Window_CW));
+  ASSERT_NE(cw, nullptr);
+  EXPECT_TRUE(cw->gameObject()->activeSelf());
+  EXPECT_EQ(cw->m_Title->text, LanguageManager::Instance()->GetText("1_1"));
+  const size_t pooled = bag->m_FloatingImageStack.size();
+  Advance(0.95);
+  EXPECT_EQ(bag->m_FloatingImageStack.size(), pooled) << "nothing flies before the second";
+  Advance(0.1);
+  EXPECT_FALSE(cw->gameObject()->activeSelf()) << "the card closes itself after 1.01 s";
+  Advance(0.6);
+  EXPECT_EQ(bag->m_FloatingImageStack.size(), 1u) << "the clue's picture flew and went back to the pool";
+  EXPECT_TRUE(GameDataManager::HaveClue("1_1"));
+}
+
+TEST_F(BagTest, TheHintLampLightsEveryIntervalUntilTheHintButtonIsPressed) {
+  bag->m_TipsInterval = 2;
+  bag->m_CurrentTipsTime = 2;
+  EXPECT_FLOAT_EQ(bag->m_TipsLightAnim->speed(), 0);
+  Advance(2.1);
+  EXPECT_FLOAT_EQ(bag->m_TipsLightAnim->speed(), 1);
+  EXPECT_FLOAT_EQ(bag->m_CurrentTipsTime, 2) << "counted down and set again";
+  bag->Btn_OpenHintWindow();
+  EXPECT_FLOAT_EQ(bag->m_TipsLightAnim->speed(), 0);
+
+  bag->Close();
+  bag->m_TipsLightAnim->SetSpeed(0);
+  Advance(4.5);
+  EXPECT_FLOAT_EQ(bag->m_TipsLightAnim->speed(), 0) << "closing the window stops the reminder";
+}
+
+TEST_F(BagTest, ATouchPlacesTheClickRingThereAndPlaysIt) {
+  engine::UiTestDriver(world()).Tap({300, 900});
+  Step();
+  engine::RectTransform* ring = bag->m_ClickEffectTrans.Get();
+  engine::Vector2 local;
+  engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(engine::RectTransform::Of(bag->gameObject()),
+                                                                   {300, 900}, bag->m_EffectCamera.Get(), local);
+  EXPECT_NEAR(ring->anchoredPosition().x, local.x, 1);
+  EXPECT_NEAR(ring->anchoredPosition().y, local.y, 1);
+  EXPECT_TRUE(bag->m_ClickTweener.IsPlaying());
+  Advance(0.6);
+  EXPECT_NEAR(ring->localScale().x, 0, 1e-3f) << "shrinks away";
 }
 
 // ---- the bag archive ----
