@@ -6,6 +6,7 @@
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
 #include "scenes/bag_item.h"
+#include "scenes/operation_steps.h"
 #include "scenes/window_main.h"
 #include "ui/sound_manager.h"
 #include "ui/ui_root.h"
@@ -97,8 +98,7 @@ void OperationBase::CompleteTween(std::function<void()> callBack) {
   auto next = [self, callBack] {
     if (OperationBase* op = self.Get()) op->SceneChange(callBack);
   };
-  if (!m_BeforChat.empty()) StartChat(m_BeforChat, next, true);
-  else next();
+  operation_steps::ChatThen(*this, m_BeforChat, true, next);
 }
 
 void OperationBase::SceneChange(std::function<void()> callBack) {
@@ -106,22 +106,8 @@ void OperationBase::SceneChange(std::function<void()> callBack) {
   auto after = [self, callBack] {
     if (OperationBase* op = self.Get()) op->ChatAfter(callBack);
   };
-  // The tween component keeps its end call; it is cleared once used so a later jump to the
-  // end (a restore) does not run this pipeline again.
   auto playTweens = [self](std::function<void()> then) {
-    OperationBase* op = self.Get();
-    if (!op) return;
-    AnimationComponent* anim = op->m_AnimCom.Get();
-    if (!anim) {
-      then();
-      return;
-    }
-    engine::Ref<AnimationComponent> animRef(anim);
-    anim->OnEndCall = [animRef, then] {
-      if (AnimationComponent* a = animRef.Get()) a->OnEndCall = nullptr;
-      then();
-    };
-    anim->PlayTweener();
+    if (OperationBase* op = self.Get()) operation_steps::PlayTweensThen(op->m_AnimCom.Get(), std::move(then));
   };
 
   if (isTweenFirstRun) {
@@ -160,8 +146,7 @@ void OperationBase::ChatAfter(std::function<void()> callBack) {
   auto end = [self, callBack] {
     if (OperationBase* op = self.Get()) op->CompleteEnd(callBack);
   };
-  if (!m_EndChat.empty()) StartChat(m_EndChat, end, true);
-  else end();
+  operation_steps::ChatThen(*this, m_EndChat, true, end);
 }
 
 void OperationBase::CompleteEnd(std::function<void()> callBack) {
@@ -232,38 +217,16 @@ bool OperationBase::GetDeleteItem() {
 
 // ---- switches ----
 
-void OperationBase::RunTween() {
-  HideImages(m_HideImages, false);
-  ShowImages(m_ShowImages, false);
-  RayCastImages(m_RayCastTrueImages, true);
-  RayCastImages(m_RayCastFalseImages, false);
-  ActiveObject(m_ObjActiveTrue, true);
-  ActiveObject(m_ObjActiveFalse, false);
-  Visiable(m_VisiableImages);
-  InVisiable(m_InVisiableImages);
+operation_steps::Switches OperationBase::SwitchLists() const {
+  return {m_HideImages,    m_ShowImages,     m_RayCastTrueImages, m_RayCastFalseImages,
+          m_ObjActiveTrue, m_ObjActiveFalse, m_VisiableImages,    m_InVisiableImages};
 }
 
-void OperationBase::Complete() {
-  HideImages(m_HideImages, true);
-  ShowImages(m_ShowImages, true);
-  RayCastImages(m_RayCastTrueImages, true);
-  RayCastImages(m_RayCastFalseImages, false);
-  ActiveObject(m_ObjActiveTrue, true);
-  ActiveObject(m_ObjActiveFalse, false);
-  Visiable(m_VisiableImages);
-  InVisiable(m_InVisiableImages);
-}
+void OperationBase::RunTween() { operation_steps::Apply(*this, SwitchLists(), false); }
 
-void OperationBase::FlipTween() {
-  HideImages(m_ShowImages, false);
-  ShowImages(m_HideImages, false);
-  RayCastImages(m_RayCastTrueImages, false);
-  RayCastImages(m_RayCastFalseImages, true);
-  ActiveObject(m_ObjActiveTrue, false);
-  ActiveObject(m_ObjActiveFalse, true);
-  Visiable(m_InVisiableImages);
-  InVisiable(m_VisiableImages);
-}
+void OperationBase::Complete() { operation_steps::Apply(*this, SwitchLists(), true); }
+
+void OperationBase::FlipTween() { operation_steps::Flip(*this, SwitchLists()); }
 
 QUORVAN_COMPONENT(OperationBase, GameBase, FIELD(m_AfterInit), FIELD(m_OperationName), FIELD(m_DeleteOperationName),
                   FIELD(m_SelectItem), FIELD(m_GetItemNames), FIELD(m_DeleteItemNames), FIELD(m_DeleteItems),

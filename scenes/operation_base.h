@@ -12,6 +12,7 @@
 #include "puzzles/lock_base.h"
 #include "scenes/delete_item.h"
 #include "scenes/oper_select_item.h"
+#include "scenes/operation_steps.h"
 #include "ui/anim_components.h"
 #include "ui/drag_base.h"
 #include "ui/game_base.h"
@@ -78,6 +79,7 @@ class OperationBase : public GameBase, public engine::IPointerClickHandler {
   void RunTween();
 
  private:
+  operation_steps::Switches SwitchLists() const;
   void SceneChange(std::function<void()> callBack);
   void ChatAfter(std::function<void()> callBack);
 };

@@ -4,6 +4,7 @@
 #include "gamedata/data_mgr.h"
 #include "puzzles/lock_base.h"
 #include "scenes/operation_base.h"
+#include "scenes/operation_steps.h"
 #include "scenes/window_main.h"
 
 void OperationGroup::Init() {
@@ -89,8 +90,7 @@ void OperationGroup::CompleteTween(std::function<void()> callBack) {
     if (OperationGroup* group = self.Get()) group->SceneChange();
   };
   (void)callBack;  // the group runs no callback
-  if (!m_BeforChat.empty()) StartChat(m_BeforChat, next, false);
-  else next();
+  operation_steps::ChatThen(*this, m_BeforChat, false, next);
 }
 
 void OperationGroup::SceneChange() {
@@ -101,23 +101,11 @@ void OperationGroup::SceneChange() {
     auto end = [self] {
       if (OperationGroup* g = self.Get()) g->CompleteEnd(nullptr);
     };
-    if (!group->m_EndChat.empty()) group->StartChat(group->m_EndChat, end, false);
-    else end();
+    operation_steps::ChatThen(*group, group->m_EndChat, false, end);
   };
   auto playTweens = [self](std::function<void()> then) {
-    OperationGroup* group = self.Get();
-    if (!group) return;
-    AnimationComponent* anim = group->m_AnimCom.Get();
-    if (!anim) {
-      then();
-      return;
-    }
-    engine::Ref<AnimationComponent> animRef(anim);
-    anim->OnEndCall = [animRef, then] {
-      if (AnimationComponent* a = animRef.Get()) a->OnEndCall = nullptr;
-      then();
-    };
-    anim->PlayTweener();
+    if (OperationGroup* group = self.Get())
+      operation_steps::PlayTweensThen(group->m_AnimCom.Get(), std::move(then));
   };
   if (isTweenFirstRun) {
     RunTween();
@@ -145,38 +133,16 @@ void OperationGroup::CompleteEnd(std::function<void()> callBack) {
   SetCanTouch(true);
 }
 
-void OperationGroup::RunTween() {
-  HideImages(m_HideImages, false);
-  ShowImages(m_ShowImages, false);
-  RayCastImages(m_RayCastTrueImages, true);
-  RayCastImages(m_RayCastFalseImages, false);
-  ActiveObject(m_ObjActiveTrue, true);
-  ActiveObject(m_ObjActiveFalse, false);
-  Visiable(m_VisiableImages);
-  InVisiable(m_InVisiableImages);
+operation_steps::Switches OperationGroup::SwitchLists() const {
+  return {m_HideImages,    m_ShowImages,     m_RayCastTrueImages, m_RayCastFalseImages,
+          m_ObjActiveTrue, m_ObjActiveFalse, m_VisiableImages,    m_InVisiableImages};
 }
 
-void OperationGroup::Complete() {
-  HideImages(m_HideImages, true);
-  ShowImages(m_ShowImages, true);
-  RayCastImages(m_RayCastTrueImages, true);
-  RayCastImages(m_RayCastFalseImages, false);
-  ActiveObject(m_ObjActiveTrue, true);
-  ActiveObject(m_ObjActiveFalse, false);
-  Visiable(m_VisiableImages);
-  InVisiable(m_InVisiableImages);
-}
+void OperationGroup::RunTween() { operation_steps::Apply(*this, SwitchLists(), false); }
 
-void OperationGroup::FlipTween() {
-  HideImages(m_ShowImages, false);
-  ShowImages(m_HideImages, false);
-  RayCastImages(m_RayCastTrueImages, false);
-  RayCastImages(m_RayCastFalseImages, true);
-  ActiveObject(m_ObjActiveTrue, false);
-  ActiveObject(m_ObjActiveFalse, true);
-  Visiable(m_InVisiableImages);
-  InVisiable(m_VisiableImages);
-}
+void OperationGroup::Complete() { operation_steps::Apply(*this, SwitchLists(), true); }
+
+void OperationGroup::FlipTween() { operation_steps::Flip(*this, SwitchLists()); }
 
 QUORVAN_COMPONENT(OperationGroup, GameBase, FIELD(m_AfterInit), FIELD(m_OperationName), FIELD(m_OperationBase),
                   FIELD(m_LockBase), FIELD(m_DeleteItemNames), FIELD(m_HideImages), FIELD(m_RayCastFalseImages),

@@ -9,6 +9,7 @@
 #include "engine/ui/ui.h"
 #include "ui/anim_components.h"
 #include "ui/drag_base.h"
+#include "scenes/operation_steps.h"
 #include "ui/game_base.h"
 
 class LockBase;
@@ -57,6 +58,7 @@ class OperationGroup : public GameBase {
   bool canCall = true;
 
  private:
+  operation_steps::Switches SwitchLists() const;
   void RunTween();
   void SceneChange();
 };

@@ -27,11 +27,6 @@ class OperationGroupTest : public SceneFixture {
     group->m_ObjActiveTrue = {door};
     group->m_CompleteCall.m_CallBackEvent.AddListener([this] { ++events; });
   }
-  OperationBase* MakeOp(const std::string& key) {
-    auto* op = Element(key, chapter->transform())->AddComponent<OperationBase>();
-    op->m_OperationName = key;
-    return op;
-  }
 
   OperationBase* a = nullptr;
   OperationBase* b = nullptr;

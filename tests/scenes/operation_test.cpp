@@ -19,11 +19,7 @@ using scenes_testing::SceneFixture;
 
 class OperationTest : public SceneFixture {
  public:
-  TapTestOp* MakeOp(const std::string& key) {
-    auto* op = Element(key, chapter->transform())->AddComponent<TapTestOp>();
-    op->m_OperationName = key;
-    return op;
-  }
+  TapTestOp* MakeOp(const std::string& key) { return SceneFixture::MakeOp<TapTestOp>(key); }
   engine::Image* MakeImage(const std::string& name, float alpha) {
     auto* image = Element(name, chapter->transform())->AddComponent<engine::Image>();
     GameBase::SetAlpha(image, alpha);

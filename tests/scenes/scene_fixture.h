@@ -8,6 +8,7 @@
 #include "phone/window_phone.h"
 #include "scenes/bag_item.h"
 #include "scenes/mission_base.h"
+#include "scenes/operation_base.h"
 #include "scenes/window_main.h"
 #include "support/game_fixture.h"
 #include "ui/panel_base.h"
@@ -59,6 +60,13 @@ class SceneFixture : public ui_testing::GameFixture {
     std::vector<std::string> names;
     for (BagItem* slot : Column()) names.push_back(slot->m_Info() ? slot->m_Info()->m_ItemName : "");
     return names;
+  }
+  // An operation of that key in the chapter root.
+  template <class T = OperationBase>
+  T* MakeOp(const std::string& key) {
+    auto* op = Element(key, chapter->transform())->AddComponent<T>();
+    op->m_OperationName = key;
+    return op;
   }
   BagItem* Give(const std::string& name) { return bag->GetItemId(name, false, true); }
   void Tap(BagItem* slot) { slot->Btn_ItemClick(); }
