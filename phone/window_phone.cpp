@@ -17,6 +17,10 @@ void Window_Phone::Open() {
   IsOpen = true;
   WindowBase::Open();
   CheckHasNew();
+  // The survey page (clues) first.
+  if (PhoneClueWindow* clues = m_PhoneClueWindow.Get()) clues->gameObject()->SetActive(true);
+  if (PhoneMailWindow* mails = m_PhoneMailWindow.Get()) mails->gameObject()->SetActive(false);
+  if (PhoneChatsWindow* chats = m_PhoneChatsWindow.Get()) chats->gameObject()->SetActive(false);
 }
 
 void Window_Phone::Close() { WindowBase::Close(); }

@@ -434,6 +434,27 @@ TEST_F(BagTest, ATouchPlacesTheClickRingThereAndPlaysIt) {
   EXPECT_NEAR(ring->localScale().x, 0, 1e-3f) << "shrinks away";
 }
 
+TEST_F(BagTest, ClearingThePhoneNowClosesItAndForgetsItsPages) {
+  bag->m_Phone->InitMissisonInfo("1001", "");
+  bag->GetMail("1_005");
+  bag->Btn_Phone();
+  Advance(0.35);
+  ASSERT_TRUE(bag->m_Phone->IsOpen);
+  EXPECT_TRUE(PhoneClueWindow::Instance()->gameObject()->activeSelf()) << "the survey page first";
+  EXPECT_FALSE(PhoneMailWindow::Instance()->gameObject()->activeSelf());
+  bag->m_Phone->CloseClearPhoneNow();
+  EXPECT_FALSE(bag->m_Phone->IsOpen);
+  EXPECT_FALSE(bag->m_Phone->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(bag->m_PhoneTrans->localPosition().y, -1136);
+  EXPECT_TRUE(PhoneMailWindow::Instance()->m_MailList.empty());
+  EXPECT_TRUE(GameDataManager::HasMailByName("1_005")) << "the archive keeps it";
+  EXPECT_FALSE(bag->m_Phone->CheckChatEnd());
+
+  EXPECT_FALSE(Window_Phone::IsReSelect());
+  Window_Phone::SetIsReSelect(true);
+  EXPECT_TRUE(Window_Phone::IsReSelect());
+}
+
 // ---- the bag archive ----
 
 TEST_F(BagTest, TheBagComesBackInItsOrderAfterARestart) {
