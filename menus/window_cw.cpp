@@ -12,7 +12,7 @@ Window_CW* Window_CW::OpenWindow() {
   return wm ? wm->OpenWindow<Window_CW>(WindowName::Window_CW) : nullptr;
 }
 
-void Window_CW::ShowCWClueTip(ClueInfo* info, std::function<void()> act) {
+void Window_CW::ShowCWClueTip(const ClueInfo* info, std::function<void()> act) {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect("sound_102");
   if (engine::Text* title = m_Title.Get()) Extension::SetText(title, info ? info->ID : std::string());
   if (engine::Text* content = m_Content.Get()) content->SetText("");

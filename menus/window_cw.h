@@ -16,7 +16,7 @@ class Window_CW : public WindowBase {
   // cannot be made.
   static Window_CW* OpenWindow();
   // The clue-received card: `act` runs 1 s later, the dialog closes itself after 1.01 s.
-  void ShowCWClueTip(ClueInfo* info, std::function<void()> act);
+  void ShowCWClueTip(const ClueInfo* info, std::function<void()> act);
   // The offer of a rewarded advert worth `Num` gold.
   void ShowADConfirm(int Num);
 

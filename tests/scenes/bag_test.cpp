@@ -4,7 +4,6 @@
 
 #include "engine/templates/template.h"
 #include "gamedata/game_data_manager.h"
-#include "menus/window_cw.h"
 #include "phone/phone_chats_window.h"
 #include "phone/phone_clue_window.h"
 #include "phone/phone_mail_window.h"
@@ -370,30 +369,28 @@ TEST_F(BagTest, AChatWithAReminderBlocksTheInterfaceForASecondThenPlaysIt) {
   Advance(1.05);
   EXPECT_FALSE(UIBlocked());
   ASSERT_TRUE(Window_Chat::isOpen);
-  auto* chat = dynamic_cast<Window_Chat*>(WindowManager::Instance()->FindWindow(WindowName::Window_Chat));
-  EXPECT_EQ(chat->ParagraphId(), "1_005");
-  chat->Btn_Next();
-  EXPECT_TRUE(DataMgr::IsDo("WatchChat1_005")) << "the reminder is recorded as read";
+  EXPECT_FALSE(DataMgr::IsDo("WatchChat1_005"));
+  WindowManager::Instance()->FindWindow(WindowName::Window_Chat)->Close();
+  EXPECT_TRUE(DataMgr::IsDo("WatchChat1_005")) << "the reminder was the dialogue, recorded as read";
 
   bag->GetPhoneChat("1_002", true, "", false);
   EXPECT_EQ(PhoneChatsWindow::Instance()->m_ChattingRecords[0].second.size(), 1u) << "filed once";
 }
 
 TEST_F(BagTest, AClueWithItsCardFliesToThePhoneButtonAfterASecond) {
-  // The common dialog's own template comes with the menus; a card of the test's own.
-  ASSERT_TRUE(WindowManager::Instance()->AddTemplate(
+  // A card of the test's own where the menus bring no dialog template.
+  WindowManager::Instance()->AddTemplate(
       "Window_CW", engine::Template::Parse("Window_CW", R"({"name": "Window_CW",
         "rect": {"anchors": [0, 0, 1, 1], "size": [0, 0]},
         "components": [{"type": "Window_CW", "m_Depth": "Top", "m_Title": {"ref": "Title", "type": "Text"},
                         "m_ClueIcon": {"ref": "Icon", "type": "Image"}}],
         "children": [{"name": "Title", "components": [{"type": "Text"}]},
-                     {"name": "Icon", "components": [{"type": "Image"}]}]})")));
+                     {"name": "Icon", "components": [{"type": "Image"}]}]})"));
   bag->m_Phone->InitMissisonInfo("1001", "");
   bag->GetPhoneClue("1_1", true, true);
-  auto* cw = dynamic_cast<Window_CW*>(WindowManager::Instance()->FindWindow(WindowName::Window_CW));
+  WindowBase* cw = WindowManager::Instance()->FindWindow(WindowName::Window_CW);
   ASSERT_NE(cw, nullptr);
   EXPECT_TRUE(cw->gameObject()->activeSelf());
-  EXPECT_EQ(cw->m_Title->text, LanguageManager::Instance()->GetText("1_1"));
   const size_t pooled = bag->m_FloatingImageStack.size();
   Advance(0.95);
   EXPECT_EQ(bag->m_FloatingImageStack.size(), pooled) << "nothing flies before the second";

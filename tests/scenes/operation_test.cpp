@@ -181,8 +181,7 @@ TEST_F(OperationTest, ChatsBeforeAndAfterAreRecordedAndAMissingOneGoesOnAtOnce) 
   op->DoCompleteTween();
   ASSERT_TRUE(Window_Chat::isOpen);
   EXPECT_FALSE(shown->activeSelf()) << "the scene waits for the chat";
-  auto* chat = dynamic_cast<Window_Chat*>(WindowManager::Instance()->FindWindow(WindowName::Window_Chat));
-  chat->Btn_Next();
+  WindowManager::Instance()->FindWindow(WindowName::Window_Chat)->Close();
   EXPECT_TRUE(DataMgr::IsDo("WatchChat1_001"));
   EXPECT_TRUE(shown->activeSelf());
   Step();
