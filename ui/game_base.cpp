@@ -30,7 +30,13 @@ Window_Chat* GameBase::StartChat(const std::string& ParagraphId, std::function<v
 }
 
 void GameBase::DelayStart(float Time, std::function<void()> Action) {
-  if (auto* runner = Q_SDK::DelayCallAction::Instance()) runner->DelayStart(Time, std::move(Action));
+  // The shared runner outlives every chapter: the call is dropped once this object is gone,
+  // so it never reaches a closed chapter or the next chapter's archive.
+  engine::Ref<GameBase> self(this);
+  if (auto* runner = Q_SDK::DelayCallAction::Instance())
+    runner->DelayStart(Time, [self, action = std::move(Action)] {
+      if (self && action) action();
+    });
 }
 
 void GameBase::AddCoroutine(const std::string& name, engine::Routine routine) {

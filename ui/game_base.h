@@ -27,6 +27,7 @@ class GameBase : public engine::Behaviour {
 
   Window_Chat* StartChat(const std::string& ParagraphId, std::function<void()> FinishedCallBack, bool IsSave);
 
+  // After `Time` seconds of game time on the shared runner, unless this object is gone.
   void DelayStart(float Time, std::function<void()> Action);
   void DelayAction(float Time, std::function<void()> Action) { DelayStart(Time, std::move(Action)); }
   void AddCoroutine(const std::string& name, engine::Routine routine);

@@ -175,7 +175,7 @@ void BagPopBase::Close() {
     bag->DeleteItem(item);
     PopMgr::Instance()->DestroyBagPop(item);
   } else {
-    bag->CloseBagPop();
+    bag->CloseBagPop(bagItemName_);
   }
 }
 

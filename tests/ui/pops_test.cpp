@@ -17,6 +17,10 @@ constexpr const char* kKeyPop = R"({"name": "KeyPop", "rect": {"size": [300, 300
   "components": [{"type": "Image"}, {"type": "BagPopBase", "m_ShowFg": false}]})";
 constexpr const char* kDoorPop = R"({"name": "DoorPop", "rect": {"size": [300, 300]},
   "components": [{"type": "BagPopBase"}]})";
+constexpr const char* kLetterPop = R"({"name": "Item1_Letter", "rect": {"size": [300, 300]},
+  "components": [{"type": "BagPopBase"}]})";
+constexpr const char* kSpareKeyPop = R"({"name": "Item1_SpareKey", "rect": {"size": [300, 300]},
+  "components": [{"type": "BagPopBase"}]})";
 
 TEST(PopZoom, OffsetTowardTheTapOnAPhoneScreen) {
   const engine::Vector2 screen{1080, 2340};
@@ -40,7 +44,10 @@ class PopsTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    PackTemplates("chapter1_prefabs", {{"KeyPop", kKeyPop}, {"DoorPop", kDoorPop}});
+    PackTemplates("chapter1_prefabs", {{"KeyPop", kKeyPop},
+                                       {"DoorPop", kDoorPop},
+                                       {"Item1_Letter", kLetterPop},
+                                       {"Item1_SpareKey", kSpareKeyPop}});
     StartGame();
     LoadBundle("chapter1_prefabs");
     OpenChapterArchives();
@@ -206,30 +213,33 @@ TEST_F(PopsTest, ClosingABagPopWithoutAMainWindowIsLoggedAndSkipped) {
 }
 
 TEST_F(PopsTest, ABagPopDeletesItsItemOnlyOnceEveryOperationInsideIsDone) {
-  ASSERT_NE(WindowManager::Instance()->OpenWindow<Window_Main>(WindowName::Window_Main), nullptr);
-  GameDataManager::SaveGetBagData("KeyPop");
-  GameDataManager::SaveGetBagData("DoorPop");
-  pops().OpenBagPop("DoorPop");
+  // Bag pop-ups bear the names of their items: two items of the bag table.
+  Window_Main* bag = WindowManager::Instance()->OpenWindow<Window_Main>(WindowName::Window_Main);
+  ASSERT_NE(bag, nullptr);
+  ASSERT_NE(bag->GetItemId("Item1_Letter", false, true), nullptr);
+  ASSERT_NE(bag->GetItemId("Item1_SpareKey", false, true), nullptr);
+  pops().OpenBagPop("Item1_SpareKey");
   pops().CloseBagPop();
-  EXPECT_TRUE(GameDataManager::HaveBagItem("DoorPop")) << "no operations: never deleted";
+  EXPECT_TRUE(GameDataManager::HaveBagItem("Item1_SpareKey")) << "no operations: never deleted";
 
-  pops().OpenBagPop("KeyPop");
+  pops().OpenBagPop("Item1_Letter");
   auto* key = dynamic_cast<BagPopBase*>(pops().OpenedBagPop.Get());
   auto* op = Element("Turn", key->gameObject()->transform())->AddComponent<OperationBase>();
   op->m_OperationName = "M1_TurnKey";
   key->m_Operations = {op};
   pops().CloseBagPop();
-  EXPECT_TRUE(GameDataManager::HaveBagItem("KeyPop"));
+  EXPECT_TRUE(GameDataManager::HaveBagItem("Item1_Letter"));
   EXPECT_FALSE(key->m_IsDelete);
 
   DataMgr::SaveDo("M1_TurnKey");
   engine::Ref<BagPopBase> ref(key);
-  pops().OpenBagPop("KeyPop");
+  pops().OpenBagPop("Item1_Letter");
   pops().CloseBagPop();
   Step();
-  EXPECT_FALSE(GameDataManager::HaveBagItem("KeyPop"));
+  EXPECT_FALSE(GameDataManager::HaveBagItem("Item1_Letter"));
+  EXPECT_FALSE(bag->HasItem("Item1_Letter"));
   EXPECT_FALSE(ref) << "destroyed with its item";
-  EXPECT_EQ(pops().m_BagPopDic.count("KeyPop"), 0u);
+  EXPECT_EQ(pops().m_BagPopDic.count("Item1_Letter"), 0u);
 }
 
 TEST_F(PopsTest, OpeningRuleFollowsTheListedOperationsLocksAndKeys) {
