@@ -7,7 +7,10 @@ class Window_Start : public WindowBase {
   static Window_Start* OpenWindow();
   // Closes the title window without destroying it.
   static void CloseWindow();
+  // Stores the setting "ChapterNum" each time the window opens.
   void Open() override;
+  // Starts (or continues) the current chapter.
+  void Btn_Start();
 
   int ChapterNum = 2;
 };

@@ -4,4 +4,9 @@
 
 int OperationBase::m_Value() const { return DataMgr::GetInt(m_OperationName, 0); }
 
-QUORVAN_COMPONENT(OperationBase, GameBase, FIELD(m_OperationName));
+void OperationBase::CompleteTween(std::function<void()> callBack) {
+  DataMgr::SaveDo(m_OperationName);
+  if (callBack) callBack();
+}
+
+QUORVAN_COMPONENT(OperationBase, GameBase, FIELD(m_OperationName), METHOD(DoCompleteTween));
