@@ -6,6 +6,7 @@
 #include "engine/ui/test_driver.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
+#include "menus/window_start.h"
 #include "menus/window_cw.h"
 #include "phone/window_phone.h"
 #include "scenes/mission_base.h"
@@ -43,8 +44,10 @@ class ChapterFixture : public ui_testing::GameFixture {
     for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) Step();
     return done();
   }
-  // Opens the chapter resuming at `exitScene` (no opening), the main window first.
+  // Opens the chapter resuming at `exitScene` (no opening), the main window first, as the
+  // title's start does.
   void ResumeChapter(int chapter, const std::string& exitScene) {
+    Window_Start::CloseWindow();
     GameDataManager::GetMissionDatas(chapter);
     DataMgr::SetNowChapter(chapter);
     DataMgr::SetExitSceneName(exitScene);
