@@ -271,4 +271,25 @@ TEST_F(ChapterRootTest, TheSchoolBagCodeIsOneArraySharedWithItsReaders) {
   EXPECT_EQ(*reader, (std::vector<int>{1, 0, 2, 0, 0, 0}));
 }
 
+TEST_F(ChapterRootTest, ThePhoneKeepsOnlyTheChaptersEndOperationsStillUndone) {
+  StartGame();
+  Window_Main::OpenWindow();
+  ResumeChapter(1, "M1_1_Study");
+  auto* done = Element("Done", Now()->gameObject()->transform())->AddComponent<OperationBase>();
+  done->m_OperationName = "M1_DoneOp";
+  auto* open = Element("Open", Now()->gameObject()->transform())->AddComponent<OperationBase>();
+  open->m_OperationName = "M1_OpenOp";
+  DataMgr::SaveDo("M1_DoneOp");
+  Now()->m_PhoneEndOp = {PhoneEndOp{"M1_A", done}, PhoneEndOp{"M1_B", open}};
+  Now()->m_NoClosePhoneEndOp = {PhoneEndOp{"M1_C", open}};
+  Window_Phone* phone = Window_Phone::Instance.Get();
+  ASSERT_NE(phone, nullptr);
+  phone->InitMissisonInfo("detective", "M1_Remind");
+  ASSERT_EQ(phone->m_PhoneEndOps.size(), 1u);
+  EXPECT_EQ(phone->m_PhoneEndOps[0].PreOpName, "M1_B");
+  EXPECT_EQ(phone->m_NoClosePhoneEndOps.size(), 1u);
+  EXPECT_EQ(phone->m_LimitChatID, "M1_Remind");
+  EXPECT_FALSE(phone->CheckHasNew());
+}
+
 }  // namespace
