@@ -40,23 +40,14 @@ void Window_CW::ShowReSelect(std::function<void()> Yact, std::function<void()> N
   m_CancelCallback = std::move(Nact);
 }
 
-// The dialog closes before the callback runs, so a callback may show the dialog again.
-void Window_CW::Btn_CWYes() {
-  Effect("button");
-  Close();
-  if (m_YesCallback) {
-    auto act = m_YesCallback;
-    act();
-  }
-}
+void Window_CW::Btn_CWYes() { Answer(m_YesCallback); }
+void Window_CW::Btn_CWCancel() { Answer(m_CancelCallback); }
 
-void Window_CW::Btn_CWCancel() {
+// The dialog closes before the callback runs, so a callback may show the dialog again.
+void Window_CW::Answer(std::function<void()> callback) {
   Effect("button");
   Close();
-  if (m_CancelCallback) {
-    auto act = m_CancelCallback;
-    act();
-  }
+  if (callback) callback();
 }
 
 QUORVAN_COMPONENT(Window_CW, WindowBase, FIELD(m_CWTitleText), FIELD(m_CWContent), FIELD(m_CWOKText),

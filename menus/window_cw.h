@@ -27,4 +27,8 @@ class Window_CW : public WindowBase {
   engine::Ref<engine::GameObject> m_CWOkGo;
   std::function<void()> m_YesCallback;
   std::function<void()> m_CancelCallback;
+
+ private:
+  // A copy: the callback may replace the dialog's callbacks.
+  void Answer(std::function<void()> callback);
 };

@@ -176,8 +176,7 @@ void MissionManager::CloseMissionNow(bool isclearphone) {
   PopMgr::Instance()->ClearAll();
   if (isclearphone)
     if (Window_Phone* phone = Window_Phone::Instance.Get()) phone->CloseClearPhoneNow();
-  if (WindowManager* wm = WindowManager::Instance())
-    if (wm->FindWindow(WindowName::Window_QuickMove)) wm->CloseWindow(WindowName::Window_QuickMove, true);
+  if (WindowManager* wm = WindowManager::Instance()) wm->CloseWindow(WindowName::Window_QuickMove, true);
   m_MissionNow = nullptr;
   NowOpenScene = nullptr;
 }
