@@ -11,9 +11,8 @@ Window_Notice* Window_Notice::OpenNoticePage(const std::string& DesID) {
 }
 
 void Window_Notice::ShowNotice(const std::string& DesID) {
-  m_DesID = DesID;
   LanguageManager* lang = LanguageManager::Instance();
   if (engine::Text* text = m_NoticeText.Get()) text->SetText(lang ? lang->GetText(DesID) : DesID);
 }
 
-QUORVAN_COMPONENT(Window_Notice, WindowBase, FIELD(m_NoticeText), FIELD(m_PerWordSpeed));
+QUORVAN_COMPONENT(Window_Notice, WindowBase, FIELD(m_NoticeText));

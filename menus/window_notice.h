@@ -13,6 +13,4 @@ class Window_Notice : public WindowBase {
   void ShowNotice(const std::string& DesID);
 
   engine::Ref<engine::Text> m_NoticeText;
-  float m_PerWordSpeed = 0.05f;
-  std::string m_DesID;
 };
