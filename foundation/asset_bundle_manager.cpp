@@ -63,11 +63,15 @@ std::string AssetBundleLoad::GetTexturesName(int chapter) { return ChapterGroup(
 std::string AssetBundleLoad::GetPrefabName(int chapter) { return ChapterGroup(chapter, "prefabs"); }
 std::string AssetBundleLoad::GetOthersName(int chapter) { return ChapterGroup(chapter, "others"); }
 
-void AssetBundleLoad::AssetBundleLoadByChapter(int chapter, std::function<void()> call) {
+void AssetBundleLoad::AssetBundleLoadByChapter(int chapter, std::function<void()> call,
+                                               std::function<void()> onFiald) {
   AssetBundleManager* manager = AssetBundleManager::Instance();
-  if (!manager) return;
+  if (!manager) {
+    if (onFiald) onFiald();
+    return;
+  }
   manager->LoadAssetBundleAsync({GetTexturesName(chapter), GetPrefabName(chapter), GetOthersName(chapter)},
-                                std::move(call), nullptr);
+                                std::move(call), std::move(onFiald));
 }
 
 QUORVAN_COMPONENT(AssetBundleManager, engine::Behaviour);

@@ -49,8 +49,9 @@ class AssetBundleManager : public Quorvan::Core::MonoSingleton<AssetBundleManage
 
 class AssetBundleLoad {
  public:
-  // Loads the chapter's textures, prefabs and others bundles, then runs `call`.
-  static void AssetBundleLoadByChapter(int chapter, std::function<void()> call);
+  // Loads the chapter's textures, prefabs and others bundles, then runs `call`; `onFiald` runs
+  // once when one of them cannot be loaded.
+  static void AssetBundleLoadByChapter(int chapter, std::function<void()> call, std::function<void()> onFiald = nullptr);
   static std::string GetTexturesName(int chapter);
   static std::string GetPrefabName(int chapter);
   static std::string GetOthersName(int chapter);

@@ -9,6 +9,7 @@
 #include "foundation/log.h"
 #include "foundation/secret_settings.h"
 #include "foundation/tools.h"
+#include "gamedata/data_mgr.h"
 #include "gamedata/file_manager.h"
 #include "gamedata/game_data_manager.h"
 #include "gamedata/language_manager.h"
@@ -155,7 +156,13 @@ void GameManager::ShowLogoEnd() {
 }
 
 void GameManager::BackToStart() {
+  DataMgr::IsReView = false;
+  MissionManager* missions = MissionManager::Instance();
+  if (missions) missions->CloseMissionNow(false);
+  if (WindowManager* wm = WindowManager::Instance()) wm->CloseMainWindow();
+  if (UIRoot* root = UIRoot::Instance()) root->CloseLimit();
   Window_Start::OpenWindow();
+  if (missions) missions->ClearAll();
 }
 
 void GameManager::GameTimeScale(float scale) {

@@ -1,6 +1,6 @@
 #include "menus/window_notice.h"
 
-#include "gamedata/extension.h"
+#include "gamedata/language_manager.h"
 #include "ui/window_manager.h"
 
 Window_Notice* Window_Notice::OpenNoticePage(const std::string& DesID) {
@@ -11,7 +11,8 @@ Window_Notice* Window_Notice::OpenNoticePage(const std::string& DesID) {
 }
 
 void Window_Notice::ShowNotice(const std::string& DesID) {
-  if (m_NoticeText) Extension::SetText(m_NoticeText.Get(), DesID);
+  LanguageManager* lang = LanguageManager::Instance();
+  if (engine::Text* text = m_NoticeText.Get()) text->SetText(lang ? lang->GetText(DesID) : DesID);
 }
 
 QUORVAN_COMPONENT(Window_Notice, WindowBase, FIELD(m_NoticeText));

@@ -1,6 +1,5 @@
 #pragma once
-// The notice page shown when the build's last chapter is done. So far it shows the notice's
-// text; the typing, the links and the way back come with the notice page itself.
+// The notice page. Least form for the chapters: opening it with a notice text.
 #include <string>
 
 #include "engine/engine.h"
@@ -9,8 +8,7 @@
 
 class Window_Notice : public WindowBase {
  public:
-  // Opens the page with the language text of `DesID`; null (with the window manager's error)
-  // when there is no page.
+  // Opens the notice window and shows the notice text of that id.
   static Window_Notice* OpenNoticePage(const std::string& DesID);
   void ShowNotice(const std::string& DesID);
 

@@ -5,6 +5,9 @@
 #include "phone/phone_chats_window.h"
 #include "phone/phone_clue_window.h"
 #include "phone/phone_mail_window.h"
+#include "scenes/mission_base.h"
+#include "scenes/mission_manager.h"
+#include "scenes/operation_base.h"
 #include "scenes/window_main.h"
 
 void Window_Phone::Init(WindowName Name) {
@@ -23,7 +26,10 @@ void Window_Phone::Open() {
   if (PhoneChatsWindow* chats = m_PhoneChatsWindow.Get()) chats->gameObject()->SetActive(false);
 }
 
-void Window_Phone::Close() { WindowBase::Close(); }
+void Window_Phone::Close() {
+  IsOpen = false;
+  WindowBase::Close();
+}
 
 void Window_Phone::ShowMask() {
   engine::Image* mask = m_Mask.Get();
@@ -47,6 +53,16 @@ bool Window_Phone::CheckChatEnd() { return false; }
 void Window_Phone::InitMissisonInfo(const std::string& _Owner, const std::string& _LimitChatID) {
   m_Owner = _Owner;
   m_LimitChatID = _LimitChatID;
+  m_PhoneEndOps.clear();
+  m_NoClosePhoneEndOps.clear();
+  MissionManager* missions = MissionManager::Instance();
+  if (MissionBase* now = missions ? missions->m_MissionNow.Get() : nullptr) {
+    auto undone = [](const PhoneEndOp& pair) { return !pair.EndOp || pair.EndOp->m_Value() <= 0; };
+    for (const auto& pair : now->m_PhoneEndOp)
+      if (undone(pair)) m_PhoneEndOps.push_back(pair);
+    for (const auto& pair : now->m_NoClosePhoneEndOp)
+      if (undone(pair)) m_NoClosePhoneEndOps.push_back(pair);
+  }
   if (PhoneChatsWindow* chats = m_PhoneChatsWindow.Get()) chats->Init(this);
   if (PhoneMailWindow* mails = m_PhoneMailWindow.Get()) mails->Init(this);
   if (PhoneClueWindow* clues = m_PhoneClueWindow.Get()) clues->Init(this);
@@ -55,6 +71,10 @@ void Window_Phone::InitMissisonInfo(const std::string& _Owner, const std::string
 
 void Window_Phone::CloseClearPhoneNow() {
   IsOpen = false;
+  m_Owner.clear();
+  m_LimitChatID.clear();
+  m_PhoneEndOps.clear();
+  m_NoClosePhoneEndOps.clear();
   if (engine::Image* mask = m_Mask.Get()) mask->gameObject()->SetActive(false);
   if (PhoneChatsWindow* chats = m_PhoneChatsWindow.Get()) chats->ClearData();
   if (PhoneMailWindow* mails = m_PhoneMailWindow.Get()) mails->ClearData();

@@ -3,11 +3,13 @@
 // something on its pages is new. Its pages are rebuilt from the chapter's archives each time
 // a chapter opens (InitMissisonInfo).
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
 #include "ui/window_base.h"
 
+struct PhoneEndOp;
 class PhoneChatsWindow;
 class PhoneClueWindow;
 class PhoneMailWindow;
@@ -43,6 +45,9 @@ class Window_Phone : public WindowBase {
   engine::Ref<PhoneClueWindow> m_PhoneClueWindow;
   engine::Ref<PhoneMailWindow> m_PhoneMailWindow;
   engine::Ref<PhoneChatsWindow> m_PhoneChatsWindow;
+  // The open chapter's end operations still undone when it opened.
+  std::vector<PhoneEndOp> m_PhoneEndOps;
+  std::vector<PhoneEndOp> m_NoClosePhoneEndOps;
 
   static void ResetForTests() { s_instance = nullptr; }
 

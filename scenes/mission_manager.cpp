@@ -1,12 +1,34 @@
 #include "scenes/mission_manager.h"
 
+#include "foundation/asset_bundle_manager.h"
+#include "foundation/delay_call_action.h"
 #include "foundation/game_manager.h"
 #include "foundation/log.h"
 #include "gamedata/data_mgr.h"
+#include "gamedata/file_manager.h"
 #include "gamedata/game_data_manager.h"
+#include "menus/window_start.h"
+#include "phone/window_phone.h"
 #include "scenes/mission_base.h"
+#include "scenes/mission_scene_base.h"
+#include "scenes/window_main.h"
 #include "ui/panel_base.h"
+#include "ui/pop_mgr.h"
 #include "ui/ui_root.h"
+#include "ui/window_manager.h"
+
+namespace {
+// Chapters beyond the last name are refused outside review.
+constexpr int kMissionNameCount = 7;
+
+void ResetBagIfOpen() {
+  WindowManager* wm = WindowManager::Instance();
+  if (auto* main = wm ? dynamic_cast<Window_Main*>(wm->FindWindow(WindowName::Window_Main)) : nullptr)
+    main->ResetBagInfo();
+}
+
+std::string ChapterText(MissionName Name) { return MissionNameText(static_cast<int>(Name)); }
+}  // namespace
 
 MissionManager* MissionManager::Instance() {
   if (!s_instance) {
@@ -21,12 +43,217 @@ void MissionManager::Init() {
   if (UIRoot* root = UIRoot::Instance()) m_MissionParent = root->m_MissionPanel;
 }
 
+// ---- starting ----
+
 void MissionManager::StartMission(int missionID, bool isReView, float ShowBlackTime) {
   DataMgr::IsReView = isReView;
-  if (isReView) DataMgr::SetNowChapter(missionID);
-  Log::i("MissionManager", "StartMission chapter " + std::to_string(missionID) + " review " + Log::Text(isReView) +
-                               " black " + DataMgr::FloatText(ShowBlackTime));
-  GameDataManager::GetMissionDatas(missionID);
+  UIRoot* root = UIRoot::Instance();
+  if (isReView) {
+    DataMgr::SetNowChapter(missionID);
+  } else if (missionID >= kMissionNameCount) {
+    if (root)
+      root->ShowBlack(1.0f, [] {
+        Window_Start::CloseWindow();
+        if (UIRoot* r = UIRoot::Instance()) r->HideBlack(0.3f);
+      });
+    return;
+  }
+  WindowManager* wm = WindowManager::Instance();
+  engine::Ref<Window_Main> main = wm ? wm->GetWindow<Window_Main>(WindowName::Window_Main) : nullptr;
+  if (!main) GameDataManager::GetMissionDatas(missionID);
+  // A fresh game: only a settings archive holding a current chapter of 0 or below leads here.
+  if (DataMgr::NowChapter() <= 0 && !DataMgr::IsGuideOK()) {
+    FileManager::DeleteFile("GameTips");
+    GameDataManager::ClearMissionDatas(0);
+    if (main) main->ResetBagInfo();
+  }
+  engine::Ref<MissionManager> self(this);
+  auto whenBlack = [self, missionID, main] {
+    if (!self) return;
+    Window_Start::CloseWindow();
+    self->OpenMission(static_cast<MissionName>(missionID), [] { Window_Main::OpenWindow(); });
+    if (main) main->ResetBagInfo();
+  };
+  if (root) root->ShowBlack(ShowBlackTime, whenBlack);
+  else whenBlack();
+}
+
+// ---- opening ----
+
+void MissionManager::OpenMission(MissionName Name, std::function<void()> BeforOpenCall) {
+  if (opening_) {
+    Log::w("MissionManager: a chapter is still loading; opening " + ChapterText(Name) + " ignored");
+    return;
+  }
+  if (m_MissionNow) CloseMissionNow(true);
+  const int chapter = static_cast<int>(Name);
+  if (chapter != DataMgr::NowChapter()) {
+    if (AssetBundleManager* assets = AssetBundleManager::Instance()) assets->UnloadMission();
+    isInitBag = true;
+  }
+  GameDataManager::GetMissionDatas(chapter);
+  if (isInitBag) {
+    ResetBagIfOpen();
+    isInitBag = false;
+  }
+  opening_ = true;
+  engine::Ref<MissionManager> self(this);
+  // Bundles already loaded answer inside the call.
+  AssetBundleLoad::AssetBundleLoadByChapter(
+      chapter,
+      [self, Name, BeforOpenCall] {
+        if (!self) return;
+        self->opening_ = false;
+        self->OnChapterLoaded(Name, BeforOpenCall);
+      },
+      [self, Name, chapter] {
+        if (!self) return;
+        self->opening_ = false;
+        self->FailOpen(Name, "its bundles did not load (" + AssetBundleLoad::GetTexturesName(chapter) + ", " +
+                                 AssetBundleLoad::GetPrefabName(chapter) + ", " +
+                                 AssetBundleLoad::GetOthersName(chapter) + ")");
+      });
+}
+
+std::shared_ptr<engine::Template> MissionManager::GetMissionPrefab(MissionName Name) {
+  const std::string key = ChapterText(Name);
+  std::lock_guard<std::mutex> lock(m_MissionPrefabLock);
+  auto it = m_MissionPrefabDic.find(key);
+  if (it != m_MissionPrefabDic.end()) return it->second;
+  AssetBundleManager* assets = AssetBundleManager::Instance();
+  auto tmpl = assets ? assets->LoadAsset<engine::Template>(LoadNowChapterAsset("prefabs"), key) : nullptr;
+  // A template that failed to load is not remembered: the next opening tries again.
+  if (tmpl) m_MissionPrefabDic.emplace(key, tmpl);
+  return tmpl;
+}
+
+void MissionManager::OnChapterLoaded(MissionName Name, const std::function<void()>& BeforOpenCall) {
+  DataMgr::SetNowChapter(static_cast<int>(Name));
+  Log::i("-------------------------初始化动画了------------------------------");
+  const std::string key = ChapterText(Name);
+  if (UIRoot* root = UIRoot::Instance()) root->InitMapImgAnimator(key + "Map");
+  auto held = m_MissionDic.find(Name);
+  MissionBase* mission = held != m_MissionDic.end() ? held->second.Get() : nullptr;
+  if (!mission) {
+    auto tmpl = GetMissionPrefab(Name);
+    if (!tmpl) {
+      FailOpen(Name, "no root template " + key);
+      return;
+    }
+    MissionManagerEx::Instance()->ClearAll();
+    engine::GameObject* go = tmpl->Instantiate();
+    mission = go ? go->GetComponent<MissionBase>() : nullptr;
+    if (!mission) {
+      if (go) engine::DestroyImmediate(go);
+      FailOpen(Name, "the template " + key + " has no chapter root (MissionBase)");
+      return;
+    }
+    if (engine::RectTransform* parent = m_MissionParent.Get()) go->transform()->SetParent(parent, false);
+    mission->Init(Name);
+    m_MissionDic[Name] = mission;
+  }
+  m_MissionNow = mission;
+  if (BeforOpenCall) BeforOpenCall();
+  if (MissionBase* now = m_MissionNow.Get()) now->Open();
+}
+
+void MissionManager::FailOpen(MissionName Name, const std::string& why) {
+  Log::e("MissionManager: chapter " + ChapterText(Name) + " cannot open: " + why + " (bundle " +
+         AssetBundleLoad::GetPrefabName(static_cast<int>(Name)) + ")");
+  if (GameManager* gm = GameManager::Instance()) gm->BackToStart();
+  if (UIRoot* root = UIRoot::Instance()) root->HideBlack(0.5f);
+}
+
+// ---- closing ----
+
+void MissionManager::CloseMissionNow(bool isclearphone) {
+  if (MissionBase* now = m_MissionNow.Get()) {
+    now->Close();
+    for (auto it = m_MissionDic.begin(); it != m_MissionDic.end();)
+      it = it->second == m_MissionNow || !it->second ? m_MissionDic.erase(it) : std::next(it);
+    engine::Destroy(now->gameObject());
+  }
+  PopMgr::Instance()->ClearAll();
+  if (isclearphone)
+    if (Window_Phone* phone = Window_Phone::Instance()) phone->CloseClearPhoneNow();
+  if (WindowManager* wm = WindowManager::Instance()) wm->CloseWindow(WindowName::Window_QuickMove, true);
+  m_MissionNow = nullptr;
+  NowOpenScene = nullptr;
+}
+
+void MissionManager::ClearAll() {
+  for (auto& [name, root] : m_MissionDic)
+    if (root) engine::Destroy(root->gameObject());
+  m_MissionDic.clear();
+  PopMgr::Instance()->ClearAll();
+}
+
+void MissionManager::CompleteChapter() {
+  if (MissionBase* now = m_MissionNow.Get()) now->MissionEnd();
+}
+
+// ---- scenes ----
+
+void MissionManager::OpenMissionScene(MissionSceneBase* mSceneBase, std::function<void()> action) {
+  if (!mSceneBase) return;
+  UIRoot* root = UIRoot::Instance();
+  if (!mSceneBase->m_IsDrakOpen || !root) {
+    OpenMissionSceneNoAnim(mSceneBase, std::move(action));
+    return;
+  }
+  engine::Ref<MissionManager> self(this);
+  engine::Ref<MissionSceneBase> scene(mSceneBase);
+  root->ShowBlack(delayTime, [self, scene, action] {
+    if (!self || !scene) return;
+    if (MissionSceneBase* open = self->NowOpenScene.Get()) {
+      open->Close();
+      PanelMgr::Instance()->CloseAllPanel();
+    }
+    scene->gameObject()->SetActive(true);
+    self->NowOpenScene = scene;
+    if (UIRoot* r = UIRoot::Instance()) r->HideBlack(0.7f);
+    if (auto* runner = Q_SDK::DelayCallAction::Instance())
+      runner->DelayStart(0.8f * self->delayTime, [scene, action] {
+        if (!scene) return;
+        scene->Open();
+        if (action) action();
+      });
+  });
+}
+
+void MissionManager::OpenMissionSceneNoAnim(MissionSceneBase* mSceneBase, std::function<void()> action) {
+  if (!mSceneBase) return;
+  if (MissionSceneBase* open = NowOpenScene.Get()) {
+    open->Close();
+    PanelMgr::Instance()->CloseAllPanel();
+  }
+  mSceneBase->gameObject()->SetActive(true);
+  mSceneBase->Open();
+  NowOpenScene = mSceneBase;
+  if (action) action();
+}
+
+MissionSceneBase* MissionManager::OpenMissionSceneByName(const std::string& strName, bool isAnim) {
+  MissionSceneBase* scene = MissionManagerEx::Instance()->GetMissionSceneBase(strName);
+  if (!scene) {
+    Log::i("============当前关卡中没有对应的场景================:" + strName);
+    return nullptr;
+  }
+  if (isAnim) OpenMissionScene(scene, nullptr);
+  else OpenMissionSceneNoAnim(scene, nullptr);
+  return scene;
+}
+
+void MissionManager::CloseMissionScene(MissionSceneBase* mSceneBase, std::function<void()> action) {
+  if (mSceneBase) mSceneBase->Close();
+  if (action) action();
+}
+
+// ---- names ----
+
+MissionName MissionManager::GetNowMissionName() const {
+  const MissionBase* now = m_MissionNow.Get();
+  return now ? now->m_MissionName : MissionName::Mission1;
 }
 
 int MissionManager::GetNowChapter() {
@@ -37,6 +264,8 @@ int MissionManager::GetNowChapter() {
 std::string MissionManager::LoadNowChapterAsset(const std::string& m_AssetName) {
   return "chapter" + std::to_string(GetNowChapter()) + "_" + m_AssetName;
 }
+
+// ---- registry ----
 
 MissionManagerEx* MissionManagerEx::Instance() {
   static MissionManagerEx instance;
@@ -52,6 +281,25 @@ void MissionManagerEx::AddPanelDic(PanelBase* panelBase) {
       return;
     }
   m_PanelDic.emplace_back(name, panelBase);
+}
+
+bool MissionManagerEx::AddMissionSceneDic(MissionSceneBase* missionSceneBase) {
+  if (!missionSceneBase) return false;
+  const std::string& name = missionSceneBase->gameObject()->name();
+  for (const auto& [key, scene] : missionSceneDic)
+    if (key == name) {
+      if (scene == engine::Ref<MissionSceneBase>(missionSceneBase)) return true;
+      Log::e("MissionManagerEx: a second scene named " + name + " in the chapter; it is skipped");
+      return false;
+    }
+  missionSceneDic.emplace_back(name, missionSceneBase);
+  return true;
+}
+
+MissionSceneBase* MissionManagerEx::GetMissionSceneBase(const std::string& Name) const {
+  for (const auto& [key, scene] : missionSceneDic)
+    if (key == Name) return scene.Get();
+  return nullptr;
 }
 
 PanelBase* MissionManagerEx::GetPanelBase(const std::string& matchingStr) const {
@@ -72,4 +320,4 @@ PanelBase* MissionManagerEx::GetPanel(const std::string& name) const {
   return nullptr;
 }
 
-QUORVAN_COMPONENT(MissionManager, engine::Behaviour);
+QUORVAN_COMPONENT(MissionManager, engine::Behaviour, FIELD(delayTime), METHOD(CompleteChapter));

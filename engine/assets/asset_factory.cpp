@@ -3,6 +3,7 @@
 #include "engine/assets/codecs.h"
 #include "engine/assets/text_asset.h"
 #include "engine/media/animation_clip.h"
+#include "engine/media/animator.h"
 #include "engine/media/audio_clip.h"
 #include "engine/media/material.h"
 #include "engine/media/sprite.h"
@@ -81,6 +82,10 @@ std::shared_ptr<Asset> Make(AssetKind kind, const std::string& name, std::string
     case AssetKind::Animation: {
       Json doc = ParseDoc(bytes, error);
       return doc.is_discarded() ? nullptr : asset_readers::ReadAnimationClip(name, doc, error);
+    }
+    case AssetKind::Animator: {
+      Json doc = ParseDoc(bytes, error);
+      return doc.is_discarded() ? nullptr : asset_readers::ReadAnimatorController(name, doc, error);
     }
     case AssetKind::Settings: {
       auto s = SettingsObject::Parse(name, bytes);

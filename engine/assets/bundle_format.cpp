@@ -10,6 +10,7 @@
 #include "engine/assets/codecs.h"
 #include "engine/core/files.h"
 #include "engine/media/animation_clip.h"
+#include "engine/media/animator.h"
 #include "engine/media/material.h"
 #include "engine/media/sprite.h"
 
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<std::pair<AssetKind, const char*>, 7> kKindNames{{
+constexpr std::array<std::pair<AssetKind, const char*>, 8> kKindNames{{
     {AssetKind::Text, "text"},
     {AssetKind::Template, "template"},
     {AssetKind::Sprite, "sprite"},
@@ -26,6 +27,7 @@ constexpr std::array<std::pair<AssetKind, const char*>, 7> kKindNames{{
     {AssetKind::Material, "material"},
     {AssetKind::Animation, "animation"},
     {AssetKind::Settings, "settings"},
+    {AssetKind::Animator, "animator"},
 }};
 
 bool Fail(std::string* error, std::string what) {
@@ -262,6 +264,47 @@ std::shared_ptr<AnimationClip> ReadAnimationClip(std::string name, const Json& d
   return clip;
 }
 
+std::shared_ptr<AnimatorController> ReadAnimatorController(std::string name, const Json& doc, std::string* error) {
+  if (!doc.is_object()) return Fail(error, "an animator must be a JSON object"), nullptr;
+  // One layer may be written as its "states" alone.
+  Json layers = doc.contains("layers") ? doc["layers"] : Json::array({doc});
+  if (!layers.is_array()) return Fail(error, "animator \"layers\" must be a list"), nullptr;
+  auto controller = AnimatorController::Create(name);
+  for (size_t li = 0; li < layers.size(); ++li) {
+    const Json& layer = layers[li];
+    if (!layer.is_object() || !layer.contains("states") || !layer["states"].is_array())
+      return Fail(error, "an animator layer needs a list \"states\""), nullptr;
+    controller->layers.resize(li + 1);
+    controller->layers[li].name = layer.value("name", std::string());
+    controller->layers[li].defaultState = layer.value("default", std::string());
+    for (const auto& st : layer["states"]) {
+      if (!st.is_object() || !st.contains("name") || !st["name"].is_string())
+        return Fail(error, "an animator state needs a \"name\""), nullptr;
+      const std::string state = st["name"].get<std::string>();
+      std::shared_ptr<AnimationClip> clip;
+      if (st.contains("clip")) {
+        const Json& c = st["clip"];
+        if (c.is_object() && c.contains("asset")) {
+          const std::string ref = c["asset"].is_string() ? c["asset"].get<std::string>() : "";
+          const auto slash = ref.find('/');
+          if (slash == std::string::npos)
+            return Fail(error, "animator state \"" + state + "\" names no clip {\"asset\": \"bundle/name\"}"), nullptr;
+          // Resolved when the controller loads; at packing time there is nothing to resolve against.
+          clip = std::dynamic_pointer_cast<AnimationClip>(ResolveAsset(
+              std::string_view(ref).substr(0, slash), std::string_view(ref).substr(slash + 1), typeid(AnimationClip)));
+        } else {
+          std::string why;
+          clip = ReadAnimationClip(state, c, &why);
+          if (!clip) return Fail(error, "animator state \"" + state + "\": " + why), nullptr;
+        }
+      }
+      const float speed = st.contains("speed") && st["speed"].is_number() ? st["speed"].get<float>() : 1.0f;
+      controller->AddState(state, std::move(clip), static_cast<int>(li), speed);
+    }
+  }
+  return controller;
+}
+
 }  // namespace asset_readers
 
 // ---- packing --------------------------------------------------------------------------------
@@ -300,12 +343,14 @@ bool CheckAsset(const fs::path& path, const std::string& bytes, Source& s, std::
       return true;
     }
     case AssetKind::Material:
-    case AssetKind::Animation: {
+    case AssetKind::Animation:
+    case AssetKind::Animator: {
       Json j;
       if (!parseJson(j)) return false;
       std::string why;
-      bool ok = s.kind == AssetKind::Material ? asset_readers::ReadMaterial(s.name, j, &why) != nullptr
-                                              : asset_readers::ReadAnimationClip(s.name, j, &why) != nullptr;
+      bool ok = s.kind == AssetKind::Material    ? asset_readers::ReadMaterial(s.name, j, &why) != nullptr
+                : s.kind == AssetKind::Animation ? asset_readers::ReadAnimationClip(s.name, j, &why) != nullptr
+                                                 : asset_readers::ReadAnimatorController(s.name, j, &why) != nullptr;
       return ok || Fail(error, where + why);
     }
     case AssetKind::Sprite: {

@@ -16,9 +16,10 @@ namespace engine {
 
 class Material;
 class AnimationClip;
+class AnimatorController;
 
-enum class AssetKind { Text, Template, Sprite, Audio, Material, Animation, Settings };
-// "text", "template", "sprite", "audio", "material", "animation", "settings".
+enum class AssetKind { Text, Template, Sprite, Audio, Material, Animation, Settings, Animator };
+// "text", "template", "sprite", "audio", "material", "animation", "settings", "animator".
 const char* AssetKindName(AssetKind kind);
 std::optional<AssetKind> AssetKindFromName(std::string_view name);
 
@@ -52,6 +53,9 @@ namespace asset_readers {
 // set when the document does not describe one.
 std::shared_ptr<Material> ReadMaterial(std::string name, const Json& doc, std::string* error);
 std::shared_ptr<AnimationClip> ReadAnimationClip(std::string name, const Json& doc, std::string* error);
+// An animator's states by layer; a state's clip is written inline or named {"asset": "bundle/name"}
+// (resolved when the controller loads).
+std::shared_ptr<AnimatorController> ReadAnimatorController(std::string name, const Json& doc, std::string* error);
 }  // namespace asset_readers
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game in a real window on a virtual X display: it reaches the title window, the
-# screenshot shows the title and its buttons, and a click sent through the X server reaches
-# the button under it.
+# screenshot shows the title and its buttons, a click sent through the X server reaches the
+# start button, and clicks through the opening lead into chapter 1's first panel.
 #   window_test.sh QUORVAN_BINARY SHOT_CHECK_BINARY CLOSE_WINDOW_BINARY
 set -uo pipefail
 quorvan=$1
@@ -44,8 +44,11 @@ unset WAYLAND_DISPLAY
 echo "virtual display $DISPLAY"
 
 shot="$work/title.png"
+# The game's own log switch, so that it names the panels it enters.
+mkdir -p "$work/data"
+echo '{"ForceOpenLog": {"int": 1}}' >"$work/data/settings.json"
 SDL_AUDIODRIVER=dummy "$quorvan" --size 360x640 --data-dir "$work/data" --screenshot "$shot" --after-seconds 4 \
-  --log-taps --seconds 30 >"$work/game.log" 2>&1 &
+  --log-taps --seconds 90 >"$work/game.log" 2>&1 &
 game_pid=$!
 
 wait_for() {  # pattern, seconds
@@ -66,11 +69,34 @@ result=$("$check" "$shot" Window_Start Btn_Start) || { echo "$result"; fail "the
 echo "$result"
 read -r _ x y <<<"$(grep '^click ' <<<"$result")"
 
-window=$(xdotool search --sync --name '^Quorvan$' | head -n 1)
+# Bounded waits: a busy machine may be slow to map the window, but the test never hangs.
+window=""
+for _ in $(seq 1 100); do
+  window=$(timeout 5 xdotool search --name '^Quorvan$' 2>/dev/null | head -n 1)
+  [[ -n "$window" ]] && break
+  sleep 0.1
+done
 [[ -n "$window" ]] || fail "the window is not known to the X server"
-xdotool mousemove --window "$window" "$x" "$y" click 1
+timeout 5 xdotool mousemove --window "$window" "$x" "$y" click 1
 wait_for "Tap at .* on .*Window_Start.*/Btn_Start" 10 || fail "the click did not reach the start button"
 grep "Tap at" "$work/game.log"
+
+# Through the opening: the pages take a tap each (one more completes a page being typed), the
+# film and the panel transition end by themselves; then the first panel is entered.
+entered=""
+for _ in $(seq 1 90); do
+  if grep -q "进入了 : M1_1_Study" "$work/game.log"; then entered=1; break; fi
+  kill -0 "$game_pid" 2>/dev/null || break
+  # Once the pages have shown, tap only while they are still up: a tap on the film would
+  # ask whether to skip it.
+  last=$(grep "Tap at" "$work/game.log" | tail -n 1)
+  if ! grep -q "Window_Transitions(Clone)/ClickArea" "$work/game.log" || [[ "$last" == *"Window_Transitions(Clone)/ClickArea"* ]]; then
+    timeout 5 xdotool mousemove --window "$window" 180 320 click 1
+  fi
+  sleep 0.7
+done
+[[ -n "$entered" ]] || fail "the opening did not lead into the first panel M1_1_Study"
+echo "entered M1_1_Study"
 
 # Closing the window quits the game through its quit path.
 "$close" "$window" || fail "cannot ask the window to close"

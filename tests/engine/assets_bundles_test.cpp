@@ -12,6 +12,7 @@
 #include "engine/assets/text_asset.h"
 #include "engine/engine.h"
 #include "engine/media/animation_clip.h"
+#include "engine/media/animator.h"
 #include "engine/media/audio_clip.h"
 #include "engine/media/material.h"
 #include "engine/templates/template.h"
@@ -278,6 +279,10 @@ TEST_F(BundlesTest, ContentFaultsFailThePackWithTheFileName) {
       {"bad-wav", "s.wav", "RIFF", R"({"assets":[{"name":"S","type":"audio","file":"s.wav"}]})",
        "s.wav: not a readable WAV"},
       {"bad-type", "", "", R"({"assets":[{"name":"T","type":"prefab","file":"t"}]})", "unknown asset type"},
+      {"bad-animator", "a.json", R"({"states":[{"clip":{"length":1}}]})",
+       R"({"assets":[{"name":"A","type":"animator","file":"a.json"}]})", "a.json: an animator state needs a \"name\""},
+      {"bad-animator-clip", "a.json", R"({"states":[{"name":"S","clip":{"events":[{"time":1}]}}]})",
+       R"({"assets":[{"name":"A","type":"animator","file":"a.json"}]})", "animator state \"S\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -291,6 +296,39 @@ TEST_F(BundlesTest, ContentFaultsFailThePackWithTheFileName) {
     EXPECT_NE(error.find(dir.string()), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(out));
   }
+}
+
+TEST_F(BundlesTest, AnimatorsGiveTheirStatesWithInlineAndNamedClips) {
+  const fs::path dir = dataDir() / "src" / "films";
+  Write(dir / "manifest.json", R"({"assets":[{"name":"Films","type":"animator","file":"films.json"},
+                                             {"name":"Two","type":"animator","file":"two.json"}]})");
+  Write(dir / "films.json", R"({"states":[
+      {"name":"Open","clip":{"length":4,"events":[{"time":4,"function":"AnimEnd"}]}},
+      {"name":"Fade","speed":2,"clip":{"asset":"things/Fade"}}]})");
+  Write(dir / "two.json", R"({"layers":[{"name":"Base","default":"B","states":[{"name":"A"},{"name":"B"}]},
+                                        {"states":[{"name":"C"}]}]})");
+  std::string error;
+  ASSERT_TRUE(engine::PackBundle(dir, "films", dataDir() / "assets" / "Android" / "films", &error)) << error;
+  auto things = AssetBundle::LoadFromFile(bundleFile_.string());
+  auto films = AssetBundle::LoadFromFile((dataDir() / "assets" / "Android" / "films").string());
+  ASSERT_TRUE(things && films);
+  auto controller = films->LoadAsset<engine::AnimatorController>("Films");
+  ASSERT_TRUE(controller);
+  const auto* open = controller->FindState(0, "Open");
+  ASSERT_TRUE(open && open->clip);
+  EXPECT_FLOAT_EQ(open->clip->length(), 4.0f);
+  ASSERT_EQ(open->clip->events().size(), 1u);
+  EXPECT_EQ(open->clip->events()[0].functionName, "AnimEnd");
+  const auto* fade = controller->FindState(0, "Fade");
+  ASSERT_TRUE(fade);
+  EXPECT_EQ(fade->clip, things->LoadAsset<engine::AnimationClip>("Fade")) << "a named clip is the bundle's own";
+  EXPECT_FLOAT_EQ(fade->speed, 2.0f);
+  auto two = films->LoadAsset<engine::AnimatorController>("Two");
+  ASSERT_TRUE(two);
+  ASSERT_EQ(two->layers.size(), 2u);
+  EXPECT_EQ(two->layers[0].defaultState, "B");
+  EXPECT_TRUE(two->FindState(1, "C"));
+  EXPECT_FALSE(two->FindState(0, "C"));
 }
 
 TEST_F(BundlesTest, UnloadWithAndWithoutTheLoadedAssets) {

@@ -1,10 +1,16 @@
-// A scripted headless play through the title: start opens chapter 1, progress is made, back at
-// the title start continues the same chapter with its progress.
+// A scripted headless play through the title: start opens chapter 1 and plays its opening
+// into the first panel, progress is made, and back at the title start continues the same
+// chapter at that panel with its progress.
 #include "menus_fixture.h"
+
+#include <functional>
 
 #include "foundation/game_manager.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
+#include "scenes/mission_base.h"
+#include "scenes/mission_manager.h"
+#include "ui/panel_base.h"
 
 namespace {
 
@@ -12,27 +18,50 @@ using menus_testing::MenusFixture;
 
 class TitlePlayTest : public MenusFixture {
  protected:
-  bool TitleShown() {
-    WindowBase* title = WindowManager::Instance()->FindWindow(WindowName::Window_Start);
-    return title && title->gameObject()->activeInHierarchy();
+  bool Shown(WindowName name) {
+    WindowBase* window = WindowManager::Instance()->FindWindow(name);
+    return window && window->gameObject()->activeInHierarchy();
+  }
+  bool RunUntil(const std::function<bool()>& done, double seconds) {
+    for (double t = 0; t < seconds; t += 0.1) {
+      if (done()) return true;
+      Advance(0.1);
+    }
+    return done();
+  }
+  PanelBase* OpenPanel() {
+    MissionManager* missions = MissionManager::Instance();
+    MissionBase* now = missions ? missions->m_MissionNow.Get() : nullptr;
+    PanelBase* panel = now ? now->m_CurrentPanel.Get() : nullptr;
+    return panel && panel->IsOpen ? panel : nullptr;
   }
 };
 
 TEST_F(TitlePlayTest, StartOpensChapterOneAndBackAtTheTitleStartContinuesIt) {
   ASSERT_EQ(DataMgr::NowChapter(), 1);
   ASSERT_TRUE(Tap("Btn_Start"));
-  Advance(3.0);
-  EXPECT_FALSE(TitleShown());
+  ASSERT_TRUE(RunUntil([&] { return Shown(WindowName::Window_Transitions); }, 5)) << "no opening";
+  EXPECT_FALSE(Shown(WindowName::Window_Start));
   EXPECT_EQ(GameDataManager::MissionFileName(), "Mission1");
+  Advance(3.2);
+  for (int taps = 0; Shown(WindowName::Window_Transitions) && taps < 20; ++taps) {
+    Tap("ClickArea");
+    Advance(0.2);
+  }
+  ASSERT_TRUE(RunUntil([&] { return OpenPanel() != nullptr; }, 15)) << "the opening never reached a panel";
+  Advance(2.5);
+  const std::string first = OpenPanel()->name();
   DataMgr::SaveDo("M1_PlayedStep");
 
   GameManager::Instance()->BackToStart();
   Advance(1.0);
-  ASSERT_TRUE(TitleShown());
+  ASSERT_TRUE(Shown(WindowName::Window_Start));
   EXPECT_EQ(DataMgr::NowChapter(), 1);
   ASSERT_TRUE(Tap("Btn_Start"));
-  Advance(3.0);
-  EXPECT_FALSE(TitleShown());
+  ASSERT_TRUE(RunUntil([&] { return OpenPanel() != nullptr; }, 8));
+  EXPECT_FALSE(Shown(WindowName::Window_Start));
+  EXPECT_FALSE(Shown(WindowName::Window_Transitions)) << "a resume plays no opening";
+  EXPECT_EQ(OpenPanel()->name(), first);
   EXPECT_EQ(GameDataManager::MissionFileName(), "Mission1");
   EXPECT_TRUE(DataMgr::IsDo("M1_PlayedStep")) << "the chapter continues where it was left";
   EXPECT_FALSE(DataMgr::IsReView);

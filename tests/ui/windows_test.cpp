@@ -115,8 +115,8 @@ TEST_F(WindowsTest, TemplateFaultsGiveNullWithAnErrorAndRegisterNothing) {
   };
   const std::vector<Row> rows = {
       {"missing template", WindowName::Window_Map, nullptr},
-      {"no window class", WindowName::Window_Notice,
-       Parse("Window_Notice", R"({"name": "Window_Notice", "components": [{"type": "Image"}]})")},
+      {"no window class", WindowName::Window_Store,
+       Parse("Window_Store", R"({"name": "Window_Store", "components": [{"type": "Image"}]})")},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
