@@ -74,7 +74,7 @@ TEST_F(SettingsTest, MalformedEntriesAreSkippedAndTheRestKept) {
   EXPECT_EQ(Settings::GetInt("ok"), 4);
   EXPECT_FLOAT_EQ(Settings::GetFloat("f"), 0.5f);
   EXPECT_FALSE(Settings::HasKey("odd"));
-  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 3u) << "one per dropped entry, one for the copy kept aside";
 }
 
 TEST_F(SettingsTest, FloatsAreWrittenInTheCLocale) {
