@@ -35,11 +35,11 @@ void KeepIdentityAside(const std::string& why, const std::string* bytes) {
   std::string error;
   const bool kept = bytes ? engine::files::KeepCopyAside(path, *bytes, &error) : engine::files::KeepAside(path, &error);
   if (kept) {
-    Log::w("UserData: the identity file " + why + "; kept aside as quorvan.data.bad");
+    Log::w("UserData: the identity file quorvan.data " + why + "; kept aside as quorvan.data.bad");
     return;
   }
   if (!g_identityHeld)
-    Log::e("UserData: the identity file " + why + " and cannot be kept aside (" + error +
+    Log::e("UserData: the identity file quorvan.data " + why + " and cannot be kept aside (" + error +
            "); it is left untouched and this run keeps the record in memory only");
   g_identityHeld = true;
 }
