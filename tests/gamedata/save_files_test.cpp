@@ -1,6 +1,9 @@
 // Save files and the key/value archive: bytes on disk, the read rule, entry order, refusals.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -72,6 +75,8 @@ TEST_F(SaveFilesTest, ReadRuleForMissingEmptyPlainAndEncodedFiles) {
       {"plain list", R"([{"ID":"1"}])", R"([{"ID":"1"}])", false},
       {"byte-order mark before JSON", "\xEF\xBB\xBF{\"a\":1}", "{\"a\":1}", false},
       {"Base64", "eyJkYXRhIjp7fX0=", R"({"data":{}})", false},
+      {"Base64 edited, with a line break after it", "eyJkYXRhIjp7fX0=\r\n", R"({"data":{}})", false},
+      {"Base64 with spaces around it", "  eyJkYXRhIjp7fX0= \t", R"({"data":{}})", false},
       {"neither", "%%% not a save %%%", "", true},
   };
   for (const auto& c : cases) {
@@ -85,6 +90,52 @@ TEST_F(SaveFilesTest, ReadRuleForMissingEmptyPlainAndEncodedFiles) {
       EXPECT_EQ(Raw("R.bad"), *c.bytes) << "kept aside unchanged";
     }
   }
+}
+
+// Makes a folder refuse changes, even to the superuser (an immutable folder); false when the
+// file system cannot.
+bool LockFolder(const fs::path& folder, bool locked) {
+  if (::geteuid() != 0) {
+    std::error_code ec;
+    fs::permissions(folder, locked ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all, ec);
+    return !ec;
+  }
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = locked ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return ok;
+}
+
+TEST_F(SaveFilesTest, AFileThatCannotBeKeptAsideIsNeverWrittenOver) {
+  const std::string lossy = R"({"data":{"Gold":{"Value":"12"},"Lang":7}})";
+  WriteRaw("TQ_Setting", lossy);
+  if (!LockFolder(FileManager::savePath(), true)) GTEST_SKIP() << "this file system cannot make a folder refuse changes";
+  struct Unlock {
+    ~Unlock() { LockFolder(FileManager::savePath(), false); }
+  } unlock;
+  engine::LogCapture log;
+  auto a = TemplateData::Create<Archive_SettingData>("TQ_Setting");
+  EXPECT_TRUE(FileManager::IsHeld("TQ_Setting"));
+  EXPECT_EQ(a->GetData("Gold", std::nullopt), "12") << "what could be read is used";
+  EXPECT_FALSE(a->SaveData("Gold", "30")) << "the write is refused";
+  EXPECT_EQ(a->GetData("Gold", std::nullopt), "30") << "and kept in memory";
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "said once";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "in memory only"));
+  FileManager::DeleteFile("TQ_Setting");
+  ASSERT_TRUE(LockFolder(FileManager::savePath(), false));
+  EXPECT_EQ(Raw("TQ_Setting"), lossy);
+  EXPECT_FALSE(Exists("TQ_Setting.bad"));
+  // The next run tries again.
+  FileManager::Init();
+  a = TemplateData::Create<Archive_SettingData>("TQ_Setting");
+  EXPECT_FALSE(FileManager::IsHeld("TQ_Setting"));
+  EXPECT_EQ(Raw("TQ_Setting.bad"), lossy);
 }
 
 TEST_F(SaveFilesTest, CreateStartsEmptyForMissingEmptyOrUnusableFilesAndWritesNothing) {
