@@ -90,14 +90,15 @@ class SaveCrashTest : public SaveFixture {};
 
 TEST_F(SaveCrashTest, KilledWhileSavingEveryArchiveReadsOldOrNew) {
   std::mt19937 rng(std::random_device{}());
-  std::uniform_int_distribution<int> pause(0, 15000);  // microseconds
+  // Each step syncs six files; under a loaded machine it takes a while.
+  std::uniform_int_distribution<int> pause(0, 30000);  // microseconds
   Progress last;
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) WriteForever();
-    std::this_thread::sleep_for(std::chrono::microseconds(1000 + pause(rng)));
+    std::this_thread::sleep_for(std::chrono::microseconds(2000 + pause(rng)));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
