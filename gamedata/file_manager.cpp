@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "foundation/build_setting.h"
 #include "foundation/crypto.h"
 #include "foundation/file_util.h"
 #include "foundation/tools.h"
@@ -19,8 +20,10 @@ void FileManager::Init() {
     fs::create_directories(folder, ec);
     if (ec) Log::e("FileManager: cannot create the folder " + folder + ": " + ec.message());
   }
-  // A write cut off by a crash leaves its temporary file; the save itself is whole.
+  // A write cut off by a crash leaves its temporary file; the save itself is whole. The
+  // identity file beside the save folder is read only later, so its leftovers go now too.
   engine::files::RemoveWriteLeftoversIn(s_savePath);
+  engine::files::RemoveWriteLeftovers(Quorvan::Core::UserData::FilePath());
   s_held.clear();
 }
 

@@ -124,7 +124,10 @@ TEST_F(SaveCrashTest, KilledWhileSavingEveryArchiveReadsOldOrNew) {
   }
   EXPECT_GT(last.mission, 0) << "the writer made progress";
   // A restart clears the temporary files of cut-off writes of every store and nothing else.
+  const fs::path identityLeftover = dataDir() / "quorvan" / "quorvan.data.tmp99_1";
+  ASSERT_TRUE(engine::files::WriteAtomic(identityLeftover, "half"));
   FileManager::Init();
+  EXPECT_FALSE(fs::exists(identityLeftover)) << "cleared at start-up, before anything reads the identity file";
   const Progress after = ReadBack();
   for (const auto& folder : {fs::path(FileManager::savePath()), dataDir(), dataDir() / "quorvan"})
     for (const auto& e : fs::directory_iterator(folder))
