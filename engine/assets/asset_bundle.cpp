@@ -128,7 +128,7 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const s
     return why;
   };
   try {
-    WorkerPool::Instance().Run([request, finish, failed] {
+    WorkerPool::Instance().Run([request, finish] {
       std::shared_ptr<AssetBundle> opened;
       std::string error;
       try {

@@ -18,7 +18,7 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
   Load();
 }
 
-void SettingsStore::KeepAside(const char* why) {
+void SettingsStore::KeepAside(const std::string& why) {
   std::string error;
   if (files::KeepAside(file_, &error)) {
     LogWarning("Settings store " + file_.string() + " " + why + "; kept aside as " +
@@ -46,7 +46,7 @@ void SettingsStore::Load() {
   auto read = files::Read(file_);
   if (read.status == files::ReadStatus::Missing) return;  // no store yet
   if (read.status == files::ReadStatus::Unreadable) {
-    KeepAside(("cannot be read: " + read.error).c_str());
+    KeepAside("cannot be read: " + read.error);
     return;
   }
   Json doc = Json::parse(read.bytes, nullptr, false);

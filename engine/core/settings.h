@@ -51,7 +51,7 @@ class SettingsStore {
  private:
   using Value = std::variant<int32_t, float, std::string>;
   void Load();
-  void KeepAside(const char* why);
+  void KeepAside(const std::string& why);
   void KeepCopyAside(const std::string& bytes);
   void Changed();
   void RefuseInt(std::string_view key, const std::string& value);
