@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/engine.h"
+#include "support/locked_folder.h"
 #include "support/temp_world.h"
 
 namespace {
@@ -126,6 +127,24 @@ TEST_F(SettingsTest, UnreadableStoreIsKeptAsideNotTakenForANewOne) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "cannot be read"));
   EXPECT_TRUE(std::filesystem::is_directory(engine::files::KeptAsidePath(StoreFile()) / "x"));
   EXPECT_EQ(Settings::GetInt("a"), 1);
+}
+
+TEST_F(SettingsTest, AStoreThatCannotBeKeptAsideIsLeftUntouchedAndKeptInMemory) {
+  const std::string original = R"({"Gold": {"int": 12}, "odd": {"int": "x"}})";
+  ASSERT_TRUE(engine::files::WriteAtomic(StoreFile(), original));
+  testing_support::LockedFolder folder(dataDir());
+  if (!folder.locked()) GTEST_SKIP() << "this file system cannot make a folder refuse changes";
+  engine::LogCapture log;
+  Restart();
+  EXPECT_EQ(Settings::GetInt("Gold"), 12);
+  Settings::SetInt("Gold", 30);
+  Settings::SetInt("Lang", 2);
+  EXPECT_EQ(Settings::GetInt("Gold"), 30) << "changes live in memory";
+  EXPECT_TRUE(world().settings().inMemoryOnly());
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u) << "said once";
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "in memory only"));
+  folder.Unlock();
+  EXPECT_EQ(engine::files::ReadAll(StoreFile()), original);
 }
 
 TEST_F(SettingsTest, LeftoversOfCutOffWritesAreClearedAtStart) {

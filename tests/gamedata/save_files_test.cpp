@@ -1,14 +1,12 @@
 // Save files and the key/value archive: bytes on disk, the read rule, entry order, refusals.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include "gamedata/template_data.h"
 #include "save_fixture.h"
+#include "support/locked_folder.h"
 
 namespace gamedata_test {
 namespace {
@@ -92,33 +90,11 @@ TEST_F(SaveFilesTest, ReadRuleForMissingEmptyPlainAndEncodedFiles) {
   }
 }
 
-// Makes a folder refuse changes, even to the superuser (an immutable folder); false when the
-// file system cannot.
-bool LockFolder(const fs::path& folder, bool locked) {
-  if (::geteuid() != 0) {
-    std::error_code ec;
-    fs::permissions(folder, locked ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all, ec);
-    return !ec;
-  }
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  if (ok) {
-    flags = locked ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  ::close(fd);
-  return ok;
-}
-
 TEST_F(SaveFilesTest, AFileThatCannotBeKeptAsideIsNeverWrittenOver) {
   const std::string lossy = R"({"data":{"Gold":{"Value":"12"},"Lang":7}})";
   WriteRaw("TQ_Setting", lossy);
-  if (!LockFolder(FileManager::savePath(), true)) GTEST_SKIP() << "this file system cannot make a folder refuse changes";
-  struct Unlock {
-    ~Unlock() { LockFolder(FileManager::savePath(), false); }
-  } unlock;
+  testing_support::LockedFolder folder(FileManager::savePath());
+  if (!folder.locked()) GTEST_SKIP() << "this file system cannot make a folder refuse changes";
   engine::LogCapture log;
   auto a = TemplateData::Create<Archive_SettingData>("TQ_Setting");
   EXPECT_TRUE(FileManager::IsHeld("TQ_Setting"));
@@ -128,7 +104,8 @@ TEST_F(SaveFilesTest, AFileThatCannotBeKeptAsideIsNeverWrittenOver) {
   EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "said once";
   EXPECT_TRUE(log.Contains(LogLevel::Error, "in memory only"));
   FileManager::DeleteFile("TQ_Setting");
-  ASSERT_TRUE(LockFolder(FileManager::savePath(), false));
+  folder.Unlock();
+  ASSERT_FALSE(folder.locked());
   EXPECT_EQ(Raw("TQ_Setting"), lossy);
   EXPECT_FALSE(Exists("TQ_Setting.bad"));
   // The next run tries again.
