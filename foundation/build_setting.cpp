@@ -13,31 +13,69 @@
 namespace Quorvan::Core {
 namespace {
 std::optional<UserData> g_userData;
+// Set when the identity file could be neither read whole nor kept aside: it is never written
+// over in this run, and the record lives in memory.
+bool g_identityHeld = false;
 std::optional<BuildSetting> g_setting;
 }  // namespace
 
 // ---- identity file ------------------------------------------------------------------------
 std::string UserData::FilePath() { return engine::Application::persistentDataPath() + "/quorvan/quorvan.data"; }
 std::string UserData::Key() { return SecretSettings::Get("identityFileKey"); }
-void UserData::ResetCache() { g_userData.reset(); }
+void UserData::ResetCache() {
+  g_userData.reset();
+  g_identityHeld = false;
+}
+
+namespace {
+// Keeps the identity file aside before anything writes over it: moved when it cannot be read,
+// else a copy of `bytes`. The log names the file only, never its content.
+void KeepIdentityAside(const std::string& why, const std::string* bytes) {
+  const std::string path = UserData::FilePath();
+  std::string error;
+  const bool kept = bytes ? engine::files::KeepCopyAside(path, *bytes, &error) : engine::files::KeepAside(path, &error);
+  if (kept) {
+    Log::w("UserData: the identity file quorvan.data " + why + "; kept aside as quorvan.data.bad");
+    return;
+  }
+  if (!g_identityHeld)
+    Log::e("UserData: the identity file quorvan.data " + why + " and cannot be kept aside (" + error +
+           "); it is left untouched and this run keeps the record in memory only");
+  g_identityHeld = true;
+}
+}  // namespace
 
 UserData& UserData::GetData(bool reload) {
   if (g_userData && !reload) return *g_userData;
-  std::string text = FileUtil::ReadFileByPath(FilePath());
-  if (!text.empty()) {
-    bool readable = true;
-    if (text.front() != '{') {
+  // A write cut off by a crash leaves its temporary file; the identity file itself is whole.
+  engine::files::RemoveWriteLeftovers(FilePath());
+  auto read = engine::files::Read(FilePath());
+  if (read.status == engine::files::ReadStatus::Unreadable) {
+    KeepIdentityAside("cannot be read (" + read.error + ")", nullptr);
+  } else if (read.status == engine::files::ReadStatus::Ok) {
+    std::string text = FileUtil::DecodeText(read.bytes);
+    bool readable = !text.empty();
+    if (readable && text.front() != '{') {
       auto plain = AesDecrypt_ECB(text, Key());
       if (plain) text = std::move(*plain);
       else readable = false;  // not ours or another key: keep what is cached
+      if (!readable) KeepIdentityAside("does not decrypt under the identity-file key", &read.bytes);
     }
-    if (readable) g_userData = JsonUtil::FromJsonPrivate<UserData>(text, "quorvan.data");
+    if (readable) {
+      Json parsed = Json::parse(text, nullptr, false);
+      g_userData = parsed.is_discarded() ? JsonUtil::FromJsonPrivate<UserData>(text, "quorvan.data")
+                                         : JsonUtil::FromJsonValue<UserData>(parsed, "quorvan.data", true);
+      if (!g_userData) KeepIdentityAside("holds no identity record", &read.bytes);
+      else if (!JsonUtil::KeepsAll(parsed, JsonUtil::ToJsonValue(*g_userData)))
+        KeepIdentityAside("was read only in part", &read.bytes);
+    }
   }
   if (!g_userData) g_userData.emplace();
   return *g_userData;
 }
 
 bool UserData::Save() {
+  if (g_identityHeld) return false;
   const std::string json = JsonUtil::ToJson(*this);
   auto text = AesEncrypt_ECB(json, Key());
   if (!text) {

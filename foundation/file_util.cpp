@@ -66,8 +66,10 @@ std::string FromUtf32(std::string_view b, bool big) {
   return out;
 }
 
+}  // namespace
+
 // Text of the bytes by their byte-order mark; UTF-8 without one.
-std::string DecodeText(std::string bytes) {
+std::string FileUtil::DecodeText(std::string bytes) {
   std::string_view b(bytes);
   auto starts = [&](std::string_view m) { return b.substr(0, m.size()) == m; };
   using namespace std::string_view_literals;
@@ -78,6 +80,8 @@ std::string DecodeText(std::string bytes) {
   if (starts("\xFE\xFF"sv)) return FromUtf16(b.substr(2), true);
   return bytes;
 }
+
+namespace {
 
 bool Write(std::string_view filePath, std::string_view text, FileAccess access) {
   const auto slash = filePath.rfind('/');
@@ -109,20 +113,16 @@ bool FileUtil::WriteFile(std::string_view FileName, std::string_view Text) {
   return WriteFileByPath(PersistentPath(FileName), Text);
 }
 
-std::string FileUtil::ReadFileByPath(std::string_view FilePath) {
-  std::error_code ec;
-  const auto path = P(FilePath);
-  if (!fs::exists(path, ec)) return {};
-  if (fs::is_directory(path, ec)) {
-    Log::w("FileUtil: cannot read \"" + std::string(FilePath) + "\": it is a folder");
-    return {};
+std::string FileUtil::ReadFileByPath(std::string_view FilePath) { return TryReadFileByPath(FilePath).value_or(""); }
+
+std::optional<std::string> FileUtil::TryReadFileByPath(std::string_view FilePath) {
+  auto read = engine::files::Read(P(FilePath));
+  if (read.status == engine::files::ReadStatus::Missing) return std::string();
+  if (read.status == engine::files::ReadStatus::Unreadable) {
+    Log::w("FileUtil: cannot read \"" + std::string(FilePath) + "\": " + read.error);
+    return std::nullopt;
   }
-  auto bytes = engine::files::ReadAll(path);
-  if (!bytes) {
-    Log::w("FileUtil: cannot read \"" + std::string(FilePath) + "\"");
-    return {};
-  }
-  return DecodeText(std::move(*bytes));
+  return DecodeText(std::move(read.bytes));
 }
 std::string FileUtil::ReadFile(std::string_view FileName) { return ReadFileByPath(PersistentPath(FileName)); }
 

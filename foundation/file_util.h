@@ -3,6 +3,7 @@
 // atomic (a temporary file beside the target, synced, then renamed over it), so a failed
 // write leaves the old file. Text operations never raise: writes report false, reads "",
 // both with a warning. Folder operations pass file-system errors (std::filesystem) on.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,12 @@ class FileUtil {
   // The file's text without a byte-order mark (UTF-16 and UTF-32 files marked as such are
   // turned into UTF-8); "" without a log line when the file is missing.
   static std::string ReadFileByPath(std::string_view FilePath);
+  // The same, but nothing (with the warning) when something is at the path that cannot be
+  // read whole: no permission, an I/O error, a folder. Callers that write the file back must
+  // not take that for a missing file.
+  static std::optional<std::string> TryReadFileByPath(std::string_view FilePath);
+  // The text of file bytes: a byte-order mark is dropped, UTF-16 and UTF-32 become UTF-8.
+  static std::string DecodeText(std::string bytes);
   static std::string ReadFile(std::string_view FileName);
   static void DeleteFileByPath(std::string_view path);
   static void DeleteFile(std::string_view FileName);

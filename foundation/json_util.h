@@ -125,7 +125,12 @@ template <class N>
 struct JsonCodec<N, std::enable_if_t<std::is_integral_v<N> && !std::is_same_v<N, bool>>> {
   static Json Write(N v) { return v; }
   static void Read(const Json& v, N& out, JsonReadContext& ctx) {
-    if (v.is_number_unsigned()) out = static_cast<N>(v.get<unsigned long long>());
+    if (v.is_number_integer() && !(v.is_number_unsigned() ? std::in_range<N>(v.get<unsigned long long>())
+                                                           : std::in_range<N>(v.get<long long>()))) {
+      // Wrapping would store a different number.
+      ctx.Warn("the number " + v.dump() + " is out of range");
+      out = 0;
+    } else if (v.is_number_unsigned()) out = static_cast<N>(v.get<unsigned long long>());
     else if (v.is_number_integer()) out = static_cast<N>(v.get<long long>());
     else if (v.is_number_float()) out = Truncate(v.get<double>());
     else if (v.is_boolean()) out = v.get<bool>() ? 1 : 0;
@@ -366,6 +371,29 @@ class JsonUtil {
   template <class T>
   static Json ToJsonValue(const T& obj) {
     return JsonCodec<T>::Write(obj);
+  }
+
+  // Whether `rewritten` (an object read from `original` and written back) keeps all of it:
+  // every member and element of `original` that the object reads is there with the same value.
+  // Members the object does not know (ignored by design), members added with their defaults,
+  // and nulls that read as empty do not count as changes.
+  static bool KeepsAll(const Json& original, const Json& rewritten) {
+    if (original.is_null()) return true;
+    if (original.is_object()) {
+      if (!rewritten.is_object()) return false;
+      for (const auto& [k, v] : original.items()) {
+        auto it = rewritten.find(k);
+        if (it != rewritten.end() && !KeepsAll(v, *it)) return false;
+      }
+      return true;
+    }
+    if (original.is_array()) {
+      if (!rewritten.is_array() || rewritten.size() != original.size()) return false;
+      for (size_t i = 0; i < original.size(); ++i)
+        if (!KeepsAll(original[i], rewritten[i])) return false;
+      return true;
+    }
+    return original == rewritten;
   }
 
  private:

@@ -30,6 +30,7 @@ constexpr size_t kBlockSize = 2048;
 
 std::mutex g_filterMutex;
 std::string g_lastFilter;
+ZipHelper::ExtractionBound g_bound;  // guarded by g_filterMutex
 
 void RememberFilter(const std::string& filter) {
   std::lock_guard<std::mutex> lock(g_filterMutex);
@@ -91,13 +92,15 @@ std::string LinkOnTheWay(const fs::path& base, const std::string& relative) {
 
 struct Planned {
   zip_uint64_t index;
+  zip_uint64_t size;  // declared uncompressed size
   std::string name;
   std::string folderPart;  // "" or "a/b/"
   std::string filePart;    // "" for a folder entry
 };
 
 // Streams one entry into a temporary file beside `path`, then renames it over `path`.
-bool ExtractAtomically(zip_t* archive, zip_uint64_t index, const fs::path& path, std::string& message) {
+bool ExtractAtomically(zip_t* archive, zip_uint64_t index, zip_uint64_t declared, const fs::path& path,
+                       std::string& message) {
   zip_file_t* entry = zip_fopen_index(archive, index, 0);
   if (!entry) {
     message = "cannot read entry " + std::to_string(index) + ": " + zip_strerror(archive);
@@ -121,10 +124,15 @@ bool ExtractAtomically(zip_t* archive, zip_uint64_t index, const fs::path& path,
     return false;
   };
   char block[kBlockSize];
+  zip_uint64_t total = 0;
   for (;;) {
     const zip_int64_t n = zip_fread(entry, block, sizeof block);
     if (n < 0) return fail("cannot read " + path.filename().string() + " from the archive: " + zip_file_strerror(entry));
     if (n == 0) break;
+    total += static_cast<zip_uint64_t>(n);
+    if (total > declared)
+      return fail("the entry " + path.filename().string() + " inflates beyond its declared " +
+                  std::to_string(declared) + " bytes");
     const char* p = block;
     size_t left = static_cast<size_t>(n);
     while (left > 0) {
@@ -159,6 +167,16 @@ constexpr char kEmptyArchive[22] = {'P', 'K', 5, 6};
 }  // namespace
 
 void ZipHelper::Logs(std::string_view message) { Log::w("ZipHelper", message); }
+
+ZipHelper::ExtractionBound ZipHelper::GetExtractionBound() {
+  std::lock_guard<std::mutex> lock(g_filterMutex);
+  return g_bound;
+}
+
+void ZipHelper::SetExtractionBound(ExtractionBound bound) {
+  std::lock_guard<std::mutex> lock(g_filterMutex);
+  g_bound = bound;
+}
 
 std::string ZipHelper::UnsafeEntryName(std::string_view name) {
   if (name.empty()) return {};
@@ -203,7 +221,12 @@ int ZipHelper::_UnZip(const std::string& ZipFile, const std::string& TargetDirec
 
   // Every entry is checked before anything is written, so a hostile archive leaves nothing.
   std::vector<Planned> plan;
+  const ExtractionBound bound = GetExtractionBound();
   const zip_int64_t count = zip_get_num_entries(archive, 0);
+  if (count > 0 && static_cast<uint64_t>(count) > bound.maxEntries)
+    return failed("the archive holds " + std::to_string(count) + " entries, more than the bound of " +
+                  std::to_string(bound.maxEntries) + "; the archive is refused");
+  uint64_t totalSize = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
     const auto index = static_cast<zip_uint64_t>(i);
     const char* raw = zip_get_name(archive, index, 0);
@@ -218,7 +241,16 @@ int ZipHelper::_UnZip(const std::string& ZipFile, const std::string& TargetDirec
     if (why.empty()) why = LinkOnTheWay(base, name);
     if (!why.empty()) return failed("the entry \"" + name + "\" " + why + "; the archive is refused");
 
-    Planned p{index, name, {}, {}};
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+      return failed("cannot read the size of the entry \"" + name + "\": " + zip_strerror(archive));
+    totalSize += st.size;
+    if (st.size > bound.maxTotalBytes || totalSize > bound.maxTotalBytes)
+      return failed("the archive's entries inflate to more than the bound of " + std::to_string(bound.maxTotalBytes) +
+                    " bytes; the archive is refused");
+
+    Planned p{index, st.size, name, {}, {}};
     const bool isFolder = name.back() == '/';
     const std::string trimmed = isFolder ? name.substr(0, name.size() - 1) : name;
     const size_t slash = trimmed.rfind('/');
@@ -241,7 +273,7 @@ int ZipHelper::_UnZip(const std::string& ZipFile, const std::string& TargetDirec
     if (p.filePart.empty() || !written.insert(p.name).second) continue;
     const fs::path path = folder / p.filePart;
     if (fs::exists(path, ec) && !OverWrite) continue;
-    if (!ExtractAtomically(archive, p.index, path, error)) return failed(error);
+    if (!ExtractAtomically(archive, p.index, p.size, path, error)) return failed(error);
   }
   if (message) message->clear();
   return 0;

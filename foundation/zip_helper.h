@@ -9,8 +9,13 @@
 // written atomically (a temporary file beside it, synced, renamed over it); the archive is
 // written the same way by the zip library.
 //
+// An archive whose entries together declare more bytes, or more entries, than the extraction
+// bound is refused as a whole before anything is written (archives come from outside: a small
+// one may inflate to gigabytes); an entry that inflates beyond its declared size fails.
+//
 // Start the asynchronous forms from the main thread: while all eight workers are busy the
 // caller waits, in steps of 100 ms, for one to come free.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -48,6 +53,14 @@ class ZipHelper {
                        std::string* message = nullptr, const std::string& skipFile = "");
   // The tagged warning "ZipHelper".
   static void Logs(std::string_view message);
+
+  // What one unpacking may write at most.
+  struct ExtractionBound {
+    uint64_t maxTotalBytes = 512ull << 20;
+    uint64_t maxEntries = 20000;
+  };
+  static ExtractionBound GetExtractionBound();
+  static void SetExtractionBound(ExtractionBound bound);
 
   // Why an entry name may not be unpacked ("" when it may): absolute, or with a ".." step.
   static std::string UnsafeEntryName(std::string_view name);

@@ -4,32 +4,17 @@
 #include "foundation/log.h"
 #include "gamedata/language_manager.h"
 
-namespace {
-template <class Table>
-std::shared_ptr<Table> LoadOrEmpty(const char* assetName) {
-  if (auto text = ConfigTables::LoadTableText(assetName)) {
-    if (auto table = Table::Load(*text, assetName)) return table;
-  }
-  ConfigTables::WarnMissing(assetName);
-  auto table = std::make_shared<Table>();
-  table->BuildIndex();
-  return table;
-}
-}  // namespace
-
 // ---- BagItem --------------------------------------------------------------------------------
 
-std::shared_ptr<Config_BagData> Config_BagData::Create() { return LoadOrEmpty<Config_BagData>(AssetName); }
+std::shared_ptr<Config_BagData> Config_BagData::Create() { return ConfigTables::LoadOrEmpty<Config_BagData>(AssetName); }
 
 std::shared_ptr<Config_BagData> Config_BagData::Load(std::string_view json, std::string_view source) {
-  auto table = ConfigTables::MapDocument<Config_BagData>(json, source);
-  if (table) table->BuildIndex();
-  return table;
+  return ConfigTables::Load<Config_BagData>(json, source);
 }
 
 void Config_BagData::BuildIndex() {
   ConfigTables::IndexUnique(bagItem, m_BagItemDic, [](const Config_BagInfo& r) -> const std::string& { return r.Name; },
-                            true, "------------>有相同的背包名称:  ");
+                            true, "------------>有相同的背包名称:  ", AssetName, "Name");
 }
 
 Config_BagInfo* Config_BagData::GetConfig_BagInfo(std::string_view ItemName) {
@@ -41,17 +26,15 @@ Config_BagInfo* Config_BagData::GetConfig_BagInfo(std::string_view ItemName) {
 
 // ---- Describe -------------------------------------------------------------------------------
 
-std::shared_ptr<Config_BagDes> Config_BagDes::Create() { return LoadOrEmpty<Config_BagDes>(AssetName); }
+std::shared_ptr<Config_BagDes> Config_BagDes::Create() { return ConfigTables::LoadOrEmpty<Config_BagDes>(AssetName); }
 
 std::shared_ptr<Config_BagDes> Config_BagDes::Load(std::string_view json, std::string_view source) {
-  auto table = ConfigTables::MapDocument<Config_BagDes>(json, source);
-  if (table) table->BuildIndex();
-  return table;
+  return ConfigTables::Load<Config_BagDes>(json, source);
 }
 
 void Config_BagDes::BuildIndex() {
   ConfigTables::IndexUnique(describe, m_ItemDesDic, [](const Config_ItemDes& r) -> const std::string& { return r.ID; },
-                            true, "------------>有相同的背包名称:  ");
+                            true, "------------>有相同的背包名称:  ", AssetName, "ID");
 }
 
 const Config_ItemDes* Config_BagDes::Find(std::string_view id) const {
@@ -82,21 +65,18 @@ std::string Config_BagDes::GetItemDesByID(std::string_view id, int languageIndex
 // ---- ItemData -------------------------------------------------------------------------------
 
 std::shared_ptr<Config_ItemData> Config_ItemData::Create() {
-  std::shared_ptr<Config_ItemData> table;
-  if (auto text = ConfigTables::LoadTableText(AssetName)) table = Load(*text, AssetName);
+  auto table = ConfigTables::Load<Config_ItemData>(AssetName);
   if (!table) Log::e("初始道具信息失败");
   return table;
 }
 
 std::shared_ptr<Config_ItemData> Config_ItemData::Load(std::string_view json, std::string_view source) {
-  auto table = ConfigTables::MapDocument<Config_ItemData>(json, source);
-  if (table) table->BuildIndex();
-  return table;
+  return ConfigTables::Load<Config_ItemData>(json, source);
 }
 
 void Config_ItemData::BuildIndex() {
-  m_ItemDataDic.Clear();
-  for (size_t i = 0; i < itemData.size(); ++i) m_ItemDataDic.Set(itemData[i].ID, i);
+  ConfigTables::IndexLast(itemData, m_ItemDataDic, [](const ItemDataInfo& r) -> const std::string& { return r.ID; },
+                          AssetName, "ID");
 }
 
 ItemDataInfo* Config_ItemData::GetItemData(std::string_view id) { return m_ItemDataDic.Get(itemData, id); }

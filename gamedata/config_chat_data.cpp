@@ -4,24 +4,16 @@
 
 // ---- ChatData -------------------------------------------------------------------------------
 
-std::shared_ptr<Config_ChatData> Config_ChatData::Create() {
-  if (auto text = ConfigTables::LoadTableText(AssetName)) {
-    if (auto table = Load(*text, AssetName)) return table;
-  }
-  ConfigTables::WarnMissing(AssetName);
-  return std::make_shared<Config_ChatData>();
-}
+std::shared_ptr<Config_ChatData> Config_ChatData::Create() { return ConfigTables::LoadOrEmpty<Config_ChatData>(AssetName); }
 
 std::shared_ptr<Config_ChatData> Config_ChatData::Load(std::string_view json, std::string_view source) {
-  auto table = ConfigTables::MapDocument<Config_ChatData>(json, source);
-  if (table) table->BuildIndex();
-  return table;
+  return ConfigTables::Load<Config_ChatData>(json, source);
 }
 
 void Config_ChatData::BuildIndex() {
   ConfigTables::IndexUnique(chatData, m_ChatDataDic,
                             [](const Config_ChatDataInfo& r) -> const std::string& { return r.ID; }, true,
-                            "------------>有相同的对话ID:  ");
+                            "------------>有相同的对话ID:  ", AssetName, "ID");
 }
 
 Config_ChatDataInfo* Config_ChatData::GetChatDataInfo(std::string_view ID) {
@@ -34,21 +26,18 @@ Config_ChatDataInfo* Config_ChatData::GetChatDataInfo(std::string_view ID) {
 // ---- RoleData -------------------------------------------------------------------------------
 
 std::shared_ptr<Config_RoleData> Config_RoleData::Create() {
-  std::shared_ptr<Config_RoleData> table;
-  if (auto text = ConfigTables::LoadTableText(AssetName)) table = Load(*text, AssetName);
+  auto table = ConfigTables::Load<Config_RoleData>(AssetName);
   if (!table) Log::e("初始角色失败");
   return table;
 }
 
 std::shared_ptr<Config_RoleData> Config_RoleData::Load(std::string_view json, std::string_view source) {
-  auto table = ConfigTables::MapDocument<Config_RoleData>(json, source);
-  if (table) table->BuildIndex();
-  return table;
+  return ConfigTables::Load<Config_RoleData>(json, source);
 }
 
 void Config_RoleData::BuildIndex() {
-  m_RoleDataDic.Clear();
-  for (size_t i = 0; i < roleData.size(); ++i) m_RoleDataDic.Set(roleData[i].ID, i);
+  ConfigTables::IndexLast(roleData, m_RoleDataDic, [](const RoleInfo& r) -> const std::string& { return r.ID; },
+                          AssetName, "ID");
 }
 
 RoleInfo* Config_RoleData::GetRoleById(std::string_view id) {

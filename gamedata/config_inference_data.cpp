@@ -35,7 +35,7 @@ std::vector<Row*> RowsOfChapter(std::vector<Row>& rows, const TableIndex& index,
 template <class Row>
 void IndexAll(const std::vector<Row>& rows, TableIndex& index, const char* table) {
   ConfigTables::IndexUnique(rows, index, [](const Row& r) -> const std::string& { return r.ID; }, false,
-                            "------------>" + std::string(table) + " 有相同的ID:  ");
+                            "------------>" + std::string(table) + " 有相同的ID:  ", table, "ID");
 }
 }  // namespace
 
@@ -53,7 +53,7 @@ std::shared_ptr<Config_InferenceData> Config_InferenceData::Load(std::optional<s
                                                                  std::optional<std::string_view> clues,
                                                                  std::optional<std::string_view> results) {
   std::shared_ptr<Config_InferenceData> table;
-  if (inferences) table = ConfigTables::MapDocument<Config_InferenceData>(*inferences, AssetName);
+  if (inferences) table = ConfigTables::Load<Config_InferenceData>(*inferences, AssetName);
   if (table) {
     IndexAll(table->inferenceData, table->m_InferenceDataDic, AssetName);
   } else {
@@ -63,7 +63,7 @@ std::shared_ptr<Config_InferenceData> Config_InferenceData::Load(std::optional<s
   }
 
   std::shared_ptr<Clues> clueDoc;
-  if (clues) clueDoc = ConfigTables::MapDocument<Clues>(*clues, ClueAssetName);
+  if (clues) clueDoc = ConfigTables::Load<Clues>(*clues, ClueAssetName);
   if (clueDoc) {
     table->m_Clues = std::move(clueDoc->clueData);
     IndexAll(table->m_Clues, table->m_ClueDatasDic, ClueAssetName);
@@ -72,7 +72,7 @@ std::shared_ptr<Config_InferenceData> Config_InferenceData::Load(std::optional<s
   }
 
   std::shared_ptr<Results> resultDoc;
-  if (results) resultDoc = ConfigTables::MapDocument<Results>(*results, ResultAssetName);
+  if (results) resultDoc = ConfigTables::Load<Results>(*results, ResultAssetName);
   if (resultDoc) {
     table->m_Results = std::move(resultDoc->resultData);
     IndexAll(table->m_Results, table->m_ResultDataDic, ResultAssetName);

@@ -25,11 +25,11 @@ std::shared_ptr<Config_LanguageData> Config_LanguageData::Create() {
 std::shared_ptr<Config_LanguageData> Config_LanguageData::Load(std::optional<std::string_view> languageText,
                                                                std::optional<std::string_view> chatTexts) {
   std::shared_ptr<Config_LanguageData> table;
-  if (languageText) table = ConfigTables::MapDocument<Config_LanguageData>(*languageText, AssetName);
+  if (languageText) table = ConfigTables::Load<Config_LanguageData>(*languageText, AssetName);
   if (table) {
     ConfigTables::IndexUnique(table->languageText, table->m_LanguageDataDic,
                               [](const LanguageInfo& r) -> const std::string& { return r.ID; }, false,
-                              "------------>LanguageText 有相同的ID:  ");
+                              "------------>LanguageText 有相同的ID:  ", AssetName, "ID");
   } else {
     // The chat texts still get their table: a broken general table must not silence dialogue.
     Log::e("普通多语言初始失败");
@@ -37,7 +37,7 @@ std::shared_ptr<Config_LanguageData> Config_LanguageData::Load(std::optional<std
   }
 
   std::shared_ptr<ChatTexts> chat;
-  if (chatTexts) chat = ConfigTables::MapDocument<ChatTexts>(*chatTexts, ChatAssetName);
+  if (chatTexts) chat = ConfigTables::Load<ChatTexts>(*chatTexts, ChatAssetName);
   if (!chat) {
     Log::e("对话多语言初始失败");
     return table;
@@ -45,7 +45,7 @@ std::shared_ptr<Config_LanguageData> Config_LanguageData::Load(std::optional<std
   table->m_ChatTexts = std::move(chat->chatTexts);
   ConfigTables::IndexUnique(table->m_ChatTexts, table->m_ChatLanguageDataDic,
                             [](const LanguageInfo& r) -> const std::string& { return r.ID; }, false,
-                            "------------>ChatTexts 有相同的ID:  ");
+                            "------------>ChatTexts 有相同的ID:  ", ChatAssetName, "ID");
   return table;
 }
 

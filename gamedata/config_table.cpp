@@ -87,6 +87,14 @@ void ConfigTables::WarnMissing(std::string_view assetName) {
   Log::w("配置表 " + std::string(assetName) + " 未能加载, 按空表处理");
 }
 
+void ConfigTables::WarnMissingMember(std::string_view source, std::string_view member) {
+  Log::w("配置表 " + std::string(source) + " 没有成员 \"" + std::string(member) + "\", 按空表处理");
+}
+
+void ConfigTables::WarnKeyless(std::string_view table, std::string_view keyColumn) {
+  Log::w("配置表 " + std::string(table) + " 的行都没有键 \"" + std::string(keyColumn) + "\", 表中查不到任何行");
+}
+
 void ConfigTables::FailDuplicate(std::string_view duplicateMessage, const std::string& key) {
   std::string message = std::string(duplicateMessage) + key;
   Log::e(message);

@@ -87,29 +87,99 @@ std::shared_ptr<engine::Sprite> LoadChapterSprite(const std::string& name);
 std::shared_ptr<engine::Sprite> LoadStartupSprite(const std::string& name);
 }  // namespace ConfigTables
 
+namespace ConfigTables {
+// Warns that a table could not be read; it is then used as an empty table.
+void WarnMissing(std::string_view assetName);
+// Warns that the document `source` lacks its rows member `member`: it loads as an empty table.
+void WarnMissingMember(std::string_view source, std::string_view member);
+// Warns that no row of `table` has its key column `keyColumn`: nothing can be found in it.
+void WarnKeyless(std::string_view table, std::string_view keyColumn);
+
+// Maps a table document and builds its index when it has one; nothing when the text is not a
+// table document (why goes to `error`, else to the log). Every table loads through here, so
+// every one warns alike when its rows member is missing.
+template <class Doc>
+std::shared_ptr<Doc> Load(std::string_view json, std::string_view source, std::string* error = nullptr);
+// The table asset `assetName` of "gamedatas" loaded as above; nothing when the bundle has no
+// such asset or it is no table document.
+template <class Doc>
+std::shared_ptr<Doc> Load(const std::string& assetName);
+// The same, or, with a warning naming the table, an empty table with its empty index.
+template <class Doc>
+std::shared_ptr<Doc> LoadOrEmpty(const std::string& assetName);
+}  // namespace ConfigTables
+
 template <class Doc>
 std::shared_ptr<Doc> ConfigTables::MapDocument(std::string_view json, std::string_view source, std::string* error) {
   auto parsed = ParseDocument(json, source, error);
   if (!parsed) return nullptr;
   auto doc = Quorvan::Core::JsonUtil::FromJsonValue<Doc>(*parsed, source);
   if (!doc) return nullptr;
+  // A renamed rows member would otherwise give an empty table without a word.
+  Quorvan::Core::JsonFields<Doc>::Visit(*doc, [&](const char* name, const auto&) {
+    if (!parsed->contains(name)) WarnMissingMember(source, name);
+  });
   return std::make_shared<Doc>(std::move(*doc));
+}
+
+template <class Doc>
+std::shared_ptr<Doc> ConfigTables::Load(std::string_view json, std::string_view source, std::string* error) {
+  auto table = MapDocument<Doc>(json, source, error);
+  if constexpr (requires(Doc& d) { d.BuildIndex(); }) {
+    if (table) table->BuildIndex();
+  }
+  return table;
+}
+
+template <class Doc>
+std::shared_ptr<Doc> ConfigTables::Load(const std::string& assetName) {
+  auto text = LoadTableText(assetName);
+  return text ? Load<Doc>(*text, assetName) : nullptr;
+}
+
+template <class Doc>
+std::shared_ptr<Doc> ConfigTables::LoadOrEmpty(const std::string& assetName) {
+  if (auto table = Load<Doc>(assetName)) return table;
+  WarnMissing(assetName);
+  auto table = std::make_shared<Doc>();
+  if constexpr (requires(Doc& d) { d.BuildIndex(); }) table->BuildIndex();
+  return table;
 }
 
 namespace ConfigTables {
 // Indexes rows by key in table order. With `skipEmpty`, rows with an empty key are left out.
-// A key met twice logs `duplicateMessage` + key as an error and throws ConfigTableError.
+// A key met twice logs `duplicateMessage` + key as an error and throws ConfigTableError. Rows
+// none of which has a key are warned about first, naming the table and its key column.
 template <class Row, class Key>
 void IndexUnique(const std::vector<Row>& rows, TableIndex& index, Key key, bool skipEmpty,
-                 std::string_view duplicateMessage);
-// Warns that a table could not be read; it is then used as an empty table.
-void WarnMissing(std::string_view assetName);
+                 std::string_view duplicateMessage, std::string_view table, std::string_view keyColumn);
+// Indexes rows by key in table order, a later row replacing an earlier one of the same key.
+template <class Row, class Key>
+void IndexLast(const std::vector<Row>& rows, TableIndex& index, Key key, std::string_view table,
+               std::string_view keyColumn);
+template <class Row, class Key>
+void CheckKeys(const std::vector<Row>& rows, Key key, std::string_view table, std::string_view keyColumn) {
+  if (rows.empty()) return;
+  for (const auto& row : rows)
+    if (!key(row).empty()) return;
+  WarnKeyless(table, keyColumn);
+}
 [[noreturn]] void FailDuplicate(std::string_view duplicateMessage, const std::string& key);
 }  // namespace ConfigTables
 
 template <class Row, class Key>
+void ConfigTables::IndexLast(const std::vector<Row>& rows, TableIndex& index, Key key, std::string_view table,
+                             std::string_view keyColumn) {
+  CheckKeys(rows, key, table, keyColumn);
+  index.Clear();
+  for (size_t i = 0; i < rows.size(); ++i) index.Set(key(rows[i]), i);
+}
+
+template <class Row, class Key>
 void ConfigTables::IndexUnique(const std::vector<Row>& rows, TableIndex& index, Key key, bool skipEmpty,
-                               std::string_view duplicateMessage) {
+                               std::string_view duplicateMessage, std::string_view table,
+                               std::string_view keyColumn) {
+  CheckKeys(rows, key, table, keyColumn);
   index.Clear();
   for (size_t i = 0; i < rows.size(); ++i) {
     const std::string& k = key(rows[i]);

@@ -28,20 +28,12 @@ class DataBase {
   }
 
  protected:
-  // Loads archive T from its file, or a new one when there is none. A file that does not
-  // parse is kept aside and the archive starts empty; nothing is written here.
+  // Loads archive T from its file, or a new one when there is none or it holds no archive
+  // (kept aside by FileManager::ReadAs); nothing is written here.
   template <class T>
   static std::shared_ptr<T> CreateArchive(const std::string& fileName) {
-    std::shared_ptr<T> archive;
-    const std::string text = LoadSaveFile(fileName);
-    if (!text.empty()) {
-      if (auto parsed = Quorvan::Core::JsonUtil::FromJson<T>(text, fileName)) {
-        archive = std::make_shared<T>(std::move(*parsed));
-      } else {
-        FileManager::KeepAside(fileName);
-      }
-    }
-    if (!archive) archive = std::make_shared<T>();
+    auto parsed = FileManager::ReadAs<T>(fileName);
+    auto archive = parsed ? std::make_shared<T>(std::move(*parsed)) : std::make_shared<T>();
     archive->m_DataFileName = fileName;
     return archive;
   }

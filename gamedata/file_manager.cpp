@@ -3,23 +3,13 @@
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "foundation/build_setting.h"
+#include "foundation/crypto.h"
 #include "foundation/file_util.h"
 #include "foundation/tools.h"
 #include "platform/platform.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-// The temporary file of an atomic write: "<name>.tmp<pid>_<n>".
-bool IsWriteLeftover(const std::string& name) {
-  const size_t at = name.rfind(".tmp");
-  if (at == std::string::npos || at == 0) return false;
-  const std::string tail = name.substr(at + 4);
-  const size_t bar = tail.find('_');
-  auto digits = [](const std::string& t) { return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos; };
-  return bar != std::string::npos && digits(tail.substr(0, bar)) && digits(tail.substr(bar + 1));
-}
-}  // namespace
 
 void FileManager::Init() {
   const fs::path root(engine::Application::persistentDataPath());
@@ -30,11 +20,11 @@ void FileManager::Init() {
     fs::create_directories(folder, ec);
     if (ec) Log::e("FileManager: cannot create the folder " + folder + ": " + ec.message());
   }
-  // A write cut off by a crash leaves its temporary file; the save itself is whole.
-  std::error_code ec;
-  for (fs::directory_iterator it(s_savePath, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file(ec) && IsWriteLeftover(it->path().filename().string())) fs::remove(it->path(), ec);
-  }
+  // A write cut off by a crash leaves its temporary file; the save itself is whole. The
+  // identity file beside the save folder is read only later, so its leftovers go now too.
+  engine::files::RemoveWriteLeftoversIn(s_savePath);
+  engine::files::RemoveWriteLeftovers(Quorvan::Core::UserData::FilePath());
+  s_held.clear();
 }
 
 std::string FileManager::PathOf(const std::string& FileName) {
@@ -54,40 +44,71 @@ std::string FileManager::PathOf(const std::string& FileName) {
 
 bool FileManager::SaveText(const std::string& saveFileName, const std::string& json, bool isBase64) {
   const std::string path = PathOf(saveFileName);
-  if (path.empty()) return false;
+  if (path.empty() || IsHeld(saveFileName)) return false;
   if (isBase64 && !Q_SDK::Platform::IsEditor())
     return Quorvan::Core::FileUtil::WriteFileByPath(path, Q_SDK::Tools::Base64Encode(json));
   return Quorvan::Core::FileUtil::WriteFileByPath(path, json);
 }
 
-std::string FileManager::ReadFile(const std::string& FileName) {
+std::string FileManager::ReadFile(const std::string& FileName) { return Read(FileName, nullptr); }
+
+std::string FileManager::Read(const std::string& FileName, std::string* raw) {
   const std::string path = PathOf(FileName);
   if (path.empty()) return {};
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return {};
-  std::string text = Quorvan::Core::FileUtil::ReadFileByPath(path);
-  if (text.empty() || text.front() == '{' || text.front() == '[') return text;
-  std::string decoded = Q_SDK::Tools::Base64Decode(text);
-  if (decoded.empty()) {
+  auto read = engine::files::Read(path);
+  if (read.status == engine::files::ReadStatus::Missing) return {};
+  if (read.status == engine::files::ReadStatus::Unreadable) {
+    Log::w("FileManager: cannot read the save file " + FileName + ": " + read.error);
+    KeepAside(FileName);
+    return {};
+  }
+  std::string text = Quorvan::Core::FileUtil::DecodeText(read.bytes);
+  if (raw) *raw = std::move(read.bytes);
+  // An edited file may have gained a line break or spaces around its text.
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  text = text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
+  if (text.front() == '{' || text.front() == '[') return text;
+  auto decoded = Quorvan::Core::crypto::Base64Decode(text);
+  if (!decoded || decoded->empty()) {
     Log::w("FileManager: the save file " + FileName + " is neither JSON nor Base64");
     KeepAside(FileName);
+    return {};
   }
-  return decoded;
+  return std::move(*decoded);
 }
 
 void FileManager::DeleteFile(const std::string& FileName) {
   const std::string path = PathOf(FileName);
-  if (path.empty()) return;
+  if (path.empty() || IsHeld(FileName)) return;
   std::error_code ec;
-  if (!fs::exists(path, ec)) return;
+  if (!fs::exists(fs::symlink_status(path, ec))) return;
   if (!fs::remove(path, ec) && ec) Log::e("FileManager: cannot delete " + path + ": " + ec.message());
+}
+
+void FileManager::Hold(const std::string& FileName, const std::string& why) {
+  if (!s_held.insert(FileName).second) return;
+  Log::e("FileManager: the save file " + FileName + " cannot be kept aside (" + why +
+         "); it is left untouched and this run keeps its changes in memory only");
 }
 
 void FileManager::KeepAside(const std::string& FileName) {
   const std::string path = PathOf(FileName);
-  if (path.empty()) return;
-  if (engine::files::KeepAside(path))
+  if (path.empty() || IsHeld(FileName)) return;
+  std::string error;
+  if (engine::files::KeepAside(path, &error))
     Log::w("FileManager: kept the unreadable save file aside as " + FileName + ".bad; it starts empty");
   else
-    Log::e("FileManager: cannot keep the unreadable save file " + FileName + " aside");
+    Hold(FileName, error);
+}
+
+void FileManager::KeepCopyAside(const std::string& FileName, const std::string& bytes) {
+  const std::string path = PathOf(FileName);
+  if (path.empty() || IsHeld(FileName)) return;
+  std::string error;
+  if (engine::files::KeepCopyAside(path, bytes, &error))
+    Log::w("FileManager: kept the save file " + FileName + " as it was aside as " + FileName +
+           ".bad; the game goes on with what could be read");
+  else
+    Hold(FileName, error);
 }

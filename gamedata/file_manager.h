@@ -1,7 +1,15 @@
 #pragma once
 // The save folder and the whole-file save operations on it. Every write replaces the whole
 // file atomically; a device keeps the compact JSON as Base64, an editor build as plain JSON.
+//
+// A save file the game could not read whole is never written over before its original bytes
+// are kept aside ("<name>.bad", older copies "<name>.bad.1" ...): a file that cannot be read
+// or decoded is moved aside and the archive starts empty; a read that had to drop or change
+// members keeps a copy aside and goes on with what could be read. When even that fails, the
+// file is held: this run keeps its changes in memory only and never writes or deletes it.
 #include <exception>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "foundation/json_util.h"
@@ -9,7 +17,8 @@
 
 class FileManager {
  public:
-  // Sets the save and database folders under the persistent data folder and creates them.
+  // Sets the save and database folders under the persistent data folder, creates them and
+  // clears the temporary files of cut-off writes.
   static void Init();
   static const std::string& savePath() { return s_savePath; }
   static const std::string& dbPath() { return s_dbPath; }
@@ -31,15 +40,53 @@ class FileManager {
   // The same for JSON text already made.
   static bool SaveText(const std::string& saveFileName, const std::string& json, bool isBase64);
   // The file's content as JSON text: "" when it is missing or empty; plain JSON as it is;
-  // anything else decoded from Base64. Text that is not Base64 is kept aside and reads "".
+  // anything else decoded from Base64 (surrounding whitespace ignored). A file that cannot be
+  // read or is not Base64 is kept aside and reads "".
   static std::string ReadFile(const std::string& FileName);
+  // Reads the save file as T: nothing when there is none or it holds no T (then it is kept
+  // aside). A read that dropped or changed anything keeps a copy of the original aside first.
+  template <class T>
+  static std::optional<T> ReadAs(const std::string& FileName);
   static void DeleteFile(const std::string& FileName);
-  // Renames a save file that could not be used to "<name>.bad", so the next write keeps it.
+  // Moves a save file that could not be used aside, so the next write keeps it.
   static void KeepAside(const std::string& FileName);
+  // Keeps a copy of the save file's bytes aside; the file itself stays.
+  static void KeepCopyAside(const std::string& FileName, const std::string& bytes);
+  // Whether the save file is held (see above).
+  static bool IsHeld(const std::string& FileName) { return s_held.contains(FileName); }
   // The full path of a save file, or "" (with an error) for a name that is not a plain file name.
   static std::string PathOf(const std::string& FileName);
 
  private:
+  // ReadFile, also giving the file's bytes as they are on disk.
+  static std::string Read(const std::string& FileName, std::string* raw);
+  static void Hold(const std::string& FileName, const std::string& why);
+
   static inline std::string s_savePath;
   static inline std::string s_dbPath;
+  static inline std::set<std::string> s_held;
 };
+
+template <class T>
+std::optional<T> FileManager::ReadAs(const std::string& FileName) {
+  using Quorvan::Core::Json;
+  using Quorvan::Core::JsonUtil;
+  std::string raw;
+  const std::string text = Read(FileName, &raw);
+  if (text.empty()) return std::nullopt;
+  Json parsed = Json::parse(text, nullptr, false);
+  std::optional<T> result;
+  if (parsed.is_discarded()) Log::w("FileManager: the save file " + FileName + " is not JSON");
+  else result = JsonUtil::FromJsonValue<T>(parsed, FileName);
+  Json rewritten;
+  if (result) rewritten = JsonUtil::ToJsonValue(*result);
+  if (!result || rewritten.type() != parsed.type()) {
+    KeepAside(FileName);
+    return std::nullopt;
+  }
+  if (!JsonUtil::KeepsAll(parsed, rewritten)) {
+    Log::w("FileManager: the save file " + FileName + " was read only in part");
+    KeepCopyAside(FileName, raw);
+  }
+  return result;
+}

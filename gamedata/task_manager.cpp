@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "foundation/asset_bundle_manager.h"
+#include "gamedata/config_table.h"
 #include "foundation/log.h"
 #include "gamedata/data_mgr.h"
 
@@ -28,18 +29,18 @@ T* MakeOnOwnObject(const char* name) {
 // A table these managers cannot run without: a missing or malformed one stops start-up.
 template <class T>
 std::shared_ptr<T> LoadTable(const std::string& assetName) {
-  auto* abm = AssetBundleManager::Instance();
-  auto asset = abm ? abm->LoadAsset<engine::TextAsset>(AssetBundleNames::gamedatas, assetName) : nullptr;
-  if (!asset) {
+  auto text = ConfigTables::LoadTableText(assetName);
+  if (!text) {
     Log::e("the table " + assetName + " is missing from gamedatas");
     throw std::runtime_error("the table " + assetName + " is missing from gamedatas");
   }
-  auto table = Quorvan::Core::JsonUtil::FromJson<T>(asset->text(), assetName);
+  std::string error;
+  auto table = ConfigTables::Load<T>(*text, assetName, &error);
   if (!table) {
-    Log::e("the table " + assetName + " is not a JSON document");
+    Log::e("the table " + assetName + " is not a JSON document: " + error);
     throw std::runtime_error("the table " + assetName + " is not a JSON document");
   }
-  return std::make_shared<T>(std::move(*table));
+  return table;
 }
 
 std::vector<std::string> Split(const std::string& text, char separator) {

@@ -29,7 +29,7 @@ bool LoadOptional(const std::string& assetName, std::optional<Doc>& table, const
   auto text = ConfigTables::LoadTableText(assetName);
   if (!text) return true;
   std::string error;
-  auto doc = ConfigTables::MapDocument<Doc>(*text, assetName, &error);
+  auto doc = ConfigTables::Load<Doc>(*text, assetName, &error);
   if (!doc) {
     Log::e(std::string(errorText) + error);
     return false;
@@ -71,16 +71,8 @@ void TipManager::Init(const std::string& tipConfigName, const std::string& tipwo
   LoadOptional(tipConfigName, m_TipData, "提示配置文件错误!");
 
   m_GameTips.clear();
-  const std::string saved = FileManager::ReadFile(m_SaveName);
-  if (!saved.empty()) {
-    auto parsed = Quorvan::Core::Json::parse(saved, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_array()) {
-      Log::w(m_SaveName + " 不是提示记录, 另存为 " + m_SaveName + ".bad, 从空记录开始");
-      FileManager::KeepAside(m_SaveName);
-    } else if (auto list = Quorvan::Core::JsonUtil::FromJsonValue<std::vector<AlreadyBuyTip>>(parsed, m_SaveName)) {
-      m_GameTips = std::move(*list);
-    }
-  }
+  // Plain JSON, a list; anything else is kept aside and the record starts empty.
+  if (auto list = FileManager::ReadAs<std::vector<AlreadyBuyTip>>(m_SaveName)) m_GameTips = std::move(*list);
 
   LoadOptional(tipwordName, m_Tipsword, "提示多语言配置文件错误!");
   LoadOptional(NeedSkipTipAssetName, m_NeedSkipTip, "配置文件错误!");

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <new>
 
 #include "engine/assets/asset_factory.h"
 #include "engine/core/dispatcher.h"
@@ -48,38 +50,38 @@ AssetBundle::~AssetBundle() {
   if (zip_) zip_discard(zip_);
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::Open(const std::string& path) {
+std::shared_ptr<AssetBundle> AssetBundle::Open(const std::string& path, std::string* error) {
+  auto fail = [&](std::string why) -> std::shared_ptr<AssetBundle> {
+    LogError("Asset bundle " + path + " " + why);
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
   int zerr = 0;
   zip_t* z = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
   if (!z) {
     zip_error_t e;
     zip_error_init_with_code(&e, zerr);
-    LogError("Asset bundle " + path + " cannot be opened: " + zip_error_strerror(&e));
+    std::string why = std::string("cannot be opened: ") + zip_error_strerror(&e);
     zip_error_fini(&e);
-    return nullptr;
+    return fail(why);
   }
   std::shared_ptr<AssetBundle> b(new AssetBundle());
   b->zip_ = z;
   b->path_ = path;
+  std::error_code ec;
+  b->fileSize_ = std::filesystem::file_size(path, ec);
+  if (ec) return fail("cannot be opened: " + ec.message());
   BundleEntry manifestEntry{"", AssetKind::Settings, BundleManifest::kEntryName, {}};
   std::string text, why;
-  if (!b->ReadEntry(manifestEntry, text, &why)) {
-    LogError("Asset bundle " + path + " has no readable manifest: " + why);
-    return nullptr;
-  }
+  if (!b->ReadEntry(manifestEntry, text, &why, kMaxManifestBytes)) return fail("has no readable manifest: " + why);
   Json doc = Json::parse(text, nullptr, false);
   auto manifest = doc.is_discarded() ? std::nullopt : BundleManifest::FromJson(doc, &why);
-  if (!manifest) {
-    LogError("Asset bundle " + path + " has a broken manifest" + (why.empty() ? "" : ": " + why));
-    return nullptr;
-  }
+  if (!manifest) return fail("has a broken manifest" + (why.empty() ? "" : ": " + why));
   b->manifest_ = std::move(*manifest);
   for (size_t i = 0; i < b->manifest_.assets.size(); ++i) {
     const auto& a = b->manifest_.assets[i];
-    if (zip_name_locate(z, a.file.c_str(), 0) < 0) {
-      LogError("Asset bundle " + path + " lacks the file " + a.file + " of asset \"" + a.name + "\"");
-      return nullptr;
-    }
+    if (zip_name_locate(z, a.file.c_str(), 0) < 0)
+      return fail("lacks the file " + a.file + " of asset \"" + a.name + "\"");
     b->index_.emplace(a.name, i);
   }
   return b;
@@ -101,22 +103,62 @@ bool AssetBundle::Register(const std::shared_ptr<AssetBundle>& bundle) {
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) {
-  auto b = Open(path);
+  std::shared_ptr<AssetBundle> b;
+  try {
+    b = Open(path);
+  } catch (const std::bad_alloc&) {
+    LogError("Asset bundle " + path + " cannot be opened: out of memory");
+    return nullptr;
+  }
   if (!b || !Register(b)) return nullptr;
   return b;
 }
 
 std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::string& path) {
   auto request = std::make_shared<AssetBundleCreateRequest>(path);
-  WorkerPool::Instance().Run([request] {
-    auto opened = Open(request->path());
-    MainThread::Post([request, opened = std::move(opened)]() mutable { request->Finish(std::move(opened)); });
-  });
+  // Whatever fails on the way still completes the request, so its waiter always hears back.
+  auto finish = [request](std::shared_ptr<AssetBundle> opened, std::string error) {
+    MainThread::Post([request, opened = std::move(opened), error = std::move(error)]() mutable {
+      request->Finish(std::move(opened), std::move(error));
+    });
+  };
+  auto failed = [&](const char* what) {
+    const std::string why = std::string("cannot be opened: ") + what;
+    LogError("Asset bundle " + path + " " + why);
+    return why;
+  };
+  try {
+    WorkerPool::Instance().Run([request, finish] {
+      std::shared_ptr<AssetBundle> opened;
+      std::string error;
+      try {
+        opened = Open(request->path(), &error);
+      } catch (const std::bad_alloc&) {
+        opened.reset();
+        error = "cannot be opened: out of memory";
+        LogError("Asset bundle " + request->path() + " " + error);
+      } catch (const std::exception& ex) {
+        opened.reset();
+        error = "cannot be opened: " + std::string(ex.what());
+        LogError("Asset bundle " + request->path() + " " + error);
+      }
+      finish(std::move(opened), std::move(error));
+    });
+  } catch (const std::exception& ex) {
+    // No worker could take the job (no thread or no memory left for one).
+    finish(nullptr, failed(ex.what()));
+  }
   return request;
 }
 
-void AssetBundleCreateRequest::Finish(std::shared_ptr<AssetBundle> opened) {
-  if (opened && AssetBundle::Register(opened)) bundle_ = std::move(opened);
+void AssetBundleCreateRequest::Finish(std::shared_ptr<AssetBundle> opened, std::string error) {
+  if (opened && !AssetBundle::Register(opened)) {
+    opened.reset();
+    error = "a bundle of the same name is loaded already";
+  }
+  if (!opened && error.empty()) error = "cannot be opened";
+  bundle_ = std::move(opened);
+  error_ = std::move(error);
   Complete();
 }
 
@@ -141,28 +183,55 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
   return names;
 }
 
-bool AssetBundle::ReadEntry(const BundleEntry& entry, std::string& out, std::string* error) {
-  if (!zip_) return (error ? *error = "bundle is unloaded" : ""), false;
+bool AssetBundle::ReadEntry(const BundleEntry& entry, std::string& out, std::string* error, uint64_t limit) {
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  if (!zip_) return fail("bundle is unloaded");
   zip_stat_t st;
   zip_stat_init(&st);
-  if (zip_stat(zip_, entry.file.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
-    if (error) *error = zip_strerror(zip_);
-    return false;
-  }
+  if (zip_stat(zip_, entry.file.c_str(), 0, &st) != 0) return fail(entry.file + ": " + zip_strerror(zip_));
+  if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE)) return fail(entry.file + ": its size is unknown");
+  // Declared sizes come from the archive itself: they must fit in the real file, match what
+  // the compression can give and stay within the bound before any memory is taken for them.
+  constexpr uint64_t kMaxDeflateRatio = 1032;
+  const bool stored = (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_STORE;
+  if (st.comp_size > fileSize_)
+    return fail(entry.file + " declares " + std::to_string(st.comp_size) + " packed bytes in an archive of " +
+                std::to_string(fileSize_));
+  if (stored ? st.size != st.comp_size : st.size > st.comp_size * kMaxDeflateRatio + 64)
+    return fail(entry.file + " declares " + std::to_string(st.size) + " bytes from " + std::to_string(st.comp_size) +
+                " packed bytes");
+  if (st.size > limit)
+    return fail(entry.file + " declares " + std::to_string(st.size) + " bytes, more than the bound of " +
+                std::to_string(limit));
   zip_file_t* f = zip_fopen(zip_, entry.file.c_str(), 0);
-  if (!f) {
-    if (error) *error = zip_strerror(zip_);
-    return false;
+  if (!f) return fail(entry.file + ": " + zip_strerror(zip_));
+  try {
+    out.assign(st.size, '\0');
+  } catch (const std::bad_alloc&) {
+    zip_fclose(f);
+    return fail(entry.file + ": out of memory for " + std::to_string(st.size) + " bytes");
   }
-  out.assign(st.size, '\0');
   zip_int64_t got = st.size ? zip_fread(f, out.data(), st.size) : 0;
-  bool ok = got == static_cast<zip_int64_t>(st.size);
+  std::string why;
+  if (got < 0) why = zip_file_strerror(f);
+  else if (static_cast<zip_uint64_t>(got) != st.size)
+    why = "holds " + std::to_string(got) + " of its " + std::to_string(st.size) + " bytes";
   // A further read reports a checksum mismatch at the end of the entry.
   char probe;
-  if (ok && zip_fread(f, &probe, 1) != 0) ok = false;
-  if (!ok && error) *error = zip_file_strerror(f);
+  if (why.empty()) {
+    const zip_int64_t more = zip_fread(f, &probe, 1);
+    if (more < 0) why = zip_file_strerror(f);
+    else if (more > 0) why = "holds more than its " + std::to_string(st.size) + " bytes";
+  }
   zip_fclose(f);
-  return ok;
+  if (!why.empty()) {
+    out.clear();
+    return fail(entry.file + ": " + why);
+  }
+  return true;
 }
 
 std::shared_ptr<Asset> AssetBundle::LoadAssetObject(std::string_view assetName) {
@@ -172,11 +241,19 @@ std::shared_ptr<Asset> AssetBundle::LoadAssetObject(std::string_view assetName) 
   if (!entry) return nullptr;
   if (auto it = loaded_.find(entry->name); it != loaded_.end()) return it->second;
   std::string bytes, why;
-  if (!ReadEntry(*entry, bytes, &why)) {
+  std::shared_ptr<Asset> asset;
+  bool readable = false;
+  try {
+    readable = ReadEntry(*entry, bytes, &why);
+    if (readable) asset = asset_factory::Make(entry->kind, entry->name, std::move(bytes), entry->meta, &why);
+  } catch (const std::bad_alloc&) {
+    readable = false;
+    why = "out of memory";
+  }
+  if (!readable) {
     LogError("Asset \"" + entry->name + "\" of bundle \"" + name() + "\" cannot be read: " + why);
     return nullptr;
   }
-  auto asset = asset_factory::Make(entry->kind, entry->name, std::move(bytes), entry->meta, &why);
   if (!asset) {
     LogError("Asset \"" + entry->name + "\" of bundle \"" + name() + "\" is not a readable " +
              AssetKindName(entry->kind) + (why.empty() ? "" : ": " + why));

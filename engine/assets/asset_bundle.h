@@ -6,6 +6,7 @@
 //   auto sprite = req->assetBundle()->LoadAsset<engine::Sprite>("door");
 // Loaded bundles are known by their name, which is how template references
 // {"asset": "bundle/name"} find their assets.
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,11 +33,17 @@ class AssetBundle {
   AssetBundle(const AssetBundle&) = delete;
   AssetBundle& operator=(const AssetBundle&) = delete;
 
-  // Null, with a log line naming the file, when the file is missing or not a bundle, or when
-  // a bundle of the same name is loaded already.
+  // Null, with a log line naming the file and the cause, when the file is missing or not a
+  // bundle, or when a bundle of the same name is loaded already.
   static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path);
-  // Never null; its assetBundle() is null after a failed open.
+  // Never null, and always completes: its assetBundle() is null and error() says why after a
+  // failed open, whatever failed on the worker (memory included).
   static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(const std::string& path);
+
+  // Bounds on what an entry may inflate to; declared sizes are checked against them and
+  // against the archive's real size before anything is allocated.
+  static constexpr uint64_t kMaxManifestBytes = 16ull << 20;
+  static constexpr uint64_t kMaxAssetBytes = 256ull << 20;
 
   const std::string& name() const { return manifest_.bundle; }
   const std::string& path() const { return path_; }
@@ -77,18 +84,20 @@ class AssetBundle {
  private:
   friend class AssetBundleCreateRequest;
   AssetBundle() = default;
-  // Opens the archive and reads its manifest (any thread); not yet known by name.
-  static std::shared_ptr<AssetBundle> Open(const std::string& path);
+  // Opens the archive and reads its manifest (any thread); not yet known by name. Null on
+  // failure, with the cause logged and given in `error`.
+  static std::shared_ptr<AssetBundle> Open(const std::string& path, std::string* error = nullptr);
   // Makes the bundle known by name (main thread); false when the name is taken.
   static bool Register(const std::shared_ptr<AssetBundle>& bundle);
   const BundleEntry* Find(std::string_view assetName) const;
-  bool ReadEntry(const BundleEntry& entry, std::string& out, std::string* error);
+  bool ReadEntry(const BundleEntry& entry, std::string& out, std::string* error, uint64_t limit = kMaxAssetBytes);
 
   mutable std::recursive_mutex mutex_;  // a material may resolve a texture of its own bundle
   std::string path_;
   BundleManifest manifest_;
   std::unordered_map<std::string, size_t> index_;
   zip* zip_ = nullptr;
+  uint64_t fileSize_ = 0;
   std::unordered_map<std::string, std::shared_ptr<Asset>> loaded_;
 };
 
@@ -98,11 +107,14 @@ class AssetBundleCreateRequest : public AsyncOperation {
   explicit AssetBundleCreateRequest(std::string path) : path_(std::move(path)) {}
   const std::shared_ptr<AssetBundle>& assetBundle() const { return bundle_; }
   const std::string& path() const { return path_; }
-  // Main thread: registers the opened bundle (null on failure) and completes.
-  void Finish(std::shared_ptr<AssetBundle> opened);
+  // Why the open failed; empty after a successful one.
+  const std::string& error() const { return error_; }
+  // Main thread: registers the opened bundle (null on failure, `error` saying why) and completes.
+  void Finish(std::shared_ptr<AssetBundle> opened, std::string error = {});
 
  private:
   std::string path_;
+  std::string error_;
   std::shared_ptr<AssetBundle> bundle_;
 };
 

@@ -1,13 +1,12 @@
 #include "engine/core/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace engine::files {
 namespace {
@@ -69,21 +68,124 @@ bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::
   return true;
 }
 
-std::optional<std::string> ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(ss).str();
+ReadResult Read(const std::filesystem::path& path) {
+  ReadResult result;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return result;
+    result.status = ReadStatus::Unreadable;
+    result.error = std::strerror(errno);
+    return result;
+  }
+  result.status = ReadStatus::Unreadable;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    result.error = errno == ENOENT ? "it is a link to nothing" : std::strerror(errno);
+    return result;
+  }
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    result.error = S_ISDIR(st.st_mode) ? "it is a folder" : std::strerror(errno);
+    ::close(fd);
+    return result;
+  }
+  std::string bytes;
+  if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+  char block[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      result.error = std::strerror(errno);
+      ::close(fd);
+      return result;
+    }
+    bytes.append(block, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  result.status = ReadStatus::Ok;
+  result.bytes = std::move(bytes);
+  return result;
 }
 
-bool KeepAside(const std::filesystem::path& path) {
-  auto bad = path;
-  bad += ".bad";
-  std::error_code ec;
-  std::filesystem::rename(path, bad, ec);
-  return !ec;
+std::optional<std::string> ReadAll(const std::filesystem::path& path) {
+  auto r = Read(path);
+  if (r.status != ReadStatus::Ok) return std::nullopt;
+  return std::move(r.bytes);
 }
+
+std::filesystem::path KeptAsidePath(const std::filesystem::path& path, int n) {
+  auto bad = path;
+  bad += n == 0 ? std::string(".bad") : ".bad." + std::to_string(n);
+  return bad;
+}
+
+namespace {
+bool Exists(const std::filesystem::path& p) {
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0;
+}
+
+// Moves the kept-aside copies one place older, dropping the oldest; false when the newest
+// place could not be freed.
+bool MakeRoomAside(const std::filesystem::path& path, std::string* error) {
+  std::error_code ec;
+  std::filesystem::remove_all(KeptAsidePath(path, kKeptAsideCopies - 1), ec);
+  for (int n = kKeptAsideCopies - 2; n >= 0; --n) {
+    const auto from = KeptAsidePath(path, n);
+    if (!Exists(from)) continue;
+    if (::rename(from.c_str(), KeptAsidePath(path, n + 1).c_str()) != 0 && n == 0)
+      return Fail(error, "cannot move " + from.string() + ": " + std::strerror(errno));
+  }
+  if (Exists(KeptAsidePath(path))) return Fail(error, "cannot free " + KeptAsidePath(path).string());
+  return true;
+}
+}  // namespace
+
+bool KeepAside(const std::filesystem::path& path, std::string* error) {
+  if (!Exists(path)) return Fail(error, path.string() + " does not exist");
+  if (!MakeRoomAside(path, error)) return false;
+  if (::rename(path.c_str(), KeptAsidePath(path).c_str()) != 0)
+    return Fail(error, "cannot rename " + path.string() + ": " + std::strerror(errno));
+  SyncFolder(path.parent_path());
+  return true;
+}
+
+bool KeepCopyAside(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+  if (auto newest = ReadAll(KeptAsidePath(path)); newest && *newest == bytes) return true;
+  if (!MakeRoomAside(path, error)) return false;
+  return WriteAtomic(KeptAsidePath(path), bytes, error, 0600);
+}
+
+bool IsWriteLeftover(std::string_view name) {
+  const size_t at = name.rfind(".tmp");
+  if (at == std::string_view::npos || at == 0) return false;
+  const std::string_view tail = name.substr(at + 4);
+  const size_t bar = tail.find('_');
+  auto digits = [](std::string_view t) { return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos; };
+  return bar != std::string_view::npos && digits(tail.substr(0, bar)) && digits(tail.substr(bar + 1));
+}
+
+namespace {
+int RemoveLeftovers(const std::filesystem::path& folder, std::string_view target) {
+  int removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!IsWriteLeftover(name)) continue;
+    if (!target.empty() && name.compare(0, name.rfind(".tmp"), target) != 0) continue;
+    std::error_code rec;
+    if (it->is_regular_file(rec) && std::filesystem::remove(it->path(), rec)) ++removed;
+  }
+  return removed;
+}
+}  // namespace
+
+int RemoveWriteLeftovers(const std::filesystem::path& path) {
+  return RemoveLeftovers(path.parent_path(), path.filename().string());
+}
+
+int RemoveWriteLeftoversIn(const std::filesystem::path& folder) { return RemoveLeftovers(folder, {}); }
 
 }  // namespace engine::files

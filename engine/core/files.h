@@ -1,5 +1,5 @@
 #pragma once
-// Whole-file reads and atomic writes.
+// Whole-file reads and atomic writes, and keeping aside files that could not be used.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,11 +13,39 @@ namespace engine::files {
 bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::string* error = nullptr,
                  unsigned mode = 0644);
 
-// The whole file, or nothing when it cannot be read.
+enum class ReadStatus { Ok, Missing, Unreadable };
+struct ReadResult {
+  ReadStatus status = ReadStatus::Missing;
+  std::string bytes;  // the whole file when Ok
+  std::string error;  // why, when Unreadable
+};
+// Reads the whole file. Missing when nothing is at `path`; Unreadable when something is there
+// but cannot be read whole (no permission, an I/O error, a folder, a broken link).
+ReadResult Read(const std::filesystem::path& path);
+
+// The whole file, or nothing when it is missing or cannot be read whole (a folder included).
 std::optional<std::string> ReadAll(const std::filesystem::path& path);
 
-// Renames a file that could not be used to "<name>.bad" (replacing an older one), so the
-// next write does not destroy what may still be recovered.
-bool KeepAside(const std::filesystem::path& path);
+// How many kept-aside copies of one file are kept: "<name>.bad" (the newest), then
+// "<name>.bad.1" and so on, the oldest dropped, so a looping fault cannot fill the disk.
+inline constexpr int kKeptAsideCopies = 5;
+// "<name>.bad" for n 0, "<name>.bad.<n>" otherwise.
+std::filesystem::path KeptAsidePath(const std::filesystem::path& path, int n = 0);
+
+// Moves what is at `path` (a file, a link or a folder) aside as its newest kept-aside copy,
+// so the next write does not destroy what may still be recovered. False, with `error`, when
+// it could not be moved: then `path` is as it was.
+bool KeepAside(const std::filesystem::path& path, std::string* error = nullptr);
+// Keeps `bytes` (what was read from `path`) as the newest kept-aside copy; `path` stays. A copy
+// equal to the newest one is not kept twice.
+bool KeepCopyAside(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+
+// Whether `name` is the temporary file of an atomic write: "<target>.tmp<pid>_<n>".
+bool IsWriteLeftover(std::string_view name);
+// Removes the temporary files that cut-off atomic writes of `path` left beside it; returns
+// how many were removed.
+int RemoveWriteLeftovers(const std::filesystem::path& path);
+// The same for every file of `folder`.
+int RemoveWriteLeftoversIn(const std::filesystem::path& folder);
 
 }  // namespace engine::files

@@ -1,5 +1,9 @@
 #include "engine/core/settings.h"
 
+#include <cmath>
+#include <limits>
+#include <utility>
+
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -8,18 +12,50 @@ namespace engine {
 
 using Json = nlohmann::ordered_json;
 
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+  // A write cut off by a crash leaves its temporary file; the store itself is whole.
+  files::RemoveWriteLeftovers(file_);
+  Load();
+}
+
+void SettingsStore::KeepAside(const std::string& why) {
+  std::string error;
+  if (files::KeepAside(file_, &error)) {
+    LogWarning("Settings store " + file_.string() + " " + why + "; kept aside as " +
+               files::KeptAsidePath(file_).filename().string() + " and started empty");
+    return;
+  }
+  inMemoryOnly_ = true;
+  LogError("Settings store " + file_.string() + " " + why + " and cannot be kept aside (" + error +
+           "); it is left untouched and this run keeps its settings in memory only");
+}
+
+void SettingsStore::KeepCopyAside(const std::string& bytes) {
+  std::string error;
+  if (files::KeepCopyAside(file_, bytes, &error)) {
+    LogWarning("Settings store " + file_.string() + ": the file as it was is kept aside as " +
+               files::KeptAsidePath(file_).filename().string());
+    return;
+  }
+  inMemoryOnly_ = true;
+  LogError("Settings store " + file_.string() + ": the file as it was cannot be kept aside (" + error +
+           "); it is left untouched and this run keeps its settings in memory only");
+}
 
 void SettingsStore::Load() {
-  auto text = files::ReadAll(file_);
-  if (!text) return;  // no store yet
-  Json doc = Json::parse(*text, nullptr, false);
+  auto read = files::Read(file_);
+  if (read.status == files::ReadStatus::Missing) return;  // no store yet
+  if (read.status == files::ReadStatus::Unreadable) {
+    KeepAside("cannot be read: " + read.error);
+    return;
+  }
+  Json doc = Json::parse(read.bytes, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
-    LogWarning("Settings store " + file_.string() + " cannot be read; kept aside as .bad and started empty");
-    files::KeepAside(file_);
+    KeepAside("is not a settings store");
     return;
   }
   // Each entry is {"int": n} or {"float": x} or {"string": "..."}.
+  bool dropped = false;
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     const Json& v = it.value();
     if (v.is_object() && v.size() == 1) {
@@ -27,10 +63,15 @@ void SettingsStore::Load() {
       const std::string& kind = entry.key();
       const Json& value = entry.value();
       if (kind == "int" && value.is_number_integer()) {
-        values_[it.key()] = static_cast<int32_t>(value.get<int64_t>());
-        continue;
+        const bool fits = value.is_number_unsigned() ? std::in_range<int32_t>(value.get<uint64_t>())
+                                                      : std::in_range<int32_t>(value.get<int64_t>());
+        if (fits) {
+          values_[it.key()] = static_cast<int32_t>(value.get<int64_t>());
+          continue;
+        }
       }
-      if (kind == "float" && value.is_number()) {
+      if (kind == "float" && value.is_number() && std::isfinite(value.get<double>()) &&
+          std::abs(value.get<double>()) <= std::numeric_limits<float>::max()) {
         values_[it.key()] = value.get<float>();
         continue;
       }
@@ -40,7 +81,10 @@ void SettingsStore::Load() {
       }
     }
     LogWarning("Settings store: entry \"" + it.key() + "\" is malformed and skipped");
+    dropped = true;
   }
+  // The next write would lose what was skipped.
+  if (dropped) KeepCopyAside(read.bytes);
 }
 
 const SettingsStore::Value* SettingsStore::FindValue(std::string_view key) const {
@@ -71,7 +115,17 @@ void SettingsStore::SetInt(std::string_view key, int32_t value) {
   Changed();
 }
 
+void SettingsStore::RefuseInt(std::string_view key, const std::string& value) {
+  LogWarning("Settings store: refused " + value + " for \"" + std::string(key) +
+             "\": it does not fit in 32 bits; the old value is kept");
+}
+
 void SettingsStore::SetFloat(std::string_view key, float value) {
+  if (!std::isfinite(value)) {
+    LogWarning("Settings store: refused a value that is not a finite number for \"" + std::string(key) +
+               "\"; the old value is kept");
+    return;
+  }
   values_[std::string(key)] = value;
   Changed();
 }
@@ -95,6 +149,7 @@ void SettingsStore::DeleteAll() {
 void SettingsStore::Changed() { Save(); }
 
 bool SettingsStore::Save() {
+  if (inMemoryOnly_) return false;
   Json doc = Json::object();
   for (const auto& [key, value] : values_) {
     if (auto i = std::get_if<int32_t>(&value)) doc[key] = {{"int", *i}};
@@ -110,8 +165,10 @@ bool SettingsStore::Save() {
   return true;
 }
 
+SettingsStore& CurrentSettingsStore() { return World::Require().settings(); }
+
 namespace {
-SettingsStore& Store() { return World::Require().settings(); }
+SettingsStore& Store() { return CurrentSettingsStore(); }
 }  // namespace
 
 int32_t Settings::GetInt(std::string_view key, int32_t d) { return Store().GetInt(key, d); }

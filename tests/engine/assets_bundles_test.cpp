@@ -17,6 +17,7 @@
 #include "engine/media/material.h"
 #include "engine/templates/template.h"
 #include "support/temp_world.h"
+#include "support/zip_sizes.h"
 
 namespace {
 
@@ -232,6 +233,68 @@ TEST_F(BundlesTest, CorruptBundlesFailTheirOpenCleanly) {
   auto missing = AssetBundle::LoadFromFileAsync((dataDir() / "nothing-here").string());
   ASSERT_TRUE(RunUntilDone(missing));
   EXPECT_FALSE(missing->assetBundle());
+}
+
+// Sizes an archive declares are not trusted: nothing is allocated for them before they are
+// checked against the archive, and the error says what was wrong.
+TEST_F(BundlesTest, DeclaredSizesAreCheckedBeforeAnythingIsAllocated) {
+  const std::string good = *engine::files::ReadAll(bundleFile_);
+  struct Case {
+    const char* label;
+    const char* entry;
+    uint32_t size;
+    int64_t packed;
+    bool opens;  // the damage lies in an asset, not in the manifest
+    const char* why;
+  };
+  const Case cases[] = {
+      {"manifest inflating to gigabytes", "manifest.json", 0xF0000000u, -1, false, "declares 4026531840 bytes from"},
+      {"asset inflating to gigabytes", "files/notes.bytes", 0xF0000000u, -1, true, "declares 4026531840 bytes from"},
+      // The zip library itself refuses this one when it checks the archive on opening.
+      {"asset packed larger than the archive", "files/notes.bytes", 0xF0000000u, 0xF0000000u, false,
+       "cannot be opened"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string bytes = good;
+    ASSERT_EQ(testing_support::SetDeclaredSize(bytes, c.entry, c.size, c.packed), 2);
+    const fs::path p = dataDir() / "hostile" / c.label;
+    Write(p, bytes);
+    engine::LogCapture logs;
+    auto req = AssetBundle::LoadFromFileAsync(p.string());
+    ASSERT_TRUE(RunUntilDone(req)) << "the request completes";
+    EXPECT_EQ(static_cast<bool>(req->assetBundle()), c.opens);
+    if (!c.opens) {
+      EXPECT_NE(req->error().find(c.why), std::string::npos) << req->error();
+      EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, c.why));
+      continue;
+    }
+    EXPECT_TRUE(req->error().empty());
+    EXPECT_FALSE(req->assetBundle()->LoadAsset<engine::TextAsset>("Notes"));
+    EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, c.why));
+    EXPECT_FALSE(logs.Contains(engine::LogLevel::Error, "No error"));
+    EXPECT_TRUE(req->assetBundle()->LoadAsset<engine::TextAsset>("BagItem")) << "the other assets still load";
+    req->assetBundle()->Unload(true);
+  }
+}
+
+TEST_F(BundlesTest, AnAssetInflatingBeyondTheBoundIsRefused) {
+  // Incompressible text, so its declared size may be up to the deflate ratio of what it packs.
+  std::string noise(400u << 10, '\0');
+  uint32_t x = 1;
+  for (auto& ch : noise) ch = static_cast<char>((x = x * 1664525u + 1013904223u) >> 24);
+  Write(folder_ / "notes.bytes", noise);
+  std::string error;
+  ASSERT_TRUE(engine::PackBundle(folder_, "things", bundleFile_, &error)) << error;
+  std::string bytes = *engine::files::ReadAll(bundleFile_);
+  const uint32_t declared = static_cast<uint32_t>(AssetBundle::kMaxAssetBytes + (1u << 20));
+  ASSERT_EQ(testing_support::SetDeclaredSize(bytes, "files/notes.bytes", declared), 2);
+  Write(bundleFile_, bytes);
+  engine::LogCapture logs;
+  auto b = AssetBundle::LoadFromFile(bundleFile_.string());
+  ASSERT_TRUE(b);
+  EXPECT_FALSE(b->LoadAsset<engine::TextAsset>("Notes"));
+  EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "more than the bound of"));
 }
 
 TEST_F(BundlesTest, ArchivesThatAreNoBundlesFailTheirOpen) {

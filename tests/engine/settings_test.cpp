@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
+#include <limits>
 #include <fstream>
 
 #include "engine/engine.h"
+#include "support/locked_folder.h"
 #include "support/temp_world.h"
 
 namespace {
@@ -74,7 +77,7 @@ TEST_F(SettingsTest, MalformedEntriesAreSkippedAndTheRestKept) {
   EXPECT_EQ(Settings::GetInt("ok"), 4);
   EXPECT_FLOAT_EQ(Settings::GetFloat("f"), 0.5f);
   EXPECT_FALSE(Settings::HasKey("odd"));
-  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 3u) << "one per dropped entry, one for the copy kept aside";
 }
 
 TEST_F(SettingsTest, FloatsAreWrittenInTheCLocale) {
@@ -84,6 +87,108 @@ TEST_F(SettingsTest, FloatsAreWrittenInTheCLocale) {
   Settings::SetFloat("x", 1.5f);
   std::setlocale(LC_NUMERIC, saved.c_str());
   EXPECT_NE(engine::files::ReadAll(StoreFile())->find("1.5"), std::string::npos);
+}
+
+TEST_F(SettingsTest, NumbersThatWouldBeStoredWrongAreRefusedKeepingTheOldValue) {
+  Settings::SetInt("n", 7);
+  Settings::SetFloat("f", 0.5f);
+  engine::LogCapture log;
+  Settings::SetInt("n", int64_t{1} << 32);
+  Settings::SetInt("n", -(int64_t{1} << 31) - 1);
+  Settings::SetInt("n", uint32_t{0x80000000u});
+  Settings::SetFloat("f", std::numeric_limits<float>::quiet_NaN());
+  Settings::SetFloat("f", std::numeric_limits<float>::infinity());
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 5u);
+  Settings::SetInt("wide", int64_t{-5});  // a wider type that fits is stored
+  Restart();
+  EXPECT_EQ(Settings::GetInt("n"), 7);
+  EXPECT_FLOAT_EQ(Settings::GetFloat("f"), 0.5f);
+  EXPECT_EQ(Settings::GetInt("wide"), -5);
+}
+
+TEST_F(SettingsTest, StoreValuesOutsideTheirTypeAreDroppedWithTheOriginalKeptAside) {
+  const std::string original = R"({"big": {"int": 4294967296}, "huge": {"float": 1e300}, "ok": {"int": -3}})";
+  ASSERT_TRUE(engine::files::WriteAtomic(StoreFile(), original));
+  engine::LogCapture log;
+  Restart();
+  EXPECT_FALSE(Settings::HasKey("big"));
+  EXPECT_FALSE(Settings::HasKey("huge"));
+  EXPECT_EQ(Settings::GetInt("ok"), -3);
+  Settings::SetInt("later", 1);
+  EXPECT_EQ(engine::files::ReadAll(engine::files::KeptAsidePath(StoreFile())).value(), original);
+}
+
+TEST_F(SettingsTest, UnreadableStoreIsKeptAsideNotTakenForANewOne) {
+  // A folder where the store should be: reading fails, which is not "no store yet".
+  std::filesystem::create_directories(StoreFile() / "x");
+  engine::LogCapture log;
+  Restart();
+  Settings::SetInt("a", 1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "cannot be read"));
+  EXPECT_TRUE(std::filesystem::is_directory(engine::files::KeptAsidePath(StoreFile()) / "x"));
+  EXPECT_EQ(Settings::GetInt("a"), 1);
+}
+
+TEST_F(SettingsTest, AStoreThatCannotBeKeptAsideIsLeftUntouchedAndKeptInMemory) {
+  const std::string original = R"({"Gold": {"int": 12}, "odd": {"int": "x"}})";
+  ASSERT_TRUE(engine::files::WriteAtomic(StoreFile(), original));
+  testing_support::LockedFolder folder(dataDir());
+  if (!folder.locked()) GTEST_SKIP() << "this file system cannot make a folder refuse changes";
+  engine::LogCapture log;
+  Restart();
+  EXPECT_EQ(Settings::GetInt("Gold"), 12);
+  Settings::SetInt("Gold", 30);
+  Settings::SetInt("Lang", 2);
+  EXPECT_EQ(Settings::GetInt("Gold"), 30) << "changes live in memory";
+  EXPECT_TRUE(world().settings().inMemoryOnly());
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u) << "said once";
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "in memory only"));
+  folder.Unlock();
+  EXPECT_EQ(engine::files::ReadAll(StoreFile()), original);
+}
+
+TEST_F(SettingsTest, LeftoversOfCutOffWritesAreClearedAtStart) {
+  Settings::SetInt("a", 1);
+  auto leftover = StoreFile();
+  leftover += ".tmp123_4";
+  ASSERT_TRUE(engine::files::WriteAtomic(leftover, "half"));
+  const auto other = dataDir() / "notes.tmp1_2";  // another file's: not the store's to clear
+  ASSERT_TRUE(engine::files::WriteAtomic(other, "x"));
+  Restart();
+  EXPECT_EQ(Settings::GetInt("a"), 1);
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+  EXPECT_TRUE(std::filesystem::exists(other));
+}
+
+TEST(KeepAsideTest, CopiesAreKeptNewestFirstUpToTheBound) {
+  testing_support::TempDir dir;
+  const auto file = dir.path() / "save";
+  const int rounds = engine::files::kKeptAsideCopies + 2;
+  for (int i = 0; i < rounds; ++i) {
+    ASSERT_TRUE(engine::files::WriteAtomic(file, "v" + std::to_string(i)));
+    if (i % 2) ASSERT_TRUE(engine::files::KeepAside(file));
+    else ASSERT_TRUE(engine::files::KeepCopyAside(file, "v" + std::to_string(i)));
+  }
+  for (int n = 0; n < engine::files::kKeptAsideCopies; ++n)
+    EXPECT_EQ(engine::files::ReadAll(engine::files::KeptAsidePath(file, n)), "v" + std::to_string(rounds - 1 - n));
+  EXPECT_FALSE(std::filesystem::exists(engine::files::KeptAsidePath(file, engine::files::kKeptAsideCopies)));
+  // The same bytes twice are kept once.
+  ASSERT_TRUE(engine::files::KeepCopyAside(file, "v" + std::to_string(rounds - 1)));
+  EXPECT_EQ(engine::files::ReadAll(engine::files::KeptAsidePath(file, 1)), "v" + std::to_string(rounds - 2));
+}
+
+TEST(ReadTest, MissingFolderAndFileAreToldApart) {
+  testing_support::TempDir dir;
+  EXPECT_EQ(engine::files::Read(dir.path() / "none").status, engine::files::ReadStatus::Missing);
+  EXPECT_EQ(engine::files::Read(dir.path() / "none" / "deeper").status, engine::files::ReadStatus::Missing);
+  auto folder = engine::files::Read(dir.path());
+  EXPECT_EQ(folder.status, engine::files::ReadStatus::Unreadable);
+  EXPECT_FALSE(folder.error.empty());
+  EXPECT_FALSE(engine::files::ReadAll(dir.path()).has_value()) << "a folder is no empty text";
+  std::filesystem::create_symlink("loop", dir.path() / "loop");
+  EXPECT_EQ(engine::files::Read(dir.path() / "loop").status, engine::files::ReadStatus::Unreadable);
+  ASSERT_TRUE(engine::files::WriteAtomic(dir.path() / "f", std::string("a\0b", 3)));
+  EXPECT_EQ(engine::files::ReadAll(dir.path() / "f"), std::string("a\0b", 3));
 }
 
 TEST(AtomicWriteTest, FailedWriteLeavesTheOldFileAndSaysWhy) {

@@ -9,6 +9,7 @@
 #include "foundation/file_util.h"
 #include "foundation/secret_settings.h"
 #include "foundation/tools.h"
+#include "support/locked_folder.h"
 #include "support/temp_world.h"
 
 namespace {
@@ -87,6 +88,32 @@ TEST_F(UserDataTest, WrongKeyFileCannotBeRead) {
   Quorvan::Core::SecretSettings::UseFile(secrets.path() / "s.json");
   UserData::ResetCache();
   EXPECT_FALSE(UserData::GetData(true).idNumber);
+}
+
+TEST_F(UserDataTest, AFileUnderAnotherKeyIsKeptBeforeTheNextSave) {
+  UserData::GetData(false).SetIDNumber("n1");
+  const std::string original = engine::files::ReadAll(UserData::FilePath()).value();
+  std::ofstream(secrets.path() / "s.json") << R"({"identityFileKey":"OtherKey0123456a"})";
+  Quorvan::Core::SecretSettings::UseFile(secrets.path() / "s.json");
+  UserData::ResetCache();
+  engine::LogCapture capture;
+  UserData::GetData(true).SetTkId("t2");
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "quorvan.data does not decrypt"));
+  EXPECT_EQ(engine::files::ReadAll(engine::files::KeptAsidePath(UserData::FilePath())), original);
+}
+
+TEST_F(UserDataTest, AFileThatCannotBeKeptAsideIsNeverWrittenOver) {
+  const std::string lossy = R"({"tkId":5,"idName":null})";
+  FileUtil::WriteFileByPath(UserData::FilePath(), lossy);
+  testing_support::LockedFolder folder(std::filesystem::path(UserData::FilePath()).parent_path());
+  if (!folder.locked()) GTEST_SKIP() << "this file system cannot make a folder refuse changes";
+  engine::LogCapture capture;
+  EXPECT_EQ(UserData::GetData(true).tkId, "5") << "what could be read is used";
+  EXPECT_FALSE(UserData::GetData(false).SetIDName("n"));
+  EXPECT_EQ(UserData::GetData(false).idName, "n") << "kept in memory";
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "in memory only"));
+  folder.Unlock();
+  EXPECT_EQ(engine::files::ReadAll(UserData::FilePath()), lossy);
 }
 
 TEST_F(UserDataTest, BuildFlags) {

@@ -153,6 +153,50 @@ TEST_F(ZipHelperTest, EntriesThatWouldLeaveTheTargetAreRefused) {
   }
 }
 
+TEST_F(ZipHelperTest, ArchivesBeyondTheExtractionBoundAreRefusedBeforeWriting) {
+  const auto defaults = ZipHelper::GetExtractionBound();
+  EXPECT_GE(defaults.maxTotalBytes, 64ull << 20) << "generous for the game's own archives";
+  EXPECT_LT(defaults.maxTotalBytes, 1ull << 30) << "an archive inflating to a gibibyte is refused";
+  struct Restore {
+    ZipHelper::ExtractionBound bound;
+    ~Restore() { ZipHelper::SetExtractionBound(bound); }
+  } restore{defaults};
+  // The same shape as a zip bomb, scaled down: a few kilobytes that inflate to megabytes.
+  ZipHelper::SetExtractionBound({1u << 20, 4});
+  const std::string zeros(4u << 20, '\0');
+  struct Case {
+    const char* label;
+    std::vector<Entry> entries;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {"one entry inflating past the bound", {{"good.txt", "g"}, {"bomb.bin", zeros}}, "bound of 1048576 bytes"},
+      {"entries inflating past it together",
+       {{"good.txt", "g"}, {"a.bin", std::string(600u << 10, 'a')}, {"b.bin", std::string(600u << 10, 'b')}},
+       "bound of 1048576 bytes"},
+      {"more entries than the bound", {{"good.txt", "g"}, {"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}},
+       "5 entries, more than the bound of 4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const fs::path root = Dir(std::string("bound-") + std::to_string(&c - cases.data()));
+    fs::create_directories(root);
+    MakeZip(root / "in.zip", c.entries);
+    EXPECT_LT(fs::file_size(root / "in.zip"), 64u << 10);
+    engine::LogCapture log;
+    const auto r = UnZipNow(root / "in.zip", root / "out");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find(c.why), std::string::npos) << r.message;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "==解压错误:"));
+    EXPECT_FALSE(fs::exists(root / "out" / "good.txt")) << "refused as a whole";
+  }
+  // Within the bound the same archive unpacks.
+  ZipHelper::SetExtractionBound({8u << 20, 4});
+  MakeZip(Dir("within.zip"), {{"good.txt", "g"}, {"bomb.bin", zeros}});
+  EXPECT_TRUE(UnZipNow(Dir("within.zip"), Dir("within")).ok);
+  EXPECT_EQ(fs::file_size(Dir("within") / "bomb.bin"), zeros.size());
+}
+
 TEST_F(ZipHelperTest, ALinkAlreadyInTheTargetIsNotFollowed) {
   const fs::path outside = Dir("outside");
   const fs::path target = Dir("target");

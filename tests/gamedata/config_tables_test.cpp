@@ -8,6 +8,7 @@
 #include "gamedata/config_chat_data.h"
 #include "gamedata/config_inference_data.h"
 #include "gamedata/config_language_data.h"
+#include "gamedata/config_tip_data.h"
 #include "tests/gamedata/table_fixture.h"
 
 namespace gamedata_tests {
@@ -160,6 +161,59 @@ TEST_F(ConfigTablesTest, MissingTableEmptiesOnlyItsOwnIndex) {
   EXPECT_TRUE(Warned("BagItem"));
   EXPECT_TRUE(Config_ChatData::Create()->GetChatDataInfo("p1"));
   EXPECT_TRUE(Config_BagDes::Create()->Find("i1"));
+}
+
+// A table that loads as empty because its rows member was renamed or its key column is
+// missing says so, naming the table; a table that is simply empty says nothing.
+TEST_F(ConfigTablesTest, TablesThatLoadEmptyByMistakeWarnNamingTheTable) {
+  struct Loader {
+    const char* table;
+    const char* rows;
+    const char* key;
+    std::function<void()> create;
+  };
+  const std::vector<Loader> loaders = {
+      {"BagItem", "bagItem", "Name", [] { Config_BagData::Create(); }},
+      {"Describe", "describe", "ID", [] { Config_BagDes::Create(); }},
+      {"ChatData", "chatData", "ID", [] { Config_ChatData::Create(); }},
+      {"RoleData", "roleData", "ID", [] { Config_RoleData::Create(); }},
+      {"InferenceData", "inferenceData", "ID", [] { Config_InferenceData::Create(); }},
+      {"ClueData", "clueData", "ID", [] { Config_InferenceData::Create(); }},
+      {"ResultData", "resultData", "ID", [] { Config_InferenceData::Create(); }},
+      {"LanguageText", "languageText", "ID", [] { Config_LanguageData::Create(); }},
+      {"ChatTexts", "chatTexts", "ID", [] { Config_LanguageData::Create(); }},
+      {"ItemData", "itemData", "ID", [] { Config_ItemData::Create(); }},
+  };
+  for (const auto& l : loaders) {
+    SCOPED_TRACE(l.table);
+    const std::string row = std::string(R"({")") + l.key + R"(":"k1","En":"x"})";
+    struct Form {
+      const char* what;
+      std::string text;
+      const char* warning;  // nullptr: no warning about the table
+    } forms[] = {
+        {"rows member renamed", std::string(R"({")") + l.rows + R"(s":[)" + row + "]}", "没有成员"},
+        {"key column missing", std::string(R"({")") + l.rows + R"(":[{"En":"x"}]})", "的行都没有键"},
+        {"empty on purpose", std::string(R"({")") + l.rows + R"(":[]})", nullptr},
+        {"well formed", std::string(R"({")") + l.rows + R"(":[)" + row + "]}", nullptr},
+    };
+    for (const auto& f : forms) {
+      SCOPED_TRACE(f.what);
+      tables.clear();
+      tables[l.table] = f.text;
+      log.Clear();
+      l.create();
+      bool named = false;
+      for (const auto& text : log.Texts(LogLevel::Warning))
+        named |= text.find(std::string("配置表 ") + l.table + " ") != std::string::npos &&
+                 text.find(f.warning ? f.warning : "没有") != std::string::npos;
+      EXPECT_EQ(named, f.warning != nullptr);
+    }
+  }
+  // The hint and skip tables load through the same path.
+  log.Clear();
+  EXPECT_TRUE(ConfigTables::Load<SkipConfig>(R"({"skipGolds":[]})", "SkipGold"));
+  EXPECT_TRUE(Warned("配置表 SkipGold 没有成员 \"skipGold\""));
 }
 
 TEST_F(ConfigTablesTest, ChapterFiltersUseTheWholeNumberBeforeTheUnderscore) {

@@ -1,4 +1,5 @@
-// A process killed while it saves leaves every archive in its old or its new state.
+// A process killed while it saves leaves every archive, the settings store and the identity
+// file in its old or its new state.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -9,6 +10,7 @@
 #include <random>
 #include <thread>
 
+#include "foundation/build_setting.h"
 #include "gamedata/chapter_archives.h"
 #include "gamedata/template_data.h"
 #include "save_fixture.h"
@@ -22,7 +24,7 @@ std::string Entry(int n) { return "e" + std::to_string(n); }
 
 // The number of entries of each archive, or -1 when its state is not 1..m.
 struct Progress {
-  int mission = 0, bag = 0, clues = 0, chats = 0;
+  int mission = 0, bag = 0, clues = 0, chats = 0, settings = 0, identity = 0;
 };
 
 int CountMission(const TemplateData& a) {
@@ -55,6 +57,11 @@ Progress ReadBack() {
   auto chats = Archive_PhoneChatData::Create("Mission1PhoneChats");
   const auto* list = chats->GetPhoneChatsItems().find("c");
   p.chats = list ? CountList(*list) : 0;
+  // Read from the files, not from what this process holds.
+  p.settings = engine::SettingsStore(engine::Application::persistentDataPath() + "/settings.json").GetInt("step", 0);
+  Quorvan::Core::UserData::ResetCache();
+  const auto tkId = Quorvan::Core::UserData::GetData(true).tkId.value_or("e0");
+  p.identity = std::stoi(tkId.substr(1));
   return p;
 }
 
@@ -74,6 +81,8 @@ Progress ReadBack() {
     while (bag->Count() < n) bag->AddBagData(Entry(bag->Count() + 1));
     while (clues->GetClueCount() < n) clues->AddClueData(Entry(clues->GetClueCount() + 1), clues->GetClueCount() + 1);
     while (chatCount() < n) chats->AddPhoneChatData("c", Entry(chatCount() + 1));
+    engine::Settings::SetInt("step", n);
+    Quorvan::Core::UserData::GetData(false).SetTkId(Entry(n));
   }
 }
 
@@ -81,14 +90,15 @@ class SaveCrashTest : public SaveFixture {};
 
 TEST_F(SaveCrashTest, KilledWhileSavingEveryArchiveReadsOldOrNew) {
   std::mt19937 rng(std::random_device{}());
-  std::uniform_int_distribution<int> pause(0, 15000);  // microseconds
+  // Each step syncs six files; under a loaded machine it takes a while.
+  std::uniform_int_distribution<int> pause(0, 30000);  // microseconds
   Progress last;
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) WriteForever();
-    std::this_thread::sleep_for(std::chrono::microseconds(1000 + pause(rng)));
+    std::this_thread::sleep_for(std::chrono::microseconds(2000 + pause(rng)));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -99,21 +109,32 @@ TEST_F(SaveCrashTest, KilledWhileSavingEveryArchiveReadsOldOrNew) {
     ASSERT_GE(now.bag, last.bag);
     ASSERT_GE(now.clues, last.clues);
     ASSERT_GE(now.chats, last.chats);
-    // The archives are written in turn, so they differ by at most one step.
-    for (int n : {now.bag, now.clues, now.chats}) {
+    ASSERT_GE(now.settings, last.settings);
+    ASSERT_GE(now.identity, last.identity);
+    // The stores are written in turn, so they differ by at most one step.
+    for (int n : {now.bag, now.clues, now.chats, now.settings, now.identity}) {
       ASSERT_LE(n, now.mission);
       ASSERT_GE(n, now.mission - 1);
     }
     for (const char* name : {"Mission1", "Mission1Bag", "Mission1Clues", "Mission1PhoneChats"})
       ASSERT_FALSE(Exists(std::string(name) + ".bad")) << name << " was broken";
+    for (const char* file : {"settings.json.bad", "quorvan/quorvan.data.bad"})
+      ASSERT_FALSE(fs::exists(dataDir() / file)) << file << ": its store was broken";
     last = now;
   }
   EXPECT_GT(last.mission, 0) << "the writer made progress";
-  // A restart clears the temporary files of cut-off writes and nothing else.
+  // A restart clears the temporary files of cut-off writes of every store and nothing else.
+  const fs::path identityLeftover = dataDir() / "quorvan" / "quorvan.data.tmp99_1";
+  ASSERT_TRUE(engine::files::WriteAtomic(identityLeftover, "half"));
   FileManager::Init();
-  for (const auto& e : fs::directory_iterator(FileManager::savePath()))
-    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
-  EXPECT_EQ(ReadBack().mission, last.mission);
+  EXPECT_FALSE(fs::exists(identityLeftover)) << "cleared at start-up, before anything reads the identity file";
+  const Progress after = ReadBack();
+  for (const auto& folder : {fs::path(FileManager::savePath()), dataDir(), dataDir() / "quorvan"})
+    for (const auto& e : fs::directory_iterator(folder))
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  EXPECT_EQ(after.mission, last.mission);
+  EXPECT_EQ(after.settings, last.settings);
+  EXPECT_EQ(after.identity, last.identity);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "gamedata/template_data.h"
 #include "save_fixture.h"
+#include "support/locked_folder.h"
 
 namespace gamedata_test {
 namespace {
@@ -72,6 +73,8 @@ TEST_F(SaveFilesTest, ReadRuleForMissingEmptyPlainAndEncodedFiles) {
       {"plain list", R"([{"ID":"1"}])", R"([{"ID":"1"}])", false},
       {"byte-order mark before JSON", "\xEF\xBB\xBF{\"a\":1}", "{\"a\":1}", false},
       {"Base64", "eyJkYXRhIjp7fX0=", R"({"data":{}})", false},
+      {"Base64 edited, with a line break after it", "eyJkYXRhIjp7fX0=\r\n", R"({"data":{}})", false},
+      {"Base64 with spaces around it", "  eyJkYXRhIjp7fX0= \t", R"({"data":{}})", false},
       {"neither", "%%% not a save %%%", "", true},
   };
   for (const auto& c : cases) {
@@ -85,6 +88,31 @@ TEST_F(SaveFilesTest, ReadRuleForMissingEmptyPlainAndEncodedFiles) {
       EXPECT_EQ(Raw("R.bad"), *c.bytes) << "kept aside unchanged";
     }
   }
+}
+
+TEST_F(SaveFilesTest, AFileThatCannotBeKeptAsideIsNeverWrittenOver) {
+  const std::string lossy = R"({"data":{"Gold":{"Value":"12"},"Lang":7}})";
+  WriteRaw("TQ_Setting", lossy);
+  testing_support::LockedFolder folder(FileManager::savePath());
+  if (!folder.locked()) GTEST_SKIP() << "this file system cannot make a folder refuse changes";
+  engine::LogCapture log;
+  auto a = TemplateData::Create<Archive_SettingData>("TQ_Setting");
+  EXPECT_TRUE(FileManager::IsHeld("TQ_Setting"));
+  EXPECT_EQ(a->GetData("Gold", std::nullopt), "12") << "what could be read is used";
+  EXPECT_FALSE(a->SaveData("Gold", "30")) << "the write is refused";
+  EXPECT_EQ(a->GetData("Gold", std::nullopt), "30") << "and kept in memory";
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "said once";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "in memory only"));
+  FileManager::DeleteFile("TQ_Setting");
+  folder.Unlock();
+  ASSERT_FALSE(folder.locked());
+  EXPECT_EQ(Raw("TQ_Setting"), lossy);
+  EXPECT_FALSE(Exists("TQ_Setting.bad"));
+  // The next run tries again.
+  FileManager::Init();
+  a = TemplateData::Create<Archive_SettingData>("TQ_Setting");
+  EXPECT_FALSE(FileManager::IsHeld("TQ_Setting"));
+  EXPECT_EQ(Raw("TQ_Setting.bad"), lossy);
 }
 
 TEST_F(SaveFilesTest, CreateStartsEmptyForMissingEmptyOrUnusableFilesAndWritesNothing) {

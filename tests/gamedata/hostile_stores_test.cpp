@@ -1,0 +1,253 @@
+// Every store the game writes, met in a hostile form at start-up: the game reaches the title,
+// says so in the log, and the original bytes are still on disk after the store is written.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <random>
+
+#include "foundation/build_setting.h"
+#include "gamedata/tip_manager.h"
+#include "support/game_fixture.h"
+
+namespace gamedata_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One store: its file under the data folder, how the game writes into it once started, and
+// its well-formed and hostile contents.
+struct Store {
+  const char* name;
+  const char* file;  // relative to the persistent data folder
+  std::function<void()> write;
+  std::string valid;          // a well-formed file
+  std::string wrongShape;     // parses, but is not this store's shape
+  std::string wrongTypes;     // the right shape with members of the wrong type
+  std::string overflow;       // an integer outside 32 bits
+};
+
+std::string SavedAs(std::string_view json) { return Q_SDK::Tools::Base64Encode(json); }
+
+std::vector<Store> Stores() {
+  const std::string tq = SavedAs(R"({"data":{"Gold":{"Value":"12"},"Language":{"Value":"1"}}})");
+  return {
+      {"settings archive", "quorvan/data/TQ_Setting", [] { GameDataManager::SaveSetting("Gold", "30"); }, tq,
+       R"({"data":[1]})", R"({"data":{"Gold":5}})", R"({"data":{"Gold":{"Value":4294967296}}})"},
+      {"analysis archive", "quorvan/data/TQ_Analysis", [] { GameDataManager::SaveAnalysisData("k", "1"); },
+       SavedAs(R"({"data":{"a":{"Value":"1"}}})"), R"({"data":"x"})", R"({"data":{"a":[1]}})",
+       R"({"data":{"a":{"Value":-4294967297}}})"},
+      {"chapter archive", "quorvan/data/Mission1",
+       [] {
+         GameDataManager::GetMissionDatas(1);
+         GameDataManager::SaveData("M1_Door", "1");
+       },
+       SavedAs(R"({"data":{"M1_Lamp":{"Value":"1"}}})"), R"([1])", R"({"data":{"M1_Lamp":{"Value":{}}}})",
+       R"({"data":{"M1_Lamp":{"Value":9999999999}}})"},
+      {"bag archive", "quorvan/data/Mission1Bag",
+       [] {
+         GameDataManager::GetMissionDatas(1);
+         GameDataManager::SaveGetBagData("key");
+       },
+       SavedAs(R"({"m_BagData":["torch"]})"), R"({"m_BagData":{"a":1}})", R"({"m_BagData":[1,{"x":1}]})",
+       R"({"m_BagData":[4294967296]})"},
+      {"clue archive", "quorvan/data/Mission1Clues",
+       [] {
+         GameDataManager::GetMissionDatas(1);
+         GameDataManager::SaveClue("1_c2", 0);
+       },
+       SavedAs(R"({"m_ClueData":{"1_c1":1},"m_ItemTipsData":["i1"]})"), R"({"m_ClueData":[1]})",
+       R"({"m_ClueData":{"1_c1":"seen"}})", R"({"m_ClueData":{"1_c1":4294967296}})"},
+      {"mail archive", "quorvan/data/Mission1Mail",
+       [] {
+         GameDataManager::GetMissionDatas(1);
+         GameDataManager::SaveMailData("m2", 0);
+       },
+       SavedAs(R"({"m_MailData":{"m1":1}})"), R"({"m_MailData":true})", R"({"m_MailData":{"m1":[0]}})",
+       R"({"m_MailData":{"m1":2147483648}})"},
+      {"phone-chat archive", "quorvan/data/Mission1PhoneChats",
+       [] {
+         GameDataManager::GetMissionDatas(1);
+         GameDataManager::SavePhoneChatData("c2", "p9");
+       },
+       SavedAs(R"({"m_PhoneChatsData":{"c":["p1"]},"m_PhoneParagraph":{"p1":3}})"), R"({"m_PhoneChatsData":["c"]})",
+       R"({"m_PhoneChatsData":{"c":"p1"}})", R"({"m_PhoneParagraph":{"p1":-2147483649}})"},
+      {"bought hints", "quorvan/data/GameTips", [] { TipManager::AddUnLockTip("1_2", -1); },
+       R"([{"ID":"1_1","IsComplete":false}])", R"({"ID":"1_1"})", R"([{"ID":"1_1","IsComplete":"yes"}])",
+       R"([{"ID":"1_1","IsComplete":4294967296}])"},
+      {"settings store", "settings.json", [] { engine::Settings::SetInt("IsAgreement", 1); },
+       R"({"Language":{"int":2},"Name":{"string":"x"}})", R"([1,2])", R"({"Language":{"int":"two"}})",
+       R"({"Language":{"int":4294967296}})"},
+      {"identity file", "quorvan/quorvan.data",
+       [] {
+         auto& record = Quorvan::Core::UserData::GetData(true);
+         record.SetTkId("player");
+       },
+       "", R"({"tkId":["a"]})", R"({"tkId":{"x":1}})", R"({"tkId":4294967296})"},
+  };
+}
+
+enum class Form { Unreadable, Folder, Truncated, RandomBytes, WrongShape, WrongTypes, Overflow, SecondCorruption };
+const char* FormName(Form f) {
+  switch (f) {
+    case Form::Unreadable: return "Unreadable";
+    case Form::Folder: return "Folder";
+    case Form::Truncated: return "Truncated";
+    case Form::RandomBytes: return "RandomBytes";
+    case Form::WrongShape: return "WrongShape";
+    case Form::WrongTypes: return "WrongTypes";
+    case Form::Overflow: return "Overflow";
+    case Form::SecondCorruption: return "SecondCorruption";
+  }
+  return "?";
+}
+
+std::string RandomBytes(unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string bytes(96, '\0');
+  for (auto& c : bytes) c = static_cast<char>(rng() & 0xFF);
+  bytes[0] = '\x9C';  // neither JSON nor Base64
+  return bytes;
+}
+
+// What a hostile form left at the store's path, to be found again on disk afterwards.
+struct Planted {
+  enum Kind { Bytes, Link, Folder } kind = Bytes;
+  std::string bytes;  // the file's bytes, the link's target or the folder's one file
+};
+
+class HostileStoresTest : public ui_testing::GameFixture,
+                          public ::testing::WithParamInterface<std::tuple<size_t, Form>> {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    store_ = Stores()[std::get<0>(GetParam())];
+    if (store_.valid.empty()) {
+      // The identity file is encrypted under the key of this build.
+      store_.valid = Quorvan::Core::UserData::AesEncrypt_ECB(R"({"tkId":"t1","idName":null,"idNumber":null,"authID":null})",
+                                                             Quorvan::Core::UserData::Key())
+                         .value();
+    }
+    Quorvan::Core::UserData::ResetCache();
+  }
+  void TearDown() override {
+    for (const auto& place : Places()) MakeReadable(place);
+    Quorvan::Core::UserData::ResetCache();
+    GameFixture::TearDown();
+  }
+
+  fs::path Path() const { return dir_.path() / store_.file; }
+  std::vector<fs::path> Places() const {
+    std::vector<fs::path> places{Path()};
+    for (int n = 0; n < engine::files::kKeptAsideCopies; ++n) places.push_back(engine::files::KeptAsidePath(Path(), n));
+    return places;
+  }
+  static void MakeReadable(const fs::path& place) {
+    std::error_code ec;
+    if (fs::is_regular_file(fs::symlink_status(place, ec)))
+      fs::permissions(place, fs::perms::owner_read | fs::perms::owner_write, ec);
+  }
+
+  Planted Plant(Form form, unsigned seed) {
+    fs::create_directories(Path().parent_path());
+    Planted p;
+    auto write = [&](const std::string& bytes) {
+      EXPECT_TRUE(engine::files::WriteAtomic(Path(), bytes));
+      p.bytes = bytes;
+    };
+    switch (form) {
+      case Form::Unreadable:
+        if (::geteuid() == 0) {
+          // Permissions do not stop the superuser: a link to itself cannot be read by anyone.
+          fs::create_symlink(Path().filename(), Path());
+          p = {Planted::Link, fs::read_symlink(Path()).string()};
+        } else {
+          write(store_.valid);
+          fs::permissions(Path(), fs::perms::none);
+        }
+        break;
+      case Form::Folder:
+        fs::create_directories(Path());
+        EXPECT_TRUE(engine::files::WriteAtomic(Path() / "inside", "kept"));
+        p = {Planted::Folder, "kept"};
+        break;
+      case Form::Truncated: write(store_.valid.substr(0, store_.valid.size() / 2)); break;
+      case Form::RandomBytes:
+      case Form::SecondCorruption: write(RandomBytes(seed)); break;
+      case Form::WrongShape: write(store_.wrongShape); break;
+      case Form::WrongTypes: write(store_.wrongTypes); break;
+      case Form::Overflow: write(store_.overflow); break;
+    }
+    return p;
+  }
+
+  // Whether what was planted is still on disk: at the path itself or kept aside.
+  bool StillOnDisk(const Planted& p) {
+    std::error_code ec;
+    for (const auto& place : Places()) {
+      MakeReadable(place);
+      const auto status = fs::symlink_status(place, ec);
+      if (p.kind == Planted::Link && fs::is_symlink(status) && fs::read_symlink(place).string() == p.bytes) return true;
+      if (p.kind == Planted::Folder && fs::is_directory(status) &&
+          engine::files::ReadAll(place / "inside") == std::optional<std::string>(p.bytes))
+        return true;
+      if (p.kind == Planted::Bytes && fs::is_regular_file(status) &&
+          engine::files::ReadAll(place) == std::optional<std::string>(p.bytes))
+        return true;
+    }
+    return false;
+  }
+
+  // Starts the game, writes into the store once and checks what the player would rely on.
+  void StartAndWrite(const Planted& planted) {
+    engine::LogCapture log;
+    StartGame();
+    store_.write();
+    const std::string fileName = fs::path(store_.file).filename().string();
+    bool said = false;
+    for (const auto& line : log.Lines())
+      said |= line.level >= engine::LogLevel::Warning && line.text.find(fileName) != std::string::npos;
+    EXPECT_TRUE(said) << "no warning names " << fileName;
+    EXPECT_TRUE(StillOnDisk(planted)) << "the original of " << store_.file << " is gone";
+  }
+
+  void Restart() {
+    PopMgr::ResetForTests();
+    PanelMgr::ResetForTests();
+    world_.reset();
+    ResetStatics();
+    Quorvan::Core::UserData::ResetCache();
+  }
+
+  Store store_;
+};
+
+TEST_P(HostileStoresTest, ReachesTheTitleSaysSoAndKeepsTheOriginal) {
+  const Form form = std::get<1>(GetParam());
+  const Planted first = Plant(form, 1);
+  ASSERT_NO_FATAL_FAILURE(StartAndWrite(first));
+  if (form != Form::SecondCorruption) return;
+  // A second corruption of the same file keeps the first one's copy too.
+  Restart();
+  fs::remove(Path());
+  const Planted second = Plant(form, 2);
+  ASSERT_NO_FATAL_FAILURE(StartAndWrite(second));
+  EXPECT_TRUE(StillOnDisk(first)) << "the second corruption replaced the first one's copy";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStore, HostileStoresTest,
+    ::testing::Combine(::testing::Range<size_t>(0, Stores().size()),
+                       ::testing::Values(Form::Unreadable, Form::Folder, Form::Truncated, Form::RandomBytes,
+                                         Form::WrongShape, Form::WrongTypes, Form::Overflow, Form::SecondCorruption)),
+    [](const auto& info) {
+      std::string name = Stores()[std::get<0>(info.param)].name;
+      for (auto& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name + "_" + FormName(std::get<1>(info.param));
+    });
+
+}  // namespace
+}  // namespace gamedata_test
