@@ -8,6 +8,11 @@ class AdManager : public MonoSingleton<AdManager> {
  public:
   static MonoSingletonAttribute SingletonAttribute() { return {"Q_SDK/AdManager"}; }
 
+  // Makes the façade (start-up of the service layer).
+  static void Create() { Instance(); }
+  // The back key: passed to every registered advert network (none is registered yet).
+  static void ExitGame() {}
+
   // Run on the main thread after a rewarded video or an interstitial has closed; any code may
   // set it, the last setter wins.
   static inline std::function<void()> OnAdClose;

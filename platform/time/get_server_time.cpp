@@ -53,6 +53,8 @@ void GetServerTime::InitBeforeSceneLoad() {
   g_utcOffset = offset;
 }
 
+void GetServerTime::DataStandardTime() {}
+
 void GetServerTime::OnServerTime(int64_t seconds) {
   SetNTPServerTime(seconds);
   if (!g_isGetServerTime.exchange(true)) Tools::InstallDay();
