@@ -105,7 +105,8 @@ void QSDK::Init() {
   if (!Q_SDK::Platform::IsEditor())
     Log::i("====渠道: " + Q_SDK::Tools::GetChannelStr() + " --渠道ID:" +
            std::to_string(static_cast<int>(Q_SDK::Tools::GetChannelID())));
-  Log::w("====版本:" + Q_SDK::Tools::GetAppVersion() + "_" + Q_SDK::Tools::GetAppVersionCode());
+  const std::string version = Q_SDK::Tools::GetAppVersion();
+  Log::w("====版本:" + version + "_" + Q_SDK::Tools::GetAppVersionCode());
   Q_SDK::EventCenter::AddEvent(this, Q_SDK::EventCenterName::PlayVideoName, [](const std::any& arg) {
     const auto* name = std::any_cast<std::string>(&arg);
     Log::i("QSDK====播放激励 " + (name ? *name : std::string()) + " 广告");

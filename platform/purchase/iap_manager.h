@@ -77,7 +77,7 @@ class IIAP {
 
 class IAPManager : public Q_SDK::MonoSingleton<IAPManager> {
  public:
-  static MonoSingletonAttribute SingletonAttribute() { return {"Q_SDK/IAPManager"}; }
+  static Q_SDK::MonoSingletonAttribute SingletonAttribute() { return {"Q_SDK/IAPManager"}; }
 
   static inline std::map<std::string, std::string> m_IAPSettingDic;
   bool m_Inited = false;

@@ -9,6 +9,7 @@
 
 #include "engine/core/files.h"
 #include "engine/engine.h"
+#include "foundation/log.h"
 #include "foundation/secret_settings.h"
 #include "foundation/tools.h"
 #include "host/host.h"
@@ -41,6 +42,8 @@ class PlatformFixture : public ::testing::Test {
     ResetStatics();
     world_ = std::make_unique<engine::World>(testing_support::OptionsFor(dir_.path()));
     host::Host& h = host::Host::Install(*world_, std::move(profile));
+    // The information lines are what the tests read.
+    Log::SetForceOpenLog(true);
     Q_SDK::QSDKSetting::Create(true);
     return h;
   }
