@@ -3,7 +3,9 @@
 // service layer's classes are made on demand, as the start-up makes them.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <memory>
 #include <string>
 
@@ -69,6 +71,16 @@ class PlatformFixture : public ::testing::Test {
       engine::WorkerPool::Instance().WaitIdle();
       world_->Step();
     }
+  }
+  // Frames until `done` holds, with real time passing for the network (at most 10 s).
+  template <class P>
+  bool StepUntil(P done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
   }
   void Advance(double seconds) { Step(static_cast<int>(seconds / engine::World::kDefaultStep + 0.5)); }
   engine::World& world() { return *world_; }

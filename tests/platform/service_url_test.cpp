@@ -44,7 +44,7 @@ TEST_F(ServiceUrlTest, TheAuthorityOfTheCaFileSettingIsTrustedBesideTheSystems) 
   auto get = [&]() {
     std::optional<Quorvan::Core::HttpRet> answer;
     Quorvan::Core::HttpClient::Get(server.Url("/hello"), [&](const Quorvan::Core::HttpRet& r) { answer = r; });
-    for (int i = 0; i < 600 && !answer; ++i) Step();
+    StepUntil([&] { return answer.has_value(); });
     return answer;
   };
   UseSecrets("{}");
