@@ -18,6 +18,7 @@
 #include "platform/analytics/game_analysis.h"
 #include "platform/android/android_java_class_mgr.h"
 #include "platform/purchase/iap_manager.h"
+#include "platform/purchase/quorvan_iap.h"
 #include "platform/time/get_server_time.h"
 #include "platform/time/time_mgr.h"
 
@@ -189,6 +190,7 @@ void QSDK::ResetForTests() {
   QSDK_Factory::alertIsShow = false;
   // The layer's own singletons and caches, as a new process would find them.
   IAPManager::ResetStatics();
+  QuorvanIAP::ResetForTests();
   Q_SDK::TimeMgr::ResetForTests();
   AnalyzeAsset::ResetForTests();
   BeaconAsset::ResetForTests();
