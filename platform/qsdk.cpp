@@ -17,6 +17,8 @@
 #include "platform/analytics/analyze_init.h"
 #include "platform/analytics/game_analysis.h"
 #include "platform/android/android_java_class_mgr.h"
+#include "platform/debug/down_request.h"
+#include "platform/debug/quorvan_debug_panel.h"
 #include "platform/purchase/iap_manager.h"
 #include "platform/purchase/quorvan_iap.h"
 #include "platform/time/get_server_time.h"
@@ -191,6 +193,8 @@ void QSDK::ResetForTests() {
   // The layer's own singletons and caches, as a new process would find them.
   IAPManager::ResetStatics();
   QuorvanIAP::ResetForTests();
+  Q_SDK::DownRequest::ResetForTests();
+  Q_SDK::QuorvanDebugPanel::self = nullptr;
   Q_SDK::TimeMgr::ResetForTests();
   AnalyzeAsset::ResetForTests();
   BeaconAsset::ResetForTests();

@@ -16,6 +16,7 @@
 #include "foundation/tools.h"
 #include "host/host.h"
 #include "platform/qsdk.h"
+#include "support/http_test_server.h"
 #include "support/temp_world.h"
 
 namespace platform_testing {
