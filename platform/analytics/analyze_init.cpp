@@ -12,11 +12,24 @@ QUORVAN_JSON_FIELDS(BeaconAsset, AppKey, ChannelID, Version);
 
 namespace {
 
-// The loaded assets, found once and kept for the run.
-std::optional<AnalyzeAsset> g_analyze;
-bool g_analyzeGot = false;
-std::optional<BeaconAsset> g_beacon;
-bool g_beaconGot = false;
+// A per-channel asset found once and kept for the run; looked for again while missing.
+template <class T>
+class ChannelAssetCache {
+ public:
+  explicit ChannelAssetCache(const char* name) : name_(name) {}
+  T* Get() {
+    if (!value_) value_ = Q_SDK::LoadChannelAsset<T>(name_);
+    return value_ ? &*value_ : nullptr;
+  }
+  void Reset() { value_.reset(); }
+
+ private:
+  const char* name_;
+  std::optional<T> value_;
+};
+
+ChannelAssetCache<AnalyzeAsset> g_analyze("AnalyzeAsset");
+ChannelAssetCache<BeaconAsset> g_beacon("BeaconAsset");
 
 // The player id asked by the consent flow's cloud fetch, which runs before the service layer
 // starts, must already come from the analytics SDK.
@@ -34,13 +47,7 @@ std::string ChannelTag() { return "渠道 [" + QSDK::ChannelName() + "] "; }
 
 }  // namespace
 
-const AnalyzeAsset* AnalyzeAsset::GetConfig() {
-  if (!g_analyzeGot) {
-    g_analyze = Q_SDK::LoadChannelAsset<AnalyzeAsset>("AnalyzeAsset");
-    g_analyzeGot = g_analyze.has_value();
-  }
-  return g_analyze ? &*g_analyze : nullptr;
-}
+const AnalyzeAsset* AnalyzeAsset::GetConfig() { return g_analyze.Get(); }
 
 bool AnalyzeAsset::CheckUmeng() {
   const AnalyzeAsset* a = GetConfig();
@@ -62,18 +69,9 @@ bool AnalyzeAsset::CheckBDAction() {
   return true;
 }
 
-void AnalyzeAsset::ResetForTests() {
-  g_analyze.reset();
-  g_analyzeGot = false;
-}
+void AnalyzeAsset::ResetForTests() { g_analyze.Reset(); }
 
-BeaconAsset* BeaconAsset::GetConfig() {
-  if (!g_beaconGot) {
-    g_beacon = Q_SDK::LoadChannelAsset<BeaconAsset>("BeaconAsset");
-    g_beaconGot = g_beacon.has_value();
-  }
-  return g_beacon ? &*g_beacon : nullptr;
-}
+BeaconAsset* BeaconAsset::GetConfig() { return g_beacon.Get(); }
 
 bool BeaconAsset::CheckBeacon() {
   const BeaconAsset* a = GetConfig();
@@ -81,10 +79,7 @@ bool BeaconAsset::CheckBeacon() {
   return true;
 }
 
-void BeaconAsset::ResetForTests() {
-  g_beacon.reset();
-  g_beaconGot = false;
-}
+void BeaconAsset::ResetForTests() { g_beacon.Reset(); }
 
 void AnalyzeInit::Init() {
   TalkingDataInit::Init();
