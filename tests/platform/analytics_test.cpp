@@ -141,6 +141,37 @@ TEST_F(AnalyticsTest, APaidOrderIsPlacedThenPaidATenthOfASecondLater) {
   EXPECT_EQ(json::parse(phone_->analytics().placedOrders().back())["amount"], 0);
 }
 
+// A backend that keeps the buyer's answer for the test.
+class HeldBackend : public IIAP {
+ public:
+  void Init(const IAPConfig&) override {}
+  void BuyProduct(const IAPItem&, BackendResult result) override { pending = std::move(result); }
+  void RestoreTransaction(std::function<void(bool)>) override {}
+  void GiftExchange(const std::string&, GiftCallBack) override {}
+  void SetExtraGameData(BackendResult) override {}
+  BackendResult pending;
+};
+
+TEST_F(AnalyticsTest, ThePurchaseWrapperReportsThePaidOrderAndAnswersTheStoreOnce) {
+  IAPManager::Create();
+  auto backend = std::make_shared<HeldBackend>();
+  IAPManager::Instance()->RegisterIAP(IAPTYPE::QuorvanIAP, backend);
+  std::vector<std::pair<bool, int>> answers;
+  GameAnalysis::IAPBuyProduct_Analysis(2, [&](bool ok, const IAPResult& r) { answers.emplace_back(ok, r.BuyNum); });
+  const std::string order = GameAnalysis::m_NowBuyOrderId;
+  EXPECT_EQ(order.size(), 46u) << "a GUID and ten letters";
+  ASSERT_TRUE(backend->pending);
+  EXPECT_TRUE(answers.empty());
+  backend->pending(true, "2");
+  EXPECT_EQ(answers, (std::vector<std::pair<bool, int>>{{true, 300}}));
+  ASSERT_EQ(phone_->analytics().placedOrders().size(), 1u);
+  EXPECT_EQ(json::parse(phone_->analytics().placedOrders()[0])["orderId"], order);
+  EXPECT_EQ(json::parse(phone_->analytics().placedOrders()[0])["amount"], 30);
+  EXPECT_FALSE(GameAnalysis::OnPaySuccess);
+  backend->pending(true, "2");
+  EXPECT_EQ(answers.size(), 1u) << "the store is answered once";
+}
+
 TEST_F(AnalyticsTest, NamedEvents) {
   GameAnalysis::VideoGetGold();
   GameAnalysis::ClickMoreGame(3);
