@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/core/files.h"
+#include "engine/web/web_request.h"
 #include "foundation/log.h"
 
 #ifndef QUORVAN_DEV_SECRETS_FILE
@@ -31,26 +32,73 @@ const nlohmann::json& Values() {
       parsed = nlohmann::json::object();
     }
     g_values = std::move(parsed);
+    auto ca = g_values->find("caFile");
+    engine::WebRequest::SetExtraCaFile(ca != g_values->end() && ca->is_string() ? ca->get<std::string>() : "");
   }
   return *g_values;
+}
+
+const nlohmann::json* Find(std::string_view name) {
+  const auto& values = Values();
+  auto it = values.find(std::string(name));
+  return it == values.end() ? nullptr : &*it;
 }
 }  // namespace
 
 std::string SecretSettings::Get(std::string_view name) {
   std::lock_guard lock(g_mutex);
-  const auto& values = Values();
-  auto it = values.find(std::string(name));
-  if (it == values.end() || !(it->is_string() || it->is_number())) {
+  const nlohmann::json* value = Find(name);
+  if (!value || !(value->is_string() || value->is_number())) {
     Log::w("SecretSettings: no setting \"" + std::string(name) + "\"");
     return {};
   }
-  return it->is_string() ? it->get<std::string>() : it->dump();
+  return value->is_string() ? value->get<std::string>() : value->dump();
+}
+
+std::vector<std::string> SecretSettings::GetList(std::string_view name) {
+  std::lock_guard lock(g_mutex);
+  const nlohmann::json* value = Find(name);
+  std::vector<std::string> out;
+  if (value && value->is_string()) out.push_back(value->get<std::string>());
+  else if (value && value->is_array()) {
+    for (const auto& item : *value) {
+      if (!item.is_string()) {
+        Log::w("SecretSettings: the setting \"" + std::string(name) + "\" is not a list of texts");
+        return {};
+      }
+      out.push_back(item.get<std::string>());
+    }
+  } else {
+    Log::w("SecretSettings: no list setting \"" + std::string(name) + "\"");
+  }
+  return out;
+}
+
+std::optional<std::string> SecretSettings::ServiceUrl(std::string_view name, std::string_view path) {
+  std::string base;
+  {
+    std::lock_guard lock(g_mutex);
+    const nlohmann::json* value = Find(name);
+    if (value && value->is_string()) base = value->get<std::string>();
+  }
+  constexpr std::string_view kScheme = "https://";
+  if (base.size() <= kScheme.size() || base.compare(0, kScheme.size(), kScheme) != 0 ||
+      base.find_first_of(" \t\r\n") != std::string::npos) {
+    Log::e("SecretSettings: the service address \"" + std::string(name) +
+           "\" is missing or not an https address; the request is not sent");
+    return std::nullopt;
+  }
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  if (!path.empty() && path.front() != '/') base += '/';
+  return base + std::string(path);
 }
 
 void SecretSettings::UseFile(std::filesystem::path file) {
   std::lock_guard lock(g_mutex);
   g_file = std::move(file);
   g_values.reset();
+  // Read at once, so the file's authority applies to the next request.
+  Values();
 }
 
 std::filesystem::path SecretSettings::File() {

@@ -63,10 +63,14 @@ Host::Host(engine::World& world) : world_(world), alive_(std::make_shared<Host*>
   tapTap_ = std::make_shared<TapTapLoginSim>(*this);
   payment_ = std::make_shared<QuorvanIAPSim>(*this);
   advert_ = std::make_shared<AdAndroidSim>(*this);
+  analytics_ = std::make_shared<AnalyticsSim>(*this);
+  crashReports_ = std::make_shared<CrashReportSim>();
   RegisterClass(appUtils_);
   RegisterClass(tapTap_);
   RegisterClass(payment_);
   RegisterClass(advert_);
+  RegisterClass(analytics_);
+  RegisterClass(crashReports_);
   activity_ = std::make_shared<JavaInstance>(kGameActivityClass, NextObjectId());
   application_ = std::make_shared<JavaInstance>(kApplicationClass, NextObjectId());
 }

@@ -33,6 +33,8 @@ class AppUtilsSim;
 class TapTapLoginSim;
 class QuorvanIAPSim;
 class AdAndroidSim;
+class AnalyticsSim;
+class CrashReportSim;
 
 struct AlertRequest {
   std::string title, message, firstButton, secondButton;
@@ -116,6 +118,8 @@ class Host {
   QuorvanIAPSim& payment() { return *payment_; }
   // The advert class bound by the default name (AdAndroidSim::kDefaultName).
   AdAndroidSim& advert() { return *advert_; }
+  AnalyticsSim& analytics() { return *analytics_; }
+  CrashReportSim& crashReports() { return *crashReports_; }
   // One more advert class under `className`, for an adapter bound by another name.
   AdAndroidSim& AddAdvertClass(const std::string& className);
   // Adds or replaces a simulated class.
@@ -169,6 +173,8 @@ class Host {
   std::shared_ptr<TapTapLoginSim> tapTap_;
   std::shared_ptr<QuorvanIAPSim> payment_;
   std::shared_ptr<AdAndroidSim> advert_;
+  std::shared_ptr<AnalyticsSim> analytics_;
+  std::shared_ptr<CrashReportSim> crashReports_;
   JavaRef activity_;
   JavaRef application_;
   std::set<std::string, std::less<>> refusedForGood_;

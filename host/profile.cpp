@@ -149,7 +149,7 @@ Json HostProfile::ToJson() const {
   j["systemLanguage"] = SystemLanguageName(systemLanguage);
   j["deviceModel"] = deviceModel;
   j["screen"] = {{"width", screenWidth}, {"height", screenHeight}, {"dpi", screenDpi}};
-  j["deviceIds"] = {{"uuid", uuid}, {"androidId", androidId}, {"imei", imei}};
+  j["deviceIds"] = {{"uuid", uuid}, {"androidId", androidId}, {"imei", imei}, {"analytics", analyticsId}};
   j["permissions"] = {{"declared", declaredPermissions}, {"granted", grantedPermissions}};
   j["installedApps"] = installedApps;
   j["freeSpace"] = freeSpace;
@@ -195,6 +195,7 @@ bool HostProfile::Apply(const Json& json, std::string_view source) {
         if (k == "uuid") r.Text(e, p, uuid);
         else if (k == "androidId") r.Text(e, p, androidId);
         else if (k == "imei") r.Text(e, p, imei);
+        else if (k == "analytics") r.Text(e, p, analyticsId);
         else return false;
         return true;
       });

@@ -7,7 +7,7 @@
 //   "packageName": "com.quorvan.game", "versionName": "1.0.0", "versionCode": 1,
 //   "channel": "GooglePlay", "systemLanguage": "ChineseSimplified", "deviceModel": "...",
 //   "screen": { "width": 1080, "height": 2340, "dpi": 440 },
-//   "deviceIds": { "uuid": "...", "androidId": "...", "imei": "..." },
+//   "deviceIds": { "uuid": "...", "androidId": "...", "imei": "...", "analytics": "..." },
 //   "permissions": { "declared": ["android.permission.X", ...], "granted": [...] },
 //   "installedApps": ["com.taptap"], "freeSpace": 4096,
 //   "network": true,                       // or "wifi", "mobile", "none"
@@ -46,6 +46,8 @@ struct HostProfile {
   std::string uuid = "3f1c2a9e-5b7d-4e21-9a0c-6d8e4b2f1a73";
   std::string androidId = "5f3e8a2b9c1d4e07";
   std::string imei = "864502030012345";
+  // The analytics SDK's device identifier (the game's player id is its md5).
+  std::string analyticsId = "qv-analytics-7c41d2e98b3a";
   std::vector<std::string> declaredPermissions = {"android.permission.INTERNET",
                                                   "android.permission.ACCESS_NETWORK_STATE",
                                                   "android.permission.READ_PHONE_STATE",

@@ -172,4 +172,45 @@ class AdAndroidSim : public JavaClass {
   bool banner_ = false, cube_ = false, feed_ = false;
 };
 
+// The analytics SDK ("com.quorvan.analytics.AnalyticsSdk"): start, events with a JSON map
+// of parameters, orders placed and paid (the order as JSON), pages, and the device
+// identifier, which it answers from the profile also before it is started.
+class AnalyticsSim : public JavaClass {
+ public:
+  static constexpr const char* kName = "com.quorvan.analytics.AnalyticsSdk";
+  explicit AnalyticsSim(Host& host);
+
+  struct Event {
+    std::string name;
+    std::string parameters;  // JSON object
+  };
+  bool started() const { return started_; }
+  const std::string& appId() const { return appId_; }
+  const std::string& channelId() const { return channelId_; }
+  std::vector<Event> events() const;
+  std::vector<std::string> placedOrders() const;
+  std::vector<std::string> paidOrders() const;
+
+ private:
+  Host& host_;
+  mutable std::mutex mutex_;
+  bool started_ = false;
+  std::string appId_, channelId_;
+  std::vector<Event> events_;
+  std::vector<std::string> placed_, paid_;
+};
+
+// Crash reports ("com.quorvan.crash.CrashReport"): started once with an app id.
+class CrashReportSim : public JavaClass {
+ public:
+  static constexpr const char* kName = "com.quorvan.crash.CrashReport";
+  CrashReportSim();
+  bool started() const { return started_; }
+  const std::string& appId() const { return appId_; }
+
+ private:
+  bool started_ = false;
+  std::string appId_;
+};
+
 }  // namespace host

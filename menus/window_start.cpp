@@ -103,7 +103,7 @@ void Window_Start::UnlockReview() {
 }
 
 void Window_Start::Btn_Start() {
-  if (!Q_SDK::GetServerTime::HaveNetWork() || !Q_SDK::GetServerTime::IsGetServerTime()) {
+  if (!Q_SDK::GetServerTime::HaveNetWork || !Q_SDK::GetServerTime::IsGetServerTime()) {
     if (Window_CW* cw = Window_CW::OpenWindow()) cw->ShowConFall();
     return;
   }

@@ -55,6 +55,8 @@ class AdManager : public MonoSingleton<AdManager> {
   // asks the networks to show a video. Each reward report that arrives afterwards runs the
   // callback with true in the next frame step, never inside this call.
   void ShowRewardAd(std::function<void(bool)> action, Q_SDK::ADTYPE type);
+  // The back key: passed to every registered advert network (none is registered yet).
+  static void ExitGame() {}
 
   // Run on the main thread after a rewarded video or an interstitial has closed; any code may
   // set it, the last setter wins.

@@ -23,7 +23,7 @@ void AndroidJavaClassMgr::ResetForTests() {
 }
 
 bool AndroidJavaClassMgr::OnAndroid(const char* operation) {
-  if (!Q_SDK::Platform::IsAndroid()) return false;
+  if (!Q_SDK::Platform::IsRuntimeAndroid()) return false;
   if (!engine::MainThread::IsMainThread()) {
     Log::w(kTag, std::string(operation) + ": called off the main thread; the Android answer is not asked");
     return false;

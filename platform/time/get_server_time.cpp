@@ -14,7 +14,6 @@ std::atomic<int64_t> g_ntpServerTime{0};
 std::atomic<int32_t> g_utcOffset{0};
 std::atomic<bool> g_isGetServerTime{false};
 std::atomic<bool> g_started{false};
-std::atomic<bool> g_haveNetWork{false};
 
 int32_t DeviceWholeHourOffset() {
   std::time_t now = std::time(nullptr);
@@ -39,8 +38,6 @@ int32_t GetServerTime::UTC_Offset() {
 }
 void GetServerTime::SetUTC_Offset(int32_t seconds) { g_utcOffset = seconds; }
 bool GetServerTime::IsGetServerTime() { return g_isGetServerTime.load(); }
-bool GetServerTime::HaveNetWork() { return g_haveNetWork.load(); }
-void GetServerTime::SetHaveNetWork(bool value) { g_haveNetWork = value; }
 
 void GetServerTime::InitBeforeSceneLoad() {
   g_started = true;
@@ -59,9 +56,11 @@ void GetServerTime::InitBeforeSceneLoad() {
   // device's time at once.
   const bool reachable = engine::World::Current() &&
                          engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
-  g_haveNetWork = reachable;
+  HaveNetWork = reachable;
   if (reachable) OnServerTime(g_ntpServerTime.load());
 }
+
+void GetServerTime::DataStandardTime() {}
 
 void GetServerTime::OnServerTime(int64_t seconds) {
   SetNTPServerTime(seconds);

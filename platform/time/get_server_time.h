@@ -15,9 +15,11 @@ class GetServerTime {
   static int32_t UTC_Offset();
   static void SetUTC_Offset(int32_t seconds);
   static bool IsGetServerTime();
-  // The internet was reachable when last looked at (at the start, and by the service layer).
-  static bool HaveNetWork();
-  static void SetHaveNetWork(bool value);
+  // Whether the internet was reachable at the last look (start-up and every 3 s).
+  static inline bool HaveNetWork = false;
+  // Starts the fetch of the trusted time from the time sources. The sources come with the
+  // server clock's own work; until then the device's time stands.
+  static void DataStandardTime();
 
   // Runs before the first scene loads: takes the device's UTC time and the stored
   // "utcOffset" (the device's whole-hour offset, stored, when that is below 1). With the

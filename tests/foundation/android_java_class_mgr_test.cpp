@@ -71,6 +71,8 @@ TEST_F(AndroidJavaClassMgrTest, AnswersFollowTheHostProfile) {
   // A changed profile: every answer is asked again, none is the built-in one.
   phone.UpdateProfile([](host::HostProfile& p) {
     p.packageName = "com.quorvan.game.huawei";
+    // A build of a store channel without a name of its own: the package decides.
+    p.channel = "Store";
     p.versionName = "2.7.1";
     p.versionCode = 37;
     p.uuid = "uuid-1";

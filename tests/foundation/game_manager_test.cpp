@@ -43,9 +43,11 @@ class StartupTest : public ::testing::Test {
     engine::files::WriteAtomic(dir_.path() / "resources" / "QSDK" / "QSDKSetting.json",
                                R"({"channelName": ")" + channel + R"("})");
   }
-  void Start() {
+  void Start(std::string installedChannel = "GooglePlay") {
     world_ = std::make_unique<engine::World>(testing_support::OptionsFor(dir_.path()));
-    host::Host::Install(*world_, host::HostProfile{});
+    host::HostProfile profile;
+    profile.channel = std::move(installedChannel);
+    host::Host::Install(*world_, profile);
     engine::AssetBundle::InstallAssetResolver();
     Q_SDK::QSDKSetting::Create(true);
     GameManager::RegisterSceneHooks(*world_);
@@ -97,16 +99,23 @@ TEST_F(StartupTest, GateBuildsTheGameAtTheSecondArrivalInEitherOrder) {
 }
 
 TEST_F(StartupTest, GooglePlaySkipsTheConsentFlowOtherChannelsRunIt) {
-  SetChannel("GooglePlay");
-  Start();
-  EXPECT_FALSE(Authentication_Flow::IsInit());
-  world_.reset();
-  Authentication_Flow::ResetForTests();
-  QSDK::ResetForTests();
-  Q_SDK::Tools::ResetCaches();
-  SetChannel("TapTap");
-  Start();
-  EXPECT_TRUE(Authentication_Flow::IsInit());
+  // The installed build's channel wins over the resource's; without one the resource decides.
+  struct Case {
+    const char* resource;
+    const char* installed;
+    bool consent;
+  } cases[] = {{"TapTap", "GooglePlay", false}, {"GooglePlay", "TapTap", true},
+               {"GooglePlay", "", false},       {"TapTap", "", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.resource) + " / " + c.installed);
+    world_.reset();
+    Authentication_Flow::ResetForTests();
+    QSDK::ResetForTests();
+    Q_SDK::Tools::ResetCaches();
+    SetChannel(c.resource);
+    Start(c.installed);
+    EXPECT_EQ(Authentication_Flow::IsInit(), c.consent);
+  }
 }
 
 TEST_F(StartupTest, OffAndroidNothingStartsAfterTheCloudSetUp) {

@@ -96,13 +96,15 @@ TEST_F(DataMgrTest, TypedWritersStoreTheirTexts) {
 TEST_F(DataMgrTest, EveryChapterWriteReachesTheAnalyticsHookEvenWithoutAnArchive) {
   engine::LogCapture log;
   DataMgr::SaveDo("k1");
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "GameAnalysis: key k1 "));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "k1______False______False______False"));
   GameDataManager::m_ArcMissionData.reset();
   log.Clear();
   DataMgr::SaveDo("k2");
   DataMgr::SaveInt("", 3);
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "GameAnalysis: key k2 "));
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "GameAnalysis: key  begun")) << "an empty key too";
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "k2______False______False______False"));
+  bool emptyKey = false;
+  for (const auto& t : log.Texts(LogLevel::Info)) emptyKey |= t == "______False______False______False";
+  EXPECT_TRUE(emptyKey) << "an empty key too";
   EXPECT_FALSE(DataMgr::IsDo("k2"));
   EXPECT_EQ(DataMgr::GetInt("k1", 5), 5) << "reads give defaults with no chapter open";
   EXPECT_EQ(DataMgr::GetString("k1", "d"), "d");

@@ -83,28 +83,28 @@ TEST_F(TaskLevelTest, HookReportsOnceAndMarksTheKey) {
   engine::LogCapture log;
   // B finishes "one key" and, with A done, starts "two keys".
   DataMgr::SaveDo("B");
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "mission begun: two keys"));
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "mission completed: one key"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "开始任务:two keys"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "结束任务:one key"));
   EXPECT_TRUE(log.Contains(LogLevel::Info, "保存分析存档"));
   EXPECT_TRUE(DataMgr::IsDoAnalysis("B"));
   EXPECT_EQ(Raw("TQ_Analysis"), R"({"data":{"B":{"Value":"1"}}})") << "marked once";
 
   log.Clear();
   DataMgr::SaveDo("B");
-  EXPECT_FALSE(log.Contains(LogLevel::Info, "mission"));
+  EXPECT_FALSE(log.Contains(LogLevel::Info, "任务"));
   EXPECT_FALSE(log.Contains(LogLevel::Info, "保存分析存档"));
 
   // A level key reports; a key in no table reports nothing and is not marked.
   DataMgr::SaveDo("L2");
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "player level 2"));
+  EXPECT_EQ(engine::Settings::GetInt("talkingdatalevel", 0), 2);
   EXPECT_TRUE(DataMgr::IsDoAnalysis("L2"));
   DataMgr::SaveDo("nothing");
   EXPECT_FALSE(DataMgr::IsDoAnalysis("nothing"));
   // "F" finishes a mission and reaches a level: both reported, one mark.
   log.Clear();
   DataMgr::SaveDo("F");
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "mission completed: two keys"));
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "player level 3"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "结束任务:two keys"));
+  EXPECT_EQ(engine::Settings::GetInt("talkingdatalevel", 0), 3);
   EXPECT_EQ(log.Texts(LogLevel::Info).size() > 0, true);
   size_t marks = 0;
   for (const auto& t : log.Texts(LogLevel::Info)) marks += t == "保存分析存档";

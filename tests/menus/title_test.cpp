@@ -118,7 +118,7 @@ TEST_F(TitleTest, WithoutTheNetworkOrTheTrustedTimeStartOnlyShowsTheConnectionNo
   for (const Row& row : {Row{"no network", false}, Row{"network but no agreed time", true}}) {
     SCOPED_TRACE(row.what);
     LoseTheNetwork();
-    Q_SDK::GetServerTime::SetHaveNetWork(row.network);
+    Q_SDK::GetServerTime::HaveNetWork = row.network;
     audio().ClearLog();
     ASSERT_TRUE(Tap("Btn_Start"));
     ASSERT_TRUE(DialogShown());
@@ -134,7 +134,7 @@ TEST_F(TitleTest, WithoutTheNetworkOrTheTrustedTimeStartOnlyShowsTheConnectionNo
 }
 
 TEST_F(TitleTest, TheNetworkAtStartAgreesTheTimeUntilTheTimeSourcesDo) {
-  EXPECT_TRUE(Q_SDK::GetServerTime::HaveNetWork());
+  EXPECT_TRUE(Q_SDK::GetServerTime::HaveNetWork);
   EXPECT_TRUE(Q_SDK::GetServerTime::IsGetServerTime());
 }
 

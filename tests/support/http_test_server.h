@@ -2,12 +2,14 @@
 // A loopback HTTP server for tests: binds 127.0.0.1 on a free port, records every request
 // it receives and answers from a script (status, body, headers, a delay). Unscripted paths
 // answer 404. Stops by itself when it goes out of scope, cutting delays short.
+// HttpsTestServer (https_test_server.h) is the same over TLS.
 #include <httplib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -60,30 +62,23 @@ class HttpTestServer {
     return r;
   }
 
-  HttpTestServer() {
-    auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
-    server_.Get(".*", handler);
-    server_.Post(".*", handler);
-    // One request per connection, so stopping never waits for an idle client.
-    server_.set_keep_alive_max_count(1);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~HttpTestServer() {
+  HttpTestServer() : HttpTestServer(std::make_unique<httplib::Server>(), "http") {}
+  virtual ~HttpTestServer() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       stopping_ = true;
     }
     wake_.notify_all();
-    server_.stop();
+    if (port_ > 0) server_->stop();
     if (thread_.joinable()) thread_.join();
   }
   HttpTestServer(const HttpTestServer&) = delete;
   HttpTestServer& operator=(const HttpTestServer&) = delete;
 
   int port() const { return port_; }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  // The address of `path` on this server ("http://127.0.0.1:PORT/path").
+  std::string Url(const std::string& path) const { return Base() + path; }
+  std::string Base() const { return scheme_ + "://127.0.0.1:" + std::to_string(port_); }
 
   // Every later request for `path` (any method) gets `response`.
   void On(const std::string& path, Response response) {
@@ -97,6 +92,22 @@ class HttpTestServer {
   size_t RequestCount() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_.size();
+  }
+
+ protected:
+  // Serves on `server` (plain or TLS), bound to 127.0.0.1 on a free port.
+  HttpTestServer(std::unique_ptr<httplib::Server> server, std::string scheme)
+      : server_(std::move(server)), scheme_(std::move(scheme)) {
+    if (!server_->is_valid()) return;
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
+    server_->Get(".*", handler);
+    server_->Post(".*", handler);
+    // One request per connection, so stopping never waits for an idle client.
+    server_->set_keep_alive_max_count(1);
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) return;
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 
  private:
@@ -128,7 +139,8 @@ class HttpTestServer {
     res.set_content(answer.body, answer.contentType);
   }
 
-  httplib::Server server_;
+  std::unique_ptr<httplib::Server> server_;
+  std::string scheme_;
   std::thread thread_;
   int port_ = -1;
   mutable std::mutex mutex_;

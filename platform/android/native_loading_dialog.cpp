@@ -1,0 +1,15 @@
+#include "platform/android/native_loading_dialog.h"
+
+#include "foundation/log.h"
+#include "platform/android/android_java_class_mgr.h"
+#include "platform/platform.h"
+
+void NativeLoadingDialog::ShowLoading(const std::string& title, const std::string& msg) {
+  Log::i("===========ShowLoading===============");
+  if (Q_SDK::Platform::IsRuntimeAndroid()) AndroidJavaClassMgr::Instance().ShowLoading(title, msg);
+}
+
+void NativeLoadingDialog::HideLoading() {
+  Log::i("===========HideLoading===============");
+  if (Q_SDK::Platform::IsRuntimeAndroid()) AndroidJavaClassMgr::Instance().HideLoading();
+}

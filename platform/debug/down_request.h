@@ -1,0 +1,46 @@
+#pragma once
+// The one-at-a-time file downloader on the persistent object "[QSDK_DownRequest]". Only the
+// first download ever runs: later ones are recorded and wait for a next step that does
+// nothing. A finished download replaces its file whole; a failed one leaves it untouched.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/web/web_request.h"
+
+namespace Q_SDK {
+
+class DownModel {
+ public:
+  DownModel(std::string url, std::string savePath) : url(std::move(url)), savePath(std::move(savePath)) {}
+  // Fetches the address and writes the body to the save path (atomically) on success.
+  engine::Routine StartDown();
+  float GetProcess() const { return process; }
+  void StopDown();
+
+  std::shared_ptr<engine::WebRequest> request;
+  std::string url;
+  std::string savePath;
+  float process = 0;
+};
+
+class DownRequest : public engine::Behaviour {
+ public:
+  static DownRequest* Instance();
+  // Ignored for an address already recorded; `FinishCallBack` is never called.
+  void Down(const std::string& URL, const std::string& savePath, std::function<void()> FinishCallBack);
+  void NextDown() {}
+  float GetProcess() const { return nowDowning ? nowDowning->GetProcess() : 0.0f; }
+
+  std::map<std::string, std::shared_ptr<DownModel>> dic;
+  std::shared_ptr<DownModel> nowDowning;
+
+  static void ResetForTests() { s_instance = nullptr; }
+
+ private:
+  static inline engine::Ref<DownRequest> s_instance;
+};
+
+}  // namespace Q_SDK
