@@ -28,5 +28,3 @@ void Authentication_Flow::ShowAuthenticationPop(std::function<void()> endCall, b
   }
   if (endCall) endCall();
 }
-
-void Authentication_Flow::FetchRemoteSettings() {}

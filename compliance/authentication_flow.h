@@ -15,8 +15,6 @@ class Authentication_Flow {
                              const std::string& urlTerms, const std::string& taptapClientID);
   // The real-name check over the title window, then `endCall`.
   static void ShowAuthenticationPop(std::function<void()> endCall, bool showQuickService);
-  // Fetches the remote authentication settings (after the first scene).
-  static void FetchRemoteSettings();
 
   static bool IsInit() { return s_isInit; }
   static void ResetForTests() { s_isInit = false; }
