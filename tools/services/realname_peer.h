@@ -3,8 +3,10 @@
 // the identity check, its query and the behaviour report (signed headers, AES-GCM bodies),
 // the authentication settings with one "universal" entry, and the holidays.
 //
+//   quorvan::services::RealNamePeerOptions options;
+//   options.appId = ...; options.secretKey = ...; options.bizId = ...;
 //   httplib::SSLServer server(cert, key);
-//   quorvan::services::RegisterRealNamePeer(server, {.appId = ..., .secretKey = ..., .bizId = ...});
+//   quorvan::services::RegisterRealNamePeer(server, options);
 //
 // A check of a number the identity-number rule refuses is "failed" at once; any other is
 // "in progress" and becomes "verified", with a player id, at the second query. The peer logs
