@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "compliance_fixture.h"
+#include "foundation/aes_gcm.h"
 #include "tools/services/realname_peer.h"
 
 namespace compliance_testing {
@@ -116,6 +117,36 @@ TEST_F(RealNamePeerTest, WrongCredentialsSignaturesAndUnknownChecksAreRefused) {
   }
   Authentication::ResetForTests();
   EXPECT_EQ(Query(kAdult).errcode, 2001) << "a query for no check";
+}
+
+TEST_F(RealNamePeerTest, BadTimeStampsAndBodiesAreRefused) {
+  StartPeer();
+  httplib::SSLClient client("127.0.0.1", server_->port());
+  client.set_ca_cert_path(server_->caFile().c_str());
+  client.enable_server_certificate_verification(true);
+  struct Case {
+    const char* label;
+    std::string timeStamp, body;
+    int errcode;
+  };
+  const std::vector<Case> cases = {
+      {"time stamp without 123", "1800000000", R"({"data":"AAAA"})", 1002},
+      {"time stamp not digits", "18000x0000123", R"({"data":"AAAA"})", 1002},
+      {"body not sealed", "1800000000123", R"({"data":"AAAA"})", 1004},
+      {"body not JSON", "1800000000123", "plain", 1004},
+      {"body sealed under another key", "1800000000123",
+       R"({"data":")" + Quorvan::Core::AesGcm::Encrypt(R"({"name":"n"})", "0123456789abcdef0123456789abcdef") + "\"}",
+       1004},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string sign =
+        Authentication::Sign(kSecretKey, {{"appId", kAppId}, {"bizId", kBizId}, {"timestamps", c.timeStamp}}, c.body);
+    httplib::Headers headers = {{"appId", kAppId}, {"bizId", kBizId}, {"timestamps", c.timeStamp}, {"sign", sign}};
+    auto res = client.Post("/idcard/authentication/check", headers, c.body, "application/json;charset=utf-8");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(nlohmann::json::parse(res->body).value("errcode", 0), c.errcode);
+  }
 }
 
 TEST_F(RealNamePeerTest, BehaviourReportsAreAccepted) {
