@@ -131,12 +131,20 @@ void MaskPi(Json& v) {
   }
 }
 
-// Logs a received reply, read and handed to the caller.
-void Deliver(const Authentication::CallBack& callAction, const HttpRet& ret) {
-  const std::string text = ret.text();
-  Authentication::ResponseData data = Authentication::GetResult(text);
-  Authentication::Logs(Authentication::LoggableReply(text));
-  Answer(callAction, data);
+// The request's completion: a failure logs `failureLine` and answers -1; a reply is logged
+// (its pi masked), read and handed to the caller.
+HttpClient::CallBack Receive(Authentication::CallBack callAction, const char* failureLine) {
+  return [callAction = std::move(callAction), failureLine](const HttpRet& ret) {
+    if (!ret.isOk()) {
+      Log::w("[实名认证]===" + std::string(failureLine));
+      Answer(callAction, Failure(-1, kRequestError));
+      return;
+    }
+    const std::string text = ret.text();
+    const Authentication::ResponseData data = Authentication::GetResult(text);
+    Authentication::Logs(Authentication::LoggableReply(text));
+    Answer(callAction, data);
+  };
 }
 
 }  // namespace
@@ -239,18 +247,8 @@ void Authentication::GetIdCard(const std::string& name, const std::string& cardI
   const std::string timeStamp = TimeStamp();
   HttpClient::Headers headers = SignedHeaders(CredentialPairs(timeStamp), *body);
   NativeLoadingDialog::ShowLoading("", "");
-  auto* client = HttpClient::Post(
-      *url, *body,
-      [callAction](const HttpRet& ret) {
-        if (!ret.isOk()) {
-          Log::w("[实名认证]===" + std::string(kRequestError));
-          Answer(callAction, Failure(-1, kRequestError));
-          return;
-        }
-        Deliver(callAction, ret);
-      },
-      std::move(headers));
-  if (!client) Answer(callAction, Failure(-1, kRequestError));
+  if (!HttpClient::Post(*url, *body, Receive(callAction, kRequestError), std::move(headers)))
+    Answer(callAction, Failure(-1, kRequestError));
 }
 
 void Authentication::QueryIdCard(const std::string& ai, CallBack callAction, const std::string& testCode) {
@@ -268,18 +266,8 @@ void Authentication::QueryIdCard(const std::string& ai, CallBack callAction, con
   signedPairs.insert(signedPairs.begin(), {"ai", ai});
   HttpClient::Headers headers = SignedHeaders(signedPairs, "");
   Logs("Get:" + WithoutQuery(*url));
-  auto* client = HttpClient::Get(
-      *url,
-      [callAction](const HttpRet& ret) {
-        if (!ret.isOk()) {
-          Log::w("[实名认证]===" + std::string(kQueryError));
-          Answer(callAction, Failure(-1, kRequestError));
-          return;
-        }
-        Deliver(callAction, ret);
-      },
-      std::move(headers));
-  if (!client) Answer(callAction, Failure(-1, kRequestError));
+  if (!HttpClient::Get(*url, Receive(callAction, kQueryError), std::move(headers)))
+    Answer(callAction, Failure(-1, kRequestError));
 }
 
 void Authentication::Loginout(const std::string& ai, const std::string& pi, int bt, const std::string& testCode) {

@@ -51,15 +51,22 @@ class AuthenticationWireTest : public ComplianceFixture {
   Authentication::CallBack Record() {
     return [this](const Data& d) { results_.push_back(d); };
   }
-  // The request object just made; its request starts with the next frame.
-  Quorvan::Core::HttpClient* Client() {
+  // The one request just made, as the server received it, after checking the order of the
+  // headers as they were handed to the transport (the server sees them sorted).
+  HttpTestServer::Request SentInOrder() {
+    Step();  // the request starts with the component
     engine::GameObject* go = engine::GameObject::Find("HttpClient");
-    return go ? go->GetComponent<Quorvan::Core::HttpClient>() : nullptr;
-  }
-  static std::vector<std::string> Names(const engine::WebRequest::Headers& headers) {
-    std::vector<std::string> names;
-    for (const auto& h : headers) names.push_back(h.first);
-    return names;
+    auto* client = go ? go->GetComponent<Quorvan::Core::HttpClient>() : nullptr;
+    EXPECT_TRUE(client && client->request());
+    if (client && client->request()) {
+      std::vector<std::string> names;
+      for (const auto& h : client->request()->requestHeaders()) names.push_back(h.first);
+      EXPECT_EQ(names, (std::vector<std::string>{"Content-Type", "appId", "bizId", "timestamps", "sign"}));
+      sentUrl_ = client->request()->url();
+    }
+    EXPECT_TRUE(SettleRequests());
+    EXPECT_EQ(server_.RequestCount(), 1u);
+    return server_.RequestCount() ? server_.Requests()[0] : HttpTestServer::Request{};
   }
   std::string Inner(const std::string& body) {
     const Json outer = Json::parse(body);
@@ -76,21 +83,14 @@ class AuthenticationWireTest : public ComplianceFixture {
   testing_support::HttpsTestServer server_;
   std::vector<Data> results_;
   std::string ai_;
+  std::string sentUrl_;
 };
 
 TEST_F(AuthenticationWireTest, CheckSendsTheFiveHeadersInOrderSignedOverTheBody) {
   Q_SDK::GetServerTime::SetNTPServerTime(1800000000);
   const int64_t clock = Q_SDK::Tools::GetNowTimeStamp();
   Authentication::GetIdCard(kName, kNumber, ai_, Record(), "");
-  Step();
-  auto* client = Client();
-  ASSERT_TRUE(client && client->request());
-  EXPECT_EQ(Names(client->request()->requestHeaders()),
-            (std::vector<std::string>{"Content-Type", "appId", "bizId", "timestamps", "sign"}));
-  ASSERT_TRUE(SettleRequests());
-
-  ASSERT_EQ(server_.RequestCount(), 1u);
-  const auto r = server_.Requests()[0];
+  const auto r = SentInOrder();
   EXPECT_EQ(r.method, "POST");
   EXPECT_EQ(r.path, "/idcard/authentication/check");
   EXPECT_EQ(r.HeaderNames(), (std::vector<std::string>{"appid", "bizid", "content-length", "content-type", "host",
@@ -144,15 +144,8 @@ TEST_F(AuthenticationWireTest, TwoBodiesOfOneInputDifferAndDecryptAlike) {
 
 TEST_F(AuthenticationWireTest, QuerySignsAiThatOnlyTheAddressCarries) {
   Authentication::QueryIdCard(ai_, Record(), "");
-  Step();
-  auto* client = Client();
-  ASSERT_TRUE(client && client->request());
-  EXPECT_EQ(client->request()->url(), server_.Url("/idcard/authentication/query?ai=" + ai_));
-  EXPECT_EQ(Names(client->request()->requestHeaders()),
-            (std::vector<std::string>{"Content-Type", "appId", "bizId", "timestamps", "sign"}));
-  ASSERT_TRUE(SettleRequests());
-  ASSERT_EQ(server_.RequestCount(), 1u);
-  const auto r = server_.Requests()[0];
+  const auto r = SentInOrder();
+  EXPECT_EQ(sentUrl_, server_.Url("/idcard/authentication/query?ai=" + ai_));
   EXPECT_EQ(r.method, "GET");
   EXPECT_EQ(r.path, "/idcard/authentication/query");
   EXPECT_FALSE(r.HasHeader("ai"));
