@@ -3,6 +3,7 @@
 // retry rule.
 #include "compliance_fixture.h"
 #include "engine/core/settings.h"
+#include "foundation/game_manager.h"
 
 namespace compliance_testing {
 namespace {
@@ -242,6 +243,16 @@ TEST_F(AuthenticationSettingsTest, TheRetryStopsOnceThePlayerIsAuthenticated) {
   Advance(3.1);
   Step(3);
   EXPECT_EQ(SettingsRequests(), 2u);
+}
+
+TEST_F(AuthenticationSettingsTest, TheStartUpHookFetchesAfterTheFirstScene) {
+  server_.On("/api/get_authentication_setting.php",
+             HttpTestServer::Reply(200, Reply({Entry("universal", kRemoteAppId, kRemoteKey, "7777777777")})));
+  GameManager::RegisterSceneHooks(world());
+  EXPECT_EQ(SettingsRequests(), 0u);
+  world().LoadFirstScene([] {});
+  ASSERT_TRUE(StepUntil([] { return Authentication::secretKey == kRemoteKey; }));
+  EXPECT_EQ(SettingsRequests(), 1u);
 }
 
 TEST_F(AuthenticationSettingsTest, WithoutAnAddressTheFetchIsNotTried) {
