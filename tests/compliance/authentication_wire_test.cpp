@@ -373,3 +373,43 @@ TEST_F(AuthenticationWireTest, AThrowingResultHandlerNeverSendsTheCheckTwice) {
 
 }  // namespace
 }  // namespace compliance_testing
+
+namespace compliance_testing {
+namespace {
+
+TEST_F(AuthenticationWireTest, TestRoutinesExerciseTheThreeRequests) {
+  const std::string testKey = "ffeeddccbbaa99887766554433221100";
+  Private({testKey, "测试甲", "测试乙", "测试丙", "PI-A"});
+  UseSecrets(R"("realNameAppIdTest": "test-app", "realNameSecretKeyTest": ")" + testKey +
+                 R"(", "realNameBizIdTest": "9999999999", "realNameTestDeviceId": "D",
+                 "realNameTestNames": ["测试甲", "测试乙", "测试丙"],
+                 "realNameTestIdNumbers": ["110101199003071233", "110101200806151232", "110101199003071234"],
+                 "realNameTestPis": ["PI-A"],
+                 "realNameTestName": "测试甲", "realNameTestIdNumber": "110101199003071233", "realNameTestPi": "PI-A")",
+             &server_);
+  Private({Q_SDK::Tools::md5("110101200806151232"), Q_SDK::Tools::md5("110101199003071234"), "110101200806151232"});
+  // The normal paths first, then the test platform's.
+  Quorvan::Authentication::AuthenticationTest2::Check();
+  Quorvan::Authentication::AuthenticationTest2::Query();
+  Quorvan::Authentication::AuthenticationTest2::Login();
+  Quorvan::Authentication::AuthenticationTest2::Logout();
+  ASSERT_TRUE(SettleRequests());
+  EXPECT_TRUE(log_.Contains(engine::LogLevel::Info, "[实名认证]===认证成功"));
+  WriteResource("AuthenticationAsset.json", R"({"netCfg": 99, "isTest": true})");
+  AuthenticationAsset::ResetForTests();
+  for (const char* path : {"/test/authentication/check/T9", "/test/authentication/query/T9", "/test/collection/loginout/T9"})
+    server_.On(path, HttpTestServer::Reply(200, R"({"errcode":0})"));
+  for (int c = 1; c <= 8; ++c) Quorvan::Authentication::AuthenticationTest::Run(c, "T9");
+  ASSERT_TRUE(SettleRequests());
+  std::map<std::string, int> byPath;
+  for (const auto& r : server_.Requests()) ++byPath[r.path];
+  EXPECT_EQ(byPath, (std::map<std::string, int>{{"/idcard/authentication/check", 1},
+                                                {"/idcard/authentication/query", 1},
+                                                {"/behavior/collection/loginout", 2},
+                                                {"/test/authentication/check/T9", 3},
+                                                {"/test/authentication/query/T9", 3},
+                                                {"/test/collection/loginout/T9", 2}}));
+}
+
+}  // namespace
+}  // namespace compliance_testing
