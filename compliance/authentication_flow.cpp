@@ -47,5 +47,3 @@ void Authentication_Flow::OpenAgeTip(const std::string& str) {
   if (!tip || str.empty()) return;
   if (auto* text = tip->GetComponentInChildren<engine::Text>(true)) text->SetText(str);
 }
-
-void Authentication_Flow::FetchRemoteSettings() {}

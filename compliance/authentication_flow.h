@@ -18,8 +18,6 @@ class Authentication_Flow {
   // The age-appropriateness notice, the template "Prefab/Pop_AgeTip", over the flow's root;
   // a non-empty `str` replaces the notice's own text. Before Init it logs an error only.
   static void OpenAgeTip(const std::string& str);
-  // Fetches the remote authentication settings (after the first scene).
-  static void FetchRemoteSettings();
 
   static bool IsInit() { return s_isInit; }
   static void ResetForTests() { s_isInit = false; }

@@ -139,6 +139,13 @@ std::string Md5(std::string_view bytes) {
   return std::string(reinterpret_cast<char*>(digest), len);
 }
 
+std::string Sha256(std::string_view bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  EVP_Digest(bytes.data(), bytes.size(), digest, &len, EVP_sha256(), nullptr);
+  return std::string(reinterpret_cast<char*>(digest), len);
+}
+
 bool RandomBytes(unsigned char* out, size_t count) { return RAND_bytes(out, static_cast<int>(count)) == 1; }
 
 std::optional<std::string> AesEncrypt(std::string_view plain, std::string_view key, BlockMode mode) {

@@ -13,7 +13,8 @@ std::optional<std::string> Base64Decode(std::string_view text);
 // Upper- or lower-case hexadecimal digits, an even count; nothing otherwise.
 std::optional<std::string> HexDecode(std::string_view text);
 std::string HexEncode(std::string_view bytes);
-std::string Md5(std::string_view bytes);  // the 16 digest bytes
+std::string Md5(std::string_view bytes);     // the 16 digest bytes
+std::string Sha256(std::string_view bytes);  // the 32 digest bytes
 bool RandomBytes(unsigned char* out, size_t count);
 
 enum class BlockMode { ECB, CBC };

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "compliance/authentication_asset.h"
 #include "compliance/authentication_flow.h"
 #include "engine/templates/template.h"
 #include "foundation/asset_bundle_manager.h"
@@ -35,9 +36,9 @@ void GameManager::RegisterSceneHooks(engine::World& world) {
     if (QSDK* sdk = QSDK::Instance()) sdk->Init();
     Log::i("==注册TopOn插件");
   });
-  world.AddAfterSceneLoad([] {
-    if (engine::Settings::GetInt("AuthenticationSuc", 0) <= 0) Authentication_Flow::FetchRemoteSettings();
-  });
+  // The real-name service's credentials of the shared settings service (it decides itself
+  // whether to ask).
+  world.AddAfterSceneLoad([] { AuthenticationAsset::OnAfterSceneLoadRuntimeMethod(); });
 }
 
 void GameManager::BuildFirstScene() { engine::GameObject::Create("GameManager")->AddComponent<GameManager>(); }

@@ -12,10 +12,11 @@
 // that throws is logged; the request is never sent again, so a POST reaches its server once.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/web/web_request.h"
@@ -43,7 +44,8 @@ class HttpRet {
 class HttpClient : public engine::Behaviour {
  public:
   enum class ReqType { Get = 0, Post = 1 };
-  using Headers = std::map<std::string, std::string>;
+  // Sent in the order given (some peers sign or read them in order).
+  using Headers = std::vector<std::pair<std::string, std::string>>;
   using CallBack = std::function<void(const HttpRet&)>;
 
   static constexpr int kGetTimeoutSeconds = 15;

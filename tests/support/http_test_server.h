@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -62,6 +63,9 @@ class HttpTestServer {
     return r;
   }
 
+  // Routes of a peer of its own, served before the scripted answers (and not recorded).
+  using Routes = std::function<void(httplib::Server&)>;
+
   HttpTestServer() : HttpTestServer(std::make_unique<httplib::Server>(), "http") {}
   virtual ~HttpTestServer() {
     {
@@ -96,9 +100,10 @@ class HttpTestServer {
 
  protected:
   // Serves on `server` (plain or TLS), bound to 127.0.0.1 on a free port.
-  HttpTestServer(std::unique_ptr<httplib::Server> server, std::string scheme)
+  HttpTestServer(std::unique_ptr<httplib::Server> server, std::string scheme, const Routes& routes = {})
       : server_(std::move(server)), scheme_(std::move(scheme)) {
     if (!server_->is_valid()) return;
+    if (routes) routes(*server_);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     server_->Get(".*", handler);
     server_->Post(".*", handler);

@@ -25,7 +25,9 @@ namespace testing_support {
 
 class HttpsTestServer : public HttpTestServer {
  public:
-  HttpsTestServer() : HttpsTestServer(MakeCredentials()) {}
+  HttpsTestServer() : HttpsTestServer(MakeCredentials(), {}) {}
+  // A server whose `routes` (a peer's endpoints) answer before the scripted ones.
+  explicit HttpsTestServer(const Routes& routes) : HttpsTestServer(MakeCredentials(), routes) {}
   ~HttpsTestServer() override {
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
@@ -41,8 +43,8 @@ class HttpsTestServer : public HttpTestServer {
     std::unique_ptr<httplib::Server> server;
   };
 
-  explicit HttpsTestServer(Credentials c)
-      : HttpTestServer(std::move(c.server), "https"), folder_(std::move(c.folder)), caFile_(std::move(c.caFile)) {
+  HttpsTestServer(Credentials c, const Routes& routes)
+      : HttpTestServer(std::move(c.server), "https", routes), folder_(std::move(c.folder)), caFile_(std::move(c.caFile)) {
     if (port() <= 0) throw std::runtime_error("HttpsTestServer: the TLS server did not start");
   }
 
