@@ -33,6 +33,7 @@ class AppUtilsSim;
 class TapTapLoginSim;
 class QuorvanIAPSim;
 class AdAndroidSim;
+class MediationSdk;
 
 struct AlertRequest {
   std::string title, message, firstButton, secondButton;
@@ -118,6 +119,8 @@ class Host {
   AdAndroidSim& advert() { return *advert_; }
   // One more advert class under `className`, for an adapter bound by another name.
   AdAndroidSim& AddAdvertClass(const std::string& className);
+  // The advert mediation SDK (host/sim_mediation.h).
+  MediationSdk& mediation() { return *mediation_; }
   // Adds or replaces a simulated class.
   void RegisterClass(std::shared_ptr<JavaClass> cls);
   void RemoveClass(std::string_view className);
@@ -169,6 +172,7 @@ class Host {
   std::shared_ptr<TapTapLoginSim> tapTap_;
   std::shared_ptr<QuorvanIAPSim> payment_;
   std::shared_ptr<AdAndroidSim> advert_;
+  std::unique_ptr<MediationSdk> mediation_;
   JavaRef activity_;
   JavaRef application_;
   std::set<std::string, std::less<>> refusedForGood_;
