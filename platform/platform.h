@@ -12,6 +12,12 @@ class Platform {
   static bool IsDebug();
   // True only inside the engine's editor.
   static bool IsEditor();
+  // The settable edition flag of the overseas edition; off in this one.
+  static bool IsVmr() { return isVmr_; }
+  static void SetIsVmr(bool value) { isVmr_ = value; }
+
+ private:
+  static inline bool isVmr_ = false;
 };
 
 }  // namespace Q_SDK

@@ -10,6 +10,7 @@
 #include "foundation/event_center.h"
 #include "foundation/log.h"
 #include "foundation/tools.h"
+#include "platform/ads/ad_manager.h"
 
 QUORVAN_JSON_FIELDS(Q_SDK::QSDKSetting, channelName, defineSymbols, iosChannelName, iosDefineSymbols);
 
@@ -70,6 +71,7 @@ void QSDK::Init() {
   Q_SDK::DelayCallAction::Create();
   const bool reachable = engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
   Log::i("QSDK", std::string("network reachable: ") + (reachable ? "True" : "False"));
+  AdManager::Create();
   Log::i("QSDK", "channel: " + ChannelName() + "  version: " + Q_SDK::Tools::GetAppVersion());
   Q_SDK::EventCenter::AddEvent(this, Q_SDK::EventCenterName::PlayVideoName, [](const std::any& arg) {
     if (auto name = std::any_cast<std::string>(&arg)) Log::i("QSDK", "rewarded video from " + *name);
