@@ -31,12 +31,21 @@ std::map<std::string, std::string>& ShowAdManager::m_ShowAdSettingDic() {
 }
 
 void ShowAdManager::Init() {
-  ShowAdData data;
   auto* abm = AssetBundleManager::Instance();
-  auto text = abm ? abm->LoadAsset<engine::TextAsset>(AssetBundleNames::gamedatas, "ShowAdData") : nullptr;
+  auto asset = abm ? abm->LoadAsset<engine::TextAsset>(AssetBundleNames::gamedatas, "ShowAdData") : nullptr;
+  if (!asset) {
+    InitFromText(nullptr);
+    return;
+  }
+  const std::string_view text = asset->text();
+  InitFromText(&text);
+}
+
+void ShowAdManager::InitFromText(const std::string_view* text) {
+  ShowAdData data;
   if (!text) {
     Log::e("ShowAdData is missing from the bundle gamedatas: no condition adverts");
-  } else if (auto read = Quorvan::Core::JsonUtil::FromJson<ShowAdData>(text->text(), "ShowAdData")) {
+  } else if (auto read = Quorvan::Core::JsonUtil::FromJson<ShowAdData>(*text, "ShowAdData")) {
     data = std::move(*read);
   }
   for (const auto& row : data.showAdData) {

@@ -27,6 +27,8 @@ class ShowAdManager : public engine::Behaviour {
   // Reads "ShowAdData" from the bundle gamedatas. A missing or unreadable table gives no
   // rows; a condition listed twice keeps its first row, with a warning.
   void Init();
+  // The same from the table's text; null stands for a missing asset.
+  void InitFromText(const std::string_view* text);
   const ShowAdInfo* GetShowAdInfoByID(const std::string& condition) const;
   // The row's isPay, or -1 when no row lists the condition.
   int32_t GetPlayState(const std::string& condition) const;
