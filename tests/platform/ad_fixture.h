@@ -30,13 +30,20 @@ namespace fs = std::filesystem;
 struct FakeAdapter : NullAdInterface {
   bool reward = false, inter = false, banner = false;
   std::vector<std::string> calls;
+  // When set, every request of every fake sharing it is also listed there by `name`.
+  std::vector<std::string>* order = nullptr;
+  std::string name;
+  void Note(const char* what) {
+    calls.push_back(what);
+    if (order) order->push_back(name);
+  }
   bool IsRewardAdReady(Q_SDK::ADTYPE) override { return reward; }
-  void ShowRewardAd(Q_SDK::ADTYPE) override { calls.push_back("reward"); }
+  void ShowRewardAd(Q_SDK::ADTYPE) override { Note("reward"); }
   bool IsInterAdReady(Q_SDK::ADTYPE) override { return inter; }
-  void ShowInterstitialAd(Q_SDK::ADTYPE) override { calls.push_back("interstitial"); }
+  void ShowInterstitialAd(Q_SDK::ADTYPE) override { Note("interstitial"); }
   bool IsBannerReady(Q_SDK::ADTYPE) override { return banner; }
-  void ShowBannerAd(Q_SDK::ADTYPE) override { calls.push_back("banner"); }
-  void HideBannerAd() override { calls.push_back("hide banner"); }
+  void ShowBannerAd(Q_SDK::ADTYPE) override { Note("banner"); }
+  void HideBannerAd() override { Note("hide banner"); }
 };
 struct FakeNetwork : AdBase {};
 
