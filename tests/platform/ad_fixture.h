@@ -13,6 +13,8 @@
 #include "foundation/tools.h"
 #include "host/host.h"
 #include "host/sim_mediation.h"
+#include "host/simulations.h"
+#include "platform/ads/ad_android.h"
 #include "platform/ads/ad_ctr.h"
 #include "platform/ads/ad_manager.h"
 #include "platform/ads/native_call_back.h"
