@@ -130,6 +130,16 @@ bool MediationSdk::InterstitialReady(const std::string& placementId) {
   return Ready(Kind::Interstitial, placementId);
 }
 
+bool MediationSdk::TakeLoaded(Kind kind, const std::string& id, std::string& info) {
+  if (!Ready(kind, id)) return false;
+  Placement* p = Find(kind, id);
+  p->loaded = false;  // shown: the SDK loads the next one by itself
+  p->dueAt = Now() + host_.profile().advertLoadSeconds;
+  ++shows_;
+  info = Info(*p);
+  return true;
+}
+
 std::string MediationSdk::Info(const Placement& p) const {
   nlohmann::ordered_json j = {{"placement_id", p.id},
                               {"adunit_format", p.kind == Kind::Rewarded ? "RewardedVideo" : "Interstitial"},
@@ -161,17 +171,13 @@ void MediationSdk::ShowRewarded(const std::string& placementId, const std::map<s
     return rewarded_;
   }();
   const std::string id = placementId;
-  if (!Ready(Kind::Rewarded, placementId)) {
+  std::string info;
+  if (!TakeLoaded(Kind::Rewarded, placementId, info)) {
     Post([listener, id] {
       if (auto l = listener.lock()) l->OnRewardedPlayFailed(id, {"-1", "no rewarded video loaded"}, "{}");
     });
     return;
   }
-  Placement* p = Find(Kind::Rewarded, placementId);
-  p->loaded = false;
-  p->dueAt = Now() + host_.profile().advertLoadSeconds;
-  ++shows_;
-  const std::string info = Info(*p);
   const RewardOutcome outcome = TakeOutcome(rewardedScript_, host_.profile().answers.rewardedVideo);
   Post([listener, id, info, outcome] {
     auto l = listener.lock();
@@ -202,17 +208,13 @@ void MediationSdk::ShowInterstitial(const std::string& placementId, const std::m
     return interstitial_;
   }();
   const std::string id = placementId;
-  if (!Ready(Kind::Interstitial, placementId)) {
+  std::string info;
+  if (!TakeLoaded(Kind::Interstitial, placementId, info)) {
     Post([listener, id] {
       if (auto l = listener.lock()) l->OnInterstitialShowFailed(id, {"-1", "no interstitial loaded"}, "{}");
     });
     return;
   }
-  Placement* p = Find(Kind::Interstitial, placementId);
-  p->loaded = false;
-  p->dueAt = Now() + host_.profile().advertLoadSeconds;
-  ++shows_;
-  const std::string info = Info(*p);
   const RewardOutcome outcome = TakeOutcome(interstitialScript_, RewardOutcome::Closed);
   Post([listener, id, info, outcome] {
     auto l = listener.lock();

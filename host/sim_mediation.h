@@ -139,6 +139,8 @@ class MediationSdk {
   double Now() const;
   Placement* Find(Kind kind, const std::string& id);
   bool Ready(Kind kind, const std::string& id);
+  // A loaded advert of the placement taken for a show (false when none is ready).
+  bool TakeLoaded(Kind kind, const std::string& id, std::string& info);
   RewardOutcome TakeOutcome(std::deque<RewardOutcome>& script, RewardOutcome fallback);
   std::string Info(const Placement& p) const;
 
