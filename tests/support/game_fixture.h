@@ -20,6 +20,8 @@
 #include "gamedata/game_data_manager.h"
 #include "host/host.h"
 #include "phone/window_chat.h"
+#include "platform/ads/ad_manager.h"
+#include "platform/ads/top_on.h"
 #include "platform/qsdk.h"
 #include "scenes/mission_manager.h"
 #include "support/temp_world.h"
@@ -52,6 +54,10 @@ class GameFixture : public ::testing::Test {
     Quorvan::Asset::Asset::ResetForTests();
     AssetBundleManager::ResetForTests();
     QSDK::ResetForTests();
+    // Each started game gets its own advert layer on its own phone's SDK.
+    AdManager::ResetForTests();
+    TopOnAdAdapter::ResetForTests();
+    Q_SDK::AdInterstitial::lastPlayTime = 0;
     Authentication_Flow::ResetForTests();
     Q_SDK::Tools::ResetCaches();
     Q_SDK::QSDKSetting::Create(true);
