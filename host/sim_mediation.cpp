@@ -235,6 +235,7 @@ void MediationSdk::Tick() {
   if (!started()) return;
   const double now = Now();
   const bool network = host_.profile().networkOn();
+  const bool fill = host_.profile().answers.advertsReady;
   for (auto& p : placements_) {
     if (p.loaded || now < p.dueAt) continue;
     const std::string id = p.id;
@@ -249,9 +250,9 @@ void MediationSdk::Tick() {
       interstitial = interstitial_;
     }
     const bool isRewarded = p.kind == Kind::Rewarded;
-    if (!network) {
+    if (!network || !fill) {
       p.dueAt = now + host_.profile().advertLoadSeconds;
-      const MediationError error{"-2", "network unavailable"};
+      const MediationError error = network ? MediationError{"-3", "no fill"} : MediationError{"-2", "network unavailable"};
       Post([=] {
         if (auto s = source.lock()) s->OnSourceLoadingFailed(id, error, info);
         if (isRewarded) {

@@ -9,7 +9,8 @@
 //   sdk.WaitIdle();                                      // every callback so far delivered
 //
 // A placement loads `advertLoadSeconds` of the profile after it was added (or shown), on the
-// world's unscaled clock, and only while the phone has network. The world waits for the
+// world's unscaled clock, and only while the phone has network and the profile's
+// "answers.advertsReady" gives fill (else the load fails and is tried again as long later). The world waits for the
 // SDK's thread at the end of each frame, so a run of N frames sees the same callbacks on
 // every machine.
 #include <condition_variable>

@@ -153,6 +153,17 @@ TEST_F(MediationSdkTest, WithoutNetworkLoadsFailAndRetryAndShowsFail) {
   EXPECT_TRUE(sdk.RewardedReady("r1"));
 }
 
+TEST_F(MediationSdkTest, WithoutFillNothingLoads) {
+  host::HostProfile p;
+  p.answers.advertsReady = false;
+  auto& sdk = Started(p);
+  Seconds(5);
+  sdk.WaitIdle();
+  EXPECT_FALSE(sdk.RewardedReady("r1"));
+  EXPECT_FALSE(sdk.InterstitialReady("i1"));
+  EXPECT_EQ(recorder->Names().front(), "load failed -3");
+}
+
 TEST_F(MediationSdkTest, NothingLoadsOrCallsBackBeforeTheSdkIsStarted) {
   auto& sdk = Install().mediation();
   sdk.SetRewardedListener(recorder);
