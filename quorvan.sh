@@ -5,7 +5,8 @@
 #   ./quorvan.sh build                 install what is missing and build
 #   ./quorvan.sh bench                 build and run the benchmarks
 # QUORVAN_BUILD_DIR picks the build folder (default: build); QUORVAN_SANITIZE=ON builds
-# with AddressSanitizer and UndefinedBehaviorSanitizer.
+# with AddressSanitizer and UndefinedBehaviorSanitizer, QUORVAN_SANITIZE=thread with
+# ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -16,7 +17,7 @@ jobs=$(nproc 2>/dev/null || echo 4)
 configure_and_build() {
   ./scripts/install-deps.sh
   local extra=()
-  if [[ "$sanitize" == "ON" ]]; then extra+=(-DQUORVAN_BENCH=OFF); fi
+  if [[ "$sanitize" != "OFF" ]]; then extra+=(-DQUORVAN_BENCH=OFF); fi
   # Rebuilds of unchanged sources come from the compiler cache where one is installed.
   if command -v ccache >/dev/null 2>&1; then
     extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)

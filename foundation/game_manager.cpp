@@ -17,6 +17,7 @@
 #include "gamedata/task_manager.h"
 #include "menus/window_start.h"
 #include "platform/ads/show_ad_manager.h"
+#include "platform/ads/top_on.h"
 #include "platform/cloud/cos_mgr.h"
 #include "platform/platform.h"
 #include "platform/qsdk.h"
@@ -32,10 +33,7 @@ std::string StartupSettings::TapTapClientId() { return Quorvan::Core::SecretSett
 void GameManager::RegisterSceneHooks(engine::World& world) {
   world.AddBeforeSceneLoad([] { Log::ForceOpenLog(); });
   world.AddBeforeSceneLoad([] { Q_SDK::GetServerTime::InitBeforeSceneLoad(); });
-  world.AddAfterSceneLoad([] {
-    if (QSDK* sdk = QSDK::Instance()) sdk->Init();
-    Log::i("==注册TopOn插件");
-  });
+  world.AddAfterSceneLoad(TopOnRegister::OnAfterSceneLoad);
   // The real-name service's credentials of the shared settings service (it decides itself
   // whether to ask).
   world.AddAfterSceneLoad([] { AuthenticationAsset::OnAfterSceneLoadRuntimeMethod(); });

@@ -6,6 +6,7 @@
 #include "engine/core/dispatcher.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "host/sim_mediation.h"
 #include "host/simulations.h"
 
 namespace host {
@@ -71,11 +72,15 @@ Host::Host(engine::World& world) : world_(world), alive_(std::make_shared<Host*>
   RegisterClass(advert_);
   RegisterClass(analytics_);
   RegisterClass(crashReports_);
+  mediation_ = std::make_unique<MediationSdk>(*this);
   activity_ = std::make_shared<JavaInstance>(kGameActivityClass, NextObjectId());
   application_ = std::make_shared<JavaInstance>(kApplicationClass, NextObjectId());
 }
 
-Host::~Host() { *alive_ = nullptr; }
+Host::~Host() {
+  *alive_ = nullptr;
+  mediation_.reset();  // its thread ends before the rest of the phone goes
+}
 
 Host& Host::Install(engine::World& world, HostProfile profile) {
   Host& h = Of(world);

@@ -35,6 +35,7 @@ class QuorvanIAPSim;
 class AdAndroidSim;
 class AnalyticsSim;
 class CrashReportSim;
+class MediationSdk;
 
 struct AlertRequest {
   std::string title, message, firstButton, secondButton;
@@ -122,6 +123,8 @@ class Host {
   CrashReportSim& crashReports() { return *crashReports_; }
   // One more advert class under `className`, for an adapter bound by another name.
   AdAndroidSim& AddAdvertClass(const std::string& className);
+  // The advert mediation SDK (host/sim_mediation.h).
+  MediationSdk& mediation() { return *mediation_; }
   // Adds or replaces a simulated class.
   void RegisterClass(std::shared_ptr<JavaClass> cls);
   void RemoveClass(std::string_view className);
@@ -175,6 +178,7 @@ class Host {
   std::shared_ptr<AdAndroidSim> advert_;
   std::shared_ptr<AnalyticsSim> analytics_;
   std::shared_ptr<CrashReportSim> crashReports_;
+  std::unique_ptr<MediationSdk> mediation_;
   JavaRef activity_;
   JavaRef application_;
   std::set<std::string, std::less<>> refusedForGood_;

@@ -41,6 +41,8 @@ constexpr std::pair<RewardOutcome, const char*> kRewardOutcomes[] = {
     {RewardOutcome::Rewarded, "rewarded"},
     {RewardOutcome::Closed, "closed"},
     {RewardOutcome::NoAnswer, "none"},
+    {RewardOutcome::PlayFailed, "failed"},
+    {RewardOutcome::RewardedTwice, "twice"},
 };
 
 template <class E, size_t N>
@@ -162,6 +164,7 @@ Json HostProfile::ToJson() const {
   j["notificationsEnabled"] = notificationsEnabled;
   j["internalPath"] = internalPath;
   j["apkPath"] = apkPath;
+  j["advertLoadSeconds"] = advertLoadSeconds;
   j["answers"] = {{"alert", answers.alert},
                   {"privacy", answers.privacy},
                   {"permission", NameOf(kPermissionOutcomes, answers.permission)},
@@ -224,6 +227,7 @@ bool HostProfile::Apply(const Json& json, std::string_view source) {
     else if (key == "notificationsEnabled") r.Flag(v, path, notificationsEnabled);
     else if (key == "internalPath") r.Text(v, path, internalPath);
     else if (key == "apkPath") r.Text(v, path, apkPath);
+    else if (key == "advertLoadSeconds") r.Number(v, path, advertLoadSeconds);
     else if (key == "answers")
       r.Object(v, path, [&](const std::string& k, const Json& e, const std::string& p) {
         if (k == "alert") r.Text(e, p, answers.alert);

@@ -15,7 +15,8 @@
 //   "notificationsEnabled": true, "internalPath": "", "apkPath": "",
 //   "answers": { "alert": "1", "privacy": true, "permission": "granted",
 //                "antiAddiction": "500", "payResult": 0, "rewardedVideo": "rewarded",
-//                "advertsReady": true }
+//                "advertsReady": true },
+//   "advertLoadSeconds": 2                  // a mediation placement loads this long after it is added
 // }
 #include <cstdint>
 #include <filesystem>
@@ -30,8 +31,10 @@
 namespace host {
 
 enum class PermissionOutcome { Granted, Denied, DeniedAndDontAskAgain };
-// How a rewarded video that is shown ends: reward then close, closed early, or no answer.
-enum class RewardOutcome { Rewarded, Closed, NoAnswer };
+// How a rewarded video that is shown ends: reward then close, closed early, no answer, a
+// failure to play, or two rewards for one video before its close. An interstitial closes for
+// Rewarded, Closed and RewardedTwice.
+enum class RewardOutcome { Rewarded, Closed, NoAnswer, PlayFailed, RewardedTwice };
 
 struct HostProfile {
   std::string packageName = "com.quorvan.game";
@@ -62,6 +65,9 @@ struct HostProfile {
   bool notificationsEnabled = true;
   std::string internalPath;  // "" gives "/data/user/0/<package>/files"
   std::string apkPath;       // "" gives "/data/app/<package>/base.apk"
+  // Seconds (on the phone's clock) between adding a mediation placement, or showing its
+  // advert, and the next advert of it being loaded.
+  float advertLoadSeconds = 2.0f;
 
   struct Answers {
     std::string alert = "1";  // the button pressed; "" answers never

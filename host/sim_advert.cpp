@@ -84,7 +84,13 @@ void AdAndroidSim::Show(AdKind kind) {
           rewardScript_.pop_front();
         }
       }
-      if (outcome == RewardOutcome::Rewarded) SendToGame(kNativeCallBackObject, "RewardCallBack", "1");
+      if (outcome == RewardOutcome::PlayFailed) {
+        SendToGame(kNativeCallBackObject, "AdLog", "rewarded video failed to play");
+        break;
+      }
+      if (outcome == RewardOutcome::Rewarded || outcome == RewardOutcome::RewardedTwice)
+        SendToGame(kNativeCallBackObject, "RewardCallBack", "1");
+      if (outcome == RewardOutcome::RewardedTwice) SendToGame(kNativeCallBackObject, "RewardCallBack", "1");
       if (outcome != RewardOutcome::NoAnswer) SendToGame(kNativeCallBackObject, "RewardClose", "");
       break;
     }

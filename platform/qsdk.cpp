@@ -139,7 +139,9 @@ void QSDK::ShowPrivacy(const Q_SDK::PrivacyData& data, std::function<void()> onP
   QSDK_Factory::ShowPrivacy(data, isAllLanguage);
 }
 
-void QSDK::ExitGame() { AdManager::ExitGame(); }
+void QSDK::ExitGame() {
+  if (AdManager* ads = AdManager::Instance()) ads->ExitGame();
+}
 
 void QSDK::UnZip(const std::string& path, const std::string& destination,
                  std::function<void(bool, const std::string&)> onUnZipCallBack) {

@@ -1,91 +1,89 @@
 #pragma once
-// The advert façade's component singleton on "Q_SDK/AdManager": the one way the game asks for
-// adverts. The network adapters report on the event bus; the façade turns their reports into
-// calls on the main thread in its next frame step.
+// The advert façade: the one entry point of the advert layer. It keeps the game's reward
+// and close callbacks, owns the mediation controller, and turns the advert events of the
+// event bus into calls on the main thread in the next per-frame step.
+//
+// Reward contract: ShowRewardAd(cb, A_Auto) stores cb and starts a video within the call
+// when a network is ready; cb(true) runs once per reward event, in the first per-frame
+// step after it, never inside ShowRewardAd and never with false. The stored callbacks are
+// kept until replaced: a later reward (say of a video started by ShowRewardAd2) runs the
+// same cb again.
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 
-#include "engine/engine.h"
 #include "foundation/singleton.h"
-
-namespace Q_SDK {
-
-// The advert networks; a value's name is also the text the play events carry.
-enum class ADTYPE : int32_t {
-  A_Auto = 0,
-  A_OPPO = 1,
-  A_VIVO = 2,
-  A_GDT = 3,
-  A_M4399 = 4,
-  A_TTAd = 5,
-  A_Admob = 6,
-  A_EngineAd = 7,
-  A_VungleAd = 8,
-  A_VMR = 9,
-  A_FaceBook = 10,
-  A_MTGAD = 11,
-  A_BrennAD = 12,
-  A_Config = 100,
-};
-
-}  // namespace Q_SDK
-
-QUORVAN_ENUM_NAMES(Q_SDK::ADTYPE, {Q_SDK::ADTYPE::A_Auto, "A_Auto"}, {Q_SDK::ADTYPE::A_OPPO, "A_OPPO"},
-                   {Q_SDK::ADTYPE::A_VIVO, "A_VIVO"}, {Q_SDK::ADTYPE::A_GDT, "A_GDT"},
-                   {Q_SDK::ADTYPE::A_M4399, "A_M4399"}, {Q_SDK::ADTYPE::A_TTAd, "A_TTAd"},
-                   {Q_SDK::ADTYPE::A_Admob, "A_Admob"}, {Q_SDK::ADTYPE::A_EngineAd, "A_EngineAd"},
-                   {Q_SDK::ADTYPE::A_VungleAd, "A_VungleAd"}, {Q_SDK::ADTYPE::A_VMR, "A_VMR"},
-                   {Q_SDK::ADTYPE::A_FaceBook, "A_FaceBook"}, {Q_SDK::ADTYPE::A_MTGAD, "A_MTGAD"},
-                   {Q_SDK::ADTYPE::A_BrennAD, "A_BrennAD"}, {Q_SDK::ADTYPE::A_Config, "A_Config"});
+#include "platform/ads/ad_ctr.h"
+#include "platform/ads/ad_type.h"
 
 class AdManager : public MonoSingleton<AdManager> {
  public:
   static MonoSingletonAttribute SingletonAttribute() { return {"Q_SDK/AdManager"}; }
 
-  // Makes the façade and runs its Init; the service layer's start calls it once.
+  // Work the event handlers queued, drained each frame.
+  std::deque<std::function<void()>> callbackQueue;
+  bool isInterstitialWaitTimeOK = false;
+  std::function<void(bool)> OnAdRewarded;
+  std::function<void()> OnAdInterstitialClose;
+  // Run after a rewarded video closed (only the SDK test scene sets it).
+  static inline std::function<void()> OnRewardClose;
+  // Run after any rewarded video or interstitial closed; the sound player sets it to resume
+  // the music. The last setter wins.
+  static inline std::function<void()> OnAdClose;
+  std::shared_ptr<Q_SDK::AdCtr> m_AdCtr;
+  float waitTime = 5;
+  float interstitialAdWaitTime = 180;
+
+  // Instance()->Init(); called once, by the service layer's start.
   static void Create();
-  // Listens on the event bus for the adapters' reward reports (once per instance).
   void Init();
 
-  // Whether a rewarded video can be shown now. No advert network is registered yet, so only
-  // the test switch makes it true.
   bool IsRewardAdOk(Q_SDK::ADTYPE type);
-  // Stores `action` as the reward callback (replacing the last one; it is never cleared) and
-  // asks the networks to show a video. Each reward report that arrives afterwards runs the
-  // callback with true in the next frame step, never inside this call.
   void ShowRewardAd(std::function<void(bool)> action, Q_SDK::ADTYPE type);
-  // The back key: passed to every registered advert network (none is registered yet).
-  static void ExitGame() {}
-
-  // Run on the main thread after a rewarded video or an interstitial has closed; any code may
-  // set it, the last setter wins.
-  static inline std::function<void()> OnAdClose;
-  // The advert layer calls it once a video or interstitial has closed.
-  static void NotifyAdClosed() {
-    if (OnAdClose) OnAdClose();
-  }
-
-  // Hides the bottom banner. Only logged until the advert networks are wired in: nothing is
-  // shown yet, so there is nothing to hide.
+  void ShowRewardAdConfig(std::function<void(bool)> action);
+  void ShowRewardAd2();
+  bool IsInterAdOk(Q_SDK::ADTYPE type);
+  void ShowInterstitialAd(std::function<void()> closeCallBack, Q_SDK::ADTYPE type);
+  void ShowInterstitialAd(Q_SDK::ADTYPE type);
+  bool IsBannerReady();
+  bool IsCubeReady();
+  void ShowBannerAd();
   void HideBannerAd();
+  void ShowClueAd();
+  void HideClueAd();
+  void ShowExpressFeedAd(Q_SDK::ADTYPE type);
+  void HideExpressFeedAd();
+  bool IsExpressFeedReady(Q_SDK::ADTYPE type);
+  void ShowFullScreenVideoAd();
+  bool IsFullScreenVideoAdReady();
+  void RetryInitSdk();
+  void ExitGame();
 
-  void AdClose() { NotifyAdClosed(); }
+  // The interstitial wait-time timer.
+  void SetInterstitialAdWaitTime(float t);
+  void ResetInterstitialAdWaitTime();
+  bool IsInterAd_WaitTimeOk();
+  void ShowInterstitialAd_WaitTime(std::function<void()> closeCallBack);
 
-  // Tests only: whether a rewarded video counts as ready, until an advert network exists.
-  static void SetRewardReadyForTests(bool ready) { s_rewardReadyForTests = ready; }
+  bool CanShowPause() const { return true; }
+  void AdLog(const std::string& text);
+  // Runs OnAdClose when it is set.
+  static void AdClose();
+  Q_SDK::AdCtr* AdCtr() const { return m_AdCtr.get(); }
+
+  // Event-bus listeners: they may be reached from an advert SDK's thread, so each only
+  // queues its work.
+  void OnRewardComplete(const std::any& arg);
+  void OnAdRewardClose(const std::any& arg);
+  void OnInterstitialClose(const std::any& arg);
 
   void Update() override;
 
-  std::function<void(bool)> OnAdRewarded;
+  // Tests: forget the instance and the static callbacks, as a fresh process has them.
+  static void ResetForTests();
 
  private:
-  // Event-bus handler; it may run on an advert SDK's thread, so it only queues work.
-  void OnRewardComplete();
   void Enqueue(std::function<void()> work);
-
-  std::mutex m_QueueLock;
-  std::deque<std::function<void()>> callbackQueue;
-  bool m_Subscribed = false;
-  static inline bool s_rewardReadyForTests = false;
+  std::mutex queueMutex_;
 };

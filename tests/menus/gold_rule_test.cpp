@@ -104,7 +104,7 @@ TEST_F(GoldRuleTest, ThePriceIsTakenAndShownBeforeThePurchaseRuns) {
 }
 
 TEST_F(GoldRuleTest, ARewardedAdvertAddsItsGoldOneFrameAfterEachRewardAndOnlyThen) {
-  AdManager::SetRewardReadyForTests(true);
+  SetRewardReady();
   DataMgr::SetGold(1);
   DataMgr::SetAdCount(4);
   Window_CW::OpenWindow()->ShowADConfirm(2);
@@ -201,7 +201,7 @@ TEST_F(SkipTest, NotEnoughGoldOffersAnAdvertWhoseRewardDoesNotBuyTheSkip) {
   ASSERT_TRUE(Tap("Btn_Yes"));
   ASSERT_TRUE(DialogShown());
   EXPECT_EQ(Body(), Replace(T("168"), "{0}", "2"));
-  AdManager::SetRewardReadyForTests(true);
+  SetRewardReady();
   ASSERT_TRUE(Tap("Btn_Yes"));
   SendReward();
   Step();

@@ -7,6 +7,7 @@
 #include "engine/ui/test_driver.h"
 #include "gamedata/game_data_manager.h"
 #include "gamedata/language_manager.h"
+#include "host/host.h"
 #include "menus/window_cw.h"
 #include "platform/ads/ad_manager.h"
 #include "scenes/window_main.h"
@@ -18,14 +19,19 @@ class MenusFixture : public ui_testing::GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    AdManager::SetRewardReadyForTests(false);
+    // No advert fills until a test asks for one.
+    hostProfile_.answers.advertsReady = false;
+    // The tests send the network's reward reports themselves.
+    hostProfile_.answers.rewardedVideo = host::RewardOutcome::NoAnswer;
     GameDataManager::ResetForTests();  // no chapter archives left open by an earlier case
     StartGame();
     audio().ClearLog();
   }
-  void TearDown() override {
-    AdManager::SetRewardReadyForTests(false);
-    GameFixture::TearDown();
+  // The phone's advert network fills again; the next load makes a rewarded video ready.
+  void SetRewardReady() {
+    host::Host::Of(world()).UpdateProfile([](host::HostProfile& p) { p.answers.advertsReady = true; });
+    for (int i = 0; i < 100 && !AdManager::Instance()->IsRewardAdOk(Q_SDK::ADTYPE::A_Auto); ++i) Advance(0.1);
+    ASSERT_TRUE(AdManager::Instance()->IsRewardAdOk(Q_SDK::ADTYPE::A_Auto)) << "no rewarded video loaded";
   }
 
   engine::AudioSystem& audio() { return world().Service<engine::AudioSystem>(); }

@@ -21,6 +21,8 @@
 #include "host/host.h"
 #include "phone/phone_setting.h"
 #include "phone/window_chat.h"
+#include "platform/ads/ad_manager.h"
+#include "platform/ads/top_on.h"
 #include "platform/qsdk.h"
 #include "scenes/mission_manager.h"
 #include "support/temp_world.h"
@@ -37,6 +39,9 @@ namespace fs = std::filesystem;
 
 class GameFixture : public ::testing::Test {
  protected:
+  // The simulated phone the next StartGame runs on.
+  host::HostProfile hostProfile_;
+
   void SetUp() override {
     fs::copy(QUORVAN_TEST_ASSET_DIR, dir_.path() / "assets", fs::copy_options::recursive);
     fs::copy(QUORVAN_TEST_RESOURCES_DIR, dir_.path() / "resources", fs::copy_options::recursive);
@@ -53,6 +58,10 @@ class GameFixture : public ::testing::Test {
     Quorvan::Asset::Asset::ResetForTests();
     AssetBundleManager::ResetForTests();
     QSDK::ResetForTests();
+    // Each started game gets its own advert layer on its own phone's SDK.
+    AdManager::ResetForTests();
+    TopOnAdAdapter::ResetForTests();
+    Q_SDK::AdInterstitial::lastPlayTime = 0;
     Authentication_Flow::ResetForTests();
     Q_SDK::Tools::ResetCaches();
     Q_SDK::QSDKSetting::Create(true);
@@ -78,7 +87,7 @@ class GameFixture : public ::testing::Test {
   // Starts the game on a phone of that screen and runs it to the title window.
   void StartGame(int screenWidth = 1080, int screenHeight = 2340) {
     world_ = std::make_unique<engine::World>(testing_support::OptionsFor(dir_.path()));
-    host::Host::Install(*world_, host::HostProfile{});
+    host::Host::Install(*world_, hostProfile_);
     world_->facts().screenWidth = screenWidth;
     world_->facts().screenHeight = screenHeight;
     engine::AssetBundle::InstallAssetResolver();

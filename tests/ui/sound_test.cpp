@@ -102,7 +102,7 @@ TEST_F(SoundTest, AnAdvertClosingResumesTheMusicWhenTheSoundIsOn) {
   sound->PauseBGM();
   EXPECT_FALSE(sound->m_ASBGM->isPlaying());
   engine::LogCapture log;
-  AdManager::NotifyAdClosed();
+  AdManager::AdClose();
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "广告关闭了 播放背景音乐"));
   EXPECT_TRUE(sound->m_ASBGM->isPlaying());
 }

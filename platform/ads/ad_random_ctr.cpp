@@ -1,0 +1,243 @@
+#include "platform/ads/ad_random_ctr.h"
+
+#include <chrono>
+#include <ctime>
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/resources.h"
+#include "foundation/crypto.h"
+#include "foundation/http_client.h"
+#include "foundation/log.h"
+
+namespace Q_SDK {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kConfigName = "adsdkconfig";
+constexpr int64_t kTicksPerSecond = 10000000;
+constexpr int64_t kTicksUtc1970 = 621355968000000000;
+
+// The shared generator of the default source.
+std::mutex g_rngMutex;
+std::mt19937 g_rng{0};
+AdRandomCtr::RandomInt g_source;
+
+int DefaultRandom(int minInclusive, int maxExclusive) {
+  if (maxExclusive <= minInclusive) return minInclusive;
+  std::lock_guard<std::mutex> lock(g_rngMutex);
+  std::uniform_int_distribution<int> pick(minInclusive, maxExclusive - 1);
+  return pick(g_rng);
+}
+
+bool ReadItem(const Json& j, const char* member, AdConfigItem& out, std::string& error) {
+  auto it = j.find(member);
+  if (it == j.end() || !it->is_object()) {
+    error = std::string("\"") + member + "\" is missing";
+    return false;
+  }
+  const Json& key = (*it)["key"];
+  const Json& value = (*it)["value"];
+  if (!key.is_array() || !value.is_array()) {
+    error = std::string("\"") + member + "\" needs the lists \"key\" and \"value\"";
+    return false;
+  }
+  for (const auto& k : key) {
+    if (!k.is_string() || !engine::EnumFromString<ADTYPE>(k.get<std::string>())) {
+      error = std::string("\"") + member + "\" names " + k.dump() + ", which is no advert network";
+      return false;
+    }
+    out.key.push_back(k.get<std::string>());
+  }
+  for (const auto& v : value) {
+    if (!v.is_number_integer()) {
+      error = std::string("\"") + member + "\" has the weight " + v.dump() + ", which is no whole number";
+      return false;
+    }
+    out.value.push_back(v.get<int32_t>());
+  }
+  if (out.value.size() < out.key.size()) {
+    error = std::string("\"") + member + "\" gives " + std::to_string(out.value.size()) + " weights for " +
+            std::to_string(out.key.size()) + " networks";
+    return false;
+  }
+  return true;
+}
+
+bool ReadLimit(const Json& j, const char* member, int32_t& out, std::string& error) {
+  auto it = j.find(member);
+  if (it == j.end()) return true;
+  if (!it->is_number_integer()) {
+    error = std::string("\"") + member + "\" is no whole number";
+    return false;
+  }
+  out = it->get<int32_t>();
+  return true;
+}
+
+bool ReadConfig(const Json& j, AdConfig& out, bool nested, std::string& error) {
+  if (!j.is_object()) {
+    error = "it is not a JSON object";
+    return false;
+  }
+  if (!ReadItem(j, "cn", out.cn, error) || !ReadItem(j, "other", out.other, error)) return false;
+  if (!ReadLimit(j, "oneAdPlayMaxCount", out.oneAdPlayMaxCount, error)) return false;
+  if (!ReadLimit(j, "InterstitialAdTime", out.InterstitialAdTime, error)) return false;
+  if (nested) return true;
+  auto inter = j.find("InterstitialAd");
+  if (inter == j.end() || inter->is_null()) return true;
+  AdConfig nestedConfig;
+  if (!ReadConfig(*inter, nestedConfig, true, error)) {
+    error = "\"InterstitialAd\": " + error;
+    return false;
+  }
+  out.InterstitialAd.push_back(std::move(nestedConfig));
+  return true;
+}
+
+std::vector<ItemRandomObject> Items(const AdConfigItem& item) {
+  std::vector<ItemRandomObject> list;
+  for (size_t i = 0; i < item.key.size(); ++i) {
+    ItemRandomObject o;
+    o.name = item.key[i];
+    o.SetWeight(item.value[i] * 100);
+    o.item = static_cast<int32_t>(i);
+    o.adtype = *engine::EnumFromString<ADTYPE>(item.key[i]);
+    list.push_back(std::move(o));
+  }
+  return list;
+}
+
+}  // namespace
+
+std::optional<AdConfig> AdRandomCtr::ParseConfig(const std::string& text, std::string& error) {
+  Json j = Json::parse(text, nullptr, false);
+  if (j.is_discarded()) {
+    error = "it is not valid JSON";
+    return std::nullopt;
+  }
+  AdConfig config;
+  if (!ReadConfig(j, config, false, error)) return std::nullopt;
+  return config;
+}
+
+void AdRandomCtr::InitRandomConfig(const std::optional<std::string>& configJson) {
+  std::string text;
+  bool readable = true;
+  if (configJson) {
+    Log::i("=======使用广告服务器配置!");
+    text = *configJson;
+  } else {
+    Log::i("=======使用广告默认配置!");
+    if (auto asset = engine::Resources::Load<engine::TextAsset>(kConfigName)) text = std::string(asset->text());
+    else readable = false;
+  }
+  cn.clear();
+  other.clear();
+  cnInterstitialAd.clear();
+  otherInterstitialAd.clear();
+  std::string error = "it cannot be read";
+  std::optional<AdConfig> config = readable ? ParseConfig(text, error) : std::nullopt;
+  if (!config) {
+    Log::e(std::string("The advert configuration ") + (configJson ? "from the server" : kConfigName) +
+           " is refused: " + error);
+    oneAdPlayMaxCount = 2;
+    oneAdPlayMaxCountInterstitialAd = 2;
+    InterstitialAdWaitTime = 240;
+    return;
+  }
+  oneAdPlayMaxCount = config->oneAdPlayMaxCount;
+  cn = Items(config->cn);
+  other = Items(config->other);
+  if (!config->InterstitialAd.empty()) {
+    const AdConfig& inter = config->InterstitialAd.front();
+    oneAdPlayMaxCountInterstitialAd = inter.oneAdPlayMaxCount;
+    InterstitialAdWaitTime = inter.InterstitialAdTime;
+    cnInterstitialAd = Items(inter.cn);
+    otherInterstitialAd = Items(inter.other);
+  }
+}
+
+void AdRandomCtr::InitRandomConfigUrl(const std::string& url) {
+  Quorvan::Core::HttpClient::Get(url, [](const Quorvan::Core::HttpRet& ret) {
+    if (ret.code != 0) return;
+    const std::string text = ret.downloadHandler.value_or("");
+    Log::i("SeverConfig:" + text);
+    InitRandomConfig(text);
+  });
+}
+
+void AdRandomCtr::ReseedFromTicks() {
+  if (g_source) return;  // a replaced source keeps its own sequence
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const int64_t unixTicks = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() / 100;
+  std::time_t t = static_cast<std::time_t>(unixTicks / kTicksPerSecond);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const int64_t ticks = unixTicks + kTicksUtc1970 + static_cast<int64_t>(local.tm_gmtoff) * kTicksPerSecond;
+  std::lock_guard<std::mutex> lock(g_rngMutex);
+  g_rng.seed(static_cast<uint32_t>(ticks & 0xffffffff));
+}
+
+void AdRandomCtr::SetRandomSource(RandomInt source) { g_source = std::move(source); }
+
+int AdRandomCtr::NextRandom(int minInclusive, int maxExclusive) {
+  return g_source ? g_source(minInclusive, maxExclusive) : DefaultRandom(minInclusive, maxExclusive);
+}
+
+ItemRandomObject AdRandomCtr::GetItemRandom3(const std::vector<ItemRandomObject>& list) {
+  if (list.empty()) return {};
+  int sum = 0;
+  for (const auto& item : list) sum += item.Weight();
+  ReseedFromTicks();
+  const int r = sum > 0 ? NextRandom(0, sum) : 0;
+  int t = 0;
+  for (const auto& item : list) {
+    if (t < r && r < t + item.Weight()) return item;
+    t += item.Weight();
+  }
+  return RandomSortList(list).front();
+}
+
+int32_t AdRandomCtr::GetRandomSeed() {
+  unsigned char bytes[4] = {0, 0, 0, 0};
+  if (!Quorvan::Core::crypto::RandomBytes(bytes, sizeof bytes)) {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(now >> (8 * i));
+  }
+  const uint32_t u = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+  return static_cast<int32_t>(u);
+}
+
+ItemRandomObject AdRandomCtr::GetRandomItem2(const std::vector<ItemRandomObject>& list) {
+  if (list.empty()) return {};
+  int sum = 0;
+  for (const auto& item : list) sum += item.Weight();
+  std::mt19937 rng(static_cast<uint32_t>(GetRandomSeed()));
+  int r = sum > 0 ? std::uniform_int_distribution<int>(0, sum - 1)(rng) : 0;
+  ItemRandomObject result = list.front();
+  for (const auto& item : list) {
+    if (item.Weight() >= r) {
+      result = item;
+      break;
+    }
+    r -= item.Weight();
+  }
+  Log::i("恭喜获得一个" + result.name);
+  return result;
+}
+
+void AdRandomCtr::ResetForTests() {
+  cn.clear();
+  other.clear();
+  cnInterstitialAd.clear();
+  otherInterstitialAd.clear();
+  oneAdPlayMaxCount = 2;
+  oneAdPlayMaxCountInterstitialAd = 2;
+  InterstitialAdWaitTime = 240;
+  g_source = nullptr;
+}
+
+}  // namespace Q_SDK

@@ -1,0 +1,37 @@
+#pragma once
+// The SDK test scene's harness: each entry point exercises one service and writes its
+// outcome into the scene's text label (and the log).
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/ui/graphic.h"
+
+namespace Q_SDK {
+
+class Test {
+ public:
+  // Keeps the label, starts the service layer and installs the advert listeners.
+  static void Start(engine::Text* text);
+  static void Btn_ShowBanner();
+  static void Btn_HideBanner();
+  static void Btn_ShowInter();
+  static void Btn_ShowCubeAd();
+  static void Btn_HideCubeAd();
+  static void Btn_ShowFeedAd();
+  static void Btn_HideFeedAd();
+  static void Btn_ShowRewardAd();
+  static void Btn_VungleRewardAd();
+  static void Btn_IsNotificationOpen();
+  static void Btn_OpenNotificationSetting();
+  static void Btn_InitBDTrack() {}
+  static void OnApplicationPause(bool) {}
+
+  // The label's text ("" without a label).
+  static std::string LabelText();
+
+ private:
+  static void Show(const std::string& text);
+  static inline engine::Ref<engine::Text> s_text;
+};
+
+}  // namespace Q_SDK
