@@ -1,3 +1,4 @@
+#include "engine/core/guard.h"
 #include "engine/core/game_object.h"
 
 #include <algorithm>
@@ -116,11 +117,7 @@ bool GameObject::SendMessage(std::string_view method, const MethodArg& arg) {
     const MethodInfo* m = type ? type->FindMethod(method) : nullptr;
     if (!m) continue;
     received = true;
-    try {
-      m->invoke(*c, arg);
-    } catch (const std::exception& e) {
-      LogError("SendMessage " + std::string(method) + " on " + name_ + " failed: " + e.what());
-    }
+    Guard("SendMessage " + std::string(method), c, [&] { m->invoke(*c, arg); });
   }
   return received;
 }

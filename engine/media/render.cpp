@@ -1,3 +1,4 @@
+#include "engine/core/guard.h"
 #include "engine/media/render.h"
 
 #include <algorithm>
@@ -136,11 +137,7 @@ void RenderPipeline::Render() {
     auto src = RenderTexture::GetTemporary(w, h, 24);
     auto dst = targetTexture(owner->gameObject());
     ImageHook fn = hooks_[i].fn;  // a hook may remove itself
-    try {
-      fn(src, dst);
-    } catch (const std::exception& e) {
-      LogError("Camera image hook of '" + owner->name() + "' failed: " + e.what());
-    }
+    Guard("the camera image hook", owner, [&] { fn(src, dst); });
     RenderTexture::ReleaseTemporary(src);
   }
   std::erase_if(hooks_, [](const Hook& h) { return !h.fn || !h.owner; });

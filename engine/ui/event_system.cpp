@@ -1,3 +1,4 @@
+#include "engine/core/guard.h"
 #include "engine/ui/event_system.h"
 
 #include <algorithm>
@@ -14,13 +15,7 @@ bool ExecuteEvents::ShouldSend(const Component* c) {
 }
 
 void ExecuteEvents::Guard(const Component* c, const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    LogError("Pointer event handler of " + c->name() + " (" + c->TypeName() + ") failed: " + e.what());
-  } catch (...) {
-    LogError("Pointer event handler of " + c->name() + " (" + c->TypeName() + ") failed");
-  }
+  engine::Guard("a pointer event handler", c, fn);
 }
 
 // ---- the event system -------------------------------------------------------------------------
