@@ -209,9 +209,9 @@ class AssetAsync : public std::enable_shared_from_this<AssetAsync<T>> {
               asset = TransparentSprite();
             }
           }
-          auto cb = me->callBack;
+          auto done = me->callBack;
           me->self.reset();
-          if (cb) cb(asset);
+          if (done) done(asset);
         },
         [weak] {
           if (auto me = weak.lock()) me->self.reset();

@@ -53,9 +53,9 @@ Routine::~Routine() {
 bool Routine::ChildAwaiter::await_suspend(Handle parent) {
   auto& p = parent.promise();
   if (!p.runner || !p.owner) return false;
-  RoutineHandle child = p.runner->Start(p.owner, std::move(this->child));
-  if (!child.IsRunning()) return false;  // finished in its first step: go on at once
-  p.wait = RoutineWait{RoutineWait::Kind::Routine, 0, 0, child.id(), nullptr, nullptr};
+  RoutineHandle started = p.runner->Start(p.owner, std::move(child));
+  if (!started.IsRunning()) return false;  // finished in its first step: go on at once
+  p.wait = RoutineWait{RoutineWait::Kind::Routine, 0, 0, started.id(), nullptr, nullptr};
   return true;
 }
 

@@ -140,7 +140,7 @@ void RenderPipeline::Render() {
     Guard("the camera image hook", owner, [&] { fn(src, dst); });
     RenderTexture::ReleaseTemporary(src);
   }
-  std::erase_if(hooks_, [](const Hook& h) { return !h.fn || !h.owner; });
+  std::erase_if(hooks_, [](const Hook& hook) { return !hook.fn || !hook.owner; });
 }
 
 // ---- particles ----------------------------------------------------------------------------

@@ -143,6 +143,6 @@ TEST_P(GuardTest, AThrowIsLoggedWithItsOwnerAndTheFrameGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOfCallback, GuardTest, ::testing::ValuesIn(kSites),
-                         [](const ::testing::TestParamInfo<Site>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Site>& test) { return std::string(test.param.name); });
 
 }  // namespace
