@@ -12,6 +12,8 @@ void GameBase::Init() {
   if (!m_Init) m_Init = true;
 }
 
+void GameBase::OnPointerClick(engine::PointerEventData&) {}
+
 void GameBase::SetCanTouch(bool value) {
   UIRoot* root = UIRoot::Instance();
   if (root && root->m_GameTouchGo) root->m_GameTouchGo->SetActive(!value);
