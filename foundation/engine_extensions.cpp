@@ -110,7 +110,7 @@ void EngineExtensions::SetAnchoredPositionY(engine::RectTransform* t, float v) {
   t->SetAnchoredPosition(p);
 }
 void EngineExtensions::SetAnchoredPositionZero(Transform* t) {
-  if (auto* rect = dynamic_cast<engine::RectTransform*>(t)) rect->SetAnchoredPosition(engine::Vector2::zero());
+  if (auto* rect = engine::RectTransform::Cast(t)) rect->SetAnchoredPosition(engine::Vector2::zero());
 }
 
 engine::Vector3 EngineExtensions::GetPositionZ_Zero(Transform* t) {

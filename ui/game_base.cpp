@@ -147,7 +147,7 @@ void GameBase::RemoveAllChild(engine::Transform* transf) {
 }
 
 engine::Vector2 GameBase::UIPointConvert(engine::Transform* ctransform, engine::RectTransform* ParentRect) {
-  auto* element = dynamic_cast<engine::RectTransform*>(ctransform);
+  auto* element = engine::RectTransform::Cast(ctransform);
   UIRoot* root = UIRoot::Instance();
   if (!element) {
     Log::e("UIPointConvert: not an interface element");

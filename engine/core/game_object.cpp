@@ -8,7 +8,7 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) { MakeTransform(); }
 
 GameObject::~GameObject() {
   for (Component* c : components_) delete c;

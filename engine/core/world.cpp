@@ -10,6 +10,7 @@
 #include "engine/core/dispatcher.h"
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 namespace {
@@ -396,6 +397,10 @@ void World::DestroyObjectNow(GameObject* go) {
 
 void World::DestroyComponentNow(Component* c) {
   if (static_cast<Object*>(c)->destroying_) return;
+  if (c->gameObject_ && static_cast<Component*>(c->gameObject_->transform_) == c) {
+    LogError("The transform of " + c->name() + " cannot be destroyed; destroy its object instead");
+    return;
+  }
   static_cast<Object*>(c)->destroying_ = true;
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
     if (b->enabledCalled_) CallDisable(b);

@@ -24,7 +24,7 @@
 #include "engine/core/asset.h"
 #include "engine/templates/event.h"
 #include "engine/templates/references.h"
-#include "engine/ui/transform.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
-#include "engine/ui/transform.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 

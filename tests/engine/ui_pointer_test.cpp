@@ -15,7 +15,7 @@ class Dragger : public engine::Behaviour, public engine::IBeginDragHandler, publ
   int begins = 0, drags = 0, ends = 0;
 
   engine::Vector2 Local(const engine::PointerEventData& e) {
-    auto* parent = dynamic_cast<engine::RectTransform*>(engine::RectTransform::Of(gameObject())->parent());
+    auto* parent = engine::RectTransform::Cast(engine::RectTransform::Of(gameObject())->parent());
     engine::Vector2 p;
     engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(parent, e.position, e.pressEventCamera(), p);
     return p;
