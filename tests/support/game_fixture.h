@@ -22,6 +22,7 @@
 #include "phone/window_chat.h"
 #include "platform/qsdk.h"
 #include "scenes/mission_manager.h"
+#include "support/game_state.h"
 #include "support/temp_world.h"
 #include "ui/logo_transition.h"
 #include "ui/panel_base.h"
@@ -39,38 +40,19 @@ class GameFixture : public ::testing::Test {
   void SetUp() override {
     fs::copy(QUORVAN_TEST_ASSET_DIR, dir_.path() / "assets", fs::copy_options::recursive);
     fs::copy(QUORVAN_TEST_RESOURCES_DIR, dir_.path() / "resources", fs::copy_options::recursive);
-    ResetStatics();
+    testing_support::ResetGameStatics();
   }
   void TearDown() override {
-    PopMgr::ResetForTests();
-    PanelMgr::ResetForTests();
+    testing_support::ResetGameStatics();  // the managers first, while their world stands
     world_.reset();
-    ResetStatics();
-  }
-  static void ResetStatics() {
-    engine::AssetBundle::UnloadAllAssetBundles(true);
-    Quorvan::Asset::Asset::ResetForTests();
-    AssetBundleManager::ResetForTests();
-    QSDK::ResetForTests();
-    Authentication_Flow::ResetForTests();
-    Q_SDK::Tools::ResetCaches();
-    Q_SDK::QSDKSetting::Create(true);
-    MissionManagerEx::Instance()->ClearAll();
-    Window_Chat::isOpen = false;
-    Window_Chat::m_ChatData = nullptr;
+    testing_support::ResetGameStatics();
   }
 
   // A bundle of templates in the copied asset folder, for the chapter's own templates.
   void PackTemplates(const std::string& bundle, const std::vector<std::pair<std::string, std::string>>& templates) {
-    fs::path folder = dir_.path() / "src" / bundle;
-    engine::Json manifest = {{"assets", engine::Json::array()}};
-    for (const auto& [name, body] : templates) {
-      ASSERT_TRUE(engine::files::WriteAtomic(folder / (name + ".json"), body));
-      manifest["assets"].push_back({{"name", name}, {"type", "template"}, {"file", name + ".json"}});
-    }
-    ASSERT_TRUE(engine::files::WriteAtomic(folder / "manifest.json", manifest.dump()));
-    std::string error;
-    ASSERT_TRUE(engine::PackBundle(folder, bundle, dir_.path() / "assets" / "Android" / bundle, &error)) << error;
+    std::vector<testing_support::BundleItem> items;
+    for (const auto& [name, body] : templates) items.push_back({name, "template", body});
+    ASSERT_TRUE(testing_support::PackBundle(dir_.path(), bundle, items));
   }
 
   // Starts the game on a phone of that screen and runs it to the title window.
