@@ -109,6 +109,40 @@ TEST_F(PointerTest, CanvasSortingOrderBeatsSiblingOrder) {
   EXPECT_EQ(low, 0);
 }
 
+// Raycasts answer front first in exactly the reverse of the order drawing uses.
+TEST_F(PointerTest, RaycastsRunFrontToBackInTheDrawingOrder) {
+  struct Layer {
+    const char* name;
+    bool override;
+    int order;
+  };
+  for (const Layer& l : {Layer{"Sorted9", true, 9}, Layer{"Plain", false, 40}, Layer{"Sorted2", true, 2}}) {
+    GameObject* go = fx.world().CreateGameObject(l.name, root);
+    RectTransform::Of(go);
+    auto* canvas = go->AddComponent<engine::Canvas>();
+    canvas->overrideSorting = l.override;
+    canvas->sortingOrder = l.order;
+    Box((std::string(l.name) + "/A").c_str(), go, {0, 0}, {300, 300});
+    Box((std::string(l.name) + "/B").c_str(), go, {10, 0}, {300, 300});
+  }
+  Box("Free", root, {0, 0}, {300, 300});
+  auto* events = fx.world().FindService<engine::EventSystem>();
+  ASSERT_NE(events, nullptr);
+  const auto hits = events->RaycastAll(centre);
+  ASSERT_EQ(hits.size(), 7u);
+  std::vector<engine::CanvasDrawOrder> orders;
+  for (const auto& h : hits) {
+    auto* image = h.gameObject->GetComponent<Image>();
+    ASSERT_NE(image, nullptr);
+    orders.push_back(engine::CanvasDrawOrder::Of(*image->canvas(), h.depth));
+  }
+  for (size_t i = 1; i < orders.size(); ++i)
+    EXPECT_TRUE(engine::CanvasDrawOrder::Behind(orders[i], orders[i - 1])) << "hit " << i << " is drawn behind hit " << i - 1;
+  EXPECT_EQ(hits.front().gameObject->name(), "Sorted9/B");
+  EXPECT_EQ(hits[4].gameObject->name(), "Free") << "a canvas that does not sort on its own draws with the root";
+  EXPECT_EQ(hits.back().gameObject->name(), "Plain/A");
+}
+
 TEST_F(PointerTest, CanvasGroupRules) {
   int clicks = 0;
   Button* button = ButtonAt("Btn", root, {0, 0}, {200, 200}, clicks);
