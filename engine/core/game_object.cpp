@@ -1,8 +1,8 @@
-#include "engine/core/guard.h"
 #include "engine/core/game_object.h"
 
 #include <algorithm>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -50,7 +50,7 @@ void GameObject::SetParent(GameObject* parent) {
   else if (!wasActive && nowActive) world_->ActivateTree(this);
   std::vector<Ref<Component>> comps(components_.begin(), components_.end());
   for (auto& c : comps)
-    if (c) c->OnTransformParentChanged();
+    if (Component* comp = c.Get()) Guard("OnTransformParentChanged", comp, [comp] { comp->OnTransformParentChanged(); });
 }
 
 int GameObject::GetSiblingIndex() const {

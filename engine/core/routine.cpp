@@ -1,10 +1,10 @@
-#include "engine/core/guard.h"
 #include "engine/core/routine.h"
 
 #include <exception>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 

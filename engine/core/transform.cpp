@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/guard.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -359,7 +360,8 @@ void RectTransform::DimensionsChanged() {
   for (Component* c : go->components())
     if (auto* b = dynamic_cast<Behaviour*>(c); b && b->isActiveAndEnabled()) told.emplace_back(b);
   for (auto& b : told)
-    if (b) b->OnRectTransformDimensionsChange();
+    if (Behaviour* listener = b.Get())
+      Guard("OnRectTransformDimensionsChange", listener, [listener] { listener->OnRectTransformDimensionsChange(); });
   for (GameObject* child : go->children()) {
     auto* r = Cast(child->transform());
     if (r && (r->anchorMin_.x != r->anchorMax_.x || r->anchorMin_.y != r->anchorMax_.y)) r->DimensionsChanged();

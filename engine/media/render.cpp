@@ -1,4 +1,3 @@
-#include "engine/core/guard.h"
 #include "engine/media/render.h"
 
 #include <algorithm>
@@ -6,6 +5,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween.h"

@@ -1,8 +1,8 @@
-#include "engine/core/guard.h"
 #include "engine/templates/event.h"
 
 #include <exception>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 
 namespace engine {

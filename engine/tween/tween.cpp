@@ -1,10 +1,10 @@
-#include "engine/core/guard.h"
 #include "engine/tween/tween.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween_core.h"

@@ -1,9 +1,9 @@
-#include "engine/core/guard.h"
 #include "engine/ui/event_system.h"
 
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/ui/graphic.h"
 
