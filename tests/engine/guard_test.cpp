@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/transform.h"
 #include "engine/engine.h"
 #include "engine/templates/event.h"
 #include "engine/tween/tween.h"
@@ -24,6 +25,8 @@ class Thrower : public engine::Behaviour {
   void LateUpdate() override { Maybe("LateUpdate"); }
   void OnDisable() override { Maybe("OnDisable"); }
   void OnDestroy() override { Maybe("OnDestroy"); }
+  void OnTransformParentChanged() override { Maybe("OnTransformParentChanged"); }
+  void OnRectTransformDimensionsChange() override { Maybe("OnRectTransformDimensionsChange"); }
   void Fail() { throw 42; }
 
  private:
@@ -78,6 +81,12 @@ const Site kSites[] = {
      [](engine::World&) { Bad("OnDisable")->gameObject()->SetActive(false); }},
     {"OnDestroy", "Exception in OnDestroy of Bad (Thrower)",
      [](engine::World&) { engine::Destroy(Bad("OnDestroy")->gameObject()); }},
+    {"OnTransformParentChanged", "Exception in OnTransformParentChanged of Bad (Thrower)",
+     [](engine::World&) { Bad("OnTransformParentChanged")->gameObject()->SetParent(GameObject::Create("Parent")); }},
+    {"OnRectTransformDimensionsChange", "Exception in OnRectTransformDimensionsChange of Bad (Thrower)",
+     [](engine::World&) {
+       engine::RectTransform::Of(Bad("OnRectTransformDimensionsChange")->gameObject())->SetSizeDelta({5, 5});
+     }},
     {"FrameHook", "Exception in an input frame hook of the engine",
      [](engine::World& w) { w.AddFrameHook(engine::FramePhase::Input, [] { throw 42; }); }},
     {"Signal", "Exception in a signal listener of Bad (Thrower)",
