@@ -19,13 +19,21 @@ constexpr NumberRule kPlus = NumberRule::PlusSign;
 constexpr NumberRule kWhole = NumberRule::WholePart;
 constexpr NumberRule kSaved = NumberRule::Spaces | NumberRule::PlusSign | NumberRule::WholePart;
 
-struct IntCase {
+template <class N>
+struct Case {
   const char* text;
   NumberRule rules;
-  std::optional<int32_t> expected;
+  std::optional<N> expected;
 };
 
-const IntCase kIntCases[] = {
+template <class N, size_t Count>
+void ExpectAll(const Case<N> (&cases)[Count]) {
+  for (const Case<N>& c : cases)
+    EXPECT_EQ(NumberText::Read<N>(c.text, c.rules), c.expected)
+        << "\"" << c.text << "\" with rules " << static_cast<int>(c.rules);
+}
+
+const Case<int32_t> kIntCases[] = {
     {"42", kExact, 42},
     {"-7", kExact, -7},
     {"", kExact, std::nullopt},
@@ -51,19 +59,9 @@ const IntCase kIntCases[] = {
     {"1e3", kExact, std::nullopt},
 };
 
-TEST(NumberText, WholeNumbersFollowTheirNamedRules) {
-  for (const IntCase& c : kIntCases)
-    EXPECT_EQ(NumberText::Read<int32_t>(c.text, c.rules), c.expected)
-        << "\"" << c.text << "\" with rules " << static_cast<int>(c.rules);
-}
+TEST(NumberText, WholeNumbersFollowTheirNamedRules) { ExpectAll(kIntCases); }
 
-struct FloatCase {
-  const char* text;
-  NumberRule rules;
-  std::optional<double> expected;
-};
-
-const FloatCase kFloatCases[] = {
+const Case<double> kFloatCases[] = {
     {"1.5", kExact, 1.5},
     {"-0.25", kExact, -0.25},
     {"1e3", kExact, 1000.0},
@@ -77,9 +75,7 @@ const FloatCase kFloatCases[] = {
 };
 
 TEST(NumberText, FloatsFollowTheirNamedRules) {
-  for (const FloatCase& c : kFloatCases)
-    EXPECT_EQ(NumberText::Read<double>(c.text, c.rules), c.expected)
-        << "\"" << c.text << "\" with rules " << static_cast<int>(c.rules);
+  ExpectAll(kFloatCases);
   auto inf = NumberText::Read<float>("inf", NumberRule::NonFinite);
   ASSERT_TRUE(inf.has_value());
   EXPECT_TRUE(std::isinf(*inf));
