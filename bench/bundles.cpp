@@ -78,6 +78,7 @@ std::vector<std::shared_ptr<engine::AssetBundle>> OpenAll(engine::World& world) 
 
 void BM_OpenStartUpBundlesAsync(benchmark::State& state) {
   engine::World world;
+  TheContent();  // packed once, outside the timing
   for (auto _ : state) {
     auto bundles = OpenAll(world);
     state.PauseTiming();
@@ -89,6 +90,7 @@ BENCHMARK(BM_OpenStartUpBundlesAsync)->Unit(benchmark::kMillisecond);
 
 void BM_OpenAndLoadEveryAsset(benchmark::State& state) {
   engine::World world;
+  TheContent();
   size_t assets = 0;
   for (auto _ : state) {
     auto bundles = OpenAll(world);

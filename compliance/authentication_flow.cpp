@@ -19,8 +19,8 @@ void Authentication_Flow::ShowPrivacyPop(bool, std::function<void()> endCall, co
   s_urlPrivacy = urlPrivacy;
   s_urlTerms = urlTerms;
   s_clientId = taptapClientID;
-  // Agreement is recorded once; the consent pop-ups themselves belong to the consent screens.
-  if (engine::Settings::GetInt("IsAgreement", 0) <= 0) engine::Settings::SetInt("IsAgreement", 1);
+  // Until the consent screens exist nobody has agreed to anything: start-up goes on, and
+  // nothing is recorded that would later stand for the player's consent.
   if (endCall) endCall();
 }
 

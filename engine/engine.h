@@ -6,6 +6,7 @@
 #include "engine/core/dispatcher.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"

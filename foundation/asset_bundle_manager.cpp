@@ -13,13 +13,13 @@ std::vector<std::string> AssetBundleManager::StartupBundleNames() {
 engine::Routine AssetBundleManager::Init() { co_await Quorvan::Asset::Asset::Init(); }
 
 void AssetBundleManager::LoadAssetBundleAsync(const std::vector<std::string>& names, std::function<void()> callback,
-                                              std::function<void()> onFiald) {
-  Quorvan::Asset::Asset::LoadABAsync(names, std::move(callback), std::move(onFiald));
+                                              std::function<void()> onFailed) {
+  Quorvan::Asset::Asset::LoadABAsync(names, std::move(callback), std::move(onFailed));
 }
 
 void AssetBundleManager::LoadAssetBundleAsync(AssetBundleNames name, std::function<void()> callback,
-                                              std::function<void()> onFiald) {
-  LoadAssetBundleAsync(std::vector<std::string>{engine::EnumToString(name)}, std::move(callback), std::move(onFiald));
+                                              std::function<void()> onFailed) {
+  LoadAssetBundleAsync(std::vector<std::string>{engine::EnumToString(name)}, std::move(callback), std::move(onFailed));
 }
 
 std::shared_ptr<engine::AudioClip> AssetBundleManager::GetAudioClip(const std::string& name) {

@@ -24,8 +24,8 @@ class AssetBundleManager : public Quorvan::Core::MonoSingleton<AssetBundleManage
 
   engine::Routine Init();
   void LoadAssetBundleAsync(const std::vector<std::string>& names, std::function<void()> callback,
-                            std::function<void()> onFiald);
-  void LoadAssetBundleAsync(AssetBundleNames name, std::function<void()> callback, std::function<void()> onFiald);
+                            std::function<void()> onFailed);
+  void LoadAssetBundleAsync(AssetBundleNames name, std::function<void()> callback, std::function<void()> onFailed);
 
   template <class T>
   std::shared_ptr<T> LoadAsset(const std::string& bundle, const std::string& assetName) {

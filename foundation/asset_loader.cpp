@@ -59,7 +59,7 @@ bool AssetMobile::HasAb(const std::string& name) {
   return std::any_of(_ABLoaded.begin(), _ABLoaded.end(), [&](const auto& e) { return e.first == name; });
 }
 
-void AssetMobile::LoadABAsync(const std::string& name, std::function<void()> onComplete, std::function<void()> onFiald) {
+void AssetMobile::LoadABAsync(const std::string& name, std::function<void()> onComplete, std::function<void()> onFailed) {
   if (HasAb(name)) {
     RunAction(onComplete, name);
     return;
@@ -68,23 +68,23 @@ void AssetMobile::LoadABAsync(const std::string& name, std::function<void()> onC
   if (it != _AssetRequests.end()) {
     Log::i("==" + name + " 正在加载中...");
     // Told when the bundle arrives, like the first caller.
-    it->second->waiting.emplace_back(std::move(onComplete), std::move(onFiald));
+    it->second->waiting.emplace_back(std::move(onComplete), std::move(onFailed));
     return;
   }
-  _AssetRequests.emplace(name, std::make_unique<AssetRequest>(name, std::move(onComplete), std::move(onFiald)));
+  _AssetRequests.emplace(name, std::make_unique<AssetRequest>(name, std::move(onComplete), std::move(onFailed)));
 }
 
-void AssetMobile::LoadAB(const std::string& name, std::function<void()> onComplete, std::function<void()> onFiald) {
+void AssetMobile::LoadAB(const std::string& name, std::function<void()> onComplete, std::function<void()> onFailed) {
   if (HasAb(name)) {
     RunAction(onComplete, name);
     return;
   }
   if (_AssetRequests.count(name)) {
     Log::i("==" + name + " 正在加载中...");
-    RunAction(onFiald, name);
+    RunAction(onFailed, name);
     return;
   }
-  _AssetRequests.emplace(name, std::make_unique<AssetRequest>(name, std::move(onComplete), std::move(onFiald)));
+  _AssetRequests.emplace(name, std::make_unique<AssetRequest>(name, std::move(onComplete), std::move(onFailed)));
 }
 
 std::shared_ptr<engine::Asset> AssetMobile::SearchLoaded(const std::string& assetName, const AssetPicker& pick) {
@@ -207,11 +207,11 @@ std::optional<std::vector<std::string>> Asset::GetLoadedABNames() {
 }
 
 void Asset::LoadABAsync(const std::vector<std::string>& names, std::function<void()> callback,
-                        std::function<void()> onFiald) {
+                        std::function<void()> onFailed) {
   auto load = std::make_shared<MultipleAbLoad>();
   load->abNames = names;
   load->onComplete = std::move(callback);
-  load->onFiald = std::move(onFiald);
+  load->onFiald = std::move(onFailed);
   const int wanted = static_cast<int>(std::count_if(names.begin(), names.end(), [](auto& n) { return !n.empty(); }));
   if (wanted == 0) {
     auto done = std::move(load->onComplete);
@@ -239,8 +239,8 @@ void Asset::LoadABAsync(const std::vector<std::string>& names, std::function<voi
   }
 }
 
-void Asset::LoadABAsync(const std::string& name, std::function<void()> callback, std::function<void()> onFiald) {
-  if (_Loader) _Loader->LoadABAsync(name, std::move(callback), std::move(onFiald));
+void Asset::LoadABAsync(const std::string& name, std::function<void()> callback, std::function<void()> onFailed) {
+  if (_Loader) _Loader->LoadABAsync(name, std::move(callback), std::move(onFailed));
 }
 
 std::shared_ptr<engine::Asset> Asset::LoadAssetWith(const std::string& abName, const std::string& assetName,

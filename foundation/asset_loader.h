@@ -37,8 +37,8 @@ class IAssetInterface {
   virtual bool IsAnyLoading() = 0;
   virtual bool IsLoading(const std::string& name) = 0;
   virtual bool HasAb(const std::string& name) = 0;
-  virtual void LoadABAsync(const std::string& name, std::function<void()> onComplete, std::function<void()> onFiald) = 0;
-  virtual void LoadAB(const std::string& name, std::function<void()> onComplete, std::function<void()> onFiald) = 0;
+  virtual void LoadABAsync(const std::string& name, std::function<void()> onComplete, std::function<void()> onFailed) = 0;
+  virtual void LoadAB(const std::string& name, std::function<void()> onComplete, std::function<void()> onFailed) = 0;
   virtual std::shared_ptr<engine::Asset> LoadAssetWith(const std::string& abName, const std::string& assetName,
                                                        const AssetPicker& pick) = 0;
   virtual void Unload(const std::string& name, bool unloadAll) = 0;
@@ -61,7 +61,7 @@ class IAssetInterface {
 // One bundle load in flight.
 class AssetRequest {
  public:
-  AssetRequest(std::string name, std::function<void()> onComplete, std::function<void()> onFiald);
+  AssetRequest(std::string name, std::function<void()> onComplete, std::function<void()> onFailed);
   bool isWeb() const { return false; }
   bool isGoogleAppBundle() const;
   void ReLoad() {}
@@ -82,8 +82,8 @@ class AssetMobile : public IAssetInterface {
   bool IsAnyLoading() override { return !_AssetRequests.empty(); }
   bool IsLoading(const std::string& name) override { return _AssetRequests.count(name) != 0; }
   bool HasAb(const std::string& name) override;
-  void LoadABAsync(const std::string& name, std::function<void()> onComplete, std::function<void()> onFiald) override;
-  void LoadAB(const std::string& name, std::function<void()> onComplete, std::function<void()> onFiald) override;
+  void LoadABAsync(const std::string& name, std::function<void()> onComplete, std::function<void()> onFailed) override;
+  void LoadAB(const std::string& name, std::function<void()> onComplete, std::function<void()> onFailed) override;
   std::shared_ptr<engine::Asset> LoadAssetWith(const std::string& abName, const std::string& assetName,
                                                const AssetPicker& pick) override;
   void Unload(const std::string& name, bool unloadAll) override;
@@ -138,8 +138,8 @@ class Asset : public Quorvan::Core::MonoSingleton<Asset> {
   // The names of the bundles in flight; none without a loader.
   static std::optional<std::vector<std::string>> GetLoadedABNames();
   static void LoadABAsync(const std::vector<std::string>& names, std::function<void()> callback,
-                          std::function<void()> onFiald);
-  static void LoadABAsync(const std::string& name, std::function<void()> callback, std::function<void()> onFiald);
+                          std::function<void()> onFailed);
+  static void LoadABAsync(const std::string& name, std::function<void()> callback, std::function<void()> onFailed);
   static std::shared_ptr<engine::Asset> LoadAssetWith(const std::string& abName, const std::string& assetName,
                                                       const AssetPicker& pick, const char* typeName);
   template <class T>
@@ -209,9 +209,9 @@ class AssetAsync : public std::enable_shared_from_this<AssetAsync<T>> {
               asset = TransparentSprite();
             }
           }
-          auto cb = me->callBack;
+          auto done = me->callBack;
           me->self.reset();
-          if (cb) cb(asset);
+          if (done) done(asset);
         },
         [weak] {
           if (auto me = weak.lock()) me->self.reset();

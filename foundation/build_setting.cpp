@@ -5,6 +5,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/files.h"
+#include "foundation/number_text.h"
 #include "foundation/crypto.h"
 #include "foundation/file_util.h"
 #include "foundation/log.h"
@@ -114,10 +115,7 @@ std::optional<std::string> UserData::AesDecrypt_ECB(std::string_view str, std::s
 
 // ---- build settings -----------------------------------------------------------------------
 int32_t BuildSetting::DebugCode() {
-  const std::string text = SecretSettings::Get("debugCode");
-  int32_t v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  return ec == std::errc() && end == text.data() + text.size() ? v : 0;
+  return NumberText::Read<int32_t>(SecretSettings::Get("debugCode"), NumberRule::Spaces).value_or(0);
 }
 
 void BuildSetting::ResetCache() { g_setting.reset(); }
@@ -132,12 +130,10 @@ BuildSetting& BuildSetting::InitSetting() {
   }
   if (!g_setting) g_setting.emplace();
   if (engine::Application::platform() == engine::RuntimePlatform::Android) {
-    const std::string sbc = FileUtil::ReadFile("sbc");
-    int32_t code = 0;
-    auto [end, ec] = std::from_chars(sbc.data(), sbc.data() + sbc.size(), code);
+    // The file is written by hand or by a script: a trailing newline is no fault.
+    const auto code = NumberText::Read<int32_t>(FileUtil::ReadFile("sbc"), NumberRule::Spaces);
     const int32_t debugCode = DebugCode();
-    if (!sbc.empty() && ec == std::errc() && end == sbc.data() + sbc.size() && debugCode != 0 && code == debugCode)
-      g_setting->db = debugCode;
+    if (code && debugCode != 0 && *code == debugCode) g_setting->db = debugCode;
   }
   return *g_setting;
 }

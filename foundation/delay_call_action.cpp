@@ -28,11 +28,13 @@ engine::Routine FrameThenCall(std::function<void()> action) {
 void AddNamed(engine::Behaviour& runner, std::map<std::string, engine::RoutineHandle>& record, const std::string& name,
               engine::Routine routine) {
   RemoveNamed(runner, record, name);
-  // Recorded before the first step runs, so a routine that re-adds its own name stops itself.
-  auto& slot = record[name];
+  // An empty entry while the first step runs: a step that re-adds or removes the name
+  // replaces or erases it, and then this routine is the one that must stop.
+  record[name] = {};
   engine::RoutineHandle h = runner.StartCoroutine(name, std::move(routine));
   auto it = record.find(name);
-  if (it != record.end() && it->second.id() == slot.id()) it->second = h;
+  if (it != record.end() && it->second.id() == 0) it->second = h;
+  else runner.StopCoroutine(h);
 }
 
 void RemoveNamed(engine::Behaviour& runner, std::map<std::string, engine::RoutineHandle>& record,

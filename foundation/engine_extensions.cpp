@@ -4,6 +4,7 @@
 #include <cmath>
 #include <regex>
 
+#include "foundation/number_text.h"
 #include "foundation/tools.h"
 
 namespace {
@@ -109,7 +110,7 @@ void EngineExtensions::SetAnchoredPositionY(engine::RectTransform* t, float v) {
   t->SetAnchoredPosition(p);
 }
 void EngineExtensions::SetAnchoredPositionZero(Transform* t) {
-  if (auto* rect = dynamic_cast<engine::RectTransform*>(t)) rect->SetAnchoredPosition(engine::Vector2::zero());
+  if (auto* rect = engine::RectTransform::Cast(t)) rect->SetAnchoredPosition(engine::Vector2::zero());
 }
 
 engine::Vector3 EngineExtensions::GetPositionZ_Zero(Transform* t) {
@@ -183,35 +184,18 @@ engine::Color EngineExtensions::SetRandomColor(engine::Graphic* image) {
 }
 
 int32_t EngineExtensions::ToInt(std::string_view fromInt, int32_t defaultValue) {
-  if (fromInt.empty()) return defaultValue;
-  std::string_view text = fromInt;
-  if (auto dot = text.find('.'); dot != std::string_view::npos && text.find('.', dot + 1) == std::string_view::npos)
-    text = text.substr(0, dot);
-  // Leading and trailing spaces are allowed, as the platform's integer parse allows them.
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  int32_t value = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || ptr != text.data() + text.size() || text.empty()) return defaultValue;
-  return value;
+  // Spaces around and a plus sign are allowed, as the platform's integer parse allows them.
+  using Quorvan::Core::NumberRule;
+  return Quorvan::Core::NumberText::Read<int32_t>(fromInt, NumberRule::Spaces | NumberRule::PlusSign | NumberRule::WholePart)
+      .value_or(defaultValue);
 }
 
 int64_t EngineExtensions::ToLong(std::string_view text, int64_t defaultValue) {
-  if (text.empty()) return defaultValue;
-  if (text.front() == '+') text.remove_prefix(1);
-  int64_t value = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || ptr != text.data() + text.size() || text.empty()) return defaultValue;
-  return value;
+  return Quorvan::Core::NumberText::Read<int64_t>(text, Quorvan::Core::NumberRule::PlusSign).value_or(defaultValue);
 }
 
 float EngineExtensions::ToFloat(std::string_view text, float defaultValue) {
-  if (text.empty()) return defaultValue;
-  float value = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || ptr != text.data() + text.size()) return defaultValue;
-  return value;
+  return Quorvan::Core::NumberText::Read<float>(text, Quorvan::Core::NumberRule::NonFinite).value_or(defaultValue);
 }
 
 std::string EngineExtensions::GetLastSuffix(std::string_view str, std::string_view value) {

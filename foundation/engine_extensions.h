@@ -12,7 +12,7 @@
 #include "engine/engine.h"
 #include "engine/media/animator.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/transform.h"
+#include "engine/core/transform.h"
 #include "foundation/json_util.h"
 #include "foundation/log.h"
 

@@ -11,11 +11,7 @@ namespace {
 std::atomic<int> g_getTimeout{HttpClient::kGetTimeoutSeconds};
 std::atomic<int> g_postTimeout{HttpClient::kPostTimeoutSeconds};
 
-// Query strings may carry tokens and signatures; log lines name the address without them.
-std::string LoggedUrl(const std::string& url) {
-  const size_t cut = url.find_first_of("?#");
-  return cut == std::string::npos ? url : url.substr(0, cut) + "?...";
-}
+std::string LoggedUrl(const std::string& url) { return engine::WebRequest::LoggedUrl(url); }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "foundation/number_text.h"
 #include "foundation/log.h"
 
 namespace Quorvan::Core {
@@ -37,31 +38,12 @@ std::string NumberText(const Json& v) {
   return v.dump();  // shortest round-trip form, C locale
 }
 
-namespace {
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-}  // namespace
-
 std::optional<long long> ParseInteger(std::string_view text) {
-  text = Trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  long long value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
+  return NumberText::Read<long long>(text, NumberRule::Spaces | NumberRule::PlusSign);
 }
 
 std::optional<double> ParseFloat(std::string_view text) {
-  text = Trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  double value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value))
-    return std::nullopt;
-  return value;
+  return NumberText::Read<double>(text, NumberRule::Spaces | NumberRule::PlusSign);
 }
 
 const char* KindName(const Json& v) {

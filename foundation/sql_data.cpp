@@ -8,6 +8,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/settings.h"
+#include "foundation/number_text.h"
 #include "foundation/file_util.h"
 #include "foundation/json_util.h"
 #include "foundation/log.h"
@@ -16,25 +17,15 @@ namespace Quorvan::Core {
 namespace {
 
 std::optional<int64_t> LenientLong(std::string_view text) {
-  const auto dot = text.find('.');
-  if (dot != std::string_view::npos && text.find('.', dot + 1) == std::string_view::npos) text = text.substr(0, dot);
-  int64_t v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return v;
+  return NumberText::Read<int64_t>(text, NumberRule::WholePart);
 }
 
 std::optional<float> LenientFloat(std::string_view text) {
-  if (auto d = json_detail::ParseFloat(text)) return static_cast<float>(*d);
+  if (auto d = NumberText::Read<double>(text, NumberRule::Spaces | NumberRule::PlusSign)) return static_cast<float>(*d);
   return std::nullopt;
 }
 
-// The shortest C-locale text that reads back as the same float.
-std::string FloatText(float v) {
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : "0";
-}
+std::string FloatText(float v) { return NumberText::Write(v); }
 
 std::string ColumnText(sqlite3_stmt* st, int col) {
   const auto* t = sqlite3_column_text(st, col);

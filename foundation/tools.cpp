@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/world.h"
+#include "foundation/number_text.h"
 #include "foundation/crypto.h"
 #include "foundation/file_util.h"
 #include "foundation/log.h"
@@ -23,6 +24,8 @@ namespace Q_SDK {
 namespace {
 
 namespace crypto = Quorvan::Core::crypto;
+using Quorvan::Core::NumberRule;
+using Quorvan::Core::NumberText;
 
 // Per-run caches. The developer flag is read by the log from any thread, so it is guarded.
 std::recursive_mutex g_cacheMutex;
@@ -42,15 +45,8 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-// The lenient integer reading of the engine extensions: a text with exactly one "." keeps
-// the part before it.
 std::optional<int32_t> LenientInt(std::string_view text) {
-  const auto dot = text.find('.');
-  if (dot != std::string_view::npos && text.find('.', dot + 1) == std::string_view::npos) text = text.substr(0, dot);
-  int32_t v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return v;
+  return NumberText::Read<int32_t>(text, NumberRule::WholePart);
 }
 
 }  // namespace
@@ -151,12 +147,7 @@ std::string Tools::FormatTime1(int value, bool isHMSFomart) {
   return text;
 }
 
-int32_t Tools::Str2Int(std::string_view str) {
-  int32_t v = 0;
-  auto [end, ec] = std::from_chars(str.data(), str.data() + str.size(), v);
-  if (ec != std::errc() || end != str.data() + str.size()) return 0;
-  return v;
-}
+int32_t Tools::Str2Int(std::string_view str) { return NumberText::Read<int32_t>(str).value_or(0); }
 
 // ---- hashing and encoding ----------------------------------------------------------------
 std::string Tools::md5(std::string_view source) {

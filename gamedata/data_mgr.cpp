@@ -5,6 +5,7 @@
 
 #include "foundation/json_util.h"
 #include "foundation/log.h"
+#include "foundation/number_text.h"
 #include "gamedata/game_data_manager.h"
 
 bool DataMgr::ParseInt(const std::string& text, int& out) {
@@ -21,11 +22,7 @@ bool DataMgr::ParseFloat(const std::string& text, float& out) {
   return true;
 }
 
-std::string DataMgr::FloatText(float value) {
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return ec == std::errc() ? std::string(buf, end) : std::string("0");
-}
+std::string DataMgr::FloatText(float value) { return Quorvan::Core::NumberText::Write(value); }
 
 // ---- chapter archive ----------------------------------------------------------------------
 void DataMgr::SaveDo(const std::string& Key) { SaveDo(Key, "1"); }

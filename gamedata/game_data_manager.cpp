@@ -1,5 +1,6 @@
 #include "gamedata/game_data_manager.h"
 
+#include "foundation/number_text.h"
 #include "foundation/log.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/mission_name.h"
@@ -8,14 +9,10 @@
 #include "scenes/mission_manager.h"
 
 namespace {
-// A lenient whole-number read: "" gives the default, a text with exactly one dot is read up
-// to the dot.
-int LenientInt(std::string text, int defaultValue) {
-  if (text.empty()) return defaultValue;
-  const size_t dot = text.find('.');
-  if (dot != std::string::npos && text.find('.', dot + 1) == std::string::npos) text.resize(dot);
-  int v = 0;
-  return DataMgr::ParseInt(text, v) ? v : defaultValue;
+int LenientInt(const std::string& text, int defaultValue) {
+  using Quorvan::Core::NumberRule;
+  return Quorvan::Core::NumberText::Read<int32_t>(text, NumberRule::Spaces | NumberRule::PlusSign | NumberRule::WholePart)
+      .value_or(defaultValue);
 }
 }  // namespace
 

@@ -12,6 +12,8 @@ void GameBase::Init() {
   if (!m_Init) m_Init = true;
 }
 
+void GameBase::OnPointerClick(engine::PointerEventData&) {}
+
 void GameBase::SetCanTouch(bool value) {
   UIRoot* root = UIRoot::Instance();
   if (root && root->m_GameTouchGo) root->m_GameTouchGo->SetActive(!value);
@@ -151,7 +153,7 @@ void GameBase::RemoveAllChild(engine::Transform* transf) {
 }
 
 engine::Vector2 GameBase::UIPointConvert(engine::Transform* ctransform, engine::RectTransform* ParentRect) {
-  auto* element = dynamic_cast<engine::RectTransform*>(ctransform);
+  auto* element = engine::RectTransform::Cast(ctransform);
   UIRoot* root = UIRoot::Instance();
   if (!element) {
     Log::e("UIPointConvert: not an interface element");

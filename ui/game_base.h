@@ -16,6 +16,9 @@ class GameBase : public engine::Behaviour {
  public:
   // Marks the object initialised; chapter loading may call it again.
   virtual void Init();
+  // A tap on the object's own area. Nothing here: the kinds whose input it is override it and
+  // take the pointer-click interface too, so other gameplay objects still let taps bubble.
+  virtual void OnPointerClick(engine::PointerEventData& e);
 
   // false blocks taps on the chapter's scene objects, true lets them through (a switch, not
   // a counter: the last call wins).

@@ -170,7 +170,7 @@ void Limit::OnPointerClick(engine::PointerEventData& e) {
     return;
   }
   if (!PassTapBeneath(e)) return;
-  const bool restarted = UiLinks::CheckChatEnd && UiLinks::CheckChatEnd();
+  const bool restarted = UiLinks::Linked(UiLinks::CheckChatEnd, "CheckChatEnd") && UiLinks::CheckChatEnd();
   if (!restarted) Complete();
 }
 
@@ -206,7 +206,7 @@ void LightMask::OnPointerClick(engine::PointerEventData& e) {
         button->onClick.Invoke();
         return;
       }
-      if (UiLinks::TapOperationItem && UiLinks::TapOperationItem(go, e)) {
+      if (UiLinks::Linked(UiLinks::TapOperationItem, "TapOperationItem") && UiLinks::TapOperationItem(go, e)) {
         isOperation = true;
         return;
       }

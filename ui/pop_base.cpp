@@ -12,7 +12,7 @@
 #include "ui/sound_manager.h"
 #include "ui/ui_root.h"
 
-void PopBase::Init(const std::vector<std::string>& /*paramters*/) {
+void PopBase::Init(const std::vector<std::string>& /*parameters*/) {
   GameBase::Init();
   m_InitTransform = gameObject()->transform()->parent();
   m_Postprocess = GetComponent<ComponentPostprocessBase>();

@@ -16,7 +16,7 @@ class PopBase : public GameBase {
  public:
   using GameBase::Init;
   // Remembers the parent it has now and its own camera effect, if any.
-  virtual void Init(const std::vector<std::string>& paramters);
+  virtual void Init(const std::vector<std::string>& parameters);
   virtual void Btn_Open();
   virtual void Btn_OpenNoAnim();
   virtual void Btn_Close();

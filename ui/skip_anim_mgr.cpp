@@ -49,7 +49,7 @@ void SkipAnimMgr::Btn_ClickAnim() {
   auto no = [self] {
     if (SkipAnimMgr* mgr = self.Get()) mgr->ContinueAnim();
   };
-  if (UiLinks::AskSkipAnim) UiLinks::AskSkipAnim(yes, no);
+  if (UiLinks::Linked(UiLinks::AskSkipAnim, "AskSkipAnim")) UiLinks::AskSkipAnim(yes, no);
   else no();
 }
 

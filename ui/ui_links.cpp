@@ -1,5 +1,7 @@
 #include "ui/ui_links.h"
 
+#include <set>
+
 #include "gamedata/data_mgr.h"
 #include "gamedata/language_manager.h"
 #include "ui/sound_manager.h"
@@ -23,7 +25,20 @@ std::string UiLinks::Text(const std::string& id) { return GetText ? GetText(id) 
 
 bool UiLinks::Done(const std::string& key) { return IsDo ? IsDo(key) : DataMgr::IsDo(key); }
 
+namespace {
+std::set<std::string>& Warned() {
+  static std::set<std::string> names;
+  return names;
+}
+}  // namespace
+
+void UiLinks::WarnUnset(const char* name) {
+  if (Warned().insert(name).second)
+    engine::LogWarning(std::string("UiLinks::") + name + " is not set yet: the tap takes its fallback");
+}
+
 void UiLinks::Reset() {
+  Warned().clear();
   GetText = nullptr;
   IsDo = nullptr;
   StartChat = nullptr;

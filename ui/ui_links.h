@@ -43,8 +43,19 @@ struct UiLinks {
   static inline std::function<int(engine::Component*)> OperationValue;
   static inline std::function<bool(engine::Component*)> LockSolved;
 
-  // Forgets every link (tests).
+  // Forgets every link and the warnings given (tests).
   static void Reset();
+
+  // True when the link is set. An upward link the game has not set yet (the operation kinds,
+  // the common dialog, the phone) is logged as a warning naming it, once per link, and the
+  // caller takes its fallback.
+  template <class F>
+  static bool Linked(const F& link, const char* name) {
+    if (link) return true;
+    WarnUnset(name);
+    return false;
+  }
+  static void WarnUnset(const char* name);
 
   // The calls with their fallbacks.
   static std::string Text(const std::string& id);

@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -34,6 +36,9 @@ class Component : public Object {
 
   // Called on every component of an object whose parent changed.
   virtual void OnTransformParentChanged() {}
+  // The class the type registry knows this component by (its own, unless it changes kind
+  // in place as an object's transform does).
+  virtual std::type_index RegistryType() const { return std::type_index(typeid(*this)); }
 
  private:
   friend class GameObject;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -49,15 +50,7 @@ size_t MainThread::Drain() {
     std::lock_guard<std::mutex> lock(q.mutex);
     batch.swap(q.items);
   }
-  for (auto& work : batch) {
-    try {
-      work();
-    } catch (const std::exception& e) {
-      LogError(std::string("Main-thread work failed: ") + e.what());
-    } catch (...) {
-      LogError("Main-thread work failed with an unknown exception");
-    }
-  }
+  for (auto& work : batch) Guard("main-thread work", nullptr, work);
   return batch.size();
 }
 
@@ -112,13 +105,7 @@ void WorkerPool::Loop() {
     jobs_.pop_front();
     ++running_;
     lock.unlock();
-    try {
-      job();
-    } catch (const std::exception& e) {
-      LogError(std::string("Background work failed: ") + e.what());
-    } catch (...) {
-      LogError("Background work failed with an unknown exception");
-    }
+    Guard("background work", "a worker thread", job);
     lock.lock();
     --running_;
     if (jobs_.empty() && running_ == 0) idle_.notify_all();

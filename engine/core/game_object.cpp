@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) { MakeTransform(); }
 
 GameObject::~GameObject() {
   for (Component* c : components_) delete c;
@@ -49,7 +50,7 @@ void GameObject::SetParent(GameObject* parent) {
   else if (!wasActive && nowActive) world_->ActivateTree(this);
   std::vector<Ref<Component>> comps(components_.begin(), components_.end());
   for (auto& c : comps)
-    if (c) c->OnTransformParentChanged();
+    if (Component* comp = c.Get()) Guard("OnTransformParentChanged", comp, [comp] { comp->OnTransformParentChanged(); });
 }
 
 int GameObject::GetSiblingIndex() const {
@@ -116,11 +117,7 @@ bool GameObject::SendMessage(std::string_view method, const MethodArg& arg) {
     const MethodInfo* m = type ? type->FindMethod(method) : nullptr;
     if (!m) continue;
     received = true;
-    try {
-      m->invoke(*c, arg);
-    } catch (const std::exception& e) {
-      LogError("SendMessage " + std::string(method) + " on " + name_ + " failed: " + e.what());
-    }
+    Guard("SendMessage " + std::string(method), c, [&] { m->invoke(*c, arg); });
   }
   return received;
 }

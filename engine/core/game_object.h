@@ -9,6 +9,20 @@ namespace engine {
 
 class World;
 class Transform;
+class RectTransform;
+
+namespace detail {
+// The component as a T, or null. A plain transform is no RectTransform, though every
+// object's transform is made as one (it turns into a rectangle in place).
+template <class T, class C>
+T* ComponentCast(C* c) {
+  T* t = dynamic_cast<T*>(c);
+  if constexpr (std::is_same_v<std::remove_cv_t<T>, RectTransform>) {
+    if (t && !t->isRect()) return nullptr;
+  }
+  return t;
+}
+}  // namespace detail
 
 // An object of the scene tree. The world owns it; everyone else keeps a Ref.
 class GameObject final : public Object {
@@ -33,9 +47,9 @@ class GameObject final : public Object {
   bool keptAcrossLoads() const { return kept_; }
 
   // ---- hierarchy ----
-  // The object's transform, made on first use (a plain Transform; the interface toolkit
-  // turns it into a RectTransform on request). Defined by engine/ui.
-  Transform* transform();
+  // The object's transform, made with it (plain until RectTransform::Of turns it into a
+  // rectangle, the same component either way).
+  Transform* transform() const { return transform_; }
   GameObject* parent() const { return parent_; }
   // Moves this object under `parent` (null: to the roots), as its last child.
   void SetParent(GameObject* parent);
@@ -69,7 +83,7 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (Component* c : components_)
-      if (auto t = dynamic_cast<T*>(c)) return t;
+      if (auto t = detail::ComponentCast<T>(c)) return t;
     return nullptr;
   }
   Component* GetComponent(const TypeInfo& type) const;
@@ -77,7 +91,7 @@ class GameObject final : public Object {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (Component* c : components_)
-      if (auto t = dynamic_cast<T*>(c)) out.push_back(t);
+      if (auto t = detail::ComponentCast<T>(c)) out.push_back(t);
     return out;
   }
   // Self first, then descendants depth first; inactive objects only when asked.
@@ -95,7 +109,7 @@ class GameObject final : public Object {
     std::vector<T*> out;
     Walk(includeInactive, [&](const GameObject& g) {
       for (Component* c : g.components_)
-        if (auto t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto t = detail::ComponentCast<T>(c)) out.push_back(t);
       return true;
     });
     return out;
@@ -129,6 +143,7 @@ class GameObject final : public Object {
   friend class Transform;
   friend class RectTransform;
   explicit GameObject(World& world, std::string name);
+  void MakeTransform();
   void Attach(Component* c);
   // Visits this object and its descendants depth first until `visit` returns false.
   template <class F>
@@ -169,7 +184,7 @@ void TypeRegistryAccess::Init(TypeInfo& info, std::string_view name) {
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
     info.create_ = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
   if constexpr (std::is_same_v<T, Component>) info.isInstance_ = [](const Component&) { return true; };
-  else info.isInstance_ = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+  else info.isInstance_ = [](const Component& c) { return detail::ComponentCast<const T>(&c) != nullptr; };
 }
 
 template <class T, class Base>

@@ -67,18 +67,23 @@ class Ref {
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
 
-  // Two handles are equal when they name the same object; dead handles equal null.
+  // Two handles are equal when they were made from the same object, alive or not, so
+  // equality agrees with the hash and a container keyed by handles survives a death.
+  // A dead handle still equals null and reads null.
   template <class U>
   bool operator==(const Ref<U>& o) const {
-    const Object* a = Get();
-    const Object* b = o.Get();
-    return a == b;
+    return Key() == o.Key();
   }
   bool operator==(std::nullptr_t) const { return Get() == nullptr; }
-  bool operator==(const T* p) const { return Get() == p; }
+  // A raw pointer names a live object (or none).
+  bool operator==(const T* p) const {
+    if (!p) return Get() == nullptr;
+    const Object* base = p;
+    return slot_ == base->slot_ && generation_ == base->generation_;
+  }
 
   void Reset() { slot_ = 0, generation_ = 0; }
-  // Identity of the slot, stable even after death (for maps keyed by owner).
+  // Identity of the object named, stable after its death (0 for null).
   uint64_t Key() const { return (uint64_t(slot_) << 32) | generation_; }
 
  private:

@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -12,19 +13,17 @@ namespace {
 constexpr double kTimeEpsilon = 1e-7;
 }
 
+std::string RoutineRunner::RoutineName(const Entry& e) {
+  return e.name.empty() ? "#" + std::to_string(e.id) : e.name;
+}
+
 void AsyncOperation::Complete() {
   if (done_) return;
   done_ = true;
   progress_ = 1.0f;
   auto callbacks = std::move(completed_);
   completed_.clear();
-  for (auto& cb : callbacks) {
-    try {
-      cb(*this);
-    } catch (const std::exception& e) {
-      LogError(std::string("Completion callback failed: ") + e.what());
-    }
-  }
+  for (auto& cb : callbacks) Guard("a completion callback", "an asynchronous operation", [&] { cb(*this); });
 }
 
 void AsyncOperation::Drop() {
@@ -35,7 +34,7 @@ void AsyncOperation::Drop() {
 
 void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> fn) {
   if (!fn) return;
-  if (done_) fn(*this);
+  if (done_) Guard("a completion callback", "an asynchronous operation", [&] { fn(*this); });
   else completed_.push_back(std::move(fn));
 }
 
@@ -54,18 +53,21 @@ Routine::~Routine() {
 bool Routine::ChildAwaiter::await_suspend(Handle parent) {
   auto& p = parent.promise();
   if (!p.runner || !p.owner) return false;
-  RoutineHandle child = p.runner->Start(p.owner, std::move(this->child));
-  if (!child.IsRunning()) return false;  // finished in its first step: go on at once
-  p.wait = RoutineWait{RoutineWait::Kind::Routine, 0, 0, child.id(), nullptr, nullptr};
+  RoutineHandle started = p.runner->Start(p.owner, std::move(child));
+  if (!started.IsRunning()) return false;  // finished in its first step: go on at once
+  p.wait = RoutineWait{RoutineWait::Kind::Routine, 0, 0, started.id(), nullptr, nullptr};
   return true;
 }
 
 bool RoutineHandle::IsRunning() const {
-  World* w = World::Current();
-  return id_ != 0 && w && w->routines().IsRunning(id_);
+  auto runner = runner_.lock();
+  return id_ != 0 && runner && runner->IsRunning(id_);
 }
 
-RoutineRunner::~RoutineRunner() { Clear(); }
+RoutineRunner::~RoutineRunner() {
+  self_.reset();
+  Clear();
+}
 
 RoutineHandle RoutineRunner::Start(Behaviour* owner, Routine routine, std::string name) {
   if (!owner || !routine || clearing_) return {};
@@ -86,7 +88,7 @@ RoutineHandle RoutineRunner::Start(Behaviour* owner, Routine routine, std::strin
   const uint64_t id = e.id;
   Resume(e);  // the first step runs now, up to its first wait
   if (depth_ == 0) Collect();
-  return RoutineHandle(id);
+  return RoutineHandle(self_, id);
 }
 
 void RoutineRunner::Kill(Entry& e) {
@@ -147,16 +149,8 @@ void RoutineRunner::Resume(Entry& e) {
   e.running = false;
   if (e.handle.done()) {
     if (auto error = e.handle.promise().error) {
-      std::string what = "unknown exception";
-      try {
-        std::rethrow_exception(error);
-      } catch (const std::exception& ex) {
-        what = ex.what();
-      } catch (...) {
-      }
-      Behaviour* b = e.owner.Get();
-      LogError("Routine " + (e.name.empty() ? std::string("#") + std::to_string(e.id) : e.name) + " of " +
-               (b ? b->name() + " (" + b->TypeName() + ")" : std::string("a destroyed object")) + " ended by an exception: " + what);
+      // The coroutine caught it already: rethrown inside the guard, so it reads as any hook's.
+      Guard("routine " + RoutineName(e), e.owner.Get(), [&] { std::rethrow_exception(error); });
     }
     Kill(e);
   } else if (e.alive) {
@@ -182,10 +176,7 @@ void RoutineRunner::Walk(bool endOfFrame) {
     if (endOfFrame) {
       ready = e.handle.promise().wait.kind == RoutineWait::Kind::EndOfFrame;
     } else {
-      try {
-        ready = Ready(e);
-      } catch (const std::exception& ex) {
-        LogError("Routine " + e.name + " wait condition failed: " + ex.what());
+      if (!Guard("the wait of routine " + RoutineName(e), e.owner.Get(), [&] { ready = Ready(e); })) {
         Kill(e);
         continue;
       }

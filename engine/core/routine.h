@@ -95,16 +95,18 @@ struct Routine::ChildAwaiter {
 };
 inline Routine::ChildAwaiter Routine::operator co_await() && { return ChildAwaiter{std::move(*this)}; }
 
-// The handle of a started routine (what StartCoroutine returns).
+// The handle of a started routine (what StartCoroutine returns). It asks the runner that
+// started it, whichever world is current, and reads as stopped once that world is gone.
 class RoutineHandle {
  public:
   RoutineHandle() = default;
-  explicit RoutineHandle(uint64_t id) : id_(id) {}
+  RoutineHandle(std::weak_ptr<const RoutineRunner> runner, uint64_t id) : runner_(std::move(runner)), id_(id) {}
   uint64_t id() const { return id_; }
   bool IsRunning() const;
   explicit operator bool() const { return IsRunning(); }
 
  private:
+  std::weak_ptr<const RoutineRunner> runner_;
   uint64_t id_ = 0;
 };
 
@@ -174,6 +176,7 @@ class RoutineRunner {
     bool alive = true;
     bool running = false;
   };
+  static std::string RoutineName(const Entry& e);
   bool Ready(Entry& e);
   void Resume(Entry& e);
   void Arm(Entry& e);
@@ -183,6 +186,8 @@ class RoutineRunner {
   void Collect();
 
   World& world_;
+  // What handles watch: expires with the runner (it owns nothing).
+  std::shared_ptr<const RoutineRunner> self_{this, [](const RoutineRunner*) {}};
   std::vector<std::unique_ptr<Entry>> entries_;
   std::unordered_map<uint64_t, Entry*> byId_;
   uint64_t nextId_ = 0;

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/core/guard.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -20,13 +20,16 @@ class Signal {
   void Remove(Id id) {
     for (auto& l : listeners_)
       if (l.id == id) l.fn = nullptr;
+    Prune();
   }
   void RemoveOwner(const Object* owner) {
     for (auto& l : listeners_)
       if (l.owned && l.owner.Get() == owner) l.fn = nullptr;
+    Prune();
   }
   void Clear() {
     for (auto& l : listeners_) l.fn = nullptr;
+    Prune();
   }
   size_t Count() const {
     size_t n = 0;
@@ -40,15 +43,16 @@ class Signal {
     ++depth_;
     for (size_t i = 0; i < n; ++i) {
       if (!Live(listeners_[i])) continue;
-      auto fn = listeners_[i].fn;  // the listener may remove itself
-      try {
-        fn(args...);
-      } catch (const std::exception& e) {
-        LogError(std::string("Listener failed: ") + e.what());
-      }
+      // Listeners may be added meanwhile (the vector grows): run from a stable copy.
+      const Listener& l = listeners_[i];
+      auto fn = l.fn;
+      Guard("a signal listener", l.owned ? l.owner.Get() : nullptr, [&] { fn(args...); });
     }
-    if (--depth_ == 0) std::erase_if(listeners_, [this](const Listener& l) { return !Live(l); });
+    --depth_;
+    Prune();
   }
+  // Listeners held, dead ones included until the next change (tests read it).
+  size_t Held() const { return listeners_.size(); }
 
  private:
   struct Listener {
@@ -58,8 +62,13 @@ class Signal {
     std::function<void(Args...)> fn;
   };
   static bool Live(const Listener& l) { return l.fn && (!l.owned || l.owner); }
+  // Drops removed listeners and those whose owner died; never while listeners run.
+  void Prune() {
+    if (depth_ == 0) std::erase_if(listeners_, [](const Listener& l) { return !Live(l); });
+  }
   Id Push(Ref<Object> owner, bool owned, std::function<void(Args...)> fn) {
     if (!fn) return 0;
+    Prune();  // a signal that never fires must not gather the listeners of dead owners
     listeners_.push_back({++nextId_, owner, owned, std::move(fn)});
     return nextId_;
   }

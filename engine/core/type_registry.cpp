@@ -45,18 +45,16 @@ TypeRegistry& TypeRegistry::Instance() {
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
-  for (const auto& t : types_)
-    if (t->name_ == name) return t.get();
-  return nullptr;
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) const {
-  for (const auto& t : types_)
-    if (t->type_ == type) return t.get();
-  return nullptr;
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
 }
 
-const TypeInfo* TypeRegistry::TypeOf(const Component& c) const { return Find(std::type_index(typeid(c))); }
+const TypeInfo* TypeRegistry::TypeOf(const Component& c) const { return Find(c.RegistryType()); }
 
 std::vector<const TypeInfo*> TypeRegistry::All() const {
   std::vector<const TypeInfo*> out;
@@ -70,8 +68,11 @@ const TypeInfo* TypeRegistry::Register(std::unique_ptr<TypeInfo> info) {
       LogError("Type registry: two classes registered under the name " + info->name_ + "; the second is ignored");
     return existing;
   }
+  const TypeInfo* added = info.get();
+  byName_.emplace(added->name_, added);
+  byType_.emplace(added->type_, added);  // a class registered under two names keeps the first
   types_.push_back(std::move(info));
-  return types_.back().get();
+  return added;
 }
 
 namespace detail {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -239,7 +240,13 @@ class TypeRegistry {
   const TypeInfo* Register(std::unique_ptr<TypeInfo> info);
 
  private:
-  std::vector<std::unique_ptr<TypeInfo>> types_;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
+  };
+  std::vector<std::unique_ptr<TypeInfo>> types_;  // in registration order
+  std::unordered_map<std::string, const TypeInfo*, NameHash, std::equal_to<>> byName_;
+  std::unordered_map<std::type_index, const TypeInfo*> byType_;
 };
 
 template <class T>

@@ -8,7 +8,9 @@
 #include <filesystem>
 
 #include "engine/core/dispatcher.h"
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 namespace {
@@ -22,6 +24,29 @@ std::vector<std::function<void()>>& GlobalBefore() {
 std::vector<std::function<void()>>& GlobalAfter() {
   static std::vector<std::function<void()>> hooks;
   return hooks;
+}
+
+// Makes a world current for a frame or a scene load and restores the previous one after.
+class CurrentWorldScope {
+ public:
+  explicit CurrentWorldScope(World& world) : saved_(g_current) { g_current = &world; }
+  ~CurrentWorldScope() { g_current = saved_; }
+  CurrentWorldScope(const CurrentWorldScope&) = delete;
+  CurrentWorldScope& operator=(const CurrentWorldScope&) = delete;
+
+ private:
+  World* saved_;
+};
+
+const char* FramePhaseName(FramePhase phase) {
+  switch (phase) {
+    case FramePhase::Input: return "an input frame hook";
+    case FramePhase::Tweens: return "a tween frame hook";
+    case FramePhase::Animation: return "an animation frame hook";
+    case FramePhase::Render: return "a render frame hook";
+    case FramePhase::Draw: return "a draw frame hook";
+  }
+  return "a frame hook";
 }
 
 double SteadyNow() {
@@ -95,8 +120,7 @@ void World::RunFrame() {
 }
 
 void World::Frame(double unscaledDelta) {
-  World* saved = g_current;
-  g_current = this;
+  CurrentWorldScope scope(*this);
   time_.frameCount++;
   time_.unscaledDeltaTime = unscaledDelta;
   time_.deltaTime = unscaledDelta * time_.timeScale;
@@ -117,42 +141,34 @@ void World::Frame(double unscaledDelta) {
   RunHooks(FramePhase::Draw);
   routines_->TickEndOfFrame();
   RunDestroys();
-  g_current = saved;
 }
 
 void World::RunHooks(FramePhase phase) {
-  // Hooks added while running wait for the next frame.
+  // Hooks added while running wait for the next frame; removed ones are erased after the walk.
   const size_t n = hooks_.size();
-  for (size_t i = 0; i < n && i < hooks_.size(); ++i) {
-    if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
-    auto fn = hooks_[i].fn;  // a hook may remove itself
-    try {
-      fn();
-    } catch (const std::exception& e) {
-      LogError(std::string("Frame hook failed: ") + e.what());
-    }
+  ++hookDepth_;
+  for (size_t i = 0; i < n; ++i) {
+    Hook& h = *hooks_[i];
+    if (h.phase != phase || h.removed) continue;
+    Guard(FramePhaseName(phase), nullptr, h.fn);
+  }
+  if (--hookDepth_ == 0 && hooksRemoved_) {
+    std::erase_if(hooks_, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+    hooksRemoved_ = false;
   }
 }
 
 int World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
-  hooks_.push_back({++nextHookId_, phase, std::move(hook)});
+  if (!hook) return 0;
+  hooks_.push_back(std::make_unique<Hook>(Hook{++nextHookId_, phase, false, std::move(hook)}));
   return nextHookId_;
 }
 
 void World::RemoveFrameHook(int id) {
-  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
-}
-
-template <class F>
-void World::Guard(const Component* owner, const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    LogError(std::string("Exception in ") + what + " of " + (owner ? owner->name() + " (" + owner->TypeName() + ")" : "?") +
-             ": " + e.what());
-  } catch (...) {
-    LogError(std::string("Unknown exception in ") + what + " of " + (owner ? owner->name() : "?"));
-  }
+  for (auto& h : hooks_)
+    if (h->id == id) h->removed = true;
+  if (hookDepth_ > 0) hooksRemoved_ = true;  // the running hook stays alive until the walk ends
+  else std::erase_if(hooks_, [](const std::unique_ptr<Hook>& h) { return h->removed; });
 }
 
 void World::RunStarts() {
@@ -163,7 +179,7 @@ void World::RunStarts() {
     b->pendingStart_ = false;
     if (b->started_ || !b->enabledCalled_) continue;
     b->started_ = true;
-    Guard(b, "Start", [b] { b->Start(); });
+    Guard("Start", b, [b] { b->Start(); });
     // Start may have disabled or destroyed it; pendingStart_ entries are cleared on destroy.
     if (pendingStart_[i] == b && b->enabledCalled_) {
       if (!b->noUpdate_) AddToList(updates_, b, false);
@@ -178,8 +194,8 @@ void World::RunUpdates(std::vector<Behaviour*>& list, bool late) {
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = list[i];
     if (!b) continue;
-    if (late) Guard(b, "LateUpdate", [b] { b->LateUpdate(); });
-    else Guard(b, "Update", [b] { b->Update(); });
+    if (late) Guard("LateUpdate", b, [b] { b->LateUpdate(); });
+    else Guard("Update", b, [b] { b->Update(); });
     if (list[i] == b && (late ? b->noLateUpdate_ : b->noUpdate_)) RemoveFromList(list, b, late);
   }
   Compact(list, late);
@@ -226,11 +242,7 @@ void World::RunTimers() {
     any = true;
     if (t.owned && !t.owner) continue;  // its owner is gone
     auto fn = std::move(t.fn);          // timers_ may grow while it runs
-    try {
-      fn();
-    } catch (const std::exception& e) {
-      LogError(std::string("Delayed call failed: ") + e.what());
-    }
+    Guard("delayed call", t.owned ? t.owner.Get() : nullptr, fn);
   }
   if (any) std::erase_if(timers_, [](const Timer& t) { return t.done; });
 }
@@ -367,7 +379,7 @@ void World::DestroyObjectNow(GameObject* go) {
     Behaviour* b = ref.Get();
     if (!b) continue;
     if (b->routineCount_ > 0) routines_->StopAll(b);
-    if (b->awoken_) Guard(b, "OnDestroy", [b] { b->OnDestroy(); });
+    if (b->awoken_) Guard("OnDestroy", b, [b] { b->OnDestroy(); });
   }
   go->Walk(true, [&](const GameObject& g) {
     for (Component* c : g.components_) {
@@ -385,11 +397,15 @@ void World::DestroyObjectNow(GameObject* go) {
 
 void World::DestroyComponentNow(Component* c) {
   if (static_cast<Object*>(c)->destroying_) return;
+  if (c->gameObject_ && static_cast<Component*>(c->gameObject_->transform_) == c) {
+    LogError("The transform of " + c->name() + " cannot be destroyed; destroy its object instead");
+    return;
+  }
   static_cast<Object*>(c)->destroying_ = true;
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
     if (b->enabledCalled_) CallDisable(b);
     if (b->routineCount_ > 0) routines_->StopAll(b);
-    if (b->awoken_) Guard(b, "OnDestroy", [b] { b->OnDestroy(); });
+    if (b->awoken_) Guard("OnDestroy", b, [b] { b->OnDestroy(); });
     RemoveFromList(updates_, b, false);
     RemoveFromList(lateUpdates_, b, true);
     std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
@@ -415,14 +431,14 @@ void World::OnComponentAdded(Component* c) {
 void World::CallAwake(Behaviour* b) {
   if (b->awoken_) return;
   b->awoken_ = true;
-  Guard(b, "Awake", [b] { b->Awake(); });
+  Guard("Awake", b, [b] { b->Awake(); });
 }
 
 void World::CallEnable(Behaviour* b) {
   if (b->enabledCalled_) return;
   b->enabledCalled_ = true;
   Ref<Behaviour> ref(b);
-  Guard(b, "OnEnable", [b] { b->OnEnable(); });
+  Guard("OnEnable", b, [b] { b->OnEnable(); });
   if (!ref || !b->enabledCalled_) return;  // disabled or destroyed inside OnEnable
   if (!b->started_) {
     if (!b->pendingStart_) {
@@ -441,7 +457,7 @@ void World::CallDisable(Behaviour* b) {
   RemoveFromList(updates_, b, false);
   RemoveFromList(lateUpdates_, b, true);
   if (b->routineCount_ > 0) routines_->StopAll(b);
-  Guard(b, "OnDisable", [b] { b->OnDisable(); });
+  Guard("OnDisable", b, [b] { b->OnDisable(); });
 }
 
 void World::ActivateTree(GameObject* go) {
@@ -485,31 +501,23 @@ void World::DeactivateTree(GameObject* go) {
 // ---- scenes and application -----------------------------------------------------------------
 
 void World::LoadFirstScene(const std::function<void()>& build) {
-  World* saved = g_current;
-  g_current = this;
-  auto run = [](const std::function<void()>& hook, const char* when) {
-    try {
-      hook();
-    } catch (const std::exception& e) {
-      LogError(std::string("Scene hook ") + when + " failed: " + e.what());
-    }
-  };
-  for (auto& h : GlobalBefore()) run(h, "before the first scene");
-  for (auto& h : beforeScene_) run(h, "before the first scene");
-  if (build) run(build, "building the first scene");
+  CurrentWorldScope scope(*this);
+  for (auto& h : GlobalBefore()) Guard("a hook before the first scene", nullptr, h);
+  for (auto& h : beforeScene_) Guard("a hook before the first scene", nullptr, h);
+  if (build) Guard("building the first scene", nullptr, build);
   sceneLoaded_ = true;
-  for (auto& h : GlobalAfter()) run(h, "after the first scene");
-  for (auto& h : afterScene_) run(h, "after the first scene");
-  g_current = saved;
+  for (auto& h : GlobalAfter()) Guard("a hook after the first scene", nullptr, h);
+  for (auto& h : afterScene_) Guard("a hook after the first scene", nullptr, h);
 }
 
 void World::LoadScene(const std::function<void()>& build) {
+  CurrentWorldScope scope(*this);
   std::vector<Ref<GameObject>> doomed;
   for (GameObject* r : roots_)
     if (!r->kept_) doomed.emplace_back(r);
   for (auto& ref : doomed)
     if (GameObject* g = ref.Get()) DestroyObjectNow(g);
-  if (build) build();
+  if (build) Guard("building a scene", nullptr, build);
   sceneLoaded_ = true;
 }
 
@@ -533,19 +541,13 @@ void World::SetApplicationPaused(bool paused) {
       return true;
     });
   for (auto& ref : all)
-    if (Behaviour* b = ref.Get()) Guard(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+    if (Behaviour* b = ref.Get()) Guard("OnApplicationPause", b, [b, paused] { b->OnApplicationPause(paused); });
 }
 
 void World::RequestQuit() {
   if (quitRequested_) return;
   quitRequested_ = true;
-  for (auto& h : quitHooks_) {
-    try {
-      h();
-    } catch (const std::exception& e) {
-      LogError(std::string("Quit hook failed: ") + e.what());
-    }
-  }
+  for (auto& h : quitHooks_) Guard("a quit hook", nullptr, h);
 }
 
 double World::RealtimeNow() const { return realClock_ ? SteadyNow() - startClock_ : manualClock_; }

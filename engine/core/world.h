@@ -157,9 +157,6 @@ class World {
   void Link(GameObject* go, GameObject* parent, std::optional<size_t> index = std::nullopt);
   void AddToList(std::vector<Behaviour*>& list, Behaviour* b, bool late);
   void RemoveFromList(std::vector<Behaviour*>& list, Behaviour* b, bool late);
-  // Runs a hook, logging anything it throws with its owner.
-  template <class F>
-  void Guard(const Component* owner, const char* what, F&& f);
 
   struct Timer {
     Ref<Object> owner;
@@ -173,6 +170,7 @@ class World {
   struct Hook {
     int id;
     FramePhase phase;
+    bool removed;
     std::function<void()> fn;
   };
 
@@ -194,8 +192,10 @@ class World {
   size_t lateHoles_ = 0;
   std::vector<Ref<Object>> pendingDestroy_;
   std::vector<Timer> timers_;
-  std::vector<Hook> hooks_;
+  std::vector<std::unique_ptr<Hook>> hooks_;  // stable: a running hook may add or remove hooks
   int nextHookId_ = 0;
+  int hookDepth_ = 0;
+  bool hooksRemoved_ = false;
   std::vector<std::function<void()>> beforeScene_;
   std::vector<std::function<void()>> afterScene_;
   std::vector<std::function<void()>> quitHooks_;

@@ -13,9 +13,7 @@ namespace engine::desktop {
 struct UiRenderer::Item {
   Graphic* graphic = nullptr;
   Camera* camera = nullptr;
-  bool overlay = true;
-  int sortingOrder = 0;
-  int depth = 0;
+  CanvasDrawOrder order;
   bool clipped = false;
   SDL_Rect clip{};
 };
@@ -25,18 +23,6 @@ namespace {
 SDL_Color ToSdl(Color c) {
   auto q = [](float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
   return {q(c.r), q(c.g), q(c.b), q(c.a)};
-}
-
-// The canvas a graphic sorts with: the nearest that sorts on its own, or the root.
-Canvas* SortingCanvas(Canvas* c) {
-  Canvas* found = c;
-  for (GameObject* g = c->gameObject(); g; g = g->parent()) {
-    auto* cv = g->GetComponent<Canvas>();
-    if (!cv || !cv->isActiveAndEnabled()) continue;
-    found = cv;
-    if (cv->overrideSorting) break;
-  }
-  return found;
 }
 
 // Maps the unit square of a rectangle (x right, y up) to window pixels and texture space.
@@ -220,9 +206,7 @@ void UiRenderer::Collect(World& world) {
       Item it;
       it.graphic = g;
       it.camera = canvas->eventCamera();
-      it.overlay = it.camera == nullptr;
-      it.sortingOrder = SortingCanvas(canvas)->sortingOrder;
-      it.depth = depth++;
+      it.order = CanvasDrawOrder::Of(*canvas, depth++);
       it.clipped = clipped;
       it.clip = clip;
       items_.push_back(it);
@@ -253,12 +237,8 @@ void UiRenderer::Collect(World& world) {
     for (GameObject* child : go->children()) self(self, child, childClipped, childClip);
   };
   for (GameObject* r : world.roots()) visit(visit, r, false, SDL_Rect{});
-  // Camera canvases behind overlays, then the sorting order, then the tree.
-  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-    if (a.overlay != b.overlay) return !a.overlay;
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    return a.depth < b.depth;
-  });
+  std::stable_sort(items_.begin(), items_.end(),
+                   [](const Item& a, const Item& b) { return CanvasDrawOrder::Behind(a.order, b.order); });
 }
 
 void UiRenderer::Draw(World& world, int width, int height, Color background) {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/game_object.h"
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -345,12 +346,10 @@ void AnimationSystem::Update() {
       continue;
     }
     if (!b->isActiveAndEnabled()) continue;
-    try {
+    Guard("an animation event", b, [&] {
       if (auto* a = dynamic_cast<Animator*>(b)) a->Tick(a->updateMode == AnimatorUpdateMode::UnscaledTime ? udt : dt);
       else if (auto* l = dynamic_cast<Animation*>(b)) l->Tick(dt);
-    } catch (const std::exception& e) {
-      LogError("Animation event of '" + b->name() + "' failed: " + e.what());
-    }
+    });
   }
   if (dirty_) {
     std::erase_if(items_, [](const Ref<Behaviour>& r) { return !r; });

@@ -5,6 +5,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween.h"
@@ -136,14 +137,10 @@ void RenderPipeline::Render() {
     auto src = RenderTexture::GetTemporary(w, h, 24);
     auto dst = targetTexture(owner->gameObject());
     ImageHook fn = hooks_[i].fn;  // a hook may remove itself
-    try {
-      fn(src, dst);
-    } catch (const std::exception& e) {
-      LogError("Camera image hook of '" + owner->name() + "' failed: " + e.what());
-    }
+    Guard("the camera image hook", owner, [&] { fn(src, dst); });
     RenderTexture::ReleaseTemporary(src);
   }
-  std::erase_if(hooks_, [](const Hook& h) { return !h.fn || !h.owner; });
+  std::erase_if(hooks_, [](const Hook& hook) { return !hook.fn || !hook.owner; });
 }
 
 // ---- particles ----------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -75,7 +76,7 @@ bool ReadArg(const Json* v, ArgKind kind, PersistentCall& call, ReadContext& ctx
 void PersistentCall::Invoke() const {
   Object* t = target.Get();
   if (!t) return;
-  try {
+  Guard("persistent call " + methodName, t, [&] {
     if (!method) {
       if (auto* go = dynamic_cast<GameObject*>(t); go && methodName == "SetActive") {
         const bool* b = std::get_if<bool>(&arg);
@@ -87,9 +88,7 @@ void PersistentCall::Invoke() const {
     if (!c) return;
     if (argKind == ArgKind::Object) method->invoke(*c, MethodArg(objectArg.Get()));
     else method->invoke(*c, arg);
-  } catch (const std::exception& e) {
-    LogError("Persistent call " + methodName + " on " + t->name() + " failed: " + e.what());
-  }
+  });
 }
 
 bool PersistentCall::Make(Component* target, std::string_view method, PersistentCall& out, MethodArg arg) {

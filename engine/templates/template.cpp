@@ -373,7 +373,7 @@ GameObject* CopyTree(GameObject* original, GameObject* parent, bool isRoot, Copy
   if (isRoot || !original->activeSelf()) go->SetActive(false);
   go->SetTag(original->tag());
   Transform* ot = original->transform();
-  Transform* nt = dynamic_cast<RectTransform*>(ot) ? RectTransform::Of(go) : go->transform();
+  Transform* nt = ot->isRect() ? RectTransform::Of(go) : go->transform();
   nt->CopyLocalFrom(*ot);
   job.remap.map[original] = go;
   job.remap.map[ot] = nt;

@@ -24,12 +24,17 @@
 #include "engine/core/asset.h"
 #include "engine/templates/event.h"
 #include "engine/templates/references.h"
-#include "engine/ui/transform.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 
 class Template : public Asset {
  public:
+  Template() = default;
+  // Its nodes point into its own JSON: a copy would point into the original's.
+  Template(const Template&) = delete;
+  Template& operator=(const Template&) = delete;
+
   // Reads a template; faults are logged (and kept in faults()). Null only when the text is
   // not JSON or its root is not an object.
   static std::shared_ptr<Template> Parse(std::string name, std::string_view jsonText);

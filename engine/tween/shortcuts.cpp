@@ -4,7 +4,7 @@
 #include "engine/media/material.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/transform.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 namespace {

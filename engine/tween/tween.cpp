@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween_core.h"
@@ -44,15 +45,9 @@ void TweenCore::Fire(std::function<void()>& slot) {
   if (!slot) return;
   std::function<void()> fn = std::move(slot);
   slot = nullptr;
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    std::string owner = target.object ? target.object->name() : std::string("no target");
-    LogError("Tween callback failed (" + owner + (id.empty() ? "" : ", id " + id) + "): " + e.what());
-  } catch (...) {
-    std::string owner = target.object ? target.object->name() : std::string("no target");
-    LogError("Tween callback failed (" + owner + (id.empty() ? "" : ", id " + id) + ")");
-  }
+  const std::string hook = id.empty() ? std::string("a tween callback") : "a tween callback (id " + id + ")";
+  if (const Object* o = target.object.Get()) Guard(hook, o, fn);
+  else Guard(hook, "a tween without a target", fn);
   if (!slot) slot = std::move(fn);
 }
 

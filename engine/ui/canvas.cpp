@@ -147,6 +147,21 @@ Canvas* Canvas::rootCanvas() {
   return root;
 }
 
+Canvas* Canvas::sortingCanvas() {
+  Canvas* found = this;
+  for (GameObject* g = gameObject(); g; g = g->parent()) {
+    auto* cv = g->GetComponent<Canvas>();
+    if (!cv || !cv->isActiveAndEnabled()) continue;
+    found = cv;
+    if (cv->overrideSorting) break;
+  }
+  return found;
+}
+
+CanvasDrawOrder CanvasDrawOrder::Of(Canvas& canvas, int depth) {
+  return {canvas.eventCamera() == nullptr, canvas.sortingCanvas()->sortingOrder, depth};
+}
+
 Camera* Canvas::eventCamera() {
   Canvas* root = rootCanvas();
   if (root->renderMode == RenderMode::ScreenSpaceOverlay) return nullptr;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
-#include "engine/ui/transform.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 
@@ -57,6 +57,9 @@ class Canvas : public Behaviour {
   // The camera that sees this canvas's events: null for overlay canvases (and for camera
   // canvases without a camera, which then behave as overlays).
   Camera* eventCamera();
+  // The canvas whose sorting order this one's graphics use: the nearest enabled canvas
+  // upward that sorts on its own, else the root.
+  Canvas* sortingCanvas();
 
   // Places and sizes every root screen-space canvas of the current world for the screen.
   static void ForceUpdateCanvases();
@@ -68,6 +71,23 @@ class Canvas : public Behaviour {
 
  private:
   float scaleFactor_ = 1.0f;
+};
+
+// Where a graphic lies in drawing order. Drawing walks it back to front and raycasts front
+// to back, so both read this one rule: camera canvases behind overlays, then the sorting
+// order of the graphic's sorting canvas, then the tree (later siblings in front).
+struct CanvasDrawOrder {
+  bool overlay = true;
+  int sortingOrder = 0;
+  int depth = 0;  // the graphic's index in a depth-first walk of the tree
+
+  static CanvasDrawOrder Of(Canvas& canvas, int depth);
+  // True when `a` is drawn before, so behind, `b`.
+  static bool Behind(const CanvasDrawOrder& a, const CanvasDrawOrder& b) {
+    if (a.overlay != b.overlay) return !a.overlay;
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    return a.depth < b.depth;
+  }
 };
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, ConstantPhysicalSize };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/ui/graphic.h"
 
@@ -14,13 +15,7 @@ bool ExecuteEvents::ShouldSend(const Component* c) {
 }
 
 void ExecuteEvents::Guard(const Component* c, const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    LogError("Pointer event handler of " + c->name() + " (" + c->TypeName() + ") failed: " + e.what());
-  } catch (...) {
-    LogError("Pointer event handler of " + c->name() + " (" + c->TypeName() + ") failed");
-  }
+  engine::Guard("a pointer event handler", c, fn);
 }
 
 // ---- the event system -------------------------------------------------------------------------
@@ -92,21 +87,8 @@ void EventSystem::Process() {
 namespace {
 struct Candidate {
   RaycastResult result;
-  bool overlay;
+  CanvasDrawOrder order;
 };
-
-// The canvas whose sorting order a graphic draws with: the nearest that sorts on its own, or
-// the root.
-Canvas* SortingCanvas(Canvas* c) {
-  Canvas* found = c;
-  for (GameObject* g = c->gameObject(); g; g = g->parent()) {
-    auto* cv = g->GetComponent<Canvas>();
-    if (!cv || !cv->isActiveAndEnabled()) continue;
-    found = cv;
-    if (cv->overrideSorting) break;
-  }
-  return found;
-}
 }  // namespace
 
 void EventSystem::RaycastAll(const PointerEventData& e, std::vector<RaycastResult>& results) const {
@@ -134,11 +116,11 @@ void EventSystem::RaycastAll(const PointerEventData& e, std::vector<RaycastResul
       if (!rt->rect().Contains({local.x, local.y})) continue;
       if (!g->Raycast(pos, cam)) continue;
       Candidate h;
-      h.overlay = cam == nullptr;
+      h.order = CanvasDrawOrder::Of(*canvas, depth);
       h.result.gameObject = go;
       h.result.eventCamera = cam;
       h.result.depth = depth;
-      h.result.sortingOrder = SortingCanvas(canvas)->sortingOrder;
+      h.result.sortingOrder = h.order.sortingOrder;
       h.result.screenPosition = pos;
       h.result.worldPosition = world;
       if (cam && cam->gameObject()) h.result.distance = Vector3::Distance(cam->gameObject()->transform()->position(), world);
@@ -149,12 +131,9 @@ void EventSystem::RaycastAll(const PointerEventData& e, std::vector<RaycastResul
   };
   std::vector<GameObject*> roots(world_.roots().begin(), world_.roots().end());
   for (GameObject* r : roots) visit(visit, r);
-  // Overlays draw over camera canvases; then the sorting order; then drawing order.
-  std::stable_sort(hits.begin(), hits.end(), [](const Candidate& a, const Candidate& b) {
-    if (a.overlay != b.overlay) return a.overlay;
-    if (a.result.sortingOrder != b.result.sortingOrder) return a.result.sortingOrder > b.result.sortingOrder;
-    return a.result.depth > b.result.depth;
-  });
+  // Front first: the reverse of drawing order.
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const Candidate& a, const Candidate& b) { return CanvasDrawOrder::Behind(b.order, a.order); });
   for (auto& h : hits) {
     h.result.index = static_cast<int>(results.size());
     results.push_back(std::move(h.result));

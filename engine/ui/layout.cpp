@@ -27,7 +27,7 @@ std::vector<RectTransform*> LayoutChildren(const GameObject* go) {
   std::vector<RectTransform*> out;
   for (GameObject* c : go->children()) {
     if (!c->activeInHierarchy()) continue;
-    auto* rt = dynamic_cast<RectTransform*>(c->transform());
+    auto* rt = RectTransform::Cast(c->transform());
     if (!rt) continue;
     if (auto* le = ElementOf(c); le && le->ignoreLayout) continue;
     out.push_back(rt);

@@ -40,7 +40,7 @@ bool UiTestDriver::ScreenPointOf(const GameObject* go, Vector2& out) {
   Canvas::ForceUpdateCanvases();
   Transform* t = const_cast<GameObject*>(go)->transform();
   Vector3 world = t->position();
-  if (auto* rt = dynamic_cast<RectTransform*>(t)) {
+  if (auto* rt = RectTransform::Cast(t)) {
     const Rect r = rt->rect();
     world = rt->TransformPoint({r.center().x, r.center().y, 0});
   }

@@ -8,4 +8,4 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/test_driver.h"
-#include "engine/ui/transform.h"
+#include "engine/core/transform.h"

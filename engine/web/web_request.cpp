@@ -82,6 +82,11 @@ void WWWForm::AddField(std::string_view name, std::string_view value) {
 WebRequest::WebRequest(Method method, std::string url, std::string body)
     : method_(method), url_(std::move(url)), body_(std::move(body)) {}
 
+std::string WebRequest::LoggedUrl(const std::string& url) {
+  const size_t cut = url.find_first_of("?#");
+  return cut == std::string::npos ? url : url.substr(0, cut) + "?...";
+}
+
 WebRequest::~WebRequest() {
   if (easy_) curl_easy_cleanup(static_cast<CURL*>(easy_));
   if (headerList_) curl_slist_free_all(static_cast<curl_slist*>(headerList_));
@@ -103,11 +108,11 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string url, const WWWForm& for
 
 void WebRequest::SetRequestHeader(std::string name, std::string value) {
   if (sent_) {
-    LogWarning("Header \"" + name + "\" set on a request already sent to " + url_);
+    LogWarning("Header \"" + name + "\" set on a request already sent to " + LoggedUrl(url_));
     return;
   }
   if (name.empty() || HasLineBreak(name) || HasLineBreak(value) || name.find(':') != std::string::npos) {
-    LogWarning("Refused a malformed request header for " + url_);
+    LogWarning("Refused a malformed request header for " + LoggedUrl(url_));
     return;
   }
   for (auto& [n, v] : headers_) {

@@ -50,6 +50,8 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
 
   Method method() const { return method_; }
   const std::string& url() const { return url_; }
+  // The address as log lines may show it: query strings may carry tokens and signatures.
+  static std::string LoggedUrl(const std::string& url);
   const std::string& body() const { return body_; }
 
   // Sets or replaces (by name, ignoring case) a header. A name or value holding a line

@@ -14,7 +14,7 @@ namespace Q_SDK {
 
 class DownModel {
  public:
-  DownModel(std::string url, std::string savePath) : url(std::move(url)), savePath(std::move(savePath)) {}
+  DownModel(std::string address, std::string path) : url(std::move(address)), savePath(std::move(path)) {}
   // Fetches the address and writes the body to the save path (atomically) on success.
   engine::Routine StartDown();
   float GetProcess() const { return process; }

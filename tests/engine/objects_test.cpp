@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/engine.h"
@@ -243,3 +245,69 @@ TEST_F(ObjectsTest, TimeScaleScalesDeltaButNotRealTime) {
 }
 
 }  // namespace
+
+// Handles are keys: equality and hashing agree on the object named, alive or dead.
+TEST_F(ObjectsTest, HandlesKeySetsAndMapsAcrossTheDeathOfTheirObjects) {
+  engine::Ref<GameObject> a(GameObject::Create("A"));
+  engine::Ref<GameObject> b(GameObject::Create("B"));
+  std::unordered_set<engine::Ref<GameObject>> set{a, b};
+  std::unordered_map<engine::Ref<GameObject>, int> map{{a, 1}, {b, 2}};
+  engine::DestroyImmediate(a.Get());
+  engine::DestroyImmediate(b.Get());
+  EXPECT_TRUE(a == nullptr);
+  EXPECT_EQ(a.Get(), nullptr);
+  EXPECT_FALSE(a == b) << "two dead handles still name two objects";
+  EXPECT_EQ(set.size(), 2u);
+  EXPECT_EQ(set.count(a), 1u);
+  EXPECT_EQ(set.erase(b), 1u);
+  EXPECT_EQ(map.at(a), 1);
+  EXPECT_EQ(map.at(b), 2);
+  // A new object may take a dead one's slot; its handle is a different key.
+  engine::Ref<GameObject> c(GameObject::Create("C"));
+  EXPECT_FALSE(c == a);
+  EXPECT_FALSE(c == b);
+  EXPECT_EQ(map.count(c), 0u);
+  map[c] = 3;
+  EXPECT_EQ(map.size(), 3u);
+  EXPECT_TRUE(engine::Ref<GameObject>() == engine::Ref<GameObject>(nullptr));
+  EXPECT_TRUE(c == c.Get());
+  EXPECT_TRUE(engine::Ref<engine::Object>(c) == c) << "a base handle names the same object";
+}
+
+// A routine's handle answers for its own world, whichever world is current.
+TEST_F(ObjectsTest, RoutineHandleAsksTheWorldThatStartedIt) {
+  class Host : public Behaviour {};
+  auto* host = GameObject::Create("Host")->AddComponent<Host>();
+  auto forever = []() -> engine::Routine {
+    for (;;) co_await engine::NextFrame();
+  };
+  engine::RoutineHandle h = host->StartCoroutine(forever());
+  EXPECT_TRUE(h.IsRunning());
+  {
+    testing_support::TempDir other;
+    engine::World second(testing_support::OptionsFor(other.path()));
+    EXPECT_EQ(engine::World::Current(), &second);
+    EXPECT_TRUE(h.IsRunning()) << "another current world does not hide it";
+    engine::RoutineHandle there = GameObject::Create("There")->AddComponent<Host>()->StartCoroutine(forever());
+    EXPECT_TRUE(there.IsRunning());
+    host->StopCoroutine(h);
+    EXPECT_FALSE(h.IsRunning());
+    h = there;
+  }
+  EXPECT_FALSE(h.IsRunning()) << "its world is gone";
+}
+
+// A signal that never fires does not gather the listeners of dead owners.
+TEST_F(ObjectsTest, SignalDropsDeadListenersWithoutFiring) {
+  engine::Signal<> signal;
+  for (int i = 0; i < 10; ++i) {
+    auto* go = GameObject::Create("Owner");
+    signal.Add(engine::Ref<engine::Object>(go), [] {});
+    engine::DestroyImmediate(go);
+  }
+  EXPECT_EQ(signal.Count(), 0u);
+  EXPECT_LE(signal.Held(), 1u);
+  auto id = signal.Add([] {});
+  signal.Remove(id);
+  EXPECT_EQ(signal.Held(), 0u);
+}

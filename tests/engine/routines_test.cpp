@@ -64,9 +64,9 @@ TEST_P(ScaledWaitTest, EndsAfterTheRightNumberOfFrames) {
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledWaitTest,
                          ::testing::Values(ScaledCase{1, false, 10}, ScaledCase{2, false, 5}, ScaledCase{0, false, -1},
                                            ScaledCase{0, true, 10}, ScaledCase{2, true, 10}, ScaledCase{0.5, false, 20}),
-                         [](const auto& info) {
-                           return std::string(info.param.realtime ? "Realtime" : "Scaled") + "_x" +
-                                  std::to_string(static_cast<int>(info.param.scale * 10)) + "tenths";
+                         [](const auto& test) {
+                           return std::string(test.param.realtime ? "Realtime" : "Scaled") + "_x" +
+                                  std::to_string(static_cast<int>(test.param.scale * 10)) + "tenths";
                          });
 
 TEST_F(RoutinesTest, NextFrameAndPredicateWaitsHoldUnderZeroTimeScale) {

@@ -262,8 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "(root) > Holder.m_Target: no Target on \"\""},
         FaultCase{"unknown node key",
                   R"({"name": "R", "children": [ { "name": "A", "colour": 1 }, )" GOOD "]}", "A: unknown key \"colour\""}),
-    [](const ::testing::TestParamInfo<FaultCase>& info) {
-      std::string n = info.param.what;
+    [](const ::testing::TestParamInfo<FaultCase>& test) {
+      std::string n = test.param.what;
       for (char& ch : n)
         if (ch == ' ') ch = '_';
       return n;

@@ -15,7 +15,7 @@ class Dragger : public engine::Behaviour, public engine::IBeginDragHandler, publ
   int begins = 0, drags = 0, ends = 0;
 
   engine::Vector2 Local(const engine::PointerEventData& e) {
-    auto* parent = dynamic_cast<engine::RectTransform*>(engine::RectTransform::Of(gameObject())->parent());
+    auto* parent = engine::RectTransform::Cast(engine::RectTransform::Of(gameObject())->parent());
     engine::Vector2 p;
     engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(parent, e.position, e.pressEventCamera(), p);
     return p;
@@ -107,6 +107,40 @@ TEST_F(PointerTest, CanvasSortingOrderBeatsSiblingOrder) {
   driver.Tap(centre);
   EXPECT_EQ(high, 1);
   EXPECT_EQ(low, 0);
+}
+
+// Raycasts answer front first in exactly the reverse of the order drawing uses.
+TEST_F(PointerTest, RaycastsRunFrontToBackInTheDrawingOrder) {
+  struct Layer {
+    const char* name;
+    bool override;
+    int order;
+  };
+  for (const Layer& l : {Layer{"Sorted9", true, 9}, Layer{"Plain", false, 40}, Layer{"Sorted2", true, 2}}) {
+    GameObject* go = fx.world().CreateGameObject(l.name, root);
+    RectTransform::Of(go);
+    auto* canvas = go->AddComponent<engine::Canvas>();
+    canvas->overrideSorting = l.override;
+    canvas->sortingOrder = l.order;
+    Box((std::string(l.name) + "/A").c_str(), go, {0, 0}, {300, 300});
+    Box((std::string(l.name) + "/B").c_str(), go, {10, 0}, {300, 300});
+  }
+  Box("Free", root, {0, 0}, {300, 300});
+  auto* events = fx.world().FindService<engine::EventSystem>();
+  ASSERT_NE(events, nullptr);
+  const auto hits = events->RaycastAll(centre);
+  ASSERT_EQ(hits.size(), 7u);
+  std::vector<engine::CanvasDrawOrder> orders;
+  for (const auto& h : hits) {
+    auto* image = h.gameObject->GetComponent<Image>();
+    ASSERT_NE(image, nullptr);
+    orders.push_back(engine::CanvasDrawOrder::Of(*image->canvas(), h.depth));
+  }
+  for (size_t i = 1; i < orders.size(); ++i)
+    EXPECT_TRUE(engine::CanvasDrawOrder::Behind(orders[i], orders[i - 1])) << "hit " << i << " is drawn behind hit " << i - 1;
+  EXPECT_EQ(hits.front().gameObject->name(), "Sorted9/B");
+  EXPECT_EQ(hits[4].gameObject->name(), "Free") << "a canvas that does not sort on its own draws with the root";
+  EXPECT_EQ(hits.back().gameObject->name(), "Plain/A");
 }
 
 TEST_F(PointerTest, CanvasGroupRules) {

@@ -202,11 +202,13 @@ TEST_F(WebRequestsTest, RoutinesAwaitARequest) {
 TEST_F(WebRequestsTest, MalformedHeadersAndOtherSchemesAreRefused) {
   engine::LogCapture logs;
   server_.On("/echo", HttpTestServer::Reply(200, "ok"));
-  auto r = WebRequest::Get(server_.Url("/echo"));
+  auto r = WebRequest::Get(server_.Url("/echo") + "?token=secret");
   r->SetRequestHeader("X-Evil", "a\r\nX-Injected: 1");
   r->SetRequestHeader("Bad\nName", "v");
   EXPECT_TRUE(r->requestHeaders().empty());
   EXPECT_EQ(logs.Count(engine::LogLevel::Warning), 2u);
+  EXPECT_TRUE(logs.Contains(engine::LogLevel::Warning, server_.Url("/echo") + "?..."));
+  EXPECT_FALSE(logs.Contains(engine::LogLevel::Warning, "secret")) << "query strings stay out of the log";
   r->SendWebRequest();
   ASSERT_TRUE(RunUntilDone(r));
   EXPECT_EQ(server_.Requests().back().HeaderNames(), std::vector<std::string>{"host"});

@@ -8,6 +8,7 @@
 #include "engine/assets/codecs.h"
 #include "foundation/asset_bundle_manager.h"
 #include "foundation/log.h"
+#include "support/game_state.h"
 #include "support/temp_world.h"
 
 namespace {
@@ -18,9 +19,7 @@ using Quorvan::Asset::Asset;
 class AssetLoaderTest : public ::testing::Test, public testing_support::WorldFixture {
  protected:
   void SetUp() override {
-    engine::AssetBundle::UnloadAllAssetBundles(true);
-    Asset::ResetForTests();
-    AssetBundleManager::ResetForTests();
+    testing_support::ResetGameStatics();
     world().facts().platform = engine::RuntimePlatform::Android;
     Log::SetForceOpenLog(true);
     Pack("gamedatas", {{"BagItem", "text", R"([{"ID":1}])"}});
@@ -33,27 +32,10 @@ class AssetLoaderTest : public ::testing::Test, public testing_support::WorldFix
     engine::files::WriteAtomic(dataDir() / "resources" / "QuorvanMask_a.png", engine::codecs::EncodePng(px));
     StartLoader();
   }
-  void TearDown() override {
-    engine::AssetBundle::UnloadAllAssetBundles(true);
-    Asset::ResetForTests();
-  }
+  void TearDown() override { testing_support::ResetGameStatics(); }
 
-  struct Item {
-    std::string name, type, body;
-  };
-  void Pack(const std::string& bundle, const std::vector<Item>& items) {
-    fs::path folder = dataDir() / "src" / bundle;
-    engine::Json manifest = {{"assets", engine::Json::array()}};
-    for (const auto& it : items) {
-      std::string file = it.name + (it.type == "sprite" ? ".png" : it.type == "text" ? ".txt" : ".json");
-      std::string body = it.body;
-      if (it.type == "sprite") body = engine::codecs::EncodePng(engine::codecs::RgbaImage{2, 2, std::vector<uint8_t>(16, 200)});
-      ASSERT_TRUE(engine::files::WriteAtomic(folder / file, body));
-      manifest["assets"].push_back({{"name", it.name}, {"type", it.type}, {"file", file}});
-    }
-    ASSERT_TRUE(engine::files::WriteAtomic(folder / "manifest.json", manifest.dump()));
-    std::string error;
-    ASSERT_TRUE(engine::PackBundle(folder, bundle, dataDir() / "assets" / "Android" / bundle, &error)) << error;
+  void Pack(const std::string& bundle, const std::vector<testing_support::BundleItem>& items) {
+    ASSERT_TRUE(testing_support::PackBundle(dataDir(), bundle, items));
   }
   void StartLoader() {
     auto* manager = AssetBundleManager::Instance();

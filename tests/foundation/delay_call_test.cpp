@@ -61,6 +61,44 @@ TEST_F(DelayCallTest, NamedRoutineReplacesTheRunningOneBeforeItsFirstStep) {
   EXPECT_EQ(log.size(), 5u);
 }
 
+// A routine whose first step re-adds its own name is replaced by the new one, and the name
+// still stops whatever runs under it.
+engine::Routine ReAddingItsOwnName(DelayCallAction* runner, std::vector<std::string>* log) {
+  log->push_back("outer0");
+  runner->AddCoroutine("M1_Guide", Ticking(log, "inner"));
+  for (int i = 1;; ++i) {
+    co_await engine::NextFrame();
+    log->push_back("outer" + std::to_string(i));
+  }
+}
+
+engine::Routine RemovingItsOwnName(DelayCallAction* runner, std::vector<std::string>* log) {
+  runner->RemoveCoroutine("M1_Guide");
+  for (int i = 0;; ++i) {
+    log->push_back("self" + std::to_string(i));
+    co_await engine::NextFrame();
+  }
+}
+
+TEST_F(DelayCallTest, RoutineThatReAddsItsOwnNameInItsFirstStepCanStillBeStoppedByName) {
+  auto* runner = DelayCallAction::Instance();
+  std::vector<std::string> log;
+  runner->AddCoroutine("M1_Guide", ReAddingItsOwnName(runner, &log));
+  world().Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"outer0", "inner0", "inner1"})) << "the re-added routine replaced it";
+  ASSERT_EQ(runner->m_Coroutines.count("M1_Guide"), 1u);
+  EXPECT_TRUE(runner->m_Coroutines.at("M1_Guide").IsRunning());
+  runner->RemoveCoroutine("M1_Guide");
+  world().Step(2);
+  EXPECT_EQ(log.size(), 3u) << "nothing runs under the name after RemoveCoroutine";
+  EXPECT_TRUE(runner->m_Coroutines.empty());
+
+  runner->AddCoroutine("M1_Guide", RemovingItsOwnName(runner, &log));
+  world().Step(2);
+  EXPECT_EQ(log.back(), "self0") << "removing its own name in its first step stops it";
+  EXPECT_TRUE(runner->m_Coroutines.empty());
+}
+
 TEST_F(DelayCallTest, RemoveAllStopsNamedRoutinesButNotPendingDelays) {
   auto* runner = DelayCallAction::Instance();
   std::vector<std::string> log;

@@ -58,17 +58,24 @@ TEST_F(FileUtilTest, MissingFileIsSilentAndBadPathsWarn) {
   EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 2u);
 }
 
+// Failures that no user, root included, can write through: each is reported, and what
+// stood there before is left as it was, with no temporary file beside it.
 TEST_F(FileUtilTest, FailedWriteKeepsTheOldFile) {
-  ASSERT_TRUE(FileUtil::WriteFileByPath(Path("k/f.txt"), "old"));
-  fs::create_directories(Path("k/f.txt.d"));
-  chmod(Path("k").c_str(), 0500);
-  const bool ok = FileUtil::WriteFileByPath(Path("k/f.txt"), "new");
-  chmod(Path("k").c_str(), 0700);
-  if (geteuid() != 0) {
-    EXPECT_FALSE(ok);
-  }
-  if (!ok) {
-    EXPECT_EQ(FileUtil::ReadFileByPath(Path("k/f.txt")), "old");
+  struct Case {
+    const char* what;
+    const char* target;  // written "new"
+    const char* kept;    // a file that holds "old" before and after
+  } cases[] = {
+      {"the target's folder is a file", "k/f.txt", "k"},
+      {"the target is a folder with a file in it", "d/f.txt", "d/f.txt/inside"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(FileUtil::WriteFileByPath(Path(c.kept), "old")) << c.what;
+    EXPECT_FALSE(FileUtil::WriteFileByPath(Path(c.target), "new")) << c.what;
+    EXPECT_EQ(FileUtil::ReadFileByPath(Path(c.kept)), "old") << c.what;
+    const fs::path folder = fs::path(Path(c.kept)).parent_path();
+    for (const auto& entry : fs::directory_iterator(folder))
+      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << c.what << ": " << entry.path();
   }
 }
 

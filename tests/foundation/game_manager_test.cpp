@@ -11,6 +11,7 @@
 #include "foundation/tools.h"
 #include "host/host.h"
 #include "platform/qsdk.h"
+#include "support/game_state.h"
 #include "support/temp_world.h"
 #include "ui/logo_transition.h"
 #include "ui/window_manager.h"
@@ -25,19 +26,12 @@ class StartupTest : public ::testing::Test {
     // The built bundles and resources, copied so a test may break them.
     fs::copy(QUORVAN_TEST_ASSET_DIR, dir_.path() / "assets", fs::copy_options::recursive);
     fs::copy(QUORVAN_TEST_RESOURCES_DIR, dir_.path() / "resources", fs::copy_options::recursive);
-    engine::AssetBundle::UnloadAllAssetBundles(true);
-    Quorvan::Asset::Asset::ResetForTests();
-    AssetBundleManager::ResetForTests();
-    QSDK::ResetForTests();
-    Authentication_Flow::ResetForTests();
-    Q_SDK::Tools::ResetCaches();
+    testing_support::ResetGameStatics();
   }
   void TearDown() override {
+    testing_support::ResetGameStatics();
     world_.reset();
-    engine::AssetBundle::UnloadAllAssetBundles(true);
-    Quorvan::Asset::Asset::ResetForTests();
-    Q_SDK::QSDKSetting::Create(true);
-    Q_SDK::Tools::ResetCaches();
+    testing_support::ResetGameStatics();
   }
   void SetChannel(const std::string& channel) {
     engine::files::WriteAtomic(dir_.path() / "resources" / "QSDK" / "QSDKSetting.json",
@@ -150,8 +144,7 @@ TEST_F(StartupTest, DuplicateTableKeyStopsStartUpOnTheLogoWithoutACrash) {
   auto& rows = doc.begin().value();
   rows.push_back(rows.front());
   ASSERT_TRUE(engine::files::WriteAtomic(tables / "tables" / "BagItem.json", doc.dump()));
-  std::string error;
-  ASSERT_TRUE(engine::PackBundle(tables, "gamedatas", dir_.path() / "assets" / "Android" / "gamedatas", &error)) << error;
+  ASSERT_TRUE(testing_support::PackBundleFolder(tables, dir_.path(), "gamedatas"));
   engine::LogCapture log;
   Start();
   Run(6);

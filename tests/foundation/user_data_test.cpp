@@ -123,7 +123,8 @@ TEST_F(UserDataTest, BuildFlags) {
     const char* sbc;
     bool android;
     bool db;
-  } cases[] = {{"314", true, true}, {"314", false, false}, {"315", true, false}, {"abc", true, false}, {"", true, false}};
+  } cases[] = {{"314", true, true},  {"314\n", true, true}, {" 314\r\n", true, true}, {"314", false, false},
+               {"315", true, false}, {"abc", true, false},  {"", true, false}};
   for (const auto& c : cases) {
     fixture.world().facts().platform = c.android ? engine::RuntimePlatform::Android : engine::RuntimePlatform::LinuxPlayer;
     FileUtil::WriteFile("sbc", c.sbc);

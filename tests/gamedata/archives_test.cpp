@@ -17,7 +17,7 @@ class ArchivesTest : public SaveFixture {
   }
 };
 
-// Every archive writes its members in the specified order, and an empty one writes them all.
+// Every archive writes its members in their declared order, and an empty one writes them all.
 TEST_F(ArchivesTest, MemberOrderOfEveryArchive) {
   struct Case {
     const char* file;
@@ -57,7 +57,7 @@ TEST_F(ArchivesTest, MemberOrderOfEveryArchive) {
          a->AddMailData("m2", 1);
        },
        R"({"m_MailData":{"m2":1,"m1":0}})"},
-      // The shape the phone's file is specified with: contact c, paragraphs p1, p2, p3.
+      // The shape of the phone's file: contact c, paragraphs p1, p2, p3.
       {"P",
        [] {
          auto a = Archive_PhoneChatData::Create("P");

@@ -217,7 +217,7 @@ class HostileStoresTest : public ui_testing::GameFixture,
     PopMgr::ResetForTests();
     PanelMgr::ResetForTests();
     world_.reset();
-    ResetStatics();
+    testing_support::ResetGameStatics();
     Quorvan::Core::UserData::ResetCache();
   }
 
@@ -242,11 +242,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Range<size_t>(0, Stores().size()),
                        ::testing::Values(Form::Unreadable, Form::Folder, Form::Truncated, Form::RandomBytes,
                                          Form::WrongShape, Form::WrongTypes, Form::Overflow, Form::SecondCorruption)),
-    [](const auto& info) {
-      std::string name = Stores()[std::get<0>(info.param)].name;
+    [](const auto& param_info) {
+      std::string name = Stores()[std::get<0>(param_info.param)].name;
       for (auto& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name + "_" + FormName(std::get<1>(info.param));
+      return name + "_" + FormName(std::get<1>(param_info.param));
     });
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "gamedata/data_mgr.h"
 #include "gamedata/file_manager.h"
 #include "gamedata/game_data_manager.h"
+#include "support/game_state.h"
 #include "support/temp_world.h"
 
 namespace gamedata_test {
@@ -25,12 +26,12 @@ class SaveFixture : public ::testing::Test, public testing_support::WorldFixture
  protected:
   void SetUp() override {
     Log::SetForceOpenLog(true);
+    testing_support::ResetGameStatics();
     FileManager::Init();
-    GameDataManager::ResetForTests();
     DataMgr::IsReView = false;
   }
   void TearDown() override {
-    GameDataManager::ResetForTests();
+    testing_support::ResetGameStatics();
     DataMgr::IsReView = false;
   }
 
@@ -57,27 +58,15 @@ class SaveFixture : public ::testing::Test, public testing_support::WorldFixture
 // The same with a "gamedatas" bundle of the given tables, loaded as at start-up.
 class TablesFixture : public SaveFixture {
  protected:
-  void TearDown() override {
-    engine::AssetBundle::UnloadAllAssetBundles(true);
-    Quorvan::Asset::Asset::ResetForTests();
-    SaveFixture::TearDown();
-  }
+  // A second call replaces the tables: the bundles of the first are let go first.
   void LoadTables(const std::map<std::string, std::string>& tables) {
     engine::AssetBundle::UnloadAllAssetBundles(true);
     Quorvan::Asset::Asset::ResetForTests();
     AssetBundleManager::ResetForTests();
     world().facts().platform = engine::RuntimePlatform::Android;
-    const fs::path folder = dataDir() / "src" / "gamedatas";
-    fs::remove_all(folder);
-    engine::Json manifest = {{"assets", engine::Json::array()}};
-    for (const auto& [name, body] : tables) {
-      ASSERT_TRUE(engine::files::WriteAtomic(folder / (name + ".txt"), body));
-      manifest["assets"].push_back({{"name", name}, {"type", "text"}, {"file", name + ".txt"}});
-    }
-    ASSERT_TRUE(engine::files::WriteAtomic(folder / "manifest.json", manifest.dump()));
-    std::string error;
-    ASSERT_TRUE(engine::PackBundle(folder, "gamedatas", dataDir() / "assets" / "Android" / "gamedatas", &error))
-        << error;
+    std::vector<testing_support::BundleItem> items;
+    for (const auto& [name, body] : tables) items.push_back({name, "text", body});
+    ASSERT_TRUE(testing_support::PackBundle(dataDir(), "gamedatas", items));
     auto* manager = AssetBundleManager::Instance();
     ASSERT_NE(manager, nullptr);
     bool ready = false;

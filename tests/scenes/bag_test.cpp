@@ -462,7 +462,7 @@ TEST_F(BagTest, TheBagComesBackInItsOrderAfterARestart) {
   PopMgr::ResetForTests();
   PanelMgr::ResetForTests();
   world_.reset();
-  ResetStatics();
+  testing_support::ResetGameStatics();
   GameDataManager::ResetForTests();
   StartGame();
   EnterChapter();

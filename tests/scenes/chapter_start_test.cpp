@@ -27,7 +27,7 @@ class ChapterStartTest : public GameFixture {
     PopMgr::ResetForTests();
     PanelMgr::ResetForTests();
     world_.reset();
-    ResetStatics();
+    testing_support::ResetGameStatics();
     DataMgr::IsReView = false;
     StartGame();
   }

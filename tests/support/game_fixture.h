@@ -25,6 +25,7 @@
 #include "platform/ads/top_on.h"
 #include "platform/qsdk.h"
 #include "scenes/mission_manager.h"
+#include "support/game_state.h"
 #include "support/temp_world.h"
 #include "ui/logo_transition.h"
 #include "ui/panel_base.h"
@@ -45,43 +46,19 @@ class GameFixture : public ::testing::Test {
   void SetUp() override {
     fs::copy(QUORVAN_TEST_ASSET_DIR, dir_.path() / "assets", fs::copy_options::recursive);
     fs::copy(QUORVAN_TEST_RESOURCES_DIR, dir_.path() / "resources", fs::copy_options::recursive);
-    ResetStatics();
+    testing_support::ResetGameStatics();
   }
   void TearDown() override {
-    PopMgr::ResetForTests();
-    PanelMgr::ResetForTests();
+    testing_support::ResetGameStatics();  // the managers first, while their world stands
     world_.reset();
-    ResetStatics();
-  }
-  static void ResetStatics() {
-    engine::AssetBundle::UnloadAllAssetBundles(true);
-    Quorvan::Asset::Asset::ResetForTests();
-    AssetBundleManager::ResetForTests();
-    QSDK::ResetForTests();
-    // Each started game gets its own advert layer on its own phone's SDK.
-    AdManager::ResetForTests();
-    TopOnAdAdapter::ResetForTests();
-    Q_SDK::AdInterstitial::lastPlayTime = 0;
-    Authentication_Flow::ResetForTests();
-    Q_SDK::Tools::ResetCaches();
-    Q_SDK::QSDKSetting::Create(true);
-    MissionManagerEx::Instance()->ClearAll();
-    Window_Chat::isOpen = false;
-    Window_Chat::m_FinishedCallBack = nullptr;
-    PhoneSetting::ChangeLanguageEvent.Clear();
+    testing_support::ResetGameStatics();
   }
 
   // A bundle of templates in the copied asset folder, for the chapter's own templates.
   void PackTemplates(const std::string& bundle, const std::vector<std::pair<std::string, std::string>>& templates) {
-    fs::path folder = dir_.path() / "src" / bundle;
-    engine::Json manifest = {{"assets", engine::Json::array()}};
-    for (const auto& [name, body] : templates) {
-      ASSERT_TRUE(engine::files::WriteAtomic(folder / (name + ".json"), body));
-      manifest["assets"].push_back({{"name", name}, {"type", "template"}, {"file", name + ".json"}});
-    }
-    ASSERT_TRUE(engine::files::WriteAtomic(folder / "manifest.json", manifest.dump()));
-    std::string error;
-    ASSERT_TRUE(engine::PackBundle(folder, bundle, dir_.path() / "assets" / "Android" / bundle, &error)) << error;
+    std::vector<testing_support::BundleItem> items;
+    for (const auto& [name, body] : templates) items.push_back({name, "template", body});
+    ASSERT_TRUE(testing_support::PackBundle(dir_.path(), bundle, items));
   }
 
   // Starts the game on a phone of that screen and runs it to the title window.

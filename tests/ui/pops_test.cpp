@@ -75,6 +75,53 @@ class PopsTest : public GameFixture {
   PanelBase* panel = nullptr;
 };
 
+// A gameplay object whose input is the tap on its own area, as the chat components are.
+class TapCounter : public GameBase, public engine::IPointerClickHandler {
+ public:
+  void OnPointerClick(engine::PointerEventData&) override { ++taps; }
+  int taps = 0;
+};
+
+TEST_F(PopsTest, TouchBlockersSwallowTapsOnTheSceneAndInsideAnOpenPop) {
+  WindowManager::Instance()->CloseWindow(WindowName::Window_Start, false);  // the scene in view
+  engine::GameObject* lampGo = Element("Lamp", panel->gameObject()->transform(), {120, 120});
+  lampGo->AddComponent<engine::Image>();
+  auto* lamp = lampGo->AddComponent<TapCounter>();
+  engine::UiTestDriver driver(world());
+  ASSERT_TRUE(driver.TapOn(lampGo));
+  EXPECT_EQ(lamp->taps, 1) << "an unblocked scene object takes the tap through its handler";
+  GameBase* asBase = lamp;
+  engine::PointerEventData e;
+  asBase->OnPointerClick(e);
+  EXPECT_EQ(lamp->taps, 2) << "the handler is the base's virtual one";
+
+  lamp->SetCanTouch(false);
+  driver.TapOn(lampGo);
+  EXPECT_EQ(lamp->taps, 2) << "the scene blocker swallows it";
+  lamp->SetCanTouch(true);
+  lamp->SetCanUITouch(false);
+  driver.TapOn(lampGo);
+  EXPECT_EQ(lamp->taps, 2) << "the interface blocker swallows it too";
+  lamp->SetCanUITouch(true);
+
+  PopBase* pop = MakePop("PopA");
+  engine::GameObject* knobGo = Element("Knob", pop->gameObject()->transform(), {120, 120});
+  knobGo->AddComponent<engine::Image>();
+  auto* knob = knobGo->AddComponent<TapCounter>();
+  pops().OpenPop(pop);
+  Advance(1.0);
+  ASSERT_TRUE(pop->gameObject()->activeInHierarchy());
+  ASSERT_TRUE(driver.TapOn(knobGo));
+  EXPECT_EQ(knob->taps, 1) << "a tap inside the open pop-up reaches it";
+  knob->SetCanUITouch(false);
+  driver.TapOn(knobGo);
+  EXPECT_EQ(knob->taps, 1) << "the interface blocker covers the open pop-up";
+  knob->SetCanUITouch(true);
+  driver.TapOn(knobGo);
+  EXPECT_EQ(knob->taps, 2);
+  EXPECT_EQ(lamp->taps, 2) << "the scene under the pop-up took none of them";
+}
+
 TEST_F(PopsTest, TheFirstPopZoomsTowardTheTapBehindTheFadeAndTheLastZoomsBack) {
   PopBase* a = MakePop("PopA");
   TapAt({240, 1270});

@@ -5,6 +5,7 @@
 #include "engine/media/render.h"
 #include "engine/templates/template.h"
 #include "ui/small_components.h"
+#include "support/game_fixture.h"
 #include "support/temp_world.h"
 #include "ui/postprocess_mgr.h"
 #include "ui/screen_adapt.h"
@@ -243,6 +244,39 @@ TEST(PostprocessTemplateTest, ALightingComponentReadsItsCurveFromTheTemplate) {
   EXPECT_EQ(lpvs[1]->m_Curve.length(), 0) << "a bad key is reported and the curve left empty";
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "curve key") ||
               log.Contains(engine::LogLevel::Error, "curve key"));
+}
+
+
+// The effects on the started game: the interface root's camera carries the manager, so an
+// effect started by a panel, a pop-up or the title reaches the camera image.
+class PostprocessOnTheGameTest : public ui_testing::GameFixture {};
+
+TEST_F(PostprocessOnTheGameTest, TheRootsCameraCarriesTheManagerAndABlurReachesItsImage) {
+  StartGame();
+  PostprocessMgr* mgr = PostprocessMgr::m_Instance.Get();
+  ASSERT_NE(mgr, nullptr) << "the interface root's template puts the manager on its camera";
+  EXPECT_EQ(mgr->gameObject(), root().Camera1->gameObject());
+  EXPECT_NE(mgr->GetComponent<engine::Camera>(), nullptr);
+  ASSERT_NE(mgr->m_GaussMat, nullptr) << "the blur material comes with the template";
+  auto& pipeline = world().Service<engine::RenderPipeline>();
+  pipeline.blits.clear();
+  Step();
+  for (const auto& b : pipeline.blits) EXPECT_EQ(b.material, nullptr) << "no effect: the frame passes unchanged";
+
+  mgr->StartGauss(0.5f);
+  pipeline.blits.clear();
+  Step();
+  int passes = 0;
+  for (const auto& b : pipeline.blits)
+    if (b.material == mgr->m_GaussMat) {
+      ++passes;
+      EXPECT_FLOAT_EQ(std::get<float>(b.properties.at("_BlurRadius")), 0.005f);
+    }
+  EXPECT_EQ(passes, 4) << "the blur's four passes ran on the camera's image";
+  mgr->StopPostpro();
+  pipeline.blits.clear();
+  Step();
+  for (const auto& b : pipeline.blits) EXPECT_EQ(b.material, nullptr);
 }
 
 }  // namespace

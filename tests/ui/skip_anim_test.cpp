@@ -122,6 +122,21 @@ TEST_F(SkipAnimTest, ContinueAfterCloseIsIgnored) {
 
 namespace {
 
+// Until the common dialog sets its link, a tap on the film goes on with the film and says
+// once what is missing.
+TEST_F(SkipAnimTest, UnsetDialogLinkWarnsOnceAndTheFilmGoesOn) {
+  UiLinks::AskSkipAnim = nullptr;
+  engine::LogCapture log;
+  layer->Open(film, "Film1", [] {});
+  layer->Btn_ClickAnim();
+  layer->Btn_ClickAnim();
+  EXPECT_FLOAT_EQ(film->speed(), 1) << "no dialog: the answer is no";
+  size_t warnings = 0;
+  for (const std::string& line : log.Texts(engine::LogLevel::Warning))
+    if (line.find("UiLinks::AskSkipAnim") != std::string::npos) ++warnings;
+  EXPECT_EQ(warnings, 1u);
+}
+
 class RootSkipLayerTest : public ui_testing::GameFixture {};
 
 TEST_F(RootSkipLayerTest, TappingTheRootsSkipLayerPausesTheFilmAndAsks) {

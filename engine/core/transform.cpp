@@ -1,7 +1,8 @@
-#include "engine/ui/transform.h"
+#include "engine/core/transform.h"
 
 #include <cmath>
 
+#include "engine/core/guard.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -91,14 +92,11 @@ Matrix4x4 Matrix4x4::inverse() const {
 
 // ---- the object's transform -------------------------------------------------------------------
 
-Transform* GameObject::transform() {
-  if (!transform_) {
-    transform_ = new Transform();
-    // The transform comes first among the components, as every object's has.
-    transform_->gameObject_ = this;
-    components_.insert(components_.begin(), transform_);
-  }
-  return transform_;
+void GameObject::MakeTransform() {
+  // First among the components, for the object's whole life.
+  transform_ = new RectTransform(false);
+  transform_->gameObject_ = this;
+  components_.insert(components_.begin(), transform_);
 }
 
 Transform::~Transform() {
@@ -204,31 +202,21 @@ void Transform::CopyLocalFrom(const Transform& other) {
 // ---- rectangles -------------------------------------------------------------------------------
 
 RectTransform* RectTransform::Of(GameObject* go) {
-  if (!go) return nullptr;
-  if (!go->transform_) {
-    auto* r = new RectTransform();
-    r->gameObject_ = go;
-    go->transform_ = r;
-    go->components_.insert(go->components_.begin(), r);
-    return r;
+  if (!go || !go->transform_) return nullptr;
+  auto* r = static_cast<RectTransform*>(go->transform_);  // every object's is made as one
+  if (!r->rect_) {
+    // The same component becomes a rectangle at its place: centre anchors and pivot, its
+    // position's x and y as the anchored position (the parent's rectangle is not read).
+    const Vector3 lp = r->localPosition_;
+    r->rect_ = true;
+    r->anchoredPosition_ = {lp.x, lp.y};
+    r->localPosition_ = lp;
   }
-  Transform* t = go->transform_;
-  if (t->isRect()) return static_cast<RectTransform*>(t);
-  // Replace the plain transform in place, keeping its slot among the components.
-  auto* r = new RectTransform();
-  const Vector3 lp = t->localPosition();
-  r->localPosition_ = lp;
-  r->localRotation_ = t->localRotation();
-  r->localScale_ = t->localScale();
-  r->anchoredPosition_ = {lp.x, lp.y};
-  auto& comps = go->components_;
-  for (auto& c : comps)
-    if (c == t) c = r;
-  r->gameObject_ = go;
-  go->transform_ = r;
-  static_cast<Component*>(t)->gameObject_ = nullptr;
-  delete t;
   return r;
+}
+
+std::type_index RectTransform::RegistryType() const {
+  return rect_ ? std::type_index(typeid(RectTransform)) : std::type_index(typeid(Transform));
 }
 
 Rect RectTransform::ParentRect() const {
@@ -255,11 +243,13 @@ Rect RectTransform::rect() const {
 }
 
 Vector3 RectTransform::localPosition() const {
+  if (!rect_) return Transform::localPosition();
   const Vector2 ref = AnchorReference();
   return {ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, localPosition_.z};
 }
 
 void RectTransform::SetLocalPosition(Vector3 p) {
+  if (!rect_) return Transform::SetLocalPosition(p);
   const Vector2 ref = AnchorReference();
   anchoredPosition_ = {p.x - ref.x, p.y - ref.y};
   localPosition_.z = p.z;
@@ -346,7 +336,8 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 }
 
 void RectTransform::CopyLocalFrom(const Transform& other) {
-  if (auto* r = dynamic_cast<const RectTransform*>(&other)) {
+  if (!rect_) return Transform::CopyLocalFrom(other);
+  if (auto* r = Cast(&other)) {
     anchorMin_ = r->anchorMin_;
     anchorMax_ = r->anchorMax_;
     pivot_ = r->pivot_;
@@ -369,9 +360,10 @@ void RectTransform::DimensionsChanged() {
   for (Component* c : go->components())
     if (auto* b = dynamic_cast<Behaviour*>(c); b && b->isActiveAndEnabled()) told.emplace_back(b);
   for (auto& b : told)
-    if (b) b->OnRectTransformDimensionsChange();
+    if (Behaviour* listener = b.Get())
+      Guard("OnRectTransformDimensionsChange", listener, [listener] { listener->OnRectTransformDimensionsChange(); });
   for (GameObject* child : go->children()) {
-    auto* r = dynamic_cast<RectTransform*>(child->transform());
+    auto* r = Cast(child->transform());
     if (r && (r->anchorMin_.x != r->anchorMax_.x || r->anchorMin_.y != r->anchorMax_.y)) r->DimensionsChanged();
   }
 }

@@ -1,0 +1,46 @@
+#pragma once
+// The one guard around every call into game code: frame hooks, signals, persistent calls,
+// routines, component hooks, scene loads, main-thread posts, worker completions. Whatever
+// the callback throws is caught and logged with its owner and hook, and the caller goes on.
+#include <exception>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace engine {
+
+class Object;
+
+namespace detail {
+// Logs "Exception in <hook> of <owner>: <what>" for the exception being handled.
+void ReportGuarded(std::string_view hook, const Object* owner, std::string_view ownerText) noexcept;
+}  // namespace detail
+
+// Runs `fn`; returns false when it threw. `owner` may be null (engine modules).
+template <class F>
+bool Guard(std::string_view hook, const Object* owner, F&& fn) noexcept {
+  try {
+    std::forward<F>(fn)();
+    return true;
+  } catch (...) {
+    detail::ReportGuarded(hook, owner, {});
+    return false;
+  }
+}
+
+// The same for callers that know their owner only by a text (a worker's job, a tween's id).
+template <class F>
+bool Guard(std::string_view hook, std::string_view ownerText, F&& fn) noexcept {
+  try {
+    std::forward<F>(fn)();
+    return true;
+  } catch (...) {
+    detail::ReportGuarded(hook, nullptr, ownerText);
+    return false;
+  }
+}
+
+// The text of an exception caught elsewhere (a routine's stored one).
+std::string DescribeException(const std::exception_ptr& error);
+
+}  // namespace engine
