@@ -29,7 +29,7 @@ std::string StartupSettings::TapTapClientId() { return Quorvan::Core::SecretSett
 
 void GameManager::RegisterSceneHooks(engine::World& world) {
   world.AddBeforeSceneLoad([] { Log::ForceOpenLog(); });
-  world.AddBeforeSceneLoad([] { Q_SDK::GetServerTime::InitBeforeSceneLoad(); });
+  world.AddBeforeSceneLoad([] { Q_SDK::GetServerTime::DataStandardTime(); });
   world.AddAfterSceneLoad([] {
     if (QSDK* sdk = QSDK::Instance()) sdk->Init();
     Log::i("==注册TopOn插件");

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <ctime>
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/log.h"
@@ -75,7 +77,15 @@ Host::Host(engine::World& world) : world_(world), alive_(std::make_shared<Host*>
   application_ = std::make_shared<JavaInstance>(kApplicationClass, NextObjectId());
 }
 
-Host::~Host() { *alive_ = nullptr; }
+Host::~Host() {
+  *alive_ = nullptr;
+  // The process's own time zone comes back with the phone gone.
+  if (savedTimeZone_) {
+    if (*savedTimeZone_) setenv("TZ", savedTimeZone_->value().c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+}
 
 Host& Host::Install(engine::World& world, HostProfile profile) {
   Host& h = Of(world);
@@ -114,6 +124,19 @@ void Host::ApplyFacts() {
   f.deviceUniqueIdentifier = profile_.androidId;
   f.version = profile_.versionName;
   f.identifier = profile_.packageName;
+  f.clockOffsetSeconds = profile_.clockOffsetSeconds;
+  ApplyTimeZone();
+}
+
+void Host::ApplyTimeZone() {
+  if (profile_.timeZone.empty()) return;
+  if (!savedTimeZone_) {
+    const char* tz = std::getenv("TZ");
+    savedTimeZone_ = tz ? std::optional<std::string>(tz) : std::nullopt;
+  }
+  // Local time through the C library follows the phone from here on.
+  setenv("TZ", profile_.timeZone.c_str(), 1);
+  tzset();
 }
 
 // ---- classes --------------------------------------------------------------------------------

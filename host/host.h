@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -104,7 +105,9 @@ class Host {
   // Sets the profile and applies its facts to the world.
   void SetProfile(HostProfile profile);
   void UpdateProfile(const std::function<void(HostProfile&)>& change);
-  // platform Android, language, screen, device model and id, version, package, reachability.
+  // platform Android, language, screen, device model and id, version, package, reachability,
+  // the phone's clock; and the phone's time zone for the whole process (TZ), given back when
+  // the host goes.
   void ApplyFacts();
 
   // ---- the person ----
@@ -162,6 +165,7 @@ class Host {
 
  private:
   void Record(JavaCall call);
+  void ApplyTimeZone();
   JavaValue Dispatch(JavaCallKind kind, const std::string& className, const JavaRef& self, std::string_view member,
                      JavaArgs args, JavaType wanted, JavaRef* made);
 
@@ -186,6 +190,8 @@ class Host {
   std::vector<JavaCall> calls_;
   std::vector<DeliveredMessage> messages_;
   std::shared_ptr<Host*> alive_;
+  // The process's TZ before the first profile applied its own (nothing: none was set).
+  std::optional<std::optional<std::string>> savedTimeZone_;
 };
 
 }  // namespace host

@@ -159,6 +159,7 @@ Json HostProfile::ToJson() const {
     case engine::NetworkReachability::ReachableViaLocalAreaNetwork: j["network"] = "wifi"; break;
   }
   j["timeZone"] = {{"name", timeZone}, {"utcOffsetSeconds", utcOffsetSeconds}};
+  j["clockOffsetSeconds"] = clockOffsetSeconds;
   j["notificationsEnabled"] = notificationsEnabled;
   j["internalPath"] = internalPath;
   j["apkPath"] = apkPath;
@@ -221,6 +222,7 @@ bool HostProfile::Apply(const Json& json, std::string_view source) {
         else return false;
         return true;
       });
+    else if (key == "clockOffsetSeconds") r.Integer(v, path, clockOffsetSeconds);
     else if (key == "notificationsEnabled") r.Flag(v, path, notificationsEnabled);
     else if (key == "internalPath") r.Text(v, path, internalPath);
     else if (key == "apkPath") r.Text(v, path, apkPath);
