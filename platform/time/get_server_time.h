@@ -64,14 +64,17 @@ class GetServerTime {
   // Whether the internet is reachable now.
   static bool HaveNetWork1();
 
+  // The result steps: a failure asks again 1 s later; a success is kept (the first two
+  // HTTPS answers, the SNTP answer) and compared.
+  static void OnHttpResult(const ReqTimeResult& result);
+  static void OnNtpResult(const ReqTimeResult& result);
+
   // The clock as a new process finds it (tests).
   static void ResetForTests();
 
  private:
   static engine::Routine FetchRoutine();
   static void StartFetch();
-  static void OnHttpResult(const ReqTimeResult& result);
-  static void OnNtpResult(const ReqTimeResult& result);
   // Trusts `answer`, received `elapsedAtArrival` whole seconds after start.
   static void Agree(int64_t answer, int32_t elapsedAtArrival);
 };
