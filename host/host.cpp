@@ -125,6 +125,7 @@ void Host::ApplyFacts() {
   f.version = profile_.versionName;
   f.identifier = profile_.packageName;
   f.clockOffsetSeconds = profile_.clockOffsetSeconds;
+  objectStorage_->SetFolder(profile_.objectStorageFolder);
   ApplyTimeZone();
 }
 

@@ -22,6 +22,7 @@
 
 #include "host/java.h"
 #include "host/java_class.h"
+#include "host/object_storage.h"
 #include "host/profile.h"
 
 namespace engine {
@@ -123,6 +124,9 @@ class Host {
   AdAndroidSim& advert() { return *advert_; }
   AnalyticsSim& analytics() { return *analytics_; }
   CrashReportSim& crashReports() { return *crashReports_; }
+  // The cloud object-storage SDK (objects in memory, or under the profile's
+  // "objectStorageFolder").
+  ObjectStorage& objectStorage() { return *objectStorage_; }
   // One more advert class under `className`, for an adapter bound by another name.
   AdAndroidSim& AddAdvertClass(const std::string& className);
   // Adds or replaces a simulated class.
@@ -179,6 +183,7 @@ class Host {
   std::shared_ptr<AdAndroidSim> advert_;
   std::shared_ptr<AnalyticsSim> analytics_;
   std::shared_ptr<CrashReportSim> crashReports_;
+  std::unique_ptr<ObjectStorage> objectStorage_ = std::make_unique<ObjectStorage>();
   JavaRef activity_;
   JavaRef application_;
   std::set<std::string, std::less<>> refusedForGood_;

@@ -160,6 +160,7 @@ Json HostProfile::ToJson() const {
   }
   j["timeZone"] = {{"name", timeZone}, {"utcOffsetSeconds", utcOffsetSeconds}};
   j["clockOffsetSeconds"] = clockOffsetSeconds;
+  j["objectStorageFolder"] = objectStorageFolder;
   j["notificationsEnabled"] = notificationsEnabled;
   j["internalPath"] = internalPath;
   j["apkPath"] = apkPath;
@@ -223,6 +224,7 @@ bool HostProfile::Apply(const Json& json, std::string_view source) {
         return true;
       });
     else if (key == "clockOffsetSeconds") r.Integer(v, path, clockOffsetSeconds);
+    else if (key == "objectStorageFolder") r.Text(v, path, objectStorageFolder);
     else if (key == "notificationsEnabled") r.Flag(v, path, notificationsEnabled);
     else if (key == "internalPath") r.Text(v, path, internalPath);
     else if (key == "apkPath") r.Text(v, path, apkPath);
