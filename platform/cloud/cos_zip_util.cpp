@@ -17,12 +17,25 @@ void ZipLog(const std::string& message) { Log::i("==[CosZipUtil]:" + message); }
 
 fs::path Persistent() { return fs::path(engine::Application::persistentDataPath()); }
 
-// Copies a folder tree (files overwritten); false with `error` set when anything failed.
+// Copies a folder tree (files overwritten); false with `error` set at the first entry that
+// could not be copied.
 bool CopyTree(const fs::path& from, const fs::path& to, std::string* error) {
   std::error_code ec;
-  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-  if (ec && error) *error = ec.message();
-  return !ec;
+  auto fail = [&](const fs::path& p) {
+    if (error) *error = p.string() + ": " + (ec ? ec.message() : std::string("cannot be copied"));
+    return false;
+  };
+  if (!fs::is_directory(to, ec) && !fs::create_directories(to, ec)) return fail(to);
+  for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path target = to / fs::relative(it->path(), from, ec);
+    if (it->is_directory(ec)) {
+      if (!fs::is_directory(target, ec) && !fs::create_directories(target, ec)) return fail(target);
+    } else if (it->is_regular_file(ec)) {
+      if (fs::is_directory(target, ec)) return fail(target);
+      if (!fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec)) return fail(target);
+    }
+  }
+  return ec ? fail(from) : true;
 }
 
 }  // namespace
