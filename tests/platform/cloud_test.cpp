@@ -20,6 +20,7 @@
 #include "platform/time/get_server_time.h"
 #include "platform_fixture.h"
 #include "support/https_test_server.h"
+#include "tools/services/service_host.h"
 
 namespace {
 
@@ -374,6 +375,84 @@ TEST_F(CloudTest, NoLogLineCarriesAKeyATokenOrTheReply) {
   ASSERT_FALSE(log.Lines().empty());
   for (const auto& line : log.Lines())
     for (const auto& s : secrets) EXPECT_EQ(line.text.find(s), std::string::npos) << line.text;
+}
+
+}  // namespace
+
+// ---- the loopback key peer of quorvan-services -------------------------------------------------
+
+namespace {
+
+TEST(KeyPeerTest, IssuesCredentialsOnlyForAGoodProof) {
+  quorvan::services::PeerOptions options;
+  options.secrets = {{"identityFileKey", kKey}, {"cosCredentialPrefix", kPrefix}};
+  const int64_t now = 1'800'000'000;
+  auto proof = [](const std::string& plain) {
+    return *Quorvan::Core::UserData::AesEncrypt_ECB(plain, kKey);
+  };
+  auto body = [](const std::string& action, const std::string& credential) {
+    return nlohmann::ordered_json{{"action", action}, {"credential", credential}}.dump();
+  };
+  struct Case {
+    const char* name;
+    std::string body;
+    int status;
+    int errCode;
+  };
+  const std::string path = "other/data/p1";
+  const std::vector<Case> cases = {
+      {"good", body("get", proof(std::string(kPrefix) + ":1800000000:user")), 200, 0},
+      {"good put", body("put", proof(std::string(kPrefix) + ":1800000300:" + path)), 200, 0},
+      {"another prefix", body("get", proof("other:1800000000:user")), 200, 3},
+      {"a stale time", body("get", proof(std::string(kPrefix) + ":1799999000:user")), 200, 4},
+      {"no path", body("get", proof(std::string(kPrefix) + ":1800000000:")), 200, 5},
+      {"a path stepping out", body("get", proof(std::string(kPrefix) + ":1800000000:../x")), 200, 5},
+      {"not a number", body("get", proof(std::string(kPrefix) + ":18x:user")), 200, 3},
+      {"not base64", body("get", "%%%"), 200, 3},
+      {"another key", body("get", *Quorvan::Core::UserData::AesEncrypt_ECB("qvtest:1800000000:user", "fedcba9876543210")),
+       200, 3},
+      {"unknown action", body("delete", proof(std::string(kPrefix) + ":1800000000:user")), 200, 2},
+      {"not JSON", "credential=1", 400, 1},
+  };
+  for (const auto& c : cases) {
+    const auto [status, text] = quorvan::services::AnswerTemporaryKey(c.body, options, now);
+    EXPECT_EQ(status, c.status) << c.name;
+    const auto reply = Json::parse(text);
+    EXPECT_EQ(reply["err_code"], c.errCode) << c.name;
+    if (c.errCode == 0) {
+      for (const char* m : {"secretid", "secretkey", "token"})
+        EXPECT_FALSE(reply[m].get<std::string>().empty()) << c.name << " " << m;
+      EXPECT_GT(reply["expire_time"].get<int64_t>(), now);
+    } else {
+      EXPECT_FALSE(reply.contains("token")) << c.name;
+    }
+  }
+}
+
+class KeyPeerGameTest : public PlatformFixture {};
+
+TEST_F(KeyPeerGameTest, TheGameAndTheKeyPeerAgreeOnTheWire) {
+  quorvan::services::PeerOptions options;
+  options.secrets = {{"identityFileKey", kKey}, {"cosCredentialPrefix", kPrefix}};
+  quorvan::services::ServiceHost peers(options);
+  peers.Register(quorvan::services::RegisterCosKeyPeer);
+  peers.Start();
+  MakeWorld();
+  UseSecrets(peers.settings().dump());
+  Q_SDK::Tools::SetDeviceIdSource([] { return AnalyticsSdk::GetDeviceId(); });
+  CosMgr::ResetForTests();
+  CosMgr::Instance()->Init(CosProjectName::other, "quorvan", CosRegionType::CN);
+  const std::string bucket = peers.settings()["cosBucketCN"].get<std::string>();
+  phone().objectStorage().SetObject(bucket, "user/" + Q_SDK::Tools::GetTkID() + ".txt", "from the cloud");
+  std::optional<CosRet> got;
+  CosMgr::Instance()->GetUser([&](const CosRet& r) { got = r; });
+  ASSERT_TRUE(StepUntil([&] {
+    phone().objectStorage().WaitIdle();
+    return got.has_value();
+  }));
+  EXPECT_EQ(got->code, 0) << got->msg;
+  EXPECT_EQ(engine::files::ReadAll(Quorvan::Core::UserData::FilePath()), "from the cloud");
+  CosMgr::ResetForTests();
 }
 
 }  // namespace
