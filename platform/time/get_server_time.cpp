@@ -155,33 +155,19 @@ void GetServerTime::Agree(int64_t answer, int32_t elapsedAtArrival) {
 void GetServerTime::CheckTime() {
   if (g_isGetServerTime) return;
   bool failed = false;
-  if (HttpTime1 > 0 && HttpTime2 > 0) {
-    if (Agreeing(HttpTime1, HttpTime2)) {
-      Agree(HttpTime1, g_http1Elapsed);
-    } else {
-      MismatchEvent("HTTP时间对比异常");
-      ServerTimeErrorCode1 = 1;
-      failed = true;
-    }
-  }
-  if (HttpTime1 > 0 && ntpTime > 0 && !g_isGetServerTime) {
-    if (Agreeing(HttpTime1, ntpTime)) {
-      Agree(HttpTime1, g_http1Elapsed);
-    } else {
-      MismatchEvent("HTTP_NTP时间对比异常");
-      ServerTimeErrorCode2 = 2;
-      failed = true;
-    }
-  }
-  if (HttpTime2 > 0 && ntpTime > 0 && !g_isGetServerTime) {
-    if (Agreeing(HttpTime2, ntpTime)) {
-      Agree(HttpTime2, g_http2Elapsed);
-    } else {
-      MismatchEvent("HTTP_NTP时间对比异常");
-      ServerTimeErrorCode3 = 3;
-      failed = true;
-    }
-  }
+  // One step: both answers present and the time still untrusted; `a` is trusted when they
+  // agree, else the mismatch is reported under `condition` with `code`.
+  auto compare = [&failed](int64_t a, int32_t aElapsed, int64_t b, const char* condition, int32_t& codeField,
+                           int32_t code) {
+    if (a <= 0 || b <= 0 || g_isGetServerTime) return;
+    if (Agreeing(a, b)) return Agree(a, aElapsed);
+    MismatchEvent(condition);
+    codeField = code;
+    failed = true;
+  };
+  compare(HttpTime1, g_http1Elapsed, HttpTime2, "HTTP时间对比异常", ServerTimeErrorCode1, 1);
+  compare(HttpTime1, g_http1Elapsed, ntpTime, "HTTP_NTP时间对比异常", ServerTimeErrorCode2, 2);
+  compare(HttpTime2, g_http2Elapsed, ntpTime, "HTTP_NTP时间对比异常", ServerTimeErrorCode3, 3);
   if (!g_isGetServerTime && failed) {
     HttpTime1 = HttpTime2 = ntpTime = 0;
     OneSecondLater([] { StartFetch(); });
