@@ -359,6 +359,33 @@ TEST_F(CloudTest, TheDownloadedSaveFolderReplacesTheOldOneOrTheOldOneComesBack) 
   EXPECT_EQ(engine::files::ReadAll(Persistent("top.txt")), "new top");
 }
 
+TEST_F(CloudTest, TheSaveFolderIsZippedAndTestedUnlessTheZipIsTooBig) {
+  Start();
+  ASSERT_TRUE(engine::files::WriteAtomic(Persistent("quorvan/data/save.txt"), "a save"));
+  auto zip = [&] {
+    std::optional<bool> got;
+    CosZipUtil::ZipData([&](bool ok) { got = ok; }, false);
+    Run([&] { return got.has_value(); });
+    return got;
+  };
+  auto got = zip();
+  ASSERT_TRUE(got);
+  EXPECT_TRUE(*got);
+  const fs::path packed = fs::path(CosConst::putdataPath()) / CosConst::putdataFileName;
+  EXPECT_TRUE(fs::exists(packed));
+  EXPECT_FALSE(fs::exists(fs::path(CosConst::putdataPath()) / "waitzipfolder"));
+  EXPECT_FALSE(fs::exists(fs::path(CosConst::path()) / "testzip"));
+
+  // Bytes that do not compress, beyond the limit.
+  std::string noise(CosZipUtil::kMaxZipBytes + 4096, '\0');
+  uint32_t x = 12345;
+  for (auto& c : noise) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+  ASSERT_TRUE(engine::files::WriteAtomic(Persistent("quorvan/data/big.bin"), noise));
+  got = zip();
+  ASSERT_TRUE(got);
+  EXPECT_FALSE(*got);
+}
+
 TEST_F(CloudTest, NoLogLineCarriesAKeyATokenOrTheReply) {
   Start();
   phone().objectStorage().SetObject(kBucket, UserKey(), "record");
