@@ -178,6 +178,22 @@ TEST_F(CloudTest, AKnownTrustedTimeAsksNoTimeEndpoint) {
   EXPECT_EQ(KeyRequests().size(), 1u);
 }
 
+TEST_F(CloudTest, ATimeAnswerTenSecondsLateIsAskedForOnceMore) {
+  Start();
+  const std::string answer = R"({"time":)" + std::to_string(Now()) + "}";
+  keys_.On("/time_json.php", HttpTestServer::Reply(200, answer, 0.5));
+  phone().objectStorage().SetObject(kBucket, UserKey(), "x");
+  std::optional<CosRet> got;
+  CosMgr::Instance()->GetUser([&](const CosRet& r) { got = r; });
+  ASSERT_TRUE(StepUntil([&] { return TimeRequests() == 1; }));
+  // The held-back answer arrives after 12 s of game time; the next one comes at once.
+  keys_.On("/time_json.php", HttpTestServer::Reply(200, answer));
+  Advance(12.0);
+  ASSERT_TRUE(Wait(got));
+  EXPECT_EQ(got->code, 0) << got->msg;
+  EXPECT_EQ(TimeRequests(), 2u) << "asked once more, and only once";
+}
+
 TEST_F(CloudTest, APlayerWithoutARecordStillGetsOneAnswer) {
   Start();
   const auto got = GetUser();
