@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test in one place.
-#   ./quorvan.sh play [game options]   install what is missing, build, run the game
+#   ./quorvan.sh play [game options]   install what is missing, build, run the game beside its
+#                                      loopback peers (quorvan-services); --offline runs it alone
 #   ./quorvan.sh test                  install what is missing, build, run every test
 #   ./quorvan.sh build                 install what is missing and build
 #   ./quorvan.sh bench                 build and run the benchmarks
@@ -31,7 +32,16 @@ shift || true
 case "$cmd" in
   play)
     configure_and_build
-    exec "$build_dir/app/quorvan" "$@"
+    offline=0
+    game_args=()
+    for a in "$@"; do
+      if [[ "$a" == "--offline" ]]; then offline=1; else game_args+=("$a"); fi
+    done
+    if ((offline)); then
+      exec "$build_dir/app/quorvan" "${game_args[@]}"
+    fi
+    exec ./scripts/with-services.sh "$build_dir/tools/services/quorvan-services" -- \
+      "$build_dir/app/quorvan" "${game_args[@]}"
     ;;
   test)
     configure_and_build

@@ -32,7 +32,7 @@ std::string StartupSettings::TapTapClientId() { return Quorvan::Core::SecretSett
 
 void GameManager::RegisterSceneHooks(engine::World& world) {
   world.AddBeforeSceneLoad([] { Log::ForceOpenLog(); });
-  world.AddBeforeSceneLoad([] { Q_SDK::GetServerTime::InitBeforeSceneLoad(); });
+  world.AddBeforeSceneLoad([] { Q_SDK::GetServerTime::DataStandardTime(); });
   world.AddAfterSceneLoad(TopOnRegister::OnAfterSceneLoad);
   // The real-name service's credentials of the shared settings service (it decides itself
   // whether to ask).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <ctime>
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/log.h"
@@ -80,6 +82,12 @@ Host::Host(engine::World& world) : world_(world), alive_(std::make_shared<Host*>
 Host::~Host() {
   *alive_ = nullptr;
   mediation_.reset();  // its thread ends before the rest of the phone goes
+  // The process's own time zone comes back with the phone gone.
+  if (savedTimeZone_) {
+    if (*savedTimeZone_) setenv("TZ", savedTimeZone_->value().c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
 }
 
 Host& Host::Install(engine::World& world, HostProfile profile) {
@@ -119,6 +127,20 @@ void Host::ApplyFacts() {
   f.deviceUniqueIdentifier = profile_.androidId;
   f.version = profile_.versionName;
   f.identifier = profile_.packageName;
+  f.clockOffsetSeconds = profile_.clockOffsetSeconds;
+  objectStorage_->SetFolder(profile_.objectStorageFolder);
+  ApplyTimeZone();
+}
+
+void Host::ApplyTimeZone() {
+  if (profile_.timeZone.empty()) return;
+  if (!savedTimeZone_) {
+    const char* tz = std::getenv("TZ");
+    savedTimeZone_ = tz ? std::optional<std::string>(tz) : std::nullopt;
+  }
+  // Local time through the C library follows the phone from here on.
+  setenv("TZ", profile_.timeZone.c_str(), 1);
+  tzset();
 }
 
 // ---- classes --------------------------------------------------------------------------------

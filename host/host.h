@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 
 #include "host/java.h"
 #include "host/java_class.h"
+#include "host/object_storage.h"
 #include "host/profile.h"
 
 namespace engine {
@@ -105,7 +107,9 @@ class Host {
   // Sets the profile and applies its facts to the world.
   void SetProfile(HostProfile profile);
   void UpdateProfile(const std::function<void(HostProfile&)>& change);
-  // platform Android, language, screen, device model and id, version, package, reachability.
+  // platform Android, language, screen, device model and id, version, package, reachability,
+  // the phone's clock; and the phone's time zone for the whole process (TZ), given back when
+  // the host goes.
   void ApplyFacts();
 
   // ---- the person ----
@@ -121,6 +125,9 @@ class Host {
   AdAndroidSim& advert() { return *advert_; }
   AnalyticsSim& analytics() { return *analytics_; }
   CrashReportSim& crashReports() { return *crashReports_; }
+  // The cloud object-storage SDK (objects in memory, or under the profile's
+  // "objectStorageFolder").
+  ObjectStorage& objectStorage() { return *objectStorage_; }
   // One more advert class under `className`, for an adapter bound by another name.
   AdAndroidSim& AddAdvertClass(const std::string& className);
   // The advert mediation SDK (host/sim_mediation.h).
@@ -165,6 +172,7 @@ class Host {
 
  private:
   void Record(JavaCall call);
+  void ApplyTimeZone();
   JavaValue Dispatch(JavaCallKind kind, const std::string& className, const JavaRef& self, std::string_view member,
                      JavaArgs args, JavaType wanted, JavaRef* made);
 
@@ -179,6 +187,7 @@ class Host {
   std::shared_ptr<AnalyticsSim> analytics_;
   std::shared_ptr<CrashReportSim> crashReports_;
   std::unique_ptr<MediationSdk> mediation_;
+  std::unique_ptr<ObjectStorage> objectStorage_ = std::make_unique<ObjectStorage>();
   JavaRef activity_;
   JavaRef application_;
   std::set<std::string, std::less<>> refusedForGood_;
@@ -190,6 +199,8 @@ class Host {
   std::vector<JavaCall> calls_;
   std::vector<DeliveredMessage> messages_;
   std::shared_ptr<Host*> alive_;
+  // The process's TZ before the first profile applied its own (nothing: none was set).
+  std::optional<std::optional<std::string>> savedTimeZone_;
 };
 
 }  // namespace host

@@ -161,6 +161,8 @@ Json HostProfile::ToJson() const {
     case engine::NetworkReachability::ReachableViaLocalAreaNetwork: j["network"] = "wifi"; break;
   }
   j["timeZone"] = {{"name", timeZone}, {"utcOffsetSeconds", utcOffsetSeconds}};
+  j["clockOffsetSeconds"] = clockOffsetSeconds;
+  j["objectStorageFolder"] = objectStorageFolder;
   j["notificationsEnabled"] = notificationsEnabled;
   j["internalPath"] = internalPath;
   j["apkPath"] = apkPath;
@@ -224,6 +226,8 @@ bool HostProfile::Apply(const Json& json, std::string_view source) {
         else return false;
         return true;
       });
+    else if (key == "clockOffsetSeconds") r.Integer(v, path, clockOffsetSeconds);
+    else if (key == "objectStorageFolder") r.Text(v, path, objectStorageFolder);
     else if (key == "notificationsEnabled") r.Flag(v, path, notificationsEnabled);
     else if (key == "internalPath") r.Text(v, path, internalPath);
     else if (key == "apkPath") r.Text(v, path, apkPath);

@@ -11,7 +11,9 @@
 //   "permissions": { "declared": ["android.permission.X", ...], "granted": [...] },
 //   "installedApps": ["com.taptap"], "freeSpace": 4096,
 //   "network": true,                       // or "wifi", "mobile", "none"
-//   "timeZone": { "name": "Asia/Shanghai", "utcOffsetSeconds": 28800 },
+//   "timeZone": { "name": "Asia/Shanghai", "utcOffsetSeconds": 28800 },   // a tz name or a POSIX TZ text
+//   "clockOffsetSeconds": 0,               // how far the phone's clock is off the true time
+//   "objectStorageFolder": "",             // where cloud objects are kept ("" in memory)
 //   "notificationsEnabled": true, "internalPath": "", "apkPath": "",
 //   "answers": { "alert": "1", "privacy": true, "permission": "granted",
 //                "antiAddiction": "500", "payResult": 0, "rewardedVideo": "rewarded",
@@ -62,6 +64,8 @@ struct HostProfile {
   engine::NetworkReachability network = engine::NetworkReachability::ReachableViaLocalAreaNetwork;
   std::string timeZone = "Asia/Shanghai";
   int32_t utcOffsetSeconds = 8 * 3600;
+  int64_t clockOffsetSeconds = 0;
+  std::string objectStorageFolder;  // "" keeps cloud objects in memory
   bool notificationsEnabled = true;
   std::string internalPath;  // "" gives "/data/user/0/<package>/files"
   std::string apkPath;       // "" gives "/data/app/<package>/base.apk"

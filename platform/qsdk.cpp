@@ -198,6 +198,7 @@ void QSDK::ResetForTests() {
   Q_SDK::DownRequest::ResetForTests();
   Q_SDK::QuorvanDebugPanel::self = nullptr;
   Q_SDK::TimeMgr::ResetForTests();
+  Q_SDK::GetServerTime::ResetForTests();
   AnalyzeAsset::ResetForTests();
   BeaconAsset::ResetForTests();
   Q_SDK::Platform::ResetForTests();

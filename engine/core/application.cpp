@@ -1,5 +1,6 @@
 #include "engine/core/application.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -62,6 +63,10 @@ RuntimePlatform Application::platform() { return Facts().platform; }
 bool Application::isEditor() { return Facts().isEditor; }
 SystemLanguage Application::systemLanguage() { return Facts().systemLanguage; }
 NetworkReachability Application::internetReachability() { return Facts().reachability; }
+double Application::deviceUtcSeconds() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return std::chrono::duration<double>(now).count() + static_cast<double>(Facts().clockOffsetSeconds);
+}
 const std::string& Application::persistentDataPath() { return TheFolders().persistentData; }
 const std::string& Application::streamingAssetsPath() { return TheFolders().assets; }
 const std::string& Application::resourcesPath() { return TheFolders().resources; }

@@ -1,5 +1,6 @@
 #pragma once
 // Folders and platform facts of the running application.
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -48,6 +49,8 @@ struct PlatformFacts {
   int sleepTimeout = -2;  // -2: the system's setting; -1: never sleep
   int targetFrameRate = -1;
   int backgroundLoadingPriority = 1;
+  // How far the device's clock is off the true time, in seconds (a phone set wrong).
+  int64_t clockOffsetSeconds = 0;
 };
 
 // Resolves the folders: explicit values win, then QUORVAN_DATA_DIR, QUORVAN_ASSET_DIR and
@@ -62,6 +65,8 @@ class Application {
   static bool isEditor();
   static SystemLanguage systemLanguage();
   static NetworkReachability internetReachability();
+  // The device's clock: UTC Unix seconds as the device tells them (its offset included).
+  static double deviceUtcSeconds();
   static const std::string& persistentDataPath();
   static const std::string& streamingAssetsPath();
   static const std::string& resourcesPath();

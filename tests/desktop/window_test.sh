@@ -2,11 +2,15 @@
 # The game in a real window on a virtual X display: it reaches the title window, the
 # screenshot shows the title and its buttons, a click sent through the X server reaches the
 # start button, and clicks through the opening lead into chapter 1's first panel.
-#   window_test.sh QUORVAN_BINARY SHOT_CHECK_BINARY CLOSE_WINDOW_BINARY
+#   window_test.sh QUORVAN_BINARY SHOT_CHECK_BINARY CLOSE_WINDOW_BINARY SERVICES_BINARY WITH_SERVICES_SCRIPT
+# The game runs beside the loopback peers, so its clock is trusted and the title can start a
+# chapter.
 set -uo pipefail
 quorvan=$1
 check=$2
 close=$3
+services=$4
+with_services=$5
 
 if ! command -v Xvfb >/dev/null 2>&1; then
   echo "SKIPPED: Xvfb is not installed (scripts/install-deps.sh installs it)"
@@ -21,7 +25,7 @@ work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
 cleanup() {
-  [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null
+  [[ -n "$game_pid" ]] && { pkill -P "$game_pid" 2>/dev/null; kill "$game_pid" 2>/dev/null; }
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
@@ -47,7 +51,7 @@ shot="$work/title.png"
 # The game's own log switch, so that it names the panels it enters.
 mkdir -p "$work/data"
 echo '{"ForceOpenLog": {"int": 1}}' >"$work/data/settings.json"
-SDL_AUDIODRIVER=dummy "$quorvan" --size 360x640 --data-dir "$work/data" --screenshot "$shot" --after-seconds 4 \
+SDL_AUDIODRIVER=dummy "$with_services" "$services" -- "$quorvan" --size 360x640 --data-dir "$work/data" --screenshot "$shot" --after-seconds 4 \
   --log-taps --seconds 90 >"$work/game.log" 2>&1 &
 game_pid=$!
 

@@ -26,10 +26,12 @@ class TitleTest : public MenusFixture {
     return wm ? dynamic_cast<Window_Start*>(wm->FindWindow(WindowName::Window_Start)) : nullptr;
   }
   static std::string Setting(const std::string& key) { return GameDataManager::GetSetttingData(key, "(none)"); }
-  // No network: the start hook agrees no time and the service layer sees none.
+  // No network: the clock starts again untrusted, on the device's time, and the service
+  // layer sees no network.
   void LoseTheNetwork() {
     world().facts().reachability = engine::NetworkReachability::NotReachable;
-    Q_SDK::GetServerTime::InitBeforeSceneLoad();
+    Q_SDK::GetServerTime::ResetForTests();
+    Q_SDK::GetServerTime::DataStandardTime();
   }
   Window_Start* title = nullptr;
 };
@@ -131,11 +133,6 @@ TEST_F(TitleTest, WithoutTheNetworkOrTheTrustedTimeStartOnlyShowsTheConnectionNo
     EXPECT_TRUE(GameDataManager::MissionFileName().empty()) << "no chapter started";
     ASSERT_TRUE(Tap("Btn_OK"));
   }
-}
-
-TEST_F(TitleTest, TheNetworkAtStartAgreesTheTimeUntilTheTimeSourcesDo) {
-  EXPECT_TRUE(Q_SDK::GetServerTime::HaveNetWork);
-  EXPECT_TRUE(Q_SDK::GetServerTime::IsGetServerTime());
 }
 
 TEST_F(TitleTest, WithEveryChapterDoneStartShowsTheNoticePageBehindABlackFade) {

@@ -24,6 +24,7 @@
 #include "platform/ads/ad_manager.h"
 #include "platform/ads/top_on.h"
 #include "platform/qsdk.h"
+#include "platform/time/get_server_time.h"
 #include "scenes/mission_manager.h"
 #include "support/game_state.h"
 #include "support/temp_world.h"
@@ -42,6 +43,8 @@ class GameFixture : public ::testing::Test {
  protected:
   // The simulated phone the next StartGame runs on.
   host::HostProfile hostProfile_;
+  // Whether the next StartGame takes the device's time as agreed by the time sources.
+  bool agreeTime_ = true;
 
   void SetUp() override {
     fs::copy(QUORVAN_TEST_ASSET_DIR, dir_.path() / "assets", fs::copy_options::recursive);
@@ -72,6 +75,8 @@ class GameFixture : public ::testing::Test {
     world_->LoadFirstScene(GameManager::BuildFirstScene);
     for (int i = 0; i < 600 && !TitleOpen(); ++i) Step();
     ASSERT_TRUE(TitleOpen()) << "the game did not reach the title window";
+    // No time sources answer in tests: the device's clock stands for the agreed time.
+    if (agreeTime_) Q_SDK::GetServerTime::SetGetTime();
     // The logo screen fades out over the title.
     for (int i = 0; i < 600 && LogoTransition::m_LogoTransition; ++i) Step();
     PopMgr::ResetForTests();

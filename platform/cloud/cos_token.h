@@ -1,0 +1,31 @@
+#pragma once
+// The credential exchange of a transfer (CosToken) and the time it names (CosTime).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/cloud/cos_mgr.h"
+
+class CosTime {
+ public:
+  // The time for a credential: for "ap-hongkong" the public timestamp endpoint and the
+  // maker's overseas time endpoint at once, else the maker's domestic one. The first positive
+  // answer wins; one that arrives 10 s or more after the start asks once more and takes that
+  // later answer. 0 when every request failed.
+  static void GetTime(const std::string& region, std::function<void(int64_t)> callback);
+};
+
+class CosToken {
+ public:
+  // Steps on the progress dialog, when the transfer shows it.
+  static void ShowStep(const CosArgs& args, int step, const std::string& text);
+  // Trades the credential for temporary storage credentials, which it writes into `args`
+  // (with the object key) and hands to the storage SDK; `done(true)` then. `done(false, msg)`
+  // when the time, the key endpoint or its reply fails.
+  static void GetToken(std::shared_ptr<CosArgs> args, const std::string& action,
+                       std::function<void(bool ok)> done);
+  // Base64 of AES-128-ECB/PKCS7 over prefix ":" seconds ":" path under the identity-file key;
+  // nothing when the key is not 16 bytes.
+  static std::optional<std::string> Credential(const std::string& prefix, int64_t seconds, const std::string& path);
+};

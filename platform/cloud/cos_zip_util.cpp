@@ -1,0 +1,163 @@
+#include "platform/cloud/cos_zip_util.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "foundation/log.h"
+#include "foundation/zip_helper.h"
+#include "platform/analytics/analytics_ga.h"
+#include "platform/cloud/cos_mgr.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void ZipLog(const std::string& message) { Log::i("==[CosZipUtil]:" + message); }
+
+fs::path Persistent() { return fs::path(engine::Application::persistentDataPath()); }
+
+// Copies a folder tree (files overwritten); false with `error` set at the first entry that
+// could not be copied.
+bool CopyTree(const fs::path& from, const fs::path& to, std::string* error) {
+  std::error_code ec;
+  auto fail = [&](const fs::path& p) {
+    if (error) *error = p.string() + ": " + (ec ? ec.message() : std::string("cannot be copied"));
+    return false;
+  };
+  if (!fs::is_directory(to, ec) && !fs::create_directories(to, ec)) return fail(to);
+  for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path target = to / fs::relative(it->path(), from, ec);
+    if (it->is_directory(ec)) {
+      if (!fs::is_directory(target, ec) && !fs::create_directories(target, ec)) return fail(target);
+    } else if (it->is_regular_file(ec)) {
+      if (fs::is_directory(target, ec)) return fail(target);
+      if (!fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec)) return fail(target);
+    }
+  }
+  return ec ? fail(from) : true;
+}
+
+}  // namespace
+
+void CosZipUtil::ZipData(Callback callback, bool isLog) {
+  const CosMgr* mgr = CosMgr::Instance();
+  if (!mgr->isInit()) return;
+  const fs::path put = isLog ? CosConst::putlogPath() : CosConst::putdataPath();
+  const fs::path staging = put / "waitzipfolder";
+  const fs::path zip = put / (isLog ? CosConst::putlogFileName : CosConst::putdataFileName);
+  std::error_code ec;
+  fs::remove_all(staging, ec);
+  fs::create_directories(staging, ec);
+  const fs::path source = isLog ? Persistent() / "quorvan" / "CrashLog" : fs::path(mgr->dataPath());
+  std::string error;
+  bool ok = true;
+  if (fs::is_directory(source, ec)) ok = CopyTree(source, staging, &error);
+  for (const auto& e : fs::directory_iterator(Persistent(), ec))
+    if (ok && e.is_regular_file()) ok = fs::copy_file(e.path(), staging / e.path().filename(),
+                                                      fs::copy_options::overwrite_existing, ec);
+  if (!ok) {
+    ZipLog("== 压缩失败");
+    fs::remove_all(staging, ec);
+    if (callback) callback(false);
+    return;
+  }
+  Q_SDK::ZipHelper::AsyncZip(staging.string(), zip.string(), [callback, staging, zip](bool zipped) {
+    std::error_code ec2;
+    fs::remove_all(staging, ec2);
+    if (!zipped) {
+      ZipLog("== 压缩失败");
+      if (callback) callback(false);
+      return;
+    }
+    ZipLog("== 压缩成功");
+    if (fs::file_size(zip, ec2) > kMaxZipBytes || ec2) {
+      if (callback) callback(false);
+      return;
+    }
+    const fs::path test = fs::path(CosConst::path()) / "testzip";
+    ZipLog("== 开始测试解压");
+    Q_SDK::ZipHelper::AsyncUnZip(zip.string(), test.string(), [callback, test](bool ok2, const std::string&) {
+      if (ok2) ZipLog("==测试解压完成!:" + test.string());
+      std::error_code ec3;
+      fs::remove_all(test, ec3);
+      if (callback) callback(ok2);
+    });
+  });
+}
+
+bool CosZipUtil::MoveUnzipped(const std::string& unzippedFolder, std::string* error) {
+  const fs::path root = Persistent();
+  const fs::path unzipped(unzippedFolder);
+  const fs::path aside = fs::path(CosConst::path()) / "aside";
+  std::error_code ec;
+  fs::remove_all(aside, ec);
+  fs::create_directories(aside, ec);
+  // What the unzipped copy replaces: the data and db folders it brings, the top-level files
+  // and the backup folder.
+  std::vector<fs::path> replaced;
+  for (const char* name : {"data", "db"})
+    if (fs::exists(unzipped / name, ec)) replaced.push_back(fs::path("quorvan") / name);
+  for (const auto& e : fs::directory_iterator(root, ec))
+    if (e.is_regular_file()) replaced.push_back(e.path().filename());
+  replaced.push_back("Backup");
+  std::vector<fs::path> moved;
+  auto restore = [&] {
+    for (const auto& rel : moved) {
+      std::error_code e2;
+      fs::remove_all(root / rel, e2);
+      fs::create_directories((root / rel).parent_path(), e2);
+      fs::rename(aside / rel, root / rel, e2);
+    }
+  };
+  for (const auto& rel : replaced) {
+    if (!fs::exists(root / rel, ec)) continue;
+    fs::create_directories((aside / rel).parent_path(), ec);
+    fs::rename(root / rel, aside / rel, ec);
+    if (ec) {
+      if (error) *error = ec.message();
+      restore();
+      return false;
+    }
+    moved.push_back(rel);
+  }
+  std::string copyError;
+  bool ok = true;
+  for (const char* name : {"data", "db"})
+    if (ok && fs::exists(unzipped / name, ec)) ok = CopyTree(unzipped / name, root / "quorvan" / name, &copyError);
+  if (ok) ok = CopyTree(unzipped, root, &copyError);
+  if (!ok) {
+    if (error) *error = copyError;
+    restore();
+    fs::remove_all(aside, ec);
+    return false;
+  }
+  fs::remove_all(aside, ec);
+  fs::remove_all(unzipped, ec);
+  return true;
+}
+
+void CosZipUtil::UnZipData(Callback callback, bool moveData) {
+  const fs::path zip = fs::path(CosConst::downlocalDir()) / CosConst::localFileName;
+  const fs::path temp = fs::path(CosConst::downlocalDir()) / "temp";
+  std::error_code ec;
+  fs::remove_all(temp, ec);
+  Q_SDK::ZipHelper::AsyncUnZip(zip.string(), temp.string(), [callback, moveData, temp](bool ok, const std::string& msg) {
+    if (!ok) {
+      AnalyticsGA::OnEvent("cos_exc", AnalyticsParams{{"UnZipData", msg}});
+      std::error_code e;
+      fs::remove_all(temp, e);
+      if (callback) callback(false);
+      return;
+    }
+    Log::i("==解压完成!:" + temp.string());
+    if (!moveData) {
+      if (callback) callback(true);
+      return;
+    }
+    std::string error;
+    const bool moved = MoveUnzipped(temp.string(), &error);
+    if (!moved) Log::w("==[CosZipUtil]:the downloaded save folder was not put in place: " + error);
+    if (callback) callback(moved);
+  });
+}

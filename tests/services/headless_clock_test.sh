@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The headless game beside quorvan-services agrees its clock with the peers: both HTTPS
+# answers are logged ("===host : seconds") with the peers' time, which runs a year ahead of
+# this machine's, and the first trusted start records its install day.
+#   headless_clock_test.sh QUORVAN_SERVICES QUORVAN WITH_SERVICES_SCRIPT
+set -euo pipefail
+services=$1 game=$2 with_services=$3
+offset=$((365 * 86400))
+
+data=$(mktemp -d "${TMPDIR:-/tmp}/quorvan-clock-test.XXXXXX")
+trap 'rm -rf "$data"' EXIT
+# Information lines are what this test reads.
+echo '{"ForceOpenLog":{"int":1}}' >"$data/settings.json"
+
+before=$(date +%s)
+log=$("$with_services" "$services" --time-offset "$offset" -- \
+  "$game" --headless --seconds 10 --data-dir "$data" 2>&1) || { echo "$log"; exit 1; }
+after=$(date +%s)
+
+answers=$(grep -E '^\[info\] ===127\.0\.0\.1:[0-9]+ : [0-9]+$' <<<"$log" || true)
+count=$(grep -c . <<<"$answers" || true)
+if ((count < 2)); then
+  echo "expected two HTTPS time answers, got $count:"
+  echo "$log" | tail -40
+  exit 1
+fi
+while read -r line; do
+  seconds=${line##* }
+  if ((seconds < before + offset - 5 || seconds > after + offset + 5)); then
+    echo "an answer off the peers' clock: $line"
+    exit 1
+  fi
+done <<<"$answers"
+grep -q '"quorInstallDay"' "$data/settings.json" || { echo "no install day: the time was not trusted"; exit 1; }
+echo "agreed: $(tr '\n' ' ' <<<"$answers")"
