@@ -36,6 +36,8 @@ class OperationBase : public GameBase, public engine::IPointerClickHandler {
   // The item step. Every step is first checked against the bag as the steps would leave it;
   // when one fails nothing in the bag changes.
   virtual bool GetDeleteItem();
+  // Whether the item step would succeed now, without changing or logging anything.
+  bool CanGetDeleteItem();
 
   // The item test of the taps: no item needed, or the required item is the selected one.
   bool IsItemSelect(bool showTip);
@@ -77,6 +79,11 @@ class OperationBase : public GameBase, public engine::IPointerClickHandler {
   void TapComplete(const std::string& soundName, const std::string& failSoundName);
   // The switches, with 1 s fades.
   void RunTween();
+  // The item step; `withPop` gives the items with their pop-up (a Normal one is selected and
+  // its hint shown). With `apply` false it only checks, and `log` says whether failures log.
+  bool ItemStep(bool withPop, bool apply, bool log);
+  // The completion step without the final release of game touch; true when it was saved.
+  bool CompleteEndSaved(const std::function<void()>& callBack);
 
  private:
   operation_steps::Switches SwitchLists() const;
