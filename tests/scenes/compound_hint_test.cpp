@@ -205,14 +205,21 @@ TEST_F(ItemHintTest, BuyingWithEnoughGoldRecordsAndUncoversAndTooLittleChangesNo
 }
 
 TEST_F(ItemHintTest, AnItemWithoutAHintRowIsFreeAndEmpty) {
+  // Every Normal item of the chapters has a hint row; this one is the test's own.
+  static const Config_BagInfo row{"9_i99", "Item9_Pebble", 0, "", "", "Pebble", {}, "", {}};
+  auto info = std::make_shared<ItemInfo>("Item9_Pebble", ItemType::Normal);
+  info->m_bagItemInfo = &row;
   DataMgr::SetGold(0);
-  bag->GetItem("Item1_Oil", true);
+  BagItem* slot = bag->GetItem(info, false, false);
+  bag->OpenWindowItemHint(slot);
+  bag->m_SecondSelect = slot;
   EXPECT_EQ(Hint()->m_GoldNumText->text, "x 0");
   bag->Btn_GetItemHint();
   ASSERT_TRUE(DialogOpen());
   Dialog()->Btn_CWYes();
-  EXPECT_TRUE(GameDataManager::HasItemTip("1_i05"));
+  EXPECT_TRUE(GameDataManager::HasItemTip("9_i99"));
   EXPECT_EQ(Hint()->m_ItemHint->text, "");
+  EXPECT_FALSE(Hint()->m_Button->activeSelf());
 }
 
 // Mend: the buy button with no item's panel open asks nothing.
