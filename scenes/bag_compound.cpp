@@ -48,6 +48,7 @@ void BagCompoundGetItem::Btn_GetItem() {
 // ---- the compound panel ----
 
 void BagCompound::ShowBagCompound(std::shared_ptr<ItemInfo> itemInfo, Window_Main* wm, std::function<void()> closeCall) {
+  ++showing_;
   mainItemInfo = std::move(itemInfo);
   _windowMain = wm;
   _closeCall = std::move(closeCall);
@@ -182,13 +183,14 @@ void BagCompound::Btn_Compound() {
     else Log::e("BagCompound: 没有合成结果面板");
   });
   seq.AppendInterval(0.3f);
-  seq.AppendCallback([self] {
+  seq.AppendCallback([self, showing = showing_] {
     BagCompound* c = self.Get();
     if (!c) return;
     c->compounding_ = false;
     if (engine::RectTransform* light = c->_LightImg.Get()) light->SetLocalScale({0, 0, 0});
     c->ResetIcons();
-    c->Btn_Close();
+    // The player may have closed it and opened it for another item meanwhile.
+    if (c->showing_ == showing && c->isShow) c->Btn_Close();
   });
 }
 

@@ -72,4 +72,6 @@ class BagCompound : public engine::Behaviour {
  private:
   void ResetIcons();
   bool compounding_ = false;
+  // Counts the openings, so a sequence closes only the showing it started in.
+  int showing_ = 0;
 };

@@ -1,22 +1,10 @@
 #include "scenes/mission1_phone_charge.h"
 
-#include "foundation/log.h"
 #include "gamedata/data_mgr.h"
-#include "ui/sound_manager.h"
 
 void Mission1PhoneCharge::OnPointerClick(engine::PointerEventData&) {
-  if (m_Value() == 1) {
-    Log::i("已经完成了:" + m_OperationName);
-    return;
-  }
-  SoundManager* sound = SoundManager::Instance();
-  if (!IsItemSelect(true)) {
-    if (sound && !m_FailsoundName.empty()) sound->PlayEffect(m_FailsoundName);
-    return;
-  }
-  if (sound && !m_soundName.empty()) sound->PlayEffect(m_soundName);
   engine::Ref<Mission1PhoneCharge> self(this);
-  CompleteTween([self] {
+  TapComplete(m_soundName, m_FailsoundName, [self] {
     Mission1PhoneCharge* op = self.Get();
     if (!op || !DataMgr::IsDo(op->NeedOp)) return;
     OperationBase* chained = op->CompleteOp.Get();

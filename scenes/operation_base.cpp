@@ -46,15 +46,24 @@ void OperationBase::Init() {
 
 // ---- the tap and the item test ----
 
-void OperationBase::TapComplete(const std::string& soundName, const std::string& failSoundName) {
-  if (m_Value() == 1) {
-    Log::i("已经完成了:" + m_OperationName);
-    return;
-  }
+bool OperationBase::DoneLogged() const {
+  if (m_Value() != 1) return false;
+  Log::i("已经完成了:" + m_OperationName);
+  return true;
+}
+
+void OperationBase::ShowTopTip(const std::string& id) {
+  if (id.empty()) return;
+  if (UIRoot* root = UIRoot::Instance()) root->ShowTopID(id, true);
+}
+
+void OperationBase::TapComplete(const std::string& soundName, const std::string& failSoundName,
+                                std::function<void()> callBack) {
+  if (DoneLogged()) return;
   SoundManager* sound = SoundManager::Instance();
   if (IsItemSelect(true)) {
     if (sound && !soundName.empty()) sound->PlayEffect(soundName);
-    CompleteTween([] {});
+    CompleteTween(std::move(callBack));
   } else if (sound && !failSoundName.empty()) {
     sound->PlayEffect(failSoundName);
   }

@@ -76,7 +76,12 @@ class OperationBase : public GameBase, public engine::IPointerClickHandler {
  protected:
   // The tap every kind follows: done only logs; the item test with tips runs the pipeline
   // after `soundName`, otherwise `failSoundName` plays (empty names play nothing).
-  void TapComplete(const std::string& soundName, const std::string& failSoundName);
+  void TapComplete(const std::string& soundName, const std::string& failSoundName,
+                   std::function<void()> callBack = [] {});
+  // The interface root's top text of that id; an empty id shows nothing.
+  static void ShowTopTip(const std::string& id);
+  // The taps' done test: a value of exactly 1 logs "已经完成了:" with the key.
+  bool DoneLogged() const;
   // The switches, with 1 s fades.
   void RunTween();
   // The item step; `withPop` gives the items with their pop-up (a Normal one is selected and

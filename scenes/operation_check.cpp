@@ -6,13 +6,6 @@
 #include "ui/sound_manager.h"
 #include "ui/ui_root.h"
 
-namespace {
-void ShowTopID(const std::string& id) {
-  if (id.empty()) return;
-  if (UIRoot* root = UIRoot::Instance()) root->ShowTopID(id, true);
-}
-}  // namespace
-
 bool OperationCheck::ConditionsHold() const {
   for (const auto& op : m_PreOp)
     if (!op || op->m_Value() == 0) return false;
@@ -34,10 +27,7 @@ void OperationCheck::OnPointerClick(engine::PointerEventData&) {
     ConditionsFailed();
     return;
   }
-  if (m_Value() == 1) {
-    Log::i("已经完成了:" + m_OperationName);
-    return;
-  }
+  if (DoneLogged()) return;
   if (IsItemSelect(true)) {
     if (SoundManager* sound = SoundManager::Instance(); sound && !m_SoundName.empty()) sound->PlayEffect(m_SoundName);
     CompleteTween([] {});
@@ -51,13 +41,13 @@ void OperationCheck2::ConditionsFailed() {
   if (bag && bag->IsSelectItem()) {
     if (!m_FailChat.empty()) StartChat(m_FailChat, nullptr, true);
   } else {
-    ShowTopID(m_FailTips);
+    ShowTopTip(m_FailTips);
   }
 }
 
 void OperationCheck3::ConditionsFailed() {
   if (!m_FailChat.empty()) StartChat(m_FailChat, nullptr, true);
-  else ShowTopID(m_FailTip);
+  else ShowTopTip(m_FailTip);
 }
 
 void OperationCheck3::CheckComplete() {

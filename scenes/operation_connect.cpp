@@ -3,10 +3,7 @@
 #include "foundation/log.h"
 
 void OperationConnect::OnPointerClick(engine::PointerEventData&) {
-  if (m_Value() == 1) {
-    Log::i("已经完成了:" + m_OperationName);
-    return;
-  }
+  if (DoneLogged()) return;
   if (!IsItemSelect(true)) return;
   engine::Ref<OperationConnect> self(this);
   CompleteTween([self] {

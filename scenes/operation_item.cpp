@@ -4,22 +4,10 @@
 #include "scenes/window_main.h"
 #include "ui/ui_root.h"
 
-namespace {
-void ShowTopID(const std::string& id) {
-  if (id.empty()) return;
-  if (UIRoot* root = UIRoot::Instance()) root->ShowTopID(id, true);
-}
-bool DoneWithLog(const OperationBase& op) {
-  if (op.m_Value() != 1) return false;
-  Log::i("已经完成了:" + op.m_OperationName);
-  return true;
-}
-}  // namespace
-
 void OperationItem::OnPointerClick(engine::PointerEventData&) { TapComplete(m_soundName, m_FailsoundName); }
 
 void OperationItem2::OnPointerClick(engine::PointerEventData&) {
-  if (DoneWithLog(*this)) return;
+  if (DoneLogged()) return;
   Window_Main* bag = Bag();
   for (const auto& name : m_NeedItems) {
     if (bag && bag->HasItem(name)) continue;
@@ -29,7 +17,7 @@ void OperationItem2::OnPointerClick(engine::PointerEventData&) {
         if (OperationItem2* op = self.Get()) op->m_FailAct.Invoke();
       }, true);
     } else {
-      ShowTopID(m_FailTopTips);
+      ShowTopTip(m_FailTopTips);
     }
     return;
   }
@@ -37,7 +25,7 @@ void OperationItem2::OnPointerClick(engine::PointerEventData&) {
 }
 
 void OperationItemKai::OnPointerClick(engine::PointerEventData&) {
-  if (DoneWithLog(*this)) return;
+  if (DoneLogged()) return;
   Window_Main* bag = Bag();
   for (const auto& name : m_NeedItemName)
     if (!bag || !bag->HasItem(name)) return;
@@ -45,10 +33,10 @@ void OperationItemKai::OnPointerClick(engine::PointerEventData&) {
 }
 
 void OperationItemTip::OnPointerClick(engine::PointerEventData&) {
-  if (DoneWithLog(*this)) return;
+  if (DoneLogged()) return;
   Window_Main* bag = Bag();
   if (!SpecialItem.empty() && bag && bag->IsSelect(SpecialItem)) {
-    ShowTopID(SpecialTip);
+    ShowTopTip(SpecialTip);
     return;
   }
   TapComplete(m_soundName, m_FailsoundName);
@@ -68,7 +56,7 @@ void OperationItemGroup::OnPointerClick(engine::PointerEventData&) {
     if (use->IsItemSelect(false)) chosen = use;
   Window_Main* bag = Bag();
   if (!m_SelectItemName.empty() && bag && bag->IsSelect(m_SelectItemName)) {
-    ShowTopID(m_SelectItemTipID);
+    ShowTopTip(m_SelectItemTipID);
     return;
   }
   if (chosen) {

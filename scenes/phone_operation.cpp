@@ -6,10 +6,7 @@
 #include "ui/sound_manager.h"
 
 void PhoneOperation::Tap(const std::function<void()>& beforePipeline) {
-  if (m_Value() == 1) {
-    Log::i("已经完成了:" + m_OperationName);
-    return;
-  }
+  if (DoneLogged()) return;
   if (IsItemSelect(true)) {
     if (beforePipeline) beforePipeline();
     CompleteTween([] {});
