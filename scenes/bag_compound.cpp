@@ -165,11 +165,11 @@ void BagCompound::Btn_Compound() {
     if (c && c->_ObjGroup) engine::DOScale(c->_ObjGroup.Get(), 0.0f, 0.3f);
   });
   seq.AppendInterval(0.3f);
-  seq.AppendCallback([self] {
+  // The take is of the item compounded here, even when the panel was closed or opened for
+  // another item before its result showed.
+  seq.AppendCallback([self, main = mainItemInfo] {
     BagCompound* c = self.Get();
     if (!c) return;
-    // The take uses the main item of this moment, whatever the panel shows later.
-    std::shared_ptr<ItemInfo> main = c->mainItemInfo;
     engine::Ref<Window_Main> wmRef = c->_windowMain;
     auto take = [main, wmRef] {
       Window_Main* wm = wmRef.Get();

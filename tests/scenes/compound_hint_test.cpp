@@ -146,6 +146,24 @@ TEST_F(CompoundTest, ClearingTheFirstPlaceAndPickingAgainFillsTheFirstPlace) {
   EXPECT_FLOAT_EQ(Panel()->_3rdIcon->color.a, 1) << "faded in over 0.5 s";
 }
 
+// Mend: the take is of the item compounded, not of what the panel shows when the result opens.
+TEST_F(CompoundTest, APanelReopenedForAnotherItemDuringTheSequenceStaysOpenAndTakesTheFirst) {
+  Give("Item2_Lantern");
+  Pick("Item1_Lamp", {"Item1_Oil"});
+  Panel()->Btn_Compound();
+  Advance(0.5);
+  Tap(bag->GetItemByName("Item2_Lantern"));
+  ASSERT_EQ(Panel()->mainItemInfo->m_ItemName, "Item2_Lantern");
+  Advance(1.0);
+  EXPECT_TRUE(Panel()->isShow) << "the earlier sequence does not close the new showing";
+  ASSERT_TRUE(Result()->gameObject()->activeSelf());
+  Result()->Btn_GetItem();
+  EXPECT_TRUE(bag->HasItem("Item1_LitLamp")) << "the take of the item compounded";
+  EXPECT_FALSE(bag->HasItem("Item1_Lamp"));
+  EXPECT_TRUE(bag->HasItem("Item2_Lantern"));
+  EXPECT_FALSE(bag->HasItem("Item2_Light"));
+}
+
 // ---- item hints ----
 
 class ItemHintTest : public SceneFixture {
