@@ -1,6 +1,7 @@
 #pragma once
 // The compound panel of the main window: a Combi item and the bag items put into its
-// ingredient places (opening, the places and closing; the compounding itself comes later).
+// ingredient places, the recipe test, the short combining animation, and the result panel
+// whose button puts the result into the bag and takes the ingredients out.
 #include <functional>
 #include <memory>
 
@@ -11,23 +12,54 @@
 class BagItem;
 class Window_Main;
 
+// The result panel: shown after the combining animation; the bag changes only when its
+// button is tapped.
+class BagCompoundGetItem : public engine::Behaviour {
+ public:
+  // `iconName` does not change the picture.
+  void ShowGetItem(const std::string& iconName, std::function<void()> getCallBack);
+  // Runs the take once, then hides the panel.
+  void Btn_GetItem();
+
+  engine::Ref<engine::RectTransform> _LightImg;
+  engine::Ref<engine::Image> _Icon;
+  engine::Ref<engine::Transform> _BgObj;
+  std::function<void()> _getCall;
+};
+
 class BagCompound : public engine::Behaviour {
  public:
+  static constexpr float kMoveTime = 0.5f;
+
   void ShowBagCompound(std::shared_ptr<ItemInfo> itemInfo, Window_Main* wm, std::function<void()> closeCall);
   void AddChildItem(std::shared_ptr<ItemInfo> itemInfo, BagItem* Item);
   void Show2sdItem();
   void Show3rdItem();
   void Clear2sdItem();
   void Clear3rdItem();
+  // The ingredient places hold the main item's recipe, in either order.
+  bool isCompound() const;
+  // The compound button: the recipe test, then 1.35 s of animation with the result panel
+  // opening at 1.05 s. Ignored while that animation runs.
+  void Btn_Compound();
   void Btn_Close();
 
+  bool Compounding() const { return compounding_; }
+
+  engine::Ref<engine::RectTransform> _LightImg;
   engine::Ref<engine::Transform> _ObjGroup;
   engine::Ref<engine::Image> _MainIcon;
+  engine::Ref<engine::RectTransform> _mainPoint;
   engine::Ref<engine::Image> _2sdIcon;
+  engine::Ref<engine::Image> _2sdDeleteIcon;
   engine::Ref<engine::GameObject> _2sdDeleteBtn;
+  engine::Ref<engine::RectTransform> _2sdPoint;
   engine::Ref<engine::GameObject> _3rdObj;
   engine::Ref<engine::Image> _3rdIcon;
+  engine::Ref<engine::Image> _3rdDeleteIcon;
   engine::Ref<engine::GameObject> _3rdDeleteBtn;
+  engine::Ref<engine::RectTransform> _3rdPoint;
+  engine::Ref<BagCompoundGetItem> _CompoundGetItem;
   bool isShow = false;
   std::shared_ptr<ItemInfo> mainItemInfo;
   std::shared_ptr<ItemInfo> _2sdItemInfo;
@@ -36,4 +68,10 @@ class BagCompound : public engine::Behaviour {
   engine::Ref<BagItem> _3rdBagItem;
   engine::Ref<Window_Main> _windowMain;
   std::function<void()> _closeCall;
+
+ private:
+  void ResetIcons();
+  bool compounding_ = false;
+  // Counts the openings, so a sequence closes only the showing it started in.
+  int showing_ = 0;
 };

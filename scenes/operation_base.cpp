@@ -46,15 +46,24 @@ void OperationBase::Init() {
 
 // ---- the tap and the item test ----
 
-void OperationBase::TapComplete(const std::string& soundName, const std::string& failSoundName) {
-  if (m_Value() == 1) {
-    Log::i("已经完成了:" + m_OperationName);
-    return;
-  }
+bool OperationBase::DoneLogged() const {
+  if (m_Value() != 1) return false;
+  Log::i("已经完成了:" + m_OperationName);
+  return true;
+}
+
+void OperationBase::ShowTopTip(const std::string& id) {
+  if (id.empty()) return;
+  if (UIRoot* root = UIRoot::Instance()) root->ShowTopID(id, true);
+}
+
+void OperationBase::TapComplete(const std::string& soundName, const std::string& failSoundName,
+                                std::function<void()> callBack) {
+  if (DoneLogged()) return;
   SoundManager* sound = SoundManager::Instance();
   if (IsItemSelect(true)) {
     if (sound && !soundName.empty()) sound->PlayEffect(soundName);
-    CompleteTween([] {});
+    CompleteTween(std::move(callBack));
   } else if (sound && !failSoundName.empty()) {
     sound->PlayEffect(failSoundName);
   }
@@ -150,22 +159,31 @@ void OperationBase::ChatAfter(std::function<void()> callBack) {
 }
 
 void OperationBase::CompleteEnd(std::function<void()> callBack) {
-  m_NoSaveDataCompleteCall.Invoke();
-  if (GetDeleteItem()) {
-    if (!m_DeleteOperationName.empty()) DataMgr::SaveDo(m_DeleteOperationName, "0");
-    Setm_Value(1);
-    m_CompleteCall.Invoke();
-    if (callBack) callBack();
-  } else {
-    Log::e("获得||删除道具失败! 当前操作不保存!");
-  }
+  CompleteEndSaved(callBack);
   SetCanTouch(true);
+}
+
+bool OperationBase::CompleteEndSaved(const std::function<void()>& callBack) {
+  m_NoSaveDataCompleteCall.Invoke();
+  if (!GetDeleteItem()) {
+    Log::e("获得||删除道具失败! 当前操作不保存!");
+    return false;
+  }
+  if (!m_DeleteOperationName.empty()) DataMgr::SaveDo(m_DeleteOperationName, "0");
+  Setm_Value(1);
+  m_CompleteCall.Invoke();
+  if (callBack) callBack();
+  return true;
 }
 
 // ---- the item step ----
 
-bool OperationBase::GetDeleteItem() {
-  Window_Main* bag = Bag();
+bool OperationBase::GetDeleteItem() { return ItemStep(true, true, true); }
+
+bool OperationBase::CanGetDeleteItem() { return ItemStep(true, false, false); }
+
+bool OperationBase::ItemStep(bool withPop, bool apply, bool log) {
+  Window_Main* bag = Window_Main::GetWindow();
   const bool touchesBag = !m_GetItemNames.empty() || !m_DeleteItemNames.empty() ||
                           (m_SelectItem.m_IsUseDelete && !m_SelectItem.m_ItemName.empty());
   std::vector<const DeleteItem*> rules;
@@ -173,7 +191,7 @@ bool OperationBase::GetDeleteItem() {
     if (!rule.m_ItemName.empty() && rule.ConditionsHold()) rules.push_back(&rule);
   if (!bag) {
     if (!touchesBag && rules.empty()) return true;
-    Log::e("没有主界面, 道具无法获得或删除: " + m_OperationName);
+    if (log) Log::e("没有主界面, 道具无法获得或删除: " + m_OperationName);
     return false;
   }
 
@@ -192,24 +210,25 @@ bool OperationBase::GetDeleteItem() {
   if (useDelete) take(m_SelectItem.m_ItemName);  // a missing item is ignored here
   for (const auto& name : m_GetItemNames) {
     if (!GameDataManager::GetBagItemInfo(name)) {
-      Log::e("没有对应要获得的道具:" + name);
+      if (log) Log::e("没有对应要获得的道具:" + name);
       return false;
     }
     ++count[name];
   }
   for (const auto& name : m_DeleteItemNames)
     if (!take(name)) {
-      Log::e("没有对应要删除的道具:" + name);
+      if (log) Log::e("没有对应要删除的道具:" + name);
       return false;
     }
   std::vector<std::string> ruleDeletes;
   for (const DeleteItem* rule : rules) {
     if (take(rule->m_ItemName)) ruleDeletes.push_back(rule->m_ItemName);
-    else Log::w("没有对应要删除的道具:" + rule->m_ItemName);  // already gone: the completion goes on
+    else if (log) Log::w("没有对应要删除的道具:" + rule->m_ItemName);  // already gone: the completion goes on
   }
+  if (!apply) return true;
 
   if (useDelete) bag->DeleteItem(m_SelectItem.m_ItemName);
-  for (const auto& name : m_GetItemNames) bag->GetItem(name, true);
+  for (const auto& name : m_GetItemNames) bag->GetItem(name, withPop);
   for (const auto& name : m_DeleteItemNames) bag->DeleteItem(name);
   for (const auto& name : ruleDeletes) bag->DeleteItem(name);
   return true;

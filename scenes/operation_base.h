@@ -36,6 +36,8 @@ class OperationBase : public GameBase, public engine::IPointerClickHandler {
   // The item step. Every step is first checked against the bag as the steps would leave it;
   // when one fails nothing in the bag changes.
   virtual bool GetDeleteItem();
+  // Whether the item step would succeed now, without changing or logging anything.
+  bool CanGetDeleteItem();
 
   // The item test of the taps: no item needed, or the required item is the selected one.
   bool IsItemSelect(bool showTip);
@@ -74,9 +76,19 @@ class OperationBase : public GameBase, public engine::IPointerClickHandler {
  protected:
   // The tap every kind follows: done only logs; the item test with tips runs the pipeline
   // after `soundName`, otherwise `failSoundName` plays (empty names play nothing).
-  void TapComplete(const std::string& soundName, const std::string& failSoundName);
+  void TapComplete(const std::string& soundName, const std::string& failSoundName,
+                   std::function<void()> callBack = [] {});
+  // The interface root's top text of that id; an empty id shows nothing.
+  static void ShowTopTip(const std::string& id);
+  // The taps' done test: a value of exactly 1 logs "已经完成了:" with the key.
+  bool DoneLogged() const;
   // The switches, with 1 s fades.
   void RunTween();
+  // The item step; `withPop` gives the items with their pop-up (a Normal one is selected and
+  // its hint shown). With `apply` false it only checks, and `log` says whether failures log.
+  bool ItemStep(bool withPop, bool apply, bool log);
+  // The completion step without the final release of game touch; true when it was saved.
+  bool CompleteEndSaved(const std::function<void()>& callBack);
 
  private:
   operation_steps::Switches SwitchLists() const;

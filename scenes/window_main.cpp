@@ -12,7 +12,9 @@
 #include "gamedata/data_mgr.h"
 #include "gamedata/extension.h"
 #include "gamedata/game_data_manager.h"
+#include "gamedata/tip_manager.h"
 #include "menus/window_cw.h"
+#include "menus/window_tips.h"
 #include "phone/phone_chats_window.h"
 #include "phone/phone_clue_window.h"
 #include "phone/phone_mail_window.h"
@@ -726,8 +728,28 @@ void Window_Main::TipsTipsOff() {
 void Window_Main::Btn_OpenHintWindow() {
   PlaySound(SoundName::button);
   m_CurrentTipsTime = m_TipsInterval;
-  if (WindowManager* wm = WindowManager::Instance()) wm->OpenWindow(WindowName::Window_Tips);
+  Window_Tips::OpenWindow();
   TipsTipsOff();
+}
+
+void Window_Main::Btn_GetItemHint() {
+  PlaySound(SoundName::button);
+  BagItem* slot = m_SecondSelect.Get();
+  if (!slot || !slot->m_Info() || !slot->m_Info()->m_bagItemInfo) {
+    Log::w("Window_Main::Btn_GetItemHint: 没有打开提示的道具");
+    return;
+  }
+  const std::string id = slot->m_Info()->m_bagItemInfo->ID;
+  TipManager* tips = TipManager::Instance();
+  const int price = tips ? tips->GetItemTipGoldNum(id) : 0;
+  Window_CW* cw = Window_CW::OpenWindow();
+  if (!cw) return;
+  engine::Ref<Window_Main> self(this);
+  cw->ShowBuyTipConfirm(price, [self, id] {
+    GameDataManager::SaveItemTipById(id);
+    if (Window_Main* bag = self.Get())
+      if (Window_ItemHint* hint = bag->m_WindowItemHint.Get()) hint->ShowHint();
+  });
 }
 
 // ---- buttons ----
@@ -752,6 +774,6 @@ QUORVAN_COMPONENT(Window_Main, WindowBase, FIELD(m_CSBg), FIELD(m_CSIcon), FIELD
                   FIELD(m_PhoneRectTrans), FIELD(RedLight), FIELD(m_PhoneAnimator), FIELD(m_PhoneButtonText),
                   FIELD(m_TipsButtonText), FIELD(m_TipsInterval), FIELD(m_TipsLightAnim),
                   FIELD(m_ClickEffectTrans), FIELD(m_MapBtn), METHOD(Btn_Phone), METHOD(Btn_CloseBig),
-                  METHOD(Btn_BigIconClick), METHOD(Btn_GetGold), METHOD(Btn_OpenMap), METHOD(StoreCheck), METHOD(Btn_OpenHintWindow),
+                  METHOD(Btn_BigIconClick), METHOD(Btn_GetGold), METHOD(Btn_OpenMap), METHOD(StoreCheck), METHOD(Btn_OpenHintWindow), METHOD(Btn_GetItemHint), METHOD(CloseWindowItemHint),
                   METHOD(UnlockMap), METHOD(RefreGold), METHOD(CheckNew),
                   METHOD(ResetBagInfo));

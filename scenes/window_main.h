@@ -108,6 +108,9 @@ class Window_Main : public WindowBase {
   void StoreCheck();
   // The hint button: the reminder starts again and the chapter's hint book opens.
   void Btn_OpenHintWindow();
+  // The item hint panel's buy button: the hint of the open panel's item, through the common
+  // dialog's gold rule.
+  void Btn_GetItemHint();
 
   // ---- the hint reminder ----
   // Every m_TipsInterval seconds of game time the hint lamp lights.

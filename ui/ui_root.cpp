@@ -10,6 +10,7 @@
 #include "puzzles/lock_base.h"
 #include "scenes/mission_manager.h"
 #include "scenes/operation_base.h"
+#include "scenes/operation_item.h"
 #include "ui/pop_mgr.h"
 #include "ui/sound_manager.h"
 #include "ui/ui_links.h"
@@ -77,6 +78,12 @@ void InstallLinks() {
   UiLinks::OperationValue = [](engine::Component* c) {
     auto* op = dynamic_cast<OperationBase*>(c);
     return op ? op->m_Value() : 0;
+  };
+  UiLinks::TapOperationItem = [](engine::GameObject* go, engine::PointerEventData& e) {
+    auto* op = go ? go->GetComponent<OperationItem>() : nullptr;
+    if (!op || !op->isActiveAndEnabled()) return false;
+    op->OnPointerClick(e);
+    return true;
   };
   UiLinks::LockSolved = [](engine::Component* c) {
     auto* lock = dynamic_cast<LockBase*>(c);

@@ -44,23 +44,23 @@ TEST_F(WindowsTest, ThePreloadCachesEveryTemplateTheBundleHas) {
 }
 
 TEST_F(WindowsTest, OpeningTwiceMakesOneWindowInitialisedOnceAndBringsItToTheFront) {
-  wm->AddTemplate("Window_Tips",
-                  Parse("Window_Tips", R"({"name": "Window_Tips", "components": [{"type": "CountingWindow", "m_Depth": "Mid"}]})"));
-  auto* w = wm->OpenWindow<CountingWindow>(WindowName::Window_Tips);
+  wm->AddTemplate("Window_Map",
+                  Parse("Window_Map", R"({"name": "Window_Map", "components": [{"type": "CountingWindow", "m_Depth": "Mid"}]})"));
+  auto* w = wm->OpenWindow<CountingWindow>(WindowName::Window_Map);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->gameObject()->parent(), Layer(Depth::Mid)->gameObject());
-  EXPECT_EQ(w->m_WindowName, WindowName::Window_Tips);
+  EXPECT_EQ(w->m_WindowName, WindowName::Window_Map);
   engine::GameObject* other = Element("Other", Layer(Depth::Mid));
   EXPECT_EQ(other->GetSiblingIndex(), 1);
-  EXPECT_EQ(wm->OpenWindow<CountingWindow>(WindowName::Window_Tips), w);
+  EXPECT_EQ(wm->OpenWindow<CountingWindow>(WindowName::Window_Map), w);
   EXPECT_EQ(w->inits, 1);
   EXPECT_EQ(w->opens, 2);
   EXPECT_EQ(w->gameObject()->GetSiblingIndex(), 1) << "in front of its layer again";
 
-  wm->CloseWindow(WindowName::Window_Tips, false);
+  wm->CloseWindow(WindowName::Window_Map, false);
   EXPECT_FALSE(w->gameObject()->activeSelf());
-  EXPECT_EQ(wm->GetWindow<CountingWindow>(WindowName::Window_Tips), w) << "a hidden window is still found";
-  EXPECT_EQ(wm->OpenWindow<CountingWindow>(WindowName::Window_Tips), w);
+  EXPECT_EQ(wm->GetWindow<CountingWindow>(WindowName::Window_Map), w) << "a hidden window is still found";
+  EXPECT_EQ(wm->OpenWindow<CountingWindow>(WindowName::Window_Map), w);
   EXPECT_EQ(w->inits, 1);
   EXPECT_TRUE(w->gameObject()->activeSelf());
 }

@@ -1,0 +1,29 @@
+#include "scenes/phone_bag_pop.h"
+
+#include "foundation/log.h"
+#include "gamedata/data_mgr.h"
+#include "scenes/window_main.h"
+
+void PhoneBagPop::Init(const std::vector<std::string>& paramter) {
+  BagPopBase::Init(paramter);
+  for (const auto& pop : m_InitPop) {
+    if (pop) pop->Init(std::vector<std::string>{});
+    else Log::e(name() + ": m_InitPop 有空的弹窗");
+  }
+  for (const auto& op : m_InitOp) {
+    if (op) op->Init();
+    else Log::e(name() + ": m_InitOp 有空的物体");
+  }
+}
+
+void PhoneBagPop::Close() {
+  bool done = true;
+  for (const auto& key : m_DeleteNeedOp)
+    if (!DataMgr::IsDo(key)) done = false;
+  const std::string item = m_BagItemName();
+  BagPopBase::Close();
+  if (!done || item.empty()) return;
+  if (Window_Main* bag = Window_Main::GetWindow()) bag->DeleteItem(item);
+}
+
+QUORVAN_COMPONENT(PhoneBagPop, BagPopBase, FIELD(m_DeleteNeedOp), FIELD(m_InitOp), FIELD(m_InitPop));
