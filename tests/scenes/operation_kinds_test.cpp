@@ -355,8 +355,8 @@ TEST_P(KindTable, TapEffect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KindTable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<KindCase>& info) {
-                           return "Case" + std::to_string(info.index);
+                         [](const ::testing::TestParamInfo<KindCase>& param_info) {
+                           return "Case" + std::to_string(param_info.index);
                          });
 
 // ---- the ones with their own timing or state ----
