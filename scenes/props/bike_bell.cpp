@@ -17,6 +17,7 @@ void BikeBell::PlayKeySound() {
   Log::i("密码是" + code);
 
   playing_ = true;
+  swinging_ = true;
   SetCanUITouch(false);
   engine::Transform* bell = m_BellImg ? m_BellImg->gameObject()->transform() : nullptr;
   engine::Ref<BikeBell> self(this);
@@ -28,6 +29,7 @@ void BikeBell::PlayKeySound() {
       me->Finish();
       return;
     }
+    me->swinging_ = false;
     me->SoundCoro = me->StartCoroutine(me->SoundPlay());
     if (bell) engine::DORotate(bell, {0, 0, -37}, 0.24f).SetEase(engine::Ease::InSine);
   };
@@ -62,10 +64,9 @@ void BikeBell::Finish() {
 }
 
 void BikeBell::OnDisable() {
-  const bool running = static_cast<bool>(SoundCoro);
   StopCoroutine(SoundCoro);
   // A melody cut short still gives touch back; during the first swing its end does.
-  if (playing_ && running) Finish();
+  if (playing_ && !swinging_) Finish();
 }
 
 QUORVAN_COMPONENT(BikeBell, OperationBase, FIELD(m_Parent), FIELD(m_SoundInterval), FIELD(m_BellImg),

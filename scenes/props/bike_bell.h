@@ -24,5 +24,7 @@ class BikeBell : public OperationBase {
  private:
   // From the tap until interface touch is given back.
   bool playing_ = false;
+  // Before the first swing ends and the melody starts.
+  bool swinging_ = false;
   void Finish();
 };
