@@ -11,9 +11,12 @@
 #include "scenes/mission1.h"
 #include "scenes/props/bike_bell.h"
 #include "scenes/props/box_password.h"
+#include "scenes/props/burn_and_dark.h"
 #include "scenes/props/doorplate.h"
 #include "scenes/props/glass_anim.h"
 #include "scenes/props/phone_start.h"
+#include "scenes/props/uidetb.h"
+#include "tests/scenes/chapter_fixture.h"
 #include "tests/scenes/scene_fixture.h"
 #include "ui/window_manager.h"
 
@@ -269,6 +272,43 @@ TEST_F(PropsTest, TheCodeBoxCompletesOnlyWithItsItemSelected) {
   TapOp(box);
   Step(3);
   EXPECT_EQ(box->m_Value(), 1);
+}
+
+}  // namespace
+
+// ---- the chapter-1 template ----
+
+namespace {
+
+class ChapterPropsTest : public scenes_testing::ChapterFixture {
+ protected:
+  void SetUp() override {
+    ChapterFixture::SetUp();
+    StartGame();
+  }
+};
+
+TEST_F(ChapterPropsTest, ChapterOneCarriesThePropsWiredInOrder) {
+  engine::LogCapture log;
+  ResumeChapter(1, "M1_2_Hall");
+  for (const auto& line : log.Lines())
+    EXPECT_EQ(line.text.find("Template Mission1"), std::string::npos) << line.text;
+  engine::GameObject* root = Now()->gameObject();
+  auto* lock = root->FindPath("M1_1_Study/Locks/M1_SchoolBag")->GetComponent<LockSchoolBag>();
+  auto* lights = root->FindPath("M1_2_Hall/M1_PhoneStart/PhoneLight")->GetComponent<PhoneLight>();
+  ASSERT_TRUE(lock && lights);
+  EXPECT_EQ(lights->m_Key, lock->m_Key) << "the lock draws before the lamps take the code";
+  EXPECT_EQ(lights->m_LightImgs.size(), 6u);
+  auto* bell = root->FindPath("M1_2_Hall/M1_Bell")->GetComponent<BikeBell>();
+  ASSERT_TRUE(bell && bell->m_Parent);
+  EXPECT_EQ(bell->m_Parent->m_Key.size(), 4u);
+  auto* scratch = root->FindPath("M1_1_Study/M1_ScratchCover")->GetComponent<UIDETB>();
+  ASSERT_TRUE(scratch && scratch->m_nowTex) << "the placeholder picture is readable";
+  EXPECT_EQ(scratch->m_nowTex->width(), 64);
+  auto* dark = root->FindPath("M1_3_Garden/Darken")->GetComponent<M1AnimCtr>();
+  ASSERT_TRUE(dark);
+  EXPECT_FALSE(dark->enabled());
+  EXPECT_TRUE(root->FindPath("M1_2_Hall/M1_Glass")->GetComponent<GlassAnim>()->m_Material->HasProperty("_Deep"));
 }
 
 }  // namespace
