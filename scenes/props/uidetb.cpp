@@ -10,6 +10,7 @@
 #include "ui/ui_root.h"
 
 void UIDETB::Init() {
+  GameBase::Init();
   m_isEnter = false;
   if (m_Value() == 1) {
     FinishedLook();
@@ -87,33 +88,21 @@ void UIDETB::Eraser(int x, int y, engine::Color color) {
 
 void UIDETB::Paint(int x, int y) { m_DrawTypeMethod(x, y, m_regionTex->GetPixel(x, y)); }
 
-void UIDETB::DrawCircle(engine::Vector2 point) {
-  if (!m_nowTex || !m_DrawTypeMethod) return;
-  const int w = m_nowTex->width(), h = m_nowTex->height();
-  const int px = static_cast<int>((point.x + m_halfSizedelta.x) * m_Ratio.x);
-  const int py = static_cast<int>((point.y + m_halfSizedelta.y) * m_Ratio.y);
-  for (int i = -m_radius; i <= m_radius; ++i) {
-    if (px + i <= 0) continue;
-    if (px + i >= w - 1) break;
-    for (int j = -m_radius; j <= m_radius; ++j) {
-      if (i * i + j * j >= m_sqrtRadius) continue;
-      if (py + j >= h) break;
-      if (py + j <= 0) continue;
-      Paint(px + i, py + j);
-    }
-  }
-  Upload();
-}
+void UIDETB::DrawCircle(engine::Vector2 point) { PaintBrush(point, true); }
 
-void UIDETB::DrawDiamond(engine::Vector2 point) {
+void UIDETB::DrawDiamond(engine::Vector2 point) { PaintBrush(point, false); }
+
+void UIDETB::PaintBrush(engine::Vector2 point, bool round) {
   if (!m_nowTex || !m_DrawTypeMethod) return;
   const int w = m_nowTex->width(), h = m_nowTex->height();
   const int px = static_cast<int>((point.x + m_halfSizedelta.x) * m_Ratio.x);
   const int py = static_cast<int>((point.y + m_halfSizedelta.y) * m_Ratio.y);
+  // Column 0, row 0 and the last column are never painted.
   for (int i = -m_radius; i <= m_radius; ++i) {
     if (px + i <= 0) continue;
     if (px + i >= w - 1) break;
     for (int j = -m_radius; j <= m_radius; ++j) {
+      if (round && i * i + j * j >= m_sqrtRadius) continue;
       if (py + j >= h) break;
       if (py + j <= 0) continue;
       Paint(px + i, py + j);

@@ -61,6 +61,8 @@ class UIDETB : public OperationBase, public engine::IPointerDownHandler, public 
   void Upload();
   bool ToLocal(engine::Vector2 screen, engine::Vector2& local) const;
   void Paint(int x, int y);
+  // The circle (i*i + j*j below the squared radius) or the full square around a local point.
+  void PaintBrush(engine::Vector2 point, bool round);
   // Calls the open chapter root's parameterless method registered under the key, if any.
   void CallRootOperation();
   // False when the picture has nothing to measure (no texture or no alpha at all).
