@@ -1,0 +1,314 @@
+// Operation props: the bicycle bell and its melody lock, the phone's code lamps and the
+// school-bag lock, the door plate's delayed check, the glass done by another key and the code
+// box; with the mends (notes outside the lock, short melodies, lamps outside the list, no
+// chapter-1 root).
+#include <algorithm>
+
+#include "engine/media/audio.h"
+#include "phone/window_chat.h"
+#include "puzzles/locks/lock_music_box.h"
+#include "puzzles/locks/lock_school_bag.h"
+#include "scenes/mission1.h"
+#include "scenes/props/bike_bell.h"
+#include "scenes/props/box_password.h"
+#include "scenes/props/burn_and_dark.h"
+#include "scenes/props/doorplate.h"
+#include "scenes/props/glass_anim.h"
+#include "scenes/props/phone_start.h"
+#include "scenes/props/uidetb.h"
+#include "tests/scenes/chapter_fixture.h"
+#include "tests/scenes/scene_fixture.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+class PropsTest : public scenes_testing::SceneFixture {
+ public:
+  // The effects played since the last call, by clip name.
+  std::vector<std::string> Notes() {
+    std::vector<std::string> notes;
+    auto& audio = world().Service<engine::AudioSystem>();
+    for (const auto& e : audio.log())
+      if (e.action == engine::AudioAction::PlayOneShot) notes.push_back(e.clip);
+    audio.ClearLog();
+    return notes;
+  }
+  void TapOp(OperationBase* op) {
+    engine::PointerEventData e;
+    op->OnPointerClick(e);
+  }
+};
+
+// ---- the bell ----
+
+class BellTest : public PropsTest {
+ public:
+  void SetUp() override {
+    PropsTest::SetUp();
+    box = Element("MusicBox", chapter->transform())->AddComponent<LockMusicBox>();
+    box->m_SoundNames = {"sound_101", "sound_102", "sound_149", "sound_156"};
+    box->m_KeyLength = 4;
+    box->m_Key = {2, 0, 3, 1};
+    bell = MakeOp<BikeBell>("M1_Bell");
+    bell->m_BellImg = bell->gameObject()->AddComponent<engine::Image>();
+    bell->m_Parent = box;
+    bell->m_SoundInterval = 0.6f;
+    bell->m_FirstChatID = "1_001";
+    bell->Init();
+    Notes();
+  }
+  void CloseChat() { WindowManager::Instance()->FindWindow(WindowName::Window_Chat)->Close(); }
+  LockMusicBox* box = nullptr;
+  BikeBell* bell = nullptr;
+};
+
+TEST_F(BellTest, AFourNoteMelodyGivesTouchBackTwoPointFourSecondsAfterTheFirstSwingAndChatsOnce) {
+  Log::SetForceOpenLog(true);
+  engine::LogCapture log;
+  TapOp(bell);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "密码是2,0,3,1"));
+  EXPECT_TRUE(UIBlocked());
+  Advance(0.25);  // the first swing ends
+  EXPECT_NEAR(bell->gameObject()->transform()->localEulerAngles().z, 5, 1.5);
+  EXPECT_EQ(Notes(), std::vector<std::string>{"sound_149"});
+  Advance(2.35);
+  EXPECT_TRUE(UIBlocked()) << "touch stays blocked for the whole melody";
+  EXPECT_EQ(Notes(), (std::vector<std::string>{"sound_101", "sound_156", "sound_102"}));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "播放了sound_102"));
+  EXPECT_FALSE(Window_Chat::isOpen);
+  Advance(0.1);
+  EXPECT_FALSE(UIBlocked());
+  ASSERT_TRUE(Window_Chat::isOpen) << "the first chat after the melody";
+  CloseChat();
+  EXPECT_TRUE(DataMgr::IsDo("WatchChat1_001"));
+
+  TapOp(bell);
+  Advance(3);
+  EXPECT_EQ(Notes().size(), 4u) << "every tap plays the melody";
+  EXPECT_FALSE(Window_Chat::isOpen) << "the first chat only the first time";
+  EXPECT_FALSE(UIBlocked());
+}
+
+TEST_F(BellTest, TheBellPlaysTheMelodyTheBoxDrewAtItsLastPreparation) {
+  box->CloseInit();
+  ASSERT_EQ(box->m_Key.size(), 4u);
+  for (int k : box->m_Key) EXPECT_TRUE(k >= 0 && k < 4);
+  std::vector<std::string> expected;
+  for (int k : box->m_Key) expected.push_back(box->m_SoundNames[static_cast<size_t>(k)]);
+  TapOp(bell);
+  Advance(3);
+  EXPECT_EQ(Notes(), expected);
+}
+
+TEST_F(BellTest, NotesOutsideTheLockAreSkippedAndAShortMelodyEndsEarly) {
+  box->m_Key = {1, 7, -1};  // two bad notes, one short of m_KeyLength
+  engine::LogCapture log;
+  TapOp(bell);
+  Advance(0.25 + 3 * 0.6 + 0.05);
+  EXPECT_EQ(Notes(), std::vector<std::string>{"sound_102"});
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2u);
+  EXPECT_FALSE(UIBlocked()) << "touch is back after the notes there are";
+}
+
+TEST_F(BellTest, PuttingTheBellAwayMidMelodyStopsItAndGivesTouchBack) {
+  TapOp(bell);
+  Advance(0.5);
+  bell->gameObject()->SetActive(false);
+  Advance(3);
+  EXPECT_EQ(Notes().size(), 1u);
+  EXPECT_FALSE(UIBlocked());
+}
+
+// ---- the phone's code lamps ----
+
+class LampTest : public PropsTest {
+ public:
+  void SetUp() override {
+    PropsTest::SetUp();
+    engine::GameObject* rootGo = Element("Mission1", chapter->transform());
+    mission = rootGo->AddComponent<Mission1>();
+    *mission->m_SchoolBagKey = {2, 0, 5};
+    lampsGo = Element("PhoneLight", rootGo->transform());
+    lampsGo->SetActive(false);
+    lights = lampsGo->AddComponent<PhoneLight>();
+    for (int i = 0; i < 6; ++i)
+      lights->m_LightImgs.push_back(Element("Lamp" + std::to_string(i), lampsGo->transform())->AddComponent<engine::Image>());
+  }
+  // The lamp that is lit (alpha above one half), or -1.
+  int Lit() {
+    int lit = -1;
+    for (size_t i = 0; i < lights->m_LightImgs.size(); ++i)
+      if (lights->m_LightImgs[i]->color.a > 0.5f) lit = static_cast<int>(i);
+    return lit;
+  }
+  // Lit lamp at each of the given times (seconds since the lamps were shown).
+  std::vector<int> LitAt(const std::vector<double>& times) {
+    std::vector<int> seen;
+    double now = 0;
+    for (double t : times) {
+      Advance(t - now);
+      now = t;
+      seen.push_back(Lit());
+    }
+    return seen;
+  }
+  Mission1* mission = nullptr;
+  engine::GameObject* lampsGo = nullptr;
+  PhoneLight* lights = nullptr;
+};
+
+TEST_F(LampTest, TheCodeTwoZeroFiveFlashesInOrderNinetyHundredthsEachWithAPauseBetweenRounds) {
+  auto* start = MakeOp<PhoneStart>("M1_PhoneStart");
+  start->m_PhoneLight = lights;
+  Log::SetForceOpenLog(true);
+  engine::LogCapture log;
+  start->Init();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "初始化手机闪灯"));
+  lampsGo->SetActive(true);
+  for (const auto& lamp : lights->m_LightImgs) EXPECT_EQ(lamp->color.a, 0);
+  // Lamp 2 from 1.5 s, lamp 0 from 2.4 s, lamp 5 from 3.3 s, dark from 4.2 s to 5.7 s, then again.
+  EXPECT_EQ(LitAt({1.2, 1.95, 2.85, 3.75, 4.5, 5.5, 6.15, 7.05}), (std::vector<int>{-1, 2, 0, 5, -1, -1, 2, 0}));
+}
+
+TEST_F(LampTest, TheLampsKeepTheCodeTheyTookAtInit) {
+  lights->Init();
+  *mission->m_SchoolBagKey = {1, 1, 1};
+  lampsGo->SetActive(true);
+  EXPECT_EQ(LitAt({1.95, 2.85}), (std::vector<int>{2, 0}));
+}
+
+TEST_F(LampTest, ALampOutsideTheListIsSkipped) {
+  *mission->m_SchoolBagKey = {2, 9, 0};
+  lights->Init();
+  lampsGo->SetActive(true);
+  engine::LogCapture log;
+  EXPECT_EQ(LitAt({1.95, 2.85}), (std::vector<int>{2, 0})) << "lamp 0 follows lamp 2 at once";
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "9"));
+}
+
+TEST_F(LampTest, WithoutAChapterOneRootTheLampsKeepTheirOwnListWithAWarning) {
+  lampsGo->transform()->SetParent(chapter->transform());
+  lights->m_Key = {4, 4};
+  engine::LogCapture log;
+  lights->Init();
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+  EXPECT_EQ(lights->m_Key, (std::vector<int>{4, 4}));
+}
+
+TEST_F(LampTest, TheSchoolBagLockDrawsItsCodeIntoTheRootBeforeThePhoneStartReadsIt) {
+  auto* lock = Element("SchoolBag", mission->gameObject()->transform())->AddComponent<LockSchoolBag>();
+  lock->m_KeyLength = 4;
+  lock->m_PasswordLength = 3;
+  lock->CloseInit();
+  ASSERT_EQ(lock->m_Key.size(), 6u);
+  for (size_t i = 0; i < 6; ++i) EXPECT_TRUE(i < 4 ? lock->m_Key[i] >= 0 && lock->m_Key[i] < 3 : lock->m_Key[i] == 0);
+  EXPECT_EQ(*mission->m_SchoolBagKey, lock->m_Key);
+  lights->Init();
+  EXPECT_EQ(lights->m_Key, lock->m_Key);
+}
+
+// ---- door plate, glass, code box ----
+
+TEST_F(PropsTest, TheDoorPlateChecksAfterFiveHundredthsAndCompletesOnlyWhenEverythingIsDone) {
+  auto* a = MakeOp("M1_A");
+  auto* plate = MakeOp<Doorplate>("M1_Plate");
+  plate->m_OperationBase = {a};
+  plate->m_Preconditions = {"M1_Key"};
+  plate->Init();
+  Log::SetForceOpenLog(true);
+  engine::LogCapture log;
+  DataMgr::SaveDo("M1_A");
+  plate->On_Complete();
+  Advance(0.1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "检测解锁中"));
+  EXPECT_EQ(plate->m_Value(), 0) << "the key is not done yet";
+
+  DataMgr::SaveDo("M1_Key");
+  plate->On_Complete();
+  Step();
+  EXPECT_EQ(plate->m_Value(), 0) << "not before 0.05 s";
+  Advance(0.1);
+  EXPECT_EQ(plate->m_Value(), 1);
+}
+
+TEST_F(PropsTest, TheGlassIsDoneByItsOtherKeyAndShowsItsDepth) {
+  auto* glass = MakeOp<GlassAnim>("M1_Glass");
+  auto* image = glass->gameObject()->AddComponent<engine::Image>();
+  auto shared = engine::Material::Create("GlassMat", "UI/Glass");
+  image->material = shared;
+  glass->m_PreOp = "M1_Break";
+  glass->Init();
+  EXPECT_EQ(glass->m_Value(), 0);
+  DataMgr::SaveDo("M1_Break");
+  glass->Init();
+  EXPECT_EQ(glass->m_Value(), 1);
+  ASSERT_TRUE(glass->m_Material);
+  EXPECT_FLOAT_EQ(glass->m_Material->GetFloat("_Deep"), 0.2f);
+  EXPECT_FALSE(shared->HasProperty("_Deep")) << "the bundle's material is left as loaded";
+}
+
+TEST_F(PropsTest, TheGlassAnimationCompletesOneSecondAfterItsSound) {
+  auto* glass = MakeOp<GlassAnim>("M1_Glass");
+  glass->gameObject()->AddComponent<engine::Image>()->material = engine::Material::Create("GlassMat", "UI/Glass");
+  glass->m_SoundName = "sound_101";
+  glass->Init();
+  Notes();
+  glass->startAnim();
+  EXPECT_EQ(Notes(), std::vector<std::string>{"sound_101"});
+  Advance(0.9);
+  EXPECT_EQ(glass->m_Value(), 0);
+  Advance(0.2);
+  EXPECT_EQ(glass->m_Value(), 1);
+}
+
+TEST_F(PropsTest, TheCodeBoxCompletesOnlyWithItsItemSelected) {
+  auto* box = MakeOp<BoxPassword>("M1_Box");
+  box->m_SelectItem.m_ItemName = "Item1_Oil";
+  box->Init();
+  TapOp(box);
+  Step(3);
+  EXPECT_EQ(box->m_Value(), 0);
+  Tap(Give("Item1_Oil"));
+  TapOp(box);
+  Step(3);
+  EXPECT_EQ(box->m_Value(), 1);
+}
+
+}  // namespace
+
+// ---- the chapter-1 template ----
+
+namespace {
+
+class ChapterPropsTest : public scenes_testing::ChapterFixture {
+ protected:
+  void SetUp() override {
+    ChapterFixture::SetUp();
+    StartGame();
+  }
+};
+
+TEST_F(ChapterPropsTest, ChapterOneCarriesThePropsWiredInOrder) {
+  engine::LogCapture log;
+  ResumeChapter(1, "M1_2_Hall");
+  for (const auto& line : log.Lines())
+    EXPECT_EQ(line.text.find("Template Mission1"), std::string::npos) << line.text;
+  engine::GameObject* root = Now()->gameObject();
+  auto* lock = root->FindPath("M1_1_Study/Locks/M1_SchoolBag")->GetComponent<LockSchoolBag>();
+  auto* lights = root->FindPath("M1_2_Hall/M1_PhoneStart/PhoneLight")->GetComponent<PhoneLight>();
+  ASSERT_TRUE(lock && lights);
+  EXPECT_EQ(lights->m_Key, lock->m_Key) << "the lock draws before the lamps take the code";
+  EXPECT_EQ(lights->m_LightImgs.size(), 6u);
+  auto* bell = root->FindPath("M1_2_Hall/M1_Bell")->GetComponent<BikeBell>();
+  ASSERT_TRUE(bell && bell->m_Parent);
+  EXPECT_EQ(bell->m_Parent->m_Key.size(), 4u);
+  auto* scratch = root->FindPath("M1_1_Study/M1_ScratchCover")->GetComponent<UIDETB>();
+  ASSERT_TRUE(scratch && scratch->m_nowTex) << "the placeholder picture is readable";
+  EXPECT_EQ(scratch->m_nowTex->width(), 64);
+  auto* dark = root->FindPath("M1_3_Garden/Darken")->GetComponent<M1AnimCtr>();
+  ASSERT_TRUE(dark);
+  EXPECT_FALSE(dark->enabled());
+  EXPECT_TRUE(root->FindPath("M1_2_Hall/M1_Glass")->GetComponent<GlassAnim>()->m_Material->HasProperty("_Deep"));
+}
+
+}  // namespace
