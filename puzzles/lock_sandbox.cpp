@@ -57,6 +57,8 @@ void LockSandbox::OpenLock() {
   mission->m_CurrentPanel = panel;
   MissionManager::Instance()->m_MissionNow = mission;
   chapter_ = mission;
+  // The title gives way, as when a chapter opens.
+  if (WindowManager* wm = WindowManager::Instance()) wm->CloseWindow(WindowName::Window_Start);
   if (!Window_Main::OpenWindow()) return Fail("the main window did not open");
   PopMgr::Instance()->OpenBagPop(name_);
   PopBase* pop = PopMgr::Instance()->OpenedBagPop.Get();
