@@ -28,6 +28,11 @@ const std::vector<Sample>& Samples() {
   static const std::vector<Sample> samples = {
       {"Sample_LockTextBase", {"Wheel0", "Wheel1", "Wheel2"}, {1, 2, 3}, 2, 0.8},
       {"Sample_LockRotateBase", {"Dial0", "Dial1"}, {2, 5}, 1, 0},
+      {"Sample_LockRotateWait", {"Dial0", "Dial1"}, {1, 3}, 1, 1.0},
+      {"Sample_LockRotateFree", {"Dial0", "Dial1", "Dial2"}, {2, 4, 0}, 1, 0.5},
+      {"Sample_LockAlphabet", {"Wheel0", "Wheel1"}, {3, 1}, 1, 0},
+      {"Sample_LockTextKai", {"Wheel0", "Wheel1"}, {2, 1}, 1, 0.5},
+      {"Sample_LockMoveBase", {"Wheel0", "Wheel1"}, {1, 2}, 1, 0},
   };
   return samples;
 }
