@@ -28,16 +28,20 @@ void LockBase::PlaySound(const std::string& name) {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(name);
 }
 
-void LockBase::OpenInit() {
+void LockBase::SolvedLook(bool atOnce) {
   SetTriggersRaycast(false);
-  HideImages(m_HideImages, true);
-  ShowImages(m_ShowImages, true);
+  HideImages(m_HideImages, atOnce);
+  ShowImages(m_ShowImages, atOnce);
   Visiable(m_VisiableImages);
   InVisiable(m_InVisiableImages);
   RayCastImages(m_RayCastTrueImages, true);
   RayCastImages(m_RayCastFalseImages, false);
   ActiveObject(m_ObjActiveTrue, true);
   ActiveObject(m_ObjActiveFalse, false);
+}
+
+void LockBase::OpenInit() {
+  SolvedLook(true);
   m_LockOpend = true;
 }
 
@@ -79,15 +83,7 @@ void LockBase::LockOpen() {
       }
     if (all && main) main->DeleteItem(entry.m_ItemName);
   }
-  SetTriggersRaycast(false);
-  HideImages(m_HideImages, false);
-  ShowImages(m_ShowImages, false);
-  Visiable(m_VisiableImages);
-  InVisiable(m_InVisiableImages);
-  RayCastImages(m_RayCastTrueImages, true);
-  RayCastImages(m_RayCastFalseImages, false);
-  ActiveObject(m_ObjActiveTrue, true);
-  ActiveObject(m_ObjActiveFalse, false);
+  SolvedLook(false);
   if (main) {
     for (const std::string& id : m_PhoneChats) main->GetPhoneChat(id, true, "", true);
     for (const std::string& id : m_PhoneMails) main->GetMail(id);

@@ -87,6 +87,8 @@ class LockBase : public BagPopBase {
   // Kinds check their arrays here (called by CloseInit).
   virtual void CheckArrays() {}
   void SetTriggersRaycast(bool value);
+  // The triggers dead and the lists switched; the fading lists fade over 1 s unless `atOnce`.
+  void SolvedLook(bool atOnce);
   void PlaySound(const std::string& name);
 
  private:

@@ -102,21 +102,26 @@ void LockRotateBase::TurnBack() {
   After(0.1f, [this] { ReleaseBlocker(Blocker::UI); });
 }
 
-// ---- LockRotateWait and its kinds ----
-
-void LockRotateWait::LockOpen() {
-  DeferSolve(m_WaitTime, Blocker::Scene, [this] { LockBase::LockOpen(); });
+void LockRotateBase::WaitThenOpen(float seconds) {
+  DeferSolve(seconds, Blocker::Scene, [this] { LockBase::LockOpen(); });
 }
 
-void LockRotateWait::ReStart() {
+void LockRotateBase::ResetPressed(const std::function<void()>& restart) {
   if (InputLocked()) return;
-  TurnBack();
+  PlaySound("button");
+  restart();
+}
+
+// ---- LockRotateWait and its kinds ----
+
+void LockRotateWait::LockOpen() { WaitThenOpen(m_WaitTime); }
+
+void LockRotateWait::ReStart() {
+  if (!InputLocked()) TurnBack();
 }
 
 void LockRotateWait::Btn_Reset() {
-  if (InputLocked()) return;
-  PlaySound("button");
-  ReStart();
+  ResetPressed([this] { ReStart(); });
 }
 
 void LockStangerBox::Btn_TriggerClick(int index) {
@@ -156,19 +161,14 @@ void LockRotateFree::Btn_TriggerClick(int index) {
   }
 }
 
-void LockRotateFree::LockOpen() {
-  DeferSolve(m_WaitTime, Blocker::Scene, [this] { LockBase::LockOpen(); });
-}
+void LockRotateFree::LockOpen() { WaitThenOpen(m_WaitTime); }
 
 void LockRotateFree::ReStart() {
-  if (InputLocked()) return;
-  TurnBack();
+  if (!InputLocked()) TurnBack();
 }
 
 void LockRotateFree::Btn_Reset() {
-  if (InputLocked()) return;
-  PlaySound("button");
-  ReStart();
+  ResetPressed([this] { ReStart(); });
 }
 
 // ---- LockRorateWithEnter ----

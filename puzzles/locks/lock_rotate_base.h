@@ -2,6 +2,7 @@
 // Dial locks: each trigger is a dial turned one step per tap; solved when the dials stand at
 // the answer. The kinds change when the answer is tested, what a tap turns, what counts as
 // right and what plays before the solving sequence.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ class LockRotateBase : public LockBase {
   bool ExactAnswer() const;
   // Every dial back to 0 over 0.1 s with the interface blocked meanwhile.
   void TurnBack();
+  // The base sequence `seconds` after the right answer, the scene blocked meanwhile.
+  void WaitThenOpen(float seconds);
+  // The reset button: "button", then the kind's virtual restart, unless input is dead.
+  void ResetPressed(const std::function<void()>& restart);
   void CheckArrays() override;
 
  private:

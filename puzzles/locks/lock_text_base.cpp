@@ -57,6 +57,12 @@ bool LockWheelBase::StepWheel(int index, int modulus) {
   return true;
 }
 
+void LockWheelBase::CheckWheels(int modulus, size_t symbols, const char* what) {
+  if (modulus < 1) ReportFault("m_MaxKey below 1");
+  if (m_Triggers.size() > m_Key.size()) ReportFault("a trigger past m_Key");
+  if (m_Triggers.size() > symbols) ReportFault(std::string("a trigger past ") + what);
+}
+
 bool LockWheelBase::AllRight() const {
   if (m_MyKey.size() != m_Key.size()) return false;
   for (size_t i = 0; i < m_MyKey.size(); ++i)
@@ -80,6 +86,12 @@ void LockWheelBase::RecordRests(const std::vector<engine::RectTransform*>& items
   for (engine::RectTransform* r : items) rests.push_back(r ? r->anchoredPosition() : engine::Vector2());
 }
 
+void LockWheelBase::RollText(int index, engine::Graphic* front, const std::vector<engine::Vector2>& rests,
+                             engine::Vector2 dir, std::function<void()> show) {
+  const engine::Vector2 rest = index < static_cast<int>(rests.size()) ? rests[index] : engine::Vector2();
+  Roll(index, front ? engine::RectTransform::Of(front->gameObject()) : nullptr, rest, dir, std::move(show));
+}
+
 void LockWheelBase::Roll(int index, engine::RectTransform* front, engine::Vector2 rest, engine::Vector2 dir,
                          std::function<void()> show) {
   SetTriggerButton(index, false);
@@ -100,11 +112,7 @@ void LockWheelBase::Roll(int index, engine::RectTransform* front, engine::Vector
 
 std::vector<engine::RectTransform*> LockTextBase::TextRects() const { return Rects(m_Texts); }
 
-void LockTextBase::CheckArrays() {
-  if (m_MaxKey < 1) ReportFault("m_MaxKey below 1");
-  if (m_Triggers.size() > m_Key.size()) ReportFault("a trigger past m_Key");
-  if (m_Triggers.size() > m_Texts.size()) ReportFault("a trigger past m_Texts");
-}
+void LockTextBase::CheckArrays() { CheckWheels(m_MaxKey, m_Texts.size(), "m_Texts"); }
 
 void LockTextBase::CloseInit() {
   m_MyKey.assign(m_Key.size(), 0);
@@ -126,10 +134,7 @@ void LockTextBase::Btn_TriggerClick(int index) {
 }
 
 void LockTextBase::MoveAnim(int index) {
-  engine::Text* text = At(m_Texts, index);
-  const engine::Vector2 rest = index < static_cast<int>(m_Trans.size()) ? m_Trans[index] : engine::Vector2();
-  Roll(index, text ? engine::RectTransform::Of(text->gameObject()) : nullptr, rest, m_MoveDir,
-       [this, index] { ReTouch(index); });
+  RollText(index, At(m_Texts, index), m_Trans, m_MoveDir, [this, index] { ReTouch(index); });
 }
 
 void LockTextBase::ReTouch(int index) {
@@ -145,11 +150,7 @@ void M1_LockBox::LockOpen() {
 
 // ---- LockTextKai ----
 
-void LockTextKai::CheckArrays() {
-  if (m_MaxKey < 1) ReportFault("m_MaxKey below 1");
-  if (m_Triggers.size() > m_Key.size()) ReportFault("a trigger past m_Key");
-  if (m_Triggers.size() > m_Texts.size()) ReportFault("a trigger past m_Texts");
-}
+void LockTextKai::CheckArrays() { CheckWheels(m_MaxKey, m_Texts.size(), "m_Texts"); }
 
 void LockTextKai::CloseInit() {
   m_MyKey.assign(m_Key.size(), 0);
@@ -179,11 +180,7 @@ void LockTextKai::LockOpen() {
 
 // ---- LockAlphabet ----
 
-void LockAlphabet::CheckArrays() {
-  if (m_MaxKey < 1) ReportFault("m_MaxKey below 1");
-  if (m_Triggers.size() > m_Key.size()) ReportFault("a trigger past m_Key");
-  if (m_Triggers.size() > m_Texts.size()) ReportFault("a trigger past m_Texts");
-}
+void LockAlphabet::CheckArrays() { CheckWheels(m_MaxKey, m_Texts.size(), "m_Texts"); }
 
 void LockAlphabet::CloseInit() {
   m_MyKey.assign(m_Key.size(), 0);
@@ -237,13 +234,8 @@ void LockAlphabet2::Btn_TriggerClick(int index) {
     SetText(m_Texts, index, Letter(m_MyKey[index]));
     SetText(m_Texts2, index, Letter((m_MyKey[index] + 1) % n));
   };
-  if (m_MoveDir == engine::Vector2()) {
-    SetText(m_Texts, index, Letter(m_MyKey[index]));
-  } else {
-    engine::Text* text = At(m_Texts, index);
-    const engine::Vector2 rest = index < static_cast<int>(m_Trans.size()) ? m_Trans[index] : engine::Vector2();
-    Roll(index, text ? engine::RectTransform::Of(text->gameObject()) : nullptr, rest, m_MoveDir, show);
-  }
+  if (m_MoveDir == engine::Vector2()) SetText(m_Texts, index, Letter(m_MyKey[index]));
+  else RollText(index, At(m_Texts, index), m_Trans, m_MoveDir, show);
   if (AllRight()) DeferSolve(0.6f, Blocker::Scene, [this] { LockOpen(); });
 }
 
@@ -287,13 +279,8 @@ void LockMixPassword::Btn_TriggerClick(int index) {
     SetText(m_Texts, index, Symbol(index, m_MyKey[index]));
     SetText(m_Texts2, index, Symbol(index, (m_MyKey[index] + 1) % n));
   };
-  if (m_MoveDir == engine::Vector2()) {
-    SetText(m_Texts, index, Symbol(index, m_MyKey[index]));
-  } else {
-    engine::Text* text = At(m_Texts, index);
-    const engine::Vector2 rest = index < static_cast<int>(m_Trans.size()) ? m_Trans[index] : engine::Vector2();
-    Roll(index, text ? engine::RectTransform::Of(text->gameObject()) : nullptr, rest, m_MoveDir, show);
-  }
+  if (m_MoveDir == engine::Vector2()) SetText(m_Texts, index, Symbol(index, m_MyKey[index]));
+  else RollText(index, At(m_Texts, index), m_Trans, m_MoveDir, show);
   if (AllRight()) DeferSolve(0.6f, Blocker::UI, [this] { LockOpen(); });
 }
 
@@ -330,9 +317,7 @@ void LockDrawer::Btn_TriggerClick(int index) {
   if (m_MoveDir == engine::Vector2()) {
     if (engine::Image* front = At(m_TriggerImgs, index)) front->sprite = Picture(m_MyKey[index]);
   } else {
-    engine::Image* front = At(m_TriggerImgs, index);
-    const engine::Vector2 rest = index < static_cast<int>(m_Trans.size()) ? m_Trans[index] : engine::Vector2();
-    Roll(index, front ? engine::RectTransform::Of(front->gameObject()) : nullptr, rest, m_MoveDir, show);
+    RollText(index, At(m_TriggerImgs, index), m_Trans, m_MoveDir, show);
   }
   if (AllRight()) {
     SetTriggersRaycast(false);
@@ -370,11 +355,7 @@ void LockSpriteBase::Btn_TriggerClick(int index) {
 
 // ---- LockSliderText ----
 
-void LockSliderText::CheckArrays() {
-  if (m_MaxKey < 1) ReportFault("m_MaxKey below 1");
-  if (m_Triggers.size() > m_Key.size()) ReportFault("a trigger past m_Key");
-  if (m_Triggers.size() > m_ContentTrans.size()) ReportFault("a trigger past m_ContentTrans");
-}
+void LockSliderText::CheckArrays() { CheckWheels(m_MaxKey, m_ContentTrans.size(), "m_ContentTrans"); }
 
 void LockSliderText::CloseInit() {
   m_MyKey.assign(m_Key.size(), 0);
@@ -413,11 +394,7 @@ void LockSliderText::Btn_TriggerClick(int index) {
 
 std::vector<engine::RectTransform*> LockMoveBase::Sliders() const { return Rects(m_MoveTrans); }
 
-void LockMoveBase::CheckArrays() {
-  if (m_MaxKey < 1) ReportFault("m_MaxKey below 1");
-  if (m_Triggers.size() > m_Key.size()) ReportFault("a trigger past m_Key");
-  if (m_Triggers.size() > m_MoveTrans.size()) ReportFault("a trigger past m_MoveTrans");
-}
+void LockMoveBase::CheckArrays() { CheckWheels(m_MaxKey, m_MoveTrans.size(), "m_MoveTrans"); }
 
 void LockMoveBase::CloseInit() {
   RecordRests(Sliders(), m_RegionPos);

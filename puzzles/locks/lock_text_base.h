@@ -2,6 +2,7 @@
 // Wheel locks: a row of wheels, each tap advancing one wheel by a position and showing its new
 // symbol (a digit, a letter, a character of a list, a picture, a slid strip or slider).
 // Solved when every wheel shows its answer.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ class LockWheelBase : public LockBase {
   // symbol through `show`, the next one through `showNext`, and jumps back to `rest`.
   void Roll(int index, engine::RectTransform* front, engine::Vector2 rest, engine::Vector2 dir,
             std::function<void()> show);
+  // Roll of a wheel whose front graphic rests at rests[index].
+  void RollText(int index, engine::Graphic* front, const std::vector<engine::Vector2>& rests, engine::Vector2 dir,
+                std::function<void()> show);
+  // A modulus of at least 1, and the answer and the symbols (`what`) as long as the triggers.
+  void CheckWheels(int modulus, size_t symbols, const char* what);
   void SetTriggerButtons(bool value);
   void SetTriggerButton(int index, bool value);
   // Rests recorded once, so a second initialisation mid-roll does not take a moved place.
