@@ -33,6 +33,13 @@ const std::vector<Sample>& Samples() {
       {"Sample_LockAlphabet", {"Wheel0", "Wheel1"}, {3, 1}, 1, 0},
       {"Sample_LockTextKai", {"Wheel0", "Wheel1"}, {2, 1}, 1, 0.5},
       {"Sample_LockMoveBase", {"Wheel0", "Wheel1"}, {1, 2}, 1, 0},
+      {"Sample_LockStangerBox", {"Dial0", "Dial1", "Dial2", "Dial3"}, {0, 0, 0, 1}, 3, 0.5},
+      {"Sample_LockDressForm", {"Dial0", "Dial1"}, {2, 1}, 1, 0.5},
+      {"Sample_LockAlphabet2", {"Wheel0", "Wheel1"}, {1, 2}, 1, 0.6},
+      {"Sample_LockMixPassword", {"Wheel0", "Wheel1"}, {1, 0}, 0, 0.6},
+      {"Sample_M1_LockBox", {"Wheel0", "Wheel1"}, {1, 2}, 1, 1.5},
+      {"Sample_LockSliderText", {"Wheel0", "Wheel1"}, {1, 2}, 1, 0.1},
+      {"Sample_LockAlphabetLight", {"Wheel0", "Wheel1"}, {1, 2}, 1, 0.8},
   };
   return samples;
 }
