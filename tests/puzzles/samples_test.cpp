@@ -103,17 +103,21 @@ TEST_F(SamplesTest, EachSampleSolvesByTapsAndStaysSolvedInAFreshGame) {
   }
 }
 
-TEST_F(SamplesTest, TheSkipSolvesWithFiveGoldAndLeavesFourAlone) {
-  for (int gold : {4, 5}) {  // 4 first: the data folder is kept across rows
-    SCOPED_TRACE(gold);
-    Open("Sample_LockTextBase");
-    DataMgr::SetGold(gold);
-    ASSERT_TRUE(Tap("SkipButton"));
-    ASSERT_TRUE(engine::UiTestDriver(world()).TapOn("Btn_Yes"));
-    Advance(1.0);
-    EXPECT_EQ(DataMgr::IsDo("Sample_LockTextBase"), gold == 5);
-    EXPECT_EQ(DataMgr::Gold(), gold == 5 ? 0 : 4);
-    Restart();
+TEST_F(SamplesTest, TheSkipSolvesThroughTheKindsOwnOpenWithFiveGoldAndLeavesFourAlone) {
+  for (const char* name : {"Sample_LockTextBase", "Sample_M1_LockBox"}) {
+    for (int gold : {4, 5}) {  // 4 first: the data folder is kept across rows
+      SCOPED_TRACE(::testing::Message() << name << " with " << gold);
+      Open(name);
+      DataMgr::SetGold(gold);
+      ASSERT_TRUE(Tap("SkipButton"));
+      ASSERT_TRUE(engine::UiTestDriver(world()).TapOn("Btn_Yes"));
+      Advance(1.0);
+      EXPECT_EQ(DataMgr::IsDo(name), gold == 5);
+      EXPECT_EQ(DataMgr::Gold(), gold == 5 ? 0 : 4);
+      if (engine::GameObject* shackle = lock()->gameObject()->FindPath("Shackle"); shackle && gold == 5 && std::string(name) == "Sample_M1_LockBox")
+        EXPECT_NEAR(shackle->transform()->localPosition().y, 255, 0.01f) << "the lock box's shackle rose";
+      Restart();
+    }
   }
 }
 
