@@ -114,8 +114,10 @@ TEST_F(SamplesTest, TheSkipSolvesThroughTheKindsOwnOpenWithFiveGoldAndLeavesFour
       Advance(1.0);
       EXPECT_EQ(DataMgr::IsDo(name), gold == 5);
       EXPECT_EQ(DataMgr::Gold(), gold == 5 ? 0 : 4);
-      if (engine::GameObject* shackle = lock()->gameObject()->FindPath("Shackle"); shackle && gold == 5 && std::string(name) == "Sample_M1_LockBox")
+      engine::GameObject* shackle = lock()->gameObject()->FindPath("Shackle");
+      if (shackle && gold == 5 && std::string(name) == "Sample_M1_LockBox") {
         EXPECT_NEAR(shackle->transform()->localPosition().y, 255, 0.01f) << "the lock box's shackle rose";
+      }
       Restart();
     }
   }
