@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -16,6 +17,7 @@
 #include "foundation/game_manager.h"
 #include "host/host.h"
 #include "host/profile.h"
+#include "puzzles/lock_sandbox.h"
 
 #ifdef QUORVAN_HAVE_DESKTOP
 #include "app/window_person.h"
@@ -37,7 +39,12 @@ struct Options {
   double screenshotAfter = 3;
   bool logTaps = false;
   bool mute = false;
+  std::string openLock;
 };
+
+// The lock opened by --open-lock, when one was asked for.
+LockSandbox* g_sandbox = nullptr;
+bool SandboxFailed() { return g_sandbox && g_sandbox->state() == LockSandbox::State::Failed; }
 
 void Usage() {
   std::puts(
@@ -55,6 +62,8 @@ void Usage() {
       "                 usable buttons' rectangles as FILE.json\n"
       "  --log-taps     log each tap with the object that takes it\n"
       "  --mute         no sound device\n"
+      "  --open-lock NAME  after the title, open the lock template NAME on its own (in a\n"
+      "                 temporary data folder unless --data-dir is given)\n"
       "  --profile FILE the simulated phone's profile (see content/host/profile.json)\n"
       "  --profile-set PATH=VALUE  change one member of the phone's profile");
 }
@@ -111,6 +120,10 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
       const std::string* v = value("--screenshot");
       if (!v) return false;
       o.screenshot = *v;
+    } else if (a == "--open-lock") {
+      const std::string* v = value("--open-lock");
+      if (!v) return false;
+      o.openLock = *v;
     } else if (a == "--log-taps") {
       o.logTaps = true;
     } else if (a == "--mute") {
@@ -194,7 +207,14 @@ int RunHeadless(engine::World& world, const Options& options) {
   bool shot = options.screenshot.empty();
   // Headless frames run faster than real time; background work (bundle loads) is waited for
   // so that a run of N frames sees the same game whatever the machine.
-  for (long i = 0; i < frames && !world.quitRequested(); ++i) {
+  // With --open-lock the frames asked for are counted once the lock is open.
+  long waited = 0;
+  for (long i = 0; i < frames && !world.quitRequested() && !SandboxFailed();
+       i += (!g_sandbox || g_sandbox->state() == LockSandbox::State::Open) ? 1 : 0) {
+    if (g_sandbox && g_sandbox->state() != LockSandbox::State::Open && ++waited > 60 * 60) {
+      g_sandbox->Fail("the lock did not open within a minute of game time");
+      break;
+    }
     engine::WorkerPool::Instance().WaitIdle();
     const auto t0 = Clock::now();
     world.Step(1, step);
@@ -233,7 +253,7 @@ int RunWindow(engine::World& world, engine::desktop::DesktopWindow& window, cons
   bool shot = options.screenshot.empty();
   const auto start = Clock::now();
   auto next = start;
-  for (long frame = 0; !world.quitRequested(); ++frame) {
+  for (long frame = 0; !world.quitRequested() && !SandboxFailed(); ++frame) {
     if (options.frames >= 0 && frame >= options.frames) break;
     if (options.seconds >= 0 && MsSince(start) >= options.seconds * 1000.0) break;
     const auto t0 = Clock::now();
@@ -269,6 +289,16 @@ int main(int argc, char** argv) {
   Options options;
   if (!Parse(hostArgs.rest, options)) return 2;
 
+  // A lock opened on its own must not touch the player's saves.
+  std::string tempData;
+  if (!options.openLock.empty() && options.dataDir.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorvan-lock-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      std::fprintf(stderr, "quorvan: no temporary data folder could be made\n");
+      return 1;
+    }
+    tempData = options.dataDir = pattern;
+  }
   engine::WorldOptions wo;
   wo.folders.persistentData = options.dataDir;
   bool windowed = !options.headless;
@@ -312,9 +342,28 @@ int main(int argc, char** argv) {
                   engine::Application::persistentDataPath());
 
   GameManager::RegisterSceneHooks(world);
+  // A lock on its own opens after the title, in a data folder of its own unless one is given.
+  std::unique_ptr<LockSandbox> sandbox;
+  if (!options.openLock.empty()) {
+    sandbox = std::make_unique<LockSandbox>(world, options.openLock);
+    g_sandbox = sandbox.get();
+  }
   world.LoadFirstScene(GameManager::BuildFirstScene);
+  int status = 0;
 #ifdef QUORVAN_HAVE_DESKTOP
-  if (window) return RunWindow(world, *window, options);
+  if (window) status = RunWindow(world, *window, options);
+  else
 #endif
-  return RunHeadless(world, options);
+    status = RunHeadless(world, options);
+  if (SandboxFailed()) {
+    std::fprintf(stderr, "quorvan: no lock %s could be opened\n", options.openLock.c_str());
+    status = 1;
+  }
+  g_sandbox = nullptr;
+  sandbox.reset();
+  if (!tempData.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(tempData, ec);
+  }
+  return status;
 }

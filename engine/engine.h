@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/random.h"
 #include "engine/core/routine.h"
 #include "engine/core/settings.h"
 #include "engine/core/signal.h"

@@ -1,9 +1,15 @@
 #include "puzzles/lock_base.h"
 
+#include "foundation/log.h"
 #include "gamedata/data_mgr.h"
+#include "gamedata/game_data_manager.h"
+#include "scenes/operation_base.h"
+#include "scenes/window_main.h"
+#include "ui/pop_mgr.h"
+#include "ui/sound_manager.h"
 
 void LockBase::Init(const std::vector<std::string>& itemName) {
-  if (DataMgr::IsDo(m_OpreationName)) OpenInit();
+  if (GameDataManager::GetOpreationData(m_OpreationName)) OpenInit();
   else CloseInit();
   BagPopBase::Init(itemName);
 }
@@ -12,8 +18,148 @@ void LockBase::ChargeDelete() {
   if (!IgnoreChargeDelete) BagPopBase::ChargeDelete();
 }
 
-void LockBase::LockOpen() { DataMgr::SaveDo(m_OpreationName); }
+void LockBase::SetTriggersRaycast(bool value) {
+  for (const auto& trigger : m_Triggers)
+    if (trigger) trigger->raycastTarget = value;
+}
+
+void LockBase::PlaySound(const std::string& name) {
+  if (name.empty()) return;
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(name);
+}
+
+void LockBase::SolvedLook(bool atOnce) {
+  SetTriggersRaycast(false);
+  HideImages(m_HideImages, atOnce);
+  ShowImages(m_ShowImages, atOnce);
+  Visiable(m_VisiableImages);
+  InVisiable(m_InVisiableImages);
+  RayCastImages(m_RayCastTrueImages, true);
+  RayCastImages(m_RayCastFalseImages, false);
+  ActiveObject(m_ObjActiveTrue, true);
+  ActiveObject(m_ObjActiveFalse, false);
+}
+
+void LockBase::OpenInit() {
+  SolvedLook(true);
+  m_LockOpend = true;
+}
+
+void LockBase::CloseInit() {
+  CheckArrays();
+  for (int i = 0; i < static_cast<int>(m_Triggers.size()); ++i)
+    WireTrigger(i, [this, i] { Btn_TriggerClick(i); });
+}
+
+void LockBase::WireTrigger(int index, std::function<void()> input) {
+  engine::Image* trigger = index < static_cast<int>(m_Triggers.size()) ? m_Triggers[index].Get() : nullptr;
+  engine::Button* button = trigger ? trigger->GetComponent<engine::Button>() : nullptr;
+  if (!button) {
+    ReportFault("trigger " + std::to_string(index) + " has no button");
+    return;
+  }
+  for (const auto& done : wired_)
+    if (done == button) return;
+  wired_.push_back(engine::Ref<engine::Button>(button));
+  // The listener dies with the lock; it does nothing while solving or solved.
+  engine::Ref<LockBase> self(this);
+  button->onClick.AddListener(self, [self, fn = std::move(input)] {
+    if (self && !self->InputLocked() && fn) fn();
+  });
+}
+
+void LockBase::LockOpen() {
+  PlaySound(m_soundName);
+  GameDataManager::SaveOperationData(m_OpreationName);
+  Window_Main* main = Window_Main::GetWindow();
+  for (const std::string& name : m_DeleteItemNames)
+    if (main) main->DeleteItem(name);
+  for (const DeleteItem& entry : m_DeleteItemLimit) {
+    bool all = true;
+    for (const std::string& key : entry.m_KeyCompletes)
+      if (!GameDataManager::GetOpreationData(key)) {
+        all = false;
+        break;
+      }
+    if (all && main) main->DeleteItem(entry.m_ItemName);
+  }
+  SolvedLook(false);
+  if (main) {
+    for (const std::string& id : m_PhoneChats) main->GetPhoneChat(id, true, "", true);
+    for (const std::string& id : m_PhoneMails) main->GetMail(id);
+    for (const std::string& id : m_PhoneClues) main->GetPhoneClue(id, true, true);
+  }
+  m_LockOpend = true;
+  if (m_CompleteClose) {
+    if (engine::World* world = gameObject()->world())
+      world->NextFrame(engine::Ref<engine::Object>(this), [] { PopMgr::Instance()->CloseBagPop(); });
+  }
+  EndEvent.Invoke();
+}
 
 bool LockBase::m_Value() const { return DataMgr::GetBool(m_OpreationName, false); }
 
-QUORVAN_COMPONENT(LockBase, BagPopBase, FIELD(m_OpreationName), FIELD(IgnoreChargeDelete), METHOD(LockOpen));
+void LockBase::Setm_Value(bool value) { DataMgr::SaveDo(m_OpreationName, value ? "1" : "0"); }
+
+void LockBase::After(float seconds, std::function<void()> fn) {
+  if (engine::World* world = gameObject()->world()) world->Delay(engine::Ref<engine::Object>(this), seconds, std::move(fn));
+}
+
+void LockBase::HoldBlocker(Blocker blocker) {
+  if (blocker == Blocker::Scene) {
+    ++heldScene_;
+    SetCanTouch(false);
+  } else if (blocker == Blocker::UI) {
+    ++heldUI_;
+    SetCanUITouch(false);
+  }
+}
+
+void LockBase::ReleaseBlocker(Blocker blocker) {
+  if (blocker == Blocker::Scene) {
+    if (heldScene_ > 0) --heldScene_;
+    SetCanTouch(true);
+  } else if (blocker == Blocker::UI) {
+    if (heldUI_ > 0) --heldUI_;
+    SetCanUITouch(true);
+  }
+}
+
+void LockBase::DeferSolve(float seconds, Blocker blocker, std::function<void()> solve) {
+  Latch();
+  HoldBlocker(blocker);
+  // Skipped when the lock opened meanwhile (a skip during the wait); a lock already open
+  // when the step was asked repeats its sequence, as a direct LockOpen does.
+  const bool openBefore = m_LockOpend;
+  After(seconds, [this, blocker, openBefore, fn = std::move(solve)] {
+    ReleaseBlocker(blocker);
+    if ((openBefore || !m_LockOpend) && fn) fn();
+  });
+}
+
+void LockBase::OnDestroy() {
+  // A pending step dies with the lock: the scene must not stay blocked.
+  if (heldScene_ > 0) SetCanTouch(true);
+  if (heldUI_ > 0) SetCanUITouch(true);
+  heldScene_ = heldUI_ = 0;
+}
+
+void LockBase::ReportFault(const std::string& what) {
+  if (!faults_.insert(what).second) return;
+  Log::e("Lock " + gameObject()->name() + " (" + m_OpreationName + "): " + what);
+}
+
+bool LockBase::InRange(int index, size_t size, const char* what) {
+  if (index >= 0 && static_cast<size_t>(index) < size) return true;
+  ReportFault(std::string("index ") + std::to_string(index) + " past " + what);
+  return false;
+}
+
+QUORVAN_COMPONENT(LockBase, BagPopBase, FIELD(m_OpreationName), FIELD(m_CompleteClose), FIELD(m_DeleteItemNames),
+                  FIELD(m_DeleteItemLimit), FIELD(m_Triggers), FIELD(m_HideImages), FIELD(m_RayCastFalseImages),
+                  FIELD(m_ShowImages), FIELD(m_RayCastTrueImages), FIELD(m_InVisiableImages),
+                  FIELD(m_VisiableImages), FIELD(m_ObjActiveTrue), FIELD(m_ObjActiveFalse), FIELD(m_PhoneChats),
+                  FIELD(m_PhoneMails), FIELD(m_PhoneClues), FIELD(m_soundName), FIELD(IgnoreChargeDelete),
+                  FIELD(EndEvent), METHOD(LockOpen), METHOD(OpenInit), METHOD(CloseInit),
+                  METHOD(Btn_TriggerClick));
+QUORVAN_COMPONENT(LockDragParent, LockBase);

@@ -1,0 +1,43 @@
+// The game's random numbers: half-open integer ranges, empty ranges, and seeded repeats.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "engine/core/random.h"
+
+namespace {
+
+TEST(Random, IntegersStayInTheHalfOpenRangeAndReachEveryValue) {
+  engine::Random::InitState(7);
+  std::set<int> seen;
+  for (int i = 0; i < 2000; ++i) {
+    const int v = engine::Random::Range(-2, 3);
+    ASSERT_GE(v, -2);
+    ASSERT_LT(v, 3);
+    seen.insert(v);
+  }
+  EXPECT_EQ(seen, (std::set<int>{-2, -1, 0, 1, 2}));
+}
+
+TEST(Random, EmptyAndWideRangesAreSafe) {
+  EXPECT_EQ(engine::Random::Range(4, 4), 4);
+  EXPECT_EQ(engine::Random::Range(5, 1), 5);
+  const int wide = engine::Random::Range(INT32_MIN, INT32_MAX);
+  EXPECT_LT(wide, INT32_MAX);
+  EXPECT_EQ(engine::Random::Range(2.0f, 2.0f), 2.0f);
+}
+
+TEST(Random, TheSameSeedGivesTheSameSequence) {
+  auto draw = [] {
+    std::vector<int> v;
+    for (int i = 0; i < 20; ++i) v.push_back(engine::Random::Range(0, 1000));
+    return v;
+  };
+  engine::Random::InitState(42);
+  const auto a = draw();
+  engine::Random::InitState(42);
+  EXPECT_EQ(a, draw());
+}
+
+}  // namespace
