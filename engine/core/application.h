@@ -1,6 +1,8 @@
 #pragma once
 // Folders and platform facts of the running application.
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -48,6 +50,9 @@ struct PlatformFacts {
   int sleepTimeout = -2;  // -2: the system's setting; -1: never sleep
   int targetFrameRate = -1;
   int backgroundLoadingPriority = 1;
+  // Every address the game asked the system to open, in order; the host shows each one.
+  std::vector<std::string> openedURLs;
+  std::function<void(const std::string&)> openURL;
 };
 
 // Resolves the folders: explicit values win, then QUORVAN_DATA_DIR, QUORVAN_ASSET_DIR and
@@ -74,6 +79,8 @@ class Application {
   static void SetTargetFrameRate(int fps);
   static int backgroundLoadingPriority();
   static void SetBackgroundLoadingPriority(int priority);
+  // Hands the address to the system's opener (recorded in the facts; the host shows it).
+  static void OpenURL(const std::string& url);
   static void Quit();
   static bool isQuitRequested();
 };
