@@ -15,6 +15,7 @@
 #include "scenes/operation_base.h"
 #include "scenes/window_main.h"
 #include "ui/sound_manager.h"
+#include "ui/ui_links.h"
 #include "ui/ui_root.h"
 
 namespace {
@@ -25,6 +26,11 @@ void Window_Phone::Init(WindowName Name) {
   WindowBase::Init(Name);
   s_instance = this;
   IsOpen = false;
+  // The click limiter asks the phone after a tap on the phone button.
+  UiLinks::CheckChatEnd = [] {
+    Window_Phone* phone = Window_Phone::Instance();
+    return phone && phone->CheckChatEnd();
+  };
 }
 
 void Window_Phone::Open() {
@@ -169,8 +175,16 @@ void Window_Phone::ClosePhone() {
 }
 
 bool Window_Phone::CheckClosePhoneEvent() {
-  for (auto it = m_PhoneEndOp.begin(); it != m_PhoneEndOp.end(); ++it) {
-    if (!DataMgr::IsDo(it->PreOpName)) continue;
+  for (auto it = m_PhoneEndOp.begin(); it != m_PhoneEndOp.end();) {
+    // One completed meanwhile is dropped, not run through its pipeline again.
+    if (!it->EndOp || it->EndOp->m_Value() > 0) {
+      it = m_PhoneEndOp.erase(it);
+      continue;
+    }
+    if (!DataMgr::IsDo(it->PreOpName)) {
+      ++it;
+      continue;
+    }
     engine::Ref<OperationBase> op = it->EndOp;
     m_PhoneEndOp.erase(it);
     if (auto* runner = Q_SDK::DelayCallAction::Instance())
@@ -234,6 +248,8 @@ void Window_Phone::ShowFloatText(const std::string& text) {
   engine::Text* label = m_FloatText.Get();
   if (!label) return;
   label->text = text;
+  label->color.a = 1;
+  if (engine::Image* bg = m_FloatTextBg.Get()) bg->color.a = 1;
   if (engine::Image* bg = m_FloatTextBg.Get())
     bg->rectTransform()->SetSizeDelta(FloatTextBgSize(label->preferredWidth(), label->preferredHeight()));
   if (m_FloatSequence.valid()) m_FloatSequence.Restart();
