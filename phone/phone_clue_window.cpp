@@ -437,50 +437,40 @@ void PhoneClueWindow::Btn_ReasoningResult() {
   ClearCompoundBar();
 }
 
-void PhoneClueWindow::OpenPopWin(InferenceInfo* info) {
-  SoundManager* sound = SoundManager::Instance();
-  if (sound) sound->PlayEffect(SoundName::pickup);
-  DetailWindow* popup = DetailWindow::Instance();
-  Window_Phone* phone = m_Phone.Get();
+// The reveal popup: the find is committed when it closes (or at once without a popup).
+template <class Row>
+void PhoneClueWindow::ShowReveal(Row* info, std::function<void(PhoneClueWindow*, const std::string&)> commitFind) {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(SoundName::pickup);
   engine::Ref<PhoneClueWindow> self(this);
-  const std::string id = info->ID;
-  auto commit = [self, id] {
-    PhoneClueWindow* board = self.Get();
-    if (!board) return;
+  auto commit = [self, id = info->ID, commitFind = std::move(commitFind)] {
+    if (PhoneClueWindow* board = self.Get()) commitFind(board, id);
+  };
+  DetailWindow* popup = DetailWindow::Instance();
+  if (!popup) {
+    commit();
+    return;
+  }
+  popup->Init(info, commit);
+  if (Window_Phone* phone = m_Phone.Get()) phone->PlayTween();
+}
+
+void PhoneClueWindow::OpenPopWin(InferenceInfo* info) {
+  ShowReveal(info, [](PhoneClueWindow* board, const std::string& id) {
     board->AddInference(id, true);
     DataMgr::SaveDo("Get_" + id);
     if (static_cast<int>(board->m_InferenceList.size()) == GameDataManager::GetCurrentMaxInferences(DataMgr::NowChapter()))
       DataMgr::SaveDo(ChapterKey("GetMission{0}AllInference"));
     board->CheckEndEvent(nullptr);
-  };
-  if (!popup) {
-    commit();
-    return;
-  }
-  popup->Init(info, commit);
-  if (phone) phone->PlayTween();
+  });
 }
 
 void PhoneClueWindow::OpenPopWin(ResultInfo* info) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(SoundName::pickup);
-  DetailWindow* popup = DetailWindow::Instance();
-  Window_Phone* phone = m_Phone.Get();
-  engine::Ref<PhoneClueWindow> self(this);
-  const std::string id = info->ID;
-  auto commit = [self, id] {
-    PhoneClueWindow* board = self.Get();
-    if (!board) return;
+  ShowReveal(info, [](PhoneClueWindow* board, const std::string& id) {
     board->AddResult(id, true);
     DataMgr::SaveDo("Get_" + id);
     board->CheckEndEvent(nullptr);
     CheckMainLight();
-  };
-  if (!popup) {
-    commit();
-    return;
-  }
-  popup->Init(info, commit);
-  if (phone) phone->PlayTween();
+  });
 }
 
 // ---- panels ----

@@ -118,6 +118,8 @@ class PhoneClueWindow : public engine::Behaviour {
   void MakeSlots(std::vector<engine::Ref<SelectClueItem>>& bar, engine::RectTransform* container);
   void OpenPopWin(InferenceInfo* info);
   void OpenPopWin(ResultInfo* info);
+  template <class Row>
+  void ShowReveal(Row* info, std::function<void(PhoneClueWindow*, const std::string&)> commitFind);
   void ReasoningFail(bool IsSave);
   void OpenPage(engine::RectTransform* page);
   void ClosePage(engine::RectTransform* page, bool now);
