@@ -4,6 +4,7 @@
 #include "engine/core/application.h"
 #include "engine/media/audio.h"
 #include "foundation/asset_bundle_manager.h"
+#include "host/host.h"
 #include "platform/platform.h"
 #include "tests/phone/phone_fixture.h"
 
@@ -139,6 +140,18 @@ TEST_F(SettingPageTest, StoreLinksOpenTheStorePagesOnAnAndroidBuildOutsideGoogle
   else if (Q_SDK::Platform::IsAndroid())
     expected = {"", ""};
   EXPECT_EQ(world().facts().openedURLs, expected);
+}
+
+TEST_F(SettingPageTest, TheSystemsAddressOpenerRecordsAndShowsThePage) {
+  struct Pages : host::Person {
+    std::vector<std::string> shown;
+    void ShowWeb(const std::string& url) override { shown.push_back(url); }
+  } person;
+  host::Host::Of(world()).SetPerson(&person);
+  engine::Application::OpenURL("market://details?id=com.quorvan.game");
+  host::Host::Of(world()).SetPerson(nullptr);
+  EXPECT_EQ(person.shown, std::vector<std::string>{"market://details?id=com.quorvan.game"});
+  EXPECT_EQ(world().facts().openedURLs.back(), "market://details?id=com.quorvan.game");
 }
 
 }  // namespace
