@@ -59,6 +59,11 @@ bool Permission::HasUserAuthorizedPermission(std::string_view permission) {
 // ---- the host -------------------------------------------------------------------------------
 
 Host::Host(engine::World& world) : world_(world), alive_(std::make_shared<Host*>(this)) {
+  // The system's address opener shows the page to the person holding the phone.
+  world.facts().openURL = [alive = alive_](const std::string& url) {
+    if (Host* h = *alive)
+      if (Person* p = h->person()) p->ShowWeb(url);
+  };
   RegisterClass(std::make_shared<GamePlayerSim>(*this));
   RegisterClass(std::make_shared<ActivitySim>(*this));
   RegisterClass(std::make_shared<ApplicationSim>(*this));

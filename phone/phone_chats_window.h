@@ -19,6 +19,13 @@ class PhoneChatsWindow : public engine::Behaviour {
   // Whether a contact's last thread is unfinished.
   bool CheckNew() const;
   void ClearData();
+  // Until the messenger plays its threads, no thread counts as unfinished, so the phone's
+  // reminder never starts and its end operations run on closing.
+  bool isExistUncompleteChat() const { return false; }
+  // The contact rows and the chat panel come with the messenger.
+  void Refre() {}
+  void CloseChatPanel() {}
+  void CloseChatPanelNow() {}
 
   // Contact id -> thread ids, in delivery order.
   std::vector<std::pair<std::string, std::vector<std::string>>> m_ChattingRecords;

@@ -1,35 +1,46 @@
 #include "phone/window_phone.h"
 
 #include "engine/tween/shortcuts.h"
+#include "foundation/delay_call_action.h"
 #include "gamedata/data_mgr.h"
+#include "gamedata/extension.h"
+#include "gamedata/game_data_manager.h"
+#include "phone/detail_window.h"
+#include "phone/phone_bottom_btn.h"
 #include "phone/phone_chats_window.h"
 #include "phone/phone_clue_window.h"
 #include "phone/phone_mail_window.h"
-#include "scenes/mission_base.h"
+#include "phone/phone_setting.h"
 #include "scenes/mission_manager.h"
 #include "scenes/operation_base.h"
 #include "scenes/window_main.h"
+#include "ui/sound_manager.h"
+#include "ui/ui_links.h"
+#include "ui/ui_root.h"
+
+namespace {
+constexpr const char* kPageTitles[4] = {"146", "143", "147", "148"};
+}
 
 void Window_Phone::Init(WindowName Name) {
   WindowBase::Init(Name);
   s_instance = this;
   IsOpen = false;
+  // The click limiter asks the phone after a tap on the phone button.
+  UiLinks::CheckChatEnd = [] {
+    Window_Phone* phone = Window_Phone::Instance();
+    return phone && phone->CheckChatEnd();
+  };
 }
 
 void Window_Phone::Open() {
   IsOpen = true;
   WindowBase::Open();
   CheckHasNew();
-  // The survey page (clues) first.
-  if (PhoneClueWindow* clues = m_PhoneClueWindow.Get()) clues->gameObject()->SetActive(true);
-  if (PhoneMailWindow* mails = m_PhoneMailWindow.Get()) mails->gameObject()->SetActive(false);
-  if (PhoneChatsWindow* chats = m_PhoneChatsWindow.Get()) chats->gameObject()->SetActive(false);
+  Btn_SurveryMenu(0);
 }
 
-void Window_Phone::Close() {
-  IsOpen = false;
-  WindowBase::Close();
-}
+void Window_Phone::Close() { WindowBase::Close(); }
 
 void Window_Phone::ShowMask() {
   engine::Image* mask = m_Mask.Get();
@@ -40,45 +51,168 @@ void Window_Phone::ShowMask() {
   engine::DOColor(mask, engine::Color{0, 0, 0, 0.5f}, 0.25f);
 }
 
-bool Window_Phone::CheckHasNew() {
-  bool any = false;
-  if (PhoneClueWindow* clues = m_PhoneClueWindow.Get()) any = clues->CheckNew() || any;
-  if (PhoneMailWindow* mails = m_PhoneMailWindow.Get()) any = mails->CheckNew() || any;
-  if (PhoneChatsWindow* chats = m_PhoneChatsWindow.Get()) any = chats->CheckNew() || any;
-  return any;
+void Window_Phone::CloseMask() {
+  engine::Image* mask = m_Mask.Get();
+  if (!mask) return;
+  engine::Tweens::Complete(engine::TweenTarget(mask), false);
+  mask->color = engine::Color{0, 0, 0, 0};
+  mask->gameObject()->SetActive(false);
 }
 
-bool Window_Phone::CheckChatEnd() { return false; }
+bool Window_Phone::CheckHasNew() {
+  HasNewMessage = false;
+  auto light = [this](size_t tab, bool lit) {
+    if (tab < m_Triggers.size())
+      if (PhoneBottomBtn* t = m_Triggers[tab].Get()) t->SetRedLight(lit);
+    if (lit) HasNewMessage = true;
+  };
+  PhoneClueWindow* clues = m_PhoneClueWindow.Get();
+  light(0, clues && clues->CheckNew());
+  PhoneMailWindow* mails = m_PhoneMailWindow.Get();
+  light(2, mails && mails->CheckNew());
+  PhoneChatsWindow* chats = m_PhoneChatsWindow.Get();
+  light(1, chats && chats->CheckNew());
+  return HasNewMessage;
+}
+
+bool Window_Phone::CheckChatEnd() {
+  PhoneChatsWindow* chats = m_PhoneChatsWindow.Get();
+  if (!chats || !chats->isExistUncompleteChat() || IsOpen) return false;
+  if (UIRoot* root = UIRoot::Instance()) root->StartLimit({-228, -400}, 75, 30, m_LimitChatID, nullptr);
+  return true;
+}
+
+void Window_Phone::InitPhoneEndOp() {
+  m_PhoneEndOp.clear();
+  m_NoCloseEndOp.clear();
+  MissionManager* missions = MissionManager::Instance();
+  MissionBase* now = missions ? missions->m_MissionNow.Get() : nullptr;
+  if (!now) return;
+  auto undone = [](const PhoneEndOp& pair) { return pair.EndOp && !DataMgr::IsDo(pair.EndOp->m_OperationName); };
+  for (const auto& pair : now->m_PhoneEndOp)
+    if (undone(pair)) m_PhoneEndOp.push_back(pair);
+  for (const auto& pair : now->m_NoClosePhoneEndOp)
+    if (undone(pair)) m_NoCloseEndOp.push_back(pair);
+}
 
 void Window_Phone::InitMissisonInfo(const std::string& _Owner, const std::string& _LimitChatID) {
-  m_Owner = _Owner;
+  m_PhoneOwner = _Owner;
   m_LimitChatID = _LimitChatID;
-  m_PhoneEndOps.clear();
-  m_NoClosePhoneEndOps.clear();
-  MissionManager* missions = MissionManager::Instance();
-  if (MissionBase* now = missions ? missions->m_MissionNow.Get() : nullptr) {
-    auto undone = [](const PhoneEndOp& pair) { return !pair.EndOp || pair.EndOp->m_Value() <= 0; };
-    for (const auto& pair : now->m_PhoneEndOp)
-      if (undone(pair)) m_PhoneEndOps.push_back(pair);
-    for (const auto& pair : now->m_NoClosePhoneEndOp)
-      if (undone(pair)) m_NoClosePhoneEndOps.push_back(pair);
-  }
+  InitPhoneEndOp();
+  m_CurrentMaxClues = GameDataManager::GetCurrentMaxClues(DataMgr::NowChapter());
   if (PhoneChatsWindow* chats = m_PhoneChatsWindow.Get()) chats->Init(this);
   if (PhoneMailWindow* mails = m_PhoneMailWindow.Get()) mails->Init(this);
   if (PhoneClueWindow* clues = m_PhoneClueWindow.Get()) clues->Init(this);
+  if (PhoneSetting* setting = m_PhoneSetting.Get()) setting->Init();
+  PhoneSetting::ChangeLanguageEvent.RemoveOwner(this);
+  PhoneSetting::ChangeLanguageEvent.Add(engine::Ref<engine::Object>(this), [this] { RefreLanguage(); });
+  if (DetailWindow* detail = m_DetailWindow.Get()) detail->Init();
+  for (auto& trigger : m_Triggers)
+    if (PhoneBottomBtn* t = trigger.Get()) t->Init(this);
+  CurrentPage = 0;
+
+  if (engine::RectTransform* frame = m_DetailTrans.Get()) {
+    m_DetailTween.Kill();
+    m_DetailTween = engine::DOScale(frame, 1.0f, 0.3f).SetEase(engine::Ease::OutBack).SetAutoKill(false).Paused();
+  }
+  m_FloatSequence.Kill();
+  m_FloatSequence = engine::Tweens::NewSequence();
+  m_FloatSequence.SetAutoKill(false).SetTarget(engine::TweenTarget(this));
+  if (engine::Image* bg = m_FloatTextBg.Get()) m_FloatSequence.Insert(1.5f, engine::DOFade(bg, 0, 0.5f));
+  if (engine::Text* text = m_FloatText.Get()) m_FloatSequence.Insert(1.5f, engine::DOFade(text, 0, 0.5f));
+  m_FloatSequence.Pause();
+
+  RefreLanguage();
   CheckChatEnd();
+  CheckClosePhoneEvent();
+}
+
+void Window_Phone::ShowPage(int index, const char* title) {
+  if (engine::Text* top = m_PhoneTop.Get()) Extension::SetText(top, title);
+  Refre();
+  SoundManager::PlayBtnClick();
+  if (DetailWindow* detail = m_DetailWindow.Get()) detail->Close();
+  engine::GameObject* pages[4] = {m_SurveyPanel.Get(), m_ChatsPanel.Get(), m_MailsPanel.Get(), m_SettingPanel.Get()};
+  for (int i = 0; i < 4; ++i)
+    if (pages[i]) pages[i]->SetActive(i == index);
+  if (index < static_cast<int>(m_Triggers.size()))
+    if (PhoneBottomBtn* t = m_Triggers[index].Get()) t->Select();
+  CurrentPage = index;
+}
+
+void Window_Phone::Btn_SurveryMenu(int /*index*/) { ShowPage(0, kPageTitles[0]); }
+void Window_Phone::Btn_ChatsMenu(int /*index*/) {
+  ShowPage(1, kPageTitles[1]);
+  if (PhoneChatsWindow* chats = m_PhoneChatsWindow.Get()) chats->Refre();
+}
+void Window_Phone::Btn_MailMenu(int /*index*/) { ShowPage(2, kPageTitles[2]); }
+void Window_Phone::Btn_SettingMenu(int /*index*/) { ShowPage(3, kPageTitles[3]); }
+
+void Window_Phone::Btn_ClosePhone() {
+  SoundManager::PlayBtnClick();
+  ClosePhone();
+}
+
+void Window_Phone::ClosePhone() {
+  IsOpen = false;
+  if (PhoneChatsWindow* chats = m_PhoneChatsWindow.Get()) chats->CloseChatPanel();
+  if (PhoneMailWindow* mails = m_PhoneMailWindow.Get()) mails->CloseMailPanel();
+  if (PhoneClueWindow* clues = m_PhoneClueWindow.Get()) {
+    clues->CloseCluePanel();
+    clues->CloseInferencePanel();
+    clues->CloseDetailPanel();
+  }
+  // A reveal popup still open commits its find here, before the phone slides out.
+  if (DetailWindow* detail = m_DetailWindow.Get()) detail->Close();
+  CloseMask();
+  engine::Ref<Window_Phone> self(this);
+  auto close = [self] {
+    if (Window_Phone* phone = self.Get()) phone->Close();
+  };
+  if (Window_Main* bag = Window_Main::GetWindow()) bag->MoveOutPhone(close, false);
+  else close();
+  if (!CheckChatEnd()) CheckClosePhoneEvent();
+}
+
+bool Window_Phone::CheckClosePhoneEvent() {
+  for (auto it = m_PhoneEndOp.begin(); it != m_PhoneEndOp.end();) {
+    // One completed meanwhile is dropped, not run through its pipeline again.
+    if (!it->EndOp || it->EndOp->m_Value() > 0) {
+      it = m_PhoneEndOp.erase(it);
+      continue;
+    }
+    if (!DataMgr::IsDo(it->PreOpName)) {
+      ++it;
+      continue;
+    }
+    engine::Ref<OperationBase> op = it->EndOp;
+    m_PhoneEndOp.erase(it);
+    if (auto* runner = Q_SDK::DelayCallAction::Instance())
+      runner->DelayStart(0.1f, [op] {
+        if (OperationBase* end = op.Get()) end->DoCompleteTween();
+      });
+    return true;
+  }
+  return false;
 }
 
 void Window_Phone::CloseClearPhoneNow() {
   IsOpen = false;
-  m_Owner.clear();
+  if (PhoneChatsWindow* chats = m_PhoneChatsWindow.Get()) chats->CloseChatPanelNow();
+  if (PhoneMailWindow* mails = m_PhoneMailWindow.Get()) mails->CloseMailPanelNow();
+  if (PhoneClueWindow* clues = m_PhoneClueWindow.Get()) {
+    clues->CloseCluePanelNow();
+    clues->CloseInferencePanelNow();
+    // Its end dialogue must not play into the next chapter's archive.
+    clues->CloseDetailPanelNow();
+  }
+  if (DetailWindow* detail = m_DetailWindow.Get()) detail->Close();
+  CloseMask();
+  ClearData();
+  m_PhoneOwner.clear();
   m_LimitChatID.clear();
-  m_PhoneEndOps.clear();
-  m_NoClosePhoneEndOps.clear();
-  if (engine::Image* mask = m_Mask.Get()) mask->gameObject()->SetActive(false);
-  if (PhoneChatsWindow* chats = m_PhoneChatsWindow.Get()) chats->ClearData();
-  if (PhoneMailWindow* mails = m_PhoneMailWindow.Get()) mails->ClearData();
-  if (PhoneClueWindow* clues = m_PhoneClueWindow.Get()) clues->ClearData();
+  m_PhoneEndOp.clear();
+  m_NoCloseEndOp.clear();
   engine::Ref<Window_Phone> self(this);
   auto close = [self] {
     if (Window_Phone* phone = self.Get()) phone->Close();
@@ -87,9 +221,53 @@ void Window_Phone::CloseClearPhoneNow() {
   else close();
 }
 
+void Window_Phone::Refre() {
+  for (auto& trigger : m_Triggers)
+    if (PhoneBottomBtn* t = trigger.Get()) t->UnSelect();
+  if (PhoneClueWindow* clues = m_PhoneClueWindow.Get()) clues->Refre();
+  if (PhoneChatsWindow* chats = m_PhoneChatsWindow.Get()) chats->Refre();
+}
+
+void Window_Phone::RefreLanguage() {
+  if (engine::Text* top = m_PhoneTop.Get())
+    if (CurrentPage >= 0 && CurrentPage < 4) Extension::SetText(top, kPageTitles[CurrentPage]);
+  if (PhoneClueWindow* clues = m_PhoneClueWindow.Get()) clues->RefreLanguage();
+  if (PhoneMailWindow* mails = m_PhoneMailWindow.Get()) mails->RefreLanguage();
+  if (PhoneSetting* setting = m_PhoneSetting.Get()) setting->RefreLanguage();
+}
+
+void Window_Phone::PlayTween() {
+  if (m_DetailTween.valid()) m_DetailTween.Restart();
+}
+
+engine::Vector2 Window_Phone::FloatTextBgSize(float preferredWidth, float preferredHeight) {
+  return {preferredWidth * 2.5f + 50, preferredHeight + 30};
+}
+
+void Window_Phone::ShowFloatText(const std::string& text) {
+  engine::Text* label = m_FloatText.Get();
+  if (!label) return;
+  label->text = text;
+  label->color.a = 1;
+  if (engine::Image* bg = m_FloatTextBg.Get()) bg->color.a = 1;
+  if (engine::Image* bg = m_FloatTextBg.Get())
+    bg->rectTransform()->SetSizeDelta(FloatTextBgSize(label->preferredWidth(), label->preferredHeight()));
+  if (m_FloatSequence.valid()) m_FloatSequence.Restart();
+}
+
+void Window_Phone::ClearData() {
+  if (PhoneChatsWindow* chats = m_PhoneChatsWindow.Get()) chats->ClearData();
+  if (PhoneMailWindow* mails = m_PhoneMailWindow.Get()) mails->ClearData();
+  if (PhoneClueWindow* clues = m_PhoneClueWindow.Get()) clues->ClearData();
+}
+
 bool Window_Phone::IsReSelect() { return DataMgr::GetBool("IsReSelect", false); }
 
 void Window_Phone::SetIsReSelect(bool value) { DataMgr::SaveBool("IsReSelect", value); }
 
-QUORVAN_COMPONENT(Window_Phone, WindowBase, FIELD(m_Mask), FIELD(m_PhoneClueWindow), FIELD(m_PhoneMailWindow),
-                  FIELD(m_PhoneChatsWindow), METHOD(ShowMask));
+QUORVAN_COMPONENT(Window_Phone, WindowBase, FIELD(m_Triggers), FIELD(m_PhoneTop), FIELD(m_SurveyPanel),
+                  FIELD(m_ChatsPanel), FIELD(m_MailsPanel), FIELD(m_SettingPanel), FIELD(m_Mask),
+                  FIELD(m_PhoneClueWindow), FIELD(m_PhoneMailWindow), FIELD(m_PhoneChatsWindow), FIELD(m_PhoneSetting),
+                  FIELD(m_DetailWindow), FIELD(m_DetailTrans), FIELD(m_FloatTextBg), FIELD(m_FloatText),
+                  METHOD(ShowMask), METHOD(Btn_SurveryMenu), METHOD(Btn_ChatsMenu), METHOD(Btn_MailMenu),
+                  METHOD(Btn_SettingMenu), METHOD(Btn_ClosePhone));

@@ -1,18 +1,24 @@
 #pragma once
-// The in-game phone, a child of the main window: opened by the phone button, lit when
-// something on its pages is new. Its pages are rebuilt from the chapter's archives each time
-// a chapter opens (InitMissisonInfo).
+// The in-game phone, a child of the main window: opened by the phone button, four pages
+// behind four tabs (0 survey, 1 chats, 2 mails, 3 settings), lit when something on its pages
+// is new, completing the chapter's phone end operations, and owning the detail popup and a
+// toast. Its pages are rebuilt from the chapter's archives each time a chapter opens
+// (InitMissisonInfo).
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
+#include "scenes/mission_base.h"
 #include "ui/window_base.h"
 
-struct PhoneEndOp;
+class DetailWindow;
+class PhoneBottomBtn;
 class PhoneChatsWindow;
 class PhoneClueWindow;
 class PhoneMailWindow;
+class PhoneSetting;
 
 class Window_Phone : public WindowBase {
  public:
@@ -20,37 +26,79 @@ class Window_Phone : public WindowBase {
 
   // The window base's Init; this phone becomes the instance, closed.
   void Init(WindowName Name) override;
+  // Open, the dots refreshed, the survey page shown.
   void Open() override;
   void Close() override;
   // The background mask fades to half-transparent black.
   void ShowMask();
-  // Whether a clue, inference or result is unread, a mail unopened or a contact's last
-  // thread unfinished.
+  void CloseMask();
+  // Lights the tabs' dots: an unread clue, inference or owned result, an unopened mail, a
+  // contact's last thread unfinished. True when any is lit.
   bool CheckHasNew();
-  // The reminder of an unfinished thread (the messenger's part; none yet).
+  // With an unfinished thread and the phone closed, only the phone button takes taps (the
+  // reminder plays otherwise); true then.
   bool CheckChatEnd();
-  // A chapter opens: keeps its phone owner and reminder paragraph and rebuilds the pages.
+  // A chapter opens: keeps its phone owner and reminder paragraph, its undone end
+  // operations, and rebuilds the pages.
   void InitMissisonInfo(const std::string& _Owner, const std::string& _LimitChatID);
-  // Closes at once, forgets the chapter's pages and moves the phone out without animation.
+  // Closes at once with every page, the clue detail and the popup, forgets the chapter's
+  // phone data and moves the phone out without animation.
   void CloseClearPhoneNow();
+  // Completes the first end operation of the closing list whose key is done, 0.1 s later.
+  bool CheckClosePhoneEvent();
+  void InitPhoneEndOp();
+
+  // Tabs, with their page's index.
+  void Btn_SurveryMenu(int index);
+  void Btn_ChatsMenu(int index);
+  void Btn_MailMenu(int index);
+  void Btn_SettingMenu(int index);
+  void Btn_ClosePhone();
+  void ClosePhone();
+  void Refre();
+  void RefreLanguage();
+  // Restarts the detail popup's pop-in.
+  void PlayTween();
+  void ShowFloatText(const std::string& text);
+  // The toast's background for a text of that preferred size.
+  static engine::Vector2 FloatTextBgSize(float preferredWidth, float preferredHeight);
+  void ClearData();
 
   // The chapter key "IsReSelect": the chapter is being replayed.
   static bool IsReSelect();
   static void SetIsReSelect(bool value);
 
   bool IsOpen = false;
-  std::string m_Owner;
+  bool HasNewMessage = false;
+  int CurrentPage = 0;
+  int m_CurrentMaxClues = 0;
+  std::string m_PhoneOwner;
   std::string m_LimitChatID;
+  std::vector<engine::Ref<PhoneBottomBtn>> m_Triggers;
+  engine::Ref<engine::Text> m_PhoneTop;
+  engine::Ref<engine::GameObject> m_SurveyPanel;
+  engine::Ref<engine::GameObject> m_ChatsPanel;
+  engine::Ref<engine::GameObject> m_MailsPanel;
+  engine::Ref<engine::GameObject> m_SettingPanel;
   engine::Ref<engine::Image> m_Mask;
   engine::Ref<PhoneClueWindow> m_PhoneClueWindow;
   engine::Ref<PhoneMailWindow> m_PhoneMailWindow;
   engine::Ref<PhoneChatsWindow> m_PhoneChatsWindow;
-  // The open chapter's end operations still undone when it opened.
-  std::vector<PhoneEndOp> m_PhoneEndOps;
-  std::vector<PhoneEndOp> m_NoClosePhoneEndOps;
+  engine::Ref<PhoneSetting> m_PhoneSetting;
+  engine::Ref<DetailWindow> m_DetailWindow;
+  engine::Ref<engine::RectTransform> m_DetailTrans;
+  engine::Ref<engine::Image> m_FloatTextBg;
+  engine::Ref<engine::Text> m_FloatText;
+  // The open chapter's end operations still undone when it opened: completed when the
+  // phone closes, and while it stays open.
+  std::vector<PhoneEndOp> m_PhoneEndOp;
+  std::vector<PhoneEndOp> m_NoCloseEndOp;
 
   static void ResetForTests() { s_instance = nullptr; }
 
  private:
+  void ShowPage(int index, const char* title);
+  engine::Tween m_DetailTween;
+  engine::Sequence m_FloatSequence;
   static inline engine::Ref<Window_Phone> s_instance;
 };

@@ -79,6 +79,11 @@ int Application::targetFrameRate() { return Facts().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { Facts().targetFrameRate = fps; }
 int Application::backgroundLoadingPriority() { return Facts().backgroundLoadingPriority; }
 void Application::SetBackgroundLoadingPriority(int priority) { Facts().backgroundLoadingPriority = priority; }
+void Application::OpenURL(const std::string& url) {
+  PlatformFacts& f = Facts();
+  f.openedURLs.push_back(url);
+  if (f.openURL) f.openURL(url);
+}
 void Application::Quit() {
   if (World* w = World::Current()) w->RequestQuit();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Folders and platform facts of the running application.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -51,6 +53,9 @@ struct PlatformFacts {
   int backgroundLoadingPriority = 1;
   // How far the device's clock is off the true time, in seconds (a phone set wrong).
   int64_t clockOffsetSeconds = 0;
+  // Every address the game asked the system to open, in order; the host shows each one.
+  std::vector<std::string> openedURLs;
+  std::function<void(const std::string&)> openURL;
 };
 
 // Resolves the folders: explicit values win, then QUORVAN_DATA_DIR, QUORVAN_ASSET_DIR and
@@ -79,6 +84,8 @@ class Application {
   static void SetTargetFrameRate(int fps);
   static int backgroundLoadingPriority();
   static void SetBackgroundLoadingPriority(int priority);
+  // Hands the address to the system's opener (recorded in the facts; the host shows it).
+  static void OpenURL(const std::string& url);
   static void Quit();
   static bool isQuitRequested();
 };

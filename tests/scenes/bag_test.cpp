@@ -315,7 +315,7 @@ TEST_F(BagTest, DeliveriesReachThePagesAndLightThePhone) {
   EXPECT_FLOAT_EQ(bag->m_PhoneAnimator->speed(), 1);
   EXPECT_EQ(GameDataManager::GetMailInfo("1_005"), 0);
   bag->GetMail("1_005");
-  EXPECT_EQ(PhoneMailWindow::Instance()->m_MailList.size(), 1u) << "a mail arrives once";
+  EXPECT_EQ(PhoneMailWindow::Instance()->m_Mails.size(), 1u) << "a mail arrives once";
 
   GameDataManager::SaveMailData("1_005", 1);
   bag->CheckNew();
@@ -443,7 +443,7 @@ TEST_F(BagTest, ClearingThePhoneNowClosesItAndForgetsItsPages) {
   EXPECT_FALSE(bag->m_Phone->IsOpen);
   EXPECT_FALSE(bag->m_Phone->gameObject()->activeSelf());
   EXPECT_FLOAT_EQ(bag->m_PhoneTrans->localPosition().y, -1136);
-  EXPECT_TRUE(PhoneMailWindow::Instance()->m_MailList.empty());
+  EXPECT_TRUE(PhoneMailWindow::Instance()->m_Mails.empty());
   EXPECT_TRUE(GameDataManager::HasMailByName("1_005")) << "the archive keeps it";
   EXPECT_FALSE(bag->m_Phone->CheckChatEnd());
 

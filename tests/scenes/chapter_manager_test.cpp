@@ -101,7 +101,7 @@ TEST_F(ChapterManagerTest, OpeningOverAnOpenChapterClosesItWithThePhoneClearedAn
   engine::Ref<MissionBase> first(Now());
   Window_Phone* phone = Window_Phone::Instance();
   ASSERT_NE(phone, nullptr) << "the main window's phone";
-  EXPECT_EQ(phone->m_Owner, "detective");
+  EXPECT_EQ(phone->m_PhoneOwner, "detective");
   phone->IsOpen = true;
   missions().OpenMission(MissionName::Mission2, nullptr);
   EXPECT_FALSE(phone->IsOpen) << "the phone was cleared";

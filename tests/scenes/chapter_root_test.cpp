@@ -285,9 +285,9 @@ TEST_F(ChapterRootTest, ThePhoneKeepsOnlyTheChaptersEndOperationsStillUndone) {
   Window_Phone* phone = Window_Phone::Instance();
   ASSERT_NE(phone, nullptr);
   phone->InitMissisonInfo("detective", "M1_Remind");
-  ASSERT_EQ(phone->m_PhoneEndOps.size(), 1u);
-  EXPECT_EQ(phone->m_PhoneEndOps[0].PreOpName, "M1_B");
-  EXPECT_EQ(phone->m_NoClosePhoneEndOps.size(), 1u);
+  ASSERT_EQ(phone->m_PhoneEndOp.size(), 1u);
+  EXPECT_EQ(phone->m_PhoneEndOp[0].PreOpName, "M1_B");
+  EXPECT_EQ(phone->m_NoCloseEndOp.size(), 1u);
   EXPECT_EQ(phone->m_LimitChatID, "M1_Remind");
   EXPECT_FALSE(phone->CheckHasNew());
 }

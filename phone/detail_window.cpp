@@ -1,0 +1,79 @@
+#include "phone/detail_window.h"
+
+#include <utility>
+
+#include "engine/media/sprite.h"
+#include "gamedata/config_inference_data.h"
+
+void DetailWindow::Init() { s_instance = this; }
+
+void DetailWindow::ShowFrame(float width, float height, float inset, const std::shared_ptr<engine::Sprite>& sprite) {
+  if (Bg) Bg->SetSizeDelta({width, height});
+  if (m_ClueObj) m_ClueObj->SetActive(true);
+  if (m_Img) m_Img->gameObject()->SetActive(false);
+  if (CloseBtn1) CloseBtn1->SetActive(false);
+  if (CloseBtn2) CloseBtn2->SetActive(true);
+  gameObject()->SetActive(true);
+  if (engine::Image* icon = m_ClueIcon.Get()) {
+    icon->rectTransform()->SetSizeDelta({width - inset, height - inset});
+    icon->sprite = sprite;
+  }
+}
+
+void DetailWindow::Init(InferenceInfo* info, std::function<void()> action) {
+  ShowFrame(Win1Width, Win1Height, 8, info ? info->m_Sprite : nullptr);
+  m_Action = std::move(action);
+}
+
+void DetailWindow::Init(ResultInfo* info, std::function<void()> action) {
+  ShowFrame(Win2Width, Win2Height, 10, info ? info->m_Sprite : nullptr);
+  if (m_ClueMainText) m_ClueMainText->text.clear();
+  m_Action = std::move(action);
+}
+
+DetailWindow::Fit DetailWindow::FitPicture(float width, float height, float maxW, float maxH) {
+  Fit fit;
+  const float rw = width > 0 ? maxW / width : 1;
+  const float rh = height > 0 ? maxH / height : 1;
+  if (rw < 1 || rh < 1) {
+    fit.picture = rw < rh ? engine::Vector2{maxW, rw * height} : engine::Vector2{rh * width, maxH};
+    fit.frame = {fit.picture.x + 12, fit.picture.y + 12};
+  } else {
+    // A small picture keeps its own size inside the view's box.
+    fit.picture = {maxW, maxH};
+    fit.frame = {width + 12, height + 12};
+  }
+  return fit;
+}
+
+void DetailWindow::Init(std::shared_ptr<engine::Sprite> sprite) {
+  gameObject()->SetActive(true);
+  if (m_ClueObj) m_ClueObj->SetActive(false);
+  engine::Image* img = m_Img.Get();
+  if (img) img->gameObject()->SetActive(true);
+  const engine::Rect r = sprite ? sprite->rect() : engine::Rect{};
+  const Fit fit = FitPicture(r.width, r.height, WinImgMaxWidth, WinImgMaxHeight);
+  if (img) {
+    img->rectTransform()->SetSizeDelta(fit.picture);
+    img->sprite = std::move(sprite);
+  }
+  if (Bg) Bg->SetSizeDelta(fit.frame);
+  if (m_Title) m_Title->text.clear();
+  if (m_ClueMainText) m_ClueMainText->text.clear();
+  if (CloseBtn1) CloseBtn1->SetActive(false);
+  if (CloseBtn2) CloseBtn2->SetActive(true);
+}
+
+void DetailWindow::Close() {
+  gameObject()->SetActive(false);
+  if (m_Img) m_Img->gameObject()->SetActive(false);
+  if (m_ClueObj) m_ClueObj->SetActive(false);
+  // Taken out before it runs: what it commits may close this popup again.
+  std::function<void()> action = std::exchange(m_Action, nullptr);
+  if (action) action();
+}
+
+QUORVAN_COMPONENT(DetailWindow, engine::Behaviour, FIELD(Win1Width), FIELD(Win1Height), FIELD(Win2Width),
+                  FIELD(Win2Height), FIELD(WinImgMaxWidth), FIELD(WinImgMaxHeight), FIELD(Bg), FIELD(m_Title),
+                  FIELD(m_ClueObj), FIELD(m_ClueIcon), FIELD(m_ClueMainText), FIELD(m_Img), FIELD(CloseBtn1),
+                  FIELD(CloseBtn2), METHOD(Close));

@@ -1,0 +1,226 @@
+// The clue board: the compound rule, reasoning into inferences and the result, read states
+// with and without end dialogues, rebuilding from the archive; and a scripted play of
+// chapter 1's board by pointer.
+#include <gtest/gtest.h>
+
+#include "gamedata/chapter_archives.h"
+#include "tests/phone/phone_fixture.h"
+
+namespace {
+
+using phone_testing::PhoneFixture;
+
+TEST(CompoundRule, TheSelectionMustEqualTheRowAsASet) {
+  const struct {
+    std::vector<std::string> compound, selected;
+    bool match;
+  } cases[] = {
+      {{"A", "B"}, {"B", "A"}, true},        // order does not matter
+      {{"A", "B"}, {"A", "B", "C"}, false},  // count differs
+      {{"A", "A"}, {"A", "B"}, false},       // a repeated id is not a second clue
+      {{"A", "A", "B"}, {"A", "B"}, true},
+      {{"A", "B"}, {"A", "C"}, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PhoneClueWindow::SameSet(c.compound, c.selected), c.match)
+        << ::testing::PrintToString(c.compound) << " vs " << ::testing::PrintToString(c.selected);
+}
+
+class ClueBoardTest : public PhoneFixture {
+ protected:
+  void Deliver(const std::vector<std::string>& ids) {
+    for (const auto& id : ids) bag()->GetPhoneClue(id, true, false);
+  }
+  void OpenCluePage() {
+    OpenPhone();
+    TapOn(PhonePart("Screen/Clues/ClueTab"));
+  }
+  void Reason() { TapOn(PhonePart("Screen/Clues/CluePage/Reason")); }
+  void ReasonResult() { TapOn(PhonePart("Screen/Clues/InferencePage/Reason")); }
+  // Reads a card's detail and taps through its end dialogue.
+  void ReadDetail(PhoneClue* card) {
+    ASSERT_NE(card, nullptr);
+    if (card->m_DetailTrigger) TapOn(card->m_DetailTrigger->gameObject());
+    else card->Btn_Detail(), Advance(0.5);
+    TapOn(PhonePart("Screen/Clues/ClueDetail/Back"));
+    if (Shown()) TapThrough();
+    Advance(0.5);
+  }
+};
+
+TEST_F(ClueBoardTest, FewerThanTwoCardsShowTheToastAndKeepTheBar) {
+  Deliver({"1_1", "1_2"});
+  OpenCluePage();
+  Select(board()->m_ClueList, {"1_1"});
+  Reason();
+  EXPECT_EQ(phone()->m_FloatText->text, LanguageManager::GetText1("171"));
+  EXPECT_EQ(board()->m_ItemCount, 1);
+  EXPECT_FALSE(PopupShown());
+}
+
+TEST_F(ClueBoardTest, SelectionsAgainstTheChaptersInferences) {
+  const struct {
+    std::vector<std::string> cards;
+    bool reveals;
+  } cases[] = {
+      {{"1_2", "1_1"}, true},          // [1_1, 1_2] in any order
+      {{"1_1", "1_2", "1_3"}, false},  // one too many
+      {{"1_1", "1_4"}, false},
+  };
+  Deliver({"1_1", "1_2", "1_3", "1_4"});
+  OpenCluePage();
+  for (const auto& c : cases) {
+    Select(board()->m_ClueList, c.cards);
+    EXPECT_EQ(board()->m_ItemCount, static_cast<int>(c.cards.size()));
+    Reason();
+    EXPECT_EQ(PopupShown(), c.reveals) << ::testing::PrintToString(c.cards);
+    EXPECT_EQ(board()->m_ItemCount, 0) << "every reasoning clears the bar";
+    for (const auto& card : board()->m_ClueList) EXPECT_FALSE(card->IsSelect);
+    if (PopupShown()) ClosePopup();
+    if (Shown()) TapThrough();
+  }
+  EXPECT_TRUE(Done("Get_1_1"));
+  EXPECT_FALSE(Watched("1_fail")) << "a failed reasoning saves nothing";
+  EXPECT_EQ(board()->m_InferenceList.size(), 1u);
+}
+
+TEST_F(ClueBoardTest, AnOwnedFindPlaysTheRepeatParagraphSaved) {
+  Deliver({"1_1", "1_2"});
+  GameDataManager::SaveInference("1_1", 0);
+  phone()->InitMissisonInfo("detective", "");
+  OpenCluePage();
+  Select(board()->m_ClueList, {"1_1", "1_2"});
+  Reason();
+  EXPECT_FALSE(PopupShown());
+  ASSERT_TRUE(Shown());
+  TapThrough();
+  EXPECT_TRUE(Watched("1_repet"));
+  EXPECT_FALSE(Done("Get_1_1")) << "nothing new is committed";
+}
+
+TEST_F(ClueBoardTest, AFullBarIgnoresFurtherCardsAndTakingOneOutCompacts) {
+  Deliver({"1_1", "1_2", "1_3", "1_4"});
+  OpenCluePage();
+  Select(board()->m_ClueList, {"1_1", "1_2", "1_3", "1_4"});
+  EXPECT_EQ(board()->m_ItemCount, 3);
+  EXPECT_FALSE(Card(board()->m_ClueList, "1_4")->IsSelect);
+  TapOn(board()->m_CompoundList[0]->gameObject());  // takes 1_1 out
+  EXPECT_EQ(board()->m_ItemCount, 2);
+  EXPECT_FALSE(Card(board()->m_ClueList, "1_1")->IsSelect);
+  ASSERT_NE(board()->m_CompoundList[0]->m_Info, nullptr);
+  EXPECT_EQ(board()->m_CompoundList[0]->m_Info->ID, "1_2");
+  EXPECT_EQ(board()->m_CompoundList[1]->m_Info->ID, "1_3");
+  EXPECT_TRUE(board()->m_CompoundList[2]->Empty());
+  EXPECT_TRUE(board()->m_CompoundList[1]->m_Icon->gameObject()->activeSelf()) << "the flown icon shows";
+}
+
+TEST_F(ClueBoardTest, ReadStatesWithAndWithoutAnEndDialogue) {
+  Deliver({"1_1", "1_3"});
+  OpenCluePage();
+  PhoneClue* plain = Card(board()->m_ClueList, "1_1");
+  TapOn(plain->m_DetailTrigger->gameObject());
+  EXPECT_EQ(GameDataManager::GetArcClues()->find("1_1")[0], 1) << "read when its detail opens";
+  TapOn(PhonePart("Screen/Clues/ClueDetail/Back"));
+  PhoneClue* told = Card(board()->m_ClueList, "1_3");
+  TapOn(told->m_DetailTrigger->gameObject());
+  EXPECT_EQ(GameDataManager::GetArcClues()->find("1_3")[0], 0) << "not before its end dialogue";
+  TapOn(PhonePart("Screen/Clues/ClueDetail/Back"));
+  ASSERT_TRUE(Shown()) << "the end dialogue plays after the panel closed";
+  EXPECT_EQ(GameDataManager::GetArcClues()->find("1_3")[0], 0);
+  TapThrough();
+  Advance(0.5);
+  EXPECT_EQ(GameDataManager::GetArcClues()->find("1_3")[0], 1);
+  EXPECT_TRUE(Watched("1_005"));
+  EXPECT_FALSE(told->RedLightOn());
+}
+
+TEST_F(ClueBoardTest, TheResultFailsWhileASelectedInferencesEndDialogueIsUnwatched) {
+  GameDataManager::SaveInference("1_1", 0);
+  GameDataManager::SaveInference("1_2", 0);
+  phone()->InitMissisonInfo("detective", "");
+  OpenPhone();
+  TapOn(PhonePart("Screen/Clues/InferenceTab"));
+  Select(board()->m_InferenceList, {"1_1", "1_2"});
+  ReasonResult();
+  EXPECT_FALSE(PopupShown());
+  ASSERT_TRUE(Shown());
+  TapThrough();
+  EXPECT_TRUE(Watched("1_fail")) << "this failure is recorded";
+  EXPECT_FALSE(Done("Get_R1001"));
+  EXPECT_EQ(board()->m_InItemCount, 0);
+}
+
+TEST_F(ClueBoardTest, ClueOrInferenceWithoutARowGetsNoCard) {
+  EXPECT_EQ(board()->AddClues("1_nope", true), nullptr);
+  board()->AddInference("1_nope", true);
+  EXPECT_TRUE(board()->m_ClueList.empty());
+  EXPECT_TRUE(board()->m_InferenceList.empty());
+  EXPECT_FALSE(GameDataManager::HaveClue("1_nope"));
+}
+
+TEST_F(ClueBoardTest, AChapterWithoutItsResultRowFailsTheResultReasoning) {
+  GameDataManager::SaveInference("1_1", 0);
+  GameDataManager::SaveInference("1_2", 0);
+  phone()->InitMissisonInfo("detective", "");
+  board()->m_ResultCheck = nullptr;
+  OpenPhone();
+  TapOn(PhonePart("Screen/Clues/InferenceTab"));
+  Select(board()->m_InferenceList, {"1_1", "1_2"});
+  ReasonResult();
+  EXPECT_FALSE(PopupShown());
+  EXPECT_EQ(board()->m_InItemCount, 0);
+}
+
+// Chapter 1 by pointer: clues delivered, cards into the bar, both inferences, then the result.
+TEST_F(ClueBoardTest, ScriptedPlayReasonsChapterOneIntoItsResult) {
+  Deliver({"1_1", "1_2", "1_3", "1_4", "1_5"});
+  EXPECT_TRUE(Done("GetMission1AllClue"));
+  EXPECT_TRUE(bag()->RedLight->gameObject()->activeSelf());
+  OpenCluePage();
+  EXPECT_EQ(board()->m_ClueCountText->text, "5/5");
+  for (const auto& set : std::vector<std::vector<std::string>>{{"1_1", "1_2"}, {"1_5", "1_3", "1_4"}}) {
+    Select(board()->m_ClueList, set);
+    Reason();
+    ASSERT_TRUE(PopupShown());
+    ClosePopup();
+  }
+  EXPECT_TRUE(Done("Get_1_1"));
+  EXPECT_TRUE(Done("Get_1_2"));
+  EXPECT_TRUE(Done("GetMission1AllInference"));
+  TapOn(PhonePart("Screen/Clues/CluePage/Back"));
+  TapOn(PhonePart("Screen/Clues/InferenceTab"));
+  for (const char* id : {"1_1", "1_2"}) ReadDetail(Card(board()->m_InferenceList, id));
+  EXPECT_TRUE(Watched("1_006"));
+  EXPECT_TRUE(Watched("1_007"));
+  Select(board()->m_InferenceList, {"1_2", "1_1"});
+  ReasonResult();
+  ASSERT_TRUE(PopupShown());
+  ClosePopup();
+  EXPECT_TRUE(Done("Get_R1001"));
+  ASSERT_NE(board()->m_Result, nullptr);
+  EXPECT_FLOAT_EQ(board()->m_ResultImg->color.a, 1) << "the result button shows it";
+  EXPECT_FALSE(board()->m_ResultTitle->gameObject()->activeSelf());
+
+  // The archive on disk holds every find with its state.
+  auto disk = Archive_ClueData::Create("Mission1Clues");
+  ASSERT_NE(disk, nullptr);
+  EXPECT_EQ(disk->GetClueItems().size(), 5u);
+  EXPECT_TRUE(disk->InferenceISDo("1_1"));
+  EXPECT_TRUE(disk->InferenceISDo("1_2"));
+  EXPECT_TRUE(disk->HaveResultData("R1001"));
+  EXPECT_FALSE(disk->ResultIsDo("R1001")) << "the result is unread";
+
+  // Reopening the chapter rebuilds the board.
+  ClosePhone();
+  MissionManager::Instance()->CloseMissionNow(true);
+  Advance(1);
+  OpenChapter(1);
+  ASSERT_NE(board(), nullptr);
+  EXPECT_EQ(board()->m_ClueList.size(), 5u);
+  EXPECT_EQ(board()->m_InferenceList.size(), 2u);
+  ASSERT_NE(board()->m_Result, nullptr);
+  EXPECT_EQ(board()->m_ClueList[0]->Id(), "1_1");
+  EXPECT_TRUE(phone()->CheckHasNew()) << "the unread result lights the phone";
+}
+
+}  // namespace

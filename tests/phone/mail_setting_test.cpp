@@ -1,0 +1,157 @@
+// The mail page and the settings page.
+#include <gtest/gtest.h>
+
+#include "engine/core/application.h"
+#include "engine/media/audio.h"
+#include "foundation/asset_bundle_manager.h"
+#include "host/host.h"
+#include "platform/platform.h"
+#include "tests/phone/phone_fixture.h"
+
+namespace {
+
+using phone_testing::PhoneFixture;
+
+class MailPageTest : public PhoneFixture {
+ protected:
+  PhoneMail* Row(const std::string& id) {
+    for (const auto& [name, row] : mails()->m_Mails)
+      if (name == id) return row.Get();
+    return nullptr;
+  }
+};
+
+TEST_F(MailPageTest, AMailDeliveredTwiceIsListedOnceUnopened) {
+  bag()->GetMail("1_mail");
+  bag()->GetMail("1_mail");
+  ASSERT_EQ(mails()->m_Mails.size(), 1u);
+  EXPECT_EQ(GameDataManager::GetMailInfo("1_mail"), 0);
+  PhoneMail* row = Row("1_mail");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->m_Title->text, LanguageManager::GetChatText("1_mail_01"));
+  EXPECT_EQ(row->m_MainText->text, LanguageManager::GetChatText("1_mail_02"));
+  EXPECT_TRUE(phone()->CheckHasNew());
+  EXPECT_TRUE(phone()->m_Triggers[2]->RedLightOn());
+}
+
+TEST_F(MailPageTest, OpeningAMailTwiceKeepsItOpenedAndPutsTheDotOut) {
+  bag()->GetMail("1_mail");
+  OpenPhone();
+  TapOn(PhonePart("Screen/Tabs/Tab2"));
+  for (int i = 0; i < 2; ++i) {
+    TapOn(Row("1_mail")->gameObject());
+    EXPECT_EQ(mails()->m_CurrentMailName, "1_mail");
+    EXPECT_TRUE(mails()->m_MailPanel->gameObject()->activeSelf());
+    EXPECT_EQ(mails()->m_Title->text, LanguageManager::GetChatText("1_mail_01"));
+    EXPECT_EQ(mails()->m_AttenName->text, LanguageManager::GetText1("mli"));
+    EXPECT_EQ(mails()->m_OwnerName->text, LanguageManager::GetText1("mdetective"));
+    TapOn(PhonePart("Screen/Mails/MailPanel/Back"));
+    EXPECT_FALSE(mails()->m_MailPanel->gameObject()->activeSelf());
+  }
+  EXPECT_EQ(GameDataManager::GetMailInfo("1_mail"), 1);
+  EXPECT_TRUE(Done("WatchMail1_mail"));
+  EXPECT_FALSE(phone()->m_Triggers[2]->RedLightOn());
+  EXPECT_TRUE(Row("1_mail")->m_OpenIcon->gameObject()->activeSelf());
+}
+
+TEST_F(MailPageTest, RebuiltFromTheArchiveWithOneOpenedAndOneUnopened) {
+  GameDataManager::SaveMailData("1_mail", 0);
+  GameDataManager::SaveMailData("1_mail", 1);
+  GameDataManager::SaveMailData("2_mail", 0);
+  phone()->InitMissisonInfo("detective", "");
+  ASSERT_EQ(mails()->m_Mails.size(), 2u);
+  EXPECT_EQ(mails()->m_Mails[0].first, "1_mail") << "in stored order";
+  EXPECT_TRUE(phone()->CheckHasNew());
+  EXPECT_TRUE(Row("1_mail")->m_OpenIcon->gameObject()->activeSelf());
+  EXPECT_FALSE(Row("1_mail")->m_Icon->gameObject()->activeSelf());
+  EXPECT_TRUE(Row("2_mail")->m_Icon->gameObject()->activeSelf());
+  EXPECT_TRUE(phone()->m_Triggers[2]->RedLightOn());
+}
+
+TEST_F(MailPageTest, AMailWithoutItsRowIsNotListedAndAOneLineOneHasNoBody) {
+  bag()->GetMail("no_such_mail");
+  EXPECT_TRUE(mails()->m_Mails.empty());
+  EXPECT_FALSE(GameDataManager::HasMailByName("no_such_mail"));
+  AddParagraph("T_oneline", {"T_li"});
+  bag()->GetMail("T_oneline");
+  ASSERT_NE(Row("T_oneline"), nullptr);
+  EXPECT_EQ(Row("T_oneline")->m_MainText->text, "");
+}
+
+class SettingPageTest : public PhoneFixture {
+ protected:
+  PhoneSetting* setting() { return phone()->m_PhoneSetting.Get(); }
+};
+
+TEST_F(SettingPageTest, SoundOffAndOnFollowEverywhere) {
+  OpenPhone();
+  TapOn(PhonePart("Screen/Tabs/Tab3"));
+  const struct {
+    bool on;
+    float volume, knob;
+    const char* sprite;
+    size_t tapSounds;
+  } steps[] = {{false, 0, -24, "开关按钮Off", 1}, {true, 1, 24, "开关按钮On", 0}};
+  for (const auto& s : steps) {
+    audio().ClearLog();
+    TapOn(PhonePart("Screen/Setting/SoundSwitch"));
+    EXPECT_EQ(DataMgr::IsOpenSound(), s.on);
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), s.volume);
+    EXPECT_FLOAT_EQ(setting()->m_SoundBtn->localPosition().x, s.knob);
+    EXPECT_EQ(setting()->m_SoundBtnImg->sprite, AssetBundleManager::GetSprite(s.sprite));
+    EXPECT_EQ(ButtonSounds(), s.tapSounds) << "the tap's sound plays only when sound was on";
+  }
+}
+
+TEST_F(SettingPageTest, WithSoundOffTheKnobStartsAtItsOffPlace) {
+  DataMgr::SetIsOpenSound(false);
+  setting()->Init();
+  EXPECT_FLOAT_EQ(setting()->m_SoundBtn->localPosition().x, -24);
+  EXPECT_EQ(setting()->m_SoundBtnImg->sprite, AssetBundleManager::GetSprite("开关按钮Off"));
+}
+
+TEST_F(SettingPageTest, TheLanguageIsStoredBeforeTheEventIsRaised) {
+  int seen = -1;
+  PhoneSetting::ChangeLanguageEvent.Add(engine::Ref<engine::Object>(setting()), [&] { seen = DataMgr::Language(); });
+  OpenPhone();
+  TapOn(PhonePart("Screen/Tabs/Tab3"));
+  TapOn(PhonePart("Screen/Setting/LanguageBtn"));
+  TapOn(PhonePart("Screen/Setting/LanguagePage/Buttons/Lang2"));
+  EXPECT_EQ(seen, 2);
+  EXPECT_EQ(DataMgr::Language(), 2);
+  EXPECT_EQ(phone()->m_PhoneTop->text, LanguageManager::GetText1("148")) << "the phone follows the event";
+  PhoneSetting::ChangeLanguageEvent.RemoveOwner(setting());
+}
+
+TEST_F(SettingPageTest, OutsideAndroidEveryLanguageButtonShows) {
+  setting()->InitLanguageBtn();
+  for (int i = 1; i <= 8; ++i)
+    EXPECT_TRUE(PhonePart("Screen/Setting/LanguagePage/Buttons/Lang" + std::to_string(i))->activeSelf()) << i;
+}
+
+TEST_F(SettingPageTest, StoreLinksOpenTheStorePagesOnAnAndroidBuildOutsideGooglePlay) {
+  OpenPhone();
+  TapOn(PhonePart("Screen/Tabs/Tab3"));
+  TapOn(PhonePart("Screen/Setting/MoreBtn"));
+  TapOn(PhonePart("Screen/Setting/ZCBtn"));
+  std::vector<std::string> expected;
+  if (Q_SDK::Platform::IsAndroid() && !Q_SDK::Platform::IsGooglePlay())
+    expected = {"market://search?q=pub:Quorvan", "market://details?id=com.quorvan.game"};
+  else if (Q_SDK::Platform::IsAndroid())
+    expected = {"", ""};
+  EXPECT_EQ(world().facts().openedURLs, expected);
+}
+
+TEST_F(SettingPageTest, TheSystemsAddressOpenerRecordsAndShowsThePage) {
+  struct Pages : host::Person {
+    std::vector<std::string> shown;
+    void ShowWeb(const std::string& url) override { shown.push_back(url); }
+  } person;
+  host::Host::Of(world()).SetPerson(&person);
+  engine::Application::OpenURL("market://details?id=com.quorvan.game");
+  host::Host::Of(world()).SetPerson(nullptr);
+  EXPECT_EQ(person.shown, std::vector<std::string>{"market://details?id=com.quorvan.game"});
+  EXPECT_EQ(world().facts().openedURLs.back(), "market://details?id=com.quorvan.game");
+}
+
+}  // namespace
