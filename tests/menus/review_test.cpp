@@ -66,7 +66,9 @@ TEST_F(ReviewTest, AShownChapterOpensAtOnceAndANewOnePlaysItsPadlockThenItsFog) 
     } else {
       EXPECT_GT(dropped, 0.0f);
     }
-    if (row.at < 1.0) EXPECT_NEAR(lock->color.a, row.alpha, 0.02f);
+    if (row.at < 1.0) {
+      EXPECT_NEAR(lock->color.a, row.alpha, 0.02f);
+    }
   }
   EXPECT_FALSE(lock->gameObject()->activeSelf()) << "hidden at the sequence's end";
   EXPECT_EQ(Setting("UnlockChapter2"), "1") << "stored only once the fog is gone";
