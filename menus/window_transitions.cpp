@@ -106,8 +106,14 @@ void Window_Transitions::Btn_Click() {
   }
   copy->SetActive(true);
   TransitionBase* data = m_CurrentTransitions.Get();
-  if (data && i < data->m_TextPos.size())
-    if (auto* rect = engine::RectTransform::Of(copy)) rect->SetAnchoredPosition(data->m_TextPos[i]);
+  if (auto* rect = engine::RectTransform::Of(copy)) {
+    if (data && i < data->m_TextPos.size()) {
+      rect->SetAnchoredPosition(data->m_TextPos[i]);
+    } else {
+      Log::w("Window_Transitions: no position for click text " + std::to_string(i) + ", placed at the origin");
+      rect->SetAnchoredPosition({0, 0});
+    }
+  }
   text->SetText("");
   text->color = engine::Color(1, 1, 1, 1);
   LanguageManager* lang = LanguageManager::Instance();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -77,6 +78,8 @@ void Application::SetBackgroundLoadingPriority(int priority) { Facts().backgroun
 void Application::Quit() {
   if (World* w = World::Current()) w->RequestQuit();
 }
+void Application::OpenURL(const std::string& url) { LogInfo("Application.OpenURL: " + url); }
+
 bool Application::isQuitRequested() {
   World* w = World::Current();
   return w && w->quitRequested();

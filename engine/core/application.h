@@ -76,6 +76,8 @@ class Application {
   static void SetBackgroundLoadingPriority(int priority);
   static void Quit();
   static bool isQuitRequested();
+  // Hands the address to the system browser (the host names the page; nothing is fetched).
+  static void OpenURL(const std::string& url);
 };
 
 class Screen {
