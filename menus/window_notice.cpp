@@ -1,5 +1,6 @@
 #include "menus/window_notice.h"
 
+#include "menus/menu_helpers.h"
 #include "engine/core/application.h"
 #include "engine/tween/shortcuts.h"
 #include "foundation/game_manager.h"
@@ -11,21 +12,6 @@
 #include "ui/sound_manager.h"
 #include "ui/ui_root.h"
 #include "ui/window_manager.h"
-
-namespace {
-
-void ButtonSound() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(SoundName::button);
-}
-
-size_t CharCount(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-}  // namespace
 
 Window_Notice* Window_Notice::OpenNoticePage(const std::string& DesID) {
   WindowManager* wm = WindowManager::Instance();
@@ -40,7 +26,7 @@ void Window_Notice::ShowNotice(const std::string& DesID) {
   if (engine::Text* text = m_NoticeText.Get()) {
     if (typing_.valid()) typing_.Kill(false);
     text->SetText("");
-    typing_ = engine::DOText(text, notice, m_PerWordSpeed * static_cast<float>(CharCount(notice)));
+    typing_ = engine::DOText(text, notice, m_PerWordSpeed * static_cast<float>(menus::CharCount(notice)));
   }
   engine::GameObject* tapTap = m_TapTapBtn ? m_TapTapBtn->gameObject() : nullptr;
   if (!tapTap) return;
@@ -53,24 +39,24 @@ void Window_Notice::OpenSetting(const char* name) {
 }
 
 void Window_Notice::Btn_DZ() {
-  ButtonSound();
+  menus::PlayButtonSound();
   const bool iPhone = engine::Application::platform() == engine::RuntimePlatform::IPhonePlayer;
   if (Q_SDK::Platform::IsAndroid() && !Q_SDK::Platform::IsGooglePlay()) OpenSetting("noticeStorePageUrl");
   else if (Q_SDK::Platform::IsAndroid() || iPhone) engine::Application::OpenURL("");
 }
 
 void Window_Notice::Btn_weibo() {
-  ButtonSound();
+  menus::PlayButtonSound();
   OpenSetting("noticeSocialPageUrl");
 }
 
 void Window_Notice::Btn_TapTap() {
-  ButtonSound();
+  menus::PlayButtonSound();
   OpenSetting("noticeDeveloperPageUrl");
 }
 
 void Window_Notice::Btn_BackToStart() {
-  ButtonSound();
+  menus::PlayButtonSound();
   UIRoot* root = UIRoot::Instance();
   auto whenBlack = [] {
     if (WindowManager* wm = WindowManager::Instance()) wm->CloseWindow(WindowName::Window_Notice, true);

@@ -1,5 +1,6 @@
 #include "menus/window_review.h"
 
+#include "menus/menu_helpers.h"
 #include <string>
 #include <utility>
 
@@ -21,15 +22,6 @@
 namespace {
 
 const engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.0f};
-
-void ButtonSound() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(SoundName::button);
-}
-
-void SetUITouchBlocked(bool blocked) {
-  if (UIRoot* root = UIRoot::Instance())
-    if (engine::GameObject* go = root->m_UITouchGo.Get()) go->SetActive(blocked);
-}
 
 void SetShown(engine::Component* c, bool shown) {
   if (c) c->gameObject()->SetActive(shown);
@@ -179,7 +171,7 @@ bool Window_Review::CheckLock() {
   }
   if (!shown.empty()) UnlockNow(shown);
   if (toUnlock.empty()) return false;
-  SetUITouchBlocked(true);
+  menus::SetUITouchBlocked(true);
   engine::Ref<Window_Review> self(this);
   StartCoroutine(UnlockAnim(toUnlock, [self] {
     if (self) self->ShowDes();
@@ -208,12 +200,12 @@ engine::Routine Window_Review::UnlockAnim(std::vector<int> chapters, std::functi
     SetShown(m_Reviews[j].m_Fog.Get(), false);
     GameDataManager::SaveSetting("UnlockChapter" + std::to_string(n), "2");
   }
-  SetUITouchBlocked(false);
+  menus::SetUITouchBlocked(false);
   if (act) act();
 }
 
 void Window_Review::ShowDes() {
-  SetUITouchBlocked(true);
+  menus::SetUITouchBlocked(true);
   const bool showCon = !GameDataManager::HasComplete(m_SelectIndex + 1);
   Log::i(std::string("showCon 的状态") + (showCon ? "True" : "False"));
   SetShown(m_ReviewFog.Get(), true);
@@ -249,11 +241,11 @@ engine::Routine Window_Review::ShowBtnAnim(bool showCon) {
   if (engine::Button* b = button(0)) b->SetInteractable(true);
   if (showCon)
     if (engine::Button* b = button(1)) b->SetInteractable(true);
-  SetUITouchBlocked(false);
+  menus::SetUITouchBlocked(false);
 }
 
 void Window_Review::Btn_Click(int index) {
-  ButtonSound();
+  menus::PlayButtonSound();
   if (index == m_SelectIndex) return;
   InitMat();
   m_SelectIndex = index;
@@ -280,7 +272,7 @@ void Window_Review::StartSelected() {
 }
 
 void Window_Review::Btn_ReStartGame() {
-  ButtonSound();
+  menus::PlayButtonSound();
   Window_CW* cw = Window_CW::OpenWindow();
   if (!cw) return;
   engine::Ref<Window_Review> self(this);
@@ -295,7 +287,7 @@ void Window_Review::Btn_ReStartGame() {
 }
 
 void Window_Review::Btn_ContinueGame() {
-  ButtonSound();
+  menus::PlayButtonSound();
   StartSelected();
 }
 

@@ -1,5 +1,6 @@
 #include "menus/window_store.h"
 
+#include "menus/menu_helpers.h"
 #include <chrono>
 #include <cmath>
 
@@ -19,10 +20,6 @@
 #include "ui/window_manager.h"
 
 namespace {
-
-void ButtonSound() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(SoundName::button);
-}
 
 void SetShown(engine::GameObject* go, bool shown) {
   if (go) go->SetActive(shown);
@@ -70,7 +67,7 @@ void Window_Store::RefreshLanguage() {
 void Window_Store::UpdateFreeGoldBtn() { SetShown(m_FreeGoldBtn.Get(), DataMgr::AdCount() < 6); }
 
 void Window_Store::Btn_FreeGold() {
-  ButtonSound();
+  menus::PlayButtonSound();
   Window_CW* cw = Window_CW::OpenWindow();
   if (!cw) return;
   if (IAPManager::IAPtype() == IAPTYPE::Free || DataMgr::AdCount() <= 20) cw->ShowADConfirm(1);
@@ -78,7 +75,7 @@ void Window_Store::Btn_FreeGold() {
 }
 
 void Window_Store::Btn_Appraise() {
-  ButtonSound();
+  menus::PlayButtonSound();
   if (Window_CW* cw = Window_CW::OpenWindow()) cw->ShowAppraiseConfirm(1);
 }
 
@@ -194,7 +191,7 @@ void StoreItem::RefreshPrice(const std::any&) {
 void StoreItem::RefreshLanganger(const std::any&) { LanguageTitle(); }
 
 void StoreItem::BuyProduct() {
-  ButtonSound();
+  menus::PlayButtonSound();
   engine::Ref<StoreItem> self(this);
   const int id = m_ID;
   GameAnalysis::IAPBuyProduct_Analysis(id, [self, id](bool success, const IAPResult& result) {

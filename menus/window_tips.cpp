@@ -1,5 +1,6 @@
 #include "menus/window_tips.h"
 
+#include "menus/menu_helpers.h"
 #include <algorithm>
 
 #include "engine/tween/shortcuts.h"
@@ -16,18 +17,6 @@
 #include "ui/window_manager.h"
 
 namespace {
-
-void ButtonSound() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(SoundName::button);
-}
-
-// The characters a person sees: UTF-8 code points.
-size_t CharCount(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
 
 std::string TipWord(const std::string& id) {
   TipManager* tips = TipManager::Instance();
@@ -168,7 +157,7 @@ void Window_Tips::SetButtonsUsable(bool usable) {
 }
 
 void Window_Tips::Btn_NextPage() {
-  ButtonSound();
+  menus::PlayButtonSound();
   SetUsable(m_NextBtn.Get(), false);
   const int candidate = NextOpenPage(m_CurrentPageIndex + 1);
   const TipsInfo* page = Page(candidate);
@@ -193,7 +182,7 @@ void Window_Tips::Btn_NextPage() {
 }
 
 void Window_Tips::Btn_PrePage() {
-  ButtonSound();
+  menus::PlayButtonSound();
   SetUsable(m_PreBtn.Get(), false);
   int page = m_CurrentPageIndex - 1;
   while (page > m_CurrentIndex && TipsCheck(m_MissionTips[static_cast<size_t>(page)]->Condition)) --page;
@@ -215,7 +204,7 @@ void Window_Tips::Btn_PrePage() {
 }
 
 void Window_Tips::Btn_GetHint() {
-  ButtonSound();
+  menus::PlayButtonSound();
   const TipsInfo* page = Page(m_CurrentPageIndex);
   Window_CW* cw = page ? Window_CW::OpenWindow() : nullptr;
   if (!cw) return;
@@ -245,7 +234,7 @@ void Window_Tips::ShowHint(const std::string& id) {
   if (engine::Image* mask = m_Mask.Get()) engine::DOFade(mask, 0.0f, 1.75f);
   const std::string word = TipWord(id);
   if (engine::Text* text = m_ClueText.Get())
-    typing_ = engine::DOText(text, word, m_PreWordTime * static_cast<float>(CharCount(word)));
+    typing_ = engine::DOText(text, word, m_PreWordTime * static_cast<float>(menus::CharCount(word)));
 }
 
 void Window_Tips::ShowHintNow(const std::string& id) {

@@ -21,23 +21,6 @@ using menus_testing::MenusFixture;
 
 class ReviewPlayTest : public MenusFixture {
  protected:
-  bool Shown(WindowName name) {
-    WindowBase* window = WindowManager::Instance()->FindWindow(name);
-    return window && window->gameObject()->activeInHierarchy();
-  }
-  bool RunUntil(const std::function<bool()>& done, double seconds) {
-    for (double t = 0; t < seconds; t += 0.1) {
-      if (done()) return true;
-      Advance(0.1);
-    }
-    return done();
-  }
-  PanelBase* OpenPanel() {
-    MissionManager* missions = MissionManager::Instance();
-    MissionBase* now = missions ? missions->m_MissionNow.Get() : nullptr;
-    PanelBase* panel = now ? now->m_CurrentPanel.Get() : nullptr;
-    return panel && panel->IsOpen ? panel : nullptr;
-  }
   // From the title's start or a replay: through the opening pages into the first panel.
   void PlayIntoTheChapter() {
     ASSERT_TRUE(RunUntil([&] { return Shown(WindowName::Window_Transitions) || OpenPanel(); }, 8)) << "no opening";
