@@ -1,5 +1,6 @@
 #include "menus/window_transitions.h"
 
+#include "menus/menu_helpers.h"
 #include "foundation/asset_bundle_manager.h"
 #include "foundation/log.h"
 #include "gamedata/language_manager.h"
@@ -9,20 +10,6 @@
 #include "ui/transitions.h"
 #include "ui/ui_root.h"
 #include "ui/window_manager.h"
-
-namespace {
-// The characters a person sees: UTF-8 code points.
-size_t CharCount(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-void SetUITouchBlocked(bool blocked) {
-  if (UIRoot* root = UIRoot::Instance())
-    if (engine::GameObject* go = root->m_UITouchGo.Get()) go->SetActive(blocked);
-}
-}  // namespace
 
 Window_Transitions* Window_Transitions::OpenWindow() {
   WindowManager* wm = WindowManager::Instance();
@@ -68,7 +55,7 @@ void Window_Transitions::ShowStartTransitions(const std::string& prefabsName, st
   const bool ok = InitTransitions(prefabsName);
   m_Action = std::move(act);
   if (engine::Image* cursor = m_Cursor.Get()) cursor->gameObject()->SetActive(false);
-  SetUITouchBlocked(true);
+  menus::SetUITouchBlocked(true);
   if (UIRoot* root = UIRoot::Instance()) root->HideBlack(3.0f);
   // Nothing to play: the chapter goes on rather than waiting for ever.
   if (!ok) TransitionEnd();
@@ -106,8 +93,14 @@ void Window_Transitions::Btn_Click() {
   }
   copy->SetActive(true);
   TransitionBase* data = m_CurrentTransitions.Get();
-  if (data && i < data->m_TextPos.size())
-    if (auto* rect = engine::RectTransform::Of(copy)) rect->SetAnchoredPosition(data->m_TextPos[i]);
+  if (auto* rect = engine::RectTransform::Of(copy)) {
+    if (data && i < data->m_TextPos.size()) {
+      rect->SetAnchoredPosition(data->m_TextPos[i]);
+    } else {
+      Log::w("Window_Transitions: no position for click text " + std::to_string(i) + ", placed at the origin");
+      rect->SetAnchoredPosition({0, 0});
+    }
+  }
   text->SetText("");
   text->color = engine::Color(1, 1, 1, 1);
   LanguageManager* lang = LanguageManager::Instance();
@@ -115,7 +108,7 @@ void Window_Transitions::Btn_Click() {
   m_IsTypeWord = true;
   m_LastText = text;
   engine::Ref<Window_Transitions> self(this);
-  typing_ = engine::DOText(text, line, m_PerWordTime * static_cast<float>(CharCount(line))).OnComplete([self] {
+  typing_ = engine::DOText(text, line, m_PerWordTime * static_cast<float>(menus::CharCount(line))).OnComplete([self] {
     if (self) self->m_IsTypeWord = false;
   });
 }
@@ -127,7 +120,7 @@ void Window_Transitions::TransitionEnd() {
   if (engine::AudioSource* audio = data ? data->m_AudioSource.Get() : nullptr) engine::DOFade(audio, 0, 0.6f);
   engine::Ref<Window_Transitions> self(this);
   auto whenBlack = [self] {
-    SetUITouchBlocked(false);
+    menus::SetUITouchBlocked(false);
     if (!self) return;
     auto act = std::exchange(self->m_Action, nullptr);
     self->Close();

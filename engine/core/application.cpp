@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -80,6 +81,7 @@ void Application::SetTargetFrameRate(int fps) { Facts().targetFrameRate = fps; }
 int Application::backgroundLoadingPriority() { return Facts().backgroundLoadingPriority; }
 void Application::SetBackgroundLoadingPriority(int priority) { Facts().backgroundLoadingPriority = priority; }
 void Application::OpenURL(const std::string& url) {
+  LogInfo("Application.OpenURL: " + url);
   PlatformFacts& f = Facts();
   f.openedURLs.push_back(url);
   if (f.openURL) f.openURL(url);
@@ -87,6 +89,7 @@ void Application::OpenURL(const std::string& url) {
 void Application::Quit() {
   if (World* w = World::Current()) w->RequestQuit();
 }
+
 bool Application::isQuitRequested() {
   World* w = World::Current();
   return w && w->quitRequested();

@@ -1,6 +1,7 @@
 #pragma once
 // The started game with the common dialog at hand: taps on the dialog's buttons, the sounds
 // played, the texts as the language table gives them, and a main window with a gold counter.
+#include <functional>
 #include <string>
 
 #include "engine/media/audio.h"
@@ -10,7 +11,10 @@
 #include "host/host.h"
 #include "menus/window_cw.h"
 #include "platform/ads/ad_manager.h"
+#include "scenes/mission_base.h"
+#include "scenes/mission_manager.h"
 #include "scenes/window_main.h"
+#include "ui/panel_base.h"
 #include "support/game_fixture.h"
 
 namespace menus_testing {
@@ -43,6 +47,26 @@ class MenusFixture : public ui_testing::GameFixture {
     const size_t at = text.find(from);
     if (at != std::string::npos) text.replace(at, from.size(), to);
     return text;
+  }
+
+  bool Shown(WindowName name) {
+    WindowBase* window = WindowManager::Instance()->FindWindow(name);
+    return window && window->gameObject()->activeInHierarchy();
+  }
+  // Runs until `done` holds, up to `seconds` of game time, looking every 0.1 s.
+  bool RunUntil(const std::function<bool()>& done, double seconds) {
+    for (double t = 0; t < seconds; t += 0.1) {
+      if (done()) return true;
+      Advance(0.1);
+    }
+    return done();
+  }
+  // The open chapter's current panel once it is open.
+  PanelBase* OpenPanel() {
+    MissionManager* missions = MissionManager::Instance();
+    MissionBase* now = missions ? missions->m_MissionNow.Get() : nullptr;
+    PanelBase* panel = now ? now->m_CurrentPanel.Get() : nullptr;
+    return panel && panel->IsOpen ? panel : nullptr;
   }
 
   // A tap on the named button, as a finger gives it.

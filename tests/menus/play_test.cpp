@@ -16,26 +16,7 @@ namespace {
 
 using menus_testing::MenusFixture;
 
-class TitlePlayTest : public MenusFixture {
- protected:
-  bool Shown(WindowName name) {
-    WindowBase* window = WindowManager::Instance()->FindWindow(name);
-    return window && window->gameObject()->activeInHierarchy();
-  }
-  bool RunUntil(const std::function<bool()>& done, double seconds) {
-    for (double t = 0; t < seconds; t += 0.1) {
-      if (done()) return true;
-      Advance(0.1);
-    }
-    return done();
-  }
-  PanelBase* OpenPanel() {
-    MissionManager* missions = MissionManager::Instance();
-    MissionBase* now = missions ? missions->m_MissionNow.Get() : nullptr;
-    PanelBase* panel = now ? now->m_CurrentPanel.Get() : nullptr;
-    return panel && panel->IsOpen ? panel : nullptr;
-  }
-};
+using TitlePlayTest = MenusFixture;
 
 TEST_F(TitlePlayTest, StartOpensChapterOneAndBackAtTheTitleStartContinuesIt) {
   ASSERT_EQ(DataMgr::NowChapter(), 1);

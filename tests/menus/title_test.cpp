@@ -151,8 +151,9 @@ TEST_F(TitleTest, WithEveryChapterDoneStartShowsTheNoticePageBehindABlackFade) {
   Advance(0.6);
   auto* notice = dynamic_cast<Window_Notice*>(WindowManager::Instance()->FindWindow(WindowName::Window_Notice));
   ASSERT_NE(notice, nullptr);
-  EXPECT_EQ(notice->m_NoticeText->text, T("130"));
   Advance(0.6);
+  engine::Tweens::Complete(engine::TweenTarget(notice->m_NoticeText.Get()), true);  // the typing
+  EXPECT_EQ(notice->m_NoticeText->text, T("130"));
   EXPECT_FALSE(root().m_UITouchGo->activeSelf()) << "the fade has lifted";
   EXPECT_TRUE(GameDataManager::MissionFileName().empty()) << "no chapter started";
   EXPECT_EQ(Title(), title);
@@ -218,17 +219,20 @@ TEST_F(TitleTest, DeletingResetsTheCurrentChapterAndMarksTheTutorialDone) {
   for (const std::string& key : title->m_GuideStr) EXPECT_EQ(Setting(key), "1") << key;
 }
 
-TEST_F(TitleTest, ButtonsOfWindowsNotBuiltYetOnlyLog) {
-  engine::LogCapture log;
+TEST_F(TitleTest, TheReviewAndStoreButtonsOpenTheirWindows) {
   audio().ClearLog();
   title->Btn_ReviewWindow();
   EXPECT_EQ(Plays("button"), 1u);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Window_Review"));
+  WindowBase* review = WindowManager::Instance()->FindWindow(WindowName::Window_Review);
+  ASSERT_NE(review, nullptr);
+  EXPECT_TRUE(review->gameObject()->activeInHierarchy());
+  review->Close();
   title->Btn_OpenStore();
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Window_Store"));
+  WindowBase* store = WindowManager::Instance()->FindWindow(WindowName::Window_Store);
+  ASSERT_NE(store, nullptr);
+  EXPECT_TRUE(store->gameObject()->activeInHierarchy());
   title->Btn_AgeRemind();
   EXPECT_EQ(Plays("button"), 2u);
-  EXPECT_GE(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Warning), 3u);
   EXPECT_EQ(Title(), title);
 }
 

@@ -85,8 +85,8 @@ TEST_F(LockContractTest, SolvedAtLoadShowsTheLookWithoutAnyEffect) {
   lock->m_ObjActiveTrue = {on};
   lock->m_soundName = "sound_101";
   lock->m_PhoneMails = {"1_005"};
-  lock->m_DeleteItemNames = {"Item1_Letter"};
-  Give("Item1_Letter");
+  lock->m_DeleteItemNames = {"M1_Letter"};
+  Give("M1_Letter");
   DataMgr::SaveDo("M1_ProbeLock");
   audio().ClearLog();
   PhoneMailWindow::ResetForTests();
@@ -98,7 +98,7 @@ TEST_F(LockContractTest, SolvedAtLoadShowsTheLookWithoutAnyEffect) {
   EXPECT_TRUE(lock->m_LockOpend);
   EXPECT_EQ(Plays("sound_101"), 0u);
   EXPECT_EQ(Delivered(log), 0);
-  EXPECT_TRUE(GameDataManager::HaveBagItem("Item1_Letter"));
+  EXPECT_TRUE(GameDataManager::HaveBagItem("M1_Letter"));
   EXPECT_EQ(ends, 0);
 }
 
@@ -122,12 +122,12 @@ TEST_F(LockContractTest, LockOpenRunsEveryEffectInOrderAndClosesAfterTheEndEvent
   lock->m_ObjActiveFalse = {off};
   lock->m_soundName = "sound_101";
   lock->m_PhoneMails = {"1_005"};
-  lock->m_DeleteItemNames = {"Item1_Letter", "Item1_NotHeld"};
+  lock->m_DeleteItemNames = {"M1_Letter", "M1_NotHeld"};
   lock->m_CompleteClose = true;
   bag->m_Phone->InitMissisonInfo("1001", "");
-  Give("Item1_Letter");
+  Give("M1_Letter");
   lock->Init(std::vector<std::string>{});
-  pops().OpenBagPop("Item1_Letter");
+  pops().OpenBagPop("M1_Letter");
   ASSERT_TRUE(pops().OpenedBagPop);
   bool savedAtEnd = false, openAtEnd = false;
   lock->EndEvent.AddListener([&] {
@@ -137,7 +137,7 @@ TEST_F(LockContractTest, LockOpenRunsEveryEffectInOrderAndClosesAfterTheEndEvent
   Press(lock, 0);
   EXPECT_EQ(Plays("sound_101"), 1u);
   EXPECT_EQ(DataMgr::GetString("M1_ProbeLock", ""), "1");
-  EXPECT_FALSE(GameDataManager::HaveBagItem("Item1_Letter"));
+  EXPECT_FALSE(GameDataManager::HaveBagItem("M1_Letter"));
   EXPECT_FALSE(lock->m_Triggers[0]->raycastTarget);
   EXPECT_FLOAT_EQ(vis->color.a, 1);
   EXPECT_FLOAT_EQ(invis->color.a, 0);
@@ -167,15 +167,15 @@ TEST_F(LockContractTest, ALimitedDeletionTestsOnlyItsKeys) {
                          Row{"one undone", {"M1_DoneA", "M1_Undone"}, false}}) {
     SCOPED_TRACE(row.what);
     Make();
-    Give("Item1_Letter");
+    Give("M1_Letter");
     DeleteItem entry;
-    entry.m_ItemName = "Item1_Letter";
+    entry.m_ItemName = "M1_Letter";
     entry.m_KeyCompletes = row.keys;
     entry.m_OperationCompletes = {nullptr};  // not consulted
     lock->m_DeleteItemLimit = {entry};
     lock->LockOpen();
-    EXPECT_EQ(GameDataManager::HaveBagItem("Item1_Letter"), !row.deleted);
-    bag->DeleteItem("Item1_Letter");
+    EXPECT_EQ(GameDataManager::HaveBagItem("M1_Letter"), !row.deleted);
+    bag->DeleteItem("M1_Letter");
     engine::DestroyImmediate(lock->gameObject());
   }
 }

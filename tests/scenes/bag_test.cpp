@@ -16,8 +16,8 @@ namespace {
 
 using scenes_testing::SceneFixture;
 
-const std::vector<std::string> kSeven = {"Item1_SpareKey", "Item1_Letter", "Item1_Note",  "Item1_Lamp",
-                                         "Item1_Oil",      "Item1_LitLamp", "Item1_Teacup"};
+const std::vector<std::string> kSeven = {"M1_SpareKey", "M1_Letter", "M1_Note",  "M1_Lamp",
+                                         "M1_Oil",      "M1_LitLamp", "M1_Teacup"};
 
 class BagTest : public SceneFixture {
  public:
@@ -49,45 +49,45 @@ TEST_F(BagTest, TheSeventhItemAddsASlotAndScrollsOneSpacingAndRemovingOneScrolls
   EXPECT_FLOAT_EQ(ScrollY(), static_cast<float>(bag->m_ItemSpacing));
   EXPECT_EQ(bag->m_ScroolRect->movementType, engine::ScrollRect::MovementType::Elastic);
 
-  BagItem* third = bag->GetItemByName("Item1_Note");
-  ASSERT_TRUE(bag->DeleteItem("Item1_Note"));
+  BagItem* third = bag->GetItemByName("M1_Note");
+  ASSERT_TRUE(bag->DeleteItem("M1_Note"));
   EXPECT_FALSE(third->gameObject()->activeSelf()) << "six or more left: the emptied slot hides";
   Advance(0.15);
   EXPECT_NEAR(ScrollY(), 0, 1e-3f);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"Item1_SpareKey", "Item1_Letter", "Item1_Lamp", "Item1_Oil",
-                                               "Item1_LitLamp", "Item1_Teacup", ""}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"M1_SpareKey", "M1_Letter", "M1_Lamp", "M1_Oil",
+                                               "M1_LitLamp", "M1_Teacup", ""}));
 }
 
 TEST_F(BagTest, RemovingOneOfFourLeavesAnEmptyCellAtTheEnd) {
   for (int i = 0; i < 4; ++i) Give(kSeven[i]);
-  BagItem* second = bag->GetItemByName("Item1_Letter");
-  ASSERT_TRUE(bag->DeleteItem("Item1_Letter"));
+  BagItem* second = bag->GetItemByName("M1_Letter");
+  ASSERT_TRUE(bag->DeleteItem("M1_Letter"));
   EXPECT_TRUE(second->gameObject()->activeSelf()) << "five or fewer: stays as an empty cell";
   EXPECT_EQ(Column()[3], second) << "after the filled slots";
-  EXPECT_EQ(Names(), (std::vector<std::string>{"Item1_SpareKey", "Item1_Note", "Item1_Lamp", "", "", ""}));
-  EXPECT_EQ(GameDataManager::GetArcBagItems(), (std::vector<std::string>{"Item1_SpareKey", "Item1_Note", "Item1_Lamp"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"M1_SpareKey", "M1_Note", "M1_Lamp", "", "", ""}));
+  EXPECT_EQ(GameDataManager::GetArcBagItems(), (std::vector<std::string>{"M1_SpareKey", "M1_Note", "M1_Lamp"}));
 }
 
 TEST_F(BagTest, ItemsKeepTheOrderTheyCameInAndARemovedGapCloses) {
-  Give("Item1_Oil");
-  Give("Item1_Teacup");
-  Give("Item1_SpareKey");
-  bag->DeleteItem("Item1_Teacup");
-  EXPECT_EQ(Names(), (std::vector<std::string>{"Item1_Oil", "Item1_SpareKey", "", "", "", ""}));
-  Give("Item1_Note");
-  EXPECT_EQ(Names(), (std::vector<std::string>{"Item1_Oil", "Item1_SpareKey", "Item1_Note", "", "", ""}))
+  Give("M1_Oil");
+  Give("M1_Teacup");
+  Give("M1_SpareKey");
+  bag->DeleteItem("M1_Teacup");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"M1_Oil", "M1_SpareKey", "", "", "", ""}));
+  Give("M1_Note");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"M1_Oil", "M1_SpareKey", "M1_Note", "", "", ""}))
       << "the emptied slot takes the new item and moves behind the others";
 }
 
 TEST_F(BagTest, OneNameMayFillSeveralSlotsAndDeleteTakesTheFirst) {
-  BagItem* a = Give("Item1_Oil");
-  BagItem* b = Give("Item1_Oil");
+  BagItem* a = Give("M1_Oil");
+  BagItem* b = Give("M1_Oil");
   EXPECT_NE(a, b);
-  EXPECT_EQ(bag->GetItemByName("Item1_Oil"), a);
-  EXPECT_TRUE(bag->DeleteItem("Item1_Oil"));
-  EXPECT_TRUE(bag->HasItem("Item1_Oil"));
-  EXPECT_EQ(bag->GetItemByName("Item1_Oil"), b);
-  EXPECT_EQ(GameDataManager::GetArcBagItems(), std::vector<std::string>{"Item1_Oil"});
+  EXPECT_EQ(bag->GetItemByName("M1_Oil"), a);
+  EXPECT_TRUE(bag->DeleteItem("M1_Oil"));
+  EXPECT_TRUE(bag->HasItem("M1_Oil"));
+  EXPECT_EQ(bag->GetItemByName("M1_Oil"), b);
+  EXPECT_EQ(GameDataManager::GetArcBagItems(), std::vector<std::string>{"M1_Oil"});
 }
 
 // What three taps on one item do, kind by kind.
@@ -103,15 +103,15 @@ TEST_F(BagTest, ThreeTapsPerKind) {
     std::function<void(int tap, BagTest&)> extra;
   };
   const std::vector<Row> rows = {
-      {"Item1_SpareKey", {{true, false, true}, {true, true, true}, {false, false, false}}, nullptr},
-      {"Item1_Teacup", {{true, false, true}, {false, false, false}, {true, false, true}}, nullptr},
-      {"Item1_OldBook", {{true, false, false}, {false, false, false}, {true, false, false}}, nullptr},
-      {"Item1_Letter", {{true, false, false}, {false, false, false}, {true, false, false}},
+      {"M1_SpareKey", {{true, false, true}, {true, true, true}, {false, false, false}}, nullptr},
+      {"M1_Teacup", {{true, false, true}, {false, false, false}, {true, false, true}}, nullptr},
+      {"M1_OldBook", {{true, false, false}, {false, false, false}, {true, false, false}}, nullptr},
+      {"M1_Letter", {{true, false, false}, {false, false, false}, {true, false, false}},
        [](int tap, BagTest&) {
          const bool open = static_cast<bool>(PopMgr::Instance()->OpenedBagPop);
          EXPECT_EQ(open, tap != 1) << "the pop-up opens on the first tap and closes on the second";
        }},
-      {"Item1_Note", {{true, false, false}, {false, false, false}, {true, false, false}},
+      {"M1_Note", {{true, false, false}, {false, false, false}, {true, false, false}},
        [](int tap, BagTest& t) {
          EXPECT_EQ(t.bag->m_CSIcon->gameObject()->activeSelf(), tap != 1) << "the big picture";
        }},
@@ -130,7 +130,7 @@ TEST_F(BagTest, ThreeTapsPerKind) {
       EXPECT_EQ(slot->m_Select->enabled(), row.taps[i].selected) << "the selection frame";
       if (row.extra) row.extra(static_cast<int>(i), *this);
     }
-    EXPECT_EQ(log.Contains(engine::LogLevel::Error, "暂时不支持此种类型"), std::string(row.item) == "Item1_OldBook");
+    EXPECT_EQ(log.Contains(engine::LogLevel::Error, "暂时不支持此种类型"), std::string(row.item) == "M1_OldBook");
     // Leave nothing selected or open for the next row.
     if (bag->m_SelectedItem()) Tap(slot);
     if (PopMgr::Instance()->OpenedBagPop) PopMgr::Instance()->CloseBagPop();
@@ -139,21 +139,21 @@ TEST_F(BagTest, ThreeTapsPerKind) {
 }
 
 TEST_F(BagTest, AFirstTapShowsTheItemsNameAsTheTopText) {
-  BagItem* slot = Give("Item1_SpareKey");
+  BagItem* slot = Give("M1_SpareKey");
   Tap(slot);
   EXPECT_TRUE(root().m_TopText->enabled());
-  EXPECT_EQ(root().m_TopText->text, LanguageManager::Instance()->GetText("Item1_SpareKey"));
+  EXPECT_EQ(root().m_TopText->text, LanguageManager::Instance()->GetText("M1_SpareKey"));
 }
 
 TEST_F(BagTest, CombiTapsWithTheCompoundPanelOpen) {
-  BagItem* lamp = Give("Item1_Lamp");
-  BagItem* lantern = Give("Item2_Lantern");
-  BagItem* oil = Give("Item1_Oil");
+  BagItem* lamp = Give("M1_Lamp");
+  BagItem* lantern = Give("M2_Lantern");
+  BagItem* oil = Give("M1_Oil");
   ASSERT_NE(lantern, nullptr);
   BagCompound* compound = bag->_bagCompound.Get();
   Tap(lamp);
   ASSERT_TRUE(compound->isShow);
-  EXPECT_EQ(compound->mainItemInfo->m_ItemName, "Item1_Lamp");
+  EXPECT_EQ(compound->mainItemInfo->m_ItemName, "M1_Lamp");
   EXPECT_TRUE(lamp->m_compoundIcon->enabled()) << "the Combi badge";
 
   Tap(lamp);
@@ -161,12 +161,12 @@ TEST_F(BagTest, CombiTapsWithTheCompoundPanelOpen) {
   EXPECT_EQ(bag->m_SelectedItem(), lamp);
 
   Tap(oil);
-  EXPECT_EQ(compound->_2sdItemInfo->m_ItemName, "Item1_Oil") << "another kind goes into the panel";
+  EXPECT_EQ(compound->_2sdItemInfo->m_ItemName, "M1_Oil") << "another kind goes into the panel";
   EXPECT_TRUE(oil->m_chooseCompoundItem->raycastTarget) << "marked as chosen";
 
   Tap(lantern);
   EXPECT_TRUE(compound->isShow);
-  EXPECT_EQ(compound->mainItemInfo->m_ItemName, "Item2_Lantern") << "reopened for the other Combi item";
+  EXPECT_EQ(compound->mainItemInfo->m_ItemName, "M2_Lantern") << "reopened for the other Combi item";
   EXPECT_EQ(compound->_2sdItemInfo, nullptr);
   EXPECT_FALSE(oil->m_chooseCompoundItem->raycastTarget);
   EXPECT_EQ(bag->m_SelectedItem(), lantern);
@@ -181,8 +181,8 @@ TEST_F(BagTest, GivingByNameWithTheHintSelectsOnlyANormalItem) {
     const char* item;
     bool selected;
   };
-  for (const Row& row : {Row{"Item1_SpareKey", true}, Row{"Item1_Letter", false}, Row{"Item1_Note", false},
-                         Row{"Item1_Lamp", false}, Row{"Item1_OldBook", false}, Row{"Item1_Teacup", false}}) {
+  for (const Row& row : {Row{"M1_SpareKey", true}, Row{"M1_Letter", false}, Row{"M1_Note", false},
+                         Row{"M1_Lamp", false}, Row{"M1_OldBook", false}, Row{"M1_Teacup", false}}) {
     SCOPED_TRACE(row.item);
     BagItem* slot = bag->GetItem(row.item, true);
     ASSERT_NE(slot, nullptr);
@@ -212,56 +212,56 @@ TEST_F(BagTest, GivingAnItemTheTableLacksGivesNoneWithAnErrorLine) {
 }
 
 TEST_F(BagTest, DeletingTheSelectedItemLeavesNoneSelectedAndAnAbsentNameChangesNothing) {
-  BagItem* key = Give("Item1_SpareKey");
-  Give("Item1_Oil");
+  BagItem* key = Give("M1_SpareKey");
+  Give("M1_Oil");
   Tap(key);
-  ASSERT_TRUE(bag->IsSelect("Item1_SpareKey"));
-  EXPECT_TRUE(bag->DeleteItem("Item1_SpareKey"));
+  ASSERT_TRUE(bag->IsSelect("M1_SpareKey"));
+  EXPECT_TRUE(bag->DeleteItem("M1_SpareKey"));
   EXPECT_EQ(bag->m_SelectedItem(), nullptr);
   EXPECT_FALSE(bag->IsSelectItem());
   EXPECT_FALSE(key->m_Select->enabled());
 
-  EXPECT_FALSE(bag->DeleteItem("Item1_SpareKey"));
+  EXPECT_FALSE(bag->DeleteItem("M1_SpareKey"));
   EXPECT_FALSE(bag->DeleteItem("NoSuchItem"));
   EXPECT_EQ(bag->m_ItemCount, 1);
-  EXPECT_EQ(GameDataManager::GetArcBagItems(), std::vector<std::string>{"Item1_Oil"});
+  EXPECT_EQ(GameDataManager::GetArcBagItems(), std::vector<std::string>{"M1_Oil"});
 }
 
 TEST_F(BagTest, UsingAnItemDropsTheSelectionAndWithDestroyRemovesIt) {
-  BagItem* oil = Give("Item1_Oil");
+  BagItem* oil = Give("M1_Oil");
   Tap(oil);
   bag->UseItem(false);
   EXPECT_EQ(bag->m_SelectedItem(), nullptr);
-  EXPECT_TRUE(bag->HasItem("Item1_Oil"));
+  EXPECT_TRUE(bag->HasItem("M1_Oil"));
   Tap(oil);
   bag->UseItem(true);
-  EXPECT_FALSE(bag->HasItem("Item1_Oil"));
+  EXPECT_FALSE(bag->HasItem("M1_Oil"));
   EXPECT_TRUE(GameDataManager::GetArcBagItems().empty());
 }
 
 TEST_F(BagTest, WithNothingSelectedUseSecondTapAndCloseBagPopOnlyLog) {
-  Give("Item1_Oil");
-  BagItem* letter = Give("Item1_Letter");
+  Give("M1_Oil");
+  BagItem* letter = Give("M1_Letter");
   engine::LogCapture log;
   bag->UseItem(true);
   bag->B(letter);
-  bag->CloseBagPop("Item1_Letter");
+  bag->CloseBagPop("M1_Letter");
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 3u);
   EXPECT_EQ(bag->m_ItemCount, 2);
   EXPECT_EQ(bag->m_SelectedItem(), nullptr);
 }
 
 TEST_F(BagTest, ClosingABagPopUnselectsOnlyItsOwnItem) {
-  BagItem* letter = Give("Item1_Letter");
-  BagItem* oil = Give("Item1_Oil");
+  BagItem* letter = Give("M1_Letter");
+  BagItem* oil = Give("M1_Oil");
   Tap(oil);
-  bag->CloseBagPop("Item1_Letter");
+  bag->CloseBagPop("M1_Letter");
   EXPECT_EQ(bag->m_SelectedItem(), oil) << "another item's pop-up: the selection stays";
   Tap(letter);
   ASSERT_TRUE(PopMgr::Instance()->OpenedBagPop);
   PopMgr::Instance()->CloseBagPop();
   EXPECT_EQ(bag->m_SelectedItem(), nullptr) << "the pop-up hands its own item back";
-  EXPECT_TRUE(bag->HasItem("Item1_Letter"));
+  EXPECT_TRUE(bag->HasItem("M1_Letter"));
 }
 
 TEST_F(BagTest, MovingThePhoneOutAtOnceRunsTheActionBeforeReturning) {
@@ -455,10 +455,10 @@ TEST_F(BagTest, ClearingThePhoneNowClosesItAndForgetsItsPages) {
 // ---- the bag archive ----
 
 TEST_F(BagTest, TheBagComesBackInItsOrderAfterARestart) {
-  Give("Item1_Oil");
-  Give("Item1_Note");
-  Give("Item1_SpareKey");
-  bag->DeleteItem("Item1_Note");
+  Give("M1_Oil");
+  Give("M1_Note");
+  Give("M1_SpareKey");
+  bag->DeleteItem("M1_Note");
   PopMgr::ResetForTests();
   PanelMgr::ResetForTests();
   world_.reset();
@@ -466,7 +466,7 @@ TEST_F(BagTest, TheBagComesBackInItsOrderAfterARestart) {
   GameDataManager::ResetForTests();
   StartGame();
   EnterChapter();
-  EXPECT_EQ(Names(), (std::vector<std::string>{"Item1_Oil", "Item1_SpareKey", "", "", "", ""}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"M1_Oil", "M1_SpareKey", "", "", "", ""}));
   EXPECT_EQ(bag->m_ItemCount, 2);
   for (BagItem* slot : Column())
     if (slot->m_Info()) {
@@ -476,12 +476,12 @@ TEST_F(BagTest, TheBagComesBackInItsOrderAfterARestart) {
 }
 
 TEST_F(BagTest, AnArchiveNamingAnItemTheTableLacksLoadsTheRestWithOneErrorLine) {
-  GameDataManager::SaveGetBagData("Item1_Oil");
+  GameDataManager::SaveGetBagData("M1_Oil");
   GameDataManager::SaveGetBagData("Item9_Gone");
-  GameDataManager::SaveGetBagData("Item1_Teacup");
+  GameDataManager::SaveGetBagData("M1_Teacup");
   engine::LogCapture log;
   bag->ResetBagInfo();
-  EXPECT_EQ(Names(), (std::vector<std::string>{"Item1_Oil", "Item1_Teacup", "", "", "", ""}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"M1_Oil", "M1_Teacup", "", "", "", ""}));
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "没有道具[Item9_Gone]的配置 请检查配置表"));
   EXPECT_EQ(GameDataManager::GetArcBagItems().size(), 3u) << "the archive keeps what it holds";

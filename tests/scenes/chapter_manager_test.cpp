@@ -78,7 +78,7 @@ TEST_P(BagResetTest, OnlyAnotherChapterResetsTheBag) {
   Window_Main* main = Window_Main::OpenWindow();
   ASSERT_NE(main, nullptr);
   // Taking a plain item selects it.
-  ASSERT_NE(main->GetItem("Item1_SpareKey", true), nullptr);
+  ASSERT_NE(main->GetItem("M1_SpareKey", true), nullptr);
   ASSERT_NE(main->m_SelectedItem(), nullptr);
   DataMgr::SetNowChapter(c.current);
   missions().OpenMission(static_cast<MissionName>(c.open), nullptr);

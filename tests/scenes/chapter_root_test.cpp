@@ -234,6 +234,7 @@ TEST_P(ReplayTest, TheReplayChoiceKeepsTheChapterOrGoesOn) {
       auto* notice = dynamic_cast<Window_Notice*>(WindowManager::Instance()->FindWindow(WindowName::Window_Notice));
       ASSERT_NE(notice, nullptr);
       EXPECT_TRUE(notice->gameObject()->activeInHierarchy());
+      engine::Tweens::Complete(engine::TweenTarget(notice->m_NoticeText.Get()), true);  // the typing
       EXPECT_EQ(notice->m_NoticeText->text, LanguageManager::Instance()->GetText("130"));
       EXPECT_EQ(DataMgr::NowChapter(), 2);
       EXPECT_EQ(Now()->m_MissionName, MissionName::Mission1) << "no chapter opens";

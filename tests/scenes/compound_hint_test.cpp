@@ -35,20 +35,20 @@ TEST_F(CompoundTest, TheRecipeMatchesInEitherOrderAndRefusesAWrongOrMissingItem)
     bool compounds;
   };
   const Row rows[] = {
-      {"Item2_Lantern", {"Item2_Wick", "Item2_Matches"}, true},
-      {"Item2_Lantern", {"Item2_Matches", "Item2_Wick"}, true},
-      {"Item2_Lantern", {"Item2_Wick"}, false},
-      {"Item2_Lantern", {"Item2_Wick", "Item1_Oil"}, false},
-      {"Item1_Lamp", {"Item1_Oil"}, true},
-      {"Item1_Lamp", {"Item1_Teacup", "Item1_Oil"}, true},  // the second pick replaces the first
-      {"Item1_Lamp", {"Item1_Oil", "Item1_Teacup"}, false},
+      {"M2_Lantern", {"M2_Wick", "M2_Matches"}, true},
+      {"M2_Lantern", {"M2_Matches", "M2_Wick"}, true},
+      {"M2_Lantern", {"M2_Wick"}, false},
+      {"M2_Lantern", {"M2_Wick", "M1_Oil"}, false},
+      {"M1_Lamp", {"M1_Oil"}, true},
+      {"M1_Lamp", {"M1_Teacup", "M1_Oil"}, true},  // the second pick replaces the first
+      {"M1_Lamp", {"M1_Oil", "M1_Teacup"}, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.main) + " with " + std::to_string(row.picks.size()) + " picks, first " +
                  row.picks.front());
     Pick(row.main, row.picks);
     ASSERT_TRUE(Panel()->isShow);
-    EXPECT_EQ(Panel()->_3rdObj->activeSelf(), std::string(row.main) == "Item2_Lantern");
+    EXPECT_EQ(Panel()->_3rdObj->activeSelf(), std::string(row.main) == "M2_Lantern");
     EXPECT_EQ(Panel()->isCompound(), row.compounds);
     if (!row.compounds) {
       Panel()->Btn_Compound();
@@ -59,13 +59,13 @@ TEST_F(CompoundTest, TheRecipeMatchesInEitherOrderAndRefusesAWrongOrMissingItem)
     }
     Panel()->Btn_Close();
   }
-  Pick("Item1_Lamp", {"Item1_Teacup", "Item1_Oil"});
-  EXPECT_EQ(Panel()->_2sdItemInfo->m_ItemName, "Item1_Oil");
-  EXPECT_FALSE(bag->GetItemByName("Item1_Teacup")->m_chooseCompoundItem->raycastTarget) << "its mark went";
+  Pick("M1_Lamp", {"M1_Teacup", "M1_Oil"});
+  EXPECT_EQ(Panel()->_2sdItemInfo->m_ItemName, "M1_Oil");
+  EXPECT_FALSE(bag->GetItemByName("M1_Teacup")->m_chooseCompoundItem->raycastTarget) << "its mark went";
 }
 
 TEST_F(CompoundTest, TheSequenceOpensTheResultAt105ClosesAt135AndTheBagChangesOnlyAtTheTake) {
-  Pick("Item1_Lamp", {"Item1_Oil"});
+  Pick("M1_Lamp", {"M1_Oil"});
   const std::vector<std::string> before = GameDataManager::GetArcBagItems();
   world().Service<engine::AudioSystem>().ClearLog();
   Panel()->Btn_Compound();
@@ -87,35 +87,35 @@ TEST_F(CompoundTest, TheSequenceOpensTheResultAt105ClosesAt135AndTheBagChangesOn
   auto* mainIcon = engine::RectTransform::Of(Panel()->_MainIcon->gameObject());
   EXPECT_FLOAT_EQ(mainIcon->anchoredPosition().x, 0) << "icons back in place";
   EXPECT_EQ(GameDataManager::GetArcBagItems(), before) << "nothing taken yet";
-  EXPECT_TRUE(bag->HasItem("Item1_Lamp"));
+  EXPECT_TRUE(bag->HasItem("M1_Lamp"));
 
   Advance(2);
   Result()->Btn_GetItem();
   EXPECT_FALSE(Result()->gameObject()->activeSelf());
   EXPECT_FALSE(engine::Tweens::IsTweening(engine::TweenTarget(Result()->_LightImg.Get())));
-  EXPECT_EQ(GameDataManager::GetArcBagItems(), std::vector<std::string>{"Item1_LitLamp"}) << "each change saved";
-  EXPECT_FALSE(bag->HasItem("Item1_Oil"));
-  EXPECT_FALSE(bag->HasItem("Item1_Lamp"));
+  EXPECT_EQ(GameDataManager::GetArcBagItems(), std::vector<std::string>{"M1_LitLamp"}) << "each change saved";
+  EXPECT_FALSE(bag->HasItem("M1_Oil"));
+  EXPECT_FALSE(bag->HasItem("M1_Lamp"));
 }
 
 TEST_F(CompoundTest, AnIngredientAlreadyGoneAtTheTakeDoesNotStopTheOthers) {
-  Pick("Item1_Lamp", {"Item1_Oil"});
+  Pick("M1_Lamp", {"M1_Oil"});
   Panel()->Btn_Compound();
   Advance(1.5);
-  bag->DeleteItem("Item1_Oil");
+  bag->DeleteItem("M1_Oil");
   engine::LogCapture log;
   Result()->Btn_GetItem();
-  EXPECT_TRUE(bag->HasItem("Item1_LitLamp"));
-  EXPECT_FALSE(bag->HasItem("Item1_Lamp"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Item1_Oil"));
+  EXPECT_TRUE(bag->HasItem("M1_LitLamp"));
+  EXPECT_FALSE(bag->HasItem("M1_Lamp"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "M1_Oil"));
 }
 
 // Mend: a result the table lacks is found before anything runs, so nothing is taken.
 TEST_F(CompoundTest, AResultWithoutATableRowRunsNothing) {
   auto main = std::make_shared<ItemInfo>("Item9_Box", ItemType::Combi);
-  main->m_SecondaryCompound = {"Item1_Oil"};
+  main->m_SecondaryCompound = {"M1_Oil"};
   main->m_compoundName = "Item9_Nothing";
-  BagItem* oil = Give("Item1_Oil");
+  BagItem* oil = Give("M1_Oil");
   Panel()->ShowBagCompound(main, bag, nullptr);
   Panel()->AddChildItem(oil->m_Info(), oil);
   ASSERT_TRUE(Panel()->isCompound());
@@ -125,43 +125,43 @@ TEST_F(CompoundTest, AResultWithoutATableRowRunsNothing) {
   Advance(1.5);
   EXPECT_FALSE(Result()->gameObject()->activeSelf());
   EXPECT_TRUE(Panel()->isShow);
-  EXPECT_TRUE(bag->HasItem("Item1_Oil"));
+  EXPECT_TRUE(bag->HasItem("M1_Oil"));
 }
 
 TEST_F(CompoundTest, ClearingTheFirstPlaceAndPickingAgainFillsTheFirstPlace) {
-  Pick("Item2_Lantern", {"Item2_Wick", "Item2_Matches"});
-  EXPECT_EQ(Panel()->_3rdItemInfo->m_ItemName, "Item2_Matches");
+  Pick("M2_Lantern", {"M2_Wick", "M2_Matches"});
+  EXPECT_EQ(Panel()->_3rdItemInfo->m_ItemName, "M2_Matches");
   EXPECT_TRUE(Panel()->_3rdDeleteBtn->activeSelf());
   Panel()->Clear2sdItem();
   EXPECT_EQ(Panel()->_2sdItemInfo, nullptr);
   EXPECT_FALSE(Panel()->_2sdDeleteBtn->activeSelf());
   EXPECT_FLOAT_EQ(Panel()->_2sdIcon->color.a, 0);
-  EXPECT_FALSE(bag->GetItemByName("Item2_Wick")->m_chooseCompoundItem->raycastTarget);
-  Tap(Give("Item1_Oil"));
-  EXPECT_EQ(Panel()->_2sdItemInfo->m_ItemName, "Item1_Oil") << "the first place again";
-  EXPECT_EQ(Panel()->_3rdItemInfo->m_ItemName, "Item2_Matches");
-  Tap(bag->GetItemByName("Item2_Wick"));
-  EXPECT_EQ(Panel()->_3rdItemInfo->m_ItemName, "Item2_Wick") << "later picks replace the second";
+  EXPECT_FALSE(bag->GetItemByName("M2_Wick")->m_chooseCompoundItem->raycastTarget);
+  Tap(Give("M1_Oil"));
+  EXPECT_EQ(Panel()->_2sdItemInfo->m_ItemName, "M1_Oil") << "the first place again";
+  EXPECT_EQ(Panel()->_3rdItemInfo->m_ItemName, "M2_Matches");
+  Tap(bag->GetItemByName("M2_Wick"));
+  EXPECT_EQ(Panel()->_3rdItemInfo->m_ItemName, "M2_Wick") << "later picks replace the second";
   Advance(0.6);
   EXPECT_FLOAT_EQ(Panel()->_3rdIcon->color.a, 1) << "faded in over 0.5 s";
 }
 
 // Mend: the take is of the item compounded, not of what the panel shows when the result opens.
 TEST_F(CompoundTest, APanelReopenedForAnotherItemDuringTheSequenceStaysOpenAndTakesTheFirst) {
-  Give("Item2_Lantern");
-  Pick("Item1_Lamp", {"Item1_Oil"});
+  Give("M2_Lantern");
+  Pick("M1_Lamp", {"M1_Oil"});
   Panel()->Btn_Compound();
   Advance(0.5);
-  Tap(bag->GetItemByName("Item2_Lantern"));
-  ASSERT_EQ(Panel()->mainItemInfo->m_ItemName, "Item2_Lantern");
+  Tap(bag->GetItemByName("M2_Lantern"));
+  ASSERT_EQ(Panel()->mainItemInfo->m_ItemName, "M2_Lantern");
   Advance(1.0);
   EXPECT_TRUE(Panel()->isShow) << "the earlier sequence does not close the new showing";
   ASSERT_TRUE(Result()->gameObject()->activeSelf());
   Result()->Btn_GetItem();
-  EXPECT_TRUE(bag->HasItem("Item1_LitLamp")) << "the take of the item compounded";
-  EXPECT_FALSE(bag->HasItem("Item1_Lamp"));
-  EXPECT_TRUE(bag->HasItem("Item2_Lantern"));
-  EXPECT_FALSE(bag->HasItem("Item2_Light"));
+  EXPECT_TRUE(bag->HasItem("M1_LitLamp")) << "the take of the item compounded";
+  EXPECT_FALSE(bag->HasItem("M1_Lamp"));
+  EXPECT_TRUE(bag->HasItem("M2_Lantern"));
+  EXPECT_FALSE(bag->HasItem("M2_Light"));
 }
 
 // ---- item hints ----
@@ -177,7 +177,7 @@ class ItemHintTest : public SceneFixture {
 
 TEST_F(ItemHintTest, AHintBoughtBeforeShowsAtOnceWithoutTheBuyButton) {
   GameDataManager::SaveItemTipById("1_i01");
-  bag->GetItem("Item1_SpareKey", true);
+  bag->GetItem("M1_SpareKey", true);
   ASSERT_TRUE(Hint()->isOpen);
   EXPECT_FALSE(Hint()->m_Button->activeSelf());
   EXPECT_FLOAT_EQ(Hint()->m_Cover->color.a, 0);
@@ -193,7 +193,7 @@ TEST_F(ItemHintTest, BuyingWithEnoughGoldRecordsAndUncoversAndTooLittleChangesNo
   for (const Row& row : {Row{2, false}, Row{20, true}}) {
     SCOPED_TRACE("gold " + std::to_string(row.gold));
     DataMgr::SetGold(row.gold);
-    bag->GetItem("Item1_SpareKey", true);
+    bag->GetItem("M1_SpareKey", true);
     ASSERT_TRUE(Hint()->isOpen);
     EXPECT_EQ(Hint()->m_GoldNumText->text, "x 5");
     EXPECT_TRUE(Hint()->m_Button->activeSelf());
@@ -218,7 +218,7 @@ TEST_F(ItemHintTest, BuyingWithEnoughGoldRecordsAndUncoversAndTooLittleChangesNo
     bag->CloseWindowItemHint();
     EXPECT_FALSE(Hint()->isOpen);
     EXPECT_EQ(Hint()->m_ItemDescription->text, "");
-    bag->DeleteItem("Item1_SpareKey");
+    bag->DeleteItem("M1_SpareKey");
   }
 }
 

@@ -37,8 +37,8 @@ class OperationGroupTest : public SceneFixture {
 };
 
 TEST_F(OperationGroupTest, TheLastMemberCompletesTheGroupAFifthOfATenthLater) {
-  Give("Item1_Oil");
-  group->m_DeleteItemNames = {"Item1_Oil", "Item1_Teacup"};  // the missing one is ignored
+  Give("M1_Oil");
+  group->m_DeleteItemNames = {"M1_Oil", "M1_Teacup"};  // the missing one is ignored
   auto* anim = group->gameObject()->AddComponent<AnimationComponent>();
   AnimComInfo step;
   step.m_AnimType = AnimType::Scale;
@@ -55,7 +55,7 @@ TEST_F(OperationGroupTest, TheLastMemberCompletesTheGroupAFifthOfATenthLater) {
   group->On_Complete();
   Advance(0.1);
   EXPECT_FALSE(DataMgr::IsDo("M1_DoorGroup")) << "a member is still pending";
-  EXPECT_TRUE(bag->HasItem("Item1_Oil"));
+  EXPECT_TRUE(bag->HasItem("M1_Oil"));
 
   DataMgr::SaveDo("M1_SwitchB");
   group->On_Complete();
@@ -63,7 +63,7 @@ TEST_F(OperationGroupTest, TheLastMemberCompletesTheGroupAFifthOfATenthLater) {
   EXPECT_FALSE(DataMgr::IsDo("M1_DoorGroup"));
   Advance(0.05);
   EXPECT_TRUE(DataMgr::IsDo("M1_DoorGroup")) << "written before the pipeline";
-  EXPECT_FALSE(bag->HasItem("Item1_Oil"));
+  EXPECT_FALSE(bag->HasItem("M1_Oil"));
   EXPECT_TRUE(GameBlocked());
   EXPECT_EQ(events, 0);
   Advance(0.3);

@@ -47,10 +47,10 @@ const KindCase kCases[] = {
     {"OperationItem: the right item plays its sound and completes",
      [](OperationKindsTest& t) {
        auto* op = t.Make<OperationItem>("K_Item");
-       op->m_SelectItem.m_ItemName = "Item1_Oil";
+       op->m_SelectItem.m_ItemName = "M1_Oil";
        op->m_soundName = "sound_149";
        op->m_FailsoundName = "sound_156";
-       t.Select("Item1_Oil");
+       t.Select("M1_Oil");
        return op;
      },
      [](OperationKindsTest& t, engine::LogCapture&) {
@@ -61,11 +61,11 @@ const KindCase kCases[] = {
     {"OperationItem: a wrong item plays the fail sound",
      [](OperationKindsTest& t) {
        auto* op = t.Make<OperationItem>("K_Item");
-       op->m_SelectItem.m_ItemName = "Item1_Oil";
+       op->m_SelectItem.m_ItemName = "M1_Oil";
        op->m_SelectItem.m_FailedTopTextId = "tip_wrong";
        op->m_soundName = "sound_149";
        op->m_FailsoundName = "sound_156";
-       t.Select("Item1_Teacup");
+       t.Select("M1_Teacup");
        return op;
      },
      [](OperationKindsTest& t, engine::LogCapture&) {
@@ -88,9 +88,9 @@ const KindCase kCases[] = {
     {"OperationItem2: a needed item missing shows its tip and stops",
      [](OperationKindsTest& t) {
        auto* op = t.Make<OperationItem2>("K_Item2");
-       op->m_NeedItems = {"Item1_Oil", "Item1_Note"};
+       op->m_NeedItems = {"M1_Oil", "M1_Note"};
        op->m_FailTopTips = "tip_need";
-       t.Give("Item1_Oil");
+       t.Give("M1_Oil");
        return op;
      },
      [](OperationKindsTest& t, engine::LogCapture&) {
@@ -100,17 +100,17 @@ const KindCase kCases[] = {
     {"OperationItem2: every needed item there completes",
      [](OperationKindsTest& t) {
        auto* op = t.Make<OperationItem2>("K_Item2");
-       op->m_NeedItems = {"Item1_Oil"};
+       op->m_NeedItems = {"M1_Oil"};
        op->m_FailTopTips = "tip_need";
-       t.Give("Item1_Oil");
+       t.Give("M1_Oil");
        return op;
      },
      [](OperationKindsTest&, engine::LogCapture&) { EXPECT_TRUE(DataMgr::IsDo("K_Item2")); }},
     {"OperationItemKai: a needed item missing gives no feedback at all",
      [](OperationKindsTest& t) {
        auto* op = t.Make<OperationItemKai>("K_Kai");
-       op->m_NeedItemName = {"Item1_Note"};
-       op->m_SelectItem.m_ItemName = "Item1_Oil";
+       op->m_NeedItemName = {"M1_Note"};
+       op->m_SelectItem.m_ItemName = "M1_Oil";
        op->m_SelectItem.m_NoSelectItemTextID = "tip_none";
        return op;
      },
@@ -121,10 +121,10 @@ const KindCase kCases[] = {
     {"OperationItemTip: the special item shows the special tip",
      [](OperationKindsTest& t) {
        auto* op = t.Make<OperationItemTip>("K_Tip");
-       op->SpecialItem = "Item1_Teacup";
+       op->SpecialItem = "M1_Teacup";
        op->SpecialTip = "tip_special";
-       op->m_SelectItem.m_ItemName = "Item1_Oil";
-       t.Select("Item1_Teacup");
+       op->m_SelectItem.m_ItemName = "M1_Oil";
+       t.Select("M1_Teacup");
        return op;
      },
      [](OperationKindsTest& t, engine::LogCapture&) {
@@ -134,12 +134,12 @@ const KindCase kCases[] = {
     {"OperationItemNoPop: a Normal item arrives without its hint",
      [](OperationKindsTest& t) {
        auto* op = t.Make<OperationItemNoPop>("K_NoPop");
-       op->m_GetItemNames = {"Item1_SpareKey"};
+       op->m_GetItemNames = {"M1_SpareKey"};
        return op;
      },
      [](OperationKindsTest& t, engine::LogCapture&) {
        EXPECT_TRUE(DataMgr::IsDo("K_NoPop"));
-       EXPECT_TRUE(t.bag->HasItem("Item1_SpareKey"));
+       EXPECT_TRUE(t.bag->HasItem("M1_SpareKey"));
        EXPECT_FALSE(t.bag->IsOpenItemHint());
        EXPECT_EQ(t.bag->m_SelectedItem(), nullptr);
      }},
@@ -175,9 +175,9 @@ const KindCase kCases[] = {
        PopMgr::Instance()->OpenPop(pop, "");
        EXPECT_FALSE(PopMgr::Instance()->ISInMainBg());
        auto* op = t.Make<OperationCheck>("K_Check");
-       op->m_SelectItem.m_ItemName = "Item1_Oil";
+       op->m_SelectItem.m_ItemName = "M1_Oil";
        op->isClose = true;
-       t.Select("Item1_Teacup");
+       t.Select("M1_Teacup");
        return op;
      },
      [](OperationKindsTest& t, engine::LogCapture&) {
@@ -203,7 +203,7 @@ const KindCase kCases[] = {
        op->m_PreOpStr = {"K_Before"};
        op->m_FailChat = "1_001";
        op->m_FailTips = "tip_check2";
-       t.Select("Item1_Oil");
+       t.Select("M1_Oil");
        return op;
      },
      [](OperationKindsTest&, engine::LogCapture&) { EXPECT_TRUE(Window_Chat::isOpen); }},
@@ -218,15 +218,15 @@ const KindCase kCases[] = {
     {"OperationItemGroup: item B selected completes the use requiring B",
      [](OperationKindsTest& t) {
        auto* a = t.Make<OperationBase>("K_UseA");
-       a->m_SelectItem.m_ItemName = "Item1_Oil";
+       a->m_SelectItem.m_ItemName = "M1_Oil";
        auto* b = t.Make<OperationBase>("K_UseB");
-       b->m_SelectItem.m_ItemName = "Item1_Teacup";
+       b->m_SelectItem.m_ItemName = "M1_Teacup";
        auto* group = t.Make<OperationItemGroup>("K_Group");
        group->m_Operations = {a, b};
-       group->m_SelectItemName = "Item1_Note";
+       group->m_SelectItemName = "M1_Note";
        group->m_SelectItemTipID = "tip_special";
-       t.Give("Item1_Oil");
-       t.Select("Item1_Teacup");
+       t.Give("M1_Oil");
+       t.Select("M1_Teacup");
        return group;
      },
      [](OperationKindsTest&, engine::LogCapture&) {
@@ -237,16 +237,16 @@ const KindCase kCases[] = {
     {"OperationItemGroup: item C selected shows the first pending use's wrong-item tip",
      [](OperationKindsTest& t) {
        auto* a = t.Make<OperationBase>("K_UseA");
-       a->m_SelectItem.m_ItemName = "Item1_Oil";
+       a->m_SelectItem.m_ItemName = "M1_Oil";
        a->m_SelectItem.m_FailedTopTextId = "tip_wrongA";
        auto* b = t.Make<OperationBase>("K_UseB");
-       b->m_SelectItem.m_ItemName = "Item1_Teacup";
+       b->m_SelectItem.m_ItemName = "M1_Teacup";
        b->m_SelectItem.m_FailedTopTextId = "tip_wrongB";
        auto* group = t.Make<OperationItemGroup>("K_Group");
        group->m_Operations = {a, b};
-       t.Select("Item1_Lamp");
+       t.Select("M1_Lamp");
        t.bag->_bagCompound->Btn_Close();
-       t.Select("Item1_SpareKey");
+       t.Select("M1_SpareKey");
        return group;
      },
      [](OperationKindsTest& t, engine::LogCapture&) {
@@ -257,12 +257,12 @@ const KindCase kCases[] = {
     {"OperationItemGroup: the special item's tip wins over a fitting use",
      [](OperationKindsTest& t) {
        auto* b = t.Make<OperationBase>("K_UseB");
-       b->m_SelectItem.m_ItemName = "Item1_Teacup";
+       b->m_SelectItem.m_ItemName = "M1_Teacup";
        auto* group = t.Make<OperationItemGroup>("K_Group");
        group->m_Operations = {b};
-       group->m_SelectItemName = "Item1_Teacup";
+       group->m_SelectItemName = "M1_Teacup";
        group->m_SelectItemTipID = "tip_special";
-       t.Select("Item1_Teacup");
+       t.Select("M1_Teacup");
        return group;
      },
      [](OperationKindsTest& t, engine::LogCapture&) {
@@ -274,10 +274,10 @@ const KindCase kCases[] = {
        auto* a = t.Make<OperationBase>("K_UseA");
        DataMgr::SaveDo("K_UseA");
        auto* b = t.Make<OperationBase>("K_UseB");
-       b->m_SelectItem.m_ItemName = "Item1_Teacup";
+       b->m_SelectItem.m_ItemName = "M1_Teacup";
        auto* group = t.Make<OperationItemGroup>("K_Group");
        group->m_Operations = {a, b};
-       t.Select("Item1_Teacup");
+       t.Select("M1_Teacup");
        return group;
      },
      [](OperationKindsTest&, engine::LogCapture&) {
@@ -287,18 +287,18 @@ const KindCase kCases[] = {
     {"OperationMultiSelect: any listed item serves and the one used leaves the bag",
      [](OperationKindsTest& t) {
        auto* op = t.Make<OperationMultiSelect>("K_Multi");
-       op->m_SelectItemNames = {"Item1_Oil", "Item1_Teacup"};
+       op->m_SelectItemNames = {"M1_Oil", "M1_Teacup"};
        op->m_SelectItem.m_IsUseDelete = true;
-       t.Give("Item1_Oil");
-       t.Select("Item1_Teacup");
+       t.Give("M1_Oil");
+       t.Select("M1_Teacup");
        return op;
      },
      [](OperationKindsTest& t, engine::LogCapture&) {
        EXPECT_TRUE(DataMgr::IsDo("K_Multi"));
-       EXPECT_FALSE(t.bag->HasItem("Item1_Teacup"));
-       EXPECT_TRUE(t.bag->HasItem("Item1_Oil"));
+       EXPECT_FALSE(t.bag->HasItem("M1_Teacup"));
+       EXPECT_TRUE(t.bag->HasItem("M1_Oil"));
        auto* op = t.chapter->transform()->Find("K_Multi")->gameObject()->GetComponent<OperationMultiSelect>();
-       EXPECT_EQ(op->m_SelectItem.m_ItemName, "Item1_Teacup") << "the choice stays on the record";
+       EXPECT_EQ(op->m_SelectItem.m_ItemName, "M1_Teacup") << "the choice stays on the record";
      }},
     {"OperationSound: a passing tap plays its sound",
      [](OperationKindsTest& t) {
@@ -366,14 +366,14 @@ TEST_F(OperationKindsTest, TheMultipleItemsSetLoadedHalfDoneReplaysTheDoneUsesAt
   set->m_OperationName = "K_Set";
   OperationInfo first;
   first.m_OperationName = "K_SetA";
-  first.m_NeedSelectItemName = "Item1_Oil";
+  first.m_NeedSelectItemName = "M1_Oil";
   first.m_EndChat = "1_001";
   first.m_FailedTopTextId = "tip_set";
   OperationInfo second;
   second.m_OperationName = "K_SetB";
-  second.m_NeedSelectItemName = "Item1_Teacup";
-  second.m_GetItemNames = {"Item1_Note"};
-  second.m_DeleteItemNames = {"Item1_Teacup"};
+  second.m_NeedSelectItemName = "M1_Teacup";
+  second.m_GetItemNames = {"M1_Note"};
+  second.m_DeleteItemNames = {"M1_Teacup"};
   set->m_OperationItems = {first, second};
   int events = 0;
   set->m_OperationItems[0].m_CompleteCall.m_CallBackEvent.AddListener([&] { ++events; });
@@ -390,12 +390,12 @@ TEST_F(OperationKindsTest, TheMultipleItemsSetLoadedHalfDoneReplaysTheDoneUsesAt
   engine::PointerEventData e;
   set->OnPointerClick(e);
   EXPECT_EQ(root().m_TopText->text, "tip_set") << "no item: the first use's tip";
-  Select("Item1_Teacup");
+  Select("M1_Teacup");
   set->OnPointerClick(e);
   EXPECT_TRUE(DataMgr::IsDo("K_SetB"));
   EXPECT_TRUE(DataMgr::IsDo("K_Set")) << "every use done";
-  EXPECT_TRUE(bag->HasItem("Item1_Note"));
-  EXPECT_FALSE(bag->HasItem("Item1_Teacup"));
+  EXPECT_TRUE(bag->HasItem("M1_Note"));
+  EXPECT_FALSE(bag->HasItem("M1_Teacup"));
   EXPECT_TRUE(hay->raycastTarget);
 }
 
@@ -405,19 +405,19 @@ TEST_F(OperationKindsTest, AMultipleItemsUseWithAnUnknownItemToGetIsNotApplied) 
   set->m_OperationName = "K_Set";
   OperationInfo use;
   use.m_OperationName = "K_SetA";
-  use.m_NeedSelectItemName = "Item1_Oil";
-  use.m_GetItemNames = {"Item1_Note", "Item9_Unknown"};
-  use.m_DeleteItemNames = {"Item1_Oil"};
+  use.m_NeedSelectItemName = "M1_Oil";
+  use.m_GetItemNames = {"M1_Note", "Item9_Unknown"};
+  use.m_DeleteItemNames = {"M1_Oil"};
   set->m_OperationItems = {use};
   set->Init();
-  Select("Item1_Oil");
+  Select("M1_Oil");
   engine::LogCapture log;
   engine::PointerEventData e;
   set->OnPointerClick(e);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "没有对应要获得的道具:Item9_Unknown"));
   EXPECT_FALSE(DataMgr::IsDo("K_SetA"));
-  EXPECT_FALSE(bag->HasItem("Item1_Note"));
-  EXPECT_TRUE(bag->HasItem("Item1_Oil"));
+  EXPECT_FALSE(bag->HasItem("M1_Note"));
+  EXPECT_TRUE(bag->HasItem("M1_Oil"));
 }
 
 TEST_F(OperationKindsTest, TheCheckButtonAnswersByWhatWasSeenAndFiresAtOnce) {
@@ -489,7 +489,7 @@ TEST_F(OperationKindsTest, AConnectionMovesItsObjectsUnderTheParentAtTheTapAndAt
 TEST_F(OperationKindsTest, CheckCompleteRunsThePipelineOnlyWhenTheConditionsHold) {
   auto* op = MakeOp<OperationCheck3>("K_Check3");
   op->m_PreOpStr = {"K_Before"};
-  op->m_SelectItem.m_ItemName = "Item1_Oil";  // no item test here
+  op->m_SelectItem.m_ItemName = "M1_Oil";  // no item test here
   op->Init();
   op->CheckComplete();
   Step(2);

@@ -86,7 +86,7 @@ TEST_F(OperationTest, AValueOfTwoCountsAsDoneForRulesButNotForTheTapOrTheRestore
   EXPECT_FLOAT_EQ(Alpha(dark), 1) << "shows its template state";
   EXPECT_TRUE(DataMgr::IsDo("M1_Lamp"));
   DeleteItem rule;
-  rule.m_ItemName = "Item1_Oil";
+  rule.m_ItemName = "M1_Oil";
   rule.m_OperationCompletes = {op};
   EXPECT_TRUE(rule.ConditionsHold());
 
@@ -190,12 +190,12 @@ TEST_F(OperationTest, ChatsBeforeAndAfterAreRecordedAndAMissingOneGoesOnAtOnce) 
 }
 
 TEST_F(OperationTest, CompletingGivesAndTakesItemsAndResetsTheOtherKey) {
-  Give("Item1_Oil");
-  Give("Item1_Teacup");
+  Give("M1_Oil");
+  Give("M1_Teacup");
   TapTestOp* op = MakeOp("M1_Fill");
-  op->m_GetItemNames = {"Item1_SpareKey", "Item1_Note"};
-  op->m_DeleteItemNames = {"Item1_Oil"};
-  op->m_SelectItem.m_ItemName = "Item1_Teacup";
+  op->m_GetItemNames = {"M1_SpareKey", "M1_Note"};
+  op->m_DeleteItemNames = {"M1_Oil"};
+  op->m_SelectItem.m_ItemName = "M1_Teacup";
   op->m_SelectItem.m_IsUseDelete = true;
   op->m_DeleteOperationName = "M1_Other";
   DataMgr::SaveDo("M1_Other");
@@ -204,99 +204,99 @@ TEST_F(OperationTest, CompletingGivesAndTakesItemsAndResetsTheOtherKey) {
   Step();
   EXPECT_EQ(op->m_Value(), 1);
   EXPECT_EQ(DataMgr::GetString("M1_Other", ""), "0");
-  EXPECT_EQ(GameDataManager::GetArcBagItems(), (std::vector<std::string>{"Item1_SpareKey", "Item1_Note"}));
-  EXPECT_EQ(bag->m_SelectedItem(), bag->GetItemByName("Item1_SpareKey")) << "a Normal item given with its hint";
+  EXPECT_EQ(GameDataManager::GetArcBagItems(), (std::vector<std::string>{"M1_SpareKey", "M1_Note"}));
+  EXPECT_EQ(bag->m_SelectedItem(), bag->GetItemByName("M1_SpareKey")) << "a Normal item given with its hint";
 }
 
 // Mend: the item step checks every step first, so a failing one changes nothing and a retry
 // gives every item once.
 TEST_F(OperationTest, TheSecondOfThreeDeletionsMissingLeavesBagAndKeyUntouched) {
-  Give("Item1_Oil");
-  Give("Item1_Lamp");
+  Give("M1_Oil");
+  Give("M1_Lamp");
   TapTestOp* op = MakeOp("M1_Mix");
-  op->m_GetItemNames = {"Item1_LitLamp"};
-  op->m_DeleteItemNames = {"Item1_Oil", "Item1_SpareKey", "Item1_Lamp"};
+  op->m_GetItemNames = {"M1_LitLamp"};
+  op->m_DeleteItemNames = {"M1_Oil", "M1_SpareKey", "M1_Lamp"};
   op->Init();
   int noSave = 0;
   op->m_NoSaveDataCompleteCall.m_CallBackEvent.AddListener([&] { ++noSave; });
   engine::LogCapture log;
   op->DoCompleteTween();
   Step();
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "没有对应要删除的道具:Item1_SpareKey"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "没有对应要删除的道具:M1_SpareKey"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "获得||删除道具失败! 当前操作不保存!"));
   EXPECT_EQ(noSave, 1);
   EXPECT_EQ(op->m_Value(), 0);
   EXPECT_FALSE(GameBlocked()) << "touch released after a failure";
-  EXPECT_EQ(GameDataManager::GetArcBagItems(), (std::vector<std::string>{"Item1_Oil", "Item1_Lamp"}));
-  EXPECT_EQ(Names(), (std::vector<std::string>{"Item1_Oil", "Item1_Lamp", "", "", "", ""}));
+  EXPECT_EQ(GameDataManager::GetArcBagItems(), (std::vector<std::string>{"M1_Oil", "M1_Lamp"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"M1_Oil", "M1_Lamp", "", "", "", ""}));
 
-  Give("Item1_SpareKey");
+  Give("M1_SpareKey");
   op->DoCompleteTween();
   Step();
   EXPECT_EQ(op->m_Value(), 1);
-  EXPECT_EQ(GameDataManager::GetArcBagItems(), std::vector<std::string>{"Item1_LitLamp"}) << "given once";
+  EXPECT_EQ(GameDataManager::GetArcBagItems(), std::vector<std::string>{"M1_LitLamp"}) << "given once";
 }
 
 TEST_F(OperationTest, AnItemToGetThatTheTableLacksChangesNothing) {
-  Give("Item1_Oil");
+  Give("M1_Oil");
   TapTestOp* op = MakeOp("M1_Bad");
-  op->m_GetItemNames = {"Item1_Note", "Item9_Unknown"};
-  op->m_DeleteItemNames = {"Item1_Oil"};
+  op->m_GetItemNames = {"M1_Note", "Item9_Unknown"};
+  op->m_DeleteItemNames = {"M1_Oil"};
   op->Init();
   engine::LogCapture log;
   op->DoCompleteTween();
   Step();
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "没有对应要获得的道具:Item9_Unknown"));
   EXPECT_EQ(op->m_Value(), 0);
-  EXPECT_EQ(GameDataManager::GetArcBagItems(), std::vector<std::string>{"Item1_Oil"});
+  EXPECT_EQ(GameDataManager::GetArcBagItems(), std::vector<std::string>{"M1_Oil"});
 }
 
 TEST_F(OperationTest, ARuleRepeatedInTheListsCountsEachDeletion) {
-  Give("Item1_Oil");
+  Give("M1_Oil");
   TapTestOp* op = MakeOp("M1_Twice");
-  op->m_DeleteItemNames = {"Item1_Oil", "Item1_Oil"};
+  op->m_DeleteItemNames = {"M1_Oil", "M1_Oil"};
   op->Init();
   op->DoCompleteTween();
   Step();
   EXPECT_EQ(op->m_Value(), 0) << "one oil cannot be deleted twice";
-  EXPECT_TRUE(bag->HasItem("Item1_Oil"));
+  EXPECT_TRUE(bag->HasItem("M1_Oil"));
 }
 
 // Mend: a rule whose conditions hold but whose item is gone warns and lets the completion go
 // on, so it does not fail every later completion.
 TEST_F(OperationTest, ARuleWhoseItemIsGoneCompletesWithAWarning) {
-  Give("Item1_Teacup");
+  Give("M1_Teacup");
   TapTestOp* op = MakeOp("M1_Rule");
   DeleteItem gone;
-  gone.m_ItemName = "Item1_Oil";
+  gone.m_ItemName = "M1_Oil";
   gone.m_KeyCompletes = {"M1_Key"};
   DeleteItem present;
-  present.m_ItemName = "Item1_Teacup";
+  present.m_ItemName = "M1_Teacup";
   present.m_KeyCompletes = {"M1_Key"};
   DeleteItem notYet;
-  notYet.m_ItemName = "Item1_Teacup";
+  notYet.m_ItemName = "M1_Teacup";
   notYet.m_KeyCompletes = {"M1_NotDone"};
   op->m_DeleteItems = {gone, present, notYet};
-  op->m_SelectItem.m_ItemName = "Item1_Lamp";
+  op->m_SelectItem.m_ItemName = "M1_Lamp";
   op->m_SelectItem.m_IsUseDelete = true;  // not in the bag: ignored
   DataMgr::SaveDo("M1_Key");
   op->Init();
   engine::LogCapture log;
   op->DoCompleteTween();
   Step();
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "没有对应要删除的道具:Item1_Oil"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "没有对应要删除的道具:M1_Oil"));
   EXPECT_EQ(op->m_Value(), 1);
-  EXPECT_FALSE(bag->HasItem("Item1_Teacup")) << "the rule whose item is there still deletes it";
+  EXPECT_FALSE(bag->HasItem("M1_Teacup")) << "the rule whose item is there still deletes it";
 }
 
 TEST_F(OperationTest, TheItemTestShowsTheTipForAMissingOrAWrongItem) {
   TapTestOp* op = MakeOp("M1_Door");
-  op->m_SelectItem.m_ItemName = "Item1_SpareKey";
+  op->m_SelectItem.m_ItemName = "M1_SpareKey";
   op->m_SelectItem.m_NoSelectItemTextID = "tip_none";
   op->m_SelectItem.m_FailedTopTextId = "tip_wrong";
   op->Init();
-  BagItem* key = Give("Item1_SpareKey");
-  BagItem* oil = Give("Item1_Oil");
+  BagItem* key = Give("M1_SpareKey");
+  BagItem* oil = Give("M1_Oil");
 
   TapOp(op);
   EXPECT_EQ(root().m_TopText->text, "tip_none");
@@ -316,7 +316,7 @@ TEST_F(OperationTest, TheItemTestShowsTheTipForAMissingOrAWrongItem) {
 
 TEST_F(OperationTest, AChapterClosedWhileTheZeroSecondCallWaitsWritesNothingIntoTheNext) {
   TapTestOp* op = MakeOp("M1_Pending");
-  op->m_GetItemNames = {"Item1_Oil"};
+  op->m_GetItemNames = {"M1_Oil"};
   op->Init();
   op->DoCompleteTween();
   // The chapter closes and the next one opens before the call's frame comes.

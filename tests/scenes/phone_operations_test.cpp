@@ -104,7 +104,7 @@ TEST_F(PhoneOperationsTest, AFailingItemStepDeliversNothing) {
   auto* op = MakeOp<PhoneOperation>("P_Fails");
   op->m_GetClues = {"1_1"};
   op->m_GetMail = {"1_005"};
-  op->m_DeleteItemNames = {"Item1_Oil"};  // not in the bag
+  op->m_DeleteItemNames = {"M1_Oil"};  // not in the bag
   op->Init();
   engine::LogCapture log;
   TapOp(op);
@@ -115,7 +115,7 @@ TEST_F(PhoneOperationsTest, AFailingItemStepDeliversNothing) {
   EXPECT_FALSE(GameDataManager::HasMailByName("1_005"));
   EXPECT_EQ(Played("sound_165"), 0u);
 
-  Give("Item1_Oil");
+  Give("M1_Oil");
   TapOp(op);
   Step(2);
   EXPECT_EQ(op->m_Value(), 1);
@@ -127,16 +127,16 @@ TEST_F(PhoneOperationsTest, AWrongItemPlaysTheFailSoundOrTheButton) {
     SCOPED_TRACE(fail);
     audio().ClearLog();
     auto* op = MakeOp<PhoneOperation>("P_Wrong");
-    op->m_SelectItem.m_ItemName = "Item1_SpareKey";
+    op->m_SelectItem.m_ItemName = "M1_SpareKey";
     op->m_FailSoundName = fail;
     op->m_GetMail = {"1_005"};
     op->Init();
-    Tap(Give("Item1_Oil"));
+    Tap(Give("M1_Oil"));
     audio().ClearLog();
     TapOp(op);
     EXPECT_EQ(Played(*fail ? fail : "button"), 1u);
     EXPECT_FALSE(GameDataManager::HasMailByName("1_005"));
-    bag->DeleteItem("Item1_Oil");
+    bag->DeleteItem("M1_Oil");
   }
 }
 
@@ -149,7 +149,7 @@ TEST_F(PhoneOperationsTest, ThePhoneBagPopUpInitialisesEveryEntryAndTakesItsItem
   for (const Row& row : {Row{{}, false, true}, Row{{"P_Read"}, false, false}, Row{{"P_Read"}, true, true}}) {
     SCOPED_TRACE(row.keys.empty() ? "no keys" : (row.keysDone ? "keys done" : "keys undone"));
     DataMgr::SaveDo("P_Read", row.keysDone ? "1" : "0");
-    Give("Item1_Letter");
+    Give("M1_Letter");
     auto* pop = Element("PhonePop", chapter->transform())->AddComponent<PhoneBagPop>();
     pop->m_DeleteNeedOp = row.keys;
     auto* a = Element("A", chapter->transform())->AddComponent<GameBase>();
@@ -157,14 +157,14 @@ TEST_F(PhoneOperationsTest, ThePhoneBagPopUpInitialisesEveryEntryAndTakesItsItem
     auto* inner = Element("Inner", chapter->transform())->AddComponent<PopBase>();
     pop->m_InitOp = {a, b};
     pop->m_InitPop = {inner};
-    pop->Init(std::vector<std::string>{"Item1_Letter"});
+    pop->Init(std::vector<std::string>{"M1_Letter"});
     EXPECT_TRUE(a->m_Init);
     EXPECT_TRUE(b->m_Init);
     EXPECT_NE(inner->m_InitTransform.Get(), nullptr) << "the pop-up list initialised too";
     pop->Close();
-    EXPECT_EQ(!bag->HasItem("Item1_Letter"), row.removed);
-    EXPECT_EQ(!GameDataManager::HaveBagItem("Item1_Letter"), row.removed) << "saved";
-    bag->DeleteItem("Item1_Letter");
+    EXPECT_EQ(!bag->HasItem("M1_Letter"), row.removed);
+    EXPECT_EQ(!GameDataManager::HaveBagItem("M1_Letter"), row.removed) << "saved";
+    bag->DeleteItem("M1_Letter");
     for (engine::Component* c : std::initializer_list<engine::Component*>{pop, a, b, inner})
       engine::DestroyImmediate(c->gameObject());
   }

@@ -263,12 +263,12 @@ TEST_F(PropsTest, TheGlassAnimationCompletesOneSecondAfterItsSound) {
 
 TEST_F(PropsTest, TheCodeBoxCompletesOnlyWithItsItemSelected) {
   auto* box = MakeOp<BoxPassword>("M1_Box");
-  box->m_SelectItem.m_ItemName = "Item1_Oil";
+  box->m_SelectItem.m_ItemName = "M1_Oil";
   box->Init();
   TapOp(box);
   Step(3);
   EXPECT_EQ(box->m_Value(), 0);
-  Tap(Give("Item1_Oil"));
+  Tap(Give("M1_Oil"));
   TapOp(box);
   Step(3);
   EXPECT_EQ(box->m_Value(), 1);

@@ -29,7 +29,7 @@ class ScratchTest : public scenes_testing::SceneFixture {
     image = props_testing::PictureOn(go, 100, 100);
     auto* op = go->AddComponent<UIDETB>();
     op->m_OperationName = key;
-    op->m_SelectItem.m_ItemName = "Item1_Oil";
+    op->m_SelectItem.m_ItemName = "M1_Oil";
     op->m_DrawType = type;
     op->m_DrawShape = shape;
     op->m_BrushScale = brush;
@@ -37,7 +37,7 @@ class ScratchTest : public scenes_testing::SceneFixture {
     op->Init();  // the wiring calls it twice
     return op;
   }
-  void SelectOil() { Tap(Give("Item1_Oil")); }
+  void SelectOil() { Tap(Give("M1_Oil")); }
   // Working pixels whose alpha is above zero.
   static int Opaque(const UIDETB* op) {
     int n = 0;
@@ -146,9 +146,9 @@ TEST_F(ScratchTest, AReloadedDonePictureShowsItsFinishedLookAndRunsNothing) {
   image = props_testing::PictureOn(go, 100, 100);
   auto* op = go->AddComponent<UIDETB>();
   op->m_OperationName = "M1_Scratch";
-  op->m_SelectItem.m_ItemName = "Item1_Oil";
+  op->m_SelectItem.m_ItemName = "M1_Oil";
   op->m_SelectItem.m_IsUseDelete = true;
-  op->m_GetItemNames = {"Item1_Teacup"};
+  op->m_GetItemNames = {"M1_Teacup"};
   op->m_EndChat = "1_1001";
   SelectOil();
   op->Init();
@@ -158,8 +158,8 @@ TEST_F(ScratchTest, AReloadedDonePictureShowsItsFinishedLookAndRunsNothing) {
   EXPECT_FALSE(image->raycastTarget);
   EXPECT_FLOAT_EQ(image->color.a, 0);
   EXPECT_EQ(root->registeredCalls, 0) << "no root method";
-  EXPECT_EQ(bag->GetItemByName("Item1_Teacup"), nullptr) << "no item given";
-  EXPECT_NE(bag->GetItemByName("Item1_Oil"), nullptr) << "none used";
+  EXPECT_EQ(bag->GetItemByName("M1_Teacup"), nullptr) << "no item given";
+  EXPECT_NE(bag->GetItemByName("M1_Oil"), nullptr) << "none used";
   EXPECT_FALSE(UIBlocked()) << "no chat, no pipeline";
 }
 
@@ -179,13 +179,13 @@ TEST_F(ScratchTest, TheRootMethodIsReachedByNameOnlyWhenTheRootsClassRegistersIt
 
 TEST_F(ScratchTest, AReleaseEndsTheStrokeEvenWithAnotherItemSelected) {
   UIDETB* op = MakeScratch("M1_Scratch", UIDETB::DrawType::Eraser, UIDETB::DrawShape::Circle, 10);
-  BagItem* oil = Give("Item1_Oil");
+  BagItem* oil = Give("M1_Oil");
   Tap(oil);
   engine::PointerEventData press = At(op, {0, 0});
   op->OnPointerDown(press);
   ASSERT_TRUE(op->m_isEnter);
-  Tap(Give("Item1_Teacup"));  // another item now
-  ASSERT_FALSE(bag->IsSelect("Item1_Oil"));
+  Tap(Give("M1_Teacup"));  // another item now
+  ASSERT_FALSE(bag->IsSelect("M1_Oil"));
   Release(op);
   EXPECT_FALSE(op->m_isEnter);
   const int before = Opaque(op);
@@ -198,7 +198,7 @@ TEST_F(ScratchTest, APictureWithoutAlphaLogsAtPreparationAndNeverCompletes) {
   image = props_testing::PictureOn(go, 100, 100, {1, 1, 1, 0});
   auto* op = go->AddComponent<UIDETB>();
   op->m_OperationName = "M1_Clear";
-  op->m_SelectItem.m_ItemName = "Item1_Oil";
+  op->m_SelectItem.m_ItemName = "M1_Oil";
   engine::LogCapture log;
   op->Init();
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);

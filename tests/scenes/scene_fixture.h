@@ -27,7 +27,7 @@ class SceneFixture : public ui_testing::GameFixture {
 
   // Bag pop-ups of the chapter: one per BagPop item the tests tap.
   virtual std::vector<std::pair<std::string, std::string>> ChapterTemplates() {
-    return {{"Item1_Letter", R"({"name": "Item1_Letter", "rect": {"size": [300, 300]},
+    return {{"M1_Letter", R"({"name": "M1_Letter", "rect": {"size": [300, 300]},
                                  "components": [{"type": "BagPopBase"}]})"}};
   }
 

@@ -23,9 +23,9 @@ constexpr const char* kChapterRoot = R"({"name": "OpsRoot", "rect": {"size": [64
     {"name": "Drawer", "components": [
       {"type": "OperationBase", "m_OperationName": "M1_Drawer", "m_DeleteOperationName": "M1_Lamp",
        "isTweenFirstRun": true, "m_BeforChat": "1_001", "m_EndChat": "1_005",
-       "m_SelectItem": {"m_ItemName": "Item1_SpareKey", "m_IsUseDelete": true, "m_FailedTopTextId": "t1"},
-       "m_GetItemNames": ["Item1_Note"], "m_DeleteItemNames": ["Item1_Oil"],
-       "m_DeleteItems": [{"m_ItemName": "Item1_Teacup",
+       "m_SelectItem": {"m_ItemName": "M1_SpareKey", "m_IsUseDelete": true, "m_FailedTopTextId": "t1"},
+       "m_GetItemNames": ["M1_Note"], "m_DeleteItemNames": ["M1_Oil"],
+       "m_DeleteItems": [{"m_ItemName": "M1_Teacup",
                           "m_OperationCompletes": [{"ref": "Lamp", "type": "OperationBase"}],
                           "m_LockCompletes": [{"ref": "Lock", "type": "LockBase"}],
                           "m_KeyCompletes": ["M1_Key"]}],
@@ -38,7 +38,7 @@ constexpr const char* kChapterRoot = R"({"name": "OpsRoot", "rect": {"size": [64
     {"name": "Group", "components": [
       {"type": "OperationGroup", "m_OperationName": "M1_Group",
        "m_OperationBase": [{"ref": "Lamp", "type": "OperationBase"}, {"ref": "Drawer", "type": "OperationBase"}],
-       "m_LockBase": [{"ref": "Lock", "type": "LockBase"}], "m_DeleteItemNames": ["Item1_Lamp"]}]}]})";
+       "m_LockBase": [{"ref": "Lock", "type": "LockBase"}], "m_DeleteItemNames": ["M1_Lamp"]}]}]})";
 
 class TemplatesTest : public SceneFixture {
  public:
@@ -90,7 +90,7 @@ TEST_F(TemplatesTest, AnOperationSetInAChapterTemplateGetsEveryField) {
   ASSERT_TRUE(lamp && drawer && lock && group);
   EXPECT_EQ(drawer->m_DeleteOperationName, "M1_Lamp");
   EXPECT_TRUE(drawer->isTweenFirstRun);
-  EXPECT_EQ(drawer->m_SelectItem.m_ItemName, "Item1_SpareKey");
+  EXPECT_EQ(drawer->m_SelectItem.m_ItemName, "M1_SpareKey");
   EXPECT_TRUE(drawer->m_SelectItem.m_IsUseDelete);
   EXPECT_EQ(drawer->m_SelectItem.m_FailedTopTextId, "t1");
   ASSERT_EQ(drawer->m_DeleteItems.size(), 1u);
@@ -100,7 +100,7 @@ TEST_F(TemplatesTest, AnOperationSetInAChapterTemplateGetsEveryField) {
   EXPECT_EQ(drawer->m_AnimBeforAction.m_ObjActiveFalse.size(), 1u);
   EXPECT_EQ(drawer->m_AfterInit.at(0).Get(), lamp);
   EXPECT_EQ(group->m_OperationBase.size(), 2u);
-  EXPECT_EQ(group->m_DeleteItemNames, std::vector<std::string>{"Item1_Lamp"});
+  EXPECT_EQ(group->m_DeleteItemNames, std::vector<std::string>{"M1_Lamp"});
 
   // The drawer's completion event reaches the group, which completes 0.05 s later.
   DataMgr::SaveDo("M1_Lamp");

@@ -17,9 +17,9 @@ constexpr const char* kKeyPop = R"({"name": "KeyPop", "rect": {"size": [300, 300
   "components": [{"type": "Image"}, {"type": "BagPopBase", "m_ShowFg": false}]})";
 constexpr const char* kDoorPop = R"({"name": "DoorPop", "rect": {"size": [300, 300]},
   "components": [{"type": "BagPopBase"}]})";
-constexpr const char* kLetterPop = R"({"name": "Item1_Letter", "rect": {"size": [300, 300]},
+constexpr const char* kLetterPop = R"({"name": "M1_Letter", "rect": {"size": [300, 300]},
   "components": [{"type": "BagPopBase"}]})";
-constexpr const char* kSpareKeyPop = R"({"name": "Item1_SpareKey", "rect": {"size": [300, 300]},
+constexpr const char* kSpareKeyPop = R"({"name": "M1_SpareKey", "rect": {"size": [300, 300]},
   "components": [{"type": "BagPopBase"}]})";
 
 TEST(PopZoom, OffsetTowardTheTapOnAPhoneScreen) {
@@ -46,8 +46,8 @@ class PopsTest : public GameFixture {
     GameFixture::SetUp();
     PackTemplates("chapter1_prefabs", {{"KeyPop", kKeyPop},
                                        {"DoorPop", kDoorPop},
-                                       {"Item1_Letter", kLetterPop},
-                                       {"Item1_SpareKey", kSpareKeyPop}});
+                                       {"M1_Letter", kLetterPop},
+                                       {"M1_SpareKey", kSpareKeyPop}});
     StartGame();
     LoadBundle("chapter1_prefabs");
     OpenChapterArchives();
@@ -263,30 +263,30 @@ TEST_F(PopsTest, ABagPopDeletesItsItemOnlyOnceEveryOperationInsideIsDone) {
   // Bag pop-ups bear the names of their items: two items of the bag table.
   Window_Main* bag = WindowManager::Instance()->OpenWindow<Window_Main>(WindowName::Window_Main);
   ASSERT_NE(bag, nullptr);
-  ASSERT_NE(bag->GetItemId("Item1_Letter", false, true), nullptr);
-  ASSERT_NE(bag->GetItemId("Item1_SpareKey", false, true), nullptr);
-  pops().OpenBagPop("Item1_SpareKey");
+  ASSERT_NE(bag->GetItemId("M1_Letter", false, true), nullptr);
+  ASSERT_NE(bag->GetItemId("M1_SpareKey", false, true), nullptr);
+  pops().OpenBagPop("M1_SpareKey");
   pops().CloseBagPop();
-  EXPECT_TRUE(GameDataManager::HaveBagItem("Item1_SpareKey")) << "no operations: never deleted";
+  EXPECT_TRUE(GameDataManager::HaveBagItem("M1_SpareKey")) << "no operations: never deleted";
 
-  pops().OpenBagPop("Item1_Letter");
+  pops().OpenBagPop("M1_Letter");
   auto* key = dynamic_cast<BagPopBase*>(pops().OpenedBagPop.Get());
   auto* op = Element("Turn", key->gameObject()->transform())->AddComponent<OperationBase>();
   op->m_OperationName = "M1_TurnKey";
   key->m_Operations = {op};
   pops().CloseBagPop();
-  EXPECT_TRUE(GameDataManager::HaveBagItem("Item1_Letter"));
+  EXPECT_TRUE(GameDataManager::HaveBagItem("M1_Letter"));
   EXPECT_FALSE(key->m_IsDelete);
 
   DataMgr::SaveDo("M1_TurnKey");
   engine::Ref<BagPopBase> ref(key);
-  pops().OpenBagPop("Item1_Letter");
+  pops().OpenBagPop("M1_Letter");
   pops().CloseBagPop();
   Step();
-  EXPECT_FALSE(GameDataManager::HaveBagItem("Item1_Letter"));
-  EXPECT_FALSE(bag->HasItem("Item1_Letter"));
+  EXPECT_FALSE(GameDataManager::HaveBagItem("M1_Letter"));
+  EXPECT_FALSE(bag->HasItem("M1_Letter"));
   EXPECT_FALSE(ref) << "destroyed with its item";
-  EXPECT_EQ(pops().m_BagPopDic.count("Item1_Letter"), 0u);
+  EXPECT_EQ(pops().m_BagPopDic.count("M1_Letter"), 0u);
 }
 
 TEST_F(PopsTest, OpeningRuleFollowsTheListedOperationsLocksAndKeys) {

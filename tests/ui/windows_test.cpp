@@ -37,30 +37,35 @@ class WindowsTest : public GameFixture {
 };
 
 TEST_F(WindowsTest, ThePreloadCachesEveryTemplateTheBundleHas) {
-  for (const char* name : {"Window_Start", "Window_Chat", "Window_Main"}) EXPECT_TRUE(wm->HasTemplate(name)) << name;
-  EXPECT_FALSE(wm->HasTemplate("Window_Map"));
+  for (const char* name : {"Window_Start", "Window_Chat", "Window_Main", "Window_Review", "Window_Map"})
+    EXPECT_TRUE(wm->HasTemplate(name)) << name;
+  EXPECT_FALSE(wm->HasTemplate("Window_None"));
   EXPECT_FALSE(wm->AddTemplate("Window_Start", Parse("Window_Start", R"({"name": "Other"})")))
       << "a second arrival of a name adds nothing";
 }
 
+// Names beyond the game's windows, whose templates only the tests give.
+constexpr WindowName kTestWindow = static_cast<WindowName>(14);
+constexpr WindowName kNoTemplate = static_cast<WindowName>(15);
+constexpr WindowName kNoClass = static_cast<WindowName>(16);
+
 TEST_F(WindowsTest, OpeningTwiceMakesOneWindowInitialisedOnceAndBringsItToTheFront) {
-  wm->AddTemplate("Window_Map",
-                  Parse("Window_Map", R"({"name": "Window_Map", "components": [{"type": "CountingWindow", "m_Depth": "Mid"}]})"));
-  auto* w = wm->OpenWindow<CountingWindow>(WindowName::Window_Map);
+  wm->AddTemplate("14", Parse("14", R"({"name": "Counting", "components": [{"type": "CountingWindow", "m_Depth": "Mid"}]})"));
+  auto* w = wm->OpenWindow<CountingWindow>(kTestWindow);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->gameObject()->parent(), Layer(Depth::Mid)->gameObject());
-  EXPECT_EQ(w->m_WindowName, WindowName::Window_Map);
+  EXPECT_EQ(w->m_WindowName, kTestWindow);
   engine::GameObject* other = Element("Other", Layer(Depth::Mid));
   EXPECT_EQ(other->GetSiblingIndex(), 1);
-  EXPECT_EQ(wm->OpenWindow<CountingWindow>(WindowName::Window_Map), w);
+  EXPECT_EQ(wm->OpenWindow<CountingWindow>(kTestWindow), w);
   EXPECT_EQ(w->inits, 1);
   EXPECT_EQ(w->opens, 2);
   EXPECT_EQ(w->gameObject()->GetSiblingIndex(), 1) << "in front of its layer again";
 
-  wm->CloseWindow(WindowName::Window_Map, false);
+  wm->CloseWindow(kTestWindow, false);
   EXPECT_FALSE(w->gameObject()->activeSelf());
-  EXPECT_EQ(wm->GetWindow<CountingWindow>(WindowName::Window_Map), w) << "a hidden window is still found";
-  EXPECT_EQ(wm->OpenWindow<CountingWindow>(WindowName::Window_Map), w);
+  EXPECT_EQ(wm->GetWindow<CountingWindow>(kTestWindow), w) << "a hidden window is still found";
+  EXPECT_EQ(wm->OpenWindow<CountingWindow>(kTestWindow), w);
   EXPECT_EQ(w->inits, 1);
   EXPECT_TRUE(w->gameObject()->activeSelf());
 }
@@ -114,9 +119,8 @@ TEST_F(WindowsTest, TemplateFaultsGiveNullWithAnErrorAndRegisterNothing) {
     std::shared_ptr<engine::Template> tmpl;
   };
   const std::vector<Row> rows = {
-      {"missing template", WindowName::Window_Map, nullptr},
-      {"no window class", WindowName::Window_Store,
-       Parse("Window_Store", R"({"name": "Window_Store", "components": [{"type": "Image"}]})")},
+      {"missing template", kNoTemplate, nullptr},
+      {"no window class", kNoClass, Parse("16", R"({"name": "NoClass", "components": [{"type": "Image"}]})")},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

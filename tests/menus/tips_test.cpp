@@ -1,0 +1,140 @@
+// The hint book: retired pages stepped over, the arrows, a free page, buying through the gold
+// rule with the reveal and the lock, a page bought earlier, and the empty book.
+#include "menus_fixture.h"
+
+#include "gamedata/data_mgr.h"
+#include "gamedata/tip_manager.h"
+#include "menus/window_tips.h"
+
+namespace {
+
+using menus_testing::MenusFixture;
+
+class TipsTest : public MenusFixture {
+ protected:
+  void SetUp() override {
+    MenusFixture::SetUp();
+    DataMgr::SetNowChapter(1);
+    OpenChapterArchives();
+    LoadBundle("chapter1_textures");
+  }
+  Window_Tips* Book() {
+    Window_Tips* book = Window_Tips::OpenWindow();
+    Step();
+    return book;
+  }
+  bool Shown(engine::Image* arrow) { return arrow && arrow->enabled(); }
+  std::string Page(Window_Tips* b) { return b->m_MissionTips[static_cast<size_t>(b->m_CurrentPageIndex)]->ID; }
+  bool Usable(engine::Component* c) { return c->gameObject()->GetComponent<engine::Button>()->IsInteractable(); }
+};
+
+TEST_F(TipsTest, TheBookOpensAtTheFirstPageNotRetiredWithoutThePreviousArrow) {
+  DataMgr::SaveDo("1_EnterStudy");
+  DataMgr::SaveDo("1_FindKey");
+  DataMgr::SaveDo("1_LampLit");  // half of page 3's condition: not retired
+  Window_Tips* book = Book();
+  ASSERT_NE(book, nullptr);
+  EXPECT_TRUE(Window_Tips::isOpen);
+  EXPECT_EQ(Page(book), "1_3");
+  EXPECT_FALSE(Shown(book->m_PreBtn.Get()));
+  EXPECT_FALSE(Shown(book->m_NextBtn.Get())) << "not bought: no next arrow";
+  EXPECT_TRUE(book->m_GetHintBtn->activeSelf());
+  EXPECT_EQ(book->m_Mask->color.a, 1.0f);
+  EXPECT_FALSE(book->m_BtnFreeText->gameObject()->activeSelf());
+  EXPECT_EQ(book->m_BtnGoldText1->text, T("167"));
+  EXPECT_EQ(book->m_BtnGoldText2->text, "X 10");
+  book->Close();
+  EXPECT_FALSE(Window_Tips::isOpen);
+}
+
+TEST_F(TipsTest, AFreePageStillAsksAndBuyingRevealsAndLocksTheButtonsForAWhile) {
+  DataMgr::SetGold(5);
+  Window_Tips* book = Book();
+  ASSERT_EQ(Page(book), "1_1");
+  EXPECT_TRUE(book->m_BtnFreeText->gameObject()->activeSelf());
+  EXPECT_EQ(book->m_BtnFreeText->text, T("167"));
+  ASSERT_TRUE(Tap("Btn_GetHint"));
+  ASSERT_TRUE(DialogShown()) << "a free page asks too";
+  EXPECT_EQ(Body(), Replace(T("103"), "[consume]", "0"));
+  ASSERT_TRUE(Tap("Btn_Yes"));
+  EXPECT_EQ(DataMgr::Gold(), 5);
+  EXPECT_TRUE(TipManager::Instance()->IsUnLock("1_1"));
+  EXPECT_FALSE(book->m_GetHintBtn->activeSelf());
+  EXPECT_TRUE(Shown(book->m_NextBtn.Get()));
+  EXPECT_FALSE(Usable(book->m_NextBtn.Get()));
+  EXPECT_FALSE(Usable(book->m_CloseBtn.Get()));
+  const std::string word = TipManager::Instance()->GetTipWord("1_1");
+  Advance(1.0);
+  EXPECT_GT(book->m_Mask->color.a, 0.1f) << "the cover fades over 1.75 s";
+  Advance(0.85);
+  EXPECT_EQ(book->m_Mask->color.a, 0.0f);
+  EXPECT_TRUE(Usable(book->m_NextBtn.Get())) << "usable again after 1.8 s";
+  EXPECT_TRUE(Usable(book->m_CloseBtn2.Get()));
+  Advance(book->m_PreWordTime * static_cast<double>(word.size()));
+  EXPECT_EQ(book->m_ClueText->text, word);
+}
+
+TEST_F(TipsTest, PagingSkipsRetiredPagesStopsAtOneNotBoughtAndGoesBack) {
+  TipManager::AddUnLockTip("1_1", -1);
+  DataMgr::SaveDo("1_FindKey");  // page 2 retired
+  Window_Tips* book = Book();
+  ASSERT_EQ(Page(book), "1_1");
+  EXPECT_EQ(book->m_Mask->color.a, 0.0f) << "bought earlier: revealed at once";
+  EXPECT_EQ(book->m_ClueText->text, TipManager::Instance()->GetTipWord("1_1"));
+  EXPECT_TRUE(Shown(book->m_NextBtn.Get()));
+  book->Btn_NextPage();
+  EXPECT_EQ(Page(book), "1_3");
+  EXPECT_EQ(book->m_Mask->color.a, 1.0f);
+  EXPECT_EQ(book->m_ClueText->text, "");
+  EXPECT_TRUE(book->m_GetHintBtn->activeSelf());
+  EXPECT_FALSE(Shown(book->m_NextBtn.Get()));
+  EXPECT_TRUE(Shown(book->m_PreBtn.Get()));
+  book->Btn_PrePage();
+  EXPECT_EQ(Page(book), "1_1");
+  EXPECT_FALSE(Shown(book->m_PreBtn.Get()));
+  EXPECT_TRUE(Shown(book->m_NextBtn.Get()));
+  EXPECT_FALSE(book->m_GetHintBtn->activeSelf());
+}
+
+TEST_F(TipsTest, ABoughtLastPageShowsNoNextArrowAndNotEnoughGoldKeepsThePageCovered) {
+  for (const char* key : {"1_EnterStudy", "1_FindKey", "1_LampLit", "1_OpenCellar"}) DataMgr::SaveDo(key);
+  DataMgr::SetGold(3);
+  Window_Tips* book = Book();
+  ASSERT_EQ(Page(book), "1_4");
+  book->Btn_GetHint();
+  Tap("Btn_Yes");
+  EXPECT_FALSE(TipManager::Instance()->IsUnLock("1_4"));
+  EXPECT_EQ(book->m_Mask->color.a, 1.0f);
+  Dialog()->Btn_CWCancel();
+  DataMgr::SetGold(30);
+  book->Btn_GetHint();
+  Tap("Btn_Yes");
+  EXPECT_EQ(DataMgr::Gold(), 10);
+  EXPECT_FALSE(Shown(book->m_NextBtn.Get())) << "the last row";
+}
+
+TEST_F(TipsTest, WithEveryPageRetiredOrNoRowsTheBookOpensEmpty) {
+  struct Case {
+    const char* what;
+    int chapter;
+  };
+  for (const Case& c : {Case{"every page retired", 1}, Case{"a chapter without hint rows", 5}}) {
+    SCOPED_TRACE(c.what);
+    for (const char* key : {"1_EnterStudy", "1_FindKey", "1_LampLit", "1_OpenCellar", "1_Result"}) DataMgr::SaveDo(key);
+    DataMgr::SetNowChapter(c.chapter);
+    Window_Tips* book = Book();
+    ASSERT_NE(book, nullptr);
+    EXPECT_FALSE(book->m_GetHintBtn->activeSelf());
+    EXPECT_FALSE(Shown(book->m_NextBtn.Get()));
+    EXPECT_FALSE(Shown(book->m_PreBtn.Get()));
+    EXPECT_FALSE(book->m_ClueImg->gameObject()->activeSelf());
+    EXPECT_EQ(book->m_ClueText->text, T("TipsEmpty"));
+    book->Btn_NextPage();
+    book->Btn_PrePage();
+    book->Btn_GetHint();
+    EXPECT_FALSE(DialogShown());
+    book->Close();
+  }
+}
+
+}  // namespace
