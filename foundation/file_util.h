@@ -29,8 +29,8 @@ class FileUtil {
   static std::string ReadFile(std::string_view FileName);
   static void DeleteFileByPath(std::string_view path);
   static void DeleteFile(std::string_view FileName);
-  static void WriteFileInProject(std::string_view fielName, std::string_view Text);
-  static std::string ReadFileInProject(std::string_view fielName);
+  static void WriteFileInProject(std::string_view fileName, std::string_view Text);
+  static std::string ReadFileInProject(std::string_view fileName);
   static void DeleteDirectory(std::string_view directoryPath, bool isDeleteRoot);
   static void DeleteDirAllFiles(std::string_view directoryPath, bool isDeleteChildDirectory);
   static void DeleteAllFile(std::string_view folder, bool deleteDir);
@@ -58,8 +58,8 @@ class FileUtil {
   static std::string ReadFile(std::string_view FileName);
   static void DeleteFileByPath(std::string_view path);
   static void DeleteFile(std::string_view FileName);
-  static void WriteFileInProject(std::string_view fielName, std::string_view Text);
-  static std::string ReadFileInProject(std::string_view fielName);
+  static void WriteFileInProject(std::string_view fileName, std::string_view Text);
+  static std::string ReadFileInProject(std::string_view fileName);
   static void DeleteDirectory(std::string_view directoryPath, bool isDeleteRoot);
   static void DeleteDirAllFiles(std::string_view directoryPath, bool isDeleteChildDirectory);
   static void DeleteAllFile(std::string_view folder, bool deleteDir);
