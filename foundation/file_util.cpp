@@ -134,11 +134,11 @@ void FileUtil::DeleteFileByPath(std::string_view path) {
 }
 void FileUtil::DeleteFile(std::string_view FileName) { DeleteFileByPath(PersistentPath(FileName)); }
 
-void FileUtil::WriteFileInProject(std::string_view fielName, std::string_view Text) {
-  WriteFileByPath((fs::current_path() / P(fielName)).string(), Text);
+void FileUtil::WriteFileInProject(std::string_view fileName, std::string_view Text) {
+  WriteFileByPath((fs::current_path() / P(fileName)).string(), Text);
 }
-std::string FileUtil::ReadFileInProject(std::string_view fielName) {
-  return ReadFileByPath((fs::current_path() / P(fielName)).string());
+std::string FileUtil::ReadFileInProject(std::string_view fileName) {
+  return ReadFileByPath((fs::current_path() / P(fileName)).string());
 }
 
 void FileUtil::DeleteDirectory(std::string_view directoryPath, bool isDeleteRoot) {
@@ -222,10 +222,10 @@ std::string FileUtil::ReadFileByPath(std::string_view FilePath) { return Core::R
 std::string FileUtil::ReadFile(std::string_view FileName) { return Core::ReadFile(FileName); }
 void FileUtil::DeleteFileByPath(std::string_view path) { Core::DeleteFileByPath(path); }
 void FileUtil::DeleteFile(std::string_view FileName) { Core::DeleteFile(FileName); }
-void FileUtil::WriteFileInProject(std::string_view fielName, std::string_view Text) {
-  Core::WriteFileInProject(fielName, Text);
+void FileUtil::WriteFileInProject(std::string_view fileName, std::string_view Text) {
+  Core::WriteFileInProject(fileName, Text);
 }
-std::string FileUtil::ReadFileInProject(std::string_view fielName) { return Core::ReadFileInProject(fielName); }
+std::string FileUtil::ReadFileInProject(std::string_view fileName) { return Core::ReadFileInProject(fileName); }
 void FileUtil::DeleteDirectory(std::string_view directoryPath, bool isDeleteRoot) {
   Core::DeleteDirectory(directoryPath, isDeleteRoot);
 }
