@@ -25,6 +25,7 @@
 #include "scenes/mission_manager.h"
 #include "scenes/operation_base.h"
 #include "scenes/window_main.h"
+#include "ui/floating_images.h"
 #include "ui/sound_manager.h"
 #include "ui/ui_root.h"
 
@@ -278,15 +279,7 @@ void PhoneClueWindow::SelectCard(PhoneClue* card) {
 }
 
 engine::Image* PhoneClueWindow::TakeFloatingImage() {
-  while (!m_FloatingImageStack.empty()) {
-    engine::Ref<engine::Image> top = m_FloatingImageStack.back();
-    m_FloatingImageStack.pop_back();
-    if (top) return top.Get();
-  }
-  engine::GameObject* go = engine::GameObject::Create("Floating", gameObject());
-  auto* image = go->AddComponent<engine::Image>();
-  image->raycastTarget = false;
-  return image;
+  return TakePooledImage(m_FloatingImageStack, gameObject());
 }
 
 void PhoneClueWindow::AddCompound(PhoneClue* card) {

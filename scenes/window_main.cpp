@@ -27,6 +27,7 @@
 #include "scenes/bag_compound.h"
 #include "scenes/bag_item.h"
 #include "scenes/window_item_hint.h"
+#include "ui/floating_images.h"
 #include "ui/pop_mgr.h"
 #include "ui/sound_manager.h"
 #include "ui/ui_root.h"
@@ -533,15 +534,7 @@ void Window_Main::OnItemTipBuyAnalysis(const std::string& tipsID, int priceInVir
 // ---- flying icons and the click ring ----
 
 engine::Image* Window_Main::TakeFloatingImage() {
-  while (!m_FloatingImageStack.empty()) {
-    engine::Ref<engine::Image> top = m_FloatingImageStack.back();
-    m_FloatingImageStack.pop_back();
-    if (top) return top.Get();
-  }
-  engine::GameObject* go = engine::GameObject::Create("Floating", gameObject());
-  auto* image = go->AddComponent<engine::Image>();
-  image->raycastTarget = false;
-  return image;
+  return TakePooledImage(m_FloatingImageStack, gameObject());
 }
 
 void Window_Main::ReturnFloatingImage(engine::Image* image) {
