@@ -5,6 +5,7 @@
 // runs the kind's own solve.
 #include <functional>
 
+#include "engine/core/log.h"
 #include "engine/ui/test_driver.h"
 #include "gamedata/data_mgr.h"
 #include "menus/component_skip.h"
@@ -276,6 +277,44 @@ TEST_F(TapSamplesTest, TheSkipPaysFiveGoldAndRunsTheKindsOwnSolve) {
     }
     Restart();
   }
+}
+
+// The sample grid: islands (0,0) 2, (0,1) 1, (1,0) 1, (1,2) 1, (2,1) 1, (2,2) 2.
+TEST_F(TapSamplesTest, BridgesAreReadOnTheGridOnlyAndASolvedBoardTakesNoTaps) {
+  Open("Sample_BridgeGame");
+  ASSERT_FALSE(HasFatalFailure());
+  auto* bridge = As<BridgeGame>();
+  EXPECT_EQ(bridge->m_Key.size(), 6u);
+  Play(G(0, 0, 60, -10));  // just above the top row: off the grid, not read as row 0
+  EXPECT_EQ(bridge->Point(0, 0)->GetCurrentAllLinkNum(), 0);
+  // Two groups with the right counts solve it; the first group alone does not.
+  Play({G(0, 0, 60, 5), G(0, 0, 5, 60), W(0.6f)});
+  EXPECT_FALSE(DataMgr::IsDo("Sample_BridgeGame"));
+  Play({G(2, 1, 60, 5), G(1, 2, 5, 60)});
+  EXPECT_TRUE(bridge->InputLocked());
+  Play(G(0, 1, 5, 60));
+  EXPECT_EQ(bridge->Point(0, 1)->GetCurrentAllLinkNum(), 1) << "no taps while the solve waits";
+  Advance(0.6);
+  EXPECT_TRUE(DataMgr::IsDo("Sample_BridgeGame"));
+  Play(G(0, 1, 5, 60));
+  EXPECT_EQ(bridge->Point(0, 1)->GetCurrentAllLinkNum(), 1) << "none once solved";
+}
+
+TEST_F(TapSamplesTest, IslandsNeedingNoBridgeAreNotTakenAndANeedPastThePicturesIsLogged) {
+  Open("Sample_BridgeGame");
+  ASSERT_FALSE(HasFatalFailure());
+  auto* bridge = As<BridgeGame>();
+  bridge->m_Islands = {{0, 0}, {0, 2}, {2, 2}};
+  bridge->m_Islands[0].MaxBridge = 1;
+  bridge->m_Islands[1].MaxBridge = 0;
+  bridge->m_Islands[2].MaxBridge = 3;
+  engine::LogCapture log;
+  bridge->CloseInit();
+  EXPECT_EQ(bridge->m_Key.size(), 2u) << "only the islands taken";
+  for (const auto* island : bridge->m_Key) EXPECT_GE(island->MaxBridge, 1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "MaxBridge 3 past m_IslandSpr"));
+  EXPECT_EQ(bridge->m_Imgs.size(), 9u) << "the board was built once more, not twice";
+  EXPECT_EQ(At("Points")->children().size(), 9u);
 }
 
 }  // namespace
