@@ -1,5 +1,6 @@
 #include "puzzles/locks/lock_round_box.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -113,7 +114,7 @@ void LockRoundBox::Btn_IronBar(int index) {
     }
   }
   MoveBar(b);
-  if (DeepIndex.empty()) return;
+  if (DeepIndex.empty() || CirInfos.empty()) return;
   for (int depth : DeepIndex)
     if (depth != static_cast<int>(CirInfos.size())) return;
   DeferSolve(0.4f, Blocker::UI, [this] { LockOpen(); });

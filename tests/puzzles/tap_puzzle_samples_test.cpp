@@ -71,6 +71,11 @@ class TapSamplesTest : public GameFixture {
     world_.reset();
     testing_support::ResetGameStatics();
   }
+  // The sample open, with what its row puts in the bag.
+  void OpenWith(const std::string& name, const std::vector<Input>& setup) {
+    Open(name);
+    if (!HasFatalFailure()) Play(setup);
+  }
   LockBase* lock() { return sandbox->lock(); }
   engine::GameObject* At(const std::string& path) { return lock()->gameObject()->FindPath(path); }
   engine::UiTestDriver Driver() { return engine::UiTestDriver(world()); }
@@ -98,8 +103,9 @@ class TapSamplesTest : public GameFixture {
         BagItem* slot = Slot(in.what);
         ASSERT_NE(slot, nullptr) << in.what << " is not in the bag";
         // A second tap on the selected item would put it back down.
-        if (!Window_Main::GetWindow()->IsSelect(in.what))
+        if (!Window_Main::GetWindow()->IsSelect(in.what)) {
           ASSERT_TRUE(Driver().TapOn(slot->m_Trigger->gameObject())) << in.what;
+        }
         ASSERT_TRUE(Window_Main::GetWindow()->IsSelect(in.what)) << in.what << " selected by its slot";
         break;
       }
@@ -208,9 +214,8 @@ TEST_F(TapSamplesTest, EachSampleRefusesAWrongInputSolvesAndStaysSolvedInAFreshG
   for (const Row& row : Rows()) {
     const std::string name = std::string("Sample_") + row.kind;
     SCOPED_TRACE(name);
-    Open(name);
+    OpenWith(name, row.setup);
     if (HasFatalFailure()) return;
-    Play(row.setup);
     Play(row.wrong);
     if (HasFatalFailure()) return;
     Advance(1.0);
@@ -237,9 +242,8 @@ TEST_F(TapSamplesTest, TheSkipPaysFiveGoldAndRunsTheKindsOwnSolve) {
   for (const Row& row : Rows()) {
     const std::string name = std::string("Sample_") + row.kind;
     SCOPED_TRACE(name);
-    Open(name);
+    OpenWith(name, row.setup);
     if (HasFatalFailure()) return;
-    Play(row.setup);
     DataMgr::SetGold(5);
     ASSERT_TRUE(Driver().TapOn(At("SkipButton")));
     ASSERT_TRUE(Driver().TapOn("Btn_Yes"));
