@@ -99,6 +99,15 @@ void CameraGameDrag::OnEndDrag(engine::PointerEventData& /*e*/) {}
 
 // ---- CameraGame ----
 
+namespace {
+engine::Vector3 AnchoredOf(const engine::RectTransform* t) {
+  return t ? engine::Vector3(t->anchoredPosition()) : engine::Vector3();
+}
+void SetAnchored(engine::RectTransform* t, engine::Vector3 p) {
+  if (t) t->SetAnchoredPosition({p.x, p.y});
+}
+}  // namespace
+
 CameraGameDrag2* CameraGame::Slider(const engine::Ref<engine::Image>& handle) const {
   return handle ? handle->GetComponent<CameraGameDrag2>() : nullptr;
 }
@@ -167,10 +176,11 @@ void CameraGame::CloseInit() {
   // The places the restart returns to, taken once.
   if (!recorded_) {
     recorded_ = true;
-    if (m_SaturationTrigger) m_SaturationInitPos = m_SaturationTrigger->gameObject()->transform()->position();
-    if (m_BlurTrigger) m_BlurInitPos = m_BlurTrigger->gameObject()->transform()->position();
-    if (sat && sat->m_MainRectTrans) saturationMainPos_ = sat->m_MainRectTrans->position();
-    if (blur && blur->m_MainRectTrans) blurMainPos_ = blur->m_MainRectTrans->position();
+    // In the handles' own parents: a pop-up still scaling in has no settled world places.
+    if (sat) m_SaturationInitPos = AnchoredOf(sat->m_trans());
+    if (blur) m_BlurInitPos = AnchoredOf(blur->m_trans());
+    if (sat) saturationMainPos_ = AnchoredOf(sat->m_MainRectTrans.Get());
+    if (blur) blurMainPos_ = AnchoredOf(blur->m_MainRectTrans.Get());
   }
 }
 
@@ -204,13 +214,15 @@ void CameraGame::ReStart() {
   m_Blur = m_InitBlur;
   m_Saturation = m_InitSaturation;
   RefreMat();
-  if (m_SaturationTrigger) m_SaturationTrigger->gameObject()->transform()->SetPosition(m_SaturationInitPos);
-  if (m_BlurTrigger) m_BlurTrigger->gameObject()->transform()->SetPosition(m_BlurInitPos);
   // The followers go back with their handles.
-  CameraGameDrag2* sat = Slider(m_SaturationTrigger);
-  CameraGameDrag2* blur = Slider(m_BlurTrigger);
-  if (sat && sat->m_MainRectTrans) sat->m_MainRectTrans->SetPosition(saturationMainPos_);
-  if (blur && blur->m_MainRectTrans) blur->m_MainRectTrans->SetPosition(blurMainPos_);
+  if (CameraGameDrag2* sat = Slider(m_SaturationTrigger)) {
+    SetAnchored(sat->m_trans(), m_SaturationInitPos);
+    SetAnchored(sat->m_MainRectTrans.Get(), saturationMainPos_);
+  }
+  if (CameraGameDrag2* blur = Slider(m_BlurTrigger)) {
+    SetAnchored(blur->m_trans(), m_BlurInitPos);
+    SetAnchored(blur->m_MainRectTrans.Get(), blurMainPos_);
+  }
 }
 
 void CameraGame::Btn_ReStart() {

@@ -100,6 +100,7 @@ class CameraGame : public LockBase {
   engine::Vector2 m_ClampSatura;
   engine::Vector2 m_ClampBlur;
   std::string m_EndChatID;
+  // The handles' places recorded at the first build (anchored, in their own parents).
   engine::Vector3 m_SaturationInitPos;
   engine::Vector3 m_BlurInitPos;
 

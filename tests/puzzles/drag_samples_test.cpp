@@ -15,46 +15,12 @@
 #include "puzzles/locks/lock_activate_game.h"
 #include "puzzles/locks/lock_video_jigsaw.h"
 #include "puzzles/locks/tape_case_game.h"
-#include "ui/ui_root.h"
 
 namespace {
 
 using engine::Vector2;
 
-Vector2 Polar(float radius, float degrees) {
-  const float r = degrees / 57.29578f;
-  return {radius * std::cos(r), radius * std::sin(r)};
-}
-
-class DragSamplesTest : public puzzles_testing::DragSandbox {
- protected:
-  // A drag through local points of `space`: pressed at the first, released at the last.
-  void Path(const std::string& space, const std::vector<Vector2>& points) {
-    std::vector<Vector2> screen;
-    for (size_t i = 1; i < points.size(); ++i) screen.push_back(Screen(space, points[i]));
-    DragScreen(Screen(space, points.front()), screen);
-  }
-  void Tap(const std::string& path) { ASSERT_TRUE(engine::UiTestDriver(world()).TapOn(Find(path))) << path; }
-  float Z(const std::string& path) { return drag_z(Find(path)); }
-  static float drag_z(engine::GameObject* go) {
-    float z = std::fmod(go->transform()->localEulerAngles().z, 360.0f);
-    return z < 0 ? z + 360 : z;
-  }
-  bool UITouchBlocked() {
-    engine::GameObject* blocker = UIRoot::Instance()->m_UITouchGo.Get();
-    return blocker && blocker->activeSelf();
-  }
-
-  // The clock's hands, its minute at 9 and its hour at `hourDegrees` (pointer angle).
-  void ClockHour(float fromDegrees, float toDegrees) {
-    Path("Dial", {Polar(50, fromDegrees), Polar(80, (fromDegrees + toDegrees) / 2), Polar(80, toDegrees)});
-  }
-  // A limb of a figure turned so that it points at `toDegrees` about its joint.
-  void Limb(const std::string& figure, Vector2 joint, float fromDegrees, float toDegrees) {
-    Path(figure, {joint + Polar(60, fromDegrees), joint + Polar(60, (fromDegrees + toDegrees) / 2),
-                  joint + Polar(60, toDegrees)});
-  }
-};
+using DragSamplesTest = puzzles_testing::DragSandbox;
 
 struct Row {
   const char* name;

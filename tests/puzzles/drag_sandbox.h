@@ -1,6 +1,7 @@
 #pragma once
 // A sample lock opened in the sandbox of a started game, worked by drags at points of its own
 // rectangles, the way a finger would.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "puzzles/lock_base.h"
 #include "puzzles/lock_sandbox.h"
 #include "support/game_fixture.h"
+#include "ui/ui_root.h"
 
 namespace puzzles_testing {
 
@@ -90,6 +92,37 @@ class DragSandbox : public ui_testing::GameFixture {
     const std::string parent = path.find('/') == std::string::npos ? "" : path.substr(0, path.rfind('/'));
     const engine::Vector2 at = rt->anchoredPosition();
     Drag(parent, at, at + by, steps);
+  }
+
+  // A drag through local points of `space`: pressed at the first, released at the last.
+  void Path(const std::string& space, const std::vector<engine::Vector2>& points) {
+    std::vector<engine::Vector2> screen;
+    for (size_t i = 1; i < points.size(); ++i) screen.push_back(Screen(space, points[i]));
+    DragScreen(Screen(space, points.front()), screen);
+  }
+  void Tap(const std::string& path) { ASSERT_TRUE(engine::UiTestDriver(world()).TapOn(Find(path))) << path; }
+  // The z angle of `path`, 0 to 360.
+  float Z(const std::string& path) {
+    float z = std::fmod(Find(path)->transform()->localEulerAngles().z, 360.0f);
+    return z < 0 ? z + 360 : z;
+  }
+  bool UITouchBlocked() {
+    engine::GameObject* blocker = UIRoot::Instance()->m_UITouchGo.Get();
+    return blocker && blocker->activeSelf();
+  }
+  static engine::Vector2 Polar(float radius, float degrees) {
+    const float r = degrees / 57.29578f;
+    return {radius * std::cos(r), radius * std::sin(r)};
+  }
+
+  // The clock sample's hour hand, pressed pointing at `fromDegrees`, dragged to `toDegrees`.
+  void ClockHour(float fromDegrees, float toDegrees) {
+    Path("Dial", {Polar(50, fromDegrees), Polar(80, (fromDegrees + toDegrees) / 2), Polar(80, toDegrees)});
+  }
+  // A limb of a figure sample turned about its joint from one direction to another.
+  void Limb(const std::string& figure, engine::Vector2 joint, float fromDegrees, float toDegrees) {
+    Path(figure, {joint + Polar(60, fromDegrees), joint + Polar(60, (fromDegrees + toDegrees) / 2),
+                  joint + Polar(60, toDegrees)});
   }
 
   std::unique_ptr<LockSandbox> sandbox;
