@@ -3,7 +3,7 @@
 #include "engine/media/animation_curve_codec.h"
 #include "foundation/log.h"
 #include "gamedata/data_mgr.h"
-#include "puzzles/locks/drag_math.h"
+#include "puzzles/locks/drag_support.h"
 #include "ui/sound_manager.h"
 
 // ---- CameraGameDrag2 ----

@@ -4,7 +4,7 @@
 
 #include "foundation/log.h"
 #include "gamedata/data_mgr.h"
-#include "puzzles/locks/drag_math.h"
+#include "puzzles/locks/drag_support.h"
 
 // ---- ClockDrag ----
 

@@ -5,7 +5,7 @@
 
 #include "engine/tween/shortcuts.h"
 #include "foundation/log.h"
-#include "puzzles/locks/drag_math.h"
+#include "puzzles/locks/drag_support.h"
 
 float FigureKey::Limb(int i) const {
   switch (i) {

@@ -5,18 +5,10 @@
 #include "engine/tween/shortcuts.h"
 #include "foundation/log.h"
 #include "gamedata/extension.h"
+#include "puzzles/locks/drag_support.h"
 #include "scenes/operation_base.h"
 #include "ui/pop_mgr.h"
 #include "ui/sound_manager.h"
-#include "ui/ui_root.h"
-
-namespace {
-engine::Camera* InterfaceCamera() {
-  UIRoot* root = UIRoot::Instance();
-  engine::Canvas* canvas = root ? root->m_Canvas.Get() : nullptr;
-  return canvas ? canvas->worldCamera.Get() : nullptr;
-}
-}  // namespace
 
 engine::RectTransform* LockActivateGame::Token(size_t j) const {
   engine::Image* t = j < m_Triggers.size() ? m_Triggers[j].Get() : nullptr;
@@ -68,7 +60,7 @@ void LockActivateGame::CloseInit() {
   CheckArrays();
   if (m_Key.empty()) ReportFault("no lamps");
   NewMap();
-  m_Camera = InterfaceCamera();
+  m_Camera = drag_math::InterfaceCamera();
   m_RectTrans = engine::RectTransform::Of(gameObject());
   m_TriggerInfo = TriggerInfo();
   // The tray places are the tokens' places when the lock first builds.
@@ -86,10 +78,7 @@ void LockActivateGame::CloseInit() {
       ReportFault("token " + std::to_string(j) + " has no DragBtn");
       continue;
     }
-    bool wired = false;
-    for (const auto& w : wired_) wired = wired || w == drag;
-    if (wired) continue;
-    wired_.push_back(engine::Ref<DragBtn>(drag));
+    if (!drag_math::FirstWiring(wired_, drag)) continue;
     const int token = static_cast<int>(j);
     drag->OnBeginDragEvent.AddListener(self, [self, token](engine::Vector2 p) {
       if (self) self->BeginTrigger(token, p);

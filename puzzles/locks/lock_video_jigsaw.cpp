@@ -4,6 +4,7 @@
 
 #include "engine/tween/shortcuts.h"
 #include "foundation/log.h"
+#include "puzzles/locks/drag_support.h"
 
 // ---- PushPullRod ----
 
@@ -100,10 +101,7 @@ void LockVideoJigsaw::CloseInit() {
       ReportFault("rod " + std::to_string(r) + " has no PushPullRod");
       continue;
     }
-    bool wired = false;
-    for (const auto& w : wired_) wired = wired || w == rod;
-    if (wired) continue;
-    wired_.push_back(engine::Ref<PushPullRod>(rod));
+    if (!drag_math::FirstWiring(wired_, rod)) continue;
     const int index = static_cast<int>(r);
     rod->OnPushPullEvent.AddListener(self, [self, index](float v) {
       if (self) self->Btn_PullPush(index, v);

@@ -5,8 +5,8 @@
 #include "engine/tween/shortcuts.h"
 #include "foundation/log.h"
 #include "gamedata/data_mgr.h"
+#include "puzzles/locks/drag_support.h"
 #include "ui/sound_manager.h"
-#include "ui/ui_root.h"
 
 // ---- TapeCaseGame ----
 
@@ -65,10 +65,7 @@ void TapeCaseGame::CloseInit() {
   ReStart();
   engine::Ref<TapeCaseGame> self(this);
   for (TapeCaseGameBtn* piece : Pieces()) {
-    bool wired = false;
-    for (const auto& w : wired_) wired = wired || w == piece;
-    if (wired) continue;
-    wired_.push_back(engine::Ref<TapeCaseGameBtn>(piece));
+    if (!drag_math::FirstWiring(wired_, piece)) continue;
     piece->OnEndDragEvent.AddListener(self, [self] {
       if (self) self->CheckVictory();
     });
@@ -97,9 +94,7 @@ void TapeCaseGameBtn::Awake() {
   m_MoveTrans = engine::RectTransform::Of(gameObject());
   if (m_TapeCaseGame) m_MoveDis = m_TapeCaseGame->m_MoveDis;
   myImage = gameObject()->GetComponent<engine::Image>();
-  UIRoot* root = UIRoot::Instance();
-  engine::Canvas* canvas = root ? root->m_Canvas.Get() : nullptr;
-  m_Camera = canvas ? canvas->worldCamera.Get() : nullptr;
+  m_Camera = drag_math::InterfaceCamera();
   if (engine::GameObject* parent = gameObject()->parent()) m_Parent = engine::RectTransform::Of(parent);
   m_MoveDir = {};
   m_InitPos = m_MoveTrans->anchoredPosition();
