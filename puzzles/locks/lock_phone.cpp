@@ -1,0 +1,390 @@
+#include "puzzles/locks/lock_phone.h"
+
+#include "foundation/log.h"
+#include "gamedata/extension.h"
+#include "gamedata/game_data_manager.h"
+#include "gamedata/language_manager.h"
+#include "puzzles/locks/lock_kit.h"
+#include "scenes/operation_base.h"
+#include "scenes/window_main.h"
+
+using lock_kit::At;
+
+namespace {
+
+const engine::Color kBlack(0, 0, 0, 1);
+
+bool AllDone(const std::vector<std::string>& keys) {
+  for (const std::string& key : keys)
+    if (!GameDataManager::GetOpreationData(key)) return false;
+  return true;
+}
+
+// The phones' solve: the limited item leaves the bag once its keys are done, and the scene
+// operations of the lock complete.
+void PhoneSolveSteps(LockBase& lock, const std::vector<std::string>& preOps, const std::string& item,
+                     const std::vector<engine::Ref<OperationBase>>& openOps) {
+  if (AllDone(preOps) && !item.empty())
+    if (Window_Main* main = lock.Bag()) main->DeleteItem(item);
+  for (const auto& op : openOps)
+    if (OperationBase* o = op.Get()) o->CompleteTween(nullptr);
+}
+
+// Slot `index` back to empty.
+void EmptySlot(std::vector<int>& typed, const std::vector<engine::Ref<engine::Text>>& texts, int index) {
+  if (index >= 0 && static_cast<size_t>(index) < typed.size()) typed[static_cast<size_t>(index)] = -1;
+  lock_kit::SetText(texts, index, "");
+}
+
+// The confirm keys' two labels.
+void ConfirmTexts(const std::vector<engine::Ref<engine::Text>>& texts) {
+  if (engine::Text* t = At(texts, 0)) Extension::SetText(t, TextID::BtnYes);
+  if (engine::Text* t = At(texts, 1)) Extension::SetText(t, "161");
+}
+
+// The triggers as digit keys, then the named keys at the end (last first in `tail`).
+void CheckPad(LockBase& lock, size_t triggers, size_t tail, size_t keyLength, size_t slots) {
+  if (triggers < tail + 1) lock.ReportFault("fewer triggers than the pad's keys");
+  if (keyLength == 0) lock.ReportFault("an empty m_Key");
+  if (slots < keyLength) lock.ReportFault("fewer slots than m_Key");
+}
+
+}  // namespace
+
+// ---- LockPhone ----
+
+void LockPhone::CheckArrays() { CheckPad(*this, m_Triggers.size(), 1, m_Key.size(), m_Texts.size()); }
+
+bool LockPhone::Waiting() const { return !m_NeedOp.empty() && !IsDo(m_NeedOp); }
+
+void LockPhone::CloseInit() {
+  CheckArrays();
+  m_MyKey.assign(m_Key.size(), -1);
+  CurrentIndex = 0;
+  const int keys = static_cast<int>(m_Triggers.size());
+  for (int i = 0; i + 1 < keys; ++i) WireTrigger(i, [this, i] { Btn_TriggerClick(i); });
+  if (keys > 0) WireTrigger(keys - 1, [this] { PasswordBackSpace(); });
+}
+
+void LockPhone::Btn_TriggerClick(int index) {
+  if (Waiting()) {
+    StartChat(m_ChatID, nullptr, true);
+    return;
+  }
+  PlaySound(m_BtnSound);
+  if (!InRange(CurrentIndex, m_MyKey.size(), "m_Key")) return;
+  m_MyKey[static_cast<size_t>(CurrentIndex)] = index;
+  lock_kit::SetText(m_Texts, CurrentIndex, std::to_string(index));
+  if (CurrentIndex + 1 < static_cast<int>(m_Key.size())) {
+    ++CurrentIndex;
+    return;
+  }
+  if (m_MyKey == m_Key) {
+    // Latched: the keys do nothing until the sequence has run.
+    DeferSolve(0.5f, Blocker::None, [this] { LockOpen(); });
+    return;
+  }
+  SetTriggersRaycast(false);
+  if (IsChangeColor) lock_kit::SetTextColor(m_Texts, m_ChangeColor);
+  HoldBlocker(Blocker::UI);
+  After(m_WaitTime, [this] {
+    CurrentIndex = 0;
+    m_MyKey.assign(m_Key.size(), -1);
+    lock_kit::ClearTexts(m_Texts, kBlack);
+    // A skip during the wait leaves the keys of the solved look dead.
+    if (!m_LockOpend) SetTriggersRaycast(true);
+    ReleaseBlocker(Blocker::UI);
+  });
+}
+
+void LockPhone::PasswordBackSpace() {
+  if (Waiting()) return;
+  PlaySound(m_BtnSound);
+  const int length = static_cast<int>(m_Key.size());
+  if (length < 1) return;
+  CurrentIndex = CurrentIndex > 0 ? (CurrentIndex - 1) % length : 0;
+  EmptySlot(m_MyKey, m_Texts, CurrentIndex);
+}
+
+void LockPhone::LockOpen() {
+  PhoneSolveSteps(*this, m_DeleteItemPreOp, m_LimitDeleteItem, m_OpenOps);
+  LockBase::LockOpen();
+}
+
+void LockArtRoomHiddenDoor::Btn_TriggerClick(int index) {
+  for (const std::string& key : m_PreOp)
+    if (!IsDo(key)) {
+      StartChat(m_ChatID, nullptr, true);
+      return;
+    }
+  LockPhone::Btn_TriggerClick(index);
+}
+
+// ---- LockPhone2 ----
+
+void LockPhone2::CheckArrays() { CheckPad(*this, m_Triggers.size(), 2, m_Key.size(), m_Texts.size()); }
+
+bool LockPhone2::Waiting() const { return !m_NeedOp.empty() && !IsDo(m_NeedOp); }
+
+void LockPhone2::Open() {
+  ConfirmTexts(m_BtnText);
+  LockBase::Open();
+}
+
+void LockPhone2::CloseInit() {
+  CheckArrays();
+  m_MyKey.assign(m_Key.size(), -1);
+  CurrentIndex = 0;
+  if (engine::Text* first = At(m_Texts, 0)) m_OriginColor = first->color;
+  const int keys = static_cast<int>(m_Triggers.size());
+  for (int i = 0; i + 2 < keys; ++i) WireTrigger(i, [this, i] { Btn_TriggerClick(i); });
+  if (keys > 1) WireTrigger(keys - 2, [this] { Btn_Confirm(); });
+  if (keys > 0) WireTrigger(keys - 1, [this] { PasswordBackSpace(); });
+}
+
+void LockPhone2::Btn_TriggerClick(int index) {
+  if (Waiting()) {
+    StartChat(m_ChatID, nullptr, true);
+    return;
+  }
+  PlaySound(m_BtnSound);
+  if (CurrentIndex < 0 || CurrentIndex >= static_cast<int>(m_MyKey.size())) return;
+  m_MyKey[static_cast<size_t>(CurrentIndex)] = index;
+  lock_kit::SetText(m_Texts, CurrentIndex, std::to_string(index));
+  ++CurrentIndex;
+}
+
+void LockPhone2::PasswordBackSpace() {
+  if (Waiting()) return;
+  PlaySound(m_BtnSound);
+  const int length = static_cast<int>(m_Key.size());
+  if (length < 1) return;
+  CurrentIndex = CurrentIndex > 0 ? (CurrentIndex - 1) % length : 0;
+  EmptySlot(m_MyKey, m_Texts, CurrentIndex);
+}
+
+void LockPhone2::Btn_Confirm() {
+  if (Waiting()) return;
+  PlaySound(m_BtnSound);
+  const bool full = CurrentIndex >= static_cast<int>(m_Key.size()) && !m_Key.empty();
+  if (full && m_MyKey == m_Key) {
+    Latch();
+    LockOpen();
+    return;
+  }
+  // Fewer than four digits keep what was typed; the next digits overwrite it from slot 0.
+  if (full) {
+    m_MyKey.assign(m_Key.size(), -1);
+    CurrentIndex = 0;
+  }
+  if (!IsChangeColor) {
+    lock_kit::ClearTexts(m_Texts, m_OriginColor);
+    CurrentIndex = 0;
+    return;
+  }
+  SetTriggersRaycast(false);
+  lock_kit::SetTextColor(m_Texts, m_ChangeColor);
+  After(1.0f, [this] {
+    CurrentIndex = 0;
+    m_MyKey.assign(m_Key.size(), -1);
+    lock_kit::ClearTexts(m_Texts, m_OriginColor);
+    if (!m_LockOpend) SetTriggersRaycast(true);
+  });
+}
+
+void LockPhone2::LockOpen() {
+  PhoneSolveSteps(*this, m_DeleteItemPreOp, m_LimitDeleteItem, m_OpenOps);
+  LockBase::LockOpen();
+}
+
+// ---- LockComputer and LockDocument ----
+
+void LockComputer::CheckArrays() { CheckPad(*this, m_Triggers.size(), 2, m_Key.size(), m_Texts.size()); }
+
+void LockComputer::ButtonTexts() { ConfirmTexts(m_BtnText); }
+
+void LockComputer::Open() {
+  ButtonTexts();
+  LockBase::Open();
+}
+
+void LockComputer::CloseInit() {
+  CheckArrays();
+  m_MyKey.assign(m_Key.size(), -1);
+  CurrentIndex = 0;
+  ButtonTexts();
+  const int keys = static_cast<int>(m_Triggers.size());
+  for (int i = 0; i + 2 < keys; ++i) WireTrigger(i, [this, i] { Btn_TriggerClick(i); });
+  if (keys > 1) WireTrigger(keys - 2, [this] { Btn_Confirm(); });
+  if (keys > 0) WireTrigger(keys - 1, [this] { PasswordBackSpace(); });
+}
+
+void LockComputer::Btn_TriggerClick(int index) {
+  PlaySound("sound_153");
+  // A fifth digit is ignored.
+  if (CurrentIndex < 0 || CurrentIndex >= static_cast<int>(m_MyKey.size())) return;
+  m_MyKey[static_cast<size_t>(CurrentIndex)] = index;
+  lock_kit::SetText(m_Texts, CurrentIndex, Shown(index));
+  ++CurrentIndex;
+}
+
+void LockComputer::PasswordBackSpace() {
+  PlaySound("sound_153");
+  const int length = static_cast<int>(m_Key.size());
+  if (CurrentIndex <= 0 || length < 1) return;
+  EmptySlot(m_MyKey, m_Texts, CurrentIndex - 1);
+  CurrentIndex = (CurrentIndex - 1) % length;
+}
+
+void LockComputer::Btn_Confirm() {
+  PlaySound("sound_153");
+  const bool full = CurrentIndex >= static_cast<int>(m_Key.size()) && !m_Key.empty();
+  if (full && m_MyKey == m_Key) {
+    Latch();
+    LockOpen();
+    return;
+  }
+  if (full) m_MyKey.assign(m_Key.size(), -1);
+  for (int i = 0; i < static_cast<int>(m_Texts.size()); ++i) lock_kit::SetText(m_Texts, i, "");
+  CurrentIndex = 0;
+}
+
+std::string LockDocument::Shown(int) const { return "●"; }
+
+void LockDocument::Close() {
+  if (engine::GameObject* box = m_PasswordBox.Get()) box->SetActive(false);
+  LockComputer::Close();
+}
+
+// ---- LockTextWithConfirm ----
+
+void LockTextWithConfirm::CheckArrays() {
+  if (m_Triggers.size() < 2) ReportFault("fewer triggers than a symbol and the confirm key");
+  if (m_Key.empty()) ReportFault("an empty m_Key");
+}
+
+void LockTextWithConfirm::CloseInit() {
+  CheckArrays();
+  m_MyKey.assign(m_Key.size(), -1);
+  CurrentIndex = 0;
+  if (engine::Text* t = m_BtnText.Get()) Extension::SetText(t, TextID::BtnYes);
+  const int keys = static_cast<int>(m_Triggers.size());
+  for (int i = 0; i + 1 < keys; ++i) WireTrigger(i, [this, i] { Btn_TriggerClick(i); });
+  if (keys > 0) WireTrigger(keys - 1, [this] { Btn_Confirm(); });
+}
+
+void LockTextWithConfirm::Btn_TriggerClick(int index) {
+  PlaySound("sound_153");
+  if (CurrentIndex < 0 || CurrentIndex >= static_cast<int>(m_MyKey.size())) return;
+  m_MyKey[static_cast<size_t>(CurrentIndex)] = index;
+  ++CurrentIndex;
+}
+
+void LockTextWithConfirm::PasswordBackSpace() {
+  const int length = static_cast<int>(m_Key.size());
+  if (CurrentIndex <= 0 || length < 1) return;
+  m_MyKey[static_cast<size_t>(CurrentIndex - 1)] = -1;
+  CurrentIndex = (CurrentIndex - 1) % length;
+}
+
+void LockTextWithConfirm::Btn_Confirm() {
+  PlaySound("sound_153");
+  const bool full = CurrentIndex >= static_cast<int>(m_Key.size()) && !m_Key.empty();
+  if (full && m_MyKey == m_Key) {
+    Latch();
+    LockOpen();
+    return;
+  }
+  if (full) m_MyKey.assign(m_Key.size(), -1);
+  CurrentIndex = 0;
+}
+
+// ---- LockBookStoreComputer ----
+
+void LockBookStoreComputer::CheckArrays() {
+  if (m_Key.empty()) ReportFault("an empty m_Key");
+  if (m_Texts.size() < m_Key.size()) ReportFault("fewer slots than m_Key");
+  if (m_SelectWord.size() < m_Triggers.size()) ReportFault("m_SelectWord shorter than the keys");
+}
+
+void LockBookStoreComputer::CloseInit() {
+  CheckArrays();
+  m_MyKey.assign(m_Key.size(), -1);
+  CurrentIndex = 0;
+  // A different letter on every key; keys past the letters get none and do nothing.
+  std::vector<int> pool = m_SelectWord;
+  letters_.assign(m_Triggers.size(), -1);
+  for (size_t i = 0; i < m_Triggers.size() && !pool.empty(); ++i) {
+    const int r = lock_kit::Draw(static_cast<int>(pool.size()));
+    letters_[i] = pool[static_cast<size_t>(r)];
+    pool.erase(pool.begin() + r);
+    const std::string letter = lock_kit::Utf8(letters_[i]);
+    lock_kit::SetText(m_ButtonTexts, static_cast<int>(i), letter);
+    Log::i("这个按键变成了" + letter);
+  }
+  for (int i = 0; i < static_cast<int>(m_Triggers.size()); ++i)
+    WireTrigger(i, [this, i] {
+      const int letter = letters_[static_cast<size_t>(i)];
+      if (letter >= 0) Btn_TriggerClick(letter);
+    });
+}
+
+bool LockBookStoreComputer::Gated() {
+  // An empty key or chat id is no gate.
+  const auto gate = [this](const std::string& pre, const std::string& chat, bool log) {
+    if (pre.empty() || IsDo(pre)) return false;
+    if (log) Log::i(name() + " 还没有完成:" + pre);
+    StartChat(chat, nullptr, true);
+    return true;
+  };
+  if (gate(m_Pre1, m_Chat1, true) || gate(m_Pre2, m_Chat2, true)) return true;
+  if (!m_Chat3.empty() && !IsDo("WatchChat" + m_Chat3)) {
+    Log::i(name() + " 先看对话:" + m_Chat3);
+    StartChat(m_Chat3, nullptr, true);
+    return true;
+  }
+  return gate(m_Pre3, m_Chat4, false);
+}
+
+void LockBookStoreComputer::Btn_TriggerClick(int index) {
+  if (Gated()) return;
+  PlaySound(m_BtnSound);
+  if (!InRange(CurrentIndex, m_MyKey.size(), "m_Key")) return;
+  m_MyKey[static_cast<size_t>(CurrentIndex)] = index;
+  lock_kit::SetText(m_Texts, CurrentIndex, lock_kit::Utf8(index));
+  if (CurrentIndex + 1 < static_cast<int>(m_Key.size())) {
+    CurrentIndex = (CurrentIndex + 1) % static_cast<int>(m_Key.size());
+    return;
+  }
+  if (m_MyKey == m_Key) {
+    DeferSolve(0.5f, Blocker::None, [this] { LockOpen(); });
+    return;
+  }
+  SetTriggersRaycast(false);
+  if (IsChangeColor) lock_kit::SetTextColor(m_Texts, m_ChangeColor);
+  After(m_WaitTime, [this] {
+    CurrentIndex = 0;
+    m_MyKey.assign(m_Key.size(), -1);
+    lock_kit::ClearTexts(m_Texts, kBlack);
+    if (!m_LockOpend) SetTriggersRaycast(true);
+  });
+}
+
+QUORVAN_COMPONENT(LockPhone, LockBase, FIELD(m_Key), FIELD(m_Texts), FIELD(m_MyKey), FIELD(CurrentIndex),
+                  FIELD(m_WaitTime), FIELD(IsChangeColor), FIELD(m_ChangeColor), FIELD(m_NeedOp), FIELD(m_ChatID),
+                  FIELD(m_OpenOps), FIELD(m_DeleteItemPreOp), FIELD(m_LimitDeleteItem), FIELD(m_BtnSound),
+                  METHOD(PasswordBackSpace));
+QUORVAN_COMPONENT(LockArtRoomHiddenDoor, LockPhone, FIELD(m_PreOp));
+QUORVAN_COMPONENT(LockPhone2, LockBase, FIELD(m_Key), FIELD(m_Texts), FIELD(m_MyKey), FIELD(CurrentIndex),
+                  FIELD(IsChangeColor), FIELD(m_ChangeColor), FIELD(m_OriginColor), FIELD(m_NeedOp),
+                  FIELD(m_ChatID), FIELD(m_BtnText), FIELD(m_OpenOps), FIELD(m_DeleteItemPreOp),
+                  FIELD(m_LimitDeleteItem), FIELD(m_BtnSound), METHOD(PasswordBackSpace), METHOD(Btn_Confirm));
+QUORVAN_COMPONENT(LockComputer, LockBase, FIELD(m_Key), FIELD(m_Texts), FIELD(m_MyKey), FIELD(CurrentIndex),
+                  FIELD(m_BtnText), METHOD(PasswordBackSpace), METHOD(Btn_Confirm));
+QUORVAN_COMPONENT(LockDocument, LockComputer, FIELD(m_PasswordBox));
+QUORVAN_COMPONENT(LockTextWithConfirm, LockBase, FIELD(m_Key), FIELD(m_MyKey), FIELD(CurrentIndex), FIELD(m_BtnText),
+                  METHOD(PasswordBackSpace), METHOD(Btn_Confirm));
+QUORVAN_COMPONENT(LockBookStoreComputer, LockBase, FIELD(m_SelectWord), FIELD(m_Key), FIELD(m_Texts),
+                  FIELD(m_ButtonTexts), FIELD(m_MyKey), FIELD(CurrentIndex), FIELD(m_WaitTime),
+                  FIELD(IsChangeColor), FIELD(m_ChangeColor), FIELD(m_Pre1), FIELD(m_Pre2), FIELD(m_Pre3),
+                  FIELD(m_Chat1), FIELD(m_Chat2), FIELD(m_Chat3), FIELD(m_Chat4), FIELD(m_BtnSound));
