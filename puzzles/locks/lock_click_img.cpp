@@ -51,7 +51,12 @@ void LockClickImg::Btn_TriggerClick(int index) {
     LockOpen();
     return;
   }
-  for (const auto& marker : m_TriggerImgs) Tint(marker.Get(), engine::Color(1, 0, 0, 1), 0.5f);
+  // The last pick's fade gives way to the flash.
+  for (const auto& marker : m_TriggerImgs)
+    if (marker) {
+      engine::Tweens::Complete(engine::TweenTarget(marker.Get()));
+      Tint(marker.Get(), engine::Color(1, 0, 0, 1), 0.5f);
+    }
   lock_kit::SetButtons(m_Triggers, false);
   After(0.5f, [this] {
     for (const auto& marker : m_TriggerImgs)
