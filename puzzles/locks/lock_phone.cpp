@@ -324,8 +324,8 @@ void LockBookStoreComputer::CloseInit() {
   }
   for (int i = 0; i < static_cast<int>(m_Triggers.size()); ++i)
     WireTrigger(i, [this, i] {
-      const int letter = letters_[static_cast<size_t>(i)];
-      if (letter >= 0) Btn_TriggerClick(letter);
+      if (static_cast<size_t>(i) < letters_.size() && letters_[static_cast<size_t>(i)] >= 0)
+        Btn_TriggerClick(letters_[static_cast<size_t>(i)]);
     });
 }
 
