@@ -4,26 +4,11 @@
 
 namespace lock_kit {
 
-std::string Utf8(int code) {
-  std::string out;
-  if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return out;
-  const auto c = static_cast<unsigned>(code);
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
+bool StepBack(std::vector<int>& typed, int& current) {
+  if (current <= 0 || typed.empty()) return false;
+  current = (current - 1) % static_cast<int>(typed.size());
+  typed[static_cast<size_t>(current)] = -1;
+  return true;
 }
 
 void SetColor(engine::Graphic* g, engine::Color color) {

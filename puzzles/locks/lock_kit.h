@@ -1,6 +1,7 @@
 #pragma once
 // What the keypad, pick-in-order and random-code locks share: the one code array that a lock
 // and its revealer both hold, slot and key helpers, and the draws.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "puzzles/lock_base.h"
 
 // A drawn code shared by a lock and whatever shows it: both hold the same array, and every
 // draw fills it in place, so either side sees the live code whichever was set up first.
@@ -53,6 +55,12 @@ inline void ClearTexts(const std::vector<engine::Ref<engine::Text>>& texts, engi
     }
 }
 
+// Trigger images receiving clicks or not.
+inline void SetRaycasts(const std::vector<engine::Ref<engine::Image>>& triggers, bool value) {
+  for (const auto& t : triggers)
+    if (t) t->raycastTarget = value;
+}
+
 // The button on a trigger image enabled or disabled.
 inline void SetButton(engine::Image* trigger, bool value) {
   if (trigger)
@@ -62,8 +70,19 @@ inline void SetButtons(const std::vector<engine::Ref<engine::Image>>& triggers, 
   for (const auto& t : triggers) SetButton(t.Get(), value);
 }
 
-// One code point as UTF-8; codes outside Unicode give nothing.
-std::string Utf8(int code);
+// A pad's wiring: the first keys are digits (Btn_TriggerClick with their index), the last ones
+// call `tail` in order; `wire` is the lock's own WireTrigger.
+template <class Wire>
+void WirePad(LockBase& lock, Wire&& wire, std::vector<std::function<void()>> tail) {
+  const int digits = static_cast<int>(lock.m_Triggers.size()) - static_cast<int>(tail.size());
+  for (int i = 0; i < digits; ++i) wire(i, [&lock, i] { lock.Btn_TriggerClick(i); });
+  for (size_t j = 0; j < tail.size(); ++j)
+    if (digits + static_cast<int>(j) >= 0) wire(digits + static_cast<int>(j), std::move(tail[j]));
+}
+
+// Backspace over a typed entry: the slot before `current` is emptied and becomes current;
+// false (nothing changed) at slot 0.
+bool StepBack(std::vector<int>& typed, int& current);
 
 // A colour at once, running tweens on the graphic completed first.
 void SetColor(engine::Graphic* g, engine::Color color);

@@ -21,9 +21,8 @@ void LockMusicBox::CloseInit() {
   m_MyKey.assign(m_Key.size(), -1);
   CurrentIndex = 0;
   if (engine::Text* t = m_BtnText.Get()) Extension::SetText(t, TextID::BtnYes);
-  const int keys = static_cast<int>(m_Triggers.size());
-  for (int i = 0; i + 1 < keys; ++i) WireTrigger(i, [this, i] { Btn_TriggerClick(i); });
-  if (keys > 0) WireTrigger(keys - 1, [this] { Btn_Confirm(); });
+  lock_kit::WirePad(*this, [this](int i, std::function<void()> fn) { WireTrigger(i, std::move(fn)); },
+                    {[this] { Btn_Confirm(); }});
 }
 
 void LockMusicBox::OpenInit() {
@@ -73,12 +72,7 @@ void LockMusicBox::Btn_ReStart() {
   ReStart();
 }
 
-void LockMusicBox::PasswordBackSpace() {
-  const int length = static_cast<int>(m_Key.size());
-  if (CurrentIndex <= 0 || length < 1) return;
-  m_MyKey[static_cast<size_t>(CurrentIndex - 1)] = -1;
-  CurrentIndex = (CurrentIndex - 1) % length;
-}
+void LockMusicBox::PasswordBackSpace() { lock_kit::StepBack(m_MyKey, CurrentIndex); }
 
 void LockMusicBox::LockOpen() {
   if (m_EndChatID.empty()) return LockBase::LockOpen();

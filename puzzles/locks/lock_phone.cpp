@@ -1,6 +1,7 @@
 #include "puzzles/locks/lock_phone.h"
 
 #include "foundation/log.h"
+#include "foundation/text_count.h"
 #include "gamedata/extension.h"
 #include "gamedata/game_data_manager.h"
 #include "gamedata/language_manager.h"
@@ -30,10 +31,23 @@ void PhoneSolveSteps(LockBase& lock, const std::vector<std::string>& preOps, con
     if (OperationBase* o = op.Get()) o->CompleteTween(nullptr);
 }
 
-// Slot `index` back to empty.
-void EmptySlot(std::vector<int>& typed, const std::vector<engine::Ref<engine::Text>>& texts, int index) {
-  if (index >= 0 && static_cast<size_t>(index) < typed.size()) typed[static_cast<size_t>(index)] = -1;
-  lock_kit::SetText(texts, index, "");
+// The phones' backspace: the slot before the current one (slot 0 at the start) is emptied and
+// becomes current.
+void PhoneBack(std::vector<int>& typed, const std::vector<engine::Ref<engine::Text>>& texts, int& current) {
+  if (typed.empty()) return;
+  current = current > 0 ? (current - 1) % static_cast<int>(typed.size()) : 0;
+  typed[static_cast<size_t>(current)] = -1;
+  lock_kit::SetText(texts, current, "");
+}
+
+// Confirm on a pad: true when the full entry equals the code; otherwise a wrong full entry is
+// cleared and entry starts again at slot 0.
+bool Confirmed(std::vector<int>& typed, int& current, const std::vector<int>& key) {
+  const bool full = !key.empty() && current >= static_cast<int>(key.size());
+  if (full && typed == key) return true;
+  if (full) typed.assign(key.size(), -1);
+  current = 0;
+  return false;
 }
 
 // The confirm keys' two labels.
@@ -51,6 +65,51 @@ void CheckPad(LockBase& lock, size_t triggers, size_t tail, size_t keyLength, si
 
 }  // namespace
 
+// A pad's typed state, by reference into its lock.
+struct Entry {
+  std::vector<int>& typed;
+  int& current;
+  const std::vector<int>& key;
+  const std::vector<engine::Ref<engine::Text>>& texts;
+};
+
+// How an auto-checked pad answers a wrong code.
+struct WrongAnswer {
+  bool recolour;
+  engine::Color colour;
+  float wait;
+  LockBase::Blocker blocker;
+};
+
+// An entry typed on a pad that checks itself at the last slot. Right: the lock latches and
+// opens 0.5 s later (input is not blocked meanwhile). Wrong: the keys stop receiving clicks,
+// the slots may take the warning colour, and after the wait (an owned wait, holding the
+// blocker) the entry is cleared to empty black slots and the keys come back.
+void TypeAndCheck(LockBase& lock, Entry e, int value, const std::string& shown, WrongAnswer wrong) {
+  if (!lock.InRange(e.current, e.typed.size(), "m_Key")) return;
+  e.typed[static_cast<size_t>(e.current)] = value;
+  lock_kit::SetText(e.texts, e.current, shown);
+  if (e.current + 1 < static_cast<int>(e.key.size())) {
+    ++e.current;
+    return;
+  }
+  if (e.typed == e.key) {
+    lock.DeferSolve(0.5f, LockBase::Blocker::None, [&lock] { lock.LockOpen(); });
+    return;
+  }
+  lock_kit::SetRaycasts(lock.m_Triggers, false);
+  if (wrong.recolour) lock_kit::SetTextColor(e.texts, wrong.colour);
+  lock.HoldBlocker(wrong.blocker);
+  lock.After(wrong.wait, [&lock, e, blocker = wrong.blocker] {
+    e.current = 0;
+    e.typed.assign(e.key.size(), -1);
+    lock_kit::ClearTexts(e.texts, kBlack);
+    // A skip during the wait leaves the keys of the solved look dead.
+    if (!lock.m_LockOpend) lock_kit::SetRaycasts(lock.m_Triggers, true);
+    lock.ReleaseBlocker(blocker);
+  });
+}
+
 // ---- LockPhone ----
 
 void LockPhone::CheckArrays() { CheckPad(*this, m_Triggers.size(), 1, m_Key.size(), m_Texts.size()); }
@@ -61,9 +120,8 @@ void LockPhone::CloseInit() {
   CheckArrays();
   m_MyKey.assign(m_Key.size(), -1);
   CurrentIndex = 0;
-  const int keys = static_cast<int>(m_Triggers.size());
-  for (int i = 0; i + 1 < keys; ++i) WireTrigger(i, [this, i] { Btn_TriggerClick(i); });
-  if (keys > 0) WireTrigger(keys - 1, [this] { PasswordBackSpace(); });
+  lock_kit::WirePad(*this, [this](int i, std::function<void()> fn) { WireTrigger(i, std::move(fn)); },
+                    {[this] { PasswordBackSpace(); }});
 }
 
 void LockPhone::Btn_TriggerClick(int index) {
@@ -72,38 +130,14 @@ void LockPhone::Btn_TriggerClick(int index) {
     return;
   }
   PlaySound(m_BtnSound);
-  if (!InRange(CurrentIndex, m_MyKey.size(), "m_Key")) return;
-  m_MyKey[static_cast<size_t>(CurrentIndex)] = index;
-  lock_kit::SetText(m_Texts, CurrentIndex, std::to_string(index));
-  if (CurrentIndex + 1 < static_cast<int>(m_Key.size())) {
-    ++CurrentIndex;
-    return;
-  }
-  if (m_MyKey == m_Key) {
-    // Latched: the keys do nothing until the sequence has run.
-    DeferSolve(0.5f, Blocker::None, [this] { LockOpen(); });
-    return;
-  }
-  SetTriggersRaycast(false);
-  if (IsChangeColor) lock_kit::SetTextColor(m_Texts, m_ChangeColor);
-  HoldBlocker(Blocker::UI);
-  After(m_WaitTime, [this] {
-    CurrentIndex = 0;
-    m_MyKey.assign(m_Key.size(), -1);
-    lock_kit::ClearTexts(m_Texts, kBlack);
-    // A skip during the wait leaves the keys of the solved look dead.
-    if (!m_LockOpend) SetTriggersRaycast(true);
-    ReleaseBlocker(Blocker::UI);
-  });
+  TypeAndCheck(*this, {m_MyKey, CurrentIndex, m_Key, m_Texts}, index, std::to_string(index),
+               {IsChangeColor, m_ChangeColor, m_WaitTime, Blocker::UI});
 }
 
 void LockPhone::PasswordBackSpace() {
   if (Waiting()) return;
   PlaySound(m_BtnSound);
-  const int length = static_cast<int>(m_Key.size());
-  if (length < 1) return;
-  CurrentIndex = CurrentIndex > 0 ? (CurrentIndex - 1) % length : 0;
-  EmptySlot(m_MyKey, m_Texts, CurrentIndex);
+  PhoneBack(m_MyKey, m_Texts, CurrentIndex);
 }
 
 void LockPhone::LockOpen() {
@@ -136,10 +170,8 @@ void LockPhone2::CloseInit() {
   m_MyKey.assign(m_Key.size(), -1);
   CurrentIndex = 0;
   if (engine::Text* first = At(m_Texts, 0)) m_OriginColor = first->color;
-  const int keys = static_cast<int>(m_Triggers.size());
-  for (int i = 0; i + 2 < keys; ++i) WireTrigger(i, [this, i] { Btn_TriggerClick(i); });
-  if (keys > 1) WireTrigger(keys - 2, [this] { Btn_Confirm(); });
-  if (keys > 0) WireTrigger(keys - 1, [this] { PasswordBackSpace(); });
+  lock_kit::WirePad(*this, [this](int i, std::function<void()> fn) { WireTrigger(i, std::move(fn)); },
+                    {[this] { Btn_Confirm(); }, [this] { PasswordBackSpace(); }});
 }
 
 void LockPhone2::Btn_TriggerClick(int index) {
@@ -157,10 +189,7 @@ void LockPhone2::Btn_TriggerClick(int index) {
 void LockPhone2::PasswordBackSpace() {
   if (Waiting()) return;
   PlaySound(m_BtnSound);
-  const int length = static_cast<int>(m_Key.size());
-  if (length < 1) return;
-  CurrentIndex = CurrentIndex > 0 ? (CurrentIndex - 1) % length : 0;
-  EmptySlot(m_MyKey, m_Texts, CurrentIndex);
+  PhoneBack(m_MyKey, m_Texts, CurrentIndex);
 }
 
 void LockPhone2::Btn_Confirm() {
@@ -213,10 +242,8 @@ void LockComputer::CloseInit() {
   m_MyKey.assign(m_Key.size(), -1);
   CurrentIndex = 0;
   ButtonTexts();
-  const int keys = static_cast<int>(m_Triggers.size());
-  for (int i = 0; i + 2 < keys; ++i) WireTrigger(i, [this, i] { Btn_TriggerClick(i); });
-  if (keys > 1) WireTrigger(keys - 2, [this] { Btn_Confirm(); });
-  if (keys > 0) WireTrigger(keys - 1, [this] { PasswordBackSpace(); });
+  lock_kit::WirePad(*this, [this](int i, std::function<void()> fn) { WireTrigger(i, std::move(fn)); },
+                    {[this] { Btn_Confirm(); }, [this] { PasswordBackSpace(); }});
 }
 
 void LockComputer::Btn_TriggerClick(int index) {
@@ -230,23 +257,17 @@ void LockComputer::Btn_TriggerClick(int index) {
 
 void LockComputer::PasswordBackSpace() {
   PlaySound("sound_153");
-  const int length = static_cast<int>(m_Key.size());
-  if (CurrentIndex <= 0 || length < 1) return;
-  EmptySlot(m_MyKey, m_Texts, CurrentIndex - 1);
-  CurrentIndex = (CurrentIndex - 1) % length;
+  if (lock_kit::StepBack(m_MyKey, CurrentIndex)) lock_kit::SetText(m_Texts, CurrentIndex, "");
 }
 
 void LockComputer::Btn_Confirm() {
   PlaySound("sound_153");
-  const bool full = CurrentIndex >= static_cast<int>(m_Key.size()) && !m_Key.empty();
-  if (full && m_MyKey == m_Key) {
+  if (Confirmed(m_MyKey, CurrentIndex, m_Key)) {
     Latch();
     LockOpen();
     return;
   }
-  if (full) m_MyKey.assign(m_Key.size(), -1);
   for (int i = 0; i < static_cast<int>(m_Texts.size()); ++i) lock_kit::SetText(m_Texts, i, "");
-  CurrentIndex = 0;
 }
 
 std::string LockDocument::Shown(int) const { return "●"; }
@@ -268,9 +289,8 @@ void LockTextWithConfirm::CloseInit() {
   m_MyKey.assign(m_Key.size(), -1);
   CurrentIndex = 0;
   if (engine::Text* t = m_BtnText.Get()) Extension::SetText(t, TextID::BtnYes);
-  const int keys = static_cast<int>(m_Triggers.size());
-  for (int i = 0; i + 1 < keys; ++i) WireTrigger(i, [this, i] { Btn_TriggerClick(i); });
-  if (keys > 0) WireTrigger(keys - 1, [this] { Btn_Confirm(); });
+  lock_kit::WirePad(*this, [this](int i, std::function<void()> fn) { WireTrigger(i, std::move(fn)); },
+                    {[this] { Btn_Confirm(); }});
 }
 
 void LockTextWithConfirm::Btn_TriggerClick(int index) {
@@ -280,23 +300,13 @@ void LockTextWithConfirm::Btn_TriggerClick(int index) {
   ++CurrentIndex;
 }
 
-void LockTextWithConfirm::PasswordBackSpace() {
-  const int length = static_cast<int>(m_Key.size());
-  if (CurrentIndex <= 0 || length < 1) return;
-  m_MyKey[static_cast<size_t>(CurrentIndex - 1)] = -1;
-  CurrentIndex = (CurrentIndex - 1) % length;
-}
+void LockTextWithConfirm::PasswordBackSpace() { lock_kit::StepBack(m_MyKey, CurrentIndex); }
 
 void LockTextWithConfirm::Btn_Confirm() {
   PlaySound("sound_153");
-  const bool full = CurrentIndex >= static_cast<int>(m_Key.size()) && !m_Key.empty();
-  if (full && m_MyKey == m_Key) {
-    Latch();
-    LockOpen();
-    return;
-  }
-  if (full) m_MyKey.assign(m_Key.size(), -1);
-  CurrentIndex = 0;
+  if (!Confirmed(m_MyKey, CurrentIndex, m_Key)) return;
+  Latch();
+  LockOpen();
 }
 
 // ---- LockBookStoreComputer ----
@@ -318,7 +328,7 @@ void LockBookStoreComputer::CloseInit() {
     const int r = lock_kit::Draw(static_cast<int>(pool.size()));
     letters_[i] = pool[static_cast<size_t>(r)];
     pool.erase(pool.begin() + r);
-    const std::string letter = lock_kit::Utf8(letters_[i]);
+    const std::string letter = TextCount::FromCodePoint(letters_[i]);
     lock_kit::SetText(m_ButtonTexts, static_cast<int>(i), letter);
     Log::i("这个按键变成了" + letter);
   }
@@ -349,25 +359,8 @@ bool LockBookStoreComputer::Gated() {
 void LockBookStoreComputer::Btn_TriggerClick(int index) {
   if (Gated()) return;
   PlaySound(m_BtnSound);
-  if (!InRange(CurrentIndex, m_MyKey.size(), "m_Key")) return;
-  m_MyKey[static_cast<size_t>(CurrentIndex)] = index;
-  lock_kit::SetText(m_Texts, CurrentIndex, lock_kit::Utf8(index));
-  if (CurrentIndex + 1 < static_cast<int>(m_Key.size())) {
-    CurrentIndex = (CurrentIndex + 1) % static_cast<int>(m_Key.size());
-    return;
-  }
-  if (m_MyKey == m_Key) {
-    DeferSolve(0.5f, Blocker::None, [this] { LockOpen(); });
-    return;
-  }
-  SetTriggersRaycast(false);
-  if (IsChangeColor) lock_kit::SetTextColor(m_Texts, m_ChangeColor);
-  After(m_WaitTime, [this] {
-    CurrentIndex = 0;
-    m_MyKey.assign(m_Key.size(), -1);
-    lock_kit::ClearTexts(m_Texts, kBlack);
-    if (!m_LockOpend) SetTriggersRaycast(true);
-  });
+  TypeAndCheck(*this, {m_MyKey, CurrentIndex, m_Key, m_Texts}, index, TextCount::FromCodePoint(index),
+               {IsChangeColor, m_ChangeColor, m_WaitTime, Blocker::None});
 }
 
 QUORVAN_COMPONENT(LockPhone, LockBase, FIELD(m_Key), FIELD(m_Texts), FIELD(m_MyKey), FIELD(CurrentIndex),

@@ -3,7 +3,7 @@
 // bookshop's drawn key letters and the music box's melody.
 #include <set>
 
-#include "lock_fixture.h"
+#include "code_lock_fixture.h"
 
 #include "engine/core/random.h"
 #include "foundation/log.h"
@@ -15,9 +15,9 @@
 
 namespace {
 
-using puzzles_testing::LockFixture;
+using puzzles_testing::CodeLockFixture;
 
-class KeypadLocksTest : public LockFixture {
+class KeypadLocksTest : public CodeLockFixture {
  protected:
   // A pad of ten digit keys and `tail` further keys, with four display slots.
   template <class T>
@@ -28,10 +28,6 @@ class KeypadLocksTest : public LockFixture {
       for (int i = 0; i < 4; ++i)
         lock->m_Texts.push_back(Element("Slot" + std::to_string(i), lock->gameObject()->transform())->template AddComponent<engine::Text>());
     return lock;
-  }
-  static void Load(LockBase* lock) { lock->Init(std::vector<std::string>{}); }
-  static void Type(LockBase* lock, const std::vector<int>& keys) {
-    for (int k : keys) Press(lock, k);
   }
   template <class T>
   static std::vector<std::string> Slots(T* lock) {
@@ -46,7 +42,7 @@ TEST_F(KeypadLocksTest, BackspaceAtSlotZeroEmptiesSlotZeroAndStaysThere) {
   Load(lock);
   Press(lock, 10);  // backspace with nothing typed
   EXPECT_EQ(lock->CurrentIndex, 0);
-  Type(lock, {7});
+  Taps(lock, {7});
   EXPECT_EQ(Slots(lock), (std::vector<std::string>{"7", "", "", ""}));
   Press(lock, 10);
   Press(lock, 10);
@@ -60,7 +56,7 @@ TEST_F(KeypadLocksTest, AWrongPhoneCodeRecoloursBlocksAndClearsAfterTheWaitEvenW
   lock->IsChangeColor = true;
   lock->m_ChangeColor = engine::Color(1, 0, 0, 1);
   Load(lock);
-  Type(lock, {1, 2, 3, 5});
+  Taps(lock, {1, 2, 3, 5});
   EXPECT_EQ(lock->m_Texts[3]->color, engine::Color(1, 0, 0, 1));
   EXPECT_TRUE(UIBlocked());
   EXPECT_FALSE(lock->m_Triggers[0]->raycastTarget);
@@ -76,7 +72,7 @@ TEST_F(KeypadLocksTest, AWrongPhoneCodeRecoloursBlocksAndClearsAfterTheWaitEvenW
 TEST_F(KeypadLocksTest, ADestroyedPhoneMidClearLeavesNoBlockedTouch) {
   auto* lock = Pad<LockPhone>("M1_Phone", {1, 2, 3, 4}, 1);
   Load(lock);
-  Type(lock, {0, 0, 0, 0});
+  Taps(lock, {0, 0, 0, 0});
   ASSERT_TRUE(UIBlocked());
   engine::DestroyImmediate(lock->gameObject());
   EXPECT_FALSE(UIBlocked());
@@ -89,10 +85,10 @@ TEST_F(KeypadLocksTest, OnceTheFourthDigitIsRightTheKeysDoNothingAndTheLockOpens
   int opens = 0;
   lock->EndEvent.AddListener([&opens] { ++opens; });
   Load(lock);
-  Type(lock, {1, 2, 3, 4});
+  Taps(lock, {1, 2, 3, 4});
   Advance(0.2);
   EXPECT_FALSE(UIBlocked()) << "input is not blocked during the wait";
-  Type(lock, {4});
+  Taps(lock, {4});
   Press(lock, 10);
   EXPECT_EQ(lock->m_MyKey, (std::vector<int>{1, 2, 3, 4}));
   Advance(0.4);
@@ -128,12 +124,12 @@ TEST_F(KeypadLocksTest, PrerequisitesGateTheDigitsWithTheirChat) {
 TEST_F(KeypadLocksTest, ThePhone2ConfirmWithThreeDigitsKeepsThemAndTheNextDigitsOverwriteFromSlotZero) {
   auto* lock = Pad<LockPhone2>("M1_Phone2", {1, 2, 3, 4}, 2);
   Load(lock);
-  Type(lock, {1, 2, 3});
+  Taps(lock, {1, 2, 3});
   Press(lock, 10);  // confirm
   EXPECT_EQ(lock->m_MyKey, (std::vector<int>{1, 2, 3, -1})) << "kept in memory";
   EXPECT_EQ(lock->CurrentIndex, 0);
   EXPECT_EQ(Slots(lock), (std::vector<std::string>{"", "", "", ""}));
-  Type(lock, {1, 2, 3, 4});
+  Taps(lock, {1, 2, 3, 4});
   Press(lock, 10);
   EXPECT_TRUE(DataMgr::IsDo("M1_Phone2")) << "solved at once";
 }
@@ -144,7 +140,7 @@ TEST_F(KeypadLocksTest, ThePhone2WithColourKeepsTheWrongCodeShownForOneSecond) {
   lock->m_ChangeColor = engine::Color(1, 0, 0, 1);
   lock->m_Texts[0]->color = engine::Color(0, 0, 1, 1);
   Load(lock);
-  Type(lock, {4, 3, 2, 1});
+  Taps(lock, {4, 3, 2, 1});
   Press(lock, 10);
   EXPECT_EQ(lock->m_Texts[0]->color, engine::Color(1, 0, 0, 1));
   EXPECT_FALSE(UIBlocked()) << "no touch block";
@@ -158,13 +154,13 @@ TEST_F(KeypadLocksTest, TheComputerIgnoresAFifthDigitAndBackspaceThenEmptiesTheF
     SCOPED_TRACE(document ? "document" : "computer");
     LockComputer* lock = document ? Pad<LockDocument>("M1_Doc", {1, 2, 3, 4}, 2) : Pad<LockComputer>("M1_Pc", {1, 2, 3, 4}, 2);
     Load(lock);
-    Type(lock, {1, 2, 3, 4, 5});
+    Taps(lock, {1, 2, 3, 4, 5});
     EXPECT_EQ(lock->m_MyKey, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(Slots(lock)[3], document ? "●" : "4");
     Press(lock, 11);  // backspace
     EXPECT_EQ(Slots(lock)[3], "");
     EXPECT_EQ(lock->CurrentIndex, 3);
-    Type(lock, {4});
+    Taps(lock, {4});
     Press(lock, 10);
     EXPECT_TRUE(DataMgr::IsDo(lock->m_OpreationName));
   }
@@ -182,10 +178,10 @@ TEST_F(KeypadLocksTest, ConfirmingSymbolsWithoutADisplayResetsAFailureToTheFirst
   auto* lock = MakeLock<LockTextWithConfirm>("M1_Symbols", 5);
   lock->m_Key = {3, 0, 1, 2};
   Load(lock);
-  Type(lock, {3, 0, 1});
+  Taps(lock, {3, 0, 1});
   Press(lock, 4);
   EXPECT_EQ(lock->CurrentIndex, 0);
-  Type(lock, {3, 0, 1, 2, 0});  // the fifth is ignored
+  Taps(lock, {3, 0, 1, 2, 0});  // the fifth is ignored
   EXPECT_EQ(lock->m_MyKey, (std::vector<int>{3, 0, 1, 2}));
   Press(lock, 4);
   EXPECT_TRUE(DataMgr::IsDo("M1_Symbols"));
@@ -273,7 +269,7 @@ TEST_F(MusicBoxTest, TheRightMelodyBeforeTheUnlockKeyFlashesTheFailureLight) {
   auto* box = Make();
   Load(box);
   ASSERT_EQ(box->m_Key.size(), 4u);
-  Type(box, box->m_Key);
+  Taps(box, box->m_Key);
   Press(box, 4);
   EXPECT_TRUE(UIBlocked());
   Advance(0.4);
@@ -291,7 +287,7 @@ TEST_F(MusicBoxTest, WithTheUnlockKeyTheMelodyOpensAfterTheTrueLightAndOnlyFourN
   Load(box);
   std::vector<int> notes = box->m_Key;
   notes.push_back((box->m_Key[0] + 1) % 4);  // a fifth note plays but is not taken
-  Type(box, notes);
+  Taps(box, notes);
   EXPECT_EQ(box->m_MyKey, box->m_Key);
   Press(box, 4);
   Advance(0.4);

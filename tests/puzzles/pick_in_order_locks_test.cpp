@@ -1,7 +1,7 @@
 // Pick-in-order locks built in code: the picture lock's picks, red flash and restart, typed
 // trigger numbers, selected sets, toggled cells, swapped tiles, the table's lit cells and the
 // park's lamps with their prerequisite and their close.
-#include "lock_fixture.h"
+#include "code_lock_fixture.h"
 
 #include "foundation/log.h"
 #include "gamedata/data_mgr.h"
@@ -12,17 +12,10 @@
 
 namespace {
 
-using puzzles_testing::LockFixture;
+using puzzles_testing::CodeLockFixture;
 
-class PickLocksTest : public LockFixture {
+class PickLocksTest : public CodeLockFixture {
  protected:
-  static void Load(LockBase* lock) { lock->Init(std::vector<std::string>{}); }
-  static void Taps(LockBase* lock, const std::vector<int>& triggers) {
-    for (int t : triggers) Press(lock, t);
-  }
-  static bool Interactable(LockBase* lock, int i) {
-    return lock->m_Triggers[static_cast<size_t>(i)]->GetComponent<engine::Button>()->interactable;
-  }
   LockClickImg* Pictures(std::vector<int> code) {
     auto* lock = MakeLock<LockClickImg>("M1_Pictures", static_cast<int>(code.size()));
     *lock->m_Key = std::move(code);

@@ -3,7 +3,7 @@
 // the iron gauze's opposite pieces and the soft box's drawn order, in either set-up order.
 #include <set>
 
-#include "lock_fixture.h"
+#include "code_lock_fixture.h"
 
 #include "engine/core/random.h"
 #include "foundation/log.h"
@@ -18,18 +18,9 @@
 
 namespace {
 
-using puzzles_testing::LockFixture;
+using puzzles_testing::CodeLockFixture;
 
-class RandomLocksTest : public LockFixture {
- protected:
-  static void Load(LockBase* lock) { lock->Init(std::vector<std::string>{}); }
-  static void Taps(LockBase* lock, const std::vector<int>& triggers) {
-    for (int t : triggers) Press(lock, t);
-  }
-  static bool Interactable(LockBase* lock, int i) {
-    return lock->m_Triggers[static_cast<size_t>(i)]->GetComponent<engine::Button>()->interactable;
-  }
-};
+class RandomLocksTest : public CodeLockFixture {};
 
 // ---- the school bag ----
 
