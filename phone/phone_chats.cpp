@@ -54,7 +54,7 @@ void PhoneChats::AddSubBtn(int index) {
       if (PhoneChats* row = self.Get()) row->Btn_OpenChat(index);
     });
   }
-  if (auto* label = go->GetComponentInChildren<engine::Text>()) Extension::SetText(label, m_Infos[index]);
+  if (auto* label = go->GetComponentInChildren<engine::Text>(true)) Extension::SetText(label, m_Infos[index]);
   container->SetSizeDelta({container->sizeDelta().x, 60.0f * Count()});
   // Folded: the buttons wait above the row, behind its head.
   container->SetAnchoredPosition({0, FoldedSubY(Count())});

@@ -392,7 +392,7 @@ engine::Routine PhoneChatsWindow::LoopCheck() {
           if (PhoneChatsWindow* page = self.Get()) page->Btn_Branch(i);
         });
         const Config_ChatDataInfo* answer = GameDataManager::GetChatData(p->NextID[i]);
-        if (engine::Text* caption = b->gameObject()->GetComponentInChildren<engine::Text>())
+        if (engine::Text* caption = b->gameObject()->GetComponentInChildren<engine::Text>(true))
           caption->text = answer && !answer->ChatIDS.empty() ? LanguageManager::GetChatText(answer->ChatIDS[0]) : "";
       }
       ShowBranches(true);
