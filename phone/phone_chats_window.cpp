@@ -141,6 +141,8 @@ void PhoneChatsWindow::AddChatItem(const std::string& ParagraphID, bool isSave) 
     GameDataManager::SavePhoneChatData(row->AttenID, ParagraphID);
     GameDataManager::SavePhoneParagraphData(ParagraphID, row->Con, true);
   }
+  // The preview reads the position just stored.
+  if (PhoneChats* chats = RowOf(row->AttenID)) chats->RefreLanguage();
 }
 
 bool PhoneChatsWindow::IsOwner(const std::string& lineId) const {
