@@ -20,11 +20,11 @@ engine::RectTransform* PhoneChats::Row() {
   return m_RectTrans ? m_RectTrans.Get() : engine::RectTransform::Of(gameObject());
 }
 
-void PhoneChats::Init(const std::string& contact, const std::vector<std::string>& threads, int LastIndex,
-                      bool isrefre) {
-  m_Contact = contact;
+void PhoneChats::Init(const std::vector<std::string>& threads, int LastIndex, bool isrefre) {
   m_Infos = threads;
-  if (engine::Image* icon = m_Icon.Get()) icon->sprite = AssetBundleManager::GetSprite("m" + contact + "icon");
+  const Config_ChatDataInfo* first = threads.empty() ? nullptr : GameDataManager::GetChatData(threads[0]);
+  m_Contact = first ? first->AttenID : std::string();
+  if (engine::Image* icon = m_Icon.Get()) icon->sprite = AssetBundleManager::GetSprite("m" + m_Contact + "icon");
   if (isrefre) {
     for (int i = 0; i < Count(); ++i) AddSubBtn(i);
   } else {

@@ -14,9 +14,9 @@ class PhoneChatSub;
 
 class PhoneChats : public GameBase {
  public:
-  // Shows the row of `contact`; isrefre adds a button for every thread, else only the
-  // button of thread LastIndex.
-  void Init(const std::string& contact, const std::vector<std::string>& threads, int LastIndex, bool isrefre);
+  // Shows the row of the threads' contact; isrefre adds a button for every thread, else only
+  // the button of thread LastIndex.
+  void Init(const std::vector<std::string>& threads, int LastIndex, bool isrefre);
   void AddSubBtn(int index);
   // The same, with the threads replaced first.
   void AddSubBtn(const std::vector<std::string>& threads, int index);

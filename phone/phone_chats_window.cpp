@@ -111,7 +111,7 @@ PhoneChats* PhoneChatsWindow::AddContactRow(const std::string& contact, const st
   }
   m_BigChats.emplace_back(contact, engine::Ref<PhoneChats>(row));
   if (container) container->SetSizeDelta({480, 90.0f * static_cast<float>(m_BigChats.size())});
-  if (row) row->Init(contact, threads, 0, true);
+  if (row) row->Init(threads, 0, true);
   return row;
 }
 
