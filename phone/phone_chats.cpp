@@ -65,21 +65,11 @@ std::string PhoneChats::PreviewParagraph(const std::string& lastThread) {
   std::string id = lastThread;
   const int chosen = last ? PhoneChatsWindow::ChosenBranch(*last) : 0;
   if (chosen > 0) {
-    id = last->NextID[chosen - 1];
-    std::vector<std::string> seen{lastThread, id};
-    for (;;) {
-      const Config_ChatDataInfo* p = GameDataManager::GetChatData(id);
-      if (!p || p->ChatIDS.empty()) break;
-      if (GameDataManager::GetArcPhoneChatsLastData(id) < static_cast<int>(p->ChatIDS.size()) - 1) break;
-      const std::string next = PhoneChatsWindow::NextParagraph(*p);
-      if (next.empty()) break;
-      if (std::find(seen.begin(), seen.end(), next) != seen.end()) {
-        Log::w("PhoneChats: 对话循环, 预览停在 " + id);
-        break;
-      }
-      seen.push_back(next);
-      id = next;
-    }
+    const std::string read = PhoneChatsWindow::WalkThread(last->NextID[chosen - 1], [](const Config_ChatDataInfo& p) {
+      return !p.ChatIDS.empty() &&
+             GameDataManager::GetArcPhoneChatsLastData(p.ID) >= static_cast<int>(p.ChatIDS.size()) - 1;
+    });
+    if (!read.empty()) id = read;
   }
   Log::i("检查ID是 " + id);
   return id;

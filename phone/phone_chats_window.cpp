@@ -115,6 +115,12 @@ PhoneChats* PhoneChatsWindow::AddContactRow(const std::string& contact, const st
   return row;
 }
 
+std::vector<std::pair<std::string, std::vector<std::string>>>::iterator PhoneChatsWindow::RecordOf(
+    const std::string& contact) {
+  return std::find_if(m_ChattingRecords.begin(), m_ChattingRecords.end(),
+                      [&](const auto& e) { return e.first == contact; });
+}
+
 PhoneChats* PhoneChatsWindow::RowOf(const std::string& contact) const {
   for (const auto& [id, row] : m_BigChats)
     if (id == contact) return row.Get();
@@ -124,8 +130,7 @@ PhoneChats* PhoneChatsWindow::RowOf(const std::string& contact) const {
 void PhoneChatsWindow::AddChatItem(const std::string& ParagraphID, bool isSave) {
   const Config_ChatDataInfo* row = RowOrWarn(ParagraphID);
   if (!row) return;
-  auto contact = std::find_if(m_ChattingRecords.begin(), m_ChattingRecords.end(),
-                              [&](const auto& e) { return e.first == row->AttenID; });
+  auto contact = RecordOf(row->AttenID);
   if (contact == m_ChattingRecords.end()) {
     Log::i("加入的人是谁" + row->AttenID);
     m_ChattingRecords.emplace_back(row->AttenID, std::vector<std::string>{ParagraphID});
@@ -206,8 +211,7 @@ void PhoneChatsWindow::ShowBranches(bool shown) {
 
 void PhoneChatsWindow::OpenChat(int index) {
   SoundManager::PlayBtnClick();
-  auto contact = std::find_if(m_ChattingRecords.begin(), m_ChattingRecords.end(),
-                              [&](const auto& e) { return e.first == CurrentAtten; });
+  auto contact = RecordOf(CurrentAtten);
   if (contact == m_ChattingRecords.end() || index < 0 || index >= static_cast<int>(contact->second.size())) {
     Log::w("PhoneChatsWindow: 没有这个对话 " + CurrentAtten + " " + std::to_string(index));
     return;
@@ -244,55 +248,56 @@ void PhoneChatsWindow::OpenChat(int index) {
   RefreshPhoneLight();
 }
 
+std::string PhoneChatsWindow::WalkThread(const std::string& first,
+                                         const std::function<bool(const Config_ChatDataInfo&)>& visit) {
+  std::set<std::string> seen;
+  std::string last;
+  for (std::string id = first; !id.empty();) {
+    if (!seen.insert(id).second) {
+      Log::w("PhoneChatsWindow: 对话循环, 停在 " + last);
+      break;
+    }
+    const Config_ChatDataInfo* p = RowOrWarn(id);
+    if (!p) break;
+    last = id;
+    if (!visit(*p)) break;
+    id = NextParagraph(*p);
+  }
+  return last;
+}
+
 void PhoneChatsWindow::ChatGo(bool isReSelect) {
-  m_Visited.clear();
   const std::string thread = CurrentBigParagraph;
+  m_Visited = {thread};
   if (isReSelect) {
     DataMgr::SaveDo("WatchAllChat" + thread, "0");
-    std::string id = thread;
-    while (!id.empty()) {
-      if (!m_Visited.insert(id).second) {
-        Log::w("PhoneChatsWindow: 对话循环, 停在 " + id);
-        break;
+    WalkThread(thread, [](const Config_ChatDataInfo& p) {
+      GameDataManager::SavePhoneParagraphData(p.ID, 0, false);
+      if (p.NextID.size() >= 2) {
+        GameDataManager::SaveSensibility(p.ID, 0);
+        GameDataManager::SaveSense(p.ID, 0);
       }
-      const Config_ChatDataInfo* p = RowOrWarn(id);
-      if (!p) break;
-      GameDataManager::SavePhoneParagraphData(id, 0, false);
-      if (p->NextID.size() >= 2) {
-        GameDataManager::SaveSensibility(id, 0);
-        GameDataManager::SaveSense(id, 0);
-      }
-      id = NextParagraph(*p);
-    }
-    m_Visited = {thread};
+      return true;
+    });
     GameDataManager::SavePhoneParagraphData(thread, 0, true);
     const Config_ChatDataInfo* first = RowOrWarn(thread);
     if (!first) return;
     if (!first->ChatIDS.empty()) AddBubble(first->ChatIDS[0], false);
     RefreSSBarNow();
-    ChatIndex = 0;
     EnterParagraph(thread);
     ChatIndex = 0;
     StartLoop();
     return;
   }
-  std::string id = thread, stoppedAt;
   int lastPosition = 0;
-  while (!id.empty()) {
-    if (!m_Visited.insert(id).second) {
-      Log::w("PhoneChatsWindow: 对话循环, 停在 " + stoppedAt);
-      break;
-    }
-    const Config_ChatDataInfo* p = RowOrWarn(id);
-    if (!p) break;
-    const int position = Position(id);
-    ShowLinesNow(*p, position);
-    stoppedAt = id;
-    lastPosition = position;
-    if (position < LastIndex(*p)) break;
-    if (p->NextID.size() == 1) Log::i("连接!");
-    id = NextParagraph(*p);
-  }
+  const std::string stoppedAt = WalkThread(thread, [&](const Config_ChatDataInfo& p) {
+    m_Visited.insert(p.ID);
+    lastPosition = Position(p.ID);
+    ShowLinesNow(p, lastPosition);
+    if (lastPosition < LastIndex(p)) return false;
+    if (p.NextID.size() == 1) Log::i("连接!");
+    return true;
+  });
   if (stoppedAt.empty()) return;
   EnterParagraph(stoppedAt);
   ChatIndex = std::min(lastPosition, static_cast<int>(m_ChatTexts.size()) - 1);
@@ -622,16 +627,12 @@ void PhoneChatsWindow::ClearData() {
 }
 
 void PhoneChatsWindow::ChatsInit(int index) {
-  auto contact = std::find_if(m_ChattingRecords.begin(), m_ChattingRecords.end(),
-                              [&](const auto& e) { return e.first == CurrentAtten; });
+  auto contact = RecordOf(CurrentAtten);
   if (contact == m_ChattingRecords.end() || index < 0 || index >= static_cast<int>(contact->second.size())) return;
-  std::set<std::string> seen;
-  for (std::string id = contact->second[index]; !id.empty() && seen.insert(id).second;) {
-    const Config_ChatDataInfo* p = RowOrWarn(id);
-    if (!p) break;
-    ShowLinesNow(*p, LastIndex(*p));
-    id = NextParagraph(*p);
-  }
+  WalkThread(contact->second[index], [this](const Config_ChatDataInfo& p) {
+    ShowLinesNow(p, LastIndex(p));
+    return true;
+  });
   if (engine::GameObject* line = m_DivisionLine.Get(); line && m_ChatBubbleContainer) {
     engine::GameObject* go = engine::Instantiate(line, m_ChatBubbleContainer.Get(), false);
     go->SetActive(true);

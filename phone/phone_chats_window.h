@@ -4,6 +4,7 @@
 // for the Next button, and at a choice one of two answers steers the thread and adds to one
 // of the two story meters (sensibility, sense). A thread must be read to its end before
 // another may be opened.
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -59,6 +60,9 @@ class PhoneChatsWindow : public GameBase {
   // What follows the paragraph: its single next one or its chosen answer; empty when it
   // ends or its answer is not chosen.
   static std::string NextParagraph(const Config_ChatDataInfo& p);
+  // Walks a thread from `first` along what follows each paragraph, each paragraph once (a
+  // cycle stops with a warning), while `visit` returns true; the last paragraph visited.
+  static std::string WalkThread(const std::string& first, const std::function<bool(const Config_ChatDataInfo&)>& visit);
   // A line whose text names a picture.
   static bool IsPicture(const std::string& text) { return text.find('_') != std::string::npos; }
   // The value earned by answer `index` (0 or 1) of a choosing paragraph; 0, with a
@@ -108,6 +112,7 @@ class PhoneChatsWindow : public GameBase {
  private:
   PhoneChats* AddContactRow(const std::string& contact, const std::vector<std::string>& threads);
   PhoneChats* RowOf(const std::string& contact) const;
+  std::vector<std::pair<std::string, std::vector<std::string>>>::iterator RecordOf(const std::string& contact);
   bool IsOwner(const std::string& lineId) const;
   // A bubble of the line's side with its speaker's icon: typing, or filled with the line.
   ChatBubble* AddBubble(const std::string& lineId, bool typing);
