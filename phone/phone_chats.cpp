@@ -175,6 +175,11 @@ void PhoneChats::HideSubMenuAnim(std::function<void()> action) {
   });
 }
 
+void PhoneChats::CollapseOpen() {
+  if (PhoneChats* open = m_OpenAtten.Get()) open->HideSubMenuNow();
+  m_OpenAtten = nullptr;
+}
+
 void PhoneChats::HideSubMenuNow() {
   KillTweens();
   Row()->SetSizeDelta({480, 80});

@@ -40,6 +40,8 @@ class PhoneChats : public GameBase {
 
   const std::string& Contact() const { return m_Contact; }
   static PhoneChats* OpenAtten() { return m_OpenAtten.Get(); }
+  // The expanded row collapses at once and none is expanded.
+  static void CollapseOpen();
   static void ResetForTests() { m_OpenAtten = nullptr; }
 
   engine::Ref<engine::Image> m_Icon;

@@ -522,15 +522,18 @@ void PhoneChatsWindow::Btn_CloseChat() {
   CloseChat();
 }
 
-void PhoneChatsWindow::CloseChat() {
-  engine::RectTransform* panel = m_Panel.Get();
+void PhoneChatsWindow::LeaveChat() {
   StopReveal();
   CurrentAtten.clear();
   CurrentParagraph.clear();
   CurrentBubble = nullptr;
   isTimeNextChat = false;
-  if (PhoneChats* open = PhoneChats::OpenAtten()) open->HideSubMenuNow();
-  PhoneChats::ResetForTests();
+  PhoneChats::CollapseOpen();
+}
+
+void PhoneChatsWindow::CloseChat() {
+  engine::RectTransform* panel = m_Panel.Get();
+  LeaveChat();
   if (!panel || !panel->gameObject()->activeSelf()) return;
   engine::Tweens::Kill(engine::TweenTarget(panel), false);
   engine::DOLocalMove(panel, {500, 0, 0}, 0.3f);
@@ -546,14 +549,8 @@ void PhoneChatsWindow::CloseChat() {
 }
 
 void PhoneChatsWindow::CloseChatNow() {
-  StopReveal();
+  LeaveChat();
   ++m_OpenSerial;
-  CurrentAtten.clear();
-  CurrentParagraph.clear();
-  CurrentBubble = nullptr;
-  isTimeNextChat = false;
-  if (PhoneChats* open = PhoneChats::OpenAtten()) open->HideSubMenuNow();
-  PhoneChats::ResetForTests();
   DestroyBubbles();
   if (engine::RectTransform* panel = m_Panel.Get()) {
     engine::Tweens::Kill(engine::TweenTarget(panel), false);
@@ -617,7 +614,7 @@ void PhoneChatsWindow::ClearData() {
     if (row) engine::Destroy(row->gameObject());
   m_BigChats.clear();
   m_ChattingRecords.clear();
-  PhoneChats::ResetForTests();
+  PhoneChats::CollapseOpen();
   CurrentAtten.clear();
   CurrentBigParagraph.clear();
   CurrentParagraph.clear();

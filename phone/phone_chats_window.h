@@ -126,6 +126,8 @@ class PhoneChatsWindow : public GameBase {
   void EndThread();
   void StartLoop();
   void StopReveal();
+  // What closing the panel, animated or at once, does first.
+  void LeaveChat();
   void OnDisable() override;
   void ScrollToBottom();
   void DestroyBubbles();
