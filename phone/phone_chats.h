@@ -73,3 +73,4 @@ struct PhoneChatsInfo {
   std::string m_HostID;
   std::string m_ChatObjID;
 };
+QUORVAN_RECORD(PhoneChatsInfo, FIELD(m_PhoneParagraphID), FIELD(m_PhoneChatsID), FIELD(m_HostID), FIELD(m_ChatObjID));
