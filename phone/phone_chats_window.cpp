@@ -642,6 +642,8 @@ void PhoneChatsWindow::ChatsInit(int index) {
 void PhoneChatsWindow::SetBar(engine::Image* bar, engine::Text* text, int sum, bool animated) {
   if (text) text->text = std::to_string(sum);
   if (!bar) return;
+  // A bar is drawn by its fill, which templates cannot switch on.
+  bar->type = engine::Image::Type::Filled;
   engine::Tweens::Kill(engine::TweenTarget(bar), false);
   if (animated) engine::DOFillAmount(bar, BarFill(sum), 0.5f);
   else bar->SetFillAmount(BarFill(sum));
