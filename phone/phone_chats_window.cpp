@@ -239,10 +239,13 @@ void PhoneChatsWindow::OpenChat(int index) {
     engine::Ref<engine::Button> backRef(back);
     engine::Ref<PhoneChatsWindow> self(this);
     DelayStart(0.45f, [backRef, self] {
-      if (engine::Button* b = backRef.Get())
-        b->onClick.AddListener(engine::Ref<engine::Object>(b), [self] {
-          if (PhoneChatsWindow* page = self.Get()) page->Btn_CloseChat();
-        });
+      engine::Button* b = backRef.Get();
+      if (!b) return;
+      // One listener however often the thread was opened meanwhile.
+      b->onClick.RemoveAllListeners();
+      b->onClick.AddListener(engine::Ref<engine::Object>(b), [self] {
+        if (PhoneChatsWindow* page = self.Get()) page->Btn_CloseChat();
+      });
     });
   }
   RefreshPhoneLight();

@@ -334,3 +334,28 @@ TEST_F(MessengerTest, ScriptedPlayAnswerZeroThenReplayWithAnswerOne) {
 }
 
 }  // namespace
+
+namespace {
+
+class MessengerFullViewTest : public phone_testing::MessengerFixture {};
+
+TEST_F(MessengerFullViewTest, ChatsInitShowsEveryLineAlongTheChosenAnswerThenADivisionLine) {
+  Deliver("1_msg");
+  DataMgr::SaveInt("Branch_1_msg", 2);
+  DataMgr::SaveDo("WatchAllChat1_msg");
+  OpenChatsTab();
+  page()->m_Panel->gameObject()->SetActive(true);
+  page()->CurrentAtten = "li";
+  page()->ChatsInit(0);
+  const auto said = Said();
+  ASSERT_GE(said.size(), 7u);
+  EXPECT_EQ(said[3], Text("1_msg_04"));
+  EXPECT_EQ(said[4], Text("1_msg_b_01"));
+  EXPECT_EQ(said[6], Text("1_msg_end_01"));
+  engine::RectTransform* c = page()->m_ChatBubbleContainer.Get();
+  bool division = false;
+  for (int i = 0; i < c->childCount(); ++i) division = division || c->GetChild(i)->gameObject()->name() == "DivisionLine(Clone)";
+  EXPECT_TRUE(division);
+}
+
+}  // namespace
