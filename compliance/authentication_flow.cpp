@@ -6,8 +6,6 @@
 #include "compliance/pop_nonage_tip.h"
 #include "compliance/pop_permissions_request.h"
 #include "compliance/taptap.h"
-#include "engine/assets/resources.h"
-#include "engine/templates/template.h"
 #include "foundation/log.h"
 #include "foundation/tools.h"
 #include "platform/cloud/cos_mgr.h"
@@ -59,8 +57,7 @@ engine::Transform* Authentication_Flow::RootTransform() {
 }
 
 void Authentication_Flow::CreateRootTransform() {
-  auto tmpl = engine::Resources::Load<engine::Template>("Prefab/AuthenticationRoot");
-  engine::GameObject* go = tmpl ? tmpl->Instantiate() : nullptr;
+  engine::GameObject* go = InstantiateTemplate("Prefab/AuthenticationRoot", nullptr);
   if (!go) {
     Log::e(kTag, "no overlay template Prefab/AuthenticationRoot");
     return;
@@ -148,14 +145,8 @@ void Authentication_Flow::ShowAuthenticationPop(std::function<void()> endCall, b
 
 void Authentication_Flow::OpenAgeTip(const std::string& str) {
   if (!CheckInit()) return;
-  auto tmpl = engine::Resources::Load<engine::Template>("Prefab/Pop_AgeTip");
-  if (!tmpl) {
-    Log::w(kTag, "no notice template Prefab/Pop_AgeTip");
-    return;
-  }
-  engine::GameObject* tip = tmpl->Instantiate(RootTransform());
-  if (!tip || str.empty()) return;
-  if (auto* notice = tip->GetComponent<Pop_AgeTip>(); notice && notice->m_Text) notice->m_Text->SetText(str);
+  Pop_AgeTip* notice = InstantiatePopUp<Pop_AgeTip>("Prefab/Pop_AgeTip", RootTransform());
+  if (notice && !str.empty() && notice->m_Text) notice->m_Text->SetText(str);
 }
 
 bool Authentication_Flow::isAuth() { return engine::Settings::HasKey(AuthData::kSuc); }

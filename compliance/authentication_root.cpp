@@ -16,6 +16,24 @@ engine::GameObject* FindNamedPart(engine::GameObject* root, std::string_view nam
   return nullptr;
 }
 
+void ButtonHook::Attach(engine::Button* button, engine::Behaviour* owner, std::function<void()> fn) {
+  Detach();
+  if (!button) return;
+  button_ = button;
+  id_ = button->onClick.AddListener(owner, std::move(fn));
+}
+
+void ButtonHook::Detach() {
+  if (engine::Button* b = button_.Get()) b->onClick.RemoveListener(id_);
+  button_ = nullptr;
+  id_ = 0;
+}
+
+engine::GameObject* InstantiateTemplate(std::string_view path, engine::Transform* parent) {
+  auto tmpl = engine::Resources::Load<engine::Template>(path);
+  return tmpl ? tmpl->Instantiate(parent) : nullptr;
+}
+
 void AuthenticationRoot::Awake() {
   engine::CanvasScaler* scaler = gameObject()->GetComponent<engine::CanvasScaler>();
   if (!scaler) return;
@@ -33,13 +51,8 @@ void AuthenticationRoot::SetBgColorClear() { SetMask({0, 0, 0, 0}); }
 void AuthenticationRoot::Destroy() { engine::Destroy(gameObject()); }
 
 void AuthenticationToast::Show(const std::string& msg) {
-  auto tmpl = engine::Resources::Load<engine::Template>("Prefab/FloatingToast");
-  if (!tmpl) {
-    Log::w("AuthenticationToast", "no toast template Prefab/FloatingToast");
-    return;
-  }
-  engine::GameObject* go = tmpl->Instantiate(Authentication_Flow::RootTransform());
-  if (auto* toast = go ? go->GetComponent<AuthenticationToast>() : nullptr) toast->m_msg = msg;
+  if (auto* toast = InstantiatePopUp<AuthenticationToast>("Prefab/FloatingToast", Authentication_Flow::RootTransform()))
+    toast->m_msg = msg;
 }
 
 void AuthenticationToast::Start() {

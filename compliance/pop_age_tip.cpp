@@ -3,12 +3,11 @@
 #include "compliance/authentication_flow.h"
 
 void Pop_AgeTip::OnEnable() {
-  if (engine::Button* b = Btn_Know.Get()) knowId_ = b->onClick.AddListener(this, [this] { OnKnow(); });
+  knowHook_.Attach(Btn_Know.Get(), this, [this] { OnKnow(); });
 }
 
 void Pop_AgeTip::OnDisable() {
-  if (engine::Button* b = Btn_Know.Get()) b->onClick.RemoveListener(knowId_);
-  knowId_ = 0;
+  knowHook_.Detach();
 }
 
 void Pop_AgeTip::OnKnow() {

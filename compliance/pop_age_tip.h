@@ -1,5 +1,6 @@
 #pragma once
 // The age-appropriateness notice of the title window ("Prefab/Pop_AgeTip").
+#include "compliance/authentication_root.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
 
@@ -16,5 +17,5 @@ class Pop_AgeTip : public engine::Behaviour {
   void OnKnow();
 
  private:
-  engine::Event<>::Id knowId_ = 0;
+  ButtonHook knowHook_;
 };

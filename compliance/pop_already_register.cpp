@@ -4,7 +4,6 @@
 #include "compliance/authentication_flow.h"
 #include "compliance/authentication_root.h"
 #include "engine/assets/resources.h"
-#include "engine/templates/template.h"
 #include "engine/tween/text_units.h"
 #include "foundation/build_setting.h"
 #include "foundation/log.h"
@@ -24,15 +23,8 @@ std::string Pop_AlreadyRegister::CardText(std::string_view name, std::string_vie
 }
 
 Pop_AlreadyRegister* Pop_AlreadyRegister::Open(engine::Transform* parent, std::function<void()> closeAction) {
-  auto tmpl = engine::Resources::Load<engine::Template>("Prefab/Pop_AlreadyRegister");
-  engine::GameObject* go = tmpl ? tmpl->Instantiate(parent) : nullptr;
-  Pop_AlreadyRegister* pop = go ? go->GetComponent<Pop_AlreadyRegister>() : nullptr;
-  if (!pop) {
-    Log::e("Pop_AlreadyRegister", "no template Prefab/Pop_AlreadyRegister");
-    if (go) engine::Destroy(go);
-    return nullptr;
-  }
-  pop->closeAction = std::move(closeAction);
+  auto* pop = InstantiatePopUp<Pop_AlreadyRegister>("Prefab/Pop_AlreadyRegister", parent);
+  if (pop) pop->closeAction = std::move(closeAction);
   return pop;
 }
 
@@ -50,13 +42,13 @@ void Pop_AlreadyRegister::Awake() {
 }
 
 void Pop_AlreadyRegister::OnEnable() {
-  if (engine::Button* b = know_.Get()) knowId_ = b->onClick.AddListener(this, [this] { OnKnow(); });
-  if (engine::Button* b = cancel_.Get()) cancelId_ = b->onClick.AddListener(this, [this] { OnCancel(); });
+  knowHook_.Attach(know_.Get(), this, [this] { OnKnow(); });
+  cancelHook_.Attach(cancel_.Get(), this, [this] { OnCancel(); });
 }
 
 void Pop_AlreadyRegister::OnDisable() {
-  if (engine::Button* b = know_.Get()) b->onClick.RemoveListener(knowId_);
-  if (engine::Button* b = cancel_.Get()) b->onClick.RemoveListener(cancelId_);
+  knowHook_.Detach();
+  cancelHook_.Detach();
 }
 
 void Pop_AlreadyRegister::OnKnow() {

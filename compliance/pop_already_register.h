@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "compliance/authentication_root.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
 
@@ -30,5 +31,5 @@ class Pop_AlreadyRegister : public engine::Behaviour {
 
  private:
   engine::Ref<engine::Button> know_, cancel_;
-  engine::Event<>::Id knowId_ = 0, cancelId_ = 0;
+  ButtonHook knowHook_, cancelHook_;
 };

@@ -10,7 +10,6 @@
 #include "compliance/pop_already_register.h"
 #include "compliance/pop_nonage_tip.h"
 #include "engine/assets/resources.h"
-#include "engine/templates/template.h"
 #include "foundation/build_setting.h"
 #include "foundation/log.h"
 #include "foundation/secret_settings.h"
@@ -106,14 +105,8 @@ void Pop_Authentication::IfNeedOpen(engine::Transform* content, std::function<vo
     if (closeAction) closeAction();
     return;
   }
-  auto tmpl = engine::Resources::Load<engine::Template>("Prefab/Pop_Authentication");
-  engine::GameObject* go = tmpl ? tmpl->Instantiate(content) : nullptr;
-  Pop_Authentication* form = go ? go->GetComponent<Pop_Authentication>() : nullptr;
-  if (!form) {
-    Log::e("Pop_Authentication", "no form template Prefab/Pop_Authentication");
-    if (go) engine::Destroy(go);
-    return;
-  }
+  auto* form = InstantiatePopUp<Pop_Authentication>("Prefab/Pop_Authentication", content);
+  if (!form) return;
   instance = form;
   form->closeAction = std::move(closeAction);
 }
@@ -132,7 +125,7 @@ void Pop_Authentication::Awake() {
 }
 
 void Pop_Authentication::OnEnable() {
-  if (engine::Button* b = Btn_IDcheck.Get()) checkId_ = b->onClick.AddListener(this, [this] { OnSubmit(); });
+  checkHook_.Attach(Btn_IDcheck.Get(), this, [this] { OnSubmit(); });
   if (engine::InputField* f = Inpt_Name.Get())
     nameId_ = f->onEndEdit.AddListener(this, [this](std::string text) { name = std::move(text); });
   if (engine::InputField* f = Inpt_IDnumber.Get())
@@ -140,7 +133,7 @@ void Pop_Authentication::OnEnable() {
 }
 
 void Pop_Authentication::OnDisable() {
-  if (engine::Button* b = Btn_IDcheck.Get()) b->onClick.RemoveListener(checkId_);
+  checkHook_.Detach();
   if (engine::InputField* f = Inpt_Name.Get()) f->onEndEdit.RemoveListener(nameId_);
   if (engine::InputField* f = Inpt_IDnumber.Get()) f->onEndEdit.RemoveListener(numberId_);
 }

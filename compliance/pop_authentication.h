@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "compliance/authentication.h"
+#include "compliance/authentication_root.h"
 #include "compliance/authentication_white.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
@@ -69,6 +70,6 @@ class Pop_Authentication : public engine::Behaviour {
 
   static inline std::optional<AuthenticationWhite> s_whiteList;
   bool submitting_ = false;
-  engine::Event<>::Id checkId_ = 0;
+  ButtonHook checkHook_;
   engine::Event<std::string>::Id nameId_ = 0, numberId_ = 0;
 };

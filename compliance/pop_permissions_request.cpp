@@ -6,9 +6,9 @@
 #include "compliance/auth_data.h"
 #include "compliance/authentication_asset.h"
 #include "compliance/authentication_flow.h"
+#include "compliance/authentication_root.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/text_asset.h"
-#include "engine/templates/template.h"
 #include "foundation/log.h"
 #include "foundation/tools.h"
 #include "host/host.h"
@@ -56,13 +56,13 @@ std::string PageUrl(const std::string& given, bool terms) {
 }  // namespace
 
 void UserPermissionRequest::OnEnable() {
-  if (engine::Button* b = m_Button1.Get()) id1_ = b->onClick.AddListener(this, [this] { OpenTerms(); });
-  if (engine::Button* b = m_Button2.Get()) id2_ = b->onClick.AddListener(this, [this] { OpenPrivacy(); });
+  termsHook_.Attach(m_Button1.Get(), this, [this] { OpenTerms(); });
+  privacyHook_.Attach(m_Button2.Get(), this, [this] { OpenPrivacy(); });
 }
 
 void UserPermissionRequest::OnDisable() {
-  if (engine::Button* b = m_Button1.Get()) b->onClick.RemoveListener(id1_);
-  if (engine::Button* b = m_Button2.Get()) b->onClick.RemoveListener(id2_);
+  termsHook_.Detach();
+  privacyHook_.Detach();
 }
 
 void UserPermissionRequest::OpenTerms() {
@@ -90,14 +90,8 @@ void Pop_PermissionsRequest::IfNeedOpen(const std::vector<std::string>& permissi
     Log::i("=====>PermissionsRequest:需要请求权限[" + name + "]");
     names.push_back(name);
   }
-  auto tmpl = engine::Resources::Load<engine::Template>("Prefab/Pop_PermissionsRequest");
-  engine::GameObject* go = tmpl ? tmpl->Instantiate(parent) : nullptr;
-  Pop_PermissionsRequest* pop = go ? go->GetComponent<Pop_PermissionsRequest>() : nullptr;
-  if (!pop) {
-    Log::e("Pop_PermissionsRequest", "no consent pop-up template Prefab/Pop_PermissionsRequest");
-    if (go) engine::Destroy(go);
-    return;
-  }
+  auto* pop = InstantiatePopUp<Pop_PermissionsRequest>("Prefab/Pop_PermissionsRequest", parent);
+  if (!pop) return;
   s_instance = pop;
   pop->OnOpen(names, std::move(callback));
   pop->OnRefreshUI();
@@ -168,8 +162,8 @@ void Pop_PermissionsRequest::OnAnswer(const std::string& permission, bool denied
 }
 
 void Pop_PermissionsRequest::OnEnable() {
-  if (engine::Button* b = Btn_Permissions.Get()) acceptId_ = b->onClick.AddListener(this, [this] { OnAccept(); });
-  if (engine::Button* b = Btn_Refuse.Get()) refuseId_ = b->onClick.AddListener(this, [this] { OnRefuse(); });
+  acceptHook_.Attach(Btn_Permissions.Get(), this, [this] { OnAccept(); });
+  refuseHook_.Attach(Btn_Refuse.Get(), this, [this] { OnRefuse(); });
   engine::Ref<Pop_PermissionsRequest> self(this);
   answerIds_ = {
       permissionCallbacks.PermissionGranted.Add(self, [this](const std::string& p) { OnAnswer(p, false); }),
@@ -178,8 +172,8 @@ void Pop_PermissionsRequest::OnEnable() {
 }
 
 void Pop_PermissionsRequest::OnDisable() {
-  if (engine::Button* b = Btn_Permissions.Get()) b->onClick.RemoveListener(acceptId_);
-  if (engine::Button* b = Btn_Refuse.Get()) b->onClick.RemoveListener(refuseId_);
+  acceptHook_.Detach();
+  refuseHook_.Detach();
   if (answerIds_.size() == 3) {
     permissionCallbacks.PermissionGranted.Remove(answerIds_[0]);
     permissionCallbacks.PermissionDenied.Remove(answerIds_[1]);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "compliance/authentication_root.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
 #include "foundation/json_util.h"
@@ -61,7 +62,7 @@ class UserPermissionRequest : public engine::Behaviour {
   void OpenPrivacy();
 
  private:
-  engine::Event<>::Id id1_ = 0, id2_ = 0;
+  ButtonHook termsHook_, privacyHook_;
 };
 
 class Pop_PermissionsRequest : public engine::Behaviour {
@@ -103,7 +104,7 @@ class Pop_PermissionsRequest : public engine::Behaviour {
   void OnAnswer(const std::string& permission, bool denied);
 
   static inline engine::Ref<Pop_PermissionsRequest> s_instance;
-  engine::Event<>::Id acceptId_ = 0, refuseId_ = 0;
+  ButtonHook acceptHook_, refuseHook_;
   std::vector<engine::Signal<const std::string&>::Id> answerIds_;
 };
 

@@ -73,22 +73,17 @@ void TapTap::CallStore(const char* method) {
 void TapTap::OnApplicationPause(bool paused) { CallStore(paused ? "leaveGame" : "enterGame"); }
 void TapTap::TapTapLogin() { CallStore("TapTapLogin"); }
 
-std::string TapTap::GetAccessToken() {
+std::string TapTap::AskStore(const char* method) {
   if (!taptaAdpter) return {};
   try {
-    return taptaAdpter->CallStatic<std::string>("GetAccessToken");
-  } catch (const std::exception&) {
+    return taptaAdpter->CallStatic<std::string>(method);
+  } catch (const std::exception& e) {
+    Log::e("TapTap", std::string(method) + " failed: " + e.what());
     return {};
   }
 }
 
-std::string TapTap::GetCurrentProfile() {
-  if (!taptaAdpter) return {};
-  try {
-    return taptaAdpter->CallStatic<std::string>("GetCurrentProfile");
-  } catch (const std::exception&) {
-    return {};
-  }
-}
+std::string TapTap::GetAccessToken() { return AskStore("GetAccessToken"); }
+std::string TapTap::GetCurrentProfile() { return AskStore("GetCurrentProfile"); }
 
 QUORVAN_COMPONENT(TapTap, engine::Behaviour, METHOD(AntiState));

@@ -42,4 +42,5 @@ class TapTap : public Quorvan::Core::MonoSingleton<TapTap> {
 
  private:
   void CallStore(const char* method);
+  std::string AskStore(const char* method);
 };

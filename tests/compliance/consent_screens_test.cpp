@@ -319,6 +319,21 @@ TEST_F(FormTest, ANumberOfSeventeenCharactersIsRefusedHereWithoutARequest) {
   EXPECT_EQ(PeerAnswers("real-name peer: check:"), 0u);
 }
 
+TEST_F(FormTest, ANumberTheCheckRefusesIsStillSentAndCountsAsAMinor) {
+  StartPeer();
+  Pop_Authentication* form = OpenForm();
+  ASSERT_NE(form, nullptr);
+  const std::string wrongCheckCharacter = "110105198506122815";
+  Private({wrongCheckCharacter, Q_SDK::Tools::md5(wrongCheckCharacter)});
+  Fill(form, kName, wrongCheckCharacter);
+  form->Btn_IDcheck->Press();
+  ASSERT_TRUE(StepUntil([&] { return !Toasts().empty(); }));
+  EXPECT_EQ(Toasts(), (std::vector<std::string>{kCheckToast + "0"})) << "the service's verdict: failed";
+  EXPECT_EQ(PeerAnswers("real-name peer: check:"), 1u);
+  EXPECT_EQ(engine::Settings::GetInt("AuthenticationNonage", -1), 0);
+  EXPECT_EQ(ended_, 0);
+}
+
 TEST_F(FormTest, ASecondSubmitWhileOneIsInFlightIsIgnored) {
   StartPeer();
   Pop_Authentication* form = OpenForm();
