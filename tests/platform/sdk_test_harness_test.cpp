@@ -74,6 +74,7 @@ TEST_F(SdkTestHarnessTest, PurchasesShowTheBoughtProduct) {
   iap->BuyResult(true, 1);
   EXPECT_EQ(Harness::LabelText(), "商品:1购买成功!");
 
+  Log::SetForceOpenLog(true);  // information lines are logged
   engine::LogCapture log(true);
   Harness::Btn_BuySubscription();
   iap->BuyResult(true, 2);
@@ -86,6 +87,7 @@ TEST_F(SdkTestHarnessTest, PurchasesShowTheBoughtProduct) {
 }
 
 TEST_F(SdkTestHarnessTest, TheNotificationClickShowsItsId) {
+  Log::SetForceOpenLog(true);
   engine::LogCapture log(true);
   Q_SDK::LocalNotification::NotificationClick("42");
   EXPECT_EQ(Harness::LabelText(), "这是点击通知的ID:42");
@@ -93,6 +95,7 @@ TEST_F(SdkTestHarnessTest, TheNotificationClickShowsItsId) {
 }
 
 TEST_F(SdkTestHarnessTest, PrivacyAgreementAndWebPages) {
+  Log::SetForceOpenLog(true);
   engine::LogCapture log(true);
   Harness::ShowPrivacy();
   QSDK::PrivacyCall("1");
