@@ -1,6 +1,10 @@
 // The sample locks of the content, opened in the sandbox and tapped as a finger would: a
 // wrong entry saves nothing, the answer and the kind's wait save the done key on disk, a fresh
 // game on that data folder shows the solved look, and the skip pays 5 gold.
+#include <cmath>
+#include <functional>
+#include <utility>
+
 #include "engine/ui/test_driver.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
@@ -123,6 +127,67 @@ TEST_F(SamplesTest, EachSampleSolvesByTapsAndStaysSolvedInAFreshGame) {
     EXPECT_TRUE(DataMgr::IsDo(s.name)) << "read back from disk";
     EXPECT_TRUE(lock()->m_LockOpend);
     EXPECT_TRUE(TriggersDead());
+    Restart();
+  }
+}
+
+float ZOf(engine::GameObject* go) { return go->transform()->localEulerAngles().z; }
+// Angles compared on the circle.
+::testing::AssertionResult SameAngle(float a, float b) {
+  float d = std::fmod(std::fabs(a - b), 360.0f);
+  if (d > 180) d = 360 - d;
+  if (d < 0.01f) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << a << " is not " << b;
+}
+
+// The kinds' edge cases, on the samples as a finger plays them.
+TEST_F(SamplesTest, EdgeCasesOfTheSamples) {
+  struct Row {
+    const char* what;
+    const char* sample;
+    std::function<void()> play;
+  };
+  const Row rows[] = {
+      {"seven taps on a seven-position dial come full circle", "Sample_LockRorateWithEnter",
+       [this] {
+         engine::GameObject* dial = lock()->gameObject()->FindPath("Dial0");
+         for (int k = 0; k < 7; ++k) ASSERT_TRUE(Tap("Dial0"));
+         Advance(0.3);
+         EXPECT_TRUE(SameAngle(ZOf(dial), 0));
+         ASSERT_TRUE(Tap("Enter"));
+         EXPECT_FALSE(DataMgr::IsDo("Sample_LockRorateWithEnter"));
+       }},
+      {"the free dial solves on (3, 5, 1) for the answer (2, 4, 0)", "Sample_LockRotateFree",
+       [this] {
+         for (auto [dial, taps] : {std::pair{"Dial0", 3}, {"Dial1", 5}, {"Dial2", 1}})
+           for (int k = 0; k < taps; ++k) ASSERT_TRUE(Tap(dial));
+         Advance(0.6);
+         EXPECT_TRUE(DataMgr::IsDo("Sample_LockRotateFree"));
+       }},
+      {"the restart turns a dial three steps back by +135 degrees", "Sample_LockRotateWait",
+       [this] {
+         engine::GameObject* dial = lock()->gameObject()->FindPath("Dial1");
+         for (int k = 0; k < 3; ++k) ASSERT_TRUE(Tap("Dial1"));
+         Advance(0.3);
+         const float before = ZOf(dial);
+         ASSERT_TRUE(Tap("Restart"));
+         Advance(0.4);
+         EXPECT_TRUE(SameAngle(ZOf(dial), before + 135));
+         EXPECT_FALSE(DataMgr::IsDo("Sample_LockRotateWait"));
+       }},
+      {"letters run from Z back to A", "Sample_LockAlphabet",
+       [this] {
+         auto* letter = lock()->gameObject()->FindPath("Wheel0/Symbol")->GetComponent<engine::Text>();
+         for (int k = 0; k < 25; ++k) ASSERT_TRUE(Tap("Wheel0"));
+         EXPECT_EQ(letter->text, "Z");
+         ASSERT_TRUE(Tap("Wheel0"));
+         EXPECT_EQ(letter->text, "A");
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Open(row.sample);
+    row.play();
     Restart();
   }
 }
