@@ -57,6 +57,15 @@ const std::vector<Sample>& Samples() {
   return samples;
 }
 
+float ZOf(engine::GameObject* go) { return go->transform()->localEulerAngles().z; }
+// Angles compared on the circle.
+::testing::AssertionResult SameAngle(float a, float b) {
+  float d = std::fmod(std::fabs(a - b), 360.0f);
+  if (d > 180) d = 360 - d;
+  if (d < 0.01f) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << a << " is not " << b;
+}
+
 class SamplesTest : public GameFixture {
  protected:
   void Open(const std::string& name) {
@@ -86,6 +95,22 @@ class SamplesTest : public GameFixture {
       for (int k = 0; k < taps; ++k) TapFor(s, s.triggers[t]);
     }
     if (s.confirm) TapFor(s, s.confirm);
+  }
+  // The kind's own solved look, where the sample shows it by dials or pictures.
+  ::testing::AssertionResult AnswerShown() {
+    if (auto* dials = dynamic_cast<LockRotateBase*>(lock())) {
+      for (size_t i = 0; i < dials->m_Key.size() && i < dials->m_Trans.size(); ++i) {
+        const float at = dials->m_Trans[i]->localEulerAngles().z;
+        if (!SameAngle(at, dials->m_Power * static_cast<float>(dials->m_Key[i])))
+          return ::testing::AssertionFailure() << "dial " << i << " at " << at;
+      }
+    }
+    if (auto* pictures = dynamic_cast<LockSpriteBase*>(lock())) {
+      for (size_t i = 0; i < pictures->m_Key.size(); ++i)
+        if (pictures->m_Triggers[i]->sprite != pictures->m_Sprites[static_cast<size_t>(pictures->m_Key[i])])
+          return ::testing::AssertionFailure() << "picture " << i;
+    }
+    return ::testing::AssertionSuccess();
   }
   // Every trigger of the lock, its enter button included, takes no tap.
   bool TriggersDead() {
@@ -127,17 +152,9 @@ TEST_F(SamplesTest, EachSampleSolvesByTapsAndStaysSolvedInAFreshGame) {
     EXPECT_TRUE(DataMgr::IsDo(s.name)) << "read back from disk";
     EXPECT_TRUE(lock()->m_LockOpend);
     EXPECT_TRUE(TriggersDead());
+    EXPECT_TRUE(AnswerShown());
     Restart();
   }
-}
-
-float ZOf(engine::GameObject* go) { return go->transform()->localEulerAngles().z; }
-// Angles compared on the circle.
-::testing::AssertionResult SameAngle(float a, float b) {
-  float d = std::fmod(std::fabs(a - b), 360.0f);
-  if (d > 180) d = 360 - d;
-  if (d < 0.01f) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << a << " is not " << b;
 }
 
 // The kinds' edge cases, on the samples as a finger plays them.
