@@ -155,9 +155,11 @@ struct ExecuteEvents {
 enum class PointerAction { Down, Move, Up };
 
 // Keys the game reads; Escape is the phone's back key.
-enum class KeyCode { None, Escape, Return, Space, Backspace,
+enum class KeyCode {
+  None, Escape, Return, Space, Backspace,
   // Letters, consecutive from A (test behaviours of the templates read them).
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z };
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z
+};
 
 // The world's event system (made on first use): a queue of pointer input processed at the
 // start of each frame, the raycasts and the delivery. One pointer (a finger or the mouse).
