@@ -3,6 +3,7 @@
 #include "foundation/asset_bundle_manager.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
+#include "phone/window_phone.h"
 #include "puzzles/lock_base.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
@@ -61,6 +62,9 @@ void LockSandbox::OpenLock() {
   // The title gives way, as when a chapter opens.
   if (WindowManager* wm = WindowManager::Instance()) wm->CloseWindow(WindowName::Window_Start);
   if (!Window_Main::OpenWindow()) return Fail("the main window did not open");
+  // The phone's pages take the chapter's deliveries, as a chapter's opening sets them up.
+  mission->m_PhoneOwnerName = "detective";
+  if (Window_Phone* phone = Window_Phone::Instance()) phone->InitMissisonInfo(mission->m_PhoneOwnerName, "");
   PopMgr::Instance()->OpenBagPop(name_);
   PopBase* pop = PopMgr::Instance()->OpenedBagPop.Get();
   auto* lock = dynamic_cast<LockBase*>(pop);

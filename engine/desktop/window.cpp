@@ -43,6 +43,7 @@ KeyCode KeyOf(SDL_Keycode k) {
     case SDLK_BACKSPACE:
       return KeyCode::Backspace;
     default:
+      if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
       return KeyCode::None;
   }
 }

@@ -156,7 +156,11 @@ struct ExecuteEvents {
 enum class PointerAction { Down, Move, Up };
 
 // Keys the game reads; Escape is the phone's back key.
-enum class KeyCode { None, Escape, Return, Space, Backspace };
+enum class KeyCode {
+  None, Escape, Return, Space, Backspace,
+  // Letters, consecutive from A (test behaviours of the templates read them).
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z
+};
 
 // Text for the focused input field: what the keyboard or an input method committed, the
 // deletion of the last character, or the end of the edit (the return key).
@@ -219,7 +223,7 @@ class EventSystem {
     int64_t downFrame = -1;
     int64_t upFrame = -1;
   };
-  static constexpr int kKeyCount = 5;
+  static constexpr int kKeyCount = static_cast<int>(KeyCode::Z) + 1;
   void HandleDown(Vector2 p);
   void HandleMove(Vector2 p);
   void HandleUp(Vector2 p);
