@@ -99,7 +99,7 @@ std::string LockJigsawBase::KeyOf(const JigsawPart* part) const {
 }
 
 bool LockJigsawBase::Unplaced(const JigsawPart* part) const {
-  return m_NeedSetAll && !GameDataManager::GetOpreationData("Set" + KeyOf(part));
+  return m_NeedSetAll && part && !GameDataManager::GetOpreationData("Set" + part->m_KeyName);
 }
 
 void LockJigsawBase::Init(const std::vector<std::string>& itemName) {
@@ -144,7 +144,9 @@ void LockJigsawBase::Btn_SetPart() {
   if (!DataMgr::ParseInt(name.substr(m_PartName.size()), n) || n < 1 || static_cast<size_t>(n) > m_Parts.size()) return;
   JigsawPart* part = m_Parts[static_cast<size_t>(n) - 1].Get();
   if (!part) return;
-  GameDataManager::SaveOperationData("Set" + KeyOf(part));
+  // The key the piece reads at its Init.
+  if (part->m_KeyName.empty()) part->m_KeyName = KeyOf(part);
+  GameDataManager::SaveOperationData("Set" + part->m_KeyName);
   main->UseItem(true);
   Extension::Show(part->gameObject()->GetComponent<engine::Image>(), true);
   part->gameObject()->transform()->SetAsLastSibling();

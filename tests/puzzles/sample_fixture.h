@@ -1,6 +1,7 @@
 #pragma once
 // A content sample lock opened in the sandbox of a started game, played through the pointer
 // as a finger would: taps on objects, and drags by a distance in the lock's own units.
+#include <cmath>
 #include <memory>
 #include <string>
 
