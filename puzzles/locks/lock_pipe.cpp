@@ -170,8 +170,11 @@ bool LockPipe::isLastPos(int x, int y, const std::vector<Pos>& list) const {
 }
 
 void LockPipe::CheckVictory() {
-  std::fill(isOpen.begin(), isOpen.end(), false);
+  // Sized from the routes on every check, so routes changed after the build read nothing past.
+  isOpen.assign(m_key.size(), false);
   Path.resize(m_key.size());
+  for (auto& row : Pipes)
+    for (PipePointInfo& cell : row) cell.isMark.assign(m_key.size(), false);
   for (int k = 0; k < Routes(); ++k) {
     const Key& key = m_key[static_cast<size_t>(k)];
     Path[static_cast<size_t>(k)].clear();
@@ -400,8 +403,10 @@ void PipeGame2::PipeMoveAnim(int index, int x, int y, std::function<void()> done
 }
 
 void PipeGame2::CheckVictory() {
-  std::fill(isOpen.begin(), isOpen.end(), false);
+  isOpen.assign(m_Key.size(), false);
   Path.resize(m_Key.size());
+  for (PipeInfo* piece : m_MyMap)
+    if (piece) piece->isMark.assign(m_Key.size(), false);
   for (size_t k = 0; k < m_Key.size(); ++k) {
     const KeyInfo& key = m_Key[k];
     int x = key.KeyStartX, y = key.KeyStartY;

@@ -76,21 +76,6 @@ class PathGridSamplesTest : public SampleFixture {
     ASSERT_TRUE(Tap(game->m_MyMap[static_cast<size_t>(s.second)]->m_Img->gameObject()));
   }
 
-  // Drags an object's centre onto another object's centre.
-  void DragOnto(engine::GameObject* go, engine::GameObject* target) {
-    engine::Vector2 from, to;
-    ASSERT_TRUE(engine::UiTestDriver::ScreenPointOf(go, from));
-    ASSERT_TRUE(engine::UiTestDriver::ScreenPointOf(target, to));
-    const engine::Vector2 d = to - from;
-    const float len = std::sqrt(d.x * d.x + d.y * d.y);
-    const engine::Vector2 kick{d.x / len * 12, d.y / len * 12};
-    engine::UiTestDriver driver(world());
-    driver.Press(from);
-    driver.Move(from + kick);
-    driver.Move(to + kick);
-    driver.Release(to + kick);
-    Step(2);
-  }
   void Knob(engine::Vector2 by) {
     DragBy(Find("Grid/Knob"), by);
     Advance(0.3);

@@ -13,8 +13,34 @@
 #include "scenes/bag_item.h"
 #include "scenes/window_main.h"
 #include "support/game_fixture.h"
+#include "ui/drag_base.h"
 
 namespace puzzles_testing {
+
+// The screen point of a local point of `space`.
+inline engine::Vector2 ScreenOf(engine::RectTransform* space, engine::Vector2 local) {
+  engine::Canvas::ForceUpdateCanvases();
+  engine::Camera* cam = nullptr;
+  for (engine::GameObject* g = space->gameObject(); g; g = g->parent())
+    if (auto* c = g->GetComponent<engine::Canvas>(); c && c->isActiveAndEnabled()) {
+      cam = c->eventCamera();
+      break;
+    }
+  return engine::RectTransformUtility::WorldToScreenPoint(cam, space->TransformPoint({local.x, local.y, 0}));
+}
+
+// A drag of `part` by `by` in its parent's units, delivered to the part's own handlers (no
+// raycast): begin where it stands, one step, end there.
+inline void HandDrag(DragBase* part, engine::Vector2 by) {
+  auto* parent = engine::RectTransform::Cast(part->gameObject()->transform()->parent());
+  const engine::Vector2 a = engine::RectTransform::Of(part->gameObject())->anchoredPosition();
+  engine::PointerEventData e;
+  e.position = ScreenOf(parent, a);
+  part->OnBeginDrag(e);
+  e.position = ScreenOf(parent, a + by);
+  part->OnDrag(e);
+  part->OnEndDrag(e);
+}
 
 class SampleFixture : public ui_testing::GameFixture {
  protected:
@@ -49,17 +75,6 @@ class SampleFixture : public ui_testing::GameFixture {
   bool Tap(const std::string& path) { return Tap(Find(path)); }
   bool Tap(const engine::GameObject* go) { return go && engine::UiTestDriver(world()).TapOn(go); }
 
-  // The screen point of a local point of `space`.
-  static engine::Vector2 ScreenOf(engine::RectTransform* space, engine::Vector2 local) {
-    engine::Canvas::ForceUpdateCanvases();
-    engine::Camera* cam = nullptr;
-    for (engine::GameObject* g = space->gameObject(); g; g = g->parent())
-      if (auto* c = g->GetComponent<engine::Canvas>(); c && c->isActiveAndEnabled()) {
-        cam = c->eventCamera();
-        break;
-      }
-    return engine::RectTransformUtility::WorldToScreenPoint(cam, space->TransformPoint({local.x, local.y, 0}));
-  }
   // Drags `go` from its centre by `by` in its parent's units: the first step passes the drag
   // threshold where the drag begins, the second carries the object the whole way.
   void DragBy(engine::GameObject* go, engine::Vector2 by) {
@@ -81,6 +96,21 @@ class SampleFixture : public ui_testing::GameFixture {
     driver.Step();
     driver.Release(from + kick + d);
     driver.Step();
+  }
+  // Drags an object's centre onto another object's centre.
+  void DragOnto(engine::GameObject* go, engine::GameObject* target) {
+    engine::Vector2 from, to;
+    ASSERT_TRUE(engine::UiTestDriver::ScreenPointOf(go, from));
+    ASSERT_TRUE(engine::UiTestDriver::ScreenPointOf(target, to));
+    const engine::Vector2 d = to - from;
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    const engine::Vector2 kick{d.x / len * 12, d.y / len * 12};
+    engine::UiTestDriver driver(world());
+    driver.Press(from);
+    driver.Move(from + kick);
+    driver.Move(to + kick);
+    driver.Release(to + kick);
+    Step(2);
   }
   // Puts a bag item in the bag and selects it.
   void Select(const std::string& item) {
