@@ -27,15 +27,17 @@ void PlaceAtOnce(engine::RectTransform* rect, engine::Vector2 pos) {
   rect->SetAnchoredPosition(pos);
 }
 
+// Cell `cell` of a board numbered row by row: columns go right, rows go down from `origin`.
+engine::Vector2 GridPos(engine::Vector2 origin, engine::Vector2 step, int columns, int cell) {
+  const int c = std::max(columns, 1);
+  return {origin.x + step.x * static_cast<float>(cell % c), origin.y - step.y * static_cast<float>(cell / c)};
+}
+
 }  // namespace
 
 // ---- LockChessMoveBase ----
 
-engine::Vector2 LockChessMoveBase::CellPos(int cell) const {
-  const int c = std::max(m_ColCount, 1);
-  return {m_RegionPos.x + m_Distance.x * static_cast<float>(cell % c),
-          m_RegionPos.y - m_Distance.y * static_cast<float>(cell / c)};
-}
+engine::Vector2 LockChessMoveBase::CellPos(int cell) const { return GridPos(m_RegionPos, m_Distance, m_ColCount, cell); }
 
 void LockChessMoveBase::CheckArrays() {
   if (m_ColCount < 1) ReportFault("m_ColCount below 1");
@@ -212,11 +214,7 @@ void PuzzleGame1::LockOpen() {
 
 // ---- LockMazeBase ----
 
-engine::Vector2 LockMazeBase::CellPos(int cell) const {
-  const int c = std::max(m_ColDount, 1);
-  return {m_RegionPos.x + m_OffsetDis.x * static_cast<float>(cell % c),
-          m_RegionPos.y - m_OffsetDis.y * static_cast<float>(cell / c)};
-}
+engine::Vector2 LockMazeBase::CellPos(int cell) const { return GridPos(m_RegionPos, m_OffsetDis, m_ColDount, cell); }
 
 void LockMazeBase::CheckArrays() {
   if (m_ColDount < 1) ReportFault("m_ColDount below 1");
