@@ -70,10 +70,11 @@ void LockSandbox::OpenLock() {
   auto* lock = dynamic_cast<LockBase*>(pop);
   if (!lock || pop->gameObject()->name() != name_) return Fail("no lock named " + name_);
   lock_ = lock;
-  // As the chapter's walk would: the gameplay objects beside the lock that no pop-up
-  // initialises (revealers such as a soft box).
+  // As the chapter's walk would: the gameplay objects beside the lock that nothing has
+  // initialised yet (revealers such as a soft box).
   for (GameBase* game : lock->gameObject()->GetComponentsInChildren<GameBase>(true))
-    if (game != lock && !dynamic_cast<PopBase*>(game) && !dynamic_cast<OperationBase*>(game)) game->Init();
+    if (game != lock && !game->m_Init && !dynamic_cast<PopBase*>(game) && !dynamic_cast<OperationBase*>(game))
+      game->Init();
   state_ = State::Open;
   engine::LogInfo("Lock " + name_ + " open");
 }

@@ -125,6 +125,12 @@ class SamplesTest : public GameFixture {
     world_.reset();
     testing_support::ResetGameStatics();
   }
+  // The next sample starts on saves of its own: a thread an earlier sample delivered, still
+  // unread, would hold every tap but the phone button's.
+  void ForgetSaves() {
+    Restart();
+    std::filesystem::remove_all(dir_.path() / "quorvan");
+  }
   std::unique_ptr<LockSandbox> sandbox;
 };
 
@@ -153,7 +159,7 @@ TEST_F(SamplesTest, EachSampleSolvesByTapsAndStaysSolvedInAFreshGame) {
     EXPECT_TRUE(lock()->m_LockOpend);
     EXPECT_TRUE(TriggersDead());
     EXPECT_TRUE(AnswerShown());
-    Restart();
+    ForgetSaves();
   }
 }
 
