@@ -55,6 +55,7 @@ class Chapter1Fixture : public SceneFixture {
   }
   using GameFixture::Advance;
   using GameFixture::Step;
+  using GameFixture::Element;
 
   M1Guide* guide = nullptr;
 };
