@@ -17,6 +17,7 @@
 #include "foundation/game_manager.h"
 #include "foundation/log.h"
 #include "foundation/tools.h"
+#include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
 #include "host/host.h"
 #include "menus/window_start.h"
@@ -87,6 +88,15 @@ class GameFixture : public ::testing::Test {
     for (int i = 0; i < 600 && LogoTransition::m_LogoTransition; ++i) Step();
     PopMgr::ResetForTests();
     PanelMgr::ResetForTests();
+  }
+  // Ends the running game and starts it again on the same data folder, as a player closing
+  // and reopening the app would.
+  void Restart(int screenWidth = 1080, int screenHeight = 2340) {
+    testing_support::ResetGameStatics();
+    world_.reset();
+    testing_support::ResetGameStatics();
+    DataMgr::IsReView = false;
+    StartGame(screenWidth, screenHeight);
   }
   bool TitleOpen() {
     auto* wm = WindowManager::Instance();
