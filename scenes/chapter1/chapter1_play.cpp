@@ -2,16 +2,19 @@
 
 #include <sstream>
 
+#include "engine/ui/event_system.h"
 #include "engine/ui/test_driver.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
 #include "menus/window_tips.h"
 #include "phone/window_chat.h"
 #include "phone/window_phone.h"
+#include "scenes/chapter1/m1_guide.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
 #include "scenes/window_main.h"
 #include "ui/panel_base.h"
+#include "ui/pop_mgr.h"
 #include "ui/ui_root.h"
 #include "ui/window_manager.h"
 
@@ -73,7 +76,10 @@ bool Chapter1Play::Handle() {
   UIRoot* root = UIRoot::Instance();
   if (!root) return false;
   Guide* mask = root->m_Guide.Get();
-  if (mask && mask->gameObject()->activeInHierarchy()) {
+  // Holes pass the tap to what lies beneath: wait until the opening's cover has lifted.
+  engine::Image* cover = root->m_Transition.Get();
+  const bool covered = cover && cover->gameObject()->activeInHierarchy();
+  if (mask && mask->gameObject()->activeInHierarchy() && !covered) {
     auto* rect = engine::RectTransform::Of(mask->gameObject());
     const engine::Vector3 world = rect->TransformPoint({mask->m_TargetPos.x, mask->m_TargetPos.y, 0});
     const engine::Vector2 screen = engine::RectTransformUtility::WorldToScreenPoint(nullptr, world);
@@ -94,6 +100,11 @@ bool Chapter1Play::Handle() {
   if (phone && phone->IsOpen) {
     say_("  the phone: closed");
     return TapObject(phone->gameObject()->FindPath("Screen/Close"));
+  }
+  Window_Main* main = Window_Main::GetWindow();
+  if (main && main->IsOpenItemHint() && main->m_SelectedItem() && main->m_SelectedItem()->m_Info()) {
+    say_("  the item hint: closed");
+    return TapBagItem(main->m_SelectedItem()->m_Info()->m_ItemName);
   }
   if (Window_Tips::isOpen) {
     say_("  the hint book: closed");
@@ -129,10 +140,13 @@ bool Chapter1Play::RunSteps(const std::string& stopAtPanel) {
     engine::GameObject* go = world_.Find(name);
     return go && go->activeInHierarchy();
   };
+  // The close-up's back layer lies behind it over the whole screen: tapped in a corner.
   auto closePop = [this] {
-    UIRoot* root = UIRoot::Instance();
-    engine::GameObject* back = root ? root->m_Back.Get() : nullptr;
-    return TapObject(back && back->activeInHierarchy() ? back : world_.Find("PopBack"));
+    engine::UiTestDriver driver(world_);
+    driver.Tap({12, 12});
+    Settle(1);
+    PopMgr* pops = PopMgr::Instance();
+    return !pops || pops->ISInMainBg();
   };
   auto panel = [this, stopAtPanel](int n, const char* name) {
     return Step{name, [this, n, name] { return EnterPanel(n, name) && (Settle(2.5), true); }};
@@ -152,22 +166,18 @@ bool Chapter1Play::RunSteps(const std::string& stopAtPanel) {
          return !WindowOpen(static_cast<int>(WindowName::Window_Transitions));
        }},
       {"the film and the first panel", [&] { return WaitFor([&] { return CurrentPanel() == "M1_1_Study"; }, 30); }},
-      {"the tutorial's first guides", [&] {
-         Settle(4);
-         return true;
+      {"the mail guide, the phone, and the drawer guide", [&] {
+         return WaitFor([&] { return popOpen("M1_DrawerPop"); }, 20);
        }},
-      {"the drawer and the oil", [&] {
-         return TapInChapter("M1_1_Study/Drawer") && WaitFor([&] { return popOpen("M1_DrawerPop"); }, 3) &&
-                (Settle(1), TapPath("M1_Note")) && (Settle(1.5), closePop()) &&
+      {"the oil in the drawer", [&] {
+         Settle(1);
+         return TapPath("M1_Note") && (Settle(1.5), closePop()) &&
                 WaitFor([] { return DataMgr::IsDo("M1_TakeNote"); }, 3);
        }},
-      {"the lamp", [&] {
-         Settle(1.5);
-         return TapInChapter("M1_1_Study/M1_Lamp") && WaitFor([] { return DataMgr::IsDo("1_TakeLamp"); }, 3);
+      {"the bag, the hint book, the lamp and the table's guides", [&] {
+         return WaitFor([&] { return popOpen("M1_TablePop") && DataMgr::IsDo("1_TakeLamp"); }, 40);
        }},
       {"the table, its paragraph and the clue guide", [&] {
-         Settle(1.5);
-         if (!TapInChapter("M1_1_Study/Btn_Table") || !WaitFor([&] { return popOpen("M1_TablePop"); }, 3)) return false;
          Settle(4);
          if (!DataMgr::IsDo("1_FindKey")) TapPath("M1_TableKey");
          Settle(1.5);
@@ -242,12 +252,28 @@ bool Chapter1Play::RunSteps(const std::string& stopAtPanel) {
     say_("step " + std::to_string(n) + ": " + step.name);
     if (!step.act()) {
       failed_ = step.name;
-      say_("step " + std::to_string(n) + " could not be done: " + step.name + " (panel " + CurrentPanel() + ")");
+      say_("step " + std::to_string(n) + " could not be done: " + step.name + " (" + Blocking() + ")");
       return false;
     }
     if (!stopAtPanel.empty() && CurrentPanel() == stopAtPanel) return true;
   }
   return true;
+}
+
+std::string Chapter1Play::Blocking() const {
+  std::string out = "panel " + CurrentPanel();
+  Window_Phone* phone = Window_Phone::Instance();
+  if (phone && phone->IsOpen) out += ", the phone open";
+  if (Window_Tips::isOpen) out += ", the hint book open";
+  if (Window_Chat::isOpen) out += ", a dialogue open";
+  Window_Main* main = Window_Main::GetWindow();
+  if (main && main->IsOpenItemHint()) out += ", the item hint open";
+  if (PopMgr* pops = PopMgr::Instance(); pops && !pops->ISInMainBg()) out += ", a close-up open";
+  if (M1Guide* guide = M1Guide::Instance(); guide && guide->isGuide())
+    out += ", guide " + guide->CurrentGuide.OperationName + " running";
+  UIRoot* root = UIRoot::Instance();
+  if (root && root->m_UITouchGo && root->m_UITouchGo->activeSelf()) out += ", interface touch blocked";
+  return out;
 }
 
 bool Chapter1Play::Run() { return RunSteps(""); }

@@ -40,6 +40,8 @@ class Chapter1Play {
   bool EnterPanel(int number, const std::string& name);
   bool WindowOpen(int window) const;
   std::string CurrentPanel() const;
+  // What holds the road now, for the failure line.
+  std::string Blocking() const;
 
   engine::World& world_;
   std::function<void()> frame_;

@@ -130,8 +130,8 @@ TEST_F(Chapter1ContentTest, TheTutorialHolesLieOnTheirTargets) {
   };
   const Hole holes[] = {
       {&guide->m_Guids1, 0, find(root, "M1_1_Study/Drawer")},
-      {&guide->m_Guids3, 0, find(root, "M1_1_Study/Btn_Next")},
-      {&guide->m_Guids5, 0, find(root, "M1_2_Hall/Btn_Back")},
+      {&guide->m_Guids5, 0, find(root, "M1_1_Study/M1_Lamp")},
+      {&guide->m_Guids6, 0, find(root, "M1_1_Study/Btn_Table")},
       {&guide->m_Guids4, 0, find(main->gameObject(), "HintBtn")},
       {&guide->m_PhoneMailGuids, 0, find(main->gameObject(), "PhoneBtn")},
       {&guide->m_PhoneChatGuids, 0, find(main->gameObject(), "PhoneBtn")},
