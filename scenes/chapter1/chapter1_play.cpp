@@ -132,7 +132,17 @@ bool Chapter1Play::EnterPanel(int number, const std::string& name) {
   const std::string from = CurrentPanel();
   if (from.empty() || !TapInChapter(from + "/Btn_Next")) return false;
   (void)number;
-  return WaitFor([&] { return CurrentPanel() == name; }, 8);
+  if (WaitFor([&] { return CurrentPanel() == name; }, 8)) return true;
+  MissionBase* now = Now();
+  engine::GameObject* next = now ? now->gameObject()->FindPath(from + "/Btn_Next") : nullptr;
+  engine::Vector2 p;
+  if (next && engine::UiTestDriver::ScreenPointOf(next, p))
+    if (auto* events = engine::EventSystem::current()) {
+      std::string hits;
+      for (const auto& h : events->RaycastAll(p)) hits += " " + (h.gameObject ? h.gameObject->name() : "?");
+      say_("  under " + from + "/Btn_Next:" + hits);
+    }
+  return false;
 }
 
 bool Chapter1Play::RunSteps(const std::string& stopAtPanel) {
@@ -203,9 +213,18 @@ bool Chapter1Play::RunSteps(const std::string& stopAtPanel) {
       {"the garden's lock", [&] {
          if (!TapInChapter("M1_3_Garden/Btn_Lock") || !WaitFor([&] { return popOpen("M1_LockBox"); }, 3)) return false;
          Settle(1);
-         for (int i = 0; i < 2; ++i) TapPath("M1_LockBox/Wheel0"), Settle(0.4);
-         for (int i = 0; i < 5; ++i) TapPath("M1_LockBox/Wheel1"), Settle(0.4);
-         return WaitFor([] { return DataMgr::IsDo("1_CellarDoor"); }, 5) && (Settle(2), true);
+         engine::GameObject* lock = world_.Find("M1_LockBox");
+         if (!lock) return false;
+         for (int i = 0; i < 2; ++i) TapObject(lock->FindPath("Wheel0")), Settle(0.4);
+         for (int i = 0; i < 5; ++i) TapObject(lock->FindPath("Wheel1")), Settle(0.4);
+         if (!WaitFor([] { return DataMgr::IsDo("1_CellarDoor"); }, 5)) return false;
+         Settle(2);
+         // The lock is a bag pop-up: its own close button.
+         if (engine::GameObject* close = world_.Find("BagPopClose"); close && close->activeInHierarchy())
+           TapObject(close);
+         Settle(1);
+         engine::GameObject* mask = world_.Find("BagPopMask");
+         return !mask || !mask->activeInHierarchy();
        }},
       panel(4, "M1_4_Corridor"),
       panel(5, "M1_5_Gazebo"),
