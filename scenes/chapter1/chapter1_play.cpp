@@ -93,7 +93,15 @@ bool Chapter1Play::Handle() {
   if (Window_Chat::isOpen) {
     WindowManager* wm = WindowManager::Instance();
     WindowBase* chat = wm ? wm->FindWindow(WindowName::Window_Chat) : nullptr;
-    if (chat) return TapObject(chat->gameObject()->FindChild("ContentClick"));
+    if (chat) {
+      engine::GameObject* area = chat->gameObject()->FindChild("ContentClick");
+      engine::Vector2 p;
+      if (auto* events = engine::EventSystem::current(); events && area && engine::UiTestDriver::ScreenPointOf(area, p)) {
+        auto hits = events->RaycastAll(p);
+        if (!hits.empty() && hits.front().gameObject.Get() != area) say_("  the dialogue is covered by " + hits.front().gameObject->name());
+      }
+      return TapObject(area);
+    }
   }
   Window_Phone* phone = Window_Phone::Instance();
   if (phone && phone->IsOpen && !phone->gameObject()->FindPath("Screen/Close")) return false;
@@ -128,20 +136,23 @@ void Chapter1Play::Settle(double seconds) {
   WaitFor([] { return false; }, seconds);
 }
 
+void Chapter1Play::SayUnder(const std::string& path) {
+  MissionBase* now = Now();
+  engine::GameObject* go = now ? now->gameObject()->FindPath(path) : nullptr;
+  engine::Vector2 p;
+  auto* events = engine::EventSystem::current();
+  if (!go || !events || !engine::UiTestDriver::ScreenPointOf(go, p)) return;
+  std::string hits;
+  for (const auto& h : events->RaycastAll(p)) hits += " " + (h.gameObject ? h.gameObject->name() : "?");
+  say_("  under " + path + ":" + hits);
+}
+
 bool Chapter1Play::EnterPanel(int number, const std::string& name) {
   const std::string from = CurrentPanel();
   if (from.empty() || !TapInChapter(from + "/Btn_Next")) return false;
   (void)number;
   if (WaitFor([&] { return CurrentPanel() == name; }, 8)) return true;
-  MissionBase* now = Now();
-  engine::GameObject* next = now ? now->gameObject()->FindPath(from + "/Btn_Next") : nullptr;
-  engine::Vector2 p;
-  if (next && engine::UiTestDriver::ScreenPointOf(next, p))
-    if (auto* events = engine::EventSystem::current()) {
-      std::string hits;
-      for (const auto& h : events->RaycastAll(p)) hits += " " + (h.gameObject ? h.gameObject->name() : "?");
-      say_("  under " + from + "/Btn_Next:" + hits);
-    }
+  SayUnder(from + "/Btn_Next");
   return false;
 }
 
@@ -250,6 +261,10 @@ bool Chapter1Play::RunSteps(const std::string& stopAtPanel) {
       {"the ending", [&] {
          Settle(2);
          if (!TapInChapter("M1_7_Compartment/M1_End")) return false;
+         if (!WaitFor([] { return DataMgr::IsDo("1_Result") || Window_Chat::isOpen; }, 3)) {
+           SayUnder("M1_7_Compartment/M1_End");
+           return false;
+         }
          return WaitFor([&] {
            WindowManager* wm = WindowManager::Instance();
            WindowBase* cw = wm ? wm->FindWindow(WindowName::Window_CW) : nullptr;

@@ -40,6 +40,8 @@ class Chapter1Play {
   bool EnterPanel(int number, const std::string& name);
   bool WindowOpen(int window) const;
   std::string CurrentPanel() const;
+  // Names what a tap on the chapter's object at `path` would reach.
+  void SayUnder(const std::string& path);
   // What holds the road now, for the failure line.
   std::string Blocking() const;
 

@@ -54,12 +54,20 @@ void M1EndOp::OnPointerClick(engine::PointerEventData&) {
   Play(m_soundName);
   m_EndChat = ChooseEnd();
   engine::Ref<M1EndOp> self(this);
+  // The interface blocker lies above the dialogue window: it stays only until the closing
+  // paragraph shows, or that paragraph could never be read and the chapter never end.
+  if (!m_EndChat.empty()) StartCoroutine(LiftForEndChat());
   CompleteTween([self] {
     if (!self) return;
     self->Setm_Value(0);
     self->Init();
     if (MissionBase* chapter = OpenChapter()) chapter->MissionEnd();
   });
+}
+
+engine::Routine M1EndOp::LiftForEndChat() {
+  while (!Window_Chat::isOpen) co_await engine::NextFrame();
+  SetCanUITouch(true);
 }
 
 void M1EndOp::ZoomIn() {

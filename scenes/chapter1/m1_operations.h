@@ -23,6 +23,8 @@ class M1EndOp : public OperationBase {
   void ZoomOut();
   // The closing paragraph the meters choose: m_End1 only when Sense is above Sensibility.
   const std::string& ChooseEnd() const;
+  // Gives interface touch back once the closing paragraph shows.
+  engine::Routine LiftForEndChat();
 
   std::string m_soundName;
   engine::Ref<engine::Image> m_Img;

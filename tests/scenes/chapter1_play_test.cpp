@@ -51,14 +51,14 @@ TEST_F(Chapter1PlayTest, ARunStoppedHalfwayResumesAtThePanelEnteredLast) {
   Chapter1Play play = Script();
   ASSERT_TRUE(play.RunUntilPanel("M1_2_Hall")) << play.failedStep();
   Restart();
-  ASSERT_TRUE(DataMgr::IsDo("First_M1"));
-  engine::LogCapture log;
   engine::UiTestDriver input(world());
   ASSERT_TRUE(input.TapOn("Btn_Start"));
   for (int i = 0; i < 600 && !(Now() && Now()->m_CurrentPanel && Now()->m_CurrentPanel->IsOpen); ++i) Step();
   ASSERT_TRUE(Now() && Now()->m_CurrentPanel);
   EXPECT_EQ(Now()->m_CurrentPanel->name(), "M1_2_Hall");
   EXPECT_FALSE(root().m_SkipAnimMgr->gameObject()->activeSelf()) << "no film on a resume";
+  EXPECT_TRUE(DataMgr::IsDo("First_M1"));
+  EXPECT_TRUE(DataMgr::IsDo("1_CellarDoor") == false && DataMgr::IsDo("1_EnterStudy")) << "the keys of the road so far";
   EXPECT_TRUE(GameDataManager::GetSetttingData("M1_Guide1", false)) << "the tutorial's progress is kept";
 }
 
