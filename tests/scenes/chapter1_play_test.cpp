@@ -1,6 +1,7 @@
 // The scripted play of chapter 1 (the one `quorvan --play-chapter 1` runs) from a fresh data
 // folder, then what a restart on that folder finds; and a run stopped halfway resumes at the
 // panel entered last, without the film.
+#include <algorithm>
 #include <iostream>
 
 #include "scenes/chapter1/chapter1_play.h"
@@ -39,6 +40,16 @@ TEST_F(Chapter1PlayTest, TheRoadFromTheTitleToChapterTwosOpening) {
   ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
 
   Restart();
+  OpenChapterArchives();
+  std::cout << play.SavedState() << "\n";
+  for (const char* key : {"1_EnterStudy", "1_FindKey", "1_OpenDrawer", "1_CellarDoor", "1_LampLit", "1_OpenCellar",
+                          "M1_EndAnim", "First_M1", "M1_StartAnim"})
+    EXPECT_TRUE(DataMgr::IsDo(key)) << key;
+  EXPECT_EQ(GameDataManager::GetData("1_Result", ""), "0") << "the ending's key back to 0";
+  const auto bagItems = GameDataManager::GetArcBagItems();
+  for (const char* item : {"M1_LitLamp", "M1_SpareKey", "M1_OldBook"})
+    EXPECT_NE(std::find(bagItems.begin(), bagItems.end(), item), bagItems.end()) << item;
+  EXPECT_TRUE(GameDataManager::HasMailByName("1_mail")) << "the lock's mail";
   EXPECT_EQ(GameDataManager::GetSetttingData("CompletedChapter1", ""), "1");
   EXPECT_EQ(GameDataManager::GetSetttingData("UnlockChapter1", ""), "1");
   EXPECT_EQ(DataMgr::NowChapter(), 2);
