@@ -14,6 +14,7 @@
 #include "scenes/mission_manager.h"
 #include "scenes/window_main.h"
 #include "ui/panel_base.h"
+#include "ui/logo_transition.h"
 #include "ui/pop_mgr.h"
 #include "ui/ui_root.h"
 #include "ui/window_manager.h"
@@ -175,8 +176,13 @@ bool Chapter1Play::RunSteps(const std::string& stopAtPanel) {
   const std::vector<Step> steps = {
       {"the title", [&] { return WaitFor([&] { return WindowOpen(static_cast<int>(WindowName::Window_Start)); }, 30); }},
       {"start", [&] {
-         return TapPath("Btn_Start") &&
-                WaitFor([&] { return WindowOpen(static_cast<int>(WindowName::Window_Transitions)); }, 10);
+         // The logo fades out over the title first; the start button may take a few tries.
+         WaitFor([] { return !LogoTransition::m_LogoTransition; }, 15);
+         for (int i = 0; i < 10; ++i) {
+           TapPath("Btn_Start");
+           if (WaitFor([&] { return WindowOpen(static_cast<int>(WindowName::Window_Transitions)); }, 1.5)) return true;
+         }
+         return false;
        }},
       {"the opening pages", [&] {
          Settle(3.2);
@@ -315,6 +321,8 @@ bool Chapter1Play::Run() { return RunSteps(""); }
 bool Chapter1Play::RunUntilPanel(const std::string& panel) { return RunSteps(panel); }
 
 std::string Chapter1Play::SavedState() const {
+  // Chapter 1's archive, whichever chapter is open now.
+  GameDataManager::GetMissionDatas(1);
   std::ostringstream out;
   out << "keys:";
   for (const char* key : kRoadKeys) out << ' ' << key << '=' << GameDataManager::GetData(key, "");

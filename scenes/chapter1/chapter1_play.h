@@ -19,7 +19,8 @@ class Chapter1Play {
   bool RunUntilPanel(const std::string& panel);
   // The name of the step that failed, empty while none has.
   const std::string& failedStep() const { return failed_; }
-  // The saved state a run leaves, one line per family.
+  // The saved state a run leaves in chapter 1's archive and the settings, one line per
+  // family; it opens chapter 1's archive to read it.
   std::string SavedState() const;
 
  private:
