@@ -10,6 +10,10 @@ std::optional<DateTime> g_todayForTests;
 int Digits(const std::string& text, size_t pos, size_t count) { return std::stoi(text.substr(pos, count)); }
 }  // namespace
 
+void Pop_NonageTip::IfNeedOpen(engine::Transform*, std::function<void()> closeAction) {
+  if (closeAction) closeAction();
+}
+
 DateTime Pop_NonageTip::Today() {
   if (g_todayForTests) return *g_todayForTests;
   if (auto now = DateTimeExtension::ToDateTime(static_cast<int64_t>(std::time(nullptr)), true, false)) return *now;

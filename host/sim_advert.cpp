@@ -26,15 +26,15 @@ AdAndroidSim::AdAndroidSim(Host& host, std::string className) : JavaClass(std::m
       {"isRewardVideoReady", AdKind::RewardVideo}, {"isInterstitialReady", AdKind::Interstitial},
       {"isBannerReady", AdKind::Banner},           {"isCubeReady", AdKind::Cube},
       {"isFullScreenVideoReady", AdKind::FullScreenVideo}, {"isExpressFeedReady", AdKind::ExpressFeed}};
-  for (auto [method, kind] : readiness)
-    DefineStatic(method, B, {}, [this, kind](const JavaInvocation&) { return JavaValue(IsReady(kind)); });
+  for (const auto& [method, kindOf] : readiness)
+    DefineStatic(method, B, {}, [this, kind = kindOf](const JavaInvocation&) { return JavaValue(IsReady(kind)); });
 
   const std::pair<const char*, AdKind> shows[] = {
       {"showRewardVideo", AdKind::RewardVideo}, {"showInterteristal", AdKind::Interstitial},
       {"showBanner", AdKind::Banner},           {"showCube", AdKind::Cube},
       {"showFullScreenVideo", AdKind::FullScreenVideo}, {"showExpressFeedAd", AdKind::ExpressFeed}};
-  for (auto [method, kind] : shows)
-    DefineStatic(method, V, {}, [this, kind](const JavaInvocation&) {
+  for (const auto& [method, kindOf] : shows)
+    DefineStatic(method, V, {}, [this, kind = kindOf](const JavaInvocation&) {
       Show(kind);
       return JavaValue();
     });

@@ -6,6 +6,7 @@
 #include "puzzles/lock_base.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
+#include "scenes/operation_base.h"
 #include "scenes/window_main.h"
 #include "ui/logo_transition.h"
 #include "ui/panel_base.h"
@@ -65,6 +66,10 @@ void LockSandbox::OpenLock() {
   auto* lock = dynamic_cast<LockBase*>(pop);
   if (!lock || pop->gameObject()->name() != name_) return Fail("no lock named " + name_);
   lock_ = lock;
+  // As the chapter's walk would: the gameplay objects beside the lock that no pop-up
+  // initialises (revealers such as a soft box).
+  for (GameBase* game : lock->gameObject()->GetComponentsInChildren<GameBase>(true))
+    if (game != lock && !dynamic_cast<PopBase*>(game) && !dynamic_cast<OperationBase*>(game)) game->Init();
   state_ = State::Open;
   engine::LogInfo("Lock " + name_ + " open");
 }

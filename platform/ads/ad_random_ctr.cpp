@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <mutex>
 
 #include <nlohmann/json.hpp>
@@ -32,18 +33,29 @@ int DefaultRandom(int minInclusive, int maxExclusive) {
   return pick(g_rng);
 }
 
+// Whether the whole number times `factor` fits in 32 bits.
+bool FitsInt32(const Json& v, int64_t factor) {
+  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+  if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(kMax / factor);
+  const int64_t n = v.get<int64_t>();
+  return n <= kMax / factor && n >= -kMax / factor;
+}
+
 bool ReadItem(const Json& j, const char* member, AdConfigItem& out, std::string& error) {
   auto it = j.find(member);
   if (it == j.end() || !it->is_object()) {
     error = std::string("\"") + member + "\" is missing";
     return false;
   }
-  const Json& key = (*it)["key"];
-  const Json& value = (*it)["value"];
-  if (!key.is_array() || !value.is_array()) {
+  // find, not [], on a const document: a missing list must not be read.
+  const auto keyAt = it->find("key");
+  const auto valueAt = it->find("value");
+  if (keyAt == it->end() || valueAt == it->end() || !keyAt->is_array() || !valueAt->is_array()) {
     error = std::string("\"") + member + "\" needs the lists \"key\" and \"value\"";
     return false;
   }
+  const Json& key = *keyAt;
+  const Json& value = *valueAt;
   for (const auto& k : key) {
     if (!k.is_string() || !engine::EnumFromString<ADTYPE>(k.get<std::string>())) {
       error = std::string("\"") + member + "\" names " + k.dump() + ", which is no advert network";
@@ -52,7 +64,8 @@ bool ReadItem(const Json& j, const char* member, AdConfigItem& out, std::string&
     out.key.push_back(k.get<std::string>());
   }
   for (const auto& v : value) {
-    if (!v.is_number_integer()) {
+    // Weights are used a hundredfold.
+    if (!v.is_number_integer() || !FitsInt32(v, 100)) {
       error = std::string("\"") + member + "\" has the weight " + v.dump() + ", which is no whole number";
       return false;
     }
@@ -69,7 +82,7 @@ bool ReadItem(const Json& j, const char* member, AdConfigItem& out, std::string&
 bool ReadLimit(const Json& j, const char* member, int32_t& out, std::string& error) {
   auto it = j.find(member);
   if (it == j.end()) return true;
-  if (!it->is_number_integer()) {
+  if (!it->is_number_integer() || !FitsInt32(*it, 1)) {
     error = std::string("\"") + member + "\" is no whole number";
     return false;
   }

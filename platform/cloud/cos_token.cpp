@@ -119,6 +119,35 @@ std::optional<std::string> CosToken::Credential(const std::string& prefix, int64
                                                  Quorvan::Core::UserData::Key());
 }
 
+bool CosToken::ReadKeyReply(const std::string& reply, CosArgs& args) {
+  const auto j = nlohmann::json::parse(reply, nullptr, false);
+  if (!j.is_object()) return false;
+  const int64_t errCode = NumberOf(j, "err_code", 1);
+  const std::string id = TextOf(j, "secretid");
+  const std::string key = TextOf(j, "secretkey");
+  const std::string token = TextOf(j, "token");
+  if (errCode > 0 || id.empty() || key.empty() || token.empty()) return false;
+  args.secretid = id;
+  args.secretkey = key;
+  args.token = token;
+  args.expire_time = NumberOf(j, "expire_time", 0);
+  args.err_code = static_cast<int>(errCode);
+  args.err_msg = TextOf(j, "err_msg");
+  args.otherStr = reply;
+  switch (args.type) {
+    case CosArgs::Type::User: args.cosPath = "user/" + args.unionID + ".txt"; break;
+    case CosArgs::Type::Data:
+      args.cosPath = args.AccessPath() + "/clouddata.zip";
+      args.updateFilePath = CosConst::putdataPath() + "/" + CosConst::putdataFileName;
+      break;
+    case CosArgs::Type::CrashLog:
+      args.cosPath = args.AccessPath() + "/logdata" + Q_SDK::Tools::GetStringTime("yyyyMMddHHmmss") + ".zip";
+      args.updateFilePath = CosConst::putlogPath() + "/" + CosConst::putlogFileName;
+      break;
+  }
+  return true;
+}
+
 void CosToken::GetToken(std::shared_ptr<CosArgs> args, const std::string& action, std::function<void(bool)> done) {
   auto hide = [args] {
     if (args->showLoading) NativeLoadingDialog::HideLoading();
@@ -146,32 +175,8 @@ void CosToken::GetToken(std::shared_ptr<CosArgs> args, const std::string& action
     if (url.empty()) return fail("no temporary-key endpoint is set");
     const std::string body = COSPostData{action, *credential}.ToJson();
     HttpClient::Post(url, body, [args, done, hide, fail](const HttpRet& ret) {
-      const auto reply = ret.isOk() ? nlohmann::json::parse(ret.text(), nullptr, false) : nlohmann::json();
-      const bool read = reply.is_object();
-      const int64_t errCode = read ? NumberOf(reply, "err_code", 1) : 1;
-      const std::string id = read ? TextOf(reply, "secretid") : "";
-      const std::string key = read ? TextOf(reply, "secretkey") : "";
-      const std::string token = read ? TextOf(reply, "token") : "";
       // A reply without all three credentials cannot sign anything.
-      if (!ret.isOk() || !read || errCode > 0 || id.empty() || key.empty() || token.empty()) return fail(ret.msg);
-      args->secretid = id;
-      args->secretkey = key;
-      args->token = token;
-      args->expire_time = NumberOf(reply, "expire_time", 0);
-      args->err_code = static_cast<int>(errCode);
-      args->err_msg = TextOf(reply, "err_msg");
-      args->otherStr = ret.text();
-      switch (args->type) {
-        case CosArgs::Type::User: args->cosPath = "user/" + args->unionID + ".txt"; break;
-        case CosArgs::Type::Data:
-          args->cosPath = args->AccessPath() + "/clouddata.zip";
-          args->updateFilePath = CosConst::putdataPath() + "/" + CosConst::putdataFileName;
-          break;
-        case CosArgs::Type::CrashLog:
-          args->cosPath = args->AccessPath() + "/logdata" + Q_SDK::Tools::GetStringTime("yyyyMMddHHmmss") + ".zip";
-          args->updateFilePath = CosConst::putlogPath() + "/" + CosConst::putlogFileName;
-          break;
-      }
+      if (!ret.isOk() || !ReadKeyReply(ret.text(), *args)) return fail(ret.msg);
       Log::i("换取临时密钥成功!");
       hide();
       if (engine::World::Current())

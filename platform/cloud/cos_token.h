@@ -27,5 +27,8 @@ class CosToken {
                        std::function<void(bool ok)> done);
   // Base64 of AES-128-ECB/PKCS7 over prefix ":" seconds ":" path under the identity-file key;
   // nothing when the key is not 16 bytes.
+  // Reads the temporary-key reply into `args` (credentials, expiry, object key); false, with
+  // `args` untouched, when it lacks any of the three credentials or names an error.
+  static bool ReadKeyReply(const std::string& reply, CosArgs& args);
   static std::optional<std::string> Credential(const std::string& prefix, int64_t seconds, const std::string& path);
 };

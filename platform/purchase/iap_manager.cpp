@@ -343,23 +343,26 @@ void IAPManager::QuorvanGiftExchange(const std::string& giftCode, GiftCallBack g
       answer(std::nullopt);
       return;
     }
-    const std::string text = Q_SDK::Tools::Base64Decode(ret.text());
-    auto json = nlohmann::json::parse(text, nullptr, false);
-    if (text.empty() || !json.is_object()) {
-      if (!text.empty()) Log::w("GiftExchange: the answer is not a JSON object");
-      answer(std::nullopt);
-      return;
-    }
-    GiftInfo info;
-    if (json.contains("propType")) info.propType = MemberText(json, "propType");
-    if (json.contains("num")) {
-      // A number that names no product gives nothing, never a gift of -1.
-      const int row = EngineExtensions::ToInt(MemberText(json, "num"), 0);
-      if (self->GetIAPItemByID(row)) info.value = std::to_string(self->GetBuyNumByID(row));
-    }
-    const bool failed = MemberText(json, "status") == "-1";
-    answer(!info.value.empty() && !failed ? std::optional<GiftInfo>(info) : std::nullopt);
+    answer(self->ReadGiftReply(ret.text()));
   });
+}
+
+std::optional<GiftInfo> IAPManager::ReadGiftReply(const std::string& reply) const {
+  const std::string text = Q_SDK::Tools::Base64Decode(reply);
+  auto json = nlohmann::json::parse(text, nullptr, false);
+  if (text.empty() || !json.is_object()) {
+    if (!text.empty()) Log::w("GiftExchange: the answer is not a JSON object");
+    return std::nullopt;
+  }
+  GiftInfo info;
+  if (json.contains("propType")) info.propType = MemberText(json, "propType");
+  if (json.contains("num")) {
+    // A number that names no product gives nothing, never a gift of -1.
+    const int row = EngineExtensions::ToInt(MemberText(json, "num"), 0);
+    if (GetIAPItemByID(row)) info.value = std::to_string(GetBuyNumByID(row));
+  }
+  const bool failed = MemberText(json, "status") == "-1";
+  return !info.value.empty() && !failed ? std::optional<GiftInfo>(info) : std::nullopt;
 }
 
 void IAPManager::ResetStatics() {

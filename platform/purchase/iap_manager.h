@@ -127,6 +127,9 @@ class IAPManager : public Q_SDK::MonoSingleton<IAPManager> {
 
   void GiftExchange(const std::string& giftCode, GiftCallBack giftCall);
   void QuorvanGiftExchange(const std::string& giftCode, GiftCallBack giftCall);
+  // The gift the exchange's reply (Base64 of a JSON object) grants; nothing for a refusal, a
+  // product number without a row, or a reply that is no such object.
+  std::optional<GiftInfo> ReadGiftReply(const std::string& reply) const;
 
   void Start() override;
 

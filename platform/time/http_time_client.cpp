@@ -95,6 +95,8 @@ void HttpTimeClient::ResetForTests() {
 int64_t HttpTimeClient::FirstTenDigits(std::string_view value) {
   if (value.size() < 10) return 0;
   value = value.substr(0, 10);
+  // Ten digits: a sign would give a time before 1970 that no endpoint means.
+  if (value.find_first_not_of("0123456789") != std::string_view::npos) return 0;
   int64_t seconds = 0;
   auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
   if (ec != std::errc() || end != value.data() + value.size()) return 0;

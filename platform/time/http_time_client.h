@@ -53,7 +53,7 @@ class HttpTimeClient {
 
   // The host part of an address ("127.0.0.1:8443" of "https://127.0.0.1:8443/x").
   static std::string HostOf(const std::string& url);
-  // The first ten characters of `value` as seconds; 0 when shorter or not a number.
+  // The first ten characters of `value` as seconds; 0 when shorter or not all digits.
   static int64_t FirstTenDigits(std::string_view value);
 
   static inline std::vector<Endpoint> sortUrls;

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the fuzzers with clang in their own folder (build-fuzz) and runs each over its seeds
+# for QUORVAN_FUZZ_SECONDS (default 20), several at once. A crash, leak or sanitizer report
+# fails the run and prints the input in Base64. New inputs stay in build-fuzz/corpus; the
+# committed seeds under tests/fuzz/corpus are only read.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/install-deps.sh
+seconds=${QUORVAN_FUZZ_SECONDS:-20}
+jobs=$(nproc 2>/dev/null || echo 4)
+build=build-fuzz
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUORVAN_FUZZ=ON \
+  -DQUORVAN_BENCH=OFF "${launcher[@]}" >/dev/null
+cmake --build "$build" -j "$jobs" --target quorvan_fuzzers
+
+# The readers of JSON get the JSON dictionary.
+json_readers=" save_file config_table settings_store identity_file time_reply realname_reply remote_settings ad_config storage_key_reply "
+
+run_one() {
+  local name=$1 seconds=$2 build=$3 json_readers=$4
+  local work="$build/corpus/$name" artifacts="$build/artifacts/$name"
+  rm -rf "$artifacts"
+  mkdir -p "$work" "$artifacts"
+  local dict=()
+  [[ "$json_readers" == *" $name "* ]] && dict=(-dict=tests/fuzz/json.dict)
+  if "$build/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$artifacts/" "${dict[@]}" \
+      "$work" "tests/fuzz/corpus/$name" >"$build/fuzz-$name.log" 2>&1; then
+    echo "fuzz $name: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$build/fuzz-$name.log" | grep -o '[0-9]*$') runs, no fault"
+    return 0
+  fi
+  echo "fuzz $name: FAILED"
+  tail -n 60 "$build/fuzz-$name.log"
+  for input in "$artifacts"/*; do
+    [[ -f "$input" ]] || continue
+    echo "input $(basename "$input") in Base64:"
+    base64 -w0 "$input"
+    echo
+  done
+  return 1
+}
+export -f run_one
+
+names=()
+for f in "$build"/tests/fuzz/fuzz_*; do
+  [[ -x "$f" ]] && names+=("${f##*/fuzz_}")
+done
+((${#names[@]})) || { echo "no fuzzers were built" >&2; exit 1; }
+printf '%s\n' "${names[@]}" |
+  xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {} "$seconds" "$build" "$json_readers"

@@ -1,0 +1,46 @@
+#pragma once
+// One harness per parser of outside bytes. Under the fuzzing build a harness is the fuzzer's
+// entry point; in the ordinary test build every harness registers under its name, and the
+// replay driver runs its corpus through it, so an input that once failed stays a test.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace fuzz {
+
+using Entry = int (*)(const uint8_t* data, size_t size);
+bool Register(const char* name, Entry entry);
+
+// The bytes as text.
+inline std::string_view Text(const uint8_t* data, size_t size) {
+  return {reinterpret_cast<const char*>(data), size};
+}
+
+// A world on the manual clock with its own data folder, made once per process and kept;
+// the game's log goes nowhere unless QUORVAN_FUZZ_LOG is set (a fuzzer runs millions of
+// inputs, most of them logged as bad).
+const std::filesystem::path& DataFolder();
+
+// Fails the run (abort, so the fuzzer keeps the input) with the reason on stderr.
+[[noreturn]] void Fail(std::string_view why);
+inline void Check(bool condition, std::string_view why) {
+  if (!condition) Fail(why);
+}
+
+// Writes `bytes` to `path` as they are.
+void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
+// Whether `path` holds exactly `bytes`.
+bool Holds(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace fuzz
+
+#ifdef QUORVAN_FUZZ_REPLAY
+#define QUORVAN_FUZZ_TARGET(name)                                          \
+  static int name##_Fuzz(const uint8_t* data, size_t size);                \
+  [[maybe_unused]] static const bool name##_registered = fuzz::Register(#name, name##_Fuzz); \
+  static int name##_Fuzz(const uint8_t* data, size_t size)
+#else
+#define QUORVAN_FUZZ_TARGET(name) extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+#endif

@@ -1,0 +1,29 @@
+// The settings store's file as it comes from the disk. A file read whole stays as it was; one
+// that was not is kept aside first; whatever was read, the store writes a file it reads back.
+#include <filesystem>
+
+#include "engine/core/settings.h"
+#include "fuzz/fuzz_target.h"
+
+namespace fs = std::filesystem;
+
+QUORVAN_FUZZ_TARGET(settings_store) {
+  const fs::path folder = fuzz::DataFolder() / "settings";
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  const fs::path file = folder / "settings.json";
+  const std::string_view bytes = fuzz::Text(data, size);
+  fuzz::WriteBytes(file, bytes);
+  {
+    engine::SettingsStore store(file);
+    if (fs::exists(file)) fuzz::Check(fuzz::Holds(file, bytes), "the store file was written over while being read");
+    else fuzz::Check(fuzz::Holds(file.string() + ".bad", bytes), "an unusable store file was not kept aside whole");
+    store.SetString("fuzz.check", "written");
+    fuzz::Check(store.Save(), "the store could not be written");
+  }
+  fs::remove(file.string() + ".bad", ec);
+  engine::SettingsStore reread(file);
+  fuzz::Check(reread.GetString("fuzz.check") == "written", "the written store does not read back");
+  fuzz::Check(!fs::exists(file.string() + ".bad"), "the store's own file was refused");
+  return 0;
+}
