@@ -76,6 +76,12 @@ bool Chapter1Play::TapBagItem(const std::string& item) {
 bool Chapter1Play::Handle() {
   UIRoot* root = UIRoot::Instance();
   if (!root) return false;
+  // An open phone is closed first: a hole's tap would reach whatever of it lies beneath.
+  Window_Phone* phone = Window_Phone::Instance();
+  if (phone && phone->IsOpen && phone->gameObject()->FindPath("Screen/Close")) {
+    say_("  the phone: closed");
+    return TapObject(phone->gameObject()->FindPath("Screen/Close"));
+  }
   Guide* mask = root->m_Guide.Get();
   // Holes pass the tap to what lies beneath: wait until the opening's cover has lifted.
   engine::Image* cover = root->m_Transition.Get();
@@ -103,12 +109,6 @@ bool Chapter1Play::Handle() {
       }
       return TapObject(area);
     }
-  }
-  Window_Phone* phone = Window_Phone::Instance();
-  if (phone && phone->IsOpen && !phone->gameObject()->FindPath("Screen/Close")) return false;
-  if (phone && phone->IsOpen) {
-    say_("  the phone: closed");
-    return TapObject(phone->gameObject()->FindPath("Screen/Close"));
   }
   Window_Main* main = Window_Main::GetWindow();
   if (main && main->IsOpenItemHint() && main->m_SelectedItem() && main->m_SelectedItem()->m_Info()) {

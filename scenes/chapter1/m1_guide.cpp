@@ -219,6 +219,7 @@ void M1_2_StairwayPanel::ChatEnd() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect("sound_157");
     M1Guide* guide = M1Guide::Instance();
     Window_Main* main = Window_Main::GetWindow();
+    if (m_PhoneChatID.empty()) main = nullptr;  // no thread to deliver
     if (!guide || M1Guide::KeyStored(guide->m_PhoneChatGuids)) {
       if (main) main->GetPhoneChat(m_PhoneChatID, true, "", true);
     } else {
