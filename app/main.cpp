@@ -17,7 +17,9 @@
 #include "foundation/game_manager.h"
 #include "host/host.h"
 #include "host/profile.h"
+#include "platform/time/get_server_time.h"
 #include "puzzles/lock_sandbox.h"
+#include "scenes/chapter1/chapter1_play.h"
 
 #ifdef QUORVAN_HAVE_DESKTOP
 #include "app/window_person.h"
@@ -40,6 +42,7 @@ struct Options {
   bool logTaps = false;
   bool mute = false;
   std::string openLock;
+  int playChapter = 0;
 };
 
 // The lock opened by --open-lock, when one was asked for.
@@ -62,6 +65,9 @@ void Usage() {
       "                 usable buttons' rectangles as FILE.json\n"
       "  --log-taps     log each tap with the object that takes it\n"
       "  --mute         no sound device\n"
+      "  --play-chapter 1  play chapter 1 by script from the title to chapter 2's opening,\n"
+      "                 printing each step and the saved state (in a temporary data folder\n"
+      "                 unless --data-dir is given); status 1 when a step cannot be done\n"
       "  --open-lock NAME  after the title, open the lock template NAME on its own (in a\n"
       "                 temporary data folder unless --data-dir is given)\n"
       "  --profile FILE the simulated phone's profile (see content/host/profile.json)\n"
@@ -120,6 +126,14 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
       const std::string* v = value("--screenshot");
       if (!v) return false;
       o.screenshot = *v;
+    } else if (a == "--play-chapter") {
+      const std::string* v = value("--play-chapter");
+      if (!v) return false;
+      if (*v != "1") {
+        std::fprintf(stderr, "quorvan: --play-chapter knows chapter 1 only\n");
+        return false;
+      }
+      o.playChapter = 1;
     } else if (a == "--open-lock") {
       const std::string* v = value("--open-lock");
       if (!v) return false;
@@ -280,6 +294,40 @@ int RunWindow(engine::World& world, engine::desktop::DesktopWindow& window, cons
 }
 #endif
 
+
+// --play-chapter 1: the scripted road, one frame at a time on the manual step, drawn in the
+// window when there is one.
+#ifdef QUORVAN_HAVE_DESKTOP
+int PlayChapter(engine::World& world, engine::desktop::DesktopWindow* window = nullptr) {
+#else
+int PlayChapter(engine::World& world) {
+#endif
+  auto frame = [&] {
+    engine::WorkerPool::Instance().WaitIdle();
+    // A scripted run has no time peers to wait for: the device's clock stands for the agreed time.
+    if (!Q_SDK::GetServerTime::IsGetServerTime()) {
+      std::puts("play-chapter: the device's clock stands for the agreed time");
+      Q_SDK::GetServerTime::SetGetTime();
+    }
+#ifdef QUORVAN_HAVE_DESKTOP
+    if (window) window->PollEvents();
+#endif
+    world.Step(1, engine::World::kDefaultStep);
+#ifdef QUORVAN_HAVE_DESKTOP
+    if (window) window->Draw();
+#endif
+  };
+  Chapter1Play play(world, frame, [](const std::string& line) { std::printf("play-chapter: %s\n", line.c_str()); });
+  const bool done = play.Run();
+  std::printf("play-chapter: saved state\n%s\n", play.SavedState().c_str());
+  if (!done) {
+    std::fprintf(stderr, "quorvan: chapter 1 stopped at the step \"%s\"\n", play.failedStep().c_str());
+    return 1;
+  }
+  std::puts("play-chapter: chapter 1 played to chapter 2's opening");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -291,7 +339,7 @@ int main(int argc, char** argv) {
 
   // A lock opened on its own must not touch the player's saves.
   std::string tempData;
-  if (!options.openLock.empty() && options.dataDir.empty()) {
+  if ((!options.openLock.empty() || options.playChapter) && options.dataDir.empty()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "quorvan-lock-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
       std::fprintf(stderr, "quorvan: no temporary data folder could be made\n");
@@ -350,11 +398,19 @@ int main(int argc, char** argv) {
   }
   world.LoadFirstScene(GameManager::BuildFirstScene);
   int status = 0;
+  if (options.playChapter) {
+#ifdef QUORVAN_HAVE_DESKTOP
+    status = PlayChapter(world, window.get());
+#else
+    status = PlayChapter(world);
+#endif
+  } else {
 #ifdef QUORVAN_HAVE_DESKTOP
   if (window) status = RunWindow(world, *window, options);
   else
 #endif
     status = RunHeadless(world, options);
+  }
   if (SandboxFailed()) {
     std::fprintf(stderr, "quorvan: no lock %s could be opened\n", options.openLock.c_str());
     status = 1;

@@ -98,7 +98,9 @@ TEST_F(DebugMenuTest, TheSceneMapIsRebuiltForEachChapter) {
     for (const auto& [name, button] : map->m_DicBtns) out.push_back(name);
     return out;
   };
-  EXPECT_EQ(names(), (std::vector<std::string>{"M1_1_Study", "M1_2_Hall", "M1_3_Garden"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"M1_10_HiddenRoom", "M1_14_ToiletGate", "M1_1_Study", "M1_2_Hall",
+                                               "M1_3_Garden", "M1_4_Corridor", "M1_5_Gazebo", "M1_6_Toilet",
+                                               "M1_7_Compartment", "M1_8_Lab", "M1_9_ArtRoom"}));
   map->Close();
   missions().CloseMissionNow(true);
   Step();

@@ -17,8 +17,10 @@
 #include "foundation/game_manager.h"
 #include "foundation/log.h"
 #include "foundation/tools.h"
+#include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
 #include "host/host.h"
+#include "menus/window_start.h"
 #include "phone/phone_setting.h"
 #include "phone/window_chat.h"
 #include "platform/ads/ad_manager.h"
@@ -45,6 +47,9 @@ class GameFixture : public ::testing::Test {
   host::HostProfile hostProfile_;
   // Whether the next StartGame takes the device's time as agreed by the time sources.
   bool agreeTime_ = true;
+  // Whether the next StartGame marks chapter 1's tutorial done, as the title's skip does, so
+  // tests that are not about it tap the chapter without its mask.
+  bool tutorialDone_ = true;
 
   void SetUp() override {
     fs::copy(QUORVAN_TEST_ASSET_DIR, dir_.path() / "assets", fs::copy_options::recursive);
@@ -77,10 +82,21 @@ class GameFixture : public ::testing::Test {
     ASSERT_TRUE(TitleOpen()) << "the game did not reach the title window";
     // No time sources answer in tests: the device's clock stands for the agreed time.
     if (agreeTime_) Q_SDK::GetServerTime::SetGetTime();
+    if (tutorialDone_)
+      if (auto* title = WindowManager::Instance()->GetWindow<Window_Start>(WindowName::Window_Start)) title->SkipGuide();
     // The logo screen fades out over the title.
     for (int i = 0; i < 600 && LogoTransition::m_LogoTransition; ++i) Step();
     PopMgr::ResetForTests();
     PanelMgr::ResetForTests();
+  }
+  // Ends the running game and starts it again on the same data folder, as a player closing
+  // and reopening the app would.
+  void Restart(int screenWidth = 1080, int screenHeight = 2340) {
+    testing_support::ResetGameStatics();
+    world_.reset();
+    testing_support::ResetGameStatics();
+    DataMgr::IsReView = false;
+    StartGame(screenWidth, screenHeight);
   }
   bool TitleOpen() {
     auto* wm = WindowManager::Instance();

@@ -1,0 +1,53 @@
+#pragma once
+// A scripted play of chapter 1, from the title to chapter 2's opening, by taps only (objects
+// by path, the tutorial mask's holes, the dialogue window, the phone, the lock's wheels and
+// the dialogs). The tests and `quorvan --play-chapter 1` run the same script; the caller
+// steps the world one frame at a time, so it plays headless or in the window.
+#include <functional>
+#include <string>
+
+#include "engine/engine.h"
+
+class Chapter1Play {
+ public:
+  // `frame` runs one frame of `world`; `say` prints a line of the run.
+  Chapter1Play(engine::World& world, std::function<void()> frame, std::function<void(const std::string&)> say);
+
+  // The whole road; false, naming the step, when a step cannot be done.
+  bool Run();
+  // The road up to entering the panel `panel` (a resume test stops there).
+  bool RunUntilPanel(const std::string& panel);
+  // The name of the step that failed, empty while none has.
+  const std::string& failedStep() const { return failed_; }
+  // The saved state a run leaves in chapter 1's archive and the settings, one line per
+  // family; it opens chapter 1's archive to read it.
+  std::string SavedState() const;
+
+ private:
+  struct Step {
+    const char* name;
+    std::function<bool()> act;
+  };
+  bool RunSteps(const std::string& stopAtPanel);
+  // Frames until `done` holds, answering dialogues, tutorial holes and what the holes open.
+  bool WaitFor(const std::function<bool()>& done, double seconds);
+  void Settle(double seconds);
+  // One reaction to what blocks the road: a dialogue line, a tutorial hole, an opened page.
+  bool Handle();
+  bool TapPath(const std::string& path);
+  bool TapObject(engine::GameObject* go);
+  bool TapInChapter(const std::string& path);
+  bool TapBagItem(const std::string& item);
+  bool EnterPanel(int number, const std::string& name);
+  bool WindowOpen(int window) const;
+  std::string CurrentPanel() const;
+  // Names what a tap on the chapter's object at `path` would reach.
+  void SayUnder(const std::string& path);
+  // What holds the road now, for the failure line.
+  std::string Blocking() const;
+
+  engine::World& world_;
+  std::function<void()> frame_;
+  std::function<void(const std::string&)> say_;
+  std::string failed_;
+};

@@ -1,0 +1,154 @@
+// The chapter-1 content: the root template and its bag pop-up load without a fault, every
+// chapter-1 class sits in it once, every item, paragraph, text, hint and key it names is in
+// its table, and the tutorial's holes lie on their targets.
+#include <functional>
+#include <set>
+#include <string>
+
+#include "foundation/asset_bundle_manager.h"
+#include "gamedata/config_language_data.h"
+#include "gamedata/language_manager.h"
+#include "gamedata/tip_manager.h"
+#include "scenes/chapter1/m1_guide.h"
+#include "scenes/window_main.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using ui_testing::GameFixture;
+
+class Chapter1ContentTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    StartGame();
+    LoadBundle("chapter1_prefabs");
+    LoadBundle("chapter1_textures");
+    LoadBundle("chapter1_others");
+  }
+  void TearDown() override {
+    M1Guide::ResetForTests();
+    GameFixture::TearDown();
+  }
+  std::shared_ptr<engine::Template> Load(const std::string& name) {
+    return AssetBundleManager::Instance()->LoadAsset<engine::Template>("chapter1_prefabs", name);
+  }
+  // Every value of the members named `fields` anywhere under `j`, texts and lists of texts.
+  static void Collect(const engine::Json& j, const std::set<std::string>& fields, std::set<std::string>& out) {
+    if (j.is_object()) {
+      for (auto it = j.begin(); it != j.end(); ++it) {
+        if (fields.contains(it.key())) {
+          if (it->is_string() && !it->get<std::string>().empty()) out.insert(it->get<std::string>());
+          if (it->is_array())
+            for (const auto& v : *it)
+              if (v.is_string() && !v.get<std::string>().empty()) out.insert(v.get<std::string>());
+        }
+        Collect(*it, fields, out);
+      }
+    } else if (j.is_array()) {
+      for (const auto& v : j) Collect(v, fields, out);
+    }
+  }
+  static size_t CountType(const engine::Json& j, const std::string& type) {
+    size_t n = 0;
+    if (j.is_object()) {
+      if (j.contains("type") && j["type"] == type && j.contains("components") == false && !j.contains("ref")) ++n;
+      for (auto it = j.begin(); it != j.end(); ++it) n += CountType(*it, type);
+    } else if (j.is_array()) {
+      for (const auto& v : j) n += CountType(v, type);
+    }
+    return n;
+  }
+  std::set<std::string> Named(const std::set<std::string>& fields) {
+    std::set<std::string> out;
+    for (const char* name : {"Mission1", "M1_Letter"}) Collect(Load(name)->json(), fields, out);
+    return out;
+  }
+};
+
+TEST_F(Chapter1ContentTest, TheTemplatesLoadWithoutAFault) {
+  for (const char* name : {"Mission1", "M1_Letter"}) {
+    auto tmpl = Load(name);
+    ASSERT_NE(tmpl, nullptr) << name;
+    EXPECT_TRUE(tmpl->faults().empty()) << name << ": " << (tmpl->faults().empty() ? "" : tmpl->faults().front());
+  }
+  engine::LogCapture log;
+  engine::GameObject* root = Load("Mission1")->Instantiate(UIRoot::Instance()->m_MissionPanel.Get());
+  ASSERT_NE(root, nullptr);
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Mission1")) << "instantiating reported a fault";
+}
+
+TEST_F(Chapter1ContentTest, EveryChapterOneClassIsPlacedOnce) {
+  engine::Json both = engine::Json::array({Load("Mission1")->json(), Load("M1_Letter")->json()});
+  for (const char* type :
+       {"M1Guide", "M1_1_MainPanel", "M1_2_StairwayPanel", "TablePop", "M1_3_Panel", "M1_4_Panel", "M1_5_GazeboPanel",
+        "M1_6_ToiletPanel", "M1_7_CompartmentPanel", "M1_8_PhysicochemicalRoomPanel", "M1_9_ArtClassRoomPanel",
+        "M1_10_HiddenRoomPanel", "M1_14_ToiletGatePanel", "M1EndOp", "M1PhotoOp", "M1DocOp", "RadioPlayOp",
+        "BoxOperationItem", "FaucetOperation", "CatchBirdOperation", "ScrewOp", "FireOperation",
+        "PaintingMaigcCircle", "PhonographPop", "RadioPop", "WaterDispenserPop", "ArtRoomGate", "ElinePop",
+        "PaintingBagPop", "PhotoBagPop", "ToiletWindowPop", "CatEyePop", "Computer", "M1_LockBox"})
+    EXPECT_EQ(CountType(both, type), 1u) << type;
+}
+
+TEST_F(Chapter1ContentTest, EveryNameItUsesIsInItsTable) {
+  for (const auto& item : Named({"m_GetItemNames", "m_DeleteItemNames", "m_NeedItem", "m_NeedItems", "m_ItemName"}))
+    EXPECT_NE(GameDataManager::GetBagItemInfo(item), nullptr) << "item " << item;
+  for (const auto& id : Named({"m_OpenChatID", "EndChatID", "m_End1", "m_End2", "m_ChatId", "m_SecondChatID",
+                               "m_BeforChat", "m_EndChat", "m_RemindID", "m_ReasoningFail", "m_ReasoningRepet",
+                               "m_PhoneChatID", "m_MailName"}))
+    EXPECT_NE(GameDataManager::GetChatData(id), nullptr) << "paragraph " << id;
+  const auto& language = LanguageManager::LanguageData();
+  ASSERT_NE(language, nullptr);
+  for (const auto& id : Named({"m_TipId", "m_TipsID", "m_TopTip", "m_MapNameID", "m_TextID"}))
+    EXPECT_NE(language->FindText(id), nullptr) << "text " << id;
+  for (const auto& id : Named({"TipID"})) EXPECT_NE(TipManager::Instance()->GetTipInfoByID(id), nullptr) << "hint " << id;
+  // The keys the hint, analytics and advert tables follow are written by the chapter.
+  const auto keys = Named({"m_OperationName", "m_OpreationName", "m_OpenOperation", "m_Precondition", "m_PreOp",
+                           "m_PreOP", "m_NeedOp", "m_CheckOp", "OpName"});
+  for (const char* key : {"1_EnterStudy", "1_FindKey", "1_OpenDrawer", "1_LampLit", "1_OpenCellar", "1_Result",
+                          "1_CellarDoor"})
+    EXPECT_TRUE(keys.contains(key)) << "key " << key;
+}
+
+TEST_F(Chapter1ContentTest, TheTutorialHolesLieOnTheirTargets) {
+  engine::GameObject* root = Load("Mission1")->Instantiate(UIRoot::Instance()->m_MissionPanel.Get());
+  auto* main = Window_Main::OpenWindow();
+  ASSERT_NE(main, nullptr);
+  Step();
+  auto* guide = root->GetComponentInChildren<M1Guide>(true);
+  ASSERT_NE(guide, nullptr);
+  auto* mask = engine::RectTransform::Of(UIRoot::Instance()->m_Guide->gameObject());
+  struct Hole {
+    const M1Guide::GuideData* data;
+    size_t step;
+    engine::GameObject* target;
+  };
+  auto find = [&](engine::GameObject* from, const char* path) {
+    engine::GameObject* go = from->FindPath(path);
+    EXPECT_NE(go, nullptr) << path;
+    return go;
+  };
+  const Hole holes[] = {
+      {&guide->m_Guids1, 0, find(root, "M1_1_Study/Drawer")},
+      {&guide->m_Guids5, 0, find(root, "M1_1_Study/M1_Lamp")},
+      {&guide->m_Guids6, 0, find(root, "M1_1_Study/Btn_Table")},
+      {&guide->m_Guids4, 0, find(main->gameObject(), "HintBtn")},
+      {&guide->m_PhoneMailGuids, 0, find(main->gameObject(), "PhoneBtn")},
+      {&guide->m_PhoneChatGuids, 0, find(main->gameObject(), "PhoneBtn")},
+      {&guide->m_PhoneChatGuids2, 1, find(main->gameObject(), "PhoneBtn")},
+  };
+  for (const Hole& h : holes) {
+    ASSERT_NE(h.target, nullptr);
+    ASSERT_LT(h.step, h.data->m_Pos.size()) << h.data->OperationName;
+    engine::Vector2 centre = GameBase::UIPointConvert(h.target->transform(), mask);
+    engine::Vector2 size = engine::RectTransform::Of(h.target)->sizeDelta();
+    engine::Vector2 pos = h.data->m_Pos[h.step];
+    EXPECT_LE(std::abs(pos.x - centre.x), size.x / 2) << h.data->OperationName;
+    EXPECT_LE(std::abs(pos.y - centre.y), size.y / 2) << h.data->OperationName;
+  }
+  // Only a starting wait lifts the blocker the stairway leaves on.
+  ASSERT_FALSE(guide->m_PhoneChatGuids2.Delay.empty());
+  EXPECT_GT(guide->m_PhoneChatGuids2.Delay.front(), 0);
+}
+
+}  // namespace
