@@ -1,18 +1,15 @@
 #include "scenes/chapter2/m2_panels.h"
 
-#include <algorithm>
-
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
+#include "scenes/chapter2/m2_keys.h"
 #include "scenes/chapter2/m2_pops.h"
 #include "scenes/window_main.h"
 #include "ui/sound_manager.h"
 
 namespace {
-bool AllDone(const std::vector<std::string>& keys) {
-  return std::all_of(keys.begin(), keys.end(), [](const std::string& k) { return DataMgr::IsDo(k); });
-}
-bool Seen(const std::string& paragraph) { return DataMgr::IsDo("WatchChat" + paragraph); }
+using m2::AllDone;
+using m2::Seen;
 
 // The first-visit thread of a panel: delivered while the panel's own key is not yet done.
 void FirstVisitThread(MPanelBase& panel, const std::string& thread, const std::string& remind) {
