@@ -1,5 +1,5 @@
-// The chapter-2 root template on the built content: it reads without a fault, holds each
-// chapter-2 class once, and every paragraph, text and item it names is in its table.
+// The whole chapter-2 root ("Mission2Chapter") on the built content: it reads without a fault,
+// holds each chapter-2 class once, and every paragraph, text and item it names is in its table.
 #include <set>
 
 #include "gamedata/data_mgr.h"
@@ -9,6 +9,7 @@
 #include "scenes/chapter2/m2_panels.h"
 #include "scenes/chapter2/m2_pops.h"
 #include "scenes/mission_manager.h"
+#include "foundation/asset_bundle_manager.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -20,7 +21,7 @@ class Chapter2ContentTest : public ui_testing::GameFixture {
     StartGame();
     DataMgr::SetNowChapter(2);
     LoadBundle("chapter2_prefabs");
-    tmpl = MissionManager::Instance()->GetMissionPrefab(MissionName::Mission2);
+    tmpl = AssetBundleManager::Instance()->LoadAsset<engine::Template>("chapter2_prefabs", "Mission2Chapter");
     ASSERT_NE(tmpl, nullptr);
     copy = tmpl->Instantiate();
     ASSERT_NE(copy, nullptr);
