@@ -44,15 +44,6 @@ class Chapter2Fixture : public SceneFixture {
     if (Window_Chat* chat = Chat()) chat->Close();
   }
   bool Seen(const std::string& id) { return DataMgr::IsDo("WatchChat" + id); }
-  // The effects played since the last call, by clip name.
-  std::vector<std::string> Notes() {
-    std::vector<std::string> notes;
-    auto& audio = world().Service<engine::AudioSystem>();
-    for (const auto& e : audio.log())
-      if (e.action == engine::AudioAction::PlayOneShot) notes.push_back(e.clip);
-    audio.ClearLog();
-    return notes;
-  }
   std::string Top() { return root().m_TopText->enabled() ? root().m_TopText->text : ""; }
   void TapOp(engine::IPointerClickHandler* op) {
     engine::PointerEventData e;
