@@ -49,7 +49,7 @@ void M2StartOp::CutChatEnd() {
 }
 
 void M2StartOp::NextLeg(bool last) {
-  SetCanUITouch(false);
+  held_.HoldUI(*this);
   if (last) {
     if (M2StartCutPanel* start = m_StartCutPlaces.Get()) start->isCut = false;
     if (MPanelBase* panel = m_1panel.Get()) panel->isSaveExitScene = false;
@@ -63,7 +63,7 @@ void M2StartOp::NextLeg(bool last) {
   engine::Ref<M2StartOp> self(this);
   DelayStart(0.7f, [self, last] {
     if (!self) return;
-    self->SetCanUITouch(true);
+    self->held_.ReleaseUI(*self);
     const int index = self->m_NowIndex;
     if (index >= static_cast<int>(self->m_StartCutChats.size())) return;
     self->StartChat(self->m_StartCutChats[index], [self, last] {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "scenes/chapter2/m2_keys.h"
 #include "scenes/mission_base.h"
 #include "scenes/operation_base.h"
 #include "ui/panel_base.h"
@@ -39,9 +40,13 @@ class M2StartOp : public OperationBase {
   std::string m_StartCutChat2;
   int m_NowIndex = 0;
 
+ protected:
+  void OnDestroy() override { held_.ReleaseHeld(*this); }
+
  private:
   // Moves to the panel of paragraph m_NowIndex (when the list names one), then plays it.
   void NextLeg(bool last);
+  m2::HeldTouch held_;
 };
 
 class M2EndOp : public OperationBase {

@@ -46,7 +46,7 @@ void M2LightCtr::CheckSuccess() {
 }
 
 void M2LightCtr::fail() {
-  SetCanUITouch(false);
+  held_.HoldUI(*this);
   if (engine::RectTransform* mark = m_Error.Get()) {
     mark->gameObject()->SetActive(true);
     engine::DOScale(mark, engine::Vector3{1, 1, 1}, 0.2f);
@@ -62,7 +62,7 @@ void M2LightCtr::fail() {
       mark->gameObject()->SetActive(false);
       mark->SetLocalScale({0, 0, 1});
     }
-    self->SetCanUITouch(true);
+    self->held_.ReleaseUI(*self);
     if (!explained) Paragraph(*self, self->m_FirstChat);
   });
 }
@@ -101,26 +101,26 @@ void StartGeneratorOp::OnPointerClick(engine::PointerEventData&) {
     PullEnd();
     return;
   }
-  SetCanTouch(false);
+  held_.HoldScene(*this);
   Effect(m_PullRodSound);
   m_seq.Restart();
 }
 
 void StartGeneratorOp::PullEnd() {
-  SetCanTouch(true);
+  held_.ReleaseScene(*this);
   if (!DataMgr::IsDo(m_NeedGasoline)) {
     TopText(m_TipId2);
     return;
   }
   OperationBase* running = m_SucceedOp.Get();
   if (!running) return;
-  SetCanUITouch(false);
+  held_.HoldUI(*this);
   Effect(m_GeneratorStartSound);
   running->DoCompleteTween();
   engine::Ref<StartGeneratorOp> self(this);
   DelayStart(3.0f, [self] {
     if (!self) return;
-    self->SetCanUITouch(true);
+    self->held_.ReleaseUI(*self);
     if (M2_14_Basement2* basement = self->m_Basement.Get()) basement->PlayGeneratorLoop();
   });
 }

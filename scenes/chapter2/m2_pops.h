@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/tween/tween.h"
+#include "scenes/chapter2/m2_keys.h"
 #include "scenes/operation_base.h"
 #include "scenes/operation_item.h"
 #include "ui/pop_base.h"
@@ -32,6 +33,12 @@ class M2LightCtr : public OperationBase {
   std::string m_FailTips;
   engine::Ref<engine::Graphic> m_ren;  // the switch's own picture; nothing reads it
   engine::Ref<engine::Image> m_img;
+
+ protected:
+  void OnDestroy() override { held_.ReleaseHeld(*this); }
+
+ private:
+  m2::HeldTouch held_;
 };
 
 class StartGeneratorOp : public OperationItem {
@@ -53,7 +60,11 @@ class StartGeneratorOp : public OperationItem {
   std::string m_GeneratorStartSound;
   engine::Sequence m_seq;
 
+ protected:
+  void OnDestroy() override { held_.ReleaseHeld(*this); }
+
  private:
+  m2::HeldTouch held_;
   // The rod is back: without fuel the tip, with it the generator starts.
   void PullEnd();
 };

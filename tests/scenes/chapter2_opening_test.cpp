@@ -152,3 +152,19 @@ INSTANTIATE_TEST_SUITE_P(
                     Ending{"more Sense: the Sense ending", true, 4, 3, {"2_006"}, {}, 1}));
 
 }  // namespace
+
+namespace {
+
+TEST_F(Chapter2OpeningTest, ACutGoneBetweenTwoLegsLeavesTheInterfaceFree) {
+  cut->m_StartCutChats = {"2_001", "2_002", "2_003"};
+  cut->m_MpanelIndex = {0, 3, 4};
+  start->Open();
+  CloseChat();
+  ASSERT_TRUE(UIBlocked());
+  world().DestroyImmediate(cut->gameObject());  // the chapter closed during the move
+  Advance(0.75);
+  EXPECT_FALSE(UIBlocked());
+  EXPECT_EQ(Playing(), "");
+}
+
+}  // namespace

@@ -270,3 +270,32 @@ TEST_F(Chapter2PopsTest, TheBookshelfLightsOnlyAsManyPicturesAsItsListsHold) {
 }
 
 }  // namespace
+
+namespace {
+
+// Objects that die during their wait give back the blockers they hold.
+class Chapter2HeldTouchTest : public Chapter2PopsTest {};
+
+TEST_F(Chapter2HeldTouchTest, ALightSwitchGoneDuringItsErrorMarkLeavesTheInterfaceFree) {
+  auto* light = MakeOp<M2LightCtr>("M2_Light");
+  light->m_PreOp = {"K_Missing"};
+  light->fail();
+  ASSERT_TRUE(UIBlocked());
+  world().DestroyImmediate(light->gameObject());
+  Advance(1.1);
+  EXPECT_FALSE(UIBlocked());
+}
+
+TEST_F(Chapter2HeldTouchTest, AGeneratorGoneDuringItsPullLeavesTheSceneFree) {
+  auto* gen = MakeOp<StartGeneratorOp>("M2_PullRod");
+  gen->m_PullRod = Rect("Rod");
+  gen->m_pulltime = 0.25f;
+  gen->Init();
+  TapOp(gen);
+  ASSERT_TRUE(GameBlocked());
+  world().DestroyImmediate(gen->gameObject());
+  Advance(0.6);
+  EXPECT_FALSE(GameBlocked());
+}
+
+}  // namespace
