@@ -8,6 +8,8 @@
 #include "gamedata/data_mgr.h"
 #include "ui/game_base.h"
 
+class MPanelBase;
+
 namespace m2 {
 
 inline bool AllDone(const std::vector<std::string>& keys) {
@@ -19,6 +21,9 @@ inline bool Seen(const std::string& paragraph) { return DataMgr::IsDo("WatchChat
 
 // Entry `i` of a template list, or "" when the list is shorter.
 inline std::string At(const std::vector<std::string>& list, size_t i) { return i < list.size() ? list[i] : std::string(); }
+
+// A panel's first-visit thread: delivered while the panel's own opening key is not yet done.
+void FirstVisitThread(MPanelBase& panel, const std::string& thread, const std::string& remind);
 
 // Blockers held across a wait. An object that dies during the wait gives them back from its
 // OnDestroy, so the chapter never stays blocked behind a dropped delayed call.

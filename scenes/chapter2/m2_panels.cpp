@@ -10,13 +10,12 @@
 namespace {
 using m2::AllDone;
 using m2::Seen;
+}  // namespace
 
-// The first-visit thread of a panel: delivered while the panel's own key is not yet done.
-void FirstVisitThread(MPanelBase& panel, const std::string& thread, const std::string& remind) {
+void m2::FirstVisitThread(MPanelBase& panel, const std::string& thread, const std::string& remind) {
   if (thread.empty() || GameDataManager::GetOpreationData(panel.m_OperationName + "Open")) return;
   if (Window_Main* main = panel.Bag()) main->GetPhoneChat(thread, true, remind, true);
 }
-}  // namespace
 
 void M2_1_Street1::ChatEnd() {
   MPanelBase::ChatEnd();
@@ -32,38 +31,6 @@ void M2_3_Street3::Open() {
 void M2_3_Street3::Close() {
   MPanelBase::Close();
   if (!m_StayOp.empty()) DataMgr::SaveDo(m_StayOp, "0");
-}
-
-void M2_5_Park1::Open() {
-  MPanelBase::Open();
-  CatLeave();
-  LampstandEventCheck();
-}
-
-void M2_5_Park1::ChatEnd() {
-  FirstVisitThread(*this, m_PhoneChatID, m_RemindID);
-  MPanelBase::ChatEnd();
-}
-
-void M2_5_Park1::CatLeave() {
-  if (DataMgr::IsDo(m_CatEvent))
-    if (engine::GameObject* cat = m_Cat.Get()) cat->SetActive(false);
-}
-
-void M2_5_Park1::LampstandEventCheck() {
-  if (DataMgr::IsDo(m_Lampstandard2Pre)) LampstandEventCheck2();
-  else if (DataMgr::IsDo(m_LampstandardPre)) LampstandEventCheck1();
-}
-
-void M2_5_Park1::LampstandEventCheck1() {
-  if (!Seen(m_LampstandardChatID)) StartChat(m_LampstandardChatID, nullptr, true);
-}
-
-void M2_5_Park1::LampstandEventCheck2() {
-  if (Seen(m_Lampstandard2ChatID)) return;
-  StartChat(m_Lampstandard2ChatID, nullptr, true);
-  // The first lamp paragraph never plays after the second.
-  DataMgr::SaveDo("WatchChat" + m_LampstandardChatID);
 }
 
 void M2_8_Park4::Open() {
@@ -95,7 +62,7 @@ void M2_10_LivingRoom2::Open() {
 }
 
 void M2_10_LivingRoom2::ChatEnd() {
-  FirstVisitThread(*this, m_PhoneChatID, m_RemindID);
+  m2::FirstVisitThread(*this, m_PhoneChatID, m_RemindID);
   MPanelBase::ChatEnd();
 }
 
@@ -155,10 +122,6 @@ QUORVAN_COMPONENT(M2_1_Street1, MPanelBase, FIELD(m_MailID));
 QUORVAN_COMPONENT(M2_2_Street2, MPanelBase);
 QUORVAN_COMPONENT(M2_3_Street3, MPanelBase, FIELD(m_StayOp));
 QUORVAN_COMPONENT(M2_4_Street4, MPanelBase);
-QUORVAN_COMPONENT(M2_5_Park1, MPanelBase, FIELD(m_CatEvent), FIELD(m_Cat), FIELD(m_LampstandardPre),
-                  FIELD(m_LampstandardChatID), FIELD(m_Lampstandard2Pre), FIELD(m_Lampstandard2ChatID),
-                  FIELD(m_PhoneChatID), FIELD(m_RemindID), METHOD(LampstandEventCheck), METHOD(LampstandEventCheck1),
-                  METHOD(LampstandEventCheck2), METHOD(CatLeave));
 QUORVAN_COMPONENT(M2_6_Park2, MPanelBase);
 QUORVAN_COMPONENT(M2_7_Park3, MPanelBase);
 QUORVAN_COMPONENT(M2_8_Park4, MPanelBase, FIELD(m_CatPreOp), FIELD(m_CatOp), FIELD(m_CatChatID));

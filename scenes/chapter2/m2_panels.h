@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/media/audio.h"
+#include "scenes/chapter2/m2_5_park1.h"
 #include "scenes/operation_base.h"
 #include "ui/panel_base.h"
 
@@ -27,27 +28,6 @@ class M2_3_Street3 : public MPanelBase {
 };
 
 class M2_4_Street4 : public MPanelBase {};
-
-class M2_5_Park1 : public MPanelBase {
- public:
-  void Open() override;
-  void ChatEnd() override;
-  // The lamp-stand paragraphs: the second once its condition holds (marking the first seen),
-  // else the first once its condition holds. The park light puzzle calls it on each close.
-  void LampstandEventCheck();
-  void LampstandEventCheck1();
-  void LampstandEventCheck2();
-  void CatLeave();
-
-  std::string m_CatEvent;
-  engine::Ref<engine::GameObject> m_Cat;
-  std::string m_LampstandardPre;
-  std::string m_LampstandardChatID;
-  std::string m_Lampstandard2Pre;
-  std::string m_Lampstandard2ChatID;
-  std::string m_PhoneChatID;
-  std::string m_RemindID;
-};
 
 class M2_6_Park2 : public MPanelBase {};
 class M2_7_Park3 : public MPanelBase {};
