@@ -24,15 +24,6 @@ namespace {
 
 class PropsTest : public scenes_testing::SceneFixture {
  public:
-  // The effects played since the last call, by clip name.
-  std::vector<std::string> Notes() {
-    std::vector<std::string> notes;
-    auto& audio = world().Service<engine::AudioSystem>();
-    for (const auto& e : audio.log())
-      if (e.action == engine::AudioAction::PlayOneShot) notes.push_back(e.clip);
-    audio.ClearLog();
-    return notes;
-  }
   void TapOp(OperationBase* op) {
     engine::PointerEventData e;
     op->OnPointerClick(e);

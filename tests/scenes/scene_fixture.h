@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/audio.h"
 #include "gamedata/data_mgr.h"
 #include "phone/window_phone.h"
 #include "scenes/bag_item.h"
@@ -67,6 +68,15 @@ class SceneFixture : public ui_testing::GameFixture {
     auto* op = Element(key, chapter->transform())->AddComponent<T>();
     op->m_OperationName = key;
     return op;
+  }
+  // The effects played since the last call, by clip name.
+  std::vector<std::string> Notes() {
+    std::vector<std::string> notes;
+    auto& audio = world().Service<engine::AudioSystem>();
+    for (const auto& e : audio.log())
+      if (e.action == engine::AudioAction::PlayOneShot) notes.push_back(e.clip);
+    audio.ClearLog();
+    return notes;
   }
   BagItem* Give(const std::string& name) { return bag->GetItemId(name, false, true); }
   void Tap(BagItem* slot) { slot->Btn_ItemClick(); }

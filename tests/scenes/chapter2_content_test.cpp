@@ -1,0 +1,136 @@
+// The whole chapter-2 root ("Mission2Chapter") on the built content: it reads without a fault,
+// holds each chapter-2 class once, and every paragraph, text and item it names is in its table.
+#include <set>
+
+#include "gamedata/data_mgr.h"
+#include "gamedata/game_data_manager.h"
+#include "gamedata/language_manager.h"
+#include "scenes/chapter2/m2_opening.h"
+#include "scenes/chapter2/m2_panels.h"
+#include "scenes/chapter2/m2_pops.h"
+#include "scenes/mission_manager.h"
+#include "foundation/asset_bundle_manager.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+class Chapter2ContentTest : public ui_testing::GameFixture {
+ public:
+  void SetUp() override {
+    GameFixture::SetUp();
+    StartGame();
+    DataMgr::SetNowChapter(2);
+    LoadBundle("chapter2_prefabs");
+    tmpl = AssetBundleManager::Instance()->LoadAsset<engine::Template>("chapter2_prefabs", "Mission2Chapter");
+    ASSERT_NE(tmpl, nullptr);
+    copy = tmpl->Instantiate();
+    ASSERT_NE(copy, nullptr);
+  }
+  void TearDown() override {
+    if (copy) world().DestroyImmediate(copy);
+    GameFixture::TearDown();
+  }
+  template <class T>
+  std::vector<T*> All() {
+    return copy->GetComponentsInChildren<T>(true);
+  }
+  template <class T>
+  T* One() {
+    std::vector<T*> found = All<T>();
+    EXPECT_EQ(found.size(), 1u) << typeid(T).name();
+    return found.empty() ? nullptr : found.front();
+  }
+
+  std::shared_ptr<engine::Template> tmpl;
+  engine::GameObject* copy = nullptr;
+};
+
+TEST_F(Chapter2ContentTest, TheRootReadsWithoutAFaultAndHoldsEveryChapterTwoClassOnce) {
+  EXPECT_TRUE(tmpl->faults().empty()) << (tmpl->faults().empty() ? "" : tmpl->faults().front());
+  One<M2StartCutPanel>();
+  One<M2StartOp>();
+  One<M2EndOp>();
+  One<M2_1_Street1>(), One<M2_2_Street2>(), One<M2_3_Street3>(), One<M2_4_Street4>();
+  One<M2_5_Park1>(), One<M2_6_Park2>(), One<M2_7_Park3>(), One<M2_8_Park4>();
+  One<M2_9_LivingRoom1>(), One<M2_10_LivingRoom2>(), One<M2_11_StorageRoom1>(), One<M2_12_StorageRoom2>();
+  One<M2_13_Basement1>(), One<M2_14_Basement2>(), One<M2_15_BookStore1>(), One<M2_16_BookStore2>();
+  One<M2LightCtr>(), One<StartGeneratorOp>(), One<BellOp>(), One<M2_WindowEvent>(), One<M2_OldManOp>();
+  One<M2PopTraffic>(), One<CarKeyBagPop>(), One<M2_TVPop>(), One<PopVentilatingDuct>();
+  One<M2PopTreeHole>(), One<BookshelfPop>(), One<StatuePop>();
+}
+
+TEST_F(Chapter2ContentTest, TheCutIsWholeAndItsLegsReachRegisteredPanels) {
+  M2StartOp* cut = One<M2StartOp>();
+  ASSERT_NE(cut, nullptr);
+  EXPECT_GE(cut->m_StartCutChats.size(), 2u);
+  EXPECT_EQ(cut->m_MpanelIndex.size(), cut->m_StartCutChats.size());
+  EXPECT_TRUE(cut->m_1panel);
+  EXPECT_TRUE(cut->m_Mission);
+  M2StartCutPanel* start = One<M2StartCutPanel>();
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->m_CutOp.Get(), cut);
+  // The chapter's first entry moves to the first panel whose name holds "M2_1".
+  std::string first;
+  for (MPanelBase* panel : All<MPanelBase>())
+    if (first.empty() && panel->gameObject()->name().find("M2_1") != std::string::npos)
+      first = panel->gameObject()->name();
+  EXPECT_EQ(first, start->gameObject()->name());
+  M2EndOp* end = One<M2EndOp>();
+  ASSERT_NE(end, nullptr);
+  EXPECT_FALSE(end->m_PreOp.empty());
+  EXPECT_TRUE(end->m_SensibiltyMpanel);
+}
+
+TEST_F(Chapter2ContentTest, EveryParagraphTextAndItemItNamesIsInItsTable) {
+  std::set<std::string> paragraphs, texts, items;
+  auto add = [](std::set<std::string>& into, const std::string& id) {
+    if (!id.empty()) into.insert(id);
+  };
+  for (OperationBase* op : All<OperationBase>()) {
+    add(paragraphs, op->m_BeforChat), add(paragraphs, op->m_EndChat);
+    add(items, op->m_SelectItem.m_ItemName);
+    for (const auto& name : op->m_GetItemNames) add(items, name);
+  }
+  for (MPanelBase* panel : All<MPanelBase>())
+    for (const auto& id : panel->m_OpenChatID) add(paragraphs, id);
+  if (M2StartOp* cut = One<M2StartOp>()) {
+    for (const auto& id : cut->m_StartCutChats) add(paragraphs, id);
+    add(paragraphs, cut->m_PhoneChat), add(paragraphs, cut->m_MailID), add(paragraphs, cut->m_RemindID);
+  }
+  if (M2EndOp* end = One<M2EndOp>())
+    for (const auto* id : {&end->m_PreUncompleteChatID, &end->m_SenseEnd, &end->m_SensibilityEnd1,
+                           &end->m_SensibilityEnd2})
+      add(paragraphs, *id);
+  if (M2_5_Park1* park = One<M2_5_Park1>())
+    add(paragraphs, park->m_LampstandardChatID), add(paragraphs, park->m_Lampstandard2ChatID);
+  if (M2_8_Park4* view = One<M2_8_Park4>()) add(paragraphs, view->m_CatChatID);
+  if (M2_1_Street1* street = One<M2_1_Street1>()) add(paragraphs, street->m_MailID);
+  if (M2LightCtr* light = One<M2LightCtr>()) add(paragraphs, light->m_FirstChat), add(texts, light->m_FailTips);
+  if (StartGeneratorOp* gen = One<StartGeneratorOp>()) add(texts, gen->m_TipId), add(texts, gen->m_TipId2);
+  if (BellOp* bell = One<BellOp>()) add(paragraphs, bell->m_FalseChatID), add(items, bell->m_FalseItem);
+  if (M2_WindowEvent* w = One<M2_WindowEvent>()) {
+    for (const auto* list : {&w->m_ChatID1, &w->m_ChatID2, &w->m_ChatID3}) {
+      EXPECT_EQ(list->size(), 2u);
+      for (const auto& id : *list) add(paragraphs, id);
+    }
+    add(paragraphs, w->m_UncompleteChatID), add(texts, w->m_UncompleteTips);
+  }
+  if (M2_OldManOp* man = One<M2_OldManOp>()) {
+    add(paragraphs, man->m_FailChatID), add(texts, man->m_FailTopTips);
+    for (const auto& task : man->m_Tasks) EXPECT_TRUE(task) << "every task is an operation of the chapter";
+  }
+  if (CarKeyBagPop* keys = One<CarKeyBagPop>()) {
+    add(paragraphs, keys->m_FailChat);
+    EXPECT_GE(keys->m_ExOp.size(), keys->m_Trigger.size());
+  }
+  if (M2PopTreeHole* hole = One<M2PopTreeHole>()) add(paragraphs, hole->m_ChatID);
+  if (BookshelfPop* shelf = One<BookshelfPop>()) add(paragraphs, shelf->m_LightChat);
+
+  EXPECT_GE(paragraphs.size(), 8u);
+  for (const auto& id : paragraphs) EXPECT_NE(GameDataManager::GetChatData(id), nullptr) << "paragraph " << id;
+  for (const auto& id : texts)
+    EXPECT_NE(LanguageManager::Instance()->GetText(id), id) << "text " << id;
+  for (const auto& name : items) EXPECT_NE(GameDataManager::GetItemInfo(name), nullptr) << "item " << name;
+}
+
+}  // namespace
