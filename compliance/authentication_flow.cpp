@@ -1,6 +1,7 @@
 #include "compliance/authentication_flow.h"
 
 #include "engine/assets/resources.h"
+#include "engine/core/settings.h"
 #include "engine/templates/template.h"
 #include "engine/ui/ui.h"
 #include "foundation/log.h"
@@ -47,3 +48,27 @@ void Authentication_Flow::OpenAgeTip(const std::string& str) {
   if (!tip || str.empty()) return;
   if (auto* text = tip->GetComponentInChildren<engine::Text>(true)) text->SetText(str);
 }
+
+engine::Transform* Authentication_Flow::RootTransform() {
+  if (!s_root) {
+    if (!engine::World::Current()) return nullptr;
+    engine::GameObject* go = engine::GameObject::Create("AuthenticationRoot");
+    go->AddComponent<engine::Canvas>()->sortingOrder = 2000;
+    go->AddComponent<engine::GraphicRaycaster>();
+    s_root = go;
+  }
+  s_root->SetActive(true);
+  return s_root->transform();
+}
+
+void Authentication_Flow::DestroyRoot(bool isRemove) {
+  engine::GameObject* root = s_root.Get();
+  if (!root) return;
+  root->SetActive(false);
+  if (isRemove) {
+    engine::Destroy(root);
+    s_root = nullptr;
+  }
+}
+
+std::string AuthData::GetIDNumber() { return engine::Settings::GetString("AuthenticationIdNumber"); }

@@ -19,6 +19,11 @@ class Authentication_Flow {
   // a non-empty `str` replaces the notice's own text. Before Init it logs an error only.
   static void OpenAgeTip(const std::string& str);
 
+  // The overlay root: made when there is none, shown again when hidden.
+  static engine::Transform* RootTransform();
+  // Hides the overlay; with `isRemove` destroys it.
+  static void DestroyRoot(bool isRemove);
+
   static bool IsInit() { return s_isInit; }
   static void ResetForTests() { s_isInit = false; }
 
@@ -26,4 +31,11 @@ class Authentication_Flow {
   static inline bool s_isInit = false;
   static inline engine::Ref<engine::GameObject> s_root;
   static inline std::string s_urlPrivacy, s_urlTerms, s_clientId;
+};
+
+// The consent and identity values the flow keeps in the settings store.
+class AuthData {
+ public:
+  // The stored identity number; empty when there is none.
+  static std::string GetIDNumber();
 };
