@@ -1,5 +1,6 @@
 #include "compliance/authentication_asset.h"
 
+#include "compliance/auth_data.h"
 #include "compliance/authentication.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/text_asset.h"
@@ -28,8 +29,8 @@ constexpr bool kOverseasMediation = false;
 
 bool ShouldFetch() {
   if (!AuthenticationAsset::GetConfig()) return false;
-  if (engine::Settings::HasKey("AuthenticationSuc")) return false;
-  if (!engine::Settings::GetString("AuthenticationPi").empty()) return false;
+  if (engine::Settings::HasKey(AuthData::kSuc)) return false;
+  if (!AuthData::GetPi().empty()) return false;
   return !kOverseasMediation && !Q_SDK::Platform::IsEditor();
 }
 

@@ -1,74 +1,165 @@
 #include "compliance/authentication_flow.h"
 
-#include "engine/assets/resources.h"
-#include "engine/core/settings.h"
-#include "engine/templates/template.h"
-#include "engine/ui/ui.h"
+#include "compliance/auth_data.h"
+#include "compliance/pop_age_tip.h"
+#include "compliance/pop_authentication.h"
+#include "compliance/pop_nonage_tip.h"
+#include "compliance/pop_permissions_request.h"
+#include "compliance/taptap.h"
 #include "foundation/log.h"
+#include "foundation/tools.h"
+#include "platform/cloud/cos_mgr.h"
+#include "platform/qsdk.h"
 
-void Authentication_Flow::Init(engine::GameObject* rootTrans) {
-  s_root = rootTrans;
+namespace {
+constexpr const char* kTag = "Authentication_Flow";
+
+std::vector<std::string> SplitNames(const std::string& list) {
+  std::vector<std::string> names;
+  if (list.empty()) return names;
+  size_t start = 0;
+  while (true) {
+    const size_t comma = list.find(',', start);
+    names.push_back(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return names;
+}
+}  // namespace
+
+void Authentication_Flow::ResetForTests() {
+  s_isInit = false;
+  s_root = nullptr;
+  s_rootComponent = nullptr;
+  s_urlPrivacy.clear();
+  s_urlTerms.clear();
+  s_taptapClientID.clear();
+  _endCall = nullptr;
+  Pop_PermissionsRequest::ResetForTests();
+  Pop_Authentication::instance = nullptr;
+  Pop_AgeTip::instance = nullptr;
+  TapTap::ResetForTests();
+}
+
+void Authentication_Flow::Init(engine::Transform* rootTrans) {
+  if (rootTrans) s_root = rootTrans;
+  else if (!isAuth()) CreateRootTransform();
   s_isInit = true;
 }
 
-void Authentication_Flow::ShowPrivacyPop(bool, std::function<void()> endCall, const std::string& urlPrivacy,
-                                         const std::string& urlTerms, const std::string& taptapClientID) {
-  if (!s_isInit) {
-    Log::e("Authentication_Flow", "ShowPrivacyPop before Init");
-    return;
-  }
-  s_urlPrivacy = urlPrivacy;
-  s_urlTerms = urlTerms;
-  s_clientId = taptapClientID;
-  // Until the consent screens exist nobody has agreed to anything: start-up goes on, and
-  // nothing is recorded that would later stand for the player's consent.
-  if (endCall) endCall();
-}
-
-void Authentication_Flow::ShowAuthenticationPop(std::function<void()> endCall, bool) {
-  if (!s_isInit) {
-    Log::e("Authentication_Flow", "ShowAuthenticationPop before Init");
-    return;
-  }
-  if (endCall) endCall();
-}
-
-void Authentication_Flow::OpenAgeTip(const std::string& str) {
-  if (!s_isInit) {
-    Log::e("Authentication_Flow", " Authentication_Flow is Not Init");
-    return;
-  }
-  auto tmpl = engine::Resources::Load<engine::Template>("Prefab/Pop_AgeTip");
-  if (!tmpl) {
-    Log::w("Authentication_Flow", "no notice template Prefab/Pop_AgeTip");
-    return;
-  }
-  engine::GameObject* root = s_root.Get();
-  engine::GameObject* tip = tmpl->Instantiate(root ? root->transform() : nullptr);
-  if (!tip || str.empty()) return;
-  if (auto* text = tip->GetComponentInChildren<engine::Text>(true)) text->SetText(str);
-}
+bool Authentication_Flow::OverlayExists() { return static_cast<bool>(s_root); }
 
 engine::Transform* Authentication_Flow::RootTransform() {
-  if (!s_root) {
-    if (!engine::World::Current()) return nullptr;
-    engine::GameObject* go = engine::GameObject::Create("AuthenticationRoot");
-    go->AddComponent<engine::Canvas>()->sortingOrder = 2000;
-    go->AddComponent<engine::GraphicRaycaster>();
-    s_root = go;
+  if (!OverlayExists()) CreateRootTransform();
+  else s_root->gameObject()->SetActive(true);
+  return s_root.Get();
+}
+
+void Authentication_Flow::CreateRootTransform() {
+  engine::GameObject* go = InstantiateTemplate("Prefab/AuthenticationRoot", nullptr);
+  if (!go) {
+    Log::e(kTag, "no overlay template Prefab/AuthenticationRoot");
+    return;
   }
-  s_root->SetActive(true);
-  return s_root->transform();
+  // The world has one event system, which dispatches to every canvas, the overlay's too.
+  s_rootComponent = go->GetComponent<AuthenticationRoot>();
+  s_root = go->transform();
 }
 
 void Authentication_Flow::DestroyRoot(bool isRemove) {
-  engine::GameObject* root = s_root.Get();
-  if (!root) return;
-  root->SetActive(false);
-  if (isRemove) {
-    engine::Destroy(root);
-    s_root = nullptr;
-  }
+  engine::Transform* t = s_root.Get();
+  if (!t) return;
+  t->gameObject()->SetActive(false);
+  if (!isRemove) return;
+  if (AuthenticationRoot* r = s_rootComponent.Get()) r->Destroy();
+  else engine::Destroy(t->gameObject());
+  // Gone from now on: the next request makes a new overlay even within this frame.
+  s_root = nullptr;
+  s_rootComponent = nullptr;
 }
 
-std::string AuthData::GetIDNumber() { return engine::Settings::GetString("AuthenticationIdNumber"); }
+bool Authentication_Flow::CheckInit() {
+  if (s_isInit) return true;
+  Log::e(kTag, " Authentication_Flow is Not Init");
+  return false;
+}
+
+void Authentication_Flow::ShowMsg(const std::string& msg) {
+  if (!CheckInit()) return;
+  AuthenticationToast::Show(msg);
+}
+
+bool Authentication_Flow::isTapTapInstalled() {
+  TapTap* store = TapTap::Instance();
+  const bool init = store && store->isInit;
+  Log::i(init ? "TT 初始成功" : "TT初始失败");
+  return Q_SDK::Tools::isAppInstalled("com.taptap") && init;
+}
+
+void Authentication_Flow::ShowPrivacyPop(bool cosUser, std::function<void()> endCall, const std::string& urlPrivacy,
+                                         const std::string& urlTerms, const std::string& taptapClientID) {
+  s_urlPrivacy = urlPrivacy;
+  s_urlTerms = urlTerms;
+  s_taptapClientID = taptapClientID;
+  if (!CheckInit()) return;
+  if (TapTap* store = TapTap::Instance()) store->TapTapInit();
+  if (!AuthData::IsAgreement()) {
+    const std::vector<std::string> names = SplitNames(Q_SDK::Tools::GetPermisions());
+    if (OverlayExists() && root()) root()->SetBgColorBack();
+    Pop_PermissionsRequest::IfNeedOpen(names, RootTransform(),
+                                       [cosUser, endCall] { AfterConsent(cosUser, endCall); });
+    return;
+  }
+  AfterConsent(cosUser, endCall);
+}
+
+void Authentication_Flow::AfterConsent(bool cosUser, const std::function<void()>& endCall) {
+  if (OverlayExists() && root()) root()->SetBgColorClear();
+  FetchCloudUser(cosUser);
+  if (endCall) endCall();
+}
+
+void Authentication_Flow::FetchCloudUser(bool cosUser) {
+  if (!cosUser || AuthData::IsGetCosUser() || isTapTapInstalled()) return;
+  CosMgr* cos = CosMgr::Instance();
+  if (!cos) return;
+  // Marked done whatever the answer: the fetch is not tried again on this installation.
+  cos->GetUser([](const CosRet&) { AuthData::SaveGetCosUserState(); });
+}
+
+void Authentication_Flow::ShowAuthenticationPop(std::function<void()> endCall, bool showQuickService) {
+  if (!CheckInit()) return;
+  auto finalStep = [endCall] {
+    if (endCall) endCall();
+    DestroyRoot(true);
+  };
+  if (isTapTapInstalled()) {
+    if (TapTap* store = TapTap::Instance()) store->TapTapAnti(finalStep);
+    return;
+  }
+  if (OverlayExists() && root()) root()->SetBgColorHalfBack();
+  Pop_Authentication::IfNeedOpen(
+      RootTransform(), [finalStep] { Pop_NonageTip::IfNeedOpen(RootTransform(), finalStep); }, showQuickService);
+}
+
+void Authentication_Flow::OpenAgeTip(const std::string& str) {
+  if (!CheckInit()) return;
+  Pop_AgeTip* notice = InstantiatePopUp<Pop_AgeTip>("Prefab/Pop_AgeTip", RootTransform());
+  if (notice && !str.empty() && notice->m_Text) notice->m_Text->SetText(str);
+}
+
+bool Authentication_Flow::isAuth() { return engine::Settings::HasKey(AuthData::kSuc); }
+bool Authentication_Flow::isNonage() { return Pop_NonageTip::CalculateAge(AuthData::GetIDNumber()) < 18; }
+
+void Authentication_Flow::CheckIsAuthentication() {
+  Pop_Authentication::IfNeedOpen(RootTransform(), [] { CheckIsNonage(); }, true);
+}
+
+void Authentication_Flow::CheckIsNonage() {
+  AuthData::SaveAuthenticationSuc();
+  if (QSDK* sdk = QSDK::Instance()) sdk->Init();
+  if (_endCall) _endCall();
+  else Log::i(" == Authentication_Flow _endCall is NUll");
+  Pop_NonageTip::IfNeedOpen(RootTransform(), nullptr);
+}

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "compliance/auth_data.h"
 #include "compliance/authentication_flow.h"
 #include "compliance/pop_authentication.h"
 #include "engine/assets/resources.h"

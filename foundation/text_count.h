@@ -4,10 +4,13 @@
 // twice). A byte that does not start a well-formed sequence counts as one replacement
 // character, so broken text still gets a length.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 class TextCount {
  public:
   static size_t CodePoints(std::string_view utf8);
   static size_t Utf16Units(std::string_view utf8);
+  // One code point as UTF-8; nothing for a code outside Unicode or a surrogate.
+  static std::string FromCodePoint(int code);
 };

@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/media/audio.h"
 #include "host/host.h"
 
 namespace host {
@@ -179,6 +181,7 @@ void MediationSdk::ShowRewarded(const std::string& placementId, const std::map<s
     return;
   }
   const RewardOutcome outcome = TakeOutcome(rewardedScript_, host_.profile().answers.rewardedVideo);
+  if (outcome != RewardOutcome::PlayFailed) TakeAudioFocus();
   Post([listener, id, info, outcome] {
     auto l = listener.lock();
     if (!l) return;
@@ -216,6 +219,7 @@ void MediationSdk::ShowInterstitial(const std::string& placementId, const std::m
     return;
   }
   const RewardOutcome outcome = TakeOutcome(interstitialScript_, RewardOutcome::Closed);
+  if (outcome != RewardOutcome::PlayFailed) TakeAudioFocus();
   Post([listener, id, info, outcome] {
     auto l = listener.lock();
     if (!l) return;
@@ -229,6 +233,14 @@ void MediationSdk::ShowInterstitial(const std::string& placementId, const std::m
     l->OnInterstitialVideoEnd(id, info);
     l->OnInterstitialClosed(id, info);
   });
+}
+
+void MediationSdk::TakeAudioFocus() {
+  std::vector<engine::AudioSource*> playing;
+  for (engine::GameObject* root : host_.world().roots())
+    for (engine::AudioSource* source : root->GetComponentsInChildren<engine::AudioSource>(true))
+      if (source->isPlaying()) playing.push_back(source);
+  for (engine::AudioSource* source : playing) source->Pause();
 }
 
 void MediationSdk::Tick() {

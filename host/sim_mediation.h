@@ -8,6 +8,7 @@
 //   sdk.ScriptRewarded(host::RewardOutcome::Closed);   // the next rewarded video closes early
 //   sdk.WaitIdle();                                      // every callback so far delivered
 //
+// A shown advert pauses the game's playing sounds (the phone's audio focus goes to it).
 // A placement loads `advertLoadSeconds` of the profile after it was added (or shown), on the
 // world's unscaled clock, and only while the phone has network and the profile's
 // "answers.advertsReady" gives fill (else the load fails and is tried again as long later). The world waits for the
@@ -144,6 +145,9 @@ class MediationSdk {
   bool TakeLoaded(Kind kind, const std::string& id, std::string& info);
   RewardOutcome TakeOutcome(std::deque<RewardOutcome>& script, RewardOutcome fallback);
   std::string Info(const Placement& p) const;
+  // A full-screen advert takes the phone's audio focus: what the game was playing pauses,
+  // and comes back only when the game plays it again.
+  void TakeAudioFocus();
 
   Host& host_;
   mutable std::mutex mutex_;

@@ -13,7 +13,7 @@ void ComponentSkip::OnEnable() {
   if (m_Text3) Extension::SetText(m_Text3.Get(), "172");
   if (!m_NeedPreOperation.empty() && !GameDataManager::GetOpreationData(m_NeedPreOperation)) {
     StartCoroutine(WaitPreOperation());
-  } else if (m_Lock && m_Lock->m_Value()) {
+  } else if (m_Lock && m_Lock->m_LockOpend) {
     SetEnabled(false);
   }
 }

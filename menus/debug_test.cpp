@@ -1,5 +1,7 @@
 #include "menus/debug_test.h"
 
+#include <algorithm>
+
 #include "engine/tween/shortcuts.h"
 #include "foundation/log.h"
 #include "gamedata/data_mgr.h"
@@ -10,6 +12,8 @@
 #include "menus/window_map.h"
 #include "menus/window_notice.h"
 #include "menus/window_tips.h"
+#include "phone/phone_clue_window.h"
+#include "phone/window_phone.h"
 #include "platform/debug/quorvan_debug_panel.h"
 #include "platform/platform.h"
 #include "scenes/mission_manager.h"
@@ -74,6 +78,10 @@ void PhoneTest::AddOneMail(const std::string& name) {
 void PhoneTest::AddClue(const std::string& name) {
   if (Window_Main* main = Bag()) main->GetPhoneClue(name, true, true);
 }
+void PhoneTest::AddInference(const std::string& name) {
+  Window_Phone* phone = Window_Phone::Instance();
+  if (PhoneClueWindow* board = phone ? phone->m_PhoneClueWindow.Get() : nullptr) board->AddInference(name, true);
+}
 
 void PhoneCheck::Start() {
   WindowManager* wm = WindowManager::Instance();
@@ -81,6 +89,9 @@ void PhoneCheck::Start() {
 }
 
 void PhoneCheck::Btn_CheckNum() {
+  // The phone of the main window found at start, else the phone in use.
+  Window_Phone* phone = main ? main->m_Phone.Get() : Window_Phone::Instance();
+  Log::i("1MaxNumIs" + std::to_string(phone ? phone->m_CurrentMaxClues : 0));
   Log::i("NowChapterIs" + std::to_string(DataMgr::NowChapter()));
   Log::i("2MaxNumIs" + std::to_string(GameDataManager::GetCurrentMaxClues(DataMgr::NowChapter())));
   Log::i("3MaxNumIs" + std::to_string(GameDataManager::GetCurrentMaxClues(1)));
@@ -97,6 +108,29 @@ void DGTest::Awake() {
   t2.SetAutoKill(false).Pause();
 }
 
+void TextTest::Update() {
+  if (!engine::Input::GetKeyDown(engine::KeyCode::T)) return;
+  if (engine::Text* text = m_Text.Get()) engine::DOText(text, kLine, 5.0f, true);
+}
+
+void CirTest::OnEnable() {
+  m_Test = engine::RectTransform::Of(gameObject());
+  m_Path.clear();
+  for (const auto& point : m_PathTrans) {
+    if (!point) continue;
+    const engine::Vector2 p = point->anchoredPosition();
+    m_Path.push_back({p.x, p.y, 0});
+  }
+  m_Path2.assign(m_Path.begin(), m_Path.begin() + std::min<size_t>(2, m_Path.size()));
+}
+
+void CirTest::Update() {
+  if (!engine::Input::GetKeyDown(engine::KeyCode::A)) return;
+  Log::i("动啊");
+  // The engine's path is Catmull-Rom through every axis.
+  if (engine::RectTransform* test = m_Test.Get()) engine::DOPath(test, m_Path2, 0.2f);
+}
+
 void AbleTest::OnEnable() { Log::i(gameObject()->name() + "已经激活!!!!!"); }
 
 QUORVAN_COMPONENT(DebugTest, engine::Behaviour, FIELD(m_ClickTimes), FIELD(m_DebugBtns), FIELD(m_UnlockDebug),
@@ -104,8 +138,11 @@ QUORVAN_COMPONENT(DebugTest, engine::Behaviour, FIELD(m_ClickTimes), FIELD(m_Deb
                   METHOD(Btn_UnlockCurrentChapterTip), METHOD(Btn_DeleteLast), METHOD(Btn_DeletePhoneData),
                   METHOD(Btn_DeleteClueData), METHOD(Btn_ShowNoticePage), METHOD(Btn_OpenGetBagItem),
                   METHOD(Btn_OpenGetClue), METHOD(Btn_OpenSceneMap));
-QUORVAN_COMPONENT(PhoneTest, GameBase, METHOD(AddOneChats), METHOD(AddOneMail), METHOD(AddClue));
+QUORVAN_COMPONENT(PhoneTest, GameBase, METHOD(AddOneChats), METHOD(AddOneMail), METHOD(AddClue),
+                  METHOD(AddInference));
 QUORVAN_COMPONENT(PhoneCheck, engine::Behaviour, METHOD(Btn_CheckNum));
 QUORVAN_COMPONENT(DGTest, engine::Behaviour, FIELD(m_Img));
+QUORVAN_COMPONENT(TextTest, engine::Behaviour, FIELD(m_Text));
+QUORVAN_COMPONENT(CirTest, engine::Behaviour, FIELD(m_Test), FIELD(m_PathTrans), FIELD(m_Path), FIELD(m_Path2));
 QUORVAN_COMPONENT(AbleTest, engine::Behaviour);
 QUORVAN_COMPONENT(aaa, engine::Behaviour);

@@ -4,6 +4,7 @@
 // gold or delete saves), the debug panel's buttons, the phone test components and a few
 // test behaviours.
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/tween/tween.h"
@@ -45,6 +46,8 @@ class PhoneTest : public GameBase {
   void AddOneChats(const std::string& ParID);
   void AddOneMail(const std::string& name);
   void AddClue(const std::string& name);
+  // The clue board's inference, granted and saved.
+  void AddInference(const std::string& name);
 };
 
 class PhoneCheck : public engine::Behaviour {
@@ -66,6 +69,29 @@ class DGTest : public engine::Behaviour {
 
  protected:
   void Awake() override;
+};
+
+// T types a fixed line into the text over 5 s.
+class TextTest : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Text> m_Text;
+  static constexpr const char* kLine = "这是一段测试文字啊,ABC";
+
+ protected:
+  void Update() override;
+};
+
+// A moves the object along the first two of its path points.
+class CirTest : public engine::Behaviour {
+ public:
+  engine::Ref<engine::RectTransform> m_Test;
+  std::vector<engine::Ref<engine::RectTransform>> m_PathTrans;
+  std::vector<engine::Vector3> m_Path;
+  std::vector<engine::Vector3> m_Path2;
+
+ protected:
+  void OnEnable() override;
+  void Update() override;
 };
 
 class AbleTest : public engine::Behaviour {

@@ -155,7 +155,7 @@ void Window_Phone::Btn_ClosePhone() {
 
 void Window_Phone::ClosePhone() {
   IsOpen = false;
-  if (PhoneChatsWindow* chats = m_PhoneChatsWindow.Get()) chats->CloseChatPanel();
+  if (PhoneChatsWindow* chats = m_PhoneChatsWindow.Get()) chats->CloseChat();
   if (PhoneMailWindow* mails = m_PhoneMailWindow.Get()) mails->CloseMailPanel();
   if (PhoneClueWindow* clues = m_PhoneClueWindow.Get()) {
     clues->CloseCluePanel();
@@ -198,7 +198,7 @@ bool Window_Phone::CheckClosePhoneEvent() {
 
 void Window_Phone::CloseClearPhoneNow() {
   IsOpen = false;
-  if (PhoneChatsWindow* chats = m_PhoneChatsWindow.Get()) chats->CloseChatPanelNow();
+  if (PhoneChatsWindow* chats = m_PhoneChatsWindow.Get()) chats->CloseChatNow();
   if (PhoneMailWindow* mails = m_PhoneMailWindow.Get()) mails->CloseMailPanelNow();
   if (PhoneClueWindow* clues = m_PhoneClueWindow.Get()) {
     clues->CloseCluePanelNow();
@@ -233,6 +233,7 @@ void Window_Phone::RefreLanguage() {
     if (CurrentPage >= 0 && CurrentPage < 4) Extension::SetText(top, kPageTitles[CurrentPage]);
   if (PhoneClueWindow* clues = m_PhoneClueWindow.Get()) clues->RefreLanguage();
   if (PhoneMailWindow* mails = m_PhoneMailWindow.Get()) mails->RefreLanguage();
+  if (PhoneChatsWindow* chats = m_PhoneChatsWindow.Get()) chats->RefreLanguage();
   if (PhoneSetting* setting = m_PhoneSetting.Get()) setting->RefreLanguage();
 }
 

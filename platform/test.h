@@ -12,6 +12,11 @@ class Test {
  public:
   // Keeps the label, starts the service layer and installs the advert listeners.
   static void Start(engine::Text* text);
+  static void Btn_Buy();
+  static void Btn_BuySubscription();
+  static void GetSubscriptionInfo();
+  static void ShowPrivacy();
+  static void ShowWeb(const std::string& Url);
   static void Btn_ShowBanner();
   static void Btn_HideBanner();
   static void Btn_ShowInter();
@@ -23,6 +28,15 @@ class Test {
   static void Btn_VungleRewardAd();
   static void Btn_IsNotificationOpen();
   static void Btn_OpenNotificationSetting();
+  // The switched-off trackers, with fixed test values.
+  static void Btn_loginEvent();
+  static void Btn_updateLevelEvent();
+  static void Btn_questEvent();
+  static void Btn_checkoutEvent();
+  static void Btn_purchaseEvent();
+  static void Btn_EventV3();
+  // 0: the tracker's start-up check; 1 to 13: its report calls in order.
+  static void Btn_GDTActionTrack(int index);
   static void Btn_InitBDTrack() {}
   static void OnApplicationPause(bool) {}
 
@@ -32,6 +46,7 @@ class Test {
  private:
   static void Show(const std::string& text);
   static inline engine::Ref<engine::Text> s_text;
+  static inline int s_level = 0;
 };
 
 }  // namespace Q_SDK

@@ -3,9 +3,11 @@
 #include "foundation/asset_bundle_manager.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
+#include "phone/window_phone.h"
 #include "puzzles/lock_base.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
+#include "scenes/operation_base.h"
 #include "scenes/window_main.h"
 #include "ui/logo_transition.h"
 #include "ui/panel_base.h"
@@ -60,11 +62,18 @@ void LockSandbox::OpenLock() {
   // The title gives way, as when a chapter opens.
   if (WindowManager* wm = WindowManager::Instance()) wm->CloseWindow(WindowName::Window_Start);
   if (!Window_Main::OpenWindow()) return Fail("the main window did not open");
+  // The phone's pages take the chapter's deliveries, as a chapter's opening sets them up.
+  mission->m_PhoneOwnerName = "detective";
+  if (Window_Phone* phone = Window_Phone::Instance()) phone->InitMissisonInfo(mission->m_PhoneOwnerName, "");
   PopMgr::Instance()->OpenBagPop(name_);
   PopBase* pop = PopMgr::Instance()->OpenedBagPop.Get();
   auto* lock = dynamic_cast<LockBase*>(pop);
   if (!lock || pop->gameObject()->name() != name_) return Fail("no lock named " + name_);
   lock_ = lock;
+  // As the chapter's walk would: the gameplay objects beside the lock that no pop-up
+  // initialises (revealers such as a soft box).
+  for (GameBase* game : lock->gameObject()->GetComponentsInChildren<GameBase>(true))
+    if (game != lock && !dynamic_cast<PopBase*>(game) && !dynamic_cast<OperationBase*>(game)) game->Init();
   state_ = State::Open;
   engine::LogInfo("Lock " + name_ + " open");
 }

@@ -161,8 +161,13 @@ struct FieldCodec<std::vector<T>, std::void_t<decltype(&FieldCodec<T>::Read)>> {
     return ok;
   }
   static void Copy(const std::vector<T>& src, std::vector<T>& dst, RemapContext& remap) {
-    dst.resize(src.size());
-    for (size_t i = 0; i < src.size(); ++i) FieldCodec<T>::Copy(src[i], dst[i], remap);
+    // std::vector<bool> hands out proxies, not references: plain values are copied whole.
+    if constexpr (std::is_same_v<T, bool>) {
+      dst = src;
+    } else {
+      dst.resize(src.size());
+      for (size_t i = 0; i < src.size(); ++i) FieldCodec<T>::Copy(src[i], dst[i], remap);
+    }
   }
 };
 

@@ -43,8 +43,16 @@ KeyCode KeyOf(SDL_Keycode k) {
     case SDLK_BACKSPACE:
       return KeyCode::Backspace;
     default:
+      if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
       return KeyCode::None;
   }
+}
+
+// Backspace (repeating while held) and return edit the focused input field.
+void QueueTextEditKey(EventSystem& es, const SDL_KeyboardEvent& key) {
+  const SDL_Keycode sym = key.keysym.sym;
+  if (sym == SDLK_BACKSPACE) es.QueueTextInput(TextInput::Backspace);
+  else if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && !key.repeat) es.QueueTextInput(TextInput::Submit);
 }
 
 bool SaveRendererPng(SDL_Renderer* renderer, int w, int h, const std::string& path) {
@@ -156,6 +164,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(World& world, const WindowOpt
   if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!w->renderer_) return fail(std::string("no renderer for the window: ") + SDL_GetError());
   SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
+  SDL_StartTextInput();  // typed text and input methods reach the game's input fields
   w->ui_ = std::make_unique<UiRenderer>(w->renderer_, w->fonts_);
   SetFontMetric(std::make_shared<TtfFontMetric>(w->fonts_));
   w->SyncScreen();
@@ -255,8 +264,13 @@ void DesktopWindow::PollEvents() {
         if (es) es->QueuePointer(PointerAction::Up, {static_cast<float>(px), static_cast<float>(height_ - py)});
         break;
       }
+      case SDL_TEXTINPUT:
+        // Committed text, typed or from an input method, for the focused input field.
+        if (es && !popups_.active()) es->QueueTextInput(TextInput::Typed, e.text.text);
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
+        if (es && !popups_.active() && e.type == SDL_KEYDOWN) QueueTextEditKey(*es, e.key);
         const KeyCode k = KeyOf(e.key.keysym.sym);
         if (k == KeyCode::None || !es) break;
         if (popups_.active()) break;  // the pop-up is in front of the game

@@ -145,6 +145,15 @@ void InputField::AppendText(std::string_view typed) {
   SetText(std::move(next));
 }
 
+void InputField::DeleteLastCharacter() {
+  if (!IsInteractable() || text_.empty()) return;
+  auto parts = Split(text_);
+  parts.pop_back();
+  std::string next;
+  for (auto& p : parts) next += p;
+  SetText(std::move(next));
+}
+
 void InputField::ActivateInputField() {
   if (!isActiveAndEnabled() || !IsInteractable()) return;
   focused_ = true;

@@ -85,6 +85,8 @@ class InputField : public Selectable, public IPointerClickHandler, public IDesel
   void DeactivateInputField();
   // Typing: appends what the content type and the limit allow.
   void AppendText(std::string_view typed);
+  // The backspace key: removes the last character (code point).
+  void DeleteLastCharacter();
   // Ends the edit as the return key or a tap elsewhere does.
   void EndEdit();
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
@@ -41,6 +42,33 @@ void EventSystem::QueueKey(KeyCode key, bool down) {
   queue_.push_back({PointerAction::Move, {}, key, down});
 }
 
+void EventSystem::QueueTextInput(TextInput kind, std::string typed) {
+  Queued q{PointerAction::Move, {}};
+  q.isText = true;
+  q.text = kind;
+  q.typed = std::move(typed);
+  queue_.push_back(std::move(q));
+}
+
+void EventSystem::DeliverText(TextInput kind, const std::string& typed) {
+  GameObject* go = selected_.Get();
+  InputField* field = go && go->activeInHierarchy() ? go->GetComponent<InputField>() : nullptr;
+  if (!field || !field->isFocused() || !field->isActiveAndEnabled()) return;
+  ExecuteEvents::Guard(field, [&] {
+    switch (kind) {
+      case TextInput::Typed:
+        field->AppendText(typed);
+        break;
+      case TextInput::Backspace:
+        field->DeleteLastCharacter();
+        break;
+      case TextInput::Submit:
+        field->EndEdit();
+        break;
+    }
+  });
+}
+
 bool EventSystem::keyHeld(KeyCode key) const {
   const int k = static_cast<int>(key);
   return k > 0 && k < kKeyCount && keys_[k].held;
@@ -62,6 +90,10 @@ void EventSystem::Process() {
   while (!queue_.empty()) {
     const Queued q = queue_.front();
     queue_.pop_front();
+    if (q.isText) {
+      DeliverText(q.text, q.typed);
+      continue;
+    }
     if (q.key != KeyCode::None) {
       KeyState& k = keys_[static_cast<int>(q.key)];
       // A key held down repeats in the window system; only the first press counts.

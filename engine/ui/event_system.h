@@ -3,6 +3,7 @@
 // down, up, click, enter, exit and drag events to the nearest handler up the tree.
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/ui/canvas.h"
@@ -155,7 +156,15 @@ struct ExecuteEvents {
 enum class PointerAction { Down, Move, Up };
 
 // Keys the game reads; Escape is the phone's back key.
-enum class KeyCode { None, Escape, Return, Space, Backspace };
+enum class KeyCode {
+  None, Escape, Return, Space, Backspace,
+  // Letters, consecutive from A (test behaviours of the templates read them).
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z
+};
+
+// Text for the focused input field: what the keyboard or an input method committed, the
+// deletion of the last character, or the end of the edit (the return key).
+enum class TextInput { Typed, Backspace, Submit };
 
 // The world's event system (made on first use): a queue of pointer input processed at the
 // start of each frame, the raycasts and the delivery. One pointer (a finger or the mouse).
@@ -173,6 +182,8 @@ class EventSystem {
   void QueuePointer(PointerAction action, Vector2 screen);
   // Queues a key going down or up for the next frame's input phase.
   void QueueKey(KeyCode key, bool down);
+  // Queues text input for the focused input field, in order with the pointer and keys.
+  void QueueTextInput(TextInput kind, std::string typed = {});
   // Processes the queue now (the frame's input hook calls it).
   void Process();
 
@@ -203,19 +214,23 @@ class EventSystem {
     Vector2 position;
     KeyCode key = KeyCode::None;
     bool keyDown = false;
+    bool isText = false;
+    TextInput text = TextInput::Typed;
+    std::string typed = {};
   };
   struct KeyState {
     bool held = false;
     int64_t downFrame = -1;
     int64_t upFrame = -1;
   };
-  static constexpr int kKeyCount = 5;
+  static constexpr int kKeyCount = static_cast<int>(KeyCode::Z) + 1;
   void HandleDown(Vector2 p);
   void HandleMove(Vector2 p);
   void HandleUp(Vector2 p);
   void UpdateRaycast();
   void ProcessDrag();
   void HandleEnterExit(GameObject* newEnter);
+  void DeliverText(TextInput kind, const std::string& typed);
 
   World& world_;
   int hook_ = 0;

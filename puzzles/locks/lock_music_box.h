@@ -1,7 +1,7 @@
 #pragma once
-// The music box of chapter 1: its melody is drawn afresh each time it prepares itself
-// unsolved; the bicycle bell of the same scene plays it. (Entry and checking come with the
-// keypad locks.)
+// The music box of chapter 1: note keys and a confirm key; the melody is drawn afresh at every
+// load, and the bicycle bell of the same scene plays it. A right melody counts only once
+// m_UnlockPre is done; a wrong one flashes the failure light.
 #include <string>
 #include <vector>
 
@@ -9,10 +9,37 @@
 
 class LockMusicBox : public LockBase {
  public:
-  // Draws the melody: m_KeyLength indexes into m_SoundNames, repeats allowed.
+  // Draws the melody, clears the entry, wires the notes and the confirm key (last).
   void CloseInit() override;
+  // A solved box draws a melody too, so the bell always has m_KeyLength notes to play.
+  void OpenInit() override;
+  void Btn_TriggerClick(int index) override;
+  void Btn_Confirm();
+  virtual void ReStart();
+  void Btn_ReStart();
+  void PasswordBackSpace();
+  // The end chat first; the base sequence once it has closed.
+  void LockOpen() override;
+
+  // m_KeyLength indexes into m_SoundNames, repeats allowed.
+  void DrawMelody();
 
   std::vector<int> m_Key;
   int m_KeyLength = 4;
+  std::vector<int> m_MyKey;
+  int CurrentIndex = 0;
   std::vector<std::string> m_SoundNames;
+  engine::Ref<engine::Image> m_TrueLight;
+  engine::Ref<engine::Image> m_FalseLight;
+  engine::Ref<engine::Text> m_BtnText;
+  std::string m_FirstChatID;
+  std::string m_EndChatID;
+  std::string m_UnlockPre;
+
+ protected:
+  void CheckArrays() override;
+
+ private:
+  // The light fades in over 0.4 s and out over 0.4 s.
+  void Flash(engine::Image* light);
 };

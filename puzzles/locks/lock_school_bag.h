@@ -1,18 +1,47 @@
 #pragma once
-// The school bag of chapter 1: each time it prepares itself unsolved it draws a colour code
-// and hands it to the chapter root, where the phone's code lamps read it. (Entry and
-// checking come with the random-code locks.)
+// The school bag of chapter 1: six colour entries. Each load of the live lock draws a colour
+// code (repeats allowed) into the chapter root's array, which the phone's code lamps show;
+// after six entries the lights show success or failure.
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "puzzles/lock_base.h"
+#include "puzzles/locks/lock_kit.h"
+#include "scenes/mission1.h"
 
 class LockSchoolBag : public LockBase {
  public:
-  // Draws the first m_KeyLength of the six entries from 0 to m_PasswordLength - 1; the
-  // others stay 0.
+  // Wires the colour triggers and draws the code into the chapter root's array, in place.
   void CloseInit() override;
+  void Btn_TriggerClick(int index) override;
+  void ReStart();
+  void Fail();
+  void Victory();
+  // All lights fade in over 0.5 s, stay 0.5 s, fade out over 0.5 s.
+  void LightsAnim();
+  // The base sequence, then the phone leaves the bag once m_DeletePre is done.
+  void LockOpen() override;
 
-  std::vector<int> m_Key = std::vector<int>(6, 0);
+  // The code: the same array as Mission1::m_SchoolBagKey once set up.
+  SharedCode m_Key = std::make_shared<std::vector<int>>(6, 0);
+  std::vector<int> m_MyKey = std::vector<int>(6, -1);
   int m_KeyLength = 6;
   int m_PasswordLength = 6;
+  std::vector<int> m_KeyPool;
+  engine::Ref<Mission1> m_CurrentMission;
+  std::vector<engine::Ref<engine::Image>> m_Lights;
+  std::vector<std::shared_ptr<engine::Sprite>> m_LightSpr;
+  int CurrentIndex = 0;
+  std::string m_DeletePre;
+  std::string m_PhoneID;
+
+ protected:
+  void CheckArrays() override;
+
+ private:
+  // The chapter root that receives the code: the one set, else the one above, else the open
+  // chapter's.
+  Mission1* Mission();
+  void LightsShow(int sprite);
 };

@@ -15,7 +15,7 @@ void PhoneLight::Init() {
     Log::w(name() + " 找不到Mission1，手机闪灯沿用自己的顺序");
     return;
   }
-  m_Key = *mission->m_SchoolBagKey;
+  m_Key = mission->m_SchoolBagKey;
 }
 
 void PhoneLight::OnEnable() {
@@ -29,8 +29,8 @@ void PhoneLight::OnDisable() { StopCoroutine(routine_); }
 engine::Routine PhoneLight::MainPhoneLightCtr() {
   co_await engine::WaitSeconds(1.5);
   for (;;) {
-    // By index: Init may replace the code between two lamps.
-    for (size_t i = 0; i < m_Key.size(); ++i) co_await LightAnim(m_Key[i]);
+    // By index over the live array: a draw may refill it between two lamps.
+    for (size_t i = 0; m_Key && i < m_Key->size(); ++i) co_await LightAnim((*m_Key)[i]);
     co_await engine::WaitSeconds(1.5);
   }
 }

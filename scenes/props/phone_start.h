@@ -4,11 +4,12 @@
 
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "puzzles/locks/lock_kit.h"
 #include "scenes/operation_base.h"
 
 class PhoneLight : public engine::Behaviour {
  public:
-  // Takes the chapter root's current code; a later draw reaches the lamps at the next Init.
+  // Takes the chapter root's code array itself, so every later draw into it shows at once.
   void Init();
   void OnEnable() override;
   void OnDisable() override;
@@ -16,7 +17,7 @@ class PhoneLight : public engine::Behaviour {
   engine::Routine LightAnim(int index);
 
   std::vector<engine::Ref<engine::Image>> m_LightImgs;
-  std::vector<int> m_Key = std::vector<int>(6, 0);
+  SharedCode m_Key = std::make_shared<std::vector<int>>(6, 0);
 
  private:
   engine::RoutineHandle routine_;

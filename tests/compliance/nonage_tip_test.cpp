@@ -3,6 +3,7 @@
 // the notice that only quits, and the re-check when the game comes back from the background.
 #include <ctime>
 
+#include "compliance/auth_data.h"
 #include "compliance/authentication_flow.h"
 #include "compliance_fixture.h"
 #include "engine/core/settings.h"
@@ -45,7 +46,7 @@ class NonageTipTest : public ComplianceFixture {
     server_ = std::make_unique<testing_support::HttpsTestServer>();
     server_->On("/api/getHolidayDate.php", testing_support::HttpTestServer::Reply(200, reply));
     UseSecrets("\"holidaysHost\": \"" + server_->Base() + "\", \"caFile\": \"" + server_->caFile() + "\"");
-    if (!number.empty()) engine::Settings::SetString("AuthenticationIdNumber", number);
+    if (!number.empty()) AuthData::SaveAuthentication("测试", number);
   }
   // The game clock at this local time of the phone's zone.
   static void ClockAt(int year, int month, int day, int hour, int minute) {
@@ -151,7 +152,7 @@ TEST_F(NonageTipTest, TheNoticeOnlyQuitsAndWhileOpenNothingElseRuns) {
   Pop_NonageTip::IfNeedOpen(Authentication_Flow::RootTransform(), [&] { ++closed; });
   EXPECT_EQ(closed, 0) << "a second check while the notice is open does nothing";
   engine::UiTestDriver driver(*world_);
-  ASSERT_TRUE(driver.TapOn("AuthenticationRoot/Pop_NonageTip(Clone)/Panel/Btn_Know"));
+  ASSERT_TRUE(driver.TapOn(Pop_NonageTip::instance->transform()->Find("Panel/Btn_Know")->gameObject()));
   Step(2);
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(Pop_NonageTip::instance);
@@ -166,7 +167,7 @@ TEST_F(NonageTipTest, BothLinksOpenTheNoticePage) {
   engine::UiTestDriver driver(*world_);
   for (const char* link : {"Link1", "Link2"}) {
     log_.Clear();
-    ASSERT_TRUE(driver.TapOn(std::string("AuthenticationRoot/Pop_NonageTip(Clone)/Panel/Links/") + link));
+    ASSERT_TRUE(driver.TapOn(Pop_NonageTip::instance->transform()->Find(std::string("Panel/Links/") + link)->gameObject()));
     Step();
     EXPECT_TRUE(log_.Contains(engine::LogLevel::Info, "点击 未成年通知 按钮"));
   }
@@ -186,7 +187,7 @@ TEST_F(NonageTipTest, ResumeChecksAgain) {
   EXPECT_TRUE(Pop_NonageTip::instance) << "outside the window the minor is blocked again";
 
   Pop_NonageTip::instance = nullptr;
-  engine::Settings::SetString("AuthenticationIdNumber", kTurns18Today);
+  AuthData::SaveAuthentication("测试", kTurns18Today);
   world_->SetApplicationPaused(true);
   world_->SetApplicationPaused(false);
   Step(2);

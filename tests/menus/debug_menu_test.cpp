@@ -1,5 +1,6 @@
 // The developer menu: the hidden menu at the fifth tap in a developer build only, its gold,
-// the item list of a chapter, and the scene map rebuilt per chapter.
+// the item list of a chapter, the scene map rebuilt per chapter, the phone test components
+// and the key-driven test behaviours.
 #include "scenes/chapter_fixture.h"
 
 #include "foundation/build_setting.h"
@@ -7,6 +8,7 @@
 #include "menus/debug_test.h"
 #include "menus/window_get_bag_item.h"
 #include "menus/window_map.h"
+#include "phone/phone_clue_window.h"
 #include "platform/platform.h"
 
 namespace {
@@ -34,6 +36,14 @@ class DebugMenuTest : public ChapterFixture {
     return go ? go->GetComponent<DebugTest>() : nullptr;
   }
   bool Tap(const char* name) { return engine::UiTestDriver(world()).TapOn(name); }
+  void PressKey(engine::KeyCode key) {
+    auto* es = engine::EventSystem::current();
+    ASSERT_NE(es, nullptr);
+    es->QueueKey(key, true);
+    Step();
+    es->QueueKey(key, false);
+    Step();
+  }
 };
 
 TEST_F(DebugMenuTest, TheHiddenMenuOpensAtTheFifthTapInADeveloperBuildOnly) {
@@ -95,6 +105,79 @@ TEST_F(DebugMenuTest, TheSceneMapIsRebuiltForEachChapter) {
   ResumeChapter(2, "M2_1_Pier");
   map = Window_Map::OpenWindow();
   EXPECT_EQ(names(), (std::vector<std::string>{"M2_1_Pier", "M2_2_Lighthouse", "M2_3_Cliff"}));
+}
+
+TEST_F(DebugMenuTest, PhoneTestGrantsAndSavesAnInference) {
+  ResumeChapter(1, "M1_1_Study");
+  auto* tester = engine::GameObject::Create("PhoneTest")->AddComponent<PhoneTest>();
+  tester->AddInference("1_1");
+  tester->AddInference("1_1");  // once on the board
+  const auto* saved = GameDataManager::GetArcInference();
+  ASSERT_NE(saved, nullptr);
+  EXPECT_TRUE(saved->contains("1_1"));
+  PhoneClueWindow* board = Window_Phone::Instance()->m_PhoneClueWindow.Get();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->m_InferenceList.size(), 1u);
+}
+
+TEST_F(DebugMenuTest, PhoneCheckLogsTheFourCounts) {
+  SetDeveloperBuild(true);  // information lines are logged
+  ResumeChapter(2, "M2_1_Pier");
+  auto* check = engine::GameObject::Create("PhoneCheck")->AddComponent<PhoneCheck>();
+  Step();  // Start finds the main window
+  ASSERT_TRUE(check->main);
+  engine::LogCapture log;
+  check->Btn_CheckNum();
+  const int chapterClues = GameDataManager::GetCurrentMaxClues(2);
+  EXPECT_GT(chapterClues, 0);
+  EXPECT_EQ(log.Texts(engine::LogLevel::Info),
+            (std::vector<std::string>{"1MaxNumIs" + std::to_string(chapterClues), "NowChapterIs2",
+                                      "2MaxNumIs" + std::to_string(chapterClues),
+                                      "3MaxNumIs" + std::to_string(GameDataManager::GetCurrentMaxClues(1))}));
+}
+
+TEST_F(DebugMenuTest, TheKeyTTypesTheLineOverFiveSeconds) {
+  auto* go = engine::GameObject::Create("TextTest");
+  auto* text = go->AddComponent<engine::Text>();
+  auto* test = go->AddComponent<TextTest>();
+  test->m_Text = text;
+  PressKey(engine::KeyCode::A);  // another key does nothing
+  EXPECT_EQ(text->text, "");
+  PressKey(engine::KeyCode::T);
+  Advance(2.5);
+  EXPECT_FALSE(text->text.empty());
+  EXPECT_NE(text->text, TextTest::kLine) << "still typing half-way";
+  Advance(2.6);
+  EXPECT_EQ(text->text, TextTest::kLine);
+}
+
+TEST_F(DebugMenuTest, TheKeyAMovesAlongTheFirstTwoPoints) {
+  SetDeveloperBuild(true);
+  auto* canvas = engine::GameObject::Create("Canvas");
+  auto point = [&](const char* name, engine::Vector2 at) {
+    auto* go = engine::GameObject::Create(name, canvas);
+    engine::RectTransform* rect = engine::RectTransform::Of(go);
+    rect->SetAnchoredPosition(at);
+    return engine::Ref<engine::RectTransform>(rect);
+  };
+  auto* mover = engine::GameObject::Create("Mover", canvas);
+  mover->SetActive(false);
+  auto* test = mover->AddComponent<CirTest>();
+  test->m_PathTrans = {point("P0", {10, 20}), point("P1", {30, 40}), point("P2", {50, 60})};
+  mover->SetActive(true);
+  EXPECT_EQ(test->m_Test.Get(), engine::RectTransform::Of(mover));
+  ASSERT_EQ(test->m_Path.size(), 3u);
+  EXPECT_EQ(test->m_Path[2].x, 50);
+  ASSERT_EQ(test->m_Path2.size(), 2u);
+  EXPECT_EQ(test->m_Path2[1].y, 40);
+
+  engine::LogCapture log;
+  PressKey(engine::KeyCode::A);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "动啊"));
+  Advance(0.3);
+  const engine::Vector3 at = mover->transform()->position();
+  EXPECT_NEAR(at.x, 30, 1e-3);
+  EXPECT_NEAR(at.y, 40, 1e-3);
 }
 
 }  // namespace

@@ -250,6 +250,10 @@ TEST_F(SkipTest, TheButtonLabelsItselfWaitsForItsPreconditionAndSwitchesOffOnASo
   Step();
   go->SetActive(false);
   go->SetActive(true);
+  EXPECT_TRUE(skip->enabled()) << "the button asks the lock, not the archive";
+  lock->m_LockOpend = true;  // the lock has opened
+  go->SetActive(false);
+  go->SetActive(true);
   EXPECT_FALSE(skip->enabled()) << "a lock solved earlier switches the button off";
 }
 

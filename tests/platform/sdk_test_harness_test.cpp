@@ -3,6 +3,8 @@
 
 #include "ad_fixture.h"
 #include "engine/ui/graphic.h"
+#include "platform/local_notification.h"
+#include "platform/purchase/iap_manager.h"
 #include "platform/test.h"
 
 namespace {
@@ -59,6 +61,72 @@ TEST_F(SdkTestHarnessTest, AnEarlyCloseOfTheConfiguredVideoShowsTheClose) {
   Harness::Btn_ShowRewardAd();
   Step(2);
   EXPECT_EQ(Harness::LabelText(), "激励视频关闭了");
+}
+
+TEST_F(SdkTestHarnessTest, PurchasesShowTheBoughtProduct) {
+  IAPManager* iap = IAPManager::Instance();
+  ASSERT_NE(iap, nullptr);
+  label->SetText("");
+  Harness::Btn_Buy();
+  iap->BuyResult(false, 1);
+  EXPECT_EQ(Harness::LabelText(), "") << "a failed purchase shows nothing";
+  Harness::Btn_Buy();
+  iap->BuyResult(true, 1);
+  EXPECT_EQ(Harness::LabelText(), "商品:1购买成功!");
+
+  Log::SetForceOpenLog(true);  // information lines are logged
+  engine::LogCapture log(true);
+  Harness::Btn_BuySubscription();
+  iap->BuyResult(true, 2);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "购买成功!"));
+  EXPECT_EQ(Harness::LabelText(), "商品:1购买成功!") << "a subscription shows nothing";
+
+  iap->ExtraGameData(1);  // a late delivery
+  EXPECT_EQ(Harness::LabelText(), "商品:1--补单--购买成功!");
+  Harness::GetSubscriptionInfo();  // no subscription in this edition: nothing to log
+}
+
+TEST_F(SdkTestHarnessTest, TheNotificationClickShowsItsId) {
+  Log::SetForceOpenLog(true);
+  engine::LogCapture log(true);
+  Q_SDK::LocalNotification::NotificationClick("42");
+  EXPECT_EQ(Harness::LabelText(), "这是点击通知的ID:42");
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "============OnNotificationClick======================:42"));
+}
+
+TEST_F(SdkTestHarnessTest, PrivacyAgreementAndWebPages) {
+  Log::SetForceOpenLog(true);
+  engine::LogCapture log(true);
+  Harness::ShowPrivacy();
+  QSDK::PrivacyCall("1");
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "你同意了用户协议!"));
+  Harness::ShowWeb("https://quorvan.example/terms");
+  EXPECT_EQ(phone().CallsTo(host::AppUtilsSim::kName, "ShowWeb").size(), 1u);
+}
+
+TEST_F(SdkTestHarnessTest, TrackerButtonsNameTheirCall) {
+  struct Case {
+    std::function<void()> press;
+    const char* label;
+  };
+  const Case cases[] = {
+      {Harness::Btn_loginEvent, "loginEventByMethod"},
+      {Harness::Btn_updateLevelEvent, "updateLevelEventWithLevel 1"},
+      {Harness::Btn_updateLevelEvent, "updateLevelEventWithLevel 2"},  // the level rises per press
+      {Harness::Btn_questEvent, "questEventWithQuestID"},
+      {Harness::Btn_checkoutEvent, "checkoutEvent"},
+      {Harness::Btn_purchaseEvent, "purchaseEvent"},
+      {Harness::Btn_EventV3, "EventV3"},
+      {[] { Harness::Btn_GDTActionTrack(0); }, "Init"},
+      {[] { Harness::Btn_GDTActionTrack(1); }, "registerEventByMethod"},
+      {[] { Harness::Btn_GDTActionTrack(13); }, "reportShareActionWithChannel"},
+      {[] { Harness::Btn_GDTActionTrack(14); }, "reportShareActionWithChannel"},  // past the list: unchanged
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    c.press();
+    EXPECT_EQ(Harness::LabelText(), c.label);
+  }
 }
 
 }  // namespace

@@ -170,11 +170,11 @@ TEST_F(LampTest, TheCodeTwoZeroFiveFlashesInOrderNinetyHundredthsEachWithAPauseB
   EXPECT_EQ(LitAt({1.2, 1.95, 2.85, 3.75, 4.5, 5.5, 6.15, 7.05}), (std::vector<int>{-1, 2, 0, 5, -1, -1, 2, 0}));
 }
 
-TEST_F(LampTest, TheLampsKeepTheCodeTheyTookAtInit) {
+TEST_F(LampTest, TheLampsShowALaterDrawIntoTheArrayTheyTookAtInit) {
   lights->Init();
   *mission->m_SchoolBagKey = {1, 1, 1};
   lampsGo->SetActive(true);
-  EXPECT_EQ(LitAt({1.95, 2.85}), (std::vector<int>{2, 0}));
+  EXPECT_EQ(LitAt({1.95, 2.85}), (std::vector<int>{1, 1}));
 }
 
 TEST_F(LampTest, ALampOutsideTheListIsSkipped) {
@@ -188,11 +188,11 @@ TEST_F(LampTest, ALampOutsideTheListIsSkipped) {
 
 TEST_F(LampTest, WithoutAChapterOneRootTheLampsKeepTheirOwnListWithAWarning) {
   lampsGo->transform()->SetParent(chapter->transform());
-  lights->m_Key = {4, 4};
+  *lights->m_Key = {4, 4};
   engine::LogCapture log;
   lights->Init();
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
-  EXPECT_EQ(lights->m_Key, (std::vector<int>{4, 4}));
+  EXPECT_EQ(*lights->m_Key, (std::vector<int>{4, 4}));
 }
 
 TEST_F(LampTest, TheSchoolBagLockDrawsItsCodeIntoTheRootBeforeThePhoneStartReadsIt) {
@@ -200,11 +200,12 @@ TEST_F(LampTest, TheSchoolBagLockDrawsItsCodeIntoTheRootBeforeThePhoneStartReads
   lock->m_KeyLength = 4;
   lock->m_PasswordLength = 3;
   lock->CloseInit();
-  ASSERT_EQ(lock->m_Key.size(), 6u);
-  for (size_t i = 0; i < 6; ++i) EXPECT_TRUE(i < 4 ? lock->m_Key[i] >= 0 && lock->m_Key[i] < 3 : lock->m_Key[i] == 0);
-  EXPECT_EQ(*mission->m_SchoolBagKey, lock->m_Key);
+  const std::vector<int>& code = *lock->m_Key;
+  ASSERT_EQ(code.size(), 6u);
+  for (size_t i = 0; i < 6; ++i) EXPECT_TRUE(i < 4 ? code[i] >= 0 && code[i] < 3 : code[i] == 0);
+  EXPECT_TRUE(mission->m_SchoolBagKey == lock->m_Key) << "one array for the root and the lock";
   lights->Init();
-  EXPECT_EQ(lights->m_Key, lock->m_Key);
+  EXPECT_TRUE(lights->m_Key == lock->m_Key);
 }
 
 // ---- door plate, glass, code box ----
@@ -297,7 +298,7 @@ TEST_F(ChapterPropsTest, ChapterOneCarriesThePropsWiredInOrder) {
   auto* lock = root->FindPath("M1_1_Study/Locks/M1_SchoolBag")->GetComponent<LockSchoolBag>();
   auto* lights = root->FindPath("M1_2_Hall/M1_PhoneStart/PhoneLight")->GetComponent<PhoneLight>();
   ASSERT_TRUE(lock && lights);
-  EXPECT_EQ(lights->m_Key, lock->m_Key) << "the lock draws before the lamps take the code";
+  EXPECT_TRUE(lights->m_Key == lock->m_Key) << "the lamps hold the lock's own code array";
   EXPECT_EQ(lights->m_LightImgs.size(), 6u);
   auto* bell = root->FindPath("M1_2_Hall/M1_Bell")->GetComponent<BikeBell>();
   ASSERT_TRUE(bell && bell->m_Parent);

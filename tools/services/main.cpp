@@ -62,8 +62,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "quorvan-services: cannot write %s\n", out.c_str());
       return 1;
     }
-    std::printf("quorvan-services: serving on 127.0.0.1 (time %s, storage keys %s, SNTP %s); settings in %s\n",
-                host.BaseUrl("time").c_str(), host.BaseUrl("cos").c_str(), host.Sntp().Address().c_str(), out.c_str());
+    std::printf("quorvan-services: serving on 127.0.0.1 (time %s, storage keys %s, real-name %s, SNTP %s); settings in %s\n",
+                host.BaseUrl("time").c_str(), host.BaseUrl("cos").c_str(), host.BaseUrl("realname").c_str(),
+                host.Sntp().Address().c_str(), out.c_str());
     std::fflush(stdout);
     while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     host.Stop();

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -11,6 +12,8 @@
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+
+#include "tools/services/realname_peer.h"
 
 namespace quorvan::services {
 namespace {
@@ -231,6 +234,22 @@ void RegisterCosKeyPeer(ServiceHost& host, const PeerOptions& options) {
   if (!s.contains("cosBucketEN") || s["cosBucketEN"] == "") s["cosBucketEN"] = "quorvan-loopback-en";
 }
 
-std::vector<PeerRegistration> DefaultPeers() { return {RegisterTimePeers, RegisterCosKeyPeer}; }
+void RegisterRealNameServices(ServiceHost& host, const PeerOptions& options) {
+  RealNamePeerOptions peer;
+  peer.appId = Text(options.secrets, "realNameAppId");
+  peer.secretKey = Text(options.secrets, "realNameSecretKey");
+  peer.bizId = Text(options.secrets, "realNameBizId");
+  peer.log = [](const std::string& line) { std::fprintf(stderr, "quorvan-services: %s\n", line.c_str()); };
+  RegisterRealNamePeer(host.AddListener("realname"), std::move(peer));
+  // One listener serves the check, its query, the test platform's paths, the shared settings
+  // and the holidays.
+  auto& s = host.settings();
+  for (const char* key : {"realNameCheckHost", "realNameQueryHost", "realNameTestHost", "authSettingsHost", "holidaysHost"})
+    s[key] = host.BaseUrl("realname");
+}
+
+std::vector<PeerRegistration> DefaultPeers() {
+  return {RegisterTimePeers, RegisterCosKeyPeer, RegisterRealNameServices};
+}
 
 }  // namespace quorvan::services

@@ -102,6 +102,11 @@ void RegisterTimePeers(ServiceHost& host, const PeerOptions& options);
 // short-lived credentials. Settings "cosKeyHostCN", "cosKeyHostEN", "cosTimeHostCN",
 // "cosTimeHostEN", "googleTimeHost", and bucket names.
 void RegisterCosKeyPeer(ServiceHost& host, const PeerOptions& options);
+// The real-name peer (check, query, behaviour report, shared settings, holidays) with the
+// secrets' "realNameAppId", "realNameSecretKey" and "realNameBizId" as the credentials it
+// expects; settings "realNameCheckHost", "realNameQueryHost", "realNameTestHost",
+// "authSettingsHost" and "holidaysHost".
+void RegisterRealNameServices(ServiceHost& host, const PeerOptions& options);
 // The peers the program starts, in order.
 std::vector<PeerRegistration> DefaultPeers();
 

@@ -1,0 +1,89 @@
+#include "compliance/taptap.h"
+
+#include <exception>
+
+#include "compliance/auth_data.h"
+#include "compliance/authentication_flow.h"
+#include "compliance/pop_authentication.h"
+#include "compliance/pop_nonage_tip.h"
+#include "foundation/log.h"
+#include "foundation/number_text.h"
+#include "foundation/secret_settings.h"
+#include "foundation/tools.h"
+#include "platform/platform.h"
+
+bool TapTap::TapTapInit() {
+  if (!Q_SDK::Platform::IsAndroid()) return false;
+  bool ok = false;
+  try {
+    taptaAdpter = std::make_unique<host::AndroidJavaClass>(kClassName);
+    const std::string clientId = Authentication_Flow::_taptapClientID();
+    if (clientId.empty()) {
+      Log::w("== TapTap ClientID is NULL");
+    } else {
+      taptaAdpter->CallStatic("TapTapInit", clientId);
+      ok = true;
+    }
+  } catch (const std::exception&) {
+    Log::e("初始化TapTap失败");
+    ok = false;
+  }
+  isInit = ok;
+  return ok;
+}
+
+void TapTap::TapTapAnti(std::function<void()> endCall) {
+  antiEndCall = std::move(endCall);
+  if (!taptaAdpter) return;
+  try {
+    taptaAdpter->CallStatic("TapTapAnti", Q_SDK::Tools::GetTkID());
+  } catch (const std::exception& e) {
+    Log::e("TapTap", std::string("TapTapAnti failed: ") + e.what());
+  }
+}
+
+void TapTap::AntiState(const std::string& str) {
+  Log::i("[NativeLog]" + str);
+  const int code = Quorvan::Core::NumberText::Read<int32_t>(str, Quorvan::Core::NumberRule::Spaces).value_or(0);
+  if (code == 500) {
+    // Copied: the end step may replace the callback.
+    if (auto end = antiEndCall) end();
+    AuthData::SaveAuthentication("TapTap实名", AdultIdNumber());
+  } else if (code == 9002) {
+    TapTapAnti(antiEndCall);
+  }
+}
+
+std::string TapTap::AdultIdNumber() {
+  const std::string number = Quorvan::Core::SecretSettings::Get("taptapAdultIdNumber");
+  if (Pop_NonageTip::CalculateAge(number) >= 18) return number;
+  Log::w("TapTap", "the setting taptapAdultIdNumber is not a valid identity number of an adult; none is stored");
+  return {};
+}
+
+void TapTap::CallStore(const char* method) {
+  if (!taptaAdpter) return;
+  try {
+    taptaAdpter->CallStatic(method);
+  } catch (const std::exception& e) {
+    Log::e("TapTap", std::string(method) + " failed: " + e.what());
+  }
+}
+
+void TapTap::OnApplicationPause(bool paused) { CallStore(paused ? "leaveGame" : "enterGame"); }
+void TapTap::TapTapLogin() { CallStore("TapTapLogin"); }
+
+std::string TapTap::AskStore(const char* method) {
+  if (!taptaAdpter) return {};
+  try {
+    return taptaAdpter->CallStatic<std::string>(method);
+  } catch (const std::exception& e) {
+    Log::e("TapTap", std::string(method) + " failed: " + e.what());
+    return {};
+  }
+}
+
+std::string TapTap::GetAccessToken() { return AskStore("GetAccessToken"); }
+std::string TapTap::GetCurrentProfile() { return AskStore("GetCurrentProfile"); }
+
+QUORVAN_COMPONENT(TapTap, engine::Behaviour, METHOD(AntiState));

@@ -1,0 +1,194 @@
+// Scripted headless starts of the game on a TapTap phone, against the service simulator's
+// peers: the consent pop-up before the logo, the real-name form over the title, the game
+// store's route, and later starts.
+#include <chrono>
+#include <thread>
+
+#include "compliance/auth_data.h"
+#include "compliance/authentication_flow.h"
+#include "compliance/pop_authentication.h"
+#include "compliance/pop_permissions_request.h"
+#include "engine/core/files.h"
+#include "engine/ui/test_driver.h"
+#include "foundation/build_setting.h"
+#include "foundation/secret_settings.h"
+#include "menus/window_start.h"
+#include "platform/cloud/cos_mgr.h"
+#include "support/game_fixture.h"
+#include "tools/services/service_host.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+const std::string kName = "赵小云";
+const std::string kNumber = "110105198506122814";
+
+class ConsentPlayTest : public ui_testing::GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    ResetCloud();
+    quorvan::services::PeerOptions options;
+    options.secrets = Json{{"identityFileKey", "QvTestIdentity16"},
+                           {"cosCredentialPrefix", "quorvan-test"},
+                           {"taptapClientId", "play-client"},
+                           {"taptapAdultIdNumber", "440304199208153511"},
+                           {"realNameAppId", "a1b2c3d4e5f60718293a4b5c6d7e8f90"},
+                           {"realNameSecretKey", "00112233445566778899aabbccddeeff"},
+                           {"realNameBizId", "1234567890"}};
+    peers_ = std::make_unique<quorvan::services::ServiceHost>(options);
+    for (const auto& peer : quorvan::services::DefaultPeers()) peers_->Register(peer);
+    peers_->Start();
+    ASSERT_TRUE(peers_->WriteSettingsFile(dir_.path() / "secrets.json"));
+    Quorvan::Core::SecretSettings::UseFile(dir_.path() / "secrets.json");
+    hostProfile_.channel = "TapTap";
+  }
+  void TearDown() override {
+    GameFixture::TearDown();
+    ResetCloud();
+    Quorvan::Core::SecretSettings::UseFile(defaultSecrets_);
+    peers_.reset();
+  }
+  static void ResetCloud() {
+    CosMgr::ResetForTests();
+    Quorvan::Core::UserData::ResetCache();
+  }
+  // Starts the game and runs `frames` frames, wherever it stops.
+  void Boot(int frames = 30) {
+    world_.reset();
+    testing_support::ResetGameStatics();
+    ResetCloud();
+    world_ = std::make_unique<engine::World>(testing_support::OptionsFor(dir_.path()));
+    host::Host::Install(*world_, hostProfile_);
+    engine::AssetBundle::InstallAssetResolver();
+    GameManager::RegisterSceneHooks(*world_);
+    world_->LoadFirstScene(GameManager::BuildFirstScene);
+    Step(frames);
+  }
+  // Frames, with real time passing for the peers, until `done` (at most 20 s).
+  template <class P>
+  bool Play(P done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      Step();
+      host::Host::Of(*world_).objectStorage().WaitIdle();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+  bool Tap(const std::string& name) { return engine::UiTestDriver(*world_).TapOn(name); }
+  void Type(const std::string& field, const std::string& text) {
+    ASSERT_TRUE(Tap(field));
+    engine::EventSystem::current()->QueueTextInput(engine::TextInput::Typed, text);
+    Step();
+  }
+  static bool OverlayShown() { return engine::GameObject::Find("AuthenticationRoot(Clone)") != nullptr; }
+  static float MaskAlpha() {
+    AuthenticationRoot* r = Authentication_Flow::root();
+    return r && r->maskBg ? r->maskBg->color.a : -1.0f;
+  }
+  host::Host& phone() { return host::Host::Of(*world_); }
+  std::string SettingsFile() const { return engine::files::ReadAll(dir_.path() / "settings.json").value_or(""); }
+  std::string Bucket() const { return peers_->settings()["cosBucketCN"].get<std::string>(); }
+
+  std::unique_ptr<quorvan::services::ServiceHost> peers_;
+  fs::path defaultSecrets_ = Quorvan::Core::SecretSettings::File();
+  engine::LogCapture log_;
+};
+
+TEST_F(ConsentPlayTest, TheServicesProgramServesTheRealNamePeer) {
+  for (const char* key : {"realNameCheckHost", "realNameQueryHost", "realNameTestHost", "authSettingsHost", "holidaysHost"})
+    EXPECT_EQ(peers_->settings()[key], peers_->BaseUrl("realname")) << key;
+  EXPECT_NE(peers_->BaseUrl("realname"), "");
+}
+
+TEST_F(ConsentPlayTest, AFirstStartAsksConsentThenTheFormOverTheTitle) {
+  Boot();
+  ASSERT_NE(Pop_PermissionsRequest::Instance(), nullptr) << "the start waits at the consent pop-up";
+  EXPECT_EQ(MaskAlpha(), 1.0f);
+  EXPECT_FALSE(TitleOpen());
+  EXPECT_EQ(LogoTransition::m_LogoTransition, nullptr) << "no logo before consent";
+
+  ASSERT_TRUE(Tap("Btn_Refuse"));
+  Step(10);
+  EXPECT_NE(Pop_PermissionsRequest::Instance(), nullptr);
+  EXPECT_FALSE(engine::Settings::HasKey("IsAgreement"));
+  EXPECT_EQ(LogoTransition::m_LogoTransition, nullptr);
+
+  ASSERT_TRUE(Tap("Btn_Permissions"));
+  const auto asked = phone().CallsTo("com.quorvan.sdk.AppUtils", "requestPermissions");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].args[0].AsString(), "android.permission.READ_PHONE_STATE,android.permission.WRITE_EXTERNAL_STORAGE");
+  EXPECT_EQ(engine::Settings::GetString("IsAgreement"), "1");
+  ASSERT_TRUE(Play([] { return AuthData::IsGetCosUser(); })) << "the one cloud fetch reported back";
+
+  ASSERT_TRUE(Play([&] { return TitleOpen() && Pop_Authentication::instance; })) << "the form over the title";
+  EXPECT_EQ(MaskAlpha(), 0.4f);
+  Type("Inpt_Name", kName);
+  Type("Inpt_IDnumber", kNumber);
+  ASSERT_TRUE(Tap("Btn_IDcheck"));
+  ASSERT_TRUE(Play([] { return Authentication_Flow::isAuth(); })) << "verified after the polls";
+  Step(2);
+  EXPECT_FALSE(Pop_Authentication::instance);
+  EXPECT_FALSE(OverlayShown());
+  EXPECT_EQ(AuthData::GetName(), kName);
+  EXPECT_EQ(AuthData::GetIDNumber(), kNumber);
+  EXPECT_FALSE(AuthData::GetPi().empty());
+  const std::string settings = SettingsFile();
+  EXPECT_EQ(settings.find(kName), std::string::npos);
+  EXPECT_EQ(settings.find(kNumber), std::string::npos);
+  const auto& user = Quorvan::Core::UserData::GetData(true);
+  EXPECT_EQ(user.idName.value_or(""), kName);
+  EXPECT_EQ(user.idNumber.value_or(""), kNumber);
+  EXPECT_EQ(user.tkId.value_or(""), Q_SDK::Tools::GetTkID());
+  ASSERT_TRUE(Play([&] {
+    return phone().objectStorage().Object(Bucket(), "user/" + Q_SDK::Tools::GetTkID() + ".txt").has_value();
+  }))
+      << "the identity file was uploaded";
+  for (const auto& line : log_.Lines()) {
+    EXPECT_EQ(line.text.find(kName), std::string::npos) << line.text;
+    EXPECT_EQ(line.text.find(kNumber), std::string::npos) << line.text;
+  }
+
+  // A later start: no consent pop-up, and the overlay goes as soon as it is made.
+  world_.reset();
+  testing_support::ResetGameStatics();
+  ResetCloud();
+  StartGame();
+  EXPECT_EQ(Pop_PermissionsRequest::Instance(), nullptr);
+  EXPECT_FALSE(Pop_Authentication::instance);
+  Step();
+  EXPECT_FALSE(OverlayShown());
+  EXPECT_EQ(phone().CallsTo("com.quorvan.sdk.AppUtils", "requestPermissions").size(), 0u);
+}
+
+TEST_F(ConsentPlayTest, TheStoreRouteLeavesTheCheckToTheStore) {
+  hostProfile_.installedApps = {"com.taptap"};
+  Boot();
+  ASSERT_TRUE(Tap("Btn_Permissions"));
+  ASSERT_TRUE(Play([&] { return TitleOpen(); }));
+  ASSERT_TRUE(Play([] { return Authentication_Flow::isAuth(); }));
+  Step(2);
+  EXPECT_FALSE(Pop_Authentication::instance) << "no form";
+  EXPECT_FALSE(OverlayShown());
+  EXPECT_FALSE(AuthData::IsGetCosUser()) << "no cloud fetch";
+  for (const auto& call : phone().objectStorage().Calls())
+    EXPECT_TRUE(call.operation == "configure" || call.operation == "credentials") << call.operation;
+  EXPECT_EQ(AuthData::GetIDNumber(), "440304199208153511");
+  EXPECT_EQ(phone().CallsTo("com.quorvan.taptap.TapTapLogin", "TapTapInit")[0].args[0].AsString(), "play-client");
+}
+
+TEST_F(ConsentPlayTest, AGooglePlayStartReachesTheTitleAndTheAgeButtonOnlyLogs) {
+  hostProfile_.channel = "GooglePlay";
+  StartGame();
+  EXPECT_FALSE(OverlayShown());
+  auto* title = dynamic_cast<Window_Start*>(WindowManager::Instance()->FindWindow(WindowName::Window_Start));
+  ASSERT_NE(title, nullptr);
+  title->Btn_AgeRemind();
+  EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, " Authentication_Flow is Not Init"));
+  EXPECT_FALSE(OverlayShown());
+}
+
+}  // namespace
