@@ -1,18 +1,47 @@
 #pragma once
-// The minors' notice. So far its age rule and the gate's entry, which lets play go on; the
-// notice and its play-time window come later.
+// The minors' play-time window: a player counted as a minor plays only from 20:00 to 20:59
+// by the game clock, on Fridays, weekends and public holidays that are not working days.
+// Outside it the notice blocks the game; its one button quits.
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
-
+#include "engine/ui/ui.h"
 #include "foundation/date_time.h"
 
-class Pop_NonageTip {
+// The holidays service's reply: dates as "yyyyMMdd" texts; a missing list counts as empty.
+struct HolidayAndNotRestDay {
+  std::vector<std::string> holiday;
+  std::vector<std::string> notrestday;
+};
+
+// The cached reply under "HolidayAndNotRestDay": the game-clock seconds when the check began
+// and the reply text exactly as received (a failed request's body included).
+struct LocalHolidayAndNotRestDay {
+  int64_t getTime = 0;
+  std::string msg;
+};
+
+class Pop_NonageTip : public engine::Behaviour {
  public:
-  // The minors' gate of the flow: for now it always lets play go on and runs `closeAction`.
-  static void IfNeedOpen(engine::Transform* content, std::function<void()> closeAction);
+  using CloseAction = std::function<void()>;
+
+  // The check: runs `closeAction` (hiding the overlay) when play is allowed, else opens the
+  // notice under `content`. Nothing while a notice is open.
+  static void IfNeedOpen(engine::Transform* content, CloseAction closeAction);
+  // The window test for a minor, on the game clock's local date and hour.
+  static void IsNotNonageTimeOpen(engine::Transform* content, CloseAction closeAction);
+  // Instantiates "Prefab/Pop_NonageTip" under `content` and keeps it as the one instance.
+  static void Open(engine::Transform* content, CloseAction closeAction);
+
+  // Whether the reply text allows play on the local day `day` (its weekday included).
+  static bool AllowedBy(const std::string& reply, const std::tm& day);
+  // The local date-time of game-clock seconds, in the phone's time zone.
+  static std::tm LocalTime(int64_t seconds);
+
   // The age in whole years on the phone's local date of the holder of `idNumber`: 0 when
   // the number is empty or fails the identity-number check (so it counts as a minor).
   static int CalculateAge(const std::string& idNumber);
@@ -20,4 +49,49 @@ class Pop_NonageTip {
   static DateTime Today();
   // Tests: the date the phone shows from now on; nothing gives the device's own again.
   static void SetTodayForTests(std::optional<DateTime> date);
+
+  void OnEnable() override;
+  void OnDisable() override;
+  // Closes the notice, hides the overlay, runs closeAction and quits.
+  void Btn_KnowClick();
+
+  engine::Ref<engine::Button> Btn_Know;
+  CloseAction closeAction;
+
+  static inline engine::Ref<Pop_NonageTip> instance;
+
+ private:
+  // Play is allowed: the overlay hides and `closeAction` runs.
+  static void Allow(const CloseAction& closeAction);
+  static void Decide(const std::string& reply, const std::tm& day, engine::Transform* content,
+                     const CloseAction& closeAction);
+  uint64_t listener_ = 0;
+};
+
+// Re-checks the window each time the game comes back from the background, while an identity
+// number is stored; lives on the persistent object "NonageChecker".
+class NonageChecker : public engine::Behaviour {
+ public:
+  static NonageChecker* Ensure();
+  void OnApplicationPause(bool paused) override;
+  static inline engine::Ref<NonageChecker> instance;
+};
+
+// The notice's links: both buttons open `m_Url1` in the app's web view.
+class NonageRequest : public engine::Behaviour {
+ public:
+  void Start() override;
+  void OpenUrl();
+
+  std::string m_Url1;
+  engine::Ref<engine::Button> m_Button1;
+  engine::Ref<engine::Button> m_Button2;
+};
+
+// One plain GET whose reply text goes to a callback; its object is persistent.
+class WWWRequest : public engine::Behaviour {
+ public:
+  void Awake() override;
+  // Nothing for an empty address; the callback gets the reply text also after a failure.
+  void IRequest(const std::string& url, std::function<void(const std::string&)> callBack);
 };

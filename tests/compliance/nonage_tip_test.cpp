@@ -1,0 +1,199 @@
+// The minors' play-time window on the game clock: who is a minor, the 20:00 hour, holidays and
+// working days from the holidays service (asked once a day, its answer cached, failures too),
+// the notice that only quits, and the re-check when the game comes back from the background.
+#include <ctime>
+
+#include "compliance/auth_data.h"
+#include "compliance/authentication_flow.h"
+#include "compliance_fixture.h"
+#include "engine/core/settings.h"
+#include "engine/ui/test_driver.h"
+#include "host/simulations.h"
+
+namespace compliance_testing {
+namespace {
+
+// An identity number of the made-up region 110101 with its check character.
+std::string IdNumber(const std::string& birth) {
+  const std::string body = "110101" + birth + "123";
+  static const int weights[] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+  int sum = 0;
+  for (int i = 0; i < 17; ++i) sum += (body[i] - '0') * weights[i];
+  return body + "10X98765432"[sum % 11];
+}
+
+const std::string kTurns18Today = IdNumber("20081218");  // the phone's date is 2026-12-18
+const std::string kMinor = IdNumber("20120501");
+
+class NonageTipTest : public ComplianceFixture {
+ protected:
+  void SetUp() override {
+    ComplianceFixture::SetUp();
+    Pop_NonageTip::SetTodayForTests(DateTime(2026, 12, 18));
+    Private({kTurns18Today, kMinor});
+  }
+  void TearDown() override {
+    Pop_NonageTip::instance = nullptr;
+    NonageChecker::instance = nullptr;
+    server_.reset();
+    ComplianceFixture::TearDown();
+  }
+  // A phone in `zone`, the holidays service answering `reply`, the identity `number` stored.
+  void Phone(const std::string& zone, const std::string& reply, const std::string& number) {
+    host::HostProfile profile;
+    profile.timeZone = zone;
+    MakeWorld(profile);
+    server_ = std::make_unique<testing_support::HttpsTestServer>();
+    server_->On("/api/getHolidayDate.php", testing_support::HttpTestServer::Reply(200, reply));
+    UseSecrets("\"holidaysHost\": \"" + server_->Base() + "\", \"caFile\": \"" + server_->caFile() + "\"");
+    if (!number.empty()) AuthData::SaveAuthentication("测试", number);
+  }
+  // The game clock at this local time of the phone's zone.
+  static void ClockAt(int year, int month, int day, int hour, int minute) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_isdst = -1;
+    Q_SDK::GetServerTime::SetNTPServerTime(static_cast<int64_t>(std::mktime(&t)));
+  }
+  // Runs the check over the overlay; true when play went on.
+  bool Check() {
+    bool allowed = false;
+    Pop_NonageTip::IfNeedOpen(Authentication_Flow::RootTransform(), [&] { allowed = true; });
+    EXPECT_TRUE(StepUntil([&] { return allowed || Pop_NonageTip::instance; }));
+    Step(2);
+    EXPECT_NE(allowed, static_cast<bool>(Pop_NonageTip::instance));
+    return allowed;
+  }
+  // Looked up without RootTransform, which would show it.
+  bool OverlayShown() {
+    for (auto* go : world_->roots())
+      if (go->name().rfind("AuthenticationRoot", 0) == 0 && go->activeSelf()) return true;
+    return false;
+  }
+  size_t Requests() const { return server_ ? server_->RequestCount() : 0; }
+
+  std::unique_ptr<testing_support::HttpsTestServer> server_;
+};
+
+struct WindowCase {
+  const char* what;
+  const char* zone;
+  int month, day, hour, minute;
+  const char* reply;
+  bool minor;
+  bool allowed;
+  size_t requests;
+};
+
+TEST_F(NonageTipTest, TheWindowFollowsTheGameClockTheHolidaysAndTheAge) {
+  const std::string listed = R"({"holiday": ["20261216", "20261217"], "notrestday": ["20261219"]})";
+  const WindowCase cases[] = {
+      {"an adult who turns 18 today", "Asia/Shanghai", 12, 16, 10, 0, "{}", false, true, 0},
+      {"a minor at 19:59", "Asia/Shanghai", 12, 18, 19, 59, "{}", true, false, 0},
+      {"a minor at 21:00", "Asia/Shanghai", 12, 18, 21, 0, "{}", true, false, 0},
+      {"a listed holiday on a Wednesday", "Asia/Shanghai", 12, 16, 20, 30, listed.c_str(), true, true, 1},
+      {"a listed working Saturday", "Asia/Shanghai", 12, 19, 20, 30, listed.c_str(), true, false, 1},
+      {"a Friday with an empty answer", "Asia/Shanghai", 12, 18, 20, 30, "{}", true, true, 1},
+      {"a Thursday not listed", "Asia/Shanghai", 12, 24, 20, 30, listed.c_str(), true, false, 1},
+      {"an unreadable answer", "Asia/Shanghai", 12, 18, 20, 30, "<html>502</html>", true, false, 1},
+      {"20:30 in summer time is inside the window", "Europe/Berlin", 7, 3, 20, 30, "{}", true, true, 1},
+      {"21:30 in summer time is outside it", "Europe/Berlin", 7, 3, 21, 30, "{}", true, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pop_NonageTip::instance = nullptr;
+    NonageChecker::instance = nullptr;
+    Phone(c.zone, c.reply, c.minor ? kMinor : kTurns18Today);
+    ClockAt(2026, c.month, c.day, c.hour, c.minute);
+    EXPECT_EQ(Check(), c.allowed);
+    EXPECT_EQ(Requests(), c.requests);
+    EXPECT_EQ(OverlayShown(), !c.allowed) << "allowed play hides the overlay";
+  }
+}
+
+TEST_F(NonageTipTest, NoStoredNumberCountsAsAMinor) {
+  Phone("Asia/Shanghai", "{}", "");
+  ClockAt(2026, 12, 16, 10, 0);
+  EXPECT_FALSE(Check());
+}
+
+TEST_F(NonageTipTest, OneRequestADayFailuresIncludedAndOneRequestObject) {
+  Phone("Asia/Shanghai", "", kMinor);
+  server_->On("/api/getHolidayDate.php", testing_support::HttpTestServer::Reply(500, ""));
+  ClockAt(2026, 12, 18, 20, 10);
+  EXPECT_FALSE(Check()) << "a failed request blocks";
+  Pop_NonageTip::instance = nullptr;
+  server_->On("/api/getHolidayDate.php", testing_support::HttpTestServer::Reply(200, "{}"));
+  ClockAt(2026, 12, 18, 20, 40);
+  EXPECT_FALSE(Check()) << "the failure serves for the rest of the day";
+  EXPECT_EQ(Requests(), 1u);
+  Pop_NonageTip::instance = nullptr;
+  ClockAt(2026, 12, 19, 20, 5);
+  EXPECT_TRUE(Check()) << "the next day asks again";
+  EXPECT_EQ(Requests(), 2u);
+  const auto cached = engine::Settings::GetString("HolidayAndNotRestDay");
+  EXPECT_NE(cached.find("\"msg\":\"{}\""), std::string::npos) << cached;
+  int objects = 0;
+  for (auto* go : engine::World::Current()->roots()) objects += go->name() == "RequestRestTime";
+  EXPECT_EQ(objects, 1);
+}
+
+TEST_F(NonageTipTest, TheNoticeOnlyQuitsAndWhileOpenNothingElseRuns) {
+  Phone("Asia/Shanghai", "{}", kMinor);
+  ClockAt(2026, 12, 18, 9, 0);
+  int closed = 0;
+  Pop_NonageTip::IfNeedOpen(Authentication_Flow::RootTransform(), [&] { ++closed; });
+  Step(2);
+  ASSERT_TRUE(Pop_NonageTip::instance);
+  Pop_NonageTip::IfNeedOpen(Authentication_Flow::RootTransform(), [&] { ++closed; });
+  EXPECT_EQ(closed, 0) << "a second check while the notice is open does nothing";
+  engine::UiTestDriver driver(*world_);
+  ASSERT_TRUE(driver.TapOn(Pop_NonageTip::instance->transform()->Find("Panel/Btn_Know")->gameObject()));
+  Step(2);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(Pop_NonageTip::instance);
+  EXPECT_EQ(phone().CallsTo(host::AppUtilsSim::kName, "exitGame").size(), 1u);
+}
+
+TEST_F(NonageTipTest, BothLinksOpenTheNoticePage) {
+  Phone("Asia/Shanghai", "{}", kMinor);
+  ClockAt(2026, 12, 18, 9, 0);
+  Pop_NonageTip::IfNeedOpen(Authentication_Flow::RootTransform(), nullptr);
+  Step(2);
+  engine::UiTestDriver driver(*world_);
+  for (const char* link : {"Link1", "Link2"}) {
+    log_.Clear();
+    ASSERT_TRUE(driver.TapOn(Pop_NonageTip::instance->transform()->Find(std::string("Panel/Links/") + link)->gameObject()));
+    Step();
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Info, "点击 未成年通知 按钮"));
+  }
+}
+
+TEST_F(NonageTipTest, ResumeChecksAgain) {
+  Phone("Asia/Shanghai", "{}", kMinor);
+  ClockAt(2026, 12, 18, 20, 30);
+  EXPECT_TRUE(Check());
+  EXPECT_FALSE(OverlayShown());
+  ClockAt(2026, 12, 18, 21, 5);
+  world_->SetApplicationPaused(true);
+  Step();
+  EXPECT_FALSE(Pop_NonageTip::instance) << "going into the background checks nothing";
+  world_->SetApplicationPaused(false);
+  Step(2);
+  EXPECT_TRUE(Pop_NonageTip::instance) << "outside the window the minor is blocked again";
+
+  Pop_NonageTip::instance = nullptr;
+  AuthData::SaveAuthentication("测试", kTurns18Today);
+  world_->SetApplicationPaused(true);
+  world_->SetApplicationPaused(false);
+  Step(2);
+  EXPECT_FALSE(Pop_NonageTip::instance);
+  EXPECT_FALSE(OverlayShown()) << "an adult's resume hides the overlay again";
+}
+
+}  // namespace
+}  // namespace compliance_testing
