@@ -370,6 +370,8 @@ TEST_F(FormTest, TenAnswersInProgressGiveUp) {
 TEST_F(FormTest, AStoredIdentityOrPlayerIdPassesTheGateAtOnce) {
   for (const char* key : {AuthData::kSuc, AuthData::kPi}) {
     Authentication_Flow::ResetForTests();
+    // An adult's number, so the minors' gate that follows lets play go on too.
+    AuthData::SaveAuthentication(kName, kNumber);
     engine::Settings::DeleteKey(AuthData::kSuc);
     engine::Settings::DeleteKey(AuthData::kPi);
     if (std::string(key) == AuthData::kSuc) AuthData::SaveAuthenticationSuc();

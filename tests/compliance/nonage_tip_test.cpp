@@ -152,7 +152,7 @@ TEST_F(NonageTipTest, TheNoticeOnlyQuitsAndWhileOpenNothingElseRuns) {
   Pop_NonageTip::IfNeedOpen(Authentication_Flow::RootTransform(), [&] { ++closed; });
   EXPECT_EQ(closed, 0) << "a second check while the notice is open does nothing";
   engine::UiTestDriver driver(*world_);
-  ASSERT_TRUE(driver.TapOn(Pop_NonageTip::instance->transform()->Find("Panel/Btn_Know")->gameObject()));
+  ASSERT_TRUE(driver.TapOn(Pop_NonageTip::instance->gameObject()->transform()->Find("Panel/Btn_Know")->gameObject()));
   Step(2);
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(Pop_NonageTip::instance);
@@ -167,7 +167,7 @@ TEST_F(NonageTipTest, BothLinksOpenTheNoticePage) {
   engine::UiTestDriver driver(*world_);
   for (const char* link : {"Link1", "Link2"}) {
     log_.Clear();
-    ASSERT_TRUE(driver.TapOn(Pop_NonageTip::instance->transform()->Find(std::string("Panel/Links/") + link)->gameObject()));
+    ASSERT_TRUE(driver.TapOn(Pop_NonageTip::instance->gameObject()->transform()->Find(std::string("Panel/Links/") + link)->gameObject()));
     Step();
     EXPECT_TRUE(log_.Contains(engine::LogLevel::Info, "点击 未成年通知 按钮"));
   }
