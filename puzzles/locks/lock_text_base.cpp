@@ -1,32 +1,13 @@
 #include "puzzles/locks/lock_text_base.h"
 
 #include "engine/tween/shortcuts.h"
+#include "foundation/text_count.h"
 #include "scenes/operation_base.h"
 
 namespace {
 
 // One code point as UTF-8; codes outside Unicode show nothing.
-std::string Utf8(int code) {
-  std::string out;
-  if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return out;
-  const auto c = static_cast<unsigned>(code);
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
+std::string Utf8(int code) { return TextCount::FromCodePoint(code); }
 
 std::string LetterOf(int offset) { return Utf8(65 + offset); }
 

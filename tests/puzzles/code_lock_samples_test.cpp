@@ -19,12 +19,13 @@
 #include "puzzles/locks/lock_phone.h"
 #include "scenes/window_main.h"
 #include "support/game_fixture.h"
+#include "sandbox_fixture.h"
 
 namespace {
 
 const engine::Color kRed(1, 0, 0, 1);
 
-class CodeSamplesTest : public ui_testing::GameFixture {
+class CodeSamplesTest : public puzzles_testing::SandboxFixture {
  public:
   using GameFixture::Advance;
   using GameFixture::world;
@@ -32,23 +33,8 @@ class CodeSamplesTest : public ui_testing::GameFixture {
     GameDataManager::ResetForTests();
     engine::Random::InitState(seed);
     StartGame();
-    sandbox = std::make_unique<LockSandbox>(world(), name);
-    for (int i = 0; i < 600 && sandbox->state() != LockSandbox::State::Open; ++i) Step();
-    ASSERT_EQ(sandbox->state(), LockSandbox::State::Open) << name;
-    Advance(0.6);  // the pop-up's scale-in
+    WaitOpen(name);
     world().Service<engine::AudioSystem>().ClearLog();
-  }
-  // A fresh world on the same data folder.
-  void Restart() {
-    sandbox.reset();
-    PopMgr::ResetForTests();
-    PanelMgr::ResetForTests();
-    world_.reset();
-    testing_support::ResetGameStatics();
-  }
-  void TearDown() override {
-    sandbox.reset();
-    GameFixture::TearDown();
   }
 
   LockBase* lock() { return sandbox->lock(); }
@@ -128,7 +114,6 @@ class CodeSamplesTest : public ui_testing::GameFixture {
     return out;
   }
 
-  std::unique_ptr<LockSandbox> sandbox;
 };
 
 using Pad = std::vector<std::string>;

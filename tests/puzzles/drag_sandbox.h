@@ -10,31 +10,17 @@
 #include "puzzles/lock_base.h"
 #include "puzzles/lock_sandbox.h"
 #include "support/game_fixture.h"
+#include "sandbox_fixture.h"
 #include "ui/ui_root.h"
 
 namespace puzzles_testing {
 
-class DragSandbox : public ui_testing::GameFixture {
+class DragSandbox : public SandboxFixture {
  protected:
   void Open(const std::string& name) {
     GameDataManager::ResetForTests();
     StartGame();
-    sandbox = std::make_unique<LockSandbox>(world(), name);
-    for (int i = 0; i < 600 && sandbox->state() != LockSandbox::State::Open; ++i) Step();
-    ASSERT_EQ(sandbox->state(), LockSandbox::State::Open) << name;
-    Advance(0.6);  // the pop-up's scale-in
-  }
-  // A fresh world on the same data folder.
-  void Restart() {
-    sandbox.reset();
-    PopMgr::ResetForTests();
-    PanelMgr::ResetForTests();
-    world_.reset();
-    testing_support::ResetGameStatics();
-  }
-  void TearDown() override {
-    sandbox.reset();
-    GameFixture::TearDown();
+    WaitOpen(name);
   }
 
   LockBase* lock() { return sandbox->lock(); }
@@ -125,7 +111,6 @@ class DragSandbox : public ui_testing::GameFixture {
                   joint + Polar(60, toDegrees)});
   }
 
-  std::unique_ptr<LockSandbox> sandbox;
 };
 
 }  // namespace puzzles_testing

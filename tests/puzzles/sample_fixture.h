@@ -13,6 +13,7 @@
 #include "scenes/bag_item.h"
 #include "scenes/window_main.h"
 #include "support/game_fixture.h"
+#include "sandbox_fixture.h"
 #include "ui/drag_base.h"
 
 namespace puzzles_testing {
@@ -42,29 +43,14 @@ inline void HandDrag(DragBase* part, engine::Vector2 by) {
   part->OnEndDrag(e);
 }
 
-class SampleFixture : public ui_testing::GameFixture {
+class SampleFixture : public SandboxFixture {
  protected:
   // Starts the game and opens the sample, the random source seeded first.
   void Open(const std::string& name, uint32_t seed = 28) {
     GameDataManager::ResetForTests();
     StartGame();
     engine::Random::InitState(seed);
-    sandbox = std::make_unique<LockSandbox>(world(), name);
-    for (int i = 0; i < 600 && sandbox->state() != LockSandbox::State::Open; ++i) Step();
-    ASSERT_EQ(sandbox->state(), LockSandbox::State::Open) << name;
-    Advance(0.6);  // the pop-up's scale-in
-  }
-  // A fresh world on the same data folder.
-  void Restart() {
-    sandbox.reset();
-    PopMgr::ResetForTests();
-    PanelMgr::ResetForTests();
-    world_.reset();
-    testing_support::ResetGameStatics();
-  }
-  void TearDown() override {
-    sandbox.reset();
-    GameFixture::TearDown();
+    WaitOpen(name);
   }
 
   template <class T = LockBase>
@@ -122,7 +108,6 @@ class SampleFixture : public ui_testing::GameFixture {
     ASSERT_TRUE(main->IsSelect(item));
   }
 
-  std::unique_ptr<LockSandbox> sandbox;
 };
 
 }  // namespace puzzles_testing

@@ -17,6 +17,7 @@
 #include "scenes/window_main.h"
 #include "ui/pop_mgr.h"
 #include "support/game_fixture.h"
+#include "sandbox_fixture.h"
 
 namespace {
 
@@ -66,19 +67,12 @@ float ZOf(engine::GameObject* go) { return go->transform()->localEulerAngles().z
   return ::testing::AssertionFailure() << a << " is not " << b;
 }
 
-class SamplesTest : public GameFixture {
+class SamplesTest : public puzzles_testing::SandboxFixture {
  protected:
   void Open(const std::string& name) {
     GameDataManager::ResetForTests();
     StartGame();
-    sandbox = std::make_unique<LockSandbox>(world(), name);
-    for (int i = 0; i < 600 && sandbox->state() != LockSandbox::State::Open; ++i) Step();
-    ASSERT_EQ(sandbox->state(), LockSandbox::State::Open) << name;
-    Advance(0.6);  // the pop-up's scale-in
-  }
-  void TearDown() override {
-    sandbox.reset();
-    GameFixture::TearDown();
+    WaitOpen(name);
   }
   LockBase* lock() { return sandbox->lock(); }
   bool Tap(const std::string& path) {
@@ -118,20 +112,12 @@ class SamplesTest : public GameFixture {
       if (t && t->raycastTarget) return false;
     return true;
   }
-  void Restart() {
-    sandbox.reset();
-    PopMgr::ResetForTests();
-    PanelMgr::ResetForTests();
-    world_.reset();
-    testing_support::ResetGameStatics();
-  }
   // The next sample starts on saves of its own: a thread an earlier sample delivered, still
   // unread, would hold every tap but the phone button's.
   void ForgetSaves() {
     Restart();
     std::filesystem::remove_all(dir_.path() / "quorvan");
   }
-  std::unique_ptr<LockSandbox> sandbox;
 };
 
 TEST_F(SamplesTest, EachSampleSolvesByTapsAndStaysSolvedInAFreshGame) {

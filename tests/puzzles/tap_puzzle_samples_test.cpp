@@ -19,6 +19,7 @@
 #include "puzzles/locks/shadow_game1.h"
 #include "scenes/window_main.h"
 #include "support/game_fixture.h"
+#include "sandbox_fixture.h"
 
 namespace {
 
@@ -50,26 +51,12 @@ struct Row {
   std::function<void(TapSamplesTest&)> afterWrong;
 };
 
-class TapSamplesTest : public GameFixture {
+class TapSamplesTest : public puzzles_testing::SandboxFixture {
  public:
   void Open(const std::string& name) {
     GameDataManager::ResetForTests();
     StartGame();
-    sandbox = std::make_unique<LockSandbox>(world(), name);
-    for (int i = 0; i < 600 && sandbox->state() != LockSandbox::State::Open; ++i) Step();
-    ASSERT_EQ(sandbox->state(), LockSandbox::State::Open) << name;
-    Advance(0.6);
-  }
-  void TearDown() override {
-    sandbox.reset();
-    GameFixture::TearDown();
-  }
-  void Restart() {
-    sandbox.reset();
-    PopMgr::ResetForTests();
-    PanelMgr::ResetForTests();
-    world_.reset();
-    testing_support::ResetGameStatics();
+    WaitOpen(name);
   }
   // The sample open, with what its row puts in the bag.
   void OpenWith(const std::string& name, const std::vector<Input>& setup) {
@@ -145,7 +132,6 @@ class TapSamplesTest : public GameFixture {
   }
   template <class T>
   T* As() { return dynamic_cast<T*>(lock()); }
-  std::unique_ptr<LockSandbox> sandbox;
 };
 
 // The step a turntable or swap needs before the next tap counts.
