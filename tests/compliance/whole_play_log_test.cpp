@@ -144,6 +144,7 @@ class WholePlayLogTest : public ui_testing::GameFixture {
       EXPECT_EQ(bytes.find(kNumber), std::string::npos) << path;
     }
     EXPECT_TRUE(settings) << "the settings file was looked at";
+    EXPECT_GT(DataFiles().size(), 2u) << "save files beside the settings and the secrets";
   }
 
   // The steps of the play (public, for the table that runs them); each stops the play at the first one that cannot be done.
@@ -230,22 +231,23 @@ TEST_F(WholePlayLogTest, NoLineAndNoFileGivesTheIdentityOrTheSecretsAway) {
   struct PlayStep {
     const char* what;
     void (WholePlayLogTest::*run)();
+    bool checkFiles;  // the data folder is looked at after this step
   };
   const PlayStep steps[] = {
-      {"first start: consent, cloud fetch, form, pi, upload", &WholePlayLogTest::FirstStartWithTheForm},
-      {"the minors' check", &WholePlayLogTest::MinorsCheck},
-      {"trusted time", &WholePlayLogTest::TrustedTime},
-      {"chapter 1", &WholePlayLogTest::ChapterOne},
-      {"a rewarded advert", &WholePlayLogTest::RewardedAdvert},
-      {"pause and resume", &WholePlayLogTest::PauseAndResume},
-      {"restart on the same folder", &WholePlayLogTest::RestartOnTheSameFolder},
-      {"a second installation", &WholePlayLogTest::SecondInstallation},
+      {"first start: consent, cloud fetch, form, pi, upload", &WholePlayLogTest::FirstStartWithTheForm, true},
+      {"the minors' check", &WholePlayLogTest::MinorsCheck, false},
+      {"trusted time", &WholePlayLogTest::TrustedTime, false},
+      {"chapter 1", &WholePlayLogTest::ChapterOne, false},
+      {"a rewarded advert", &WholePlayLogTest::RewardedAdvert, false},
+      {"pause and resume", &WholePlayLogTest::PauseAndResume, false},
+      {"restart on the same folder", &WholePlayLogTest::RestartOnTheSameFolder, true},
+      {"a second installation", &WholePlayLogTest::SecondInstallation, false},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);
     (this->*step.run)();
     if (HasFatalFailure()) break;
-    if (&step == &steps[0] || &step == &steps[6]) CheckDataFiles(step.what);
+    if (step.checkFiles) CheckDataFiles(step.what);
   }
   CheckDataFiles("the end");
   world_.reset();
@@ -266,6 +268,8 @@ TEST_F(WholePlayLogTest, NoLineAndNoFileGivesTheIdentityOrTheSecretsAway) {
   for (const auto& line : log_.Lines()) lines.push_back(line.text);
   const std::string printed = Printed();
   EXPECT_TRUE(log_.Contains(engine::LogLevel::Info, "==QSDK init1")) << "information lines are logged";
+  for (const char* answer : {"check: in progress", "query: in progress", "query: verified"})
+    EXPECT_NE(printed.find(answer), std::string::npos) << "the peer printed " << answer;
   for (const auto& [what, value] : secrets) {
     ASSERT_FALSE(value.empty()) << what;
     for (const auto& line : lines) EXPECT_EQ(line.find(value), std::string::npos) << what << " logged: " << line;
