@@ -3,9 +3,7 @@
 // cloud fetch, the real-name form, the minors' check, trusted time, chapter 1, a rewarded
 // advert, a pause, a restart and a second installation restoring the identity from the cloud.
 // No line, and no file of the data folder, may give the player's identity or the secrets away.
-#include <chrono>
 #include <iostream>
-#include <thread>
 
 #include "compliance/auth_data.h"
 #include "compliance/authentication_flow.h"
@@ -13,18 +11,12 @@
 #include "compliance/pop_nonage_tip.h"
 #include "compliance/pop_permissions_request.h"
 #include "engine/core/files.h"
-#include "engine/ui/test_driver.h"
-#include "foundation/build_setting.h"
-#include "foundation/secret_settings.h"
-#include "platform/cloud/cos_mgr.h"
+#include "peer_play_fixture.h"
 #include "scenes/chapter1/chapter1_play.h"
 #include "scenes/chapter1/m1_guide.h"
-#include "support/game_fixture.h"
-#include "tools/services/service_host.h"
 
 namespace {
 
-using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 const std::string kName = "钱明远";
@@ -33,24 +25,19 @@ const std::string kRealNameSecretKey = "8899aabbccddeeff0011223344556677";
 const std::string kIdentityFileKey = "QvWholePlayKey16";
 const std::string kCredentialPrefix = "qv-credential-7f3a";
 
-class WholePlayLogTest : public ui_testing::GameFixture {
+class WholePlayLogTest : public compliance_testing::PeerPlayFixture {
  protected:
+  WholePlayLogTest() {
+    secrets_ = Json{{"identityFileKey", kIdentityFileKey},
+                    {"cosCredentialPrefix", kCredentialPrefix},
+                    {"taptapClientId", "whole-play-client"},
+                    {"realNameAppId", "a1b2c3d4e5f60718293a4b5c6d7e8f90"},
+                    {"realNameSecretKey", kRealNameSecretKey},
+                    {"realNameBizId", "1234567890"}};
+    forceOpenLog_ = true;
+  }
   void SetUp() override {
-    GameFixture::SetUp();
-    ResetCloud();
-    quorvan::services::PeerOptions options;
-    options.secrets = Json{{"identityFileKey", kIdentityFileKey},
-                           {"cosCredentialPrefix", kCredentialPrefix},
-                           {"taptapClientId", "whole-play-client"},
-                           {"realNameAppId", "a1b2c3d4e5f60718293a4b5c6d7e8f90"},
-                           {"realNameSecretKey", kRealNameSecretKey},
-                           {"realNameBizId", "1234567890"}};
-    peers_ = std::make_unique<quorvan::services::ServiceHost>(options);
-    for (const auto& peer : quorvan::services::DefaultPeers()) peers_->Register(peer);
-    peers_->Start();
-    ASSERT_TRUE(peers_->WriteSettingsFile(dir_.path() / "secrets.json"));
-    Quorvan::Core::SecretSettings::UseFile(dir_.path() / "secrets.json");
-    hostProfile_.channel = "TapTap";
+    PeerPlayFixture::SetUp();
     hostProfile_.objectStorageFolder = cloud_.path().string();
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
@@ -59,15 +46,8 @@ class WholePlayLogTest : public ui_testing::GameFixture {
   void TearDown() override {
     Printed();
     M1Guide::ResetForTests();
-    GameFixture::TearDown();
-    ResetCloud();
+    PeerPlayFixture::TearDown();
     Log::SetForceOpenLog(false);
-    Quorvan::Core::SecretSettings::UseFile(defaultSecrets_);
-    peers_.reset();
-  }
-  static void ResetCloud() {
-    CosMgr::ResetForTests();
-    Quorvan::Core::UserData::ResetCache();
   }
   // What was printed since SetUp; printed again, so failures shown meanwhile are not lost.
   std::string Printed() {
@@ -78,38 +58,6 @@ class WholePlayLogTest : public ui_testing::GameFixture {
     }
     return printed_;
   }
-  // Starts the game, a developer build with information lines on, and runs a few frames.
-  void Boot() {
-    world_.reset();
-    testing_support::ResetGameStatics();
-    ResetCloud();
-    world_ = std::make_unique<engine::World>(testing_support::OptionsFor(dir_.path()));
-    host::Host::Install(*world_, hostProfile_);
-    Log::SetForceOpenLog(true);  // the stored switch, read as the first scene loads
-    engine::AssetBundle::InstallAssetResolver();
-    GameManager::RegisterSceneHooks(*world_);
-    world_->LoadFirstScene(GameManager::BuildFirstScene);
-    Step(30);
-  }
-  // Frames, with real time passing for the peers, until `done` (at most 20 s).
-  template <class P>
-  bool Play(P done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < end) {
-      Step();
-      host::Host::Of(*world_).objectStorage().WaitIdle();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-  }
-  bool Tap(const std::string& name) { return engine::UiTestDriver(*world_).TapOn(name); }
-  void Type(const std::string& field, const std::string& text) {
-    ASSERT_TRUE(Tap(field));
-    engine::EventSystem::current()->QueueTextInput(engine::TextInput::Typed, text);
-    Step();
-  }
-  host::Host& phone() { return host::Host::Of(*world_); }
-  std::string Bucket() const { return peers_->settings()["cosBucketCN"].get<std::string>(); }
   std::string IdentityKey() const { return "user/" + Q_SDK::Tools::GetTkID() + ".txt"; }
   void KeepStorageSecrets() {
     if (auto c = phone().objectStorage().Credentials()) {
@@ -217,8 +165,6 @@ class WholePlayLogTest : public ui_testing::GameFixture {
   }
 
  protected:
-  std::unique_ptr<quorvan::services::ServiceHost> peers_;
-  fs::path defaultSecrets_ = Quorvan::Core::SecretSettings::File();
   testing_support::TempDir cloud_;
   engine::LogCapture log_;
   bool capturing_ = false;
