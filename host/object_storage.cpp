@@ -213,4 +213,9 @@ std::vector<ObjectStorage::Call> ObjectStorage::Calls() const {
   return calls_;
 }
 
+std::optional<StorageCredentials> ObjectStorage::Credentials() const {
+  std::lock_guard lock(mutex_);
+  return credentials_;
+}
+
 }  // namespace host

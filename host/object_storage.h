@@ -84,6 +84,8 @@ class ObjectStorage {
   // The clock the expiry is checked against (default: the machine's UTC seconds).
   void SetClock(std::function<int64_t()> clock);
   std::vector<Call> Calls() const;
+  // The credentials set last, if any.
+  std::optional<StorageCredentials> Credentials() const;
   // Blocks until every started operation has answered.
   void WaitIdle();
 

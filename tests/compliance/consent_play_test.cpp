@@ -1,100 +1,35 @@
 // Scripted headless starts of the game on a TapTap phone, against the service simulator's
 // peers: the consent pop-up before the logo, the real-name form over the title, the game
 // store's route, and later starts.
-#include <chrono>
-#include <thread>
-
 #include "compliance/auth_data.h"
 #include "compliance/authentication_flow.h"
 #include "compliance/pop_authentication.h"
 #include "compliance/pop_permissions_request.h"
-#include "engine/core/files.h"
-#include "engine/ui/test_driver.h"
-#include "foundation/build_setting.h"
-#include "foundation/secret_settings.h"
 #include "menus/window_start.h"
-#include "platform/cloud/cos_mgr.h"
-#include "support/game_fixture.h"
-#include "tools/services/service_host.h"
+#include "peer_play_fixture.h"
 
 namespace {
-
-using Json = nlohmann::ordered_json;
-namespace fs = std::filesystem;
 
 const std::string kName = "赵小云";
 const std::string kNumber = "110105198506122814";
 
-class ConsentPlayTest : public ui_testing::GameFixture {
+class ConsentPlayTest : public compliance_testing::PeerPlayFixture {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    ResetCloud();
-    quorvan::services::PeerOptions options;
-    options.secrets = Json{{"identityFileKey", "QvTestIdentity16"},
-                           {"cosCredentialPrefix", "quorvan-test"},
-                           {"taptapClientId", "play-client"},
-                           {"taptapAdultIdNumber", "440304199208153511"},
-                           {"realNameAppId", "a1b2c3d4e5f60718293a4b5c6d7e8f90"},
-                           {"realNameSecretKey", "00112233445566778899aabbccddeeff"},
-                           {"realNameBizId", "1234567890"}};
-    peers_ = std::make_unique<quorvan::services::ServiceHost>(options);
-    for (const auto& peer : quorvan::services::DefaultPeers()) peers_->Register(peer);
-    peers_->Start();
-    ASSERT_TRUE(peers_->WriteSettingsFile(dir_.path() / "secrets.json"));
-    Quorvan::Core::SecretSettings::UseFile(dir_.path() / "secrets.json");
-    hostProfile_.channel = "TapTap";
-  }
-  void TearDown() override {
-    GameFixture::TearDown();
-    ResetCloud();
-    Quorvan::Core::SecretSettings::UseFile(defaultSecrets_);
-    peers_.reset();
-  }
-  static void ResetCloud() {
-    CosMgr::ResetForTests();
-    Quorvan::Core::UserData::ResetCache();
-  }
-  // Starts the game and runs `frames` frames, wherever it stops.
-  void Boot(int frames = 30) {
-    world_.reset();
-    testing_support::ResetGameStatics();
-    ResetCloud();
-    world_ = std::make_unique<engine::World>(testing_support::OptionsFor(dir_.path()));
-    host::Host::Install(*world_, hostProfile_);
-    engine::AssetBundle::InstallAssetResolver();
-    GameManager::RegisterSceneHooks(*world_);
-    world_->LoadFirstScene(GameManager::BuildFirstScene);
-    Step(frames);
-  }
-  // Frames, with real time passing for the peers, until `done` (at most 20 s).
-  template <class P>
-  bool Play(P done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < end) {
-      Step();
-      host::Host::Of(*world_).objectStorage().WaitIdle();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-  }
-  bool Tap(const std::string& name) { return engine::UiTestDriver(*world_).TapOn(name); }
-  void Type(const std::string& field, const std::string& text) {
-    ASSERT_TRUE(Tap(field));
-    engine::EventSystem::current()->QueueTextInput(engine::TextInput::Typed, text);
-    Step();
+  ConsentPlayTest() {
+    secrets_ = Json{{"identityFileKey", "QvTestIdentity16"},
+                    {"cosCredentialPrefix", "quorvan-test"},
+                    {"taptapClientId", "play-client"},
+                    {"taptapAdultIdNumber", "440304199208153511"},
+                    {"realNameAppId", "a1b2c3d4e5f60718293a4b5c6d7e8f90"},
+                    {"realNameSecretKey", "00112233445566778899aabbccddeeff"},
+                    {"realNameBizId", "1234567890"}};
   }
   static bool OverlayShown() { return engine::GameObject::Find("AuthenticationRoot(Clone)") != nullptr; }
   static float MaskAlpha() {
     AuthenticationRoot* r = Authentication_Flow::root();
     return r && r->maskBg ? r->maskBg->color.a : -1.0f;
   }
-  host::Host& phone() { return host::Host::Of(*world_); }
-  std::string SettingsFile() const { return engine::files::ReadAll(dir_.path() / "settings.json").value_or(""); }
-  std::string Bucket() const { return peers_->settings()["cosBucketCN"].get<std::string>(); }
 
-  std::unique_ptr<quorvan::services::ServiceHost> peers_;
-  fs::path defaultSecrets_ = Quorvan::Core::SecretSettings::File();
   engine::LogCapture log_;
 };
 
