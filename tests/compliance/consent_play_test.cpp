@@ -1,15 +1,18 @@
 // Scripted headless starts of the game on a TapTap phone, against the service simulator's
 // peers: the consent pop-up before the logo, the real-name form over the title, the game
-// store's route, and later starts.
+// store's route, the minors' play-time window, and later starts.
 #include <chrono>
 #include <thread>
 
 #include "compliance/auth_data.h"
 #include "compliance/authentication_flow.h"
 #include "compliance/pop_authentication.h"
+#include "compliance/pop_nonage_tip.h"
 #include "compliance/pop_permissions_request.h"
 #include "engine/core/files.h"
 #include "engine/ui/test_driver.h"
+#include "foundation/tools.h"
+#include "host/simulations.h"
 #include "foundation/build_setting.h"
 #include "foundation/secret_settings.h"
 #include "menus/window_start.h"
@@ -24,13 +27,25 @@ namespace fs = std::filesystem;
 
 const std::string kName = "赵小云";
 const std::string kNumber = "110105198506122814";
+const std::string kMinorName = "钱小雨";
+const std::string kMinorNumber = "110105201205013213";
+// 2026-10-01 20:30 in Shanghai, a Thursday the holidays file lists as a holiday.
+constexpr int64_t kHolidayEvening = 1790857800;
 
 class ConsentPlayTest : public ui_testing::GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
     ResetCloud();
+    StartPeers(0);
+    hostProfile_.channel = "TapTap";
+  }
+  // The peers on a clock `offset` seconds off the machine's, serving the simulator's holidays.
+  void StartPeers(int64_t offset) {
+    peers_.reset();
     quorvan::services::PeerOptions options;
+    options.timeOffsetSeconds = offset;
+    options.holidaysFile = QUORVAN_HOLIDAYS_FILE;
     options.secrets = Json{{"identityFileKey", "QvTestIdentity16"},
                            {"cosCredentialPrefix", "quorvan-test"},
                            {"taptapClientId", "play-client"},
@@ -43,7 +58,6 @@ class ConsentPlayTest : public ui_testing::GameFixture {
     peers_->Start();
     ASSERT_TRUE(peers_->WriteSettingsFile(dir_.path() / "secrets.json"));
     Quorvan::Core::SecretSettings::UseFile(dir_.path() / "secrets.json");
-    hostProfile_.channel = "TapTap";
   }
   void TearDown() override {
     GameFixture::TearDown();
@@ -77,6 +91,13 @@ class ConsentPlayTest : public ui_testing::GameFixture {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return done();
+  }
+  // Types the identity into the form over the title and sends it; true once it is verified.
+  bool Verify(const std::string& name, const std::string& number) {
+    if (!Play([&] { return TitleOpen() && Pop_Authentication::instance; })) return false;
+    Type("Inpt_Name", name);
+    Type("Inpt_IDnumber", number);
+    return Tap("Btn_IDcheck") && Play([] { return Authentication_Flow::isAuth(); });
   }
   bool Tap(const std::string& name) { return engine::UiTestDriver(*world_).TapOn(name); }
   void Type(const std::string& field, const std::string& text) {
@@ -126,10 +147,7 @@ TEST_F(ConsentPlayTest, AFirstStartAsksConsentThenTheFormOverTheTitle) {
 
   ASSERT_TRUE(Play([&] { return TitleOpen() && Pop_Authentication::instance; })) << "the form over the title";
   EXPECT_EQ(MaskAlpha(), 0.4f);
-  Type("Inpt_Name", kName);
-  Type("Inpt_IDnumber", kNumber);
-  ASSERT_TRUE(Tap("Btn_IDcheck"));
-  ASSERT_TRUE(Play([] { return Authentication_Flow::isAuth(); })) << "verified after the polls";
+  ASSERT_TRUE(Verify(kName, kNumber)) << "verified after the polls";
   Step(2);
   EXPECT_FALSE(Pop_Authentication::instance);
   EXPECT_FALSE(OverlayShown());
@@ -178,6 +196,49 @@ TEST_F(ConsentPlayTest, TheStoreRouteLeavesTheCheckToTheStore) {
     EXPECT_TRUE(call.operation == "configure" || call.operation == "credentials") << call.operation;
   EXPECT_EQ(AuthData::GetIDNumber(), "440304199208153511");
   EXPECT_EQ(phone().CallsTo("com.quorvan.taptap.TapTapLogin", "TapTapInit")[0].args[0].AsString(), "play-client");
+
+  // The store hears of the background and the return; its own check stands for the
+  // minors' window, so nothing re-checks here.
+  world_->SetApplicationPaused(true);
+  Step();
+  world_->SetApplicationPaused(false);
+  Step(2);
+  EXPECT_EQ(phone().CallsTo(host::TapTapLoginSim::kName, "leaveGame").size(), 1u);
+  EXPECT_EQ(phone().CallsTo(host::TapTapLoginSim::kName, "enterGame").size(), 1u);
+  EXPECT_FALSE(Pop_NonageTip::instance);
+  EXPECT_FALSE(NonageChecker::instance);
+}
+
+TEST_F(ConsentPlayTest, AMinorPlaysInTheHolidayHourAndIsStoppedOnAResumeAfterIt) {
+  StartPeers(kHolidayEvening - static_cast<int64_t>(std::time(nullptr)));
+  Boot();
+  ASSERT_TRUE(Tap("Btn_Permissions"));
+  ASSERT_TRUE(Play([] { return Q_SDK::Tools::IsGetServerTime(); })) << "the game clock agreed with the peers";
+  ASSERT_NEAR(static_cast<double>(Q_SDK::Tools::GetServerTime()), static_cast<double>(kHolidayEvening), 120.0);
+  ASSERT_TRUE(Verify(kMinorName, kMinorNumber));
+  ASSERT_TRUE(Play([] { return !OverlayShown() || Pop_NonageTip::instance; }));
+  EXPECT_FALSE(Pop_NonageTip::instance) << "the listed holiday's hour lets the minor play";
+  EXPECT_NE(engine::Settings::GetString("HolidayAndNotRestDay").find("20261001"), std::string::npos)
+      << "the peer served the simulator's holidays";
+  EXPECT_FALSE(OverlayShown());
+  Step(30);
+  EXPECT_FALSE(Pop_NonageTip::instance) << "no check while playing";
+  EXPECT_TRUE(TitleOpen());
+
+  // Into the background until past 21:00, and back.
+  world_->SetApplicationPaused(true);
+  Step();
+  world_->Advance(35 * 60, 60.0);
+  ASSERT_GE(Q_SDK::Tools::GetServerTime(), kHolidayEvening + 30 * 60);
+  world_->SetApplicationPaused(false);
+  Step(2);
+  ASSERT_TRUE(Pop_NonageTip::instance) << "the notice blocks after the hour";
+  EXPECT_TRUE(OverlayShown());
+  EXPECT_TRUE(phone().CallsTo(host::AppUtilsSim::kName, "exitGame").empty());
+  ASSERT_TRUE(engine::UiTestDriver(*world_).TapOn(
+      Pop_NonageTip::instance->gameObject()->transform()->Find("Panel/Btn_Know")->gameObject()));
+  Step(2);
+  EXPECT_EQ(phone().CallsTo(host::AppUtilsSim::kName, "exitGame").size(), 1u) << "its button quits";
 }
 
 TEST_F(ConsentPlayTest, AGooglePlayStartReachesTheTitleAndTheAgeButtonOnlyLogs) {
