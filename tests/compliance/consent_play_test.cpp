@@ -1,10 +1,13 @@
 // Scripted headless starts of the game on a TapTap phone, against the service simulator's
 // peers: the consent pop-up before the logo, the real-name form over the title, the game
-// store's route, and later starts.
+// store's route, the minors' play-time window, and later starts.
 #include "compliance/auth_data.h"
 #include "compliance/authentication_flow.h"
 #include "compliance/pop_authentication.h"
+#include "compliance/pop_nonage_tip.h"
 #include "compliance/pop_permissions_request.h"
+#include "foundation/tools.h"
+#include "host/simulations.h"
 #include "menus/window_start.h"
 #include "peer_play_fixture.h"
 
@@ -12,6 +15,10 @@ namespace {
 
 const std::string kName = "赵小云";
 const std::string kNumber = "110105198506122814";
+const std::string kMinorName = "钱小雨";
+const std::string kMinorNumber = "110105201205013213";
+// 2026-10-01 20:30 in Shanghai, a Thursday the holidays file lists as a holiday.
+constexpr int64_t kHolidayEvening = 1790857800;
 
 class ConsentPlayTest : public compliance_testing::PeerPlayFixture {
  protected:
@@ -23,6 +30,13 @@ class ConsentPlayTest : public compliance_testing::PeerPlayFixture {
                     {"realNameAppId", "a1b2c3d4e5f60718293a4b5c6d7e8f90"},
                     {"realNameSecretKey", "00112233445566778899aabbccddeeff"},
                     {"realNameBizId", "1234567890"}};
+  }
+  // Types the identity into the form over the title and sends it; true once it is verified.
+  bool Verify(const std::string& name, const std::string& number) {
+    if (!Play([&] { return TitleOpen() && Pop_Authentication::instance; })) return false;
+    Type("Inpt_Name", name);
+    Type("Inpt_IDnumber", number);
+    return Tap("Btn_IDcheck") && Play([] { return Authentication_Flow::isAuth(); });
   }
   static bool OverlayShown() { return engine::GameObject::Find("AuthenticationRoot(Clone)") != nullptr; }
   static float MaskAlpha() {
@@ -61,10 +75,7 @@ TEST_F(ConsentPlayTest, AFirstStartAsksConsentThenTheFormOverTheTitle) {
 
   ASSERT_TRUE(Play([&] { return TitleOpen() && Pop_Authentication::instance; })) << "the form over the title";
   EXPECT_EQ(MaskAlpha(), 0.4f);
-  Type("Inpt_Name", kName);
-  Type("Inpt_IDnumber", kNumber);
-  ASSERT_TRUE(Tap("Btn_IDcheck"));
-  ASSERT_TRUE(Play([] { return Authentication_Flow::isAuth(); })) << "verified after the polls";
+  ASSERT_TRUE(Verify(kName, kNumber)) << "verified after the polls";
   Step(2);
   EXPECT_FALSE(Pop_Authentication::instance);
   EXPECT_FALSE(OverlayShown());
@@ -113,6 +124,49 @@ TEST_F(ConsentPlayTest, TheStoreRouteLeavesTheCheckToTheStore) {
     EXPECT_TRUE(call.operation == "configure" || call.operation == "credentials") << call.operation;
   EXPECT_EQ(AuthData::GetIDNumber(), "440304199208153511");
   EXPECT_EQ(phone().CallsTo("com.quorvan.taptap.TapTapLogin", "TapTapInit")[0].args[0].AsString(), "play-client");
+
+  // The store hears of the background and the return; its own check stands for the
+  // minors' window, so nothing re-checks here.
+  world_->SetApplicationPaused(true);
+  Step();
+  world_->SetApplicationPaused(false);
+  Step(2);
+  EXPECT_EQ(phone().CallsTo(host::TapTapLoginSim::kName, "leaveGame").size(), 1u);
+  EXPECT_EQ(phone().CallsTo(host::TapTapLoginSim::kName, "enterGame").size(), 1u);
+  EXPECT_FALSE(Pop_NonageTip::instance);
+  EXPECT_FALSE(NonageChecker::instance);
+}
+
+TEST_F(ConsentPlayTest, AMinorPlaysInTheHolidayHourAndIsStoppedOnAResumeAfterIt) {
+  StartPeers(kHolidayEvening - static_cast<int64_t>(std::time(nullptr)));
+  Boot();
+  ASSERT_TRUE(Tap("Btn_Permissions"));
+  ASSERT_TRUE(Play([] { return Q_SDK::Tools::IsGetServerTime(); })) << "the game clock agreed with the peers";
+  ASSERT_NEAR(static_cast<double>(Q_SDK::Tools::GetServerTime()), static_cast<double>(kHolidayEvening), 120.0);
+  ASSERT_TRUE(Verify(kMinorName, kMinorNumber));
+  ASSERT_TRUE(Play([] { return !OverlayShown() || Pop_NonageTip::instance; }));
+  EXPECT_FALSE(Pop_NonageTip::instance) << "the listed holiday's hour lets the minor play";
+  EXPECT_NE(engine::Settings::GetString("HolidayAndNotRestDay").find("20261001"), std::string::npos)
+      << "the peer served the simulator's holidays";
+  EXPECT_FALSE(OverlayShown());
+  Step(30);
+  EXPECT_FALSE(Pop_NonageTip::instance) << "no check while playing";
+  EXPECT_TRUE(TitleOpen());
+
+  // Into the background until past 21:00, and back.
+  world_->SetApplicationPaused(true);
+  Step();
+  world_->Advance(35 * 60, 60.0);
+  ASSERT_GE(Q_SDK::Tools::GetServerTime(), kHolidayEvening + 30 * 60);
+  world_->SetApplicationPaused(false);
+  Step(2);
+  ASSERT_TRUE(Pop_NonageTip::instance) << "the notice blocks after the hour";
+  EXPECT_TRUE(OverlayShown());
+  EXPECT_TRUE(phone().CallsTo(host::AppUtilsSim::kName, "exitGame").empty());
+  ASSERT_TRUE(engine::UiTestDriver(*world_).TapOn(
+      Pop_NonageTip::instance->gameObject()->transform()->Find("Panel/Btn_Know")->gameObject()));
+  Step(2);
+  EXPECT_EQ(phone().CallsTo(host::AppUtilsSim::kName, "exitGame").size(), 1u) << "its button quits";
 }
 
 TEST_F(ConsentPlayTest, AGooglePlayStartReachesTheTitleAndTheAgeButtonOnlyLogs) {

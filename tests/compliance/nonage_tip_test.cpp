@@ -1,6 +1,7 @@
 // The minors' play-time window on the game clock: who is a minor, the 20:00 hour, holidays and
 // working days from the holidays service (asked once a day, its answer cached, failures too),
 // the notice that only quits, and the re-check when the game comes back from the background.
+#include <algorithm>
 #include <ctime>
 
 #include "compliance/auth_data.h"
@@ -9,6 +10,9 @@
 #include "engine/core/settings.h"
 #include "engine/ui/test_driver.h"
 #include "host/simulations.h"
+#include "platform/time/get_server_time.h"
+#include "platform/time/ntp_time_client.h"
+#include "support/sntp_responder.h"
 
 namespace compliance_testing {
 namespace {
@@ -36,6 +40,9 @@ class NonageTipTest : public ComplianceFixture {
     Pop_NonageTip::instance = nullptr;
     NonageChecker::instance = nullptr;
     server_.reset();
+    sntp_.reset();
+    Q_SDK::NTPTimeClient::receiveTimeoutMs = receiveTimeoutMs_;
+    Q_SDK::NTPTimeClient::pauseBetweenServersMs = pauseBetweenServersMs_;
     ComplianceFixture::TearDown();
   }
   // A phone in `zone`, the holidays service answering `reply`, the identity `number` stored.
@@ -50,6 +57,41 @@ class NonageTipTest : public ComplianceFixture {
   }
   // The game clock at this local time of the phone's zone.
   static void ClockAt(int year, int month, int day, int hour, int minute) {
+    Q_SDK::GetServerTime::SetNTPServerTime(Seconds(year, month, day, hour, minute));
+  }
+  // The game clock at that local time as the peers agree it: the time forms and the SNTP
+  // responder answer it, and the game fetches and compares as at start-up.
+  void PeersClockAt(int year, int month, int day, int hour, int minute) {
+    const int64_t t = Seconds(year, month, day, hour, minute);
+    const std::string v = std::to_string(t);
+    const std::pair<const char*, std::string> forms[] = {
+        {"//ajax/queryServerData.html", R"({"serverTime":)" + v + "}"},
+        {"/checktime", "<?xml version=\"1.0\"?><root><t>" + v + "</t></root>"},
+        {"/api/ct.do", R"({"currentTime":)" + v + "}"},
+        {"/rest/api3.do", R"({"api":"x","data":{"t":")" + v + R"("}})"},
+        {"/cgi-bin/gts/time5a.pr", "servertime=" + v},
+        {"/time_json.php", R"({"time":)" + v + "}"},
+        {"/play/log/timestamp", v}};
+    for (const auto& [path, body] : forms) server_->On(path, testing_support::HttpTestServer::Reply(200, body));
+    sntp_ = std::make_unique<testing_support::SntpResponder>(t - static_cast<int64_t>(std::time(nullptr)));
+    UseSecrets("\"holidaysHost\": \"" + server_->Base() + "\", \"caFile\": \"" + server_->caFile() +
+               "\", \"timeHosts\": [" + TimeHosts() + "], \"ntpServers\": [\"" + sntp_->Address() + "\"]");
+    Q_SDK::NTPTimeClient::receiveTimeoutMs = 300;
+    Q_SDK::NTPTimeClient::pauseBetweenServersMs = 1;
+    Q_SDK::GetServerTime::ResetForTests();
+    Q_SDK::GetServerTime::SetNTPServerTime(static_cast<int64_t>(std::time(nullptr)));
+    Q_SDK::GetServerTime::GetHttpTime();
+    Q_SDK::GetServerTime::GetNtpTime();
+    ASSERT_TRUE(StepUntil([] { return Q_SDK::GetServerTime::IsGetServerTime(); })) << "the peers' time agreed";
+    ASSERT_NEAR(static_cast<double>(Q_SDK::Tools::GetServerTime()), static_cast<double>(t), 5.0);
+  }
+  std::string TimeHosts() const {
+    std::string hosts;
+    for (int i = 0; i < 8; ++i) hosts += (i ? ", \"" : "\"") + server_->Base() + "\"";
+    return hosts;
+  }
+  // Unix seconds of this local time of the phone's zone.
+  static int64_t Seconds(int year, int month, int day, int hour, int minute) {
     std::tm t{};
     t.tm_year = year - 1900;
     t.tm_mon = month - 1;
@@ -57,7 +99,7 @@ class NonageTipTest : public ComplianceFixture {
     t.tm_hour = hour;
     t.tm_min = minute;
     t.tm_isdst = -1;
-    Q_SDK::GetServerTime::SetNTPServerTime(static_cast<int64_t>(std::mktime(&t)));
+    return static_cast<int64_t>(std::mktime(&t));
   }
   // Runs the check over the overlay; true when play went on.
   bool Check() {
@@ -74,9 +116,17 @@ class NonageTipTest : public ComplianceFixture {
       if (go->name().rfind("AuthenticationRoot", 0) == 0 && go->activeSelf()) return true;
     return false;
   }
-  size_t Requests() const { return server_ ? server_->RequestCount() : 0; }
+  // The holidays requests (not the time forms').
+  size_t Requests() const {
+    if (!server_) return 0;
+    const auto all = server_->Requests();
+    return std::count_if(all.begin(), all.end(), [](const auto& r) { return r.path == "/api/getHolidayDate.php"; });
+  }
 
   std::unique_ptr<testing_support::HttpsTestServer> server_;
+  std::unique_ptr<testing_support::SntpResponder> sntp_;
+  const int receiveTimeoutMs_ = Q_SDK::NTPTimeClient::receiveTimeoutMs;
+  const int pauseBetweenServersMs_ = Q_SDK::NTPTimeClient::pauseBetweenServersMs;
 };
 
 struct WindowCase {
@@ -87,6 +137,7 @@ struct WindowCase {
   bool minor;
   bool allowed;
   size_t requests;
+  bool clockFromPeers = false;
 };
 
 TEST_F(NonageTipTest, TheWindowFollowsTheGameClockTheHolidaysAndTheAge) {
@@ -100,6 +151,7 @@ TEST_F(NonageTipTest, TheWindowFollowsTheGameClockTheHolidaysAndTheAge) {
       {"a Friday with an empty answer", "Asia/Shanghai", 12, 18, 20, 30, "{}", true, true, 1},
       {"a Thursday not listed", "Asia/Shanghai", 12, 24, 20, 30, listed.c_str(), true, false, 1},
       {"an unreadable answer", "Asia/Shanghai", 12, 18, 20, 30, "<html>502</html>", true, false, 1},
+      {"a Friday evening as the peers' clocks tell it", "Asia/Shanghai", 12, 25, 20, 30, "{}", true, true, 1, true},
       {"20:30 in summer time is inside the window", "Europe/Berlin", 7, 3, 20, 30, "{}", true, true, 1},
       {"21:30 in summer time is outside it", "Europe/Berlin", 7, 3, 21, 30, "{}", true, false, 0},
   };
@@ -108,7 +160,8 @@ TEST_F(NonageTipTest, TheWindowFollowsTheGameClockTheHolidaysAndTheAge) {
     Pop_NonageTip::instance = nullptr;
     NonageChecker::instance = nullptr;
     Phone(c.zone, c.reply, c.minor ? kMinor : kTurns18Today);
-    ClockAt(2026, c.month, c.day, c.hour, c.minute);
+    if (c.clockFromPeers) PeersClockAt(2026, c.month, c.day, c.hour, c.minute);
+    else ClockAt(2026, c.month, c.day, c.hour, c.minute);
     EXPECT_EQ(Check(), c.allowed);
     EXPECT_EQ(Requests(), c.requests);
     EXPECT_EQ(OverlayShown(), !c.allowed) << "allowed play hides the overlay";

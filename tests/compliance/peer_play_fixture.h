@@ -25,14 +25,21 @@ class PeerPlayFixture : public ui_testing::GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     ResetCloud();
+    StartPeers(0);
+    hostProfile_.channel = "TapTap";
+  }
+  // The peers on a clock `offset` seconds off the machine's, serving the simulator's holidays.
+  void StartPeers(int64_t offset) {
+    peers_.reset();
     quorvan::services::PeerOptions options;
+    options.timeOffsetSeconds = offset;
+    options.holidaysFile = QUORVAN_HOLIDAYS_FILE;
     options.secrets = secrets_;
     peers_ = std::make_unique<quorvan::services::ServiceHost>(options);
     for (const auto& peer : quorvan::services::DefaultPeers()) peers_->Register(peer);
     peers_->Start();
     ASSERT_TRUE(peers_->WriteSettingsFile(dir_.path() / "secrets.json"));
     Quorvan::Core::SecretSettings::UseFile(dir_.path() / "secrets.json");
-    hostProfile_.channel = "TapTap";
   }
   void TearDown() override {
     GameFixture::TearDown();

@@ -2,7 +2,7 @@
 // file that points the game at them (development secrets, addresses, "caFile"), and serves
 // until it is interrupted.
 //
-//   quorvan-services --settings-out FILE [--secrets FILE] [--time-offset SECONDS]
+//   quorvan-services --settings-out FILE [--secrets FILE] [--time-offset SECONDS] [--holidays FILE]
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -15,13 +15,16 @@
 #ifndef QUORVAN_DEV_SECRETS_FILE
 #define QUORVAN_DEV_SECRETS_FILE ""
 #endif
+#ifndef QUORVAN_HOLIDAYS_FILE
+#define QUORVAN_HOLIDAYS_FILE ""
+#endif
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
 int Usage() {
-  std::fprintf(stderr, "usage: quorvan-services --settings-out FILE [--secrets FILE] [--time-offset SECONDS]\n");
+  std::fprintf(stderr, "usage: quorvan-services --settings-out FILE [--secrets FILE] [--time-offset SECONDS] [--holidays FILE]\n");
   return 2;
 }
 }  // namespace
@@ -30,11 +33,13 @@ int main(int argc, char** argv) {
   std::string out;
   std::string secretsFile = QUORVAN_DEV_SECRETS_FILE;
   quorvan::services::PeerOptions options;
+  options.holidaysFile = QUORVAN_HOLIDAYS_FILE;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
     if (arg == "--settings-out" && hasValue) out = argv[++i];
     else if (arg == "--secrets" && hasValue) secretsFile = argv[++i];
+    else if (arg == "--holidays" && hasValue) options.holidaysFile = argv[++i];
     else if (arg == "--time-offset" && hasValue) {
       try {
         options.timeOffsetSeconds = std::stoll(argv[++i]);

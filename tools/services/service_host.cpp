@@ -239,6 +239,7 @@ void RegisterRealNameServices(ServiceHost& host, const PeerOptions& options) {
   peer.appId = Text(options.secrets, "realNameAppId");
   peer.secretKey = Text(options.secrets, "realNameSecretKey");
   peer.bizId = Text(options.secrets, "realNameBizId");
+  peer.holidaysFile = options.holidaysFile;
   peer.log = [](const std::string& line) { std::fprintf(stderr, "quorvan-services: %s\n", line.c_str()); };
   RegisterRealNamePeer(host.AddListener("realname"), std::move(peer));
   // One listener serves the check, its query, the test platform's paths, the shared settings

@@ -46,6 +46,8 @@ struct PeerOptions {
   nlohmann::ordered_json secrets = nlohmann::ordered_json::object();
   // How long issued storage credentials last.
   int64_t credentialSeconds = 1800;
+  // The real-name peer's holidays reply; none serves empty lists.
+  std::filesystem::path holidaysFile;
 };
 
 class ServiceHost;
