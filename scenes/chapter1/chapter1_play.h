@@ -39,6 +39,11 @@ class Chapter1Play {
   bool TapInChapter(const std::string& path);
   bool TapBagItem(const std::string& item);
   bool EnterPanel(int number, const std::string& name);
+  // Opens the phone, the contact and its first thread, reads it taking `answer` at the
+  // choice, and closes the phone again.
+  bool ReadThread(const std::string& contact, int answer);
+  // Frames only, with nothing answered on the way.
+  void Frames(double seconds);
   bool WindowOpen(int window) const;
   std::string CurrentPanel() const;
   // Names what a tap on the chapter's object at `path` would reach.

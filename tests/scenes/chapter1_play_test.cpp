@@ -50,6 +50,10 @@ TEST_F(Chapter1PlayTest, TheRoadFromTheTitleToChapterTwosOpening) {
   for (const char* item : {"M1_LitLamp", "M1_SpareKey", "M1_OldBook"})
     EXPECT_NE(std::find(bagItems.begin(), bagItems.end(), item), bagItems.end()) << item;
   EXPECT_TRUE(GameDataManager::HasMailByName("1_mail")) << "the lock's mail";
+  EXPECT_TRUE(DataMgr::IsDo("WatchAllChat1_msg")) << "the corridor's thread read to its end";
+  EXPECT_EQ(DataMgr::GetInt("Branch_1_msg", 0), 2) << "the second answer";
+  EXPECT_EQ(GameDataManager::GetSumSense(), 2);
+  EXPECT_EQ(GameDataManager::GetSumSensibility(), 0);
   EXPECT_EQ(GameDataManager::GetSetttingData("CompletedChapter1", ""), "1");
   EXPECT_EQ(GameDataManager::GetSetttingData("UnlockChapter1", ""), "1");
   EXPECT_EQ(DataMgr::NowChapter(), 2);
