@@ -346,6 +346,10 @@ bool Chapter1Play::RunSteps(const std::string& stopAtPanel) {
          }, 30);
        }},
   };
+  return RunList(steps, stopAtPanel);
+}
+
+bool Chapter1Play::RunList(const std::vector<Step>& steps, const std::string& stopAtPanel) {
   int n = 0;
   for (const Step& step : steps) {
     ++n;
@@ -377,6 +381,29 @@ std::string Chapter1Play::Blocking() const {
 }
 
 bool Chapter1Play::Run() { return RunSteps(""); }
+
+bool Chapter1Play::RunChapter2Opening() {
+  const std::vector<Step> steps = {
+      {"chapter 2's opening pages", [&] {
+         Settle(3.2);
+         for (int i = 0; i < 30 && WindowOpen(static_cast<int>(WindowName::Window_Transitions)); ++i) {
+           TapPath("ClickArea");
+           Settle(0.2);
+         }
+         return !WindowOpen(static_cast<int>(WindowName::Window_Transitions));
+       }},
+      {"the film and the cut's first panel", [&] { return WaitFor([&] { return CurrentPanel() == "M2_1_Pier"; }, 30); }},
+      {"the cut across its panels", [&] {
+         // The dialogue lines are tapped on the way; the last leg ends on the lighthouse.
+         return WaitFor([] { return DataMgr::IsDo("M2_StartCut"); }, 60) && CurrentPanel() == "M2_2_Lighthouse";
+       }},
+      {"the cut's mail and thread", [&] {
+         Settle(1.5);
+         return GameDataManager::HasMailByName("2_mail") && ReadThread("zhou", 0);
+       }},
+  };
+  return RunList(steps, "");
+}
 
 bool Chapter1Play::RunUntilPanel(const std::string& panel) { return RunSteps(panel); }
 

@@ -61,6 +61,23 @@ TEST_F(Chapter1PlayTest, TheRoadFromTheTitleToChapterTwosOpening) {
     EXPECT_TRUE(GameDataManager::GetSetttingData(key, false)) << key;
 }
 
+// On from chapter 1's end in the same run: chapter 2's opening cut, its mail and its thread.
+TEST_F(Chapter1PlayTest, ChapterTwosOpeningCutItsMailAndItsThreadFollowChapterOne) {
+  StartGame();
+  Chapter1Play play = Script();
+  ASSERT_TRUE(play.Run()) << play.failedStep();
+  ASSERT_TRUE(play.RunChapter2Opening()) << play.failedStep();
+  Restart();
+  OpenChapterArchives(2);
+  EXPECT_EQ(DataMgr::NowChapter(), 2);
+  EXPECT_EQ(GameDataManager::MissionFileName(), "Mission2");
+  EXPECT_TRUE(DataMgr::IsDo("M2_StartCut")) << "the cut is not played again";
+  EXPECT_TRUE(GameDataManager::HasMailByName("2_mail"));
+  EXPECT_TRUE(DataMgr::IsDo("WatchAllChat2_002"));
+  EXPECT_EQ(DataMgr::GetInt("Branch_2_002", 0), 1) << "the first answer";
+  EXPECT_EQ(DataMgr::ExitSceneName(), "M2_2_Lighthouse") << "the cut's last panel";
+}
+
 TEST_F(Chapter1PlayTest, ARunStoppedHalfwayResumesAtThePanelEnteredLast) {
   StartGame();
   Chapter1Play play = Script();
