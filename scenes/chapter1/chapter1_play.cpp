@@ -152,6 +152,15 @@ void Chapter1Play::SayUnder(const std::string& path) {
   say_("  under " + path + ":" + hits);
 }
 
+bool Chapter1Play::OpeningPages() {
+  Settle(3.2);
+  for (int i = 0; i < 30 && WindowOpen(static_cast<int>(WindowName::Window_Transitions)); ++i) {
+    TapPath("ClickArea");
+    Settle(0.2);
+  }
+  return !WindowOpen(static_cast<int>(WindowName::Window_Transitions));
+}
+
 void Chapter1Play::Frames(double seconds) {
   for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) frame_();
 }
@@ -235,14 +244,7 @@ bool Chapter1Play::RunSteps(const std::string& stopAtPanel) {
          }
          return false;
        }},
-      {"the opening pages", [&] {
-         Settle(3.2);
-         for (int i = 0; i < 30 && WindowOpen(static_cast<int>(WindowName::Window_Transitions)); ++i) {
-           TapPath("ClickArea");
-           Settle(0.2);
-         }
-         return !WindowOpen(static_cast<int>(WindowName::Window_Transitions));
-       }},
+      {"the opening pages", [&] { return OpeningPages(); }},
       {"the film and the first panel", [&] { return WaitFor([&] { return CurrentPanel() == "M1_1_Study"; }, 30); }},
       {"the mail guide, the phone, and the drawer guide", [&] {
          return WaitFor([&] { return popOpen("M1_DrawerPop"); }, 20);
@@ -384,14 +386,7 @@ bool Chapter1Play::Run() { return RunSteps(""); }
 
 bool Chapter1Play::RunChapter2Opening() {
   const std::vector<Step> steps = {
-      {"chapter 2's opening pages", [&] {
-         Settle(3.2);
-         for (int i = 0; i < 30 && WindowOpen(static_cast<int>(WindowName::Window_Transitions)); ++i) {
-           TapPath("ClickArea");
-           Settle(0.2);
-         }
-         return !WindowOpen(static_cast<int>(WindowName::Window_Transitions));
-       }},
+      {"chapter 2's opening pages", [&] { return OpeningPages(); }},
       {"the film and the cut's first panel", [&] { return WaitFor([&] { return CurrentPanel() == "M2_1_Pier"; }, 30); }},
       {"the cut across its panels", [&] {
          // The dialogue lines are tapped on the way; the last leg ends on the lighthouse.

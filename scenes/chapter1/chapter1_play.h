@@ -47,6 +47,8 @@ class Chapter1Play {
   // Opens the phone, the contact and its first thread, reads it taking `answer` at the
   // choice, and closes the phone again.
   bool ReadThread(const std::string& contact, int answer);
+  // A chapter's opening pages tapped through until the window goes.
+  bool OpeningPages();
   // Frames only, with nothing answered on the way.
   void Frames(double seconds);
   bool WindowOpen(int window) const;
