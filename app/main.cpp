@@ -68,6 +68,8 @@ void Usage() {
       "  --play-chapter 1  play chapter 1 by script from the title to chapter 2's opening,\n"
       "                 printing each step and the saved state (in a temporary data folder\n"
       "                 unless --data-dir is given); status 1 when a step cannot be done\n"
+      "  --play-chapter 2  the same, then on through chapter 2's opening cut to its mail\n"
+      "                 and thread\n"
       "  --open-lock NAME  after the title, open the lock template NAME on its own (in a\n"
       "                 temporary data folder unless --data-dir is given)\n"
       "  --profile FILE the simulated phone's profile (see content/host/profile.json)\n"
@@ -129,11 +131,11 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
     } else if (a == "--play-chapter") {
       const std::string* v = value("--play-chapter");
       if (!v) return false;
-      if (*v != "1") {
-        std::fprintf(stderr, "quorvan: --play-chapter knows chapter 1 only\n");
+      if (*v != "1" && *v != "2") {
+        std::fprintf(stderr, "quorvan: --play-chapter knows chapters 1 and 2 only\n");
         return false;
       }
-      o.playChapter = 1;
+      o.playChapter = *v == "1" ? 1 : 2;
     } else if (a == "--open-lock") {
       const std::string* v = value("--open-lock");
       if (!v) return false;
@@ -298,9 +300,9 @@ int RunWindow(engine::World& world, engine::desktop::DesktopWindow& window, cons
 // --play-chapter 1: the scripted road, one frame at a time on the manual step, drawn in the
 // window when there is one.
 #ifdef QUORVAN_HAVE_DESKTOP
-int PlayChapter(engine::World& world, engine::desktop::DesktopWindow* window = nullptr) {
+int PlayChapter(engine::World& world, int chapter, engine::desktop::DesktopWindow* window = nullptr) {
 #else
-int PlayChapter(engine::World& world) {
+int PlayChapter(engine::World& world, int chapter) {
 #endif
   auto frame = [&] {
     engine::WorkerPool::Instance().WaitIdle();
@@ -318,13 +320,14 @@ int PlayChapter(engine::World& world) {
 #endif
   };
   Chapter1Play play(world, frame, [](const std::string& line) { std::printf("play-chapter: %s\n", line.c_str()); });
-  const bool done = play.Run();
+  const bool done = play.Run() && (chapter < 2 || play.RunChapter2Opening());
   std::printf("play-chapter: saved state\n%s\n", play.SavedState().c_str());
   if (!done) {
     std::fprintf(stderr, "quorvan: chapter 1 stopped at the step \"%s\"\n", play.failedStep().c_str());
     return 1;
   }
-  std::puts("play-chapter: chapter 1 played to chapter 2's opening");
+  if (chapter < 2) std::puts("play-chapter: chapter 1 played to chapter 2's opening");
+  else std::puts("play-chapter: chapter 1 played, then chapter 2's opening cut, its mail and its thread");
   return 0;
 }
 
@@ -400,9 +403,9 @@ int main(int argc, char** argv) {
   int status = 0;
   if (options.playChapter) {
 #ifdef QUORVAN_HAVE_DESKTOP
-    status = PlayChapter(world, window.get());
+    status = PlayChapter(world, options.playChapter, window.get());
 #else
-    status = PlayChapter(world);
+    status = PlayChapter(world, options.playChapter);
 #endif
   } else {
 #ifdef QUORVAN_HAVE_DESKTOP

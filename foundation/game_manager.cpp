@@ -16,6 +16,7 @@
 #include "gamedata/language_manager.h"
 #include "gamedata/task_manager.h"
 #include "menus/window_start.h"
+#include "phone/window_chat.h"
 #include "platform/ads/show_ad_manager.h"
 #include "platform/ads/top_on.h"
 #include "platform/cloud/cos_mgr.h"
@@ -156,6 +157,9 @@ void GameManager::ShowLogoEnd() {
 
 void GameManager::BackToStart() {
   DataMgr::IsReView = false;
+  // A dialogue left open would stay over the title and hold its taps.
+  if (WindowManager* wm = WindowManager::Instance())
+    if (auto* chat = dynamic_cast<Window_Chat*>(wm->FindWindow(WindowName::Window_Chat))) chat->BreakOff();
   MissionManager* missions = MissionManager::Instance();
   if (missions) missions->CloseMissionNow(false);
   if (WindowManager* wm = WindowManager::Instance()) wm->CloseMainWindow();

@@ -305,6 +305,14 @@ void Window_Chat::Close() {
   if (finished) finished();
 }
 
+void Window_Chat::BreakOff() {
+  if (m_Running) {
+    m_IsSave = false;
+    m_FinishedCallBack = nullptr;
+  }
+  Close();
+}
+
 void Window_Chat::OnDestroy() {
   if (!m_Running) return;
   m_Running = false;

@@ -29,6 +29,10 @@ class Window_Chat : public WindowBase {
   // Ends the dialogue: recorded when asked, everything reset, hidden, then the pending
   // callback. A window closed with no dialogue running is only hidden.
   void Close() override;
+  // Leaves a dialogue unfinished (the player went back to the title): hidden and reset like
+  // Close, but nothing is recorded and the pending callback is dropped, so the story that
+  // waited on it starts over next time.
+  void BreakOff();
   // The tap on the dialogue area: completes the typing, or after the lock-out shows the next
   // line or ends the dialogue.
   void Btn_ContentClick();

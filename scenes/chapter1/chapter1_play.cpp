@@ -7,9 +7,13 @@
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
 #include "menus/window_tips.h"
+#include "phone/phone_chat_sub.h"
+#include "phone/phone_chats.h"
+#include "phone/phone_chats_window.h"
 #include "phone/window_chat.h"
 #include "phone/window_phone.h"
 #include "scenes/chapter1/m1_guide.h"
+#include "scenes/chapter1/m1_operations.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
 #include "scenes/window_main.h"
@@ -148,6 +152,62 @@ void Chapter1Play::SayUnder(const std::string& path) {
   say_("  under " + path + ":" + hits);
 }
 
+bool Chapter1Play::OpeningPages() {
+  Settle(3.2);
+  for (int i = 0; i < 30 && WindowOpen(static_cast<int>(WindowName::Window_Transitions)); ++i) {
+    TapPath("ClickArea");
+    Settle(0.2);
+  }
+  return !WindowOpen(static_cast<int>(WindowName::Window_Transitions));
+}
+
+void Chapter1Play::Frames(double seconds) {
+  for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) frame_();
+}
+
+bool Chapter1Play::ReadThread(const std::string& contact, int answer) {
+  Window_Main* main = Window_Main::GetWindow();
+  Window_Phone* phone = Window_Phone::Instance();
+  PhoneChatsWindow* page = PhoneChatsWindow::Instance();
+  if (!main || !phone || !page) return false;
+  Settle(1);
+  // Only frames from here on: the road's handler would close the phone.
+  if (!TapObject(main->gameObject()->FindPath("PhoneBtn"))) return false;
+  Frames(1);
+  if (!phone->IsOpen || !TapObject(phone->gameObject()->FindPath("Screen/Tabs/Tab1"))) return false;
+  Frames(0.5);
+  PhoneChats* row = nullptr;
+  for (const auto& [id, chats] : page->m_BigChats)
+    if (id == contact) row = chats.Get();
+  if (!row || !TapObject(row->gameObject()->FindPath("Head"))) return false;
+  Frames(0.5);
+  if (row->m_Subs.empty() || !row->m_Subs[0] || !TapObject(row->m_Subs[0]->gameObject())) return false;
+  Frames(1);
+  auto shown = [&](const std::string& part) {
+    engine::GameObject* go = phone->gameObject()->FindPath("Screen/Chats/Panel/" + part);
+    return go && go->activeInHierarchy() ? go : nullptr;
+  };
+  const std::string thread = page->CurrentParagraph;
+  say_("  the thread " + thread + " of " + contact);
+  bool answered = false;
+  for (int i = 0; i < 40 && !DataMgr::IsDo("WatchAllChat" + thread); ++i) {
+    Frames(page->m_IntervalTime + 0.5);
+    if (engine::GameObject* branch = shown("Branch" + std::to_string(answer)); branch && !answered) {
+      say_("  answer " + std::to_string(answer));
+      answered = TapObject(branch);
+    } else if (engine::GameObject* next = shown("Next")) {
+      TapObject(next);
+    }
+  }
+  Frames(1);
+  if (engine::GameObject* back = shown("Back")) TapObject(back), Frames(0.5);
+  TapObject(phone->gameObject()->FindPath("Screen/Close"));
+  Frames(1);
+  say_("  Sense " + std::to_string(GameDataManager::GetSumSense()) + ", Sensibility " +
+       std::to_string(GameDataManager::GetSumSensibility()));
+  return answered && DataMgr::IsDo("WatchAllChat" + thread) && !phone->IsOpen;
+}
+
 bool Chapter1Play::EnterPanel(int number, const std::string& name) {
   const std::string from = CurrentPanel();
   if (from.empty() || !TapInChapter(from + "/Btn_Next")) return false;
@@ -184,14 +244,7 @@ bool Chapter1Play::RunSteps(const std::string& stopAtPanel) {
          }
          return false;
        }},
-      {"the opening pages", [&] {
-         Settle(3.2);
-         for (int i = 0; i < 30 && WindowOpen(static_cast<int>(WindowName::Window_Transitions)); ++i) {
-           TapPath("ClickArea");
-           Settle(0.2);
-         }
-         return !WindowOpen(static_cast<int>(WindowName::Window_Transitions));
-       }},
+      {"the opening pages", [&] { return OpeningPages(); }},
       {"the film and the first panel", [&] { return WaitFor([&] { return CurrentPanel() == "M1_1_Study"; }, 30); }},
       {"the mail guide, the phone, and the drawer guide", [&] {
          return WaitFor([&] { return popOpen("M1_DrawerPop"); }, 20);
@@ -244,6 +297,7 @@ bool Chapter1Play::RunSteps(const std::string& stopAtPanel) {
          return !mask || !mask->activeInHierarchy();
        }},
       panel(4, "M1_4_Corridor"),
+      {"the corridor's thread read on the phone, the second answer taken", [&] { return ReadThread("li", 1); }},
       panel(5, "M1_5_Gazebo"),
       panel(6, "M1_6_Toilet"),
       panel(14, "M1_14_ToiletGate"),
@@ -267,6 +321,14 @@ bool Chapter1Play::RunSteps(const std::string& stopAtPanel) {
       {"the ending", [&] {
          Settle(2);
          if (!TapInChapter("M1_7_Compartment/M1_End")) return false;
+         // The answer on the phone raised Sense over Sensibility: the first ending.
+         MissionBase* now = Now();
+         engine::GameObject* end = now ? now->gameObject()->FindPath("M1_7_Compartment/M1_End") : nullptr;
+         M1EndOp* op = end ? end->GetComponent<M1EndOp>() : nullptr;
+         if (!op || op->m_EndChat != op->m_End1) {
+           say_("  the ending is not m_End1: " + (op ? op->m_EndChat : std::string("no end operation")));
+           return false;
+         }
          if (!WaitFor([] { return DataMgr::IsDo("1_Result") || Window_Chat::isOpen; }, 3)) {
            SayUnder("M1_7_Compartment/M1_End");
            return false;
@@ -286,6 +348,10 @@ bool Chapter1Play::RunSteps(const std::string& stopAtPanel) {
          }, 30);
        }},
   };
+  return RunList(steps, stopAtPanel);
+}
+
+bool Chapter1Play::RunList(const std::vector<Step>& steps, const std::string& stopAtPanel) {
   int n = 0;
   for (const Step& step : steps) {
     ++n;
@@ -318,6 +384,22 @@ std::string Chapter1Play::Blocking() const {
 
 bool Chapter1Play::Run() { return RunSteps(""); }
 
+bool Chapter1Play::RunChapter2Opening() {
+  const std::vector<Step> steps = {
+      {"chapter 2's opening pages", [&] { return OpeningPages(); }},
+      {"the film and the cut's first panel", [&] { return WaitFor([&] { return CurrentPanel() == "M2_1_Pier"; }, 30); }},
+      {"the cut across its panels", [&] {
+         // The dialogue lines are tapped on the way; the last leg ends on the lighthouse.
+         return WaitFor([] { return DataMgr::IsDo("M2_StartCut"); }, 60) && CurrentPanel() == "M2_2_Lighthouse";
+       }},
+      {"the cut's mail and thread", [&] {
+         Settle(1.5);
+         return GameDataManager::HasMailByName("2_mail") && ReadThread("zhou", 0);
+       }},
+  };
+  return RunList(steps, "");
+}
+
 bool Chapter1Play::RunUntilPanel(const std::string& panel) { return RunSteps(panel); }
 
 std::string Chapter1Play::SavedState() const {
@@ -328,6 +410,8 @@ std::string Chapter1Play::SavedState() const {
   for (const char* key : kRoadKeys) out << ' ' << key << '=' << GameDataManager::GetData(key, "");
   out << "\nbag:";
   for (const auto& item : GameDataManager::GetArcBagItems()) out << ' ' << item;
+  out << "\nmeters: Sense=" << GameDataManager::GetSumSense()
+      << " Sensibility=" << GameDataManager::GetSumSensibility();
   out << "\ntutorial:";
   for (const char* key : kTutorialKeys) out << ' ' << key << '=' << GameDataManager::GetSetttingData(key, "");
   out << "\nsettings: CompletedChapter1=" << GameDataManager::GetSetttingData("CompletedChapter1", "")

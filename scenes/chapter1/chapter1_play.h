@@ -5,6 +5,7 @@
 // steps the world one frame at a time, so it plays headless or in the window.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 
@@ -15,6 +16,9 @@ class Chapter1Play {
 
   // The whole road; false, naming the step, when a step cannot be done.
   bool Run();
+  // On from where Run leaves the game: chapter 2's opening, its cut across the panels, and
+  // the mail and thread the cut ends with, read taking the first answer.
+  bool RunChapter2Opening();
   // The road up to entering the panel `panel` (a resume test stops there).
   bool RunUntilPanel(const std::string& panel);
   // The name of the step that failed, empty while none has.
@@ -29,6 +33,7 @@ class Chapter1Play {
     std::function<bool()> act;
   };
   bool RunSteps(const std::string& stopAtPanel);
+  bool RunList(const std::vector<Step>& steps, const std::string& stopAtPanel);
   // Frames until `done` holds, answering dialogues, tutorial holes and what the holes open.
   bool WaitFor(const std::function<bool()>& done, double seconds);
   void Settle(double seconds);
@@ -39,6 +44,13 @@ class Chapter1Play {
   bool TapInChapter(const std::string& path);
   bool TapBagItem(const std::string& item);
   bool EnterPanel(int number, const std::string& name);
+  // Opens the phone, the contact and its first thread, reads it taking `answer` at the
+  // choice, and closes the phone again.
+  bool ReadThread(const std::string& contact, int answer);
+  // A chapter's opening pages tapped through until the window goes.
+  bool OpeningPages();
+  // Frames only, with nothing answered on the way.
+  void Frames(double seconds);
   bool WindowOpen(int window) const;
   std::string CurrentPanel() const;
   // Names what a tap on the chapter's object at `path` would reach.

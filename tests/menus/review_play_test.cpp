@@ -1,6 +1,6 @@
-// A scripted headless play by pointer: chapter 1 is played into and completed, the review
-// plays chapter 1's unlock once, replay starts chapter 1 in review mode, and there a hint is
-// bought with gold.
+// A scripted headless play by pointer: chapter 1 is played into and completed, chapter 2's
+// opening cut is left for the title, the review plays chapter 1's unlock once, replay starts
+// chapter 1 in review mode, and there a hint is bought with gold.
 #include "menus_fixture.h"
 
 #include <functional>
@@ -11,6 +11,7 @@
 #include "gamedata/tip_manager.h"
 #include "menus/window_review.h"
 #include "menus/window_tips.h"
+#include "phone/window_chat.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
 #include "ui/panel_base.h"
@@ -45,10 +46,14 @@ TEST_F(ReviewPlayTest, ChapterOneCompletedReviewedReplayedAndAHintBought) {
   ASSERT_TRUE(RunUntil([&] { return DataMgr::NowChapter() == 2; }, 10)) << "no chapter 2";
   PlayIntoTheChapter();
   EXPECT_EQ(GameDataManager::MissionFileName(), "Mission2");
+  ASSERT_TRUE(Window_Chat::isOpen) << "chapter 2's opening cut plays its first paragraph";
 
+  // Back to the title in the middle of the cut: the dialogue goes with the chapter.
   GameManager::Instance()->BackToStart();
+  EXPECT_FALSE(Window_Chat::isOpen);
   Advance(1.0);
   ASSERT_TRUE(Shown(WindowName::Window_Start));
+  EXPECT_FALSE(Shown(WindowName::Window_Chat));
   ASSERT_TRUE(Tap("Btn_Review"));
   Advance(0.2);
   auto* review = dynamic_cast<Window_Review*>(WindowManager::Instance()->FindWindow(WindowName::Window_Review));

@@ -1,5 +1,5 @@
 // The dialogue window: speakers and their slots, the tap rules, the one pending end callback,
-// the watched record, the lock-out of a restarted dialogue and the skip caption.
+// the watched record, breaking off, the lock-out of a restarted dialogue and the skip caption.
 #include "chat_fixture.h"
 #include "foundation/log.h"
 #include "phone/phone_setting.h"
@@ -165,6 +165,23 @@ TEST_F(WindowChatTest, AMissingIdRunsItsCallbackAtOnceAndLeavesThePendingOne) {
   EXPECT_EQ(pending, 1);
   EXPECT_EQ(missing, 1);
   EXPECT_FALSE(Watched("NoSuchParagraph"));
+}
+
+TEST_F(WindowChatTest, BreakingOffHidesTheDialogueWithoutRecordOrCallback) {
+  int finished = 0;
+  ASSERT_TRUE(Window_Chat::StartChat("T_two", [&] { ++finished; }, true));
+  Step();
+  chat()->BreakOff();
+  EXPECT_FALSE(Window_Chat::isOpen);
+  EXPECT_FALSE(chat()->gameObject()->activeSelf());
+  EXPECT_EQ(Content(), "");
+  EXPECT_EQ(finished, 0);
+  EXPECT_FALSE(Watched("T_two")) << "left unfinished, it plays again next time";
+  ASSERT_TRUE(Window_Chat::StartChat("T_one", [&] { ++finished; }, true));
+  Step();
+  TapThrough();
+  EXPECT_EQ(finished, 1) << "the next dialogue has its own callback";
+  EXPECT_TRUE(Watched("T_one"));
 }
 
 TEST_F(WindowChatTest, TwoStartsInARowRunOnlyTheSecondCallbackOnceAndRecordOnlyTheSecond) {

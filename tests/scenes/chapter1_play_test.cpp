@@ -50,11 +50,32 @@ TEST_F(Chapter1PlayTest, TheRoadFromTheTitleToChapterTwosOpening) {
   for (const char* item : {"M1_LitLamp", "M1_SpareKey", "M1_OldBook"})
     EXPECT_NE(std::find(bagItems.begin(), bagItems.end(), item), bagItems.end()) << item;
   EXPECT_TRUE(GameDataManager::HasMailByName("1_mail")) << "the lock's mail";
+  EXPECT_TRUE(DataMgr::IsDo("WatchAllChat1_msg")) << "the corridor's thread read to its end";
+  EXPECT_EQ(DataMgr::GetInt("Branch_1_msg", 0), 2) << "the second answer";
+  EXPECT_EQ(GameDataManager::GetSumSense(), 2);
+  EXPECT_EQ(GameDataManager::GetSumSensibility(), 0);
   EXPECT_EQ(GameDataManager::GetSetttingData("CompletedChapter1", ""), "1");
   EXPECT_EQ(GameDataManager::GetSetttingData("UnlockChapter1", ""), "1");
   EXPECT_EQ(DataMgr::NowChapter(), 2);
   for (const char* key : {"M1_PhoneMailGuide", "M1_Guide1", "M1_ClueGuide"})
     EXPECT_TRUE(GameDataManager::GetSetttingData(key, false)) << key;
+}
+
+// On from chapter 1's end in the same run: chapter 2's opening cut, its mail and its thread.
+TEST_F(Chapter1PlayTest, ChapterTwosOpeningCutItsMailAndItsThreadFollowChapterOne) {
+  StartGame();
+  Chapter1Play play = Script();
+  ASSERT_TRUE(play.Run()) << play.failedStep();
+  ASSERT_TRUE(play.RunChapter2Opening()) << play.failedStep();
+  Restart();
+  OpenChapterArchives(2);
+  EXPECT_EQ(DataMgr::NowChapter(), 2);
+  EXPECT_EQ(GameDataManager::MissionFileName(), "Mission2");
+  EXPECT_TRUE(DataMgr::IsDo("M2_StartCut")) << "the cut is not played again";
+  EXPECT_TRUE(GameDataManager::HasMailByName("2_mail"));
+  EXPECT_TRUE(DataMgr::IsDo("WatchAllChat2_002"));
+  EXPECT_EQ(DataMgr::GetInt("Branch_2_002", 0), 1) << "the first answer";
+  EXPECT_EQ(DataMgr::ExitSceneName(), "M2_2_Lighthouse") << "the cut's last panel";
 }
 
 TEST_F(Chapter1PlayTest, ARunStoppedHalfwayResumesAtThePanelEnteredLast) {

@@ -1,4 +1,4 @@
-// The whole chapter-2 root ("Mission2Chapter") on the built content: it reads without a fault,
+// The whole chapter-2 root ("Mission2") on the built content: it reads without a fault,
 // holds each chapter-2 class once, and every paragraph, text and item it names is in its table.
 #include <set>
 
@@ -21,7 +21,7 @@ class Chapter2ContentTest : public ui_testing::GameFixture {
     StartGame();
     DataMgr::SetNowChapter(2);
     LoadBundle("chapter2_prefabs");
-    tmpl = AssetBundleManager::Instance()->LoadAsset<engine::Template>("chapter2_prefabs", "Mission2Chapter");
+    tmpl = AssetBundleManager::Instance()->LoadAsset<engine::Template>("chapter2_prefabs", "Mission2");
     ASSERT_NE(tmpl, nullptr);
     copy = tmpl->Instantiate();
     ASSERT_NE(copy, nullptr);

@@ -111,7 +111,7 @@ class GameFixture : public ::testing::Test {
     ASSERT_TRUE(done) << "bundle " << name << " did not load";
   }
   // Opens the archives of chapter 1, so saved keys are kept.
-  void OpenChapterArchives() { GameDataManager::GetMissionDatas(1); }
+  void OpenChapterArchives(int chapter = 1) { GameDataManager::GetMissionDatas(chapter); }
 
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
