@@ -38,13 +38,7 @@ class SceneFixture : public ui_testing::GameFixture {
     LoadBundle("chapter1_prefabs");
     LoadBundle("chapter1_textures");
     OpenChapterArchives();
-    chapter = Element("Mission1", root().m_MissionPanel.Get(), {640, 1136});
-    auto* mission = chapter->AddComponent<MissionBase>();
-    engine::GameObject* panelGo = Element("MainPanel", chapter->transform());
-    panel = panelGo->AddComponent<PanelBase>();
-    panel->m_Touch = panelGo->AddComponent<engine::Canvas>();
-    mission->m_CurrentPanel = panel;
-    MissionManager::Instance()->m_MissionNow = mission;
+    chapter = MakeChapterRoot(panel);
     bag = Window_Main::OpenWindow();
     ASSERT_NE(bag, nullptr);
   }

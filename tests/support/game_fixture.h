@@ -27,6 +27,7 @@
 #include "platform/ads/top_on.h"
 #include "platform/qsdk.h"
 #include "platform/time/get_server_time.h"
+#include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
 #include "support/game_state.h"
 #include "support/temp_world.h"
@@ -130,6 +131,19 @@ class GameFixture : public ::testing::Test {
     auto* go = engine::GameObject::Create(name, parent ? parent->gameObject() : nullptr);
     engine::RectTransform::Of(go)->SetSizeDelta(size);
     return go;
+  }
+
+  // A chapter-1 root of the test's own under the interface root, with one panel that is the
+  // current one; the root is the open chapter. Returns the root, the panel in `panel`.
+  engine::GameObject* MakeChapterRoot(PanelBase*& panel) {
+    engine::GameObject* chapter = Element("Mission1", root().m_MissionPanel.Get(), {640, 1136});
+    auto* mission = chapter->AddComponent<MissionBase>();
+    engine::GameObject* panelGo = Element("MainPanel", chapter->transform());
+    panel = panelGo->AddComponent<PanelBase>();
+    panel->m_Touch = panelGo->AddComponent<engine::Canvas>();
+    mission->m_CurrentPanel = panel;
+    MissionManager::Instance()->m_MissionNow = mission;
+    return chapter;
   }
 
   testing_support::TempDir dir_;

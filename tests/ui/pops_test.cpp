@@ -51,13 +51,7 @@ class PopsTest : public GameFixture {
     StartGame();
     LoadBundle("chapter1_prefabs");
     OpenChapterArchives();
-    chapter = Element("Mission1", root().m_MissionPanel.Get(), {640, 1136});
-    auto* mission = chapter->AddComponent<MissionBase>();
-    engine::GameObject* panelGo = Element("MainPanel", chapter->transform());
-    panel = panelGo->AddComponent<PanelBase>();
-    panel->m_Touch = panelGo->AddComponent<engine::Canvas>();
-    mission->m_CurrentPanel = panel;
-    MissionManager::Instance()->m_MissionNow = mission;
+    chapter = MakeChapterRoot(panel);
     popHolder = Element("Pop", chapter->transform());
   }
   PopBase* MakePop(const std::string& name, engine::Vector2 size = {400, 300}) {
