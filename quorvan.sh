@@ -3,7 +3,8 @@
 #   ./quorvan.sh play [game options]   install what is missing, build, run the game beside its
 #                                      loopback peers (quorvan-services); --offline runs it alone
 #   ./quorvan.sh test                  install what is missing, build, run every test
-#   ./quorvan.sh build                 install what is missing and build
+#   ./quorvan.sh build [targets]       install what is missing and build (everything, or the
+#                                      targets named)
 #   ./quorvan.sh bench                 build and run the benchmarks
 # QUORVAN_BUILD_DIR picks the build folder (default: build); QUORVAN_SANITIZE=ON builds
 # with AddressSanitizer and UndefinedBehaviorSanitizer, QUORVAN_SANITIZE=thread with
@@ -15,16 +16,29 @@ build_dir=${QUORVAN_BUILD_DIR:-build}
 sanitize=${QUORVAN_SANITIZE:-OFF}
 jobs=$(nproc 2>/dev/null || echo 4)
 
-configure_and_build() {
-  ./scripts/install-deps.sh
+# The compiler, the generator and the options of a build folder; CI's extra builds use them too.
+configure() {
+  local dir=$1 san=$2
   local extra=()
-  if [[ "$sanitize" != "OFF" ]]; then extra+=(-DQUORVAN_BENCH=OFF); fi
+  # clang where installed: with the precompiled headers it builds in half the time.
+  if command -v clang++ >/dev/null 2>&1; then
+    extra+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+    # The sanitized build also holds the fuzzers (instrumented for them), so one build serves both.
+    if [[ "$san" == "ON" || "$san" == "address" ]]; then extra+=(-DQUORVAN_FUZZ=ON); fi
+  fi
+  if [[ ! -f "$dir/CMakeCache.txt" ]] && command -v ninja >/dev/null 2>&1; then extra+=(-G Ninja); fi
+  if [[ "$san" != "OFF" ]]; then extra+=(-DQUORVAN_BENCH=OFF); fi
   # Rebuilds of unchanged sources come from the compiler cache where one is installed.
   if command -v ccache >/dev/null 2>&1; then
     extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   fi
-  cmake -S . -B "$build_dir" -DQUORVAN_SANITIZE="$sanitize" "${extra[@]}" >/dev/null
-  cmake --build "$build_dir" -j "$jobs"
+  cmake -S . -B "$dir" -DQUORVAN_SANITIZE="$san" "${extra[@]}" >/dev/null
+}
+
+configure_and_build() {
+  ./scripts/install-deps.sh
+  configure "$build_dir" "$sanitize"
+  cmake --build "$build_dir" -j "$jobs" "$@"
 }
 
 cmd=${1:-play}
@@ -48,7 +62,9 @@ case "$cmd" in
     ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" "$@"
     ;;
   build)
-    configure_and_build
+    targets=()
+    for t in "$@"; do targets+=(--target "$t"); done
+    configure_and_build "${targets[@]}"
     ;;
   bench)
     configure_and_build

@@ -14,6 +14,7 @@ class PhoneChatSub;
 
 class PhoneChats : public GameBase {
  public:
+  using GameBase::Init;
   // Shows the row of the threads' contact; isrefre adds a button for every thread, else only
   // the button of thread LastIndex.
   void Init(const std::vector<std::string>& threads, int LastIndex, bool isrefre);

@@ -21,6 +21,7 @@ struct Config_ChatDataInfo;
 
 class PhoneChatsWindow : public GameBase {
  public:
+  using GameBase::Init;
   static PhoneChatsWindow* Instance() { return s_instance.Get(); }
   // Becomes the instance and rebuilds the contacts and threads from the chapter's archive.
   void Init(Window_Phone* phone);

@@ -1,22 +1,15 @@
 #!/usr/bin/env bash
-# Builds the fuzzers with clang in their own folder (build-fuzz) and runs each over its seeds
-# for QUORVAN_FUZZ_SECONDS (default 20), several at once. A crash, leak or sanitizer report
-# fails the run and prints the input in Base64. New inputs stay in build-fuzz/corpus; the
-# committed seeds under tests/fuzz/corpus are only read.
+# Builds the fuzzers in the sanitized build (build-sanitize, with clang; QUORVAN_BUILD_DIR picks
+# another) and runs each over its seeds for QUORVAN_FUZZ_SECONDS (default 20), several at once.
+# A crash, leak or sanitizer report fails the run and prints the input in Base64. New inputs
+# stay in <build>/corpus; the committed seeds under tests/fuzz/corpus are only read.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./scripts/install-deps.sh
 seconds=${QUORVAN_FUZZ_SECONDS:-20}
 jobs=$(nproc 2>/dev/null || echo 4)
-build=build-fuzz
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
-cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUORVAN_FUZZ=ON \
-  -DQUORVAN_BENCH=OFF "${launcher[@]}" >/dev/null
-cmake --build "$build" -j "$jobs" --target quorvan_fuzzers
+build=${QUORVAN_BUILD_DIR:-build-sanitize}
+QUORVAN_BUILD_DIR="$build" QUORVAN_SANITIZE=ON ./quorvan.sh build quorvan_fuzzers
 
 # The readers of JSON get the JSON dictionary.
 json_readers=" save_file config_table settings_store identity_file time_reply realname_reply remote_settings ad_config storage_key_reply "

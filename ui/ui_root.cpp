@@ -379,11 +379,10 @@ void UIRoot::HiddenMapImg(std::function<void()> act) {
   engine::GameObject* go = a->gameObject();
   engine::DORotate(go->transform(), {0, 0, -90}, 0.33f);
   engine::Ref<engine::GameObject> image(go);
-  engine::Ref<UIRoot> self(this);
   After(0.33f, [image] {
     if (image) image->SetActive(false);
   });
-  After(0.34f, [self, act] {
+  After(0.34f, [act] {
     if (act) act();
   });
 }

@@ -50,7 +50,7 @@ struct EnumTable {
 #define QUORVAN_ENUM_NAMES(E, ...)                                                    \
   template <>                                                                         \
   struct engine::EnumTable<E> {                                                       \
-    static constexpr bool defined = true;                                             \
+    [[maybe_unused]] static constexpr bool defined = true;                            \
     static const std::vector<std::pair<E, std::string_view>>& Entries() {             \
       static const std::vector<std::pair<E, std::string_view>> entries{__VA_ARGS__}; \
       return entries;                                                                 \
