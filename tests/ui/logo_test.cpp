@@ -14,7 +14,9 @@ namespace fs = std::filesystem;
 class LogoTest : public ::testing::Test {
  protected:
   LogoTest() {
-    const fs::path source = fs::path(__FILE__).parent_path() / ".." / ".." / "content" / "resources" / "LogoTransition";
+    // The build's copy of the resources: a source path taken from the file name is relative under
+    // some generators, and the tests do not run in the build folder.
+    const fs::path source = fs::path(QUORVAN_TEST_RESOURCES_DIR) / "LogoTransition";
     fs::create_directories(fx.dataDir() / "resources" / "LogoTransition");
     fs::copy(source, fx.dataDir() / "resources" / "LogoTransition", fs::copy_options::recursive);
     LogoTransition::m_LogoTransition = nullptr;
@@ -153,8 +155,8 @@ TEST_F(LogoTest, TheEndStillArrivesWhenTheScreenCannotBeMadeOrDiesEarly) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "LogoTransition/Prefabs/LogoTransition"));
   }
   fs::create_directories(fx.dataDir() / "resources" / "LogoTransition");
-  fs::copy(fs::path(__FILE__).parent_path() / ".." / ".." / "content" / "resources" / "LogoTransition",
-           fx.dataDir() / "resources" / "LogoTransition", fs::copy_options::recursive);
+  fs::copy(fs::path(QUORVAN_TEST_RESOURCES_DIR) / "LogoTransition", fx.dataDir() / "resources" / "LogoTransition",
+           fs::copy_options::recursive);
   ends = 0;
   Show();
   fx.world().Step();
