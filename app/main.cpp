@@ -68,8 +68,9 @@ void Usage() {
       "  --play-chapter 1  play chapter 1 by script from the title to chapter 2's opening,\n"
       "                 printing each step and the saved state (in a temporary data folder\n"
       "                 unless --data-dir is given); status 1 when a step cannot be done\n"
-      "  --play-chapter 2  the same, then on through chapter 2's opening cut to its mail\n"
-      "                 and thread\n"
+      "  --play-chapter 2  the same, then on through all of chapter 2: its opening cut, its\n"
+      "                 road, the ending its meters choose, No at the replay dialog and the\n"
+      "                 notice page\n"
       "  --open-lock NAME  after the title, open the lock template NAME on its own (in a\n"
       "                 temporary data folder unless --data-dir is given)\n"
       "  --profile FILE the simulated phone's profile (see content/host/profile.json)\n"
@@ -297,8 +298,8 @@ int RunWindow(engine::World& world, engine::desktop::DesktopWindow& window, cons
 #endif
 
 
-// --play-chapter 1: the scripted road, one frame at a time on the manual step, drawn in the
-// window when there is one.
+// --play-chapter 1 or 2: the scripted road, one frame at a time on the manual step, drawn in
+// the window when there is one.
 #ifdef QUORVAN_HAVE_DESKTOP
 int PlayChapter(engine::World& world, int chapter, engine::desktop::DesktopWindow* window = nullptr) {
 #else
@@ -320,14 +321,17 @@ int PlayChapter(engine::World& world, int chapter) {
 #endif
   };
   Chapter1Play play(world, frame, [](const std::string& line) { std::printf("play-chapter: %s\n", line.c_str()); });
-  const bool done = play.Run() && (chapter < 2 || play.RunChapter2Opening());
-  std::printf("play-chapter: saved state\n%s\n", play.SavedState().c_str());
+  const bool first = play.Run();
+  const bool done = first && (chapter < 2 || (play.RunChapter2Opening() && play.RunChapter2()));
+  std::printf("play-chapter: saved state of chapter 1\n%s\n", play.SavedState(1).c_str());
+  if (chapter >= 2 && first) std::printf("play-chapter: saved state of chapter 2\n%s\n", play.SavedState(2).c_str());
   if (!done) {
-    std::fprintf(stderr, "quorvan: chapter 1 stopped at the step \"%s\"\n", play.failedStep().c_str());
+    std::fprintf(stderr, "quorvan: chapter %d stopped at the step \"%s\"\n", first ? 2 : 1,
+                 play.failedStep().c_str());
     return 1;
   }
   if (chapter < 2) std::puts("play-chapter: chapter 1 played to chapter 2's opening");
-  else std::puts("play-chapter: chapter 1 played, then chapter 2's opening cut, its mail and its thread");
+  else std::puts("play-chapter: chapters 1 and 2 played, from the title to the notice page after chapter 2");
   return 0;
 }
 

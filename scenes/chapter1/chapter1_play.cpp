@@ -1,6 +1,7 @@
 #include "scenes/chapter1/chapter1_play.h"
 
 #include <sstream>
+#include <vector>
 
 #include "engine/ui/event_system.h"
 #include "engine/ui/test_driver.h"
@@ -14,6 +15,7 @@
 #include "phone/window_phone.h"
 #include "scenes/chapter1/m1_guide.h"
 #include "scenes/chapter1/m1_operations.h"
+#include "scenes/chapter2/m2_opening.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
 #include "scenes/window_main.h"
@@ -27,9 +29,13 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 // The chapter's keys a finished road leaves, and the tutorial's.
-const char* const kRoadKeys[] = {"1_EnterStudy", "1_FindKey", "1_OpenDrawer", "1_CellarDoor", "1_LampLit",
-                                 "1_OpenCellar", "1_Result", "M1_TakeNote", "1_TakeLamp", "M1_StartAnim",
-                                 "M1_EndAnim", "First_M1"};
+const std::vector<const char*> kRoadKeys = {"1_EnterStudy", "1_FindKey", "1_OpenDrawer", "1_CellarDoor",
+                                           "1_LampLit", "1_OpenCellar", "1_Result", "M1_TakeNote",
+                                           "1_TakeLamp", "M1_StartAnim", "M1_EndAnim", "First_M1"};
+const std::vector<const char*> kRoad2Keys = {
+    "2_ArriveHarbor", "2_LanternLit", "2_ClimbTower", "M2_Fuel", "M2_ParkLight", "M2_Bell", "M2_Window",
+    "M2_TaskOp", "M2_Generator", "M2_Breaker", "M2_Circle", "M2_LightOn", "2_Result", "M2_StartAnim", "M2_EndAnim",
+    "First_M2"};
 const char* const kTutorialKeys[] = {"M1_PhoneMailGuide", "M1_Guide1", "M1_Guide2", "M1_Guide3", "M1_Guide4",
                                      "M1_Guide5", "M1_Guide6", "M1_ClueGuide", "M1_PhoneChatGuide",
                                      "M1_PhoneChatGuide2"};
@@ -165,7 +171,7 @@ void Chapter1Play::Frames(double seconds) {
   for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) frame_();
 }
 
-bool Chapter1Play::ReadThread(const std::string& contact, int answer) {
+bool Chapter1Play::ReadThread(const std::string& contact, const std::string& wanted, int answer) {
   Window_Main* main = Window_Main::GetWindow();
   Window_Phone* phone = Window_Phone::Instance();
   PhoneChatsWindow* page = PhoneChatsWindow::Instance();
@@ -181,7 +187,10 @@ bool Chapter1Play::ReadThread(const std::string& contact, int answer) {
     if (id == contact) row = chats.Get();
   if (!row || !TapObject(row->gameObject()->FindPath("Head"))) return false;
   Frames(0.5);
-  if (row->m_Subs.empty() || !row->m_Subs[0] || !TapObject(row->m_Subs[0]->gameObject())) return false;
+  PhoneChatSub* sub = nullptr;
+  for (const auto& s : row->m_Subs)
+    if (s && s->m_ChatID == wanted) sub = s.Get();
+  if (!sub || !TapObject(sub->gameObject())) return false;
   Frames(1);
   auto shown = [&](const std::string& part) {
     engine::GameObject* go = phone->gameObject()->FindPath("Screen/Chats/Panel/" + part);
@@ -230,7 +239,7 @@ bool Chapter1Play::RunSteps(const std::string& stopAtPanel) {
     PopMgr* pops = PopMgr::Instance();
     return !pops || pops->ISInMainBg();
   };
-  auto panel = [this, stopAtPanel](int n, const char* name) {
+  auto panel = [this](int n, const char* name) {
     return Step{name, [this, n, name] { return EnterPanel(n, name) && (Settle(2.5), true); }};
   };
   const std::vector<Step> steps = {
@@ -297,7 +306,7 @@ bool Chapter1Play::RunSteps(const std::string& stopAtPanel) {
          return !mask || !mask->activeInHierarchy();
        }},
       panel(4, "M1_4_Corridor"),
-      {"the corridor's thread read on the phone, the second answer taken", [&] { return ReadThread("li", 1); }},
+      {"the corridor's thread read on the phone, the second answer taken", [&] { return ReadThread("li", "1_msg", 1); }},
       panel(5, "M1_5_Gazebo"),
       panel(6, "M1_6_Toilet"),
       panel(14, "M1_14_ToiletGate"),
@@ -379,22 +388,224 @@ std::string Chapter1Play::Blocking() const {
     out += ", guide " + guide->CurrentGuide.OperationName + " running";
   UIRoot* root = UIRoot::Instance();
   if (root && root->m_UITouchGo && root->m_UITouchGo->activeSelf()) out += ", interface touch blocked";
+  if (root && root->m_GameTouchGo && root->m_GameTouchGo->activeSelf()) out += ", scene touch blocked";
+  MissionBase* now = Now();
+  PanelBase* panel = now ? now->m_CurrentPanel.Get() : nullptr;
+  if (panel && panel->m_Touch && !panel->m_Touch->enabled()) out += ", the panel's touch off";
   return out;
 }
 
 bool Chapter1Play::Run() { return RunSteps(""); }
 
-bool Chapter1Play::RunChapter2Opening() {
-  const std::vector<Step> steps = {
+bool Chapter1Play::RunChapter2Opening(int stopInCutParagraph) {
+  // The cut's paragraph the dialogue window plays now, -1 when none of the cut plays.
+  auto cutParagraph = [] {
+    MissionBase* now = Now();
+    engine::GameObject* go = now ? now->gameObject()->FindChild("M2_StartCut") : nullptr;
+    M2StartOp* cut = go ? go->GetComponent<M2StartOp>() : nullptr;
+    WindowManager* wm = WindowManager::Instance();
+    auto* chat = wm ? dynamic_cast<Window_Chat*>(wm->FindWindow(WindowName::Window_Chat)) : nullptr;
+    if (!cut || !chat || !Window_Chat::isOpen) return -1;
+    for (size_t i = 0; i < cut->m_StartCutChats.size(); ++i)
+      if (cut->m_StartCutChats[i] == chat->m_ParagraphId && static_cast<int>(i) == cut->m_NowIndex)
+        return static_cast<int>(i);
+    return -1;
+  };
+  std::vector<Step> steps = {
       {"chapter 2's opening pages", [&] { return OpeningPages(); }},
       {"the film and the cut's first panel", [&] { return WaitFor([&] { return CurrentPanel() == "M2_1_Pier"; }, 30); }},
-      {"the cut across its panels", [&] {
-         // The dialogue lines are tapped on the way; the last leg ends on the lighthouse.
-         return WaitFor([] { return DataMgr::IsDo("M2_StartCut"); }, 60) && CurrentPanel() == "M2_2_Lighthouse";
+  };
+  if (stopInCutParagraph >= 0) {
+    steps.push_back({"the cut up to the paragraph it stops in", [&, cutParagraph] {
+                       // Only frames: the paragraph is left open.
+                       for (int i = 0; i < 60 * 60 && cutParagraph() != stopInCutParagraph; ++i) {
+                         if (i % 20 == 19 && cutParagraph() != stopInCutParagraph) Handle();
+                         frame_();
+                       }
+                       return cutParagraph() == stopInCutParagraph;
+                     }});
+    return RunList(steps, "");
+  }
+  steps.push_back({"the cut across its panels", [&] {
+                     // The dialogue lines are tapped on the way; the last leg ends on the lighthouse.
+                     return WaitFor([] { return DataMgr::IsDo("2_ArriveHarbor"); }, 60) &&
+                            CurrentPanel() == "M2_2_Lighthouse";
+                   }});
+  steps.push_back({"the cut's mail and thread", [&] {
+                     Settle(1.5);
+                     return GameDataManager::HasMailByName("2_mail") && ReadThread("zhou", "2_002", 0);
+                   }});
+  return RunList(steps, "");
+}
+
+bool Chapter1Play::PopOpen(const std::string& name) const {
+  engine::GameObject* go = world_.Find(name);
+  return go && go->activeInHierarchy();
+}
+
+bool Chapter1Play::GoTo(const std::string& path, const std::string& panel) {
+  // A clue's card lies over the panel for a second: the door is tapped once it has gone.
+  WaitFor([&] { return !WindowOpen(static_cast<int>(WindowName::Window_CW)); }, 3);
+  if (!TapInChapter(path)) return false;
+  if (!WaitFor([&] { return CurrentPanel() == panel; }, 8)) {
+    SayUnder(path);
+    return false;
+  }
+  Settle(2.5);
+  return true;
+}
+
+bool Chapter1Play::Take(const std::string& name, const std::string& item) {
+  if (!TapPath(name)) return false;
+  return WaitFor([&] {
+    Window_Main* main = Window_Main::GetWindow();
+    return main && main->HasItem(item);
+  }, 4) && (Settle(1.5), true);
+}
+
+bool Chapter1Play::CloseBagPop() {
+  if (engine::GameObject* close = world_.Find("BagPopClose"); close && close->activeInHierarchy()) TapObject(close);
+  Settle(1);
+  engine::GameObject* mask = world_.Find("BagPopMask");
+  return !mask || !mask->activeInHierarchy();
+}
+
+bool Chapter1Play::RunChapter2() {
+  auto go = [this](const std::string& from, const char* button, const std::string& to) {
+    return Step{"on to " + to, [this, from, button, to] { return GoTo(from + "/" + button, to); }};
+  };
+  auto done = [this](const char* key, double seconds) {
+    return WaitFor([key] { return DataMgr::IsDo(key); }, seconds);
+  };
+  // The close-up's back layer lies behind it over the whole screen: tapped in a corner.
+  auto closePop = [this] {
+    engine::UiTestDriver driver(world_);
+    driver.Tap({12, 12});
+    Settle(1);
+    PopMgr* pops = PopMgr::Instance();
+    return !pops || pops->ISInMainBg();
+  };
+  std::vector<Step> steps = {
+      {"the wick and the matches in the lighthouse", [&] {
+         Settle(1);
+         return Take("M2_WickOnShelf", "M2_Wick") && Take("M2_MatchesOnShelf", "M2_Matches");
        }},
-      {"the cut's mail and thread", [&] {
+      go("M2_2_Lighthouse", "Btn_Back", "M2_1_Pier"),
+      {"the lantern in the pier's drawer", [&] {
+         if (!TapInChapter("M2_1_Pier/Drawer") || !WaitFor([&] { return PopOpen("M2_DrawerPop"); }, 3)) return false;
+         Settle(1);
+         return Take("M2_LanternInDrawer", "M2_Lantern") && closePop();
+       }},
+      {"the lantern compounded with the wick and the matches", [&] {
+         for (const char* item : {"M2_Lantern", "M2_Wick", "M2_Matches"}) {
+           if (!TapBagItem(item)) return false;
+           Settle(1);
+         }
+         if (!TapPath("CompoundBtn")) return false;
+         Settle(2);
+         if (engine::GameObject* take = world_.Find("Take"); take && take->activeInHierarchy()) TapObject(take);
+         return WaitFor([] {
+           Window_Main* main = Window_Main::GetWindow();
+           return main && main->HasItem("M2_Light") && !main->HasItem("M2_Wick");
+         }, 4);
+       }},
+      go("M2_1_Pier", "Btn_Next", "M2_2_Lighthouse"),
+      {"the lamp room lit with the lantern", [&] {
+         if (!TapInChapter("M2_2_Lighthouse/Btn_Scene") || !WaitFor([&] { return PopOpen("M2_Lamproom"); }, 4))
+           return false;
          Settle(1.5);
-         return GameDataManager::HasMailByName("2_mail") && ReadThread("zhou", 0);
+         if (!TapBagItem("M2_Light")) return false;
+         Settle(0.5);
+         return TapPath("M2_LampDark") && done("2_LanternLit", 4);
+       }},
+      {"the control box: the fuse and the first mate's car key", [&] {
+         Settle(1.5);
+         if (!TapPath("M2_ControlBox") || !done("2_ClimbTower", 20)) return false;
+         Settle(2);
+         return TapInChapter("M2_Lamproom/Btn_Back") && WaitFor([&] { return !PopOpen("M2_Lamproom"); }, 4);
+       }},
+      go("M2_2_Lighthouse", "Btn_Back", "M2_1_Pier"),
+      go("M2_1_Pier", "Btn_Street", "M2_1_Street1"),
+      {"the mail of the first street", [&] { return WaitFor([] { return GameDataManager::HasMailByName("2_mail2"); }, 3); }},
+      go("M2_1_Street1", "Btn_Next", "M2_2_Street2"),
+      go("M2_2_Street2", "Btn_Next", "M2_3_Street3"),
+      {"the car opened with its key: the fuel", [&] {
+         if (!TapInChapter("M2_3_Street3/Btn_Car") || !WaitFor([&] { return PopOpen("M2_CarKeyPop"); }, 3)) return false;
+         Settle(1);
+         return TapPath("M2_FuelCap") && done("M2_Fuel", 2) && CloseBagPop();
+       }},
+      go("M2_3_Street3", "Btn_Next", "M2_4_Street4"),
+      go("M2_4_Street4", "Btn_Next", "M2_5_Park1"),
+      {"the park's lamp box", [&] {
+         if (!TapInChapter("M2_5_Park1/Btn_Lamps") || !WaitFor([&] { return PopOpen("M2_ParkLight"); }, 3)) return false;
+         Settle(1);
+         for (const char* lamp : {"M2_LampSwitchA", "M2_LampSwitchC"}) {
+           if (!TapPath(lamp)) return false;
+           Frames(0.5);
+         }
+         return done("M2_ParkLight", 3);
+       }},
+      {"the lamp box's thread read on the phone, the first answer taken", [&] { return ReadThread("zhou", "2_msg", 0); }},
+      {"the lamp box closed, its paragraph", [&] {
+         return CloseBagPop() && WaitFor([] { return DataMgr::IsDo("WatchChat2_013"); }, 10);
+       }},
+      go("M2_5_Park1", "Btn_Next", "M2_6_Park2"),
+      go("M2_6_Park2", "Btn_Next", "M2_7_Park3"),
+      go("M2_7_Park3", "Btn_Next", "M2_8_Park4"),
+      {"the window, the bell, and the window again", [&] {
+         if (!TapInChapter("M2_8_Park4/M2_Window") || !WaitFor([] { return DataMgr::IsDo("WatchChat2_015"); }, 10))
+           return false;
+         Settle(1);
+         if (!TapInChapter("M2_8_Park4/M2_Bell") || !done("M2_Bell", 10)) return false;
+         Settle(1);
+         return TapInChapter("M2_8_Park4/M2_Window") && done("M2_Window", 10);
+       }},
+      go("M2_8_Park4", "Btn_Next", "M2_9_LivingRoom1"),
+      {"the old man's witness", [&] { return done("M2_TaskOp", 20); }},
+      go("M2_9_LivingRoom1", "Btn_Next", "M2_10_LivingRoom2"),
+      go("M2_10_LivingRoom2", "Btn_Next", "M2_11_StorageRoom1"),
+      go("M2_11_StorageRoom1", "Btn_Next", "M2_12_StorageRoom2"),
+      go("M2_12_StorageRoom2", "Btn_Next", "M2_13_Basement1"),
+      go("M2_13_Basement1", "Btn_Next", "M2_14_Basement2"),
+      {"the generator started with the car's fuel", [&] {
+         return TapInChapter("M2_14_Basement2/M2_PullRod") && done("M2_Generator", 5) && (Settle(3.5), true);
+       }},
+      go("M2_14_Basement2", "Btn_Next", "M2_15_BookStore1"),
+      {"the breaker, then the light", [&] {
+         if (!TapInChapter("M2_15_BookStore1/M2_Breaker") || !done("M2_Circle", 10)) return false;
+         Settle(1);
+         return TapInChapter("M2_15_BookStore1/M2_LightSwitch") && done("M2_LightOn", 10);
+       }},
+      go("M2_15_BookStore1", "Btn_Next", "M2_16_BookStore2"),
+      {"the lit bookshelf and the note behind it", [&] {
+         if (!TapInChapter("M2_16_BookStore2/Btn_Shelf") || !WaitFor([&] { return PopOpen("M2_BookshelfPop"); }, 3))
+           return false;
+         if (!WaitFor([] { return DataMgr::IsDo("WatchChat2_028"); }, 10)) return false;
+         Settle(1);
+         return TapPath("M2_HiddenNote") && done("2_Result", 20) && (Settle(2), closePop());
+       }},
+      {"the ending the meters choose", [&] {
+         Settle(1);
+         if (!TapInChapter("M2_16_BookStore2/M2_End")) return false;
+         MissionBase* now = Now();
+         engine::GameObject* end = now ? now->gameObject()->FindPath("M2_16_BookStore2/M2_End") : nullptr;
+         M2EndOp* op = end ? end->GetComponent<M2EndOp>() : nullptr;
+         WindowManager* wm = WindowManager::Instance();
+         auto* chat = wm ? dynamic_cast<Window_Chat*>(wm->FindWindow(WindowName::Window_Chat)) : nullptr;
+         if (!op || !chat || !Window_Chat::isOpen) return false;
+         const bool sense = GameDataManager::GetSumSensibility() < GameDataManager::GetSumSense();
+         const std::string& expected = sense ? op->m_SenseEnd : op->m_SensibilityEnd1;
+         say_(std::string("  the ") + (sense ? "Sense" : "Sensibility") + " ending: " + chat->m_ParagraphId);
+         if (chat->m_ParagraphId != expected) return false;
+         return WaitFor([&] {
+           WindowBase* cw = wm->FindWindow(WindowName::Window_CW);
+           return cw && cw->gameObject()->activeInHierarchy() && world_.Find("Btn_No");
+         }, 60);
+       }},
+      {"No at the replay dialog", [&] { return TapPath("Btn_No"); }},
+      {"the notice page", [&] {
+         return WaitFor([&] { return WindowOpen(static_cast<int>(WindowName::Window_Notice)) && DataMgr::NowChapter() == 3; },
+                        10);
        }},
   };
   return RunList(steps, "");
@@ -402,20 +613,24 @@ bool Chapter1Play::RunChapter2Opening() {
 
 bool Chapter1Play::RunUntilPanel(const std::string& panel) { return RunSteps(panel); }
 
-std::string Chapter1Play::SavedState() const {
-  // Chapter 1's archive, whichever chapter is open now.
-  GameDataManager::GetMissionDatas(1);
+std::string Chapter1Play::SavedState(int chapter) const {
+  // That chapter's archives, whichever chapter is open now.
+  GameDataManager::GetMissionDatas(chapter);
+  const auto& keys = chapter == 2 ? kRoad2Keys : kRoadKeys;
   std::ostringstream out;
   out << "keys:";
-  for (const char* key : kRoadKeys) out << ' ' << key << '=' << GameDataManager::GetData(key, "");
+  for (const char* key : keys) out << ' ' << key << '=' << GameDataManager::GetData(key, "");
   out << "\nbag:";
   for (const auto& item : GameDataManager::GetArcBagItems()) out << ' ' << item;
   out << "\nmeters: Sense=" << GameDataManager::GetSumSense()
       << " Sensibility=" << GameDataManager::GetSumSensibility();
-  out << "\ntutorial:";
-  for (const char* key : kTutorialKeys) out << ' ' << key << '=' << GameDataManager::GetSetttingData(key, "");
-  out << "\nsettings: CompletedChapter1=" << GameDataManager::GetSetttingData("CompletedChapter1", "")
-      << " UnlockChapter1=" << GameDataManager::GetSetttingData("UnlockChapter1", "")
+  if (chapter == 1) {
+    out << "\ntutorial:";
+    for (const char* key : kTutorialKeys) out << ' ' << key << '=' << GameDataManager::GetSetttingData(key, "");
+  }
+  const std::string n = std::to_string(chapter);
+  out << "\nsettings: CompletedChapter" << n << '=' << GameDataManager::GetSetttingData("CompletedChapter" + n, "")
+      << " UnlockChapter" << n << '=' << GameDataManager::GetSetttingData("UnlockChapter" + n, "")
       << " NowChapter=" << DataMgr::NowChapter() << " exit scene=" << DataMgr::ExitSceneName();
   return out.str();
 }

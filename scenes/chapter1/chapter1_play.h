@@ -1,8 +1,9 @@
 #pragma once
-// A scripted play of chapter 1, from the title to chapter 2's opening, by taps only (objects
-// by path, the tutorial mask's holes, the dialogue window, the phone, the lock's wheels and
-// the dialogs). The tests and `quorvan --play-chapter 1` run the same script; the caller
-// steps the world one frame at a time, so it plays headless or in the window.
+// A scripted play of chapters 1 and 2, from the title to the notice page after chapter 2, by
+// taps only (objects by path, the tutorial mask's holes, the dialogue window, the phone, the
+// bag, the locks' wheels and switches and the dialogs). The tests and `quorvan --play-chapter`
+// run the same script; the caller steps the world one frame at a time, so it plays headless or
+// in the window.
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,19 +18,24 @@ class Chapter1Play {
   // The whole road; false, naming the step, when a step cannot be done.
   bool Run();
   // On from where Run leaves the game: chapter 2's opening, its cut across the panels, and
-  // the mail and thread the cut ends with, read taking the first answer.
-  bool RunChapter2Opening();
+  // the mail and thread the cut ends with, read taking the first answer. With
+  // `stopInCutParagraph` at 0 or above it stops once the cut plays that paragraph.
+  bool RunChapter2Opening(int stopInCutParagraph = -1);
+  // On from where RunChapter2Opening leaves: chapter 2's road (the lantern, the lock and its
+  // thread read taking the first answer, the car's fuel, the generator, the light), the ending
+  // the meters choose, No at the replay dialog, and the notice page.
+  bool RunChapter2();
   // The road up to entering the panel `panel` (a resume test stops there).
   bool RunUntilPanel(const std::string& panel);
   // The name of the step that failed, empty while none has.
   const std::string& failedStep() const { return failed_; }
-  // The saved state a run leaves in chapter 1's archive and the settings, one line per
-  // family; it opens chapter 1's archive to read it.
-  std::string SavedState() const;
+  // The saved state a run leaves in the chapter's archive and the settings, one line per
+  // family; it opens that chapter's archives to read them.
+  std::string SavedState(int chapter = 1) const;
 
  private:
   struct Step {
-    const char* name;
+    std::string name;
     std::function<bool()> act;
   };
   bool RunSteps(const std::string& stopAtPanel);
@@ -44,9 +50,16 @@ class Chapter1Play {
   bool TapInChapter(const std::string& path);
   bool TapBagItem(const std::string& item);
   bool EnterPanel(int number, const std::string& name);
-  // Opens the phone, the contact and its first thread, reads it taking `answer` at the
+  // Opens the phone, the contact and its thread `thread`, reads it taking `answer` at the
   // choice, and closes the phone again.
-  bool ReadThread(const std::string& contact, int answer);
+  bool ReadThread(const std::string& contact, const std::string& thread, int answer);
+  // Taps the button at `path` of the chapter and waits until `panel` is open.
+  bool GoTo(const std::string& path, const std::string& panel);
+  // Taps the object named `name` and waits until `item` is in the bag.
+  bool Take(const std::string& name, const std::string& item);
+  // Closes the open bag pop-up by its close button.
+  bool CloseBagPop();
+  bool PopOpen(const std::string& name) const;
   // A chapter's opening pages tapped through until the window goes.
   bool OpeningPages();
   // Frames only, with nothing answered on the way.

@@ -26,6 +26,16 @@ QUORVAN_COMPONENT(M2StartCutPanel, MPanelBase, FIELD(m_CutOp), FIELD(isCut));
 
 // ---- M2StartOp ----------------------------------------------------------------------------
 
+void M2StartOp::Init() {
+  OperationBase::Init();
+  // A run stopped between two legs left a leg's panel as the exit scene; resuming there would
+  // leave the cut undone until the player walked back. The start panel plays it again instead.
+  M2StartCutPanel* start = m_StartCutPlaces.Get();
+  if (m_Value() > 0 || !start) return;
+  const std::string exit = DataMgr::ExitSceneName();
+  if (!exit.empty() && exit != start->gameObject()->name()) DataMgr::SetExitSceneName(start->gameObject()->name());
+}
+
 void M2StartOp::StartCut() {
   m_NowIndex = 0;
   if (m_StartCutChats.empty()) {

@@ -22,6 +22,9 @@ class M2StartCutPanel : public MPanelBase {
 
 class M2StartOp : public OperationBase {
  public:
+  using OperationBase::Init;
+  // The base restore; an undone cut also puts the exit scene back on the start panel.
+  void Init() override;
   void StartCut();
   // After each paragraph but the last: move to the next panel, then play the next paragraph.
   void CutChatEnd();

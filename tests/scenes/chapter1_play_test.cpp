@@ -1,14 +1,18 @@
-// The scripted play of chapter 1 (the one `quorvan --play-chapter 1` runs) from a fresh data
-// folder, then what a restart on that folder finds; and a run stopped halfway resumes at the
-// panel entered last, without the film.
+// The scripted play (the one `quorvan --play-chapter` runs) from a fresh data folder: chapter 1,
+// then chapter 2 on from its end, and what a restart on that folder finds; a run stopped halfway
+// resumes at the panel entered last, without the film, and one stopped in chapter 2's cut plays
+// the cut again from its first paragraph.
 #include <algorithm>
 #include <iostream>
 
 #include "scenes/chapter1/chapter1_play.h"
 #include "engine/ui/test_driver.h"
+#include "phone/window_chat.h"
 #include "scenes/chapter1/m1_guide.h"
+#include "scenes/chapter2/m2_opening.h"
 #include "scenes/mission_base.h"
 #include "ui/skip_anim_mgr.h"
+#include "ui/window_manager.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -61,21 +65,68 @@ TEST_F(Chapter1PlayTest, TheRoadFromTheTitleToChapterTwosOpening) {
     EXPECT_TRUE(GameDataManager::GetSetttingData(key, false)) << key;
 }
 
-// On from chapter 1's end in the same run: chapter 2's opening cut, its mail and its thread.
-TEST_F(Chapter1PlayTest, ChapterTwosOpeningCutItsMailAndItsThreadFollowChapterOne) {
+// On from chapter 1's end in the same run: chapter 2 from its opening cut to the notice page.
+TEST_F(Chapter1PlayTest, ChapterTwoFromItsCutToTheNoticePageFollowsChapterOne) {
   StartGame();
   Chapter1Play play = Script();
   ASSERT_TRUE(play.Run()) << play.failedStep();
   ASSERT_TRUE(play.RunChapter2Opening()) << play.failedStep();
+  const bool done = play.RunChapter2();
+  std::cout << play.SavedState(2) << "\n";
+  ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
+
   Restart();
   OpenChapterArchives(2);
-  EXPECT_EQ(DataMgr::NowChapter(), 2);
   EXPECT_EQ(GameDataManager::MissionFileName(), "Mission2");
-  EXPECT_TRUE(DataMgr::IsDo("M2_StartCut")) << "the cut is not played again";
-  EXPECT_TRUE(GameDataManager::HasMailByName("2_mail"));
-  EXPECT_TRUE(DataMgr::IsDo("WatchAllChat2_002"));
-  EXPECT_EQ(DataMgr::GetInt("Branch_2_002", 0), 1) << "the first answer";
-  EXPECT_EQ(DataMgr::ExitSceneName(), "M2_2_Lighthouse") << "the cut's last panel";
+  for (const char* key : {"2_ArriveHarbor", "2_LanternLit", "2_ClimbTower", "M2_Fuel", "M2_ParkLight", "M2_Bell",
+                          "M2_Window", "M2_TaskOp", "M2_Generator", "M2_Breaker", "M2_Circle", "M2_LightOn",
+                          "2_Result", "First_M2", "M2_StartAnim", "M2_EndAnim"})
+    EXPECT_TRUE(DataMgr::IsDo(key)) << key;
+  const auto bag = GameDataManager::GetArcBagItems();
+  for (const char* item : {"M2_Light", "M2_Fuse", "M2_CarKey"})
+    EXPECT_NE(std::find(bag.begin(), bag.end(), item), bag.end()) << item;
+  for (const char* item : {"M2_Lantern", "M2_Wick", "M2_Matches"})
+    EXPECT_EQ(std::find(bag.begin(), bag.end(), item), bag.end()) << item << " went into the lit lantern";
+  for (const char* clue : {"2_1", "2_4", "2_5"}) EXPECT_TRUE(GameDataManager::HaveClue(clue)) << clue;
+  for (const char* mail : {"2_mail", "2_mail2"}) EXPECT_TRUE(GameDataManager::HasMailByName(mail)) << mail;
+  const auto* chats = GameDataManager::GetArcPhoneChatsData();
+  ASSERT_NE(chats, nullptr);
+  ASSERT_NE(chats->find("zhou"), nullptr);
+  EXPECT_EQ(*chats->find("zhou"), (std::vector<std::string>{"2_002", "2_msg"}));
+  for (const char* thread : {"2_002", "2_msg"}) {
+    EXPECT_TRUE(DataMgr::IsDo(std::string("WatchAllChat") + thread)) << thread;
+    EXPECT_EQ(DataMgr::GetInt(std::string("Branch_") + thread, 0), 1) << "the first answer of " << thread;
+  }
+  EXPECT_EQ(GameDataManager::GetSumSensibility(), 4);
+  EXPECT_EQ(GameDataManager::GetSumSense(), 0);
+  EXPECT_TRUE(DataMgr::IsDo("WatchChat2_008") && DataMgr::IsDo("WatchChat2_032")) << "the Sensibility ending";
+  EXPECT_FALSE(DataMgr::IsDo("WatchChat2_031")) << "not the Sense ending";
+  EXPECT_EQ(GameDataManager::GetSetttingData("CompletedChapter2", ""), "1");
+  EXPECT_EQ(GameDataManager::GetSetttingData("UnlockChapter2", ""), "1");
+  EXPECT_EQ(DataMgr::NowChapter(), 3);
+}
+
+// Stopped while the cut's second paragraph plays at the lighthouse, the game resumes at the pier
+// and plays the cut from its first paragraph again.
+TEST_F(Chapter1PlayTest, ARunStoppedInChapterTwosCutPlaysItAgainFromItsFirstParagraph) {
+  StartGame();
+  Chapter1Play play = Script();
+  ASSERT_TRUE(play.Run()) << play.failedStep();
+  ASSERT_TRUE(play.RunChapter2Opening(1)) << play.failedStep();
+  ASSERT_EQ(Now()->m_CurrentPanel->name(), "M2_2_Lighthouse");
+  Restart();
+  engine::UiTestDriver input(world());
+  ASSERT_TRUE(input.TapOn("Btn_Start"));
+  auto chat = [] { return dynamic_cast<Window_Chat*>(WindowManager::Instance()->FindWindow(WindowName::Window_Chat)); };
+  for (int i = 0; i < 600 && !(Window_Chat::isOpen && chat()); ++i) Step();
+  ASSERT_TRUE(Window_Chat::isOpen && chat());
+  EXPECT_EQ(chat()->m_ParagraphId, "2_001");
+  ASSERT_TRUE(Now() && Now()->m_CurrentPanel);
+  EXPECT_EQ(Now()->m_CurrentPanel->name(), "M2_1_Pier");
+  auto* cut = Now()->gameObject()->FindChild("M2_StartCut")->GetComponent<M2StartOp>();
+  EXPECT_EQ(cut->m_NowIndex, 0);
+  EXPECT_FALSE(DataMgr::IsDo("2_ArriveHarbor"));
+  EXPECT_FALSE(GameDataManager::HasMailByName("2_mail")) << "the cut's mail comes at its end only";
 }
 
 TEST_F(Chapter1PlayTest, ARunStoppedHalfwayResumesAtThePanelEnteredLast) {

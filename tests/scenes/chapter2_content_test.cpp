@@ -1,5 +1,6 @@
 // The whole chapter-2 root ("Mission2") on the built content: it reads without a fault,
-// holds each chapter-2 class once, and every paragraph, text and item it names is in its table.
+// holds each chapter-2 class once, every paragraph, text, item and clue it names is in its
+// table, and every key its conditions wait for is written by something of the chapter.
 #include <set>
 
 #include "gamedata/data_mgr.h"
@@ -10,6 +11,9 @@
 #include "scenes/chapter2/m2_pops.h"
 #include "scenes/mission_manager.h"
 #include "foundation/asset_bundle_manager.h"
+#include "puzzles/locks/m2_park_light.h"
+#include "scenes/mission2.h"
+#include "scenes/phone_operation.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -20,6 +24,7 @@ class Chapter2ContentTest : public ui_testing::GameFixture {
     GameFixture::SetUp();
     StartGame();
     DataMgr::SetNowChapter(2);
+    LoadBundle("chapter2_textures");
     LoadBundle("chapter2_prefabs");
     tmpl = AssetBundleManager::Instance()->LoadAsset<engine::Template>("chapter2_prefabs", "Mission2");
     ASSERT_NE(tmpl, nullptr);
@@ -82,14 +87,27 @@ TEST_F(Chapter2ContentTest, TheCutIsWholeAndItsLegsReachRegisteredPanels) {
 }
 
 TEST_F(Chapter2ContentTest, EveryParagraphTextAndItemItNamesIsInItsTable) {
-  std::set<std::string> paragraphs, texts, items;
+  std::set<std::string> paragraphs, texts, items, clues;
   auto add = [](std::set<std::string>& into, const std::string& id) {
     if (!id.empty()) into.insert(id);
   };
   for (OperationBase* op : All<OperationBase>()) {
     add(paragraphs, op->m_BeforChat), add(paragraphs, op->m_EndChat);
     add(items, op->m_SelectItem.m_ItemName);
+    add(texts, op->m_SelectItem.m_NoSelectItemTextID), add(texts, op->m_SelectItem.m_FailedTopTextId);
+    add(paragraphs, op->m_SelectItem.m_NoSelectItemChatID), add(paragraphs, op->m_SelectItem.m_FailedChatID);
     for (const auto& name : op->m_GetItemNames) add(items, name);
+  }
+  for (PhoneOperation* op : All<PhoneOperation>()) {
+    for (const auto& id : op->m_GetClues) add(clues, id);
+    for (const auto* list : {&op->m_GetMail, &op->m_GetPhoneChat})
+      for (const auto& id : *list) add(paragraphs, id);
+    add(paragraphs, op->m_RemindChatID);
+  }
+  for (LockBase* lock : All<LockBase>()) {
+    for (const auto* list : {&lock->m_PhoneChats, &lock->m_PhoneMails})
+      for (const auto& id : *list) add(paragraphs, id);
+    for (const auto& id : lock->m_PhoneClues) add(clues, id);
   }
   for (MPanelBase* panel : All<MPanelBase>())
     for (const auto& id : panel->m_OpenChatID) add(paragraphs, id);
@@ -124,13 +142,65 @@ TEST_F(Chapter2ContentTest, EveryParagraphTextAndItemItNamesIsInItsTable) {
     EXPECT_GE(keys->m_ExOp.size(), keys->m_Trigger.size());
   }
   if (M2PopTreeHole* hole = One<M2PopTreeHole>()) add(paragraphs, hole->m_ChatID);
-  if (BookshelfPop* shelf = One<BookshelfPop>()) add(paragraphs, shelf->m_LightChat);
+  if (BookshelfPop* shelf = One<BookshelfPop>()) {
+    add(paragraphs, shelf->m_LightChat);
+    ASSERT_GE(shelf->m_LightSpr.size(), shelf->m_LightImg.size());
+    for (const auto& sprite : shelf->m_LightSpr) EXPECT_NE(sprite, nullptr) << "a lit picture of the bookshelf";
+  }
 
   EXPECT_GE(paragraphs.size(), 8u);
   for (const auto& id : paragraphs) EXPECT_NE(GameDataManager::GetChatData(id), nullptr) << "paragraph " << id;
   for (const auto& id : texts)
     EXPECT_NE(LanguageManager::Instance()->GetText(id), id) << "text " << id;
   for (const auto& name : items) EXPECT_NE(GameDataManager::GetItemInfo(name), nullptr) << "item " << name;
+  EXPECT_GE(clues.size(), 3u);
+  for (const auto& id : clues) EXPECT_NE(GameDataManager::GetClueInfo(id), nullptr) << "clue " << id;
+}
+
+// The road can be walked: every key a condition waits for is one the chapter writes (an
+// operation's or a lock's key, a car-key button's flag, the third street's presence flag or a
+// close-up's opening key).
+TEST_F(Chapter2ContentTest, EveryKeyAConditionWaitsForIsWrittenByTheChapter) {
+  std::set<std::string> written;
+  for (OperationBase* op : All<OperationBase>()) written.insert(op->m_OperationName);
+  for (LockBase* lock : All<LockBase>()) written.insert(lock->m_OpreationName);
+  for (PopBase* pop : All<PopBase>()) written.insert(pop->m_OpenOperation.begin(), pop->m_OpenOperation.end());
+  for (CarKeyBagPop* keys : All<CarKeyBagPop>()) written.insert(keys->m_ExOp.begin(), keys->m_ExOp.end());
+  for (M2_3_Street3* street : All<M2_3_Street3>()) written.insert(street->m_StayOp);
+
+  std::vector<std::pair<std::string, std::string>> waited;  // (who waits, key)
+  auto wait = [&](const char* who, const std::string& key) { waited.emplace_back(who, key); };
+  auto waitAll = [&](const char* who, const std::vector<std::string>& keys) {
+    for (const auto& key : keys) wait(who, key);
+  };
+  Mission2* root = copy->GetComponent<Mission2>();
+  ASSERT_NE(root, nullptr);
+  ASSERT_TRUE(root->m_CircleEvent);
+  EXPECT_FALSE(root->m_GDQOP.empty());
+  waitAll("the circle", root->m_GDQOP);
+  for (auto* x : All<M2LightCtr>()) waitAll("the light switch", x->m_PreOp);
+  for (auto* x : All<StartGeneratorOp>()) waitAll("the generator", x->m_NeedOp), wait("its fuel", x->m_NeedGasoline);
+  for (auto* x : All<M2_WindowEvent>()) wait("the window", x->m_CatEvent);
+  for (auto* x : All<CarKeyBagPop>()) waitAll("the car", x->m_LimitOp);
+  for (auto* x : All<M2PopTraffic>()) waitAll("the traffic close-up", x->m_OpenOpPreCondition);
+  for (auto* x : All<PopVentilatingDuct>()) waitAll("the duct", x->m_EndPreOps);
+  for (auto* x : All<M2PopTreeHole>()) wait("the tree hole", x->m_PreOp);
+  for (auto* x : All<BookshelfPop>()) wait("the bookshelf", x->m_LightOpName);
+  for (auto* x : All<StatuePop>()) waitAll("the statue", x->m_PreOp);
+  for (auto* x : All<M2EndOp>()) wait("the end", x->m_PreOp);
+  for (auto* x : All<M2ParkLight>()) wait("the park's lamp box", x->m_PreOp);
+  for (auto* x : All<M2_5_Park1>())
+    wait("the cat", x->m_CatEvent), wait("the first lamp paragraph", x->m_LampstandardPre),
+        wait("the second lamp paragraph", x->m_Lampstandard2Pre);
+  for (auto* x : All<M2_8_Park4>()) wait("the cat's paragraph", x->m_CatPreOp);
+  for (auto* x : All<M2_9_LivingRoom1>()) wait("the doll", x->m_DollPreOp), waitAll("the task", x->m_TaskPreOp);
+  for (auto* x : All<M2_11_StorageRoom1>()) waitAll("the box", x->m_BoxPreOp);
+  for (auto* x : All<M2_14_Basement2>()) wait("the generator's sound", x->m_PreOp);
+  EXPECT_GE(waited.size(), 20u);
+  for (const auto& [who, key] : waited) {
+    EXPECT_FALSE(key.empty()) << who << " waits for an empty key";
+    EXPECT_TRUE(written.count(key)) << who << " waits for " << key << ", which nothing of the chapter writes";
+  }
 }
 
 }  // namespace

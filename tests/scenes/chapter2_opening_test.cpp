@@ -53,6 +53,8 @@ TEST_F(Chapter2OpeningTest, AFourParagraphCutMovesBeforeEachLaterParagraphAndEnd
   EXPECT_EQ(cut->m_Value(), 1);
   EXPECT_TRUE(after->isSaveExitScene);
   EXPECT_EQ(DataMgr::ExitSceneName(), "M2_2_Street2");
+  cut->Init();
+  EXPECT_EQ(DataMgr::ExitSceneName(), "M2_2_Street2") << "the next run resumes where the cut left the player";
   start->Open();
   EXPECT_EQ(Playing(), "") << "a done cut does not replay";
 }
@@ -93,10 +95,14 @@ TEST_F(Chapter2OpeningTest, ACutBrokenOffStartsAgainFromItsFirstParagraph) {
   start->Open();
   NextLeg();
   EXPECT_EQ(Playing(), "2_002");
-  // What the next run finds after the game was closed here: the cut not done, no cut running.
+  // What the next run finds after the game was closed here: the cut not done, no cut running,
+  // and the leg's panel stored as the exit scene; wiring puts the start panel back.
   Window_Chat::m_FinishedCallBack = nullptr;
   CloseChat();
+  DataMgr::SetExitSceneName("M2_3_Street3");
   start->isCut = false;
+  cut->Init();
+  EXPECT_EQ(DataMgr::ExitSceneName(), "M2_1_Start");
   start->Open();
   EXPECT_EQ(cut->m_NowIndex, 0);
   EXPECT_EQ(Playing(), "2_001");
