@@ -1,5 +1,7 @@
 // The chapter manager: starting and refusing chapters, opening over an open one, the bag and
 // unload rules of another chapter, names, scene switches, and openings that cannot go on.
+#include <cctype>
+
 #include "chapter_fixture.h"
 #include "engine/core/files.h"
 #include "gamedata/file_manager.h"
@@ -210,6 +212,9 @@ struct FailCase {
   const char* logged;
 };
 
+// Names the case in test output and in the test's name, which must not change between runs.
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.what; }
+
 class FailedOpeningTest : public ChapterManagerTest, public ::testing::WithParamInterface<FailCase> {};
 
 TEST_P(FailedOpeningTest, AnErrorNamingChapterAndBundleAndBackToTheTitleNeverABlackScreen) {
@@ -234,7 +239,13 @@ INSTANTIATE_TEST_SUITE_P(
     Chapters, FailedOpeningTest,
     ::testing::Values(FailCase{"bundles missing", 5, nullptr, nullptr, "its bundles did not load"},
                       FailCase{"no root template", 1, "Elsewhere", kOtherTemplate, "no root template Mission1"},
-                      FailCase{"root without MissionBase", 1, "Mission1", kPlainRoot, "has no chapter root"}));
+                      FailCase{"root without MissionBase", 1, "Mission1", kPlainRoot, "has no chapter root"}),
+    [](const ::testing::TestParamInfo<FailCase>& info) {
+      std::string name;
+      for (const char* p = info.param.what; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+      return name;
+    });
 
 // ---- wiring ----
 
