@@ -17,7 +17,9 @@ void WindowManager::Init() {
   AssetBundleManager* assets = AssetBundleManager::Instance();
   if (!assets) return;
   for (const auto& [value, name] : engine::EnumTable<WindowName>::Entries()) {
-    (void)value;
+    // The phone lives inside the main window's template: asking the bundle for it only logs
+    // a failed load at every start.
+    if (value == WindowName::Window_Phone) continue;
     engine::Ref<WindowManager> self(this);
     assets->LoadAssetAsync<engine::Template>(AssetBundleNames::prefabs, std::string(name),
                                              [self](std::shared_ptr<engine::Template> tmpl) {

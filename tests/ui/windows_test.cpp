@@ -33,10 +33,13 @@ class WindowsTest : public GameFixture {
     StartGame();
     wm = WindowManager::Instance();
   }
+  engine::LogCapture startLog;  // from before the start, which preloads the windows
   WindowManager* wm = nullptr;
 };
 
 TEST_F(WindowsTest, ThePreloadCachesEveryTemplateTheBundleHas) {
+  EXPECT_FALSE(startLog.Contains(engine::LogLevel::Error, "[Window_Phone]"))
+      << "the phone, part of the main window, is not asked for";
   for (const char* name : {"Window_Start", "Window_Chat", "Window_Main", "Window_Review", "Window_Map"})
     EXPECT_TRUE(wm->HasTemplate(name)) << name;
   EXPECT_FALSE(wm->HasTemplate("Window_None"));
