@@ -83,6 +83,21 @@ bool Chapter1Play::TapBagItem(const std::string& item) {
   return TapObject(trigger ? trigger : slot->gameObject());
 }
 
+bool Chapter1Play::Compound(std::initializer_list<const char*> items, const std::string& made,
+                           const std::string& spent) {
+  for (const char* item : items) {
+    if (!TapBagItem(item)) return false;
+    Settle(1);
+  }
+  if (!TapPath("CompoundBtn")) return false;
+  Settle(2);
+  if (engine::GameObject* take = world_.Find("Take"); take && take->activeInHierarchy()) TapObject(take);
+  return WaitFor([&] {
+    Window_Main* main = Window_Main::GetWindow();
+    return main && main->HasItem(made) && (spent.empty() || !main->HasItem(spent));
+  }, 4);
+}
+
 bool Chapter1Play::Handle() {
   UIRoot* root = UIRoot::Instance();
   if (!root) return false;
@@ -275,17 +290,7 @@ bool Chapter1Play::RunSteps(const std::string& stopAtPanel) {
        }},
       {"the lamp compounded with the oil", [&] {
          Settle(1.5);
-         if (!TapBagItem("M1_Lamp")) return false;
-         Settle(1);
-         if (!TapBagItem("M1_Oil")) return false;
-         Settle(1);
-         if (!TapPath("CompoundBtn")) return false;
-         Settle(2);
-         if (engine::GameObject* take = world_.Find("Take"); take && take->activeInHierarchy()) TapObject(take);
-         return WaitFor([] {
-           Window_Main* main = Window_Main::GetWindow();
-           return main && main->HasItem("M1_LitLamp");
-         }, 4);
+         return Compound({"M1_Lamp", "M1_Oil"}, "M1_LitLamp");
        }},
       panel(2, "M1_2_Hall"),
       panel(3, "M1_3_Garden"),
@@ -497,17 +502,7 @@ bool Chapter1Play::RunChapter2() {
          return Take("M2_LanternInDrawer", "M2_Lantern") && closePop();
        }},
       {"the lantern compounded with the wick and the matches", [&] {
-         for (const char* item : {"M2_Lantern", "M2_Wick", "M2_Matches"}) {
-           if (!TapBagItem(item)) return false;
-           Settle(1);
-         }
-         if (!TapPath("CompoundBtn")) return false;
-         Settle(2);
-         if (engine::GameObject* take = world_.Find("Take"); take && take->activeInHierarchy()) TapObject(take);
-         return WaitFor([] {
-           Window_Main* main = Window_Main::GetWindow();
-           return main && main->HasItem("M2_Light") && !main->HasItem("M2_Wick");
-         }, 4);
+         return Compound({"M2_Lantern", "M2_Wick", "M2_Matches"}, "M2_Light", "M2_Wick");
        }},
       go("M2_1_Pier", "Btn_Next", "M2_2_Lighthouse"),
       {"the lamp room lit with the lantern", [&] {

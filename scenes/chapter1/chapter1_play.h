@@ -5,6 +5,7 @@
 // run the same script; the caller steps the world one frame at a time, so it plays headless or
 // in the window.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ class Chapter1Play {
   bool TapObject(engine::GameObject* go);
   bool TapInChapter(const std::string& path);
   bool TapBagItem(const std::string& item);
+  // Taps `items` in the bag in turn and then the compound button, takes what it makes and
+  // waits until `made` is in the bag and `spent` (if named) has left it.
+  bool Compound(std::initializer_list<const char*> items, const std::string& made, const std::string& spent = "");
   bool EnterPanel(int number, const std::string& name);
   // Opens the phone, the contact and its thread `thread`, reads it taking `answer` at the
   // choice, and closes the phone again.
