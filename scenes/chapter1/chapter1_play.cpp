@@ -242,18 +242,6 @@ bool Chapter1Play::EnterPanel(int number, const std::string& name) {
 }
 
 bool Chapter1Play::RunSteps(const std::string& stopAtPanel) {
-  auto popOpen = [this](const char* name) {
-    engine::GameObject* go = world_.Find(name);
-    return go && go->activeInHierarchy();
-  };
-  // The close-up's back layer lies behind it over the whole screen: tapped in a corner.
-  auto closePop = [this] {
-    engine::UiTestDriver driver(world_);
-    driver.Tap({12, 12});
-    Settle(1);
-    PopMgr* pops = PopMgr::Instance();
-    return !pops || pops->ISInMainBg();
-  };
   auto panel = [this](int n, const char* name) {
     return Step{name, [this, n, name] { return EnterPanel(n, name) && (Settle(2.5), true); }};
   };
@@ -271,21 +259,21 @@ bool Chapter1Play::RunSteps(const std::string& stopAtPanel) {
       {"the opening pages", [&] { return OpeningPages(); }},
       {"the film and the first panel", [&] { return WaitFor([&] { return CurrentPanel() == "M1_1_Study"; }, 30); }},
       {"the mail guide, the phone, and the drawer guide", [&] {
-         return WaitFor([&] { return popOpen("M1_DrawerPop"); }, 20);
+         return WaitFor([&] { return PopOpen("M1_DrawerPop"); }, 20);
        }},
       {"the oil in the drawer", [&] {
          Settle(1);
-         return TapPath("M1_Note") && (Settle(1.5), closePop()) &&
+         return TapPath("M1_Note") && (Settle(1.5), CloseByBackLayer()) &&
                 WaitFor([] { return DataMgr::IsDo("M1_TakeNote"); }, 3);
        }},
       {"the bag, the hint book, the lamp and the table's guides", [&] {
-         return WaitFor([&] { return popOpen("M1_TablePop") && DataMgr::IsDo("1_TakeLamp"); }, 40);
+         return WaitFor([&] { return PopOpen("M1_TablePop") && DataMgr::IsDo("1_TakeLamp"); }, 40);
        }},
       {"the table, its paragraph and the clue guide", [&] {
          Settle(4);
          if (!DataMgr::IsDo("1_FindKey")) TapPath("M1_TableKey");
          Settle(1.5);
-         closePop();
+         CloseByBackLayer();
          return WaitFor([] { return DataMgr::IsDo("1_FindKey") && DataMgr::IsDo("1_EnterStudy"); }, 3);
        }},
       {"the lamp compounded with the oil", [&] {
@@ -295,7 +283,7 @@ bool Chapter1Play::RunSteps(const std::string& stopAtPanel) {
       panel(2, "M1_2_Hall"),
       panel(3, "M1_3_Garden"),
       {"the garden's lock", [&] {
-         if (!TapInChapter("M1_3_Garden/Btn_Lock") || !WaitFor([&] { return popOpen("M1_LockBox"); }, 3)) return false;
+         if (!TapInChapter("M1_3_Garden/Btn_Lock") || !WaitFor([&] { return PopOpen("M1_LockBox"); }, 3)) return false;
          Settle(1);
          engine::GameObject* lock = world_.Find("M1_LockBox");
          if (!lock) return false;
@@ -443,6 +431,15 @@ bool Chapter1Play::RunChapter2Opening(int stopInCutParagraph) {
   return RunList(steps, "");
 }
 
+bool Chapter1Play::CloseByBackLayer() {
+  // The close-up's back layer lies behind it over the whole screen: tapped in a corner.
+  engine::UiTestDriver driver(world_);
+  driver.Tap({12, 12});
+  Settle(1);
+  PopMgr* pops = PopMgr::Instance();
+  return !pops || pops->ISInMainBg();
+}
+
 bool Chapter1Play::PopOpen(const std::string& name) const {
   engine::GameObject* go = world_.Find(name);
   return go && go->activeInHierarchy();
@@ -482,14 +479,6 @@ bool Chapter1Play::RunChapter2() {
   auto done = [this](const char* key, double seconds) {
     return WaitFor([key] { return DataMgr::IsDo(key); }, seconds);
   };
-  // The close-up's back layer lies behind it over the whole screen: tapped in a corner.
-  auto closePop = [this] {
-    engine::UiTestDriver driver(world_);
-    driver.Tap({12, 12});
-    Settle(1);
-    PopMgr* pops = PopMgr::Instance();
-    return !pops || pops->ISInMainBg();
-  };
   std::vector<Step> steps = {
       {"the wick and the matches in the lighthouse", [&] {
          Settle(1);
@@ -499,7 +488,7 @@ bool Chapter1Play::RunChapter2() {
       {"the lantern in the pier's drawer", [&] {
          if (!TapInChapter("M2_1_Pier/Drawer") || !WaitFor([&] { return PopOpen("M2_DrawerPop"); }, 3)) return false;
          Settle(1);
-         return Take("M2_LanternInDrawer", "M2_Lantern") && closePop();
+         return Take("M2_LanternInDrawer", "M2_Lantern") && CloseByBackLayer();
        }},
       {"the lantern compounded with the wick and the matches", [&] {
          return Compound({"M2_Lantern", "M2_Wick", "M2_Matches"}, "M2_Light", "M2_Wick");
@@ -577,7 +566,7 @@ bool Chapter1Play::RunChapter2() {
            return false;
          if (!WaitFor([] { return DataMgr::IsDo("WatchChat2_028"); }, 10)) return false;
          Settle(1);
-         return TapPath("M2_HiddenNote") && done("2_Result", 20) && (Settle(2), closePop());
+         return TapPath("M2_HiddenNote") && done("2_Result", 20) && (Settle(2), CloseByBackLayer());
        }},
       {"the ending the meters choose", [&] {
          Settle(1);

@@ -63,6 +63,8 @@ class Chapter1Play {
   bool Take(const std::string& name, const std::string& item);
   // Closes the open bag pop-up by its close button.
   bool CloseBagPop();
+  // Closes the open close-up by a tap on its back layer.
+  bool CloseByBackLayer();
   bool PopOpen(const std::string& name) const;
   // A chapter's opening pages tapped through until the window goes.
   bool OpeningPages();
