@@ -19,7 +19,7 @@
 #include "host/profile.h"
 #include "platform/time/get_server_time.h"
 #include "puzzles/lock_sandbox.h"
-#include "scenes/chapter1/chapter1_play.h"
+#include "scenes/chapter_play.h"
 
 #ifdef QUORVAN_HAVE_DESKTOP
 #include "app/window_person.h"
@@ -320,7 +320,7 @@ int PlayChapter(engine::World& world, int chapter) {
     if (window) window->Draw();
 #endif
   };
-  Chapter1Play play(world, frame, [](const std::string& line) { std::printf("play-chapter: %s\n", line.c_str()); });
+  ChapterPlay play(world, frame, [](const std::string& line) { std::printf("play-chapter: %s\n", line.c_str()); });
   const bool first = play.Run();
   const bool done = first && (chapter < 2 || (play.RunChapter2Opening() && play.RunChapter2()));
   std::printf("play-chapter: saved state of chapter 1\n%s\n", play.SavedState(1).c_str());

@@ -12,7 +12,7 @@
 #include "compliance/pop_permissions_request.h"
 #include "engine/core/files.h"
 #include "peer_play_fixture.h"
-#include "scenes/chapter1/chapter1_play.h"
+#include "scenes/chapter_play.h"
 #include "scenes/chapter1/m1_guide.h"
 
 namespace {
@@ -124,7 +124,7 @@ class WholePlayLogTest : public compliance_testing::PeerPlayFixture {
   }
   void ChapterOne() {
     ASSERT_TRUE(Play([] { return !LogoTransition::m_LogoTransition; }));
-    Chapter1Play play(
+    ChapterPlay play(
         world(), [this] { Step(); }, [](const std::string& line) { std::cout << line << "\n"; });
     ASSERT_TRUE(play.RunUntilPanel("M1_2_Hall")) << play.failedStep();
   }

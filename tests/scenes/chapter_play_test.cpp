@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "scenes/chapter1/chapter1_play.h"
+#include "scenes/chapter_play.h"
 #include "engine/ui/test_driver.h"
 #include "phone/window_chat.h"
 #include "scenes/chapter1/m1_guide.h"
@@ -19,7 +19,7 @@ namespace {
 
 using ui_testing::GameFixture;
 
-class Chapter1PlayTest : public GameFixture {
+class ChapterPlayTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
@@ -29,16 +29,16 @@ class Chapter1PlayTest : public GameFixture {
     M1Guide::ResetForTests();
     GameFixture::TearDown();
   }
-  Chapter1Play Script() {
-    return Chapter1Play(
+  ChapterPlay Script() {
+    return ChapterPlay(
         world(), [this] { Step(); }, [](const std::string& line) { std::cout << line << "\n"; });
   }
   MissionBase* Now() { return MissionManager::Instance()->m_MissionNow.Get(); }
 };
 
-TEST_F(Chapter1PlayTest, TheRoadFromTheTitleToChapterTwosOpening) {
+TEST_F(ChapterPlayTest, TheRoadFromTheTitleToChapterTwosOpening) {
   StartGame();
-  Chapter1Play play = Script();
+  ChapterPlay play = Script();
   const bool done = play.Run();
   std::cout << play.SavedState() << "\n";
   ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
@@ -66,9 +66,9 @@ TEST_F(Chapter1PlayTest, TheRoadFromTheTitleToChapterTwosOpening) {
 }
 
 // On from chapter 1's end in the same run: chapter 2 from its opening cut to the notice page.
-TEST_F(Chapter1PlayTest, ChapterTwoFromItsCutToTheNoticePageFollowsChapterOne) {
+TEST_F(ChapterPlayTest, ChapterTwoFromItsCutToTheNoticePageFollowsChapterOne) {
   StartGame();
-  Chapter1Play play = Script();
+  ChapterPlay play = Script();
   ASSERT_TRUE(play.Run()) << play.failedStep();
   ASSERT_TRUE(play.RunChapter2Opening()) << play.failedStep();
   const bool done = play.RunChapter2();
@@ -108,9 +108,9 @@ TEST_F(Chapter1PlayTest, ChapterTwoFromItsCutToTheNoticePageFollowsChapterOne) {
 
 // Stopped while the cut's second paragraph plays at the lighthouse, the game resumes at the pier
 // and plays the cut from its first paragraph again.
-TEST_F(Chapter1PlayTest, ARunStoppedInChapterTwosCutPlaysItAgainFromItsFirstParagraph) {
+TEST_F(ChapterPlayTest, ARunStoppedInChapterTwosCutPlaysItAgainFromItsFirstParagraph) {
   StartGame();
-  Chapter1Play play = Script();
+  ChapterPlay play = Script();
   ASSERT_TRUE(play.Run()) << play.failedStep();
   ASSERT_TRUE(play.RunChapter2Opening(1)) << play.failedStep();
   ASSERT_EQ(Now()->m_CurrentPanel->name(), "M2_2_Lighthouse");
@@ -129,9 +129,9 @@ TEST_F(Chapter1PlayTest, ARunStoppedInChapterTwosCutPlaysItAgainFromItsFirstPara
   EXPECT_FALSE(GameDataManager::HasMailByName("2_mail")) << "the cut's mail comes at its end only";
 }
 
-TEST_F(Chapter1PlayTest, ARunStoppedHalfwayResumesAtThePanelEnteredLast) {
+TEST_F(ChapterPlayTest, ARunStoppedHalfwayResumesAtThePanelEnteredLast) {
   StartGame();
-  Chapter1Play play = Script();
+  ChapterPlay play = Script();
   ASSERT_TRUE(play.RunUntilPanel("M1_2_Hall")) << play.failedStep();
   Restart();
   engine::UiTestDriver input(world());

@@ -11,10 +11,10 @@
 
 #include "engine/engine.h"
 
-class Chapter1Play {
+class ChapterPlay {
  public:
   // `frame` runs one frame of `world`; `say` prints a line of the run.
-  Chapter1Play(engine::World& world, std::function<void()> frame, std::function<void(const std::string&)> say);
+  ChapterPlay(engine::World& world, std::function<void()> frame, std::function<void(const std::string&)> say);
 
   // The whole road; false, naming the step, when a step cannot be done.
   bool Run();

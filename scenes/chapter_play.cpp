@@ -1,4 +1,4 @@
-#include "scenes/chapter1/chapter1_play.h"
+#include "scenes/chapter_play.h"
 
 #include <sstream>
 #include <vector>
@@ -46,35 +46,35 @@ MissionBase* Now() {
 }
 }  // namespace
 
-Chapter1Play::Chapter1Play(engine::World& world, std::function<void()> frame,
+ChapterPlay::ChapterPlay(engine::World& world, std::function<void()> frame,
                            std::function<void(const std::string&)> say)
     : world_(world), frame_(std::move(frame)), say_(std::move(say)) {}
 
-bool Chapter1Play::WindowOpen(int window) const {
+bool ChapterPlay::WindowOpen(int window) const {
   WindowManager* wm = WindowManager::Instance();
   WindowBase* w = wm ? wm->FindWindow(static_cast<WindowName>(window)) : nullptr;
   return w && w->gameObject()->activeInHierarchy();
 }
 
-std::string Chapter1Play::CurrentPanel() const {
+std::string ChapterPlay::CurrentPanel() const {
   MissionBase* now = Now();
   PanelBase* panel = now ? now->m_CurrentPanel.Get() : nullptr;
   return panel && panel->IsOpen ? panel->name() : "";
 }
 
-bool Chapter1Play::TapObject(engine::GameObject* go) {
+bool ChapterPlay::TapObject(engine::GameObject* go) {
   engine::UiTestDriver driver(world_);
   return driver.TapOn(go);
 }
 
-bool Chapter1Play::TapPath(const std::string& path) { return TapObject(world_.Find(path)); }
+bool ChapterPlay::TapPath(const std::string& path) { return TapObject(world_.Find(path)); }
 
-bool Chapter1Play::TapInChapter(const std::string& path) {
+bool ChapterPlay::TapInChapter(const std::string& path) {
   MissionBase* now = Now();
   return now && TapObject(now->gameObject()->FindPath(path));
 }
 
-bool Chapter1Play::TapBagItem(const std::string& item) {
+bool ChapterPlay::TapBagItem(const std::string& item) {
   Window_Main* main = Window_Main::GetWindow();
   BagItem* slot = main ? main->GetItemByName(item) : nullptr;
   if (!slot) return false;
@@ -83,7 +83,7 @@ bool Chapter1Play::TapBagItem(const std::string& item) {
   return TapObject(trigger ? trigger : slot->gameObject());
 }
 
-bool Chapter1Play::Compound(std::initializer_list<const char*> items, const std::string& made,
+bool ChapterPlay::Compound(std::initializer_list<const char*> items, const std::string& made,
                            const std::string& spent) {
   for (const char* item : items) {
     if (!TapBagItem(item)) return false;
@@ -98,7 +98,7 @@ bool Chapter1Play::Compound(std::initializer_list<const char*> items, const std:
   }, 4);
 }
 
-bool Chapter1Play::Handle() {
+bool ChapterPlay::Handle() {
   UIRoot* root = UIRoot::Instance();
   if (!root) return false;
   // An open phone is closed first: a hole's tap would reach whatever of it lies beneath.
@@ -147,7 +147,7 @@ bool Chapter1Play::Handle() {
   return false;
 }
 
-bool Chapter1Play::WaitFor(const std::function<bool()>& done, double seconds) {
+bool ChapterPlay::WaitFor(const std::function<bool()>& done, double seconds) {
   const int frames = static_cast<int>(seconds / kFrame);
   for (int i = 0; i < frames; ++i) {
     if (done()) return true;
@@ -158,11 +158,11 @@ bool Chapter1Play::WaitFor(const std::function<bool()>& done, double seconds) {
   return done();
 }
 
-void Chapter1Play::Settle(double seconds) {
+void ChapterPlay::Settle(double seconds) {
   WaitFor([] { return false; }, seconds);
 }
 
-void Chapter1Play::SayUnder(const std::string& path) {
+void ChapterPlay::SayUnder(const std::string& path) {
   MissionBase* now = Now();
   engine::GameObject* go = now ? now->gameObject()->FindPath(path) : nullptr;
   engine::Vector2 p;
@@ -173,7 +173,7 @@ void Chapter1Play::SayUnder(const std::string& path) {
   say_("  under " + path + ":" + hits);
 }
 
-bool Chapter1Play::OpeningPages() {
+bool ChapterPlay::OpeningPages() {
   Settle(3.2);
   for (int i = 0; i < 30 && WindowOpen(static_cast<int>(WindowName::Window_Transitions)); ++i) {
     TapPath("ClickArea");
@@ -182,11 +182,11 @@ bool Chapter1Play::OpeningPages() {
   return !WindowOpen(static_cast<int>(WindowName::Window_Transitions));
 }
 
-void Chapter1Play::Frames(double seconds) {
+void ChapterPlay::Frames(double seconds) {
   for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) frame_();
 }
 
-bool Chapter1Play::ReadThread(const std::string& contact, const std::string& wanted, int answer) {
+bool ChapterPlay::ReadThread(const std::string& contact, const std::string& wanted, int answer) {
   Window_Main* main = Window_Main::GetWindow();
   Window_Phone* phone = Window_Phone::Instance();
   PhoneChatsWindow* page = PhoneChatsWindow::Instance();
@@ -232,7 +232,7 @@ bool Chapter1Play::ReadThread(const std::string& contact, const std::string& wan
   return answered && DataMgr::IsDo("WatchAllChat" + thread) && !phone->IsOpen;
 }
 
-bool Chapter1Play::EnterPanel(int number, const std::string& name) {
+bool ChapterPlay::EnterPanel(int number, const std::string& name) {
   const std::string from = CurrentPanel();
   if (from.empty() || !TapInChapter(from + "/Btn_Next")) return false;
   (void)number;
@@ -241,7 +241,7 @@ bool Chapter1Play::EnterPanel(int number, const std::string& name) {
   return false;
 }
 
-bool Chapter1Play::RunSteps(const std::string& stopAtPanel) {
+bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
   auto panel = [this](int n, const char* name) {
     return Step{name, [this, n, name] { return EnterPanel(n, name) && (Settle(2.5), true); }};
   };
@@ -353,7 +353,7 @@ bool Chapter1Play::RunSteps(const std::string& stopAtPanel) {
   return RunList(steps, stopAtPanel);
 }
 
-bool Chapter1Play::RunList(const std::vector<Step>& steps, const std::string& stopAtPanel) {
+bool ChapterPlay::RunList(const std::vector<Step>& steps, const std::string& stopAtPanel) {
   int n = 0;
   for (const Step& step : steps) {
     ++n;
@@ -368,7 +368,7 @@ bool Chapter1Play::RunList(const std::vector<Step>& steps, const std::string& st
   return true;
 }
 
-std::string Chapter1Play::Blocking() const {
+std::string ChapterPlay::Blocking() const {
   std::string out = "panel " + CurrentPanel();
   Window_Phone* phone = Window_Phone::Instance();
   if (phone && phone->IsOpen) out += ", the phone open";
@@ -388,9 +388,9 @@ std::string Chapter1Play::Blocking() const {
   return out;
 }
 
-bool Chapter1Play::Run() { return RunSteps(""); }
+bool ChapterPlay::Run() { return RunSteps(""); }
 
-bool Chapter1Play::RunChapter2Opening(int stopInCutParagraph) {
+bool ChapterPlay::RunChapter2Opening(int stopInCutParagraph) {
   // The cut's paragraph the dialogue window plays now, -1 when none of the cut plays.
   auto cutParagraph = [] {
     MissionBase* now = Now();
@@ -431,7 +431,7 @@ bool Chapter1Play::RunChapter2Opening(int stopInCutParagraph) {
   return RunList(steps, "");
 }
 
-bool Chapter1Play::CloseByBackLayer() {
+bool ChapterPlay::CloseByBackLayer() {
   // The close-up's back layer lies behind it over the whole screen: tapped in a corner.
   engine::UiTestDriver driver(world_);
   driver.Tap({12, 12});
@@ -440,12 +440,12 @@ bool Chapter1Play::CloseByBackLayer() {
   return !pops || pops->ISInMainBg();
 }
 
-bool Chapter1Play::PopOpen(const std::string& name) const {
+bool ChapterPlay::PopOpen(const std::string& name) const {
   engine::GameObject* go = world_.Find(name);
   return go && go->activeInHierarchy();
 }
 
-bool Chapter1Play::GoTo(const std::string& path, const std::string& panel) {
+bool ChapterPlay::GoTo(const std::string& path, const std::string& panel) {
   // A clue's card lies over the panel for a second: the door is tapped once it has gone.
   WaitFor([&] { return !WindowOpen(static_cast<int>(WindowName::Window_CW)); }, 3);
   if (!TapInChapter(path)) return false;
@@ -457,7 +457,7 @@ bool Chapter1Play::GoTo(const std::string& path, const std::string& panel) {
   return true;
 }
 
-bool Chapter1Play::Take(const std::string& name, const std::string& item) {
+bool ChapterPlay::Take(const std::string& name, const std::string& item) {
   if (!TapPath(name)) return false;
   return WaitFor([&] {
     Window_Main* main = Window_Main::GetWindow();
@@ -465,14 +465,14 @@ bool Chapter1Play::Take(const std::string& name, const std::string& item) {
   }, 4) && (Settle(1.5), true);
 }
 
-bool Chapter1Play::CloseBagPop() {
+bool ChapterPlay::CloseBagPop() {
   if (engine::GameObject* close = world_.Find("BagPopClose"); close && close->activeInHierarchy()) TapObject(close);
   Settle(1);
   engine::GameObject* mask = world_.Find("BagPopMask");
   return !mask || !mask->activeInHierarchy();
 }
 
-bool Chapter1Play::RunChapter2() {
+bool ChapterPlay::RunChapter2() {
   auto go = [this](const std::string& from, const char* button, const std::string& to) {
     return Step{"on to " + to, [this, from, button, to] { return GoTo(from + "/" + button, to); }};
   };
@@ -595,9 +595,9 @@ bool Chapter1Play::RunChapter2() {
   return RunList(steps, "");
 }
 
-bool Chapter1Play::RunUntilPanel(const std::string& panel) { return RunSteps(panel); }
+bool ChapterPlay::RunUntilPanel(const std::string& panel) { return RunSteps(panel); }
 
-std::string Chapter1Play::SavedState(int chapter) const {
+std::string ChapterPlay::SavedState(int chapter) const {
   // That chapter's archives, whichever chapter is open now.
   GameDataManager::GetMissionDatas(chapter);
   const auto& keys = chapter == 2 ? kRoad2Keys : kRoadKeys;
