@@ -7,6 +7,8 @@
 #include "engine/ui/test_driver.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
+#include "gamedata/language_manager.h"
+#include "menus/window_notice.h"
 #include "menus/window_tips.h"
 #include "phone/phone_chat_sub.h"
 #include "phone/phone_chats.h"
@@ -588,8 +590,21 @@ bool ChapterPlay::RunChapter2() {
        }},
       {"No at the replay dialog", [&] { return TapPath("Btn_No"); }},
       {"the notice page", [&] {
-         return WaitFor([&] { return WindowOpen(static_cast<int>(WindowName::Window_Notice)) && DataMgr::NowChapter() == 3; },
-                        10);
+         WindowManager* wm = WindowManager::Instance();
+         auto findNotice = [wm] {
+           return wm ? dynamic_cast<Window_Notice*>(wm->FindWindow(WindowName::Window_Notice)) : nullptr;
+         };
+         if (!WaitFor([&] { return findNotice() && WindowOpen(static_cast<int>(WindowName::Window_Notice)) &&
+                                   DataMgr::NowChapter() == 3; }, 10))
+           return false;
+         // The notice types the text of the coming chapter ("130") in full.
+         LanguageManager* lang = LanguageManager::Instance();
+         const std::string expected = lang ? lang->GetText("130") : "130";
+         return WaitFor([&] {
+           Window_Notice* page = findNotice();
+           engine::Text* text = page ? page->m_NoticeText.Get() : nullptr;
+           return text && text->text == expected;
+         }, 10);
        }},
   };
   return RunList(steps, "");
