@@ -67,6 +67,7 @@ TEST_F(ChapterPlayTest, TheRoadFromTheTitleToChapterTwosOpening) {
 
 // On from chapter 1's end in the same run: chapter 2 from its opening cut to the notice page.
 TEST_F(ChapterPlayTest, ChapterTwoFromItsCutToTheNoticePageFollowsChapterOne) {
+  engine::LogCapture log;
   StartGame();
   ChapterPlay play = Script();
   ASSERT_TRUE(play.Run()) << play.failedStep();
@@ -74,6 +75,8 @@ TEST_F(ChapterPlayTest, ChapterTwoFromItsCutToTheNoticePageFollowsChapterOne) {
   const bool done = play.RunChapter2();
   std::cout << play.SavedState(2) << "\n";
   ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
+  for (const std::string& line : log.Texts(engine::LogLevel::Error))
+    EXPECT_NE(line.rfind("Lock ", 0), 0u) << "every lock the chapters place is whole: " << line;
 
   Restart();
   OpenChapterArchives(2);
