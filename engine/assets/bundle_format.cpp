@@ -381,6 +381,23 @@ bool CheckAsset(const fs::path& path, const std::string& bytes, Source& s, std::
   return true;
 }
 
+// A drawn picture: its sprite is the PNG the build renders from it.
+bool IsDrawing(const std::string& file) { return fs::path(file).extension() == ".svg"; }
+
+// Where the bytes of `file` lie: the bundle folder, or the rendered folder for a PNG that is
+// drawn as SVG in the bundle folder.
+fs::path Locate(const fs::path& folder, const fs::path& rendered, const std::string& file, fs::path* root) {
+  std::error_code ec;
+  const fs::path own = folder / file;
+  const fs::path drawing = fs::path(own).replace_extension(".svg");
+  if (fs::path(file).extension() == ".png" && !fs::exists(own, ec) && fs::is_regular_file(drawing, ec)) {
+    *root = rendered;
+    return rendered.empty() ? drawing : rendered / file;
+  }
+  *root = folder;
+  return own;
+}
+
 bool CollectSources(const fs::path& folder, const Json& doc, const std::string& manifestName,
                     std::vector<Source>& out, std::string* error) {
   auto kindOf = [&](const Json& e, AssetKind& kind) {
@@ -433,7 +450,7 @@ bool CollectSources(const fs::path& folder, const Json& doc, const std::string& 
       for (const auto& f : fs::directory_iterator(dir, ec)) {
         const std::string fname = f.path().filename().string();
         if (fname.empty() || fname[0] == '.' || !f.is_regular_file() || f.is_symlink()) continue;
-        files.push_back(fname);
+        files.push_back(IsDrawing(fname) ? fs::path(fname).replace_extension(".png").string() : fname);
       }
       std::sort(files.begin(), files.end());
       for (const auto& fname : files) {
@@ -453,7 +470,7 @@ bool CollectSources(const fs::path& folder, const Json& doc, const std::string& 
 }  // namespace
 
 bool PackBundle(const fs::path& folder, const std::string& bundleName, const fs::path& outFile, std::string* error,
-                int* assetCount) {
+                int* assetCount, const fs::path& rendered) {
   const fs::path manifestPath = folder / "manifest.json";
   const std::string manifestName = manifestPath.string();
   auto text = files::ReadAll(manifestPath);
@@ -466,7 +483,8 @@ bool PackBundle(const fs::path& folder, const std::string& bundleName, const fs:
   if (!CollectSources(folder, doc, manifestName, sources, error)) return false;
 
   std::error_code ec;
-  const fs::path root = fs::canonical(folder, ec);
+  const fs::path folderRoot = fs::canonical(folder, ec);
+  const fs::path renderedRoot = rendered.empty() ? fs::path() : fs::weakly_canonical(rendered, ec);
   BundleManifest manifest;
   manifest.bundle = bundleName;
   std::deque<std::string> contents;  // libzip reads the buffers when the archive closes
@@ -477,9 +495,13 @@ bool PackBundle(const fs::path& folder, const std::string& bundleName, const fs:
       if (manifest.assets[i].name == s.name)
         return Fail(error, s.origin + ": two assets are named \"" + s.name + "\" (" + seen[i] + " and " + s.file + ")");
     }
-    const fs::path path = folder / s.file;
+    fs::path base;
+    const fs::path path = Locate(folder, rendered, s.file, &base);
+    if (base.empty())
+      return Fail(error, path.string() + ": a drawn picture, but the pack was given no folder of rendered pictures");
     if (!fs::is_regular_file(path, ec))
       return Fail(error, manifestName + ": asset \"" + s.name + "\" names the missing file " + path.string());
+    const fs::path& root = base == folder ? folderRoot : renderedRoot;
     const fs::path real = fs::canonical(path, ec);
     if (ec || std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first != root.end())
       return Fail(error, path.string() + ": the file lies outside the bundle folder");

@@ -44,9 +44,12 @@ struct BundleManifest {
 
 // Packs the bundle folder `folder` (its "manifest.json" lists the assets) into `outFile`
 // under `bundleName`, replacing the file only when packing succeeded. `error` names the
-// faulty file. `assetCount` receives the number of assets packed.
+// faulty file. `assetCount` receives the number of assets packed. A picture drawn as
+// "x.svg" is the source of the sprite "x.png", which the build renders into `rendered`
+// at the same relative path; without `rendered` a drawn picture is a content fault.
 bool PackBundle(const std::filesystem::path& folder, const std::string& bundleName,
-                const std::filesystem::path& outFile, std::string* error, int* assetCount = nullptr);
+                const std::filesystem::path& outFile, std::string* error, int* assetCount = nullptr,
+                const std::filesystem::path& rendered = {});
 
 namespace asset_readers {
 // Material and animation clip documents (formats in content/README.md). Null with `error`

@@ -361,6 +361,38 @@ TEST_F(BundlesTest, ContentFaultsFailThePackWithTheFileName) {
   }
 }
 
+// A drawn picture packs as the sprite the build rendered from it; a drawing without the
+// rendered folder, or beside a PNG of the same name, is a content fault.
+TEST_F(BundlesTest, DrawnPicturesPackAsTheirRenderedSprites) {
+  const fs::path dir = dataDir() / "drawn";
+  const fs::path rendered = dataDir() / "rendered";
+  Write(dir / "manifest.json", R"({"assets":[{"name":"Lamp","type":"sprite","file":"pics/lamp.png"}],
+                                   "folders":[{"folder":"sprites","type":"sprite"}]})");
+  Write(dir / "pics" / "lamp.svg", "<svg/>");
+  Write(dir / "sprites" / "door.svg", "<svg/>");
+  Write(rendered / "pics" / "lamp.png", engine::codecs::EncodePng(Picture()));
+  Write(rendered / "sprites" / "door.png", engine::codecs::EncodePng(Picture()));
+  const fs::path out = dataDir() / "drawn.bundle";
+  std::string error;
+  int count = 0;
+  ASSERT_TRUE(engine::PackBundle(dir, "drawn", out, &error, &count, rendered)) << error;
+  EXPECT_EQ(count, 2);
+  auto bundle = AssetBundle::LoadFromFile(out.string());
+  ASSERT_TRUE(bundle);
+  for (const char* name : {"Lamp", "door"}) {
+    auto sprite = bundle->LoadAsset<engine::Sprite>(name);
+    ASSERT_TRUE(sprite) << name;
+    EXPECT_EQ(sprite->rect().width, 3) << name;
+  }
+  bundle->Unload(true);
+
+  EXPECT_FALSE(engine::PackBundle(dir, "drawn", out.string() + "2", &error));
+  EXPECT_NE(error.find("lamp.svg: a drawn picture"), std::string::npos) << error;
+  Write(dir / "sprites" / "door.png", engine::codecs::EncodePng(Picture()));
+  EXPECT_FALSE(engine::PackBundle(dir, "drawn", out.string() + "3", &error, nullptr, rendered));
+  EXPECT_NE(error.find("two assets are named \"door\""), std::string::npos) << error;
+}
+
 TEST_F(BundlesTest, AnimatorsGiveTheirStatesWithInlineAndNamedClips) {
   const fs::path dir = dataDir() / "src" / "films";
   Write(dir / "manifest.json", R"({"assets":[{"name":"Films","type":"animator","file":"films.json"},

@@ -1,7 +1,9 @@
 // Packs a bundle folder of content/ into one asset bundle, or checks and copies the
 // read-only resources. Any content fault stops it with the faulty file's name.
-//   quorvan-pack <bundle-folder> <out-file> [--name <bundle>]
+//   quorvan-pack <bundle-folder> <out-file> [--name <bundle>] [--rendered <folder>]
 //   quorvan-pack --resources <resources-folder> <out-folder>
+// Pictures drawn as SVG are rendered by the build: a bundle's into the folder --rendered
+// names, the resources' straight into the out folder, so both are skipped here.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -19,7 +21,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: quorvan-pack <bundle-folder> <out-file> [--name <bundle>]\n"
+               "usage: quorvan-pack <bundle-folder> <out-file> [--name <bundle>] [--rendered <folder>]\n"
                "       quorvan-pack --resources <resources-folder> <out-folder>\n");
   return 2;
 }
@@ -43,7 +45,8 @@ int CopyResources(const fs::path& from, const fs::path& to) {
   for (auto it = fs::recursive_directory_iterator(from, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (ec) return Fault(from.string() + ": cannot be read");
     if (it->is_symlink()) return Fault(it->path().string() + ": links are not allowed in the resources");
-    if (it->is_regular_file() && it->path().filename().string()[0] != '.') found.push_back(it->path());
+    if (it->is_regular_file() && it->path().filename().string()[0] != '.' && it->path().extension() != ".svg")
+      found.push_back(it->path());
   }
   std::sort(found.begin(), found.end());
   for (const auto& path : found) {
@@ -71,19 +74,21 @@ int CopyResources(const fs::path& from, const fs::path& to) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "--resources") return CopyResources(args[1], args[2]);
-  if (args.size() != 2 && args.size() != 4) return Usage();
+  if (args.size() < 2 || args.size() % 2 != 0) return Usage();
   const fs::path folder = args[0];
   std::string name = folder.filename().string();
   if (name.empty()) name = folder.parent_path().filename().string();
-  if (args.size() == 4) {
-    if (args[2] != "--name") return Usage();
-    name = args[3];
+  fs::path rendered;
+  for (size_t i = 2; i < args.size(); i += 2) {
+    if (args[i] == "--name") name = args[i + 1];
+    else if (args[i] == "--rendered") rendered = args[i + 1];
+    else return Usage();
   }
   if (!ValidBundleName(name))
     return Fault(folder.string() + ": bundle name \"" + name + "\" must be lower case letters, digits, '_', '-' or '.'");
   std::string error;
   int count = 0;
-  if (!engine::PackBundle(folder, name, args[1], &error, &count)) return Fault(error);
+  if (!engine::PackBundle(folder, name, args[1], &error, &count, rendered)) return Fault(error);
   std::printf("quorvan-pack: %s: %d assets\n", name.c_str(), count);
   return 0;
 }
