@@ -41,15 +41,43 @@ std::string Trim(std::string_view s) {
   return std::string(s);
 }
 
+// The C callbacks of the transfer: the sinks never throw, and a refusal stops the transfer.
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
+  const size_t n = size * count;
+  return static_cast<WebRequest*>(user)->ReceiveBody(std::string_view(data, n)) ? n : 0;
 }
 
-struct HeaderSink {
-  std::string* statusLine;
-  WebRequest::Headers* headers;
-};
+size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
+  const size_t n = size * count;
+  return static_cast<WebRequest*>(user)->ReceiveHeaderLine(std::string_view(data, n)) ? n : 0;
+}
+
+bool IsHttps(std::string_view url) { return url.size() >= 8 && SameName(url.substr(0, 8), "https://"); }
+
+// The status of an "HTTP/1.1 200 OK" line, 0 when it has none.
+long StatusOf(std::string_view line) {
+  const size_t space = line.find(' ');
+  if (space == std::string_view::npos || line.size() < space + 4) return 0;
+  long status = 0;
+  for (size_t i = space + 1; i < space + 4; ++i) {
+    const char c = line[i];
+    if (c < '0' || c > '9') return 0;
+    status = status * 10 + (c - '0');
+  }
+  return status;
+}
+
+// A declared length: decimal digits only (saturating); nothing for anything else.
+std::optional<unsigned long long> DeclaredLength(std::string_view value) {
+  if (value.empty()) return std::nullopt;
+  unsigned long long n = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto digit = static_cast<unsigned long long>(c - '0');
+    n = n > (~0ull - digit) / 10 ? ~0ull : n * 10 + digit;
+  }
+  return n;
+}
 
 std::string Encode(std::string_view s) {
   static const char* hex = "0123456789ABCDEF";
@@ -81,6 +109,94 @@ void WWWForm::AddField(std::string_view name, std::string_view value) {
 
 WebRequest::WebRequest(Method method, std::string url, std::string body)
     : method_(method), url_(std::move(url)), body_(std::move(body)) {}
+
+const char* WebRequest::FaultName(ReplyFault fault) {
+  switch (fault) {
+    case ReplyFault::NotReadable: return "not readable";
+    case ReplyFault::WrongShape: return "wrong shape";
+    case ReplyFault::TooBig: return "too big";
+    case ReplyFault::TooDeep: return "nested too deep";
+    case ReplyFault::RedirectRefused: return "redirect refused";
+    case ReplyFault::TimedOut: return "timed out";
+  }
+  return "refused";
+}
+
+void WebRequest::WarnRefusedReply(const std::string& url, ReplyFault fault) {
+  const std::string service = url.substr(0, url.find_first_of("?#"));
+  World* world = World::Current();
+  if (world && !world->Service<WebRequests>().NoteRefusal(service, fault)) return;
+  LogWarning(std::string("Refused a reply (") + FaultName(fault) + ") of " + service +
+             "; later ones of this kind are not logged again");
+}
+
+bool WebRequest::Refuse(ReplyFault fault, std::string text) noexcept {
+  if (refusal_.empty()) {
+    fault_ = fault;
+    try {
+      refusal_ = std::move(text);
+    } catch (...) {
+      refusal_ = "Reply refused";
+    }
+  }
+  // Nothing of a refused body is kept or handed on.
+  std::string().swap(response_);
+  return false;
+}
+
+bool WebRequest::ReceiveHeaderLine(std::string_view line) noexcept {
+  if (!refusal_.empty()) return false;
+  try {
+    headerBytes_ += line.size();
+    if (++headerLines_ > kMaxHeaderLines || headerBytes_ > kMaxHeaderBytes)
+      return Refuse(ReplyFault::TooBig, "Reply refused: its headers pass " + std::to_string(kMaxHeaderLines) +
+                                            " lines or " + std::to_string(kMaxHeaderBytes) + " bytes");
+    if (line.substr(0, 5) == "HTTP/") {
+      // A new response (after a redirect or 100 Continue).
+      statusLine_ = Trim(line);
+      lastStatus_ = StatusOf(statusLine_);
+      responseHeaders_.clear();
+      headerLines_ = 1;
+      headerBytes_ = line.size();
+      return true;
+    }
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return true;  // the blank line that ends them, or noise
+    std::string name = Trim(line.substr(0, colon)), value = Trim(line.substr(colon + 1));
+    // A redirect's body is never read, so only the answer's own length counts.
+    const bool redirect = lastStatus_ >= 300 && lastStatus_ < 400;
+    if (!redirect && SameName(name, "Content-Length")) {
+      if (auto declared = DeclaredLength(value); declared && *declared > maxBodyBytes_)
+        return Refuse(ReplyFault::TooBig, "Reply refused: it declares " + value + " bytes, more than the " +
+                                              std::to_string(maxBodyBytes_) + " this request takes");
+    }
+    responseHeaders_.emplace_back(std::move(name), std::move(value));
+    return true;
+  } catch (const std::bad_alloc&) {
+    return Refuse(ReplyFault::TooBig, "Reply refused: out of memory");
+  } catch (...) {
+    return Refuse(ReplyFault::NotReadable, "Reply refused: its headers could not be read");
+  }
+}
+
+bool WebRequest::ReceiveBody(std::string_view piece) noexcept {
+  if (!refusal_.empty()) return false;
+  try {
+    if (piece.size() > maxBodyBytes_ - std::min(maxBodyBytes_, response_.size()))
+      return Refuse(ReplyFault::TooBig, "Reply refused: its body passes the " + std::to_string(maxBodyBytes_) +
+                                            " bytes this request takes");
+    response_.append(piece.data(), piece.size());
+    if (auto length = GetResponseHeader("Content-Length")) {
+      if (auto declared = DeclaredLength(*length); declared && *declared > 0)
+        SetProgress(static_cast<float>(std::min<double>(1.0, double(response_.size()) / double(*declared))));
+    }
+    return true;
+  } catch (const std::bad_alloc&) {
+    return Refuse(ReplyFault::TooBig, "Reply refused: out of memory");
+  } catch (...) {
+    return Refuse(ReplyFault::NotReadable, "Reply refused: its body could not be read");
+  }
+}
 
 std::string WebRequest::LoggedUrl(const std::string& url) {
   const size_t cut = url.find_first_of("?#");
@@ -201,7 +317,27 @@ WebRequests::~WebRequests() {
   curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
+bool WebRequests::NoteRefusal(const std::string& service, WebRequest::ReplyFault fault) {
+  return refusals_.emplace(service, static_cast<int>(fault)).second;
+}
+
 void WebRequests::Start(std::shared_ptr<WebRequest> request) {
+  try {
+    Begin(request);
+  } catch (const std::exception& e) {
+    // Whatever failed while setting up, the request completes with it.
+    auto it = std::find(active_.begin(), active_.end(), request);
+    if (it != active_.end()) {
+      active_.erase(it);
+      Detach(*request);
+    }
+    request->result_ = WebRequest::Result::ConnectionError;
+    request->error_ = std::string("The transport could not start: ") + e.what();
+    request->Complete();
+  }
+}
+
+void WebRequests::Begin(const std::shared_ptr<WebRequest>& request) {
   CURL* easy = curl_easy_init();
   WebRequest& r = *request;
   if (!easy || !multi_) {
@@ -217,9 +353,10 @@ void WebRequests::Start(std::shared_ptr<WebRequest> request) {
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r.errorBuffer_);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // A few redirects, and what was sealed for an https peer never goes on in plain text.
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(r.url_) ? "https" : "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 32L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(WebRequest::kMaxRedirects));
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   const std::string ca = WebRequest::extraCaFile();
@@ -228,20 +365,10 @@ void WebRequests::Start(std::shared_ptr<WebRequest> request) {
     curl_easy_setopt(easy, CURLOPT_CAINFO, ca.c_str());
     curl_easy_setopt(easy, CURLOPT_CAPATH, "/etc/ssl/certs");
   }
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(r.timeout_));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(r.timeout_ > 0 ? r.timeout_ : WebRequest::kDefaultTimeoutSeconds));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r.response_);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
-    auto* req = static_cast<WebRequest*>(user);
-    std::string_view line(data, size * count);
-    if (line.substr(0, 5) == "HTTP/") {
-      req->statusLine_ = Trim(line);
-      req->responseHeaders_.clear();  // a new response (after a redirect or 100 Continue)
-    } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-      req->responseHeaders_.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
-    }
-    return size * count;
-  });
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, WriteHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
   if (r.method_ == WebRequest::Method::Post) {
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
@@ -263,13 +390,13 @@ void WebRequests::Start(std::shared_ptr<WebRequest> request) {
   r.headerList_ = list;
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
 
+  active_.push_back(request);
   if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
+    active_.pop_back();
     r.result_ = WebRequest::Result::ConnectionError;
     r.error_ = "The transport could not start";
     r.Complete();
-    return;
   }
-  active_.push_back(std::move(request));
 }
 
 void WebRequests::Detach(WebRequest& r) {
@@ -330,16 +457,38 @@ void WebRequests::Finish(const std::shared_ptr<WebRequest>& request, int curlCod
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   r.responseCode_ = status;
   const auto code = static_cast<CURLcode>(curlCode);
-  if (code != CURLE_OK) {
+  const bool afterRedirect = r.lastStatus_ >= 300 && r.lastStatus_ < 400;
+  if (!r.refusal_.empty()) {
+    // A sink refused the reply; the transport only saw the transfer stop.
+    r.result_ = WebRequest::Result::DataProcessingError;
+    r.error_ = r.refusal_;
+  } else if (code == CURLE_TOO_MANY_REDIRECTS) {
+    r.fault_ = WebRequest::ReplyFault::RedirectRefused;
     r.result_ = WebRequest::Result::ConnectionError;
-    if (code == CURLE_OPERATION_TIMEDOUT) r.error_ = "Request timeout";
-    else r.error_ = r.errorBuffer_[0] ? std::string(r.errorBuffer_) : std::string(curl_easy_strerror(code));
+    r.error_ = "Redirect refused: more than " + std::to_string(WebRequest::kMaxRedirects) + " redirects";
+  } else if (code == CURLE_UNSUPPORTED_PROTOCOL && afterRedirect) {
+    r.fault_ = WebRequest::ReplyFault::RedirectRefused;
+    r.result_ = WebRequest::Result::ConnectionError;
+    r.error_ = IsHttps(r.url_) ? "Redirect refused: an https request goes on only to https"
+                               : "Redirect refused: only http and https addresses are followed";
+  } else if (code != CURLE_OK) {
+    r.result_ = WebRequest::Result::ConnectionError;
+    if (code == CURLE_OPERATION_TIMEDOUT) {
+      r.fault_ = WebRequest::ReplyFault::TimedOut;
+      r.error_ = "Request timeout";
+    } else {
+      r.error_ = r.errorBuffer_[0] ? std::string(r.errorBuffer_) : std::string(curl_easy_strerror(code));
+    }
   } else if (status >= 400) {
     r.result_ = WebRequest::Result::ProtocolError;
     r.error_ = r.statusLine_.empty() ? "HTTP/1.1 " + std::to_string(status) : r.statusLine_;
   } else {
     r.result_ = WebRequest::Result::Success;
   }
+  // A transfer that failed hands on nothing of what it received (an HTTP error's body stays).
+  if (r.result_ == WebRequest::Result::ConnectionError || r.result_ == WebRequest::Result::DataProcessingError)
+    std::string().swap(r.response_);
+  if (r.fault_) WebRequest::WarnRefusedReply(r.url_, *r.fault_);
   if (r.hasOwner_ && !r.owner_) {
     r.Drop();
     return;

@@ -1,8 +1,10 @@
 // Web requests against a loopback server: the exact headers sent, bodies, statuses,
-// time-outs, transport failures, and requests cancelled with their owner.
+// time-outs, transport failures, requests cancelled with their owner, and the bounds on
+// replies (size, headers, redirects) against a misbehaving https peer.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,12 +12,27 @@
 #include "engine/engine.h"
 #include "engine/web/web_request.h"
 #include "support/http_test_server.h"
+#include "support/https_test_server.h"
 #include "support/temp_world.h"
 
 namespace {
 
 using engine::WebRequest;
+using quorvan::services::Misbehaviour;
 using testing_support::HttpTestServer;
+
+// The process's resident memory, from the kernel's own count.
+size_t ResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word)
+    if (word == "VmRSS:") {
+      size_t kb = 0;
+      status >> kb;
+      return kb * 1024;
+    }
+  return 0;
+}
 
 class WebRequestsTest : public ::testing::Test, public testing_support::WorldFixture {
  protected:
@@ -218,6 +235,107 @@ TEST_F(WebRequestsTest, MalformedHeadersAndOtherSchemesAreRefused) {
   ASSERT_TRUE(RunUntilDone(file));
   EXPECT_TRUE(file->isNetworkError());
   EXPECT_EQ(file->text(), "");
+}
+
+}  // namespace
+
+namespace {
+
+class BoundedRepliesTest : public WebRequestsTest {
+ protected:
+  void SetUp() override { WebRequest::SetExtraCaFile(peer_.caFile()); }
+  void TearDown() override { WebRequest::SetExtraCaFile(""); }
+  testing_support::HttpsTestServer peer_;
+};
+
+struct RefusalCase {
+  const char* label;
+  HttpTestServer::Response answer;
+  const char* error;     // the clear line the request fails with
+  const char* cause;     // the warning's cause
+  size_t peerRequests;   // what the https peer saw for the one request
+};
+
+TEST_F(BoundedRepliesTest, MisbehavingRepliesFailWithTheirCauseInBoundedMemory) {
+  auto headers = HttpTestServer::Reply(200, "{}");
+  for (int i = 0; i < 150; ++i) headers.headers.emplace_back("X-Filler-" + std::to_string(i), "x");
+  const std::vector<RefusalCase> cases = {
+      {"huge declared body", HttpTestServer::Misbehaving(Misbehaviour::HugeDeclaredBody),
+       "Reply refused: it declares 2147483648 bytes", "too big", 1},
+      {"huge streamed body", HttpTestServer::Misbehaving(Misbehaviour::HugeStreamedBody),
+       "Reply refused: its body passes the 4194304 bytes", "too big", 1},
+      {"header flood", headers, "Reply refused: its headers pass 100 lines", "too big", 1},
+      {"redirect to plain http", HttpTestServer::Misbehaving(Misbehaviour::RedirectToHttp, server_.Base()),
+       "Redirect refused: an https request goes on only to https", "redirect refused", 1},
+      {"redirect loop", HttpTestServer::Misbehaving(Misbehaviour::RedirectLoop),
+       "Redirect refused: more than 3 redirects", "redirect refused", 1 + WebRequest::kMaxRedirects},
+  };
+  peer_.On("/ok", HttpTestServer::Reply(200, "fine"));
+  const size_t residentBefore = ResidentBytes();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    engine::LogCapture logs;
+    const std::string path = std::string("/") + std::to_string(&c - cases.data());
+    peer_.On(path, c.answer);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const size_t before = peer_.RequestCount();
+      // A POST, as the sealed real-name check is.
+      auto r = WebRequest::Post(peer_.Url(path) + "?sign=secret", "{\"data\":\"sealed\"}");
+      r->SendWebRequest();
+      ASSERT_TRUE(RunUntilDone(r, 60));
+      EXPECT_NE(r->result(), WebRequest::Result::Success);
+      EXPECT_NE(r->error().find(c.error), std::string::npos) << r->error();
+      EXPECT_EQ(r->text(), "");
+      EXPECT_EQ(peer_.RequestCount() - before, c.peerRequests);
+    }
+    // Nothing went out in plain text.
+    EXPECT_EQ(server_.RequestCount(), 0u);
+    // One warning for the cause and service however often it happens, without the query.
+    const auto warnings = logs.Texts(engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u) << (warnings.empty() ? "" : warnings.back());
+    EXPECT_NE(warnings[0].find(std::string("(") + c.cause + ") of " + peer_.Url(path)), std::string::npos)
+        << warnings[0];
+    EXPECT_EQ(warnings[0].find("secret"), std::string::npos);
+    // The transport goes on: the next request is answered.
+    auto next = WebRequest::Get(peer_.Url("/ok"));
+    next->SendWebRequest();
+    ASSERT_TRUE(RunUntilDone(next));
+    EXPECT_EQ(next->text(), "fine") << next->error();
+  }
+  // Two gigabytes were offered twice; the run kept far less than one.
+  EXPECT_LT(ResidentBytes(), residentBefore + (size_t{256} << 20));
+}
+
+TEST_F(BoundedRepliesTest, AFewRedirectsWithinHttpsAreFollowed) {
+  auto moved = HttpTestServer::Reply(307, "");
+  moved.headers = {{"Location", peer_.Url("/ok")}};
+  peer_.On("/moved", moved);
+  peer_.On("/ok", HttpTestServer::Reply(200, "fine"));
+  auto r = WebRequest::Post(peer_.Url("/moved"), "body");
+  r->SendWebRequest();
+  ASSERT_TRUE(RunUntilDone(r));
+  EXPECT_EQ(r->result(), WebRequest::Result::Success) << r->error();
+  EXPECT_EQ(r->text(), "fine");
+  ASSERT_EQ(peer_.Requests().size(), 2u);
+  EXPECT_EQ(peer_.Requests().back().body, "body");
+}
+
+TEST_F(BoundedRepliesTest, EveryRequestHasABodyBoundAndATimeOut) {
+  auto r = WebRequest::Get(peer_.Url("/ok"));
+  EXPECT_EQ(r->timeout(), WebRequest::kDefaultTimeoutSeconds);
+  r->SetTimeout(0);
+  EXPECT_EQ(r->timeout(), WebRequest::kDefaultTimeoutSeconds);
+  EXPECT_EQ(r->maxBodyBytes(), WebRequest::kDefaultMaxBodyBytes);
+  // A bound of its own, exactly: a body of that size passes, one byte more does not.
+  peer_.On("/ten", HttpTestServer::Reply(200, "0123456789"));
+  peer_.On("/eleven", HttpTestServer::Reply(200, "0123456789A"));
+  for (const auto& [path, ok] : std::vector<std::pair<std::string, bool>>{{"/ten", true}, {"/eleven", false}}) {
+    auto q = WebRequest::Get(peer_.Url(path));
+    q->SetMaxBodyBytes(10);
+    q->SendWebRequest();
+    ASSERT_TRUE(RunUntilDone(q));
+    EXPECT_EQ(q->result() == WebRequest::Result::Success, ok) << path << ": " << q->error();
+  }
 }
 
 }  // namespace

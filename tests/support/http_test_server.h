@@ -1,8 +1,9 @@
 #pragma once
 // A loopback HTTP server for tests: binds 127.0.0.1 on a free port, records every request
 // it receives and answers from a script (status, body, headers, a delay). Unscripted paths
-// answer 404. Stops by itself when it goes out of scope, cutting delays short.
-// HttpsTestServer (https_test_server.h) is the same over TLS.
+// answer 404. Stops by itself when it goes out of scope, cutting delays short. A scripted
+// answer may misbehave instead (tools/services/misbehaviour.h: a huge body, bad redirects, a
+// deep reply). HttpsTestServer (https_test_server.h) is the same over TLS.
 #include <httplib.h>
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "tools/services/misbehaviour.h"
 
 namespace testing_support {
 
@@ -53,7 +56,16 @@ class HttpTestServer {
     std::string contentType = "text/plain";
     double delaySeconds = 0;
     std::vector<std::pair<std::string, std::string>> headers;
+    // Answers in this way instead; a redirect to plain http goes to `plainBase`.
+    quorvan::services::Misbehaviour misbehave = quorvan::services::Misbehaviour::None;
+    std::string plainBase;
   };
+  static Response Misbehaving(quorvan::services::Misbehaviour m, std::string plainBase = {}) {
+    Response r;
+    r.misbehave = m;
+    r.plainBase = std::move(plainBase);
+    return r;
+  }
   static Response Reply(int status, std::string body, double delaySeconds = 0, std::string contentType = "text/plain") {
     Response r;
     r.status = status;
@@ -139,6 +151,7 @@ class HttpTestServer {
       if (answer.delaySeconds > 0)
         wake_.wait_for(lock, std::chrono::duration<double>(answer.delaySeconds), [this] { return stopping_; });
     }
+    if (quorvan::services::Misbehave(answer.misbehave, req, res, answer.plainBase)) return;
     res.status = answer.status;
     for (const auto& [n, v] : answer.headers) res.set_header(n, v);
     res.set_content(answer.body, answer.contentType);
