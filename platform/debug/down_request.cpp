@@ -8,20 +8,30 @@ namespace Q_SDK {
 engine::Routine DownModel::StartDown() {
   request = engine::WebRequest::Get(url);
   std::shared_ptr<engine::WebRequest> req = request;
+  req->SetTimeout(kTimeoutSeconds);
+  req->SetMaxBodyBytes(kMaxDownloadBytes);
   req->SendWebRequest();
   while (!req->isDone()) {
     process = req->progress();
     co_await engine::NextFrame();
   }
   process = 1;
-  if (req->result() == engine::WebRequest::Result::Success && !savePath.empty()) {
-    std::string error;
-    if (!engine::files::WriteAtomic(savePath, req->data(), &error))
-      Log::e("DownRequest: " + savePath + " could not be written: " + error);
-  } else if (req->result() != engine::WebRequest::Result::Success) {
-    Log::w("DownRequest: the download failed (" + req->error() + "); the file is left as it was");
-  }
+  Save(req->result() == engine::WebRequest::Result::Success, req->data(), req->error());
   request.reset();
+}
+
+bool DownModel::Save(bool succeeded, const std::string& body, const std::string& error) const {
+  if (!succeeded) {
+    Log::w("DownRequest: the download failed (" + error + "); the file is left as it was");
+    return false;
+  }
+  if (savePath.empty()) return false;
+  std::string failure;
+  if (!engine::files::WriteAtomic(savePath, body, &failure)) {
+    Log::e("DownRequest: " + savePath + " could not be written: " + failure);
+    return false;
+  }
+  return true;
 }
 
 void DownModel::StopDown() {

@@ -14,9 +14,17 @@ namespace Q_SDK {
 
 class DownModel {
  public:
+  // A download is held whole before it is written; past this it is refused and nothing is
+  // written. The time-out allows a slow link.
+  static constexpr size_t kMaxDownloadBytes = size_t{64} << 20;
+  static constexpr int kTimeoutSeconds = 300;
+
   DownModel(std::string address, std::string path) : url(std::move(address)), savePath(std::move(path)) {}
   // Fetches the address and writes the body to the save path (atomically) on success.
   engine::Routine StartDown();
+  // The end of a download: the body replaces the file whole when the request succeeded;
+  // otherwise the file is left as it was. True when the file was written.
+  bool Save(bool succeeded, const std::string& body, const std::string& error) const;
   float GetProcess() const { return process; }
   void StopDown();
 

@@ -28,11 +28,13 @@ class PeerPlayFixture : public ui_testing::GameFixture {
     StartPeers(0);
     hostProfile_.channel = "TapTap";
   }
-  // The peers on a clock `offset` seconds off the machine's, serving the simulator's holidays.
-  void StartPeers(int64_t offset) {
+  // The peers on a clock `offset` seconds off the machine's, serving the simulator's holidays
+  // (or answering every request as `misbehave` says).
+  void StartPeers(int64_t offset, quorvan::services::Misbehaviour misbehave = quorvan::services::Misbehaviour::None) {
     peers_.reset();
     quorvan::services::PeerOptions options;
     options.timeOffsetSeconds = offset;
+    options.misbehave = misbehave;
     options.holidaysFile = QUORVAN_HOLIDAYS_FILE;
     options.secrets = secrets_;
     peers_ = std::make_unique<quorvan::services::ServiceHost>(options);

@@ -3,6 +3,9 @@
 // until it is interrupted.
 //
 //   quorvan-services --settings-out FILE [--secrets FILE] [--time-offset SECONDS] [--holidays FILE]
+//                    [--misbehave huge-declared|huge-streamed|redirect-http|redirect-loop|deep]
+// --misbehave makes every https peer answer every request in that way (a check of the
+// game's bounds on replies by hand).
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -24,7 +27,9 @@ volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
 int Usage() {
-  std::fprintf(stderr, "usage: quorvan-services --settings-out FILE [--secrets FILE] [--time-offset SECONDS] [--holidays FILE]\n");
+  std::fprintf(stderr,
+               "usage: quorvan-services --settings-out FILE [--secrets FILE] [--time-offset SECONDS] [--holidays FILE]"
+               " [--misbehave huge-declared|huge-streamed|redirect-http|redirect-loop|deep]\n");
   return 2;
 }
 }  // namespace
@@ -40,6 +45,11 @@ int main(int argc, char** argv) {
     if (arg == "--settings-out" && hasValue) out = argv[++i];
     else if (arg == "--secrets" && hasValue) secretsFile = argv[++i];
     else if (arg == "--holidays" && hasValue) options.holidaysFile = argv[++i];
+    else if (arg == "--misbehave" && hasValue) {
+      const auto mode = quorvan::services::MisbehaviourNamed(argv[++i]);
+      if (!mode) return Usage();
+      options.misbehave = *mode;
+    }
     else if (arg == "--time-offset" && hasValue) {
       try {
         options.timeOffsetSeconds = std::stoll(argv[++i]);

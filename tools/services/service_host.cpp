@@ -75,6 +75,11 @@ std::string Text(const Json& secrets, const char* name) {
 ServiceHost::ServiceHost(PeerOptions options) : options_(std::move(options)), settings_(options_.secrets) {
   if (!settings_.is_object()) settings_ = Json::object();
   settings_["caFile"] = authority_.caFile();
+  if (options_.misbehave == Misbehaviour::RedirectToHttp) {
+    Listener& plain = Bind("plain", std::make_unique<httplib::Server>(), true);
+    plain.server->Get(".*", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "text/plain"); });
+    plain.server->Post(".*", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "text/plain"); });
+  }
 }
 
 ServiceHost::~ServiceHost() { Stop(); }
@@ -84,21 +89,41 @@ double ServiceHost::Now() const {
          static_cast<double>(options_.timeOffsetSeconds);
 }
 
-httplib::Server& ServiceHost::AddListener(const std::string& name) {
+ServiceHost::Listener& ServiceHost::Bind(const std::string& name, std::unique_ptr<httplib::Server> server, bool plain) {
   Listener& l = listeners_[name];
-  if (!l.server) {
-    l.server = authority_.NewServer();
-    // One request per connection, so stopping never waits for an idle client.
-    l.server->set_keep_alive_max_count(1);
-    l.port = l.server->bind_to_any_port("127.0.0.1");
-    if (l.port <= 0) throw std::runtime_error("ServiceHost: cannot bind a listener on 127.0.0.1");
-  }
-  return *l.server;
+  if (l.server) return l;
+  l.server = std::move(server);
+  l.plain = plain;
+  // One request per connection, so stopping never waits for an idle client.
+  l.server->set_keep_alive_max_count(1);
+  l.port = l.server->bind_to_any_port("127.0.0.1");
+  if (l.port <= 0) throw std::runtime_error("ServiceHost: cannot bind a listener on 127.0.0.1");
+  const Misbehaviour misbehave = plain ? Misbehaviour::None : options_.misbehave;
+  const std::string plainBase = BaseUrl("plain");
+  l.server->set_pre_routing_handler([requests = l.requests, misbehave, plainBase](const httplib::Request& req,
+                                                                                  httplib::Response& res) {
+    ++*requests;
+    return Misbehave(misbehave, req, res, plainBase) ? httplib::Server::HandlerResponse::Handled
+                                                     : httplib::Server::HandlerResponse::Unhandled;
+  });
+  return l;
+}
+
+httplib::Server& ServiceHost::AddListener(const std::string& name) {
+  auto it = listeners_.find(name);
+  if (it != listeners_.end()) return *it->second.server;
+  return *Bind(name, authority_.NewServer(), false).server;
 }
 
 std::string ServiceHost::BaseUrl(const std::string& name) const {
   auto it = listeners_.find(name);
-  return it == listeners_.end() ? std::string() : "https://127.0.0.1:" + std::to_string(it->second.port);
+  if (it == listeners_.end()) return {};
+  return (it->second.plain ? "http://127.0.0.1:" : "https://127.0.0.1:") + std::to_string(it->second.port);
+}
+
+size_t ServiceHost::RequestCount(const std::string& name) const {
+  auto it = listeners_.find(name);
+  return it == listeners_.end() ? 0 : it->second.requests->load();
 }
 
 SntpResponder& ServiceHost::Sntp() {

@@ -17,6 +17,7 @@
 //
 // Listeners are bound when added and serve from Start() on; register every handler before.
 // Nothing here logs a key, a credential or a request body.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -28,6 +29,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/services/misbehaviour.h"
 #include "tools/services/sntp_responder.h"
 #include "tools/services/tls_authority.h"
 
@@ -48,6 +50,9 @@ struct PeerOptions {
   int64_t credentialSeconds = 1800;
   // The real-name peer's holidays reply; none serves empty lists.
   std::filesystem::path holidaysFile;
+  // Every https listener answers every request in this way (tests of the game's bounds); a
+  // redirect to plain http goes to a plain listener "plain" that only counts what reaches it.
+  Misbehaviour misbehave = Misbehaviour::None;
 };
 
 class ServiceHost;
@@ -68,8 +73,10 @@ class ServiceHost {
   void Register(const PeerRegistration& peer) { peer(*this, options_); }
   // A new HTTPS listener named `name`, bound to 127.0.0.1 at a free port.
   httplib::Server& AddListener(const std::string& name);
-  // "https://127.0.0.1:PORT" of a listener; "" when there is none of that name.
+  // "https://127.0.0.1:PORT" of a listener ("http://" for "plain"); "" when there is none.
   std::string BaseUrl(const std::string& name) const;
+  // How many requests reached the listener `name` so far.
+  size_t RequestCount(const std::string& name) const;
   // The SNTP responder (made on first use, on the peers' clock).
   SntpResponder& Sntp();
 
@@ -89,7 +96,10 @@ class ServiceHost {
     std::unique_ptr<httplib::Server> server;
     int port = -1;
     std::thread thread;
+    bool plain = false;
+    std::shared_ptr<std::atomic<size_t>> requests = std::make_shared<std::atomic<size_t>>(0);
   };
+  Listener& Bind(const std::string& name, std::unique_ptr<httplib::Server> server, bool plain);
   std::map<std::string, Listener> listeners_;
   std::unique_ptr<SntpResponder> sntp_;
   nlohmann::ordered_json settings_;
