@@ -24,13 +24,15 @@ engine::Routine ComponentSkip::WaitPreOperation() {
 
 void ComponentSkip::Btn_Skip() {
   SoundManager::PlayBtnClick();
+  // A lock whose answer was right is already opening: nothing left to buy.
+  if (m_Lock && m_Lock->InputLocked()) return;
   const SkipManager* skips = SkipManager::Instance();
   const int price = skips ? skips->GetSkipGold(SkipID) : -1;
   Window_CW* cw = Window_CW::OpenWindow();
   if (!cw) return;
   cw->ShowSkipConfirm(price, [self = engine::Ref<ComponentSkip>(this)] {
     if (!self) return;
-    if (LockBase* lock = self->m_Lock.Get()) lock->LockOpen();
+    if (LockBase* lock = self->m_Lock.Get(); lock && !lock->InputLocked()) lock->LockOpen();
     if (self) self->gameObject()->SetActive(false);
   });
 }

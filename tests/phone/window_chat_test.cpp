@@ -150,14 +150,17 @@ TEST_F(WindowChatTest, CloseResetsTheWindowAndStopsTheCursor) {
 TEST_F(WindowChatTest, AMissingIdRunsItsCallbackAtOnceAndLeavesThePendingOne) {
   int pending = 0, missing = 0;
   ASSERT_TRUE(Window_Chat::StartChat("T_two", [&] { ++pending; }, false));
-  for (const char* id : {"NoSuchParagraph", ""}) {
+  for (const char* id : {"", "NoSuchParagraph"}) {
     SCOPED_TRACE(id);
     engine::LogCapture log;
     missing = 0;
     EXPECT_EQ(Window_Chat::StartChat(id, [&] { ++missing; }, true), nullptr);
     EXPECT_EQ(missing, 1) << "before StartChat returns";
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, std::string("=====没有对话ID=====:") + id));
-    EXPECT_EQ(root().m_TopText->text, std::string("没有对话_ID:") + id);
+    const bool named = *id != '\0';
+    EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "=====没有对话ID====="), named);
+    // An empty id names no paragraph: it starts nothing and puts no debug caption up.
+    EXPECT_EQ(root().m_TopText->text.find("没有对话_ID:") != std::string::npos, named);
+    if (named) EXPECT_EQ(root().m_TopText->text, std::string("没有对话_ID:") + id);
     EXPECT_TRUE(Window_Chat::isOpen) << "the running dialogue goes on";
   }
   EXPECT_EQ(Window_Chat::StartChat("NoSuchParagraph", nullptr, true), nullptr) << "no callback is fine too";

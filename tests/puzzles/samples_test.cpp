@@ -16,6 +16,7 @@
 #include "puzzles/locks/lock_text_base.h"
 #include "scenes/window_main.h"
 #include "ui/pop_mgr.h"
+#include "ui/ui_root.h"
 #include "support/game_fixture.h"
 #include "sandbox_fixture.h"
 
@@ -124,6 +125,7 @@ TEST_F(SamplesTest, EachSampleSolvesByTapsAndStaysSolvedInAFreshGame) {
   for (const Sample& s : Samples()) {
     SCOPED_TRACE(s.name);
     Open(s.name);
+    engine::LogCapture log;
     Enter(s, true);
     Advance(s.wait + 0.5);
     EXPECT_FALSE(DataMgr::IsDo(s.name)) << "one wheel a step off saves nothing";
@@ -138,6 +140,10 @@ TEST_F(SamplesTest, EachSampleSolvesByTapsAndStaysSolvedInAFreshGame) {
       Advance(s.wait + 0.1);
     }
     EXPECT_TRUE(DataMgr::IsDo(s.name));
+    // The samples leave their chat ids empty: no chat starts and no debug caption shows.
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "没有对话ID"));
+    engine::Text* top = UIRoot::Instance()->m_TopText.Get();
+    EXPECT_TRUE(!top || top->text.find("没有对话_ID") == std::string::npos) << top->text;
 
     Restart();
     Open(s.name);
@@ -242,6 +248,23 @@ TEST_F(SamplesTest, TheBaseDialSampleAppliesEveryListOnceAndOnlyTheLookAtLoad) {
   expectSolvedLook();
   EXPECT_EQ(GameDataManager::GetArcPhoneChatsData()->size(), 1u) << "nothing delivered again";
   EXPECT_TRUE(PopMgr::Instance()->OpenedBagPop) << "nothing closes at load";
+}
+
+// Right answer, then the skip during the lock's wait before it opens: the lock is already
+// opening, so the skip sells nothing and the gold stays.
+TEST_F(SamplesTest, TheSkipDuringTheWaitAfterARightAnswerTakesNoGold) {
+  const Sample& s = Samples().front();
+  ASSERT_STREQ(s.name, "Sample_LockTextBase");
+  Open(s.name);
+  DataMgr::SetGold(5);
+  Enter(s, false);
+  ASSERT_FALSE(DataMgr::IsDo(s.name)) << "the wait runs";
+  ASSERT_TRUE(lock()->Solving());
+  Tap("SkipButton");
+  engine::UiTestDriver(world()).TapOn("Btn_Yes");
+  Advance(s.wait + 0.2);
+  EXPECT_TRUE(DataMgr::IsDo(s.name));
+  EXPECT_EQ(DataMgr::Gold(), 5);
 }
 
 TEST_F(SamplesTest, TheSkipSolvesThroughTheKindsOwnOpenWithFiveGoldAndLeavesFourAlone) {
