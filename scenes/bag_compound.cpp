@@ -118,12 +118,11 @@ bool BagCompound::isCompound() const {
   const auto& recipe = mainItemInfo->m_SecondaryCompound;
   if (recipe.size() == 1) return _2sdItemInfo && _2sdItemInfo->m_ItemName == recipe[0];
   if (recipe.size() != 2) return false;
-  int count = 0;
-  for (const auto& name : recipe) {
-    if (_2sdItemInfo && _2sdItemInfo->m_ItemName == name) ++count;
-    if (_3rdItemInfo && _3rdItemInfo->m_ItemName == name) ++count;
-  }
-  return count == 2;
+  // Each ingredient is matched by its own place: two of one item do not make one of each.
+  if (!_2sdItemInfo || !_3rdItemInfo) return false;
+  const auto& a = _2sdItemInfo->m_ItemName;
+  const auto& b = _3rdItemInfo->m_ItemName;
+  return (a == recipe[0] && b == recipe[1]) || (a == recipe[1] && b == recipe[0]);
 }
 
 void BagCompound::Btn_Compound() {

@@ -99,7 +99,7 @@ void PhotoBagPop::Open() {
 
 void PhotoBagPop::Close() {
   BagPopBase::Close();
-  if (m_DeletePreOp.empty() || !AllDone(m_DeletePreOp)) return;
+  if (!AllDone(m_DeletePreOp)) return;  // an empty list is done
   const std::string item = m_BagItemName();
   if (Window_Main* main = Window_Main::GetWindow()) main->DeleteItem(item);
   if (PopMgr* pops = PopMgr::Instance()) pops->DestroyBagPop(item);

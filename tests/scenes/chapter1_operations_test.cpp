@@ -418,6 +418,18 @@ TEST_F(Chapter1OperationsTest, PhotoTurnsOnceItsKeysAreDoneAndLeavesTheBagAfterT
   pop->Close();
   Step();
   EXPECT_FALSE(bag->HasItem("M1_Letter"));
+
+  // With no keys to wait for, the photo is used up at its first close.
+  Give("M1_Note");
+  auto* note = Element("M1_Note", chapter->transform())->AddComponent<PhotoBagPop>();
+  note->Setm_BagItemName("M1_Note");
+  note->m_OriImage = Element("Ori", note->gameObject()->transform());
+  note->m_NewImage = Element("New", note->gameObject()->transform());
+  note->Open();
+  ASSERT_TRUE(bag->HasItem("M1_Note"));
+  note->Close();
+  Step();
+  EXPECT_FALSE(bag->HasItem("M1_Note"));
 }
 
 TEST_F(Chapter1OperationsTest, CatEyeCompletesItsOperationOnTheFirstOpening) {

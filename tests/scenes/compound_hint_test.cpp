@@ -59,6 +59,12 @@ TEST_F(CompoundTest, TheRecipeMatchesInEitherOrderAndRefusesAWrongOrMissingItem)
     }
     Panel()->Btn_Close();
   }
+  // Two wicks and no matches: each ingredient wants its own place.
+  Pick("M2_Lantern", {"M2_Wick"});
+  Panel()->AddChildItem(GameDataManager::GetItemInfo("M2_Wick"), nullptr);
+  ASSERT_TRUE(Panel()->_3rdItemInfo);
+  EXPECT_FALSE(Panel()->isCompound()) << "two of one ingredient";
+  Panel()->Btn_Close();
   Pick("M1_Lamp", {"M1_Teacup", "M1_Oil"});
   EXPECT_EQ(Panel()->_2sdItemInfo->m_ItemName, "M1_Oil");
   EXPECT_FALSE(bag->GetItemByName("M1_Teacup")->m_chooseCompoundItem->raycastTarget) << "its mark went";
