@@ -17,8 +17,7 @@ size_t CharCount(std::string_view text) {
 }
 
 void SetUITouchBlocked(bool blocked) {
-  if (UIRoot* root = UIRoot::Instance())
-    if (engine::GameObject* go = root->m_UITouchGo.Get()) go->SetActive(blocked);
+  UIRoot::SetTouch(UIRoot::TouchLayer::UI, !blocked);
 }
 
 }  // namespace menus

@@ -27,8 +27,7 @@ std::string Lower(std::string s) {
 int LastIndex(const Config_ChatDataInfo& p) { return static_cast<int>(p.ChatIDS.size()) - 1; }
 int Position(const std::string& id) { return GameDataManager::GetArcPhoneChatsLastData(id); }
 void SetUITouch(bool value) {
-  UIRoot* root = UIRoot::Instance();
-  if (root && root->m_UITouchGo) root->m_UITouchGo->SetActive(!value);
+  UIRoot::SetTouch(UIRoot::TouchLayer::UI, value);
 }
 void RefreshPhoneLight() {
   if (Window_Main* bag = Window_Main::GetWindow()) bag->CheckNew();

@@ -71,8 +71,7 @@ std::vector<std::string> Ids(const std::vector<engine::Ref<SelectClueItem>>& bar
 }  // namespace
 
 void PhoneClueWindow::BlockUITouch(bool on) {
-  UIRoot* root = UIRoot::Instance();
-  if (root && root->m_UITouchGo) root->m_UITouchGo->SetActive(on);
+  UIRoot::SetTouch(UIRoot::TouchLayer::UI, !on);
 }
 
 void PhoneClueWindow::CheckMainLight() {

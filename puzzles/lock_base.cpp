@@ -117,11 +117,11 @@ void LockBase::HoldBlocker(Blocker blocker) {
 
 void LockBase::ReleaseBlocker(Blocker blocker) {
   if (blocker == Blocker::Scene) {
-    if (heldScene_ > 0) --heldScene_;
-    SetCanTouch(true);
+    if (heldScene_ == 0) return;
+    if (--heldScene_ == 0) SetCanTouch(true);
   } else if (blocker == Blocker::UI) {
-    if (heldUI_ > 0) --heldUI_;
-    SetCanUITouch(true);
+    if (heldUI_ == 0) return;
+    if (--heldUI_ == 0) SetCanUITouch(true);
   }
 }
 

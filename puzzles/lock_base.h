@@ -49,8 +49,11 @@ class LockBase : public BagPopBase {
   void DeferSolve(float seconds, Blocker blocker, std::function<void()> solve);
   // An owned wait of this lock (dropped with it).
   void After(float seconds, std::function<void()> fn);
+  // Holds are counted per lock: the lock's hold goes back at its last release, and a
+  // release of what it never held frees nothing (another owner's block stays).
   void HoldBlocker(Blocker blocker);
   void ReleaseBlocker(Blocker blocker);
+  engine::Object* TouchOwner() override { return this; }
 
   // Array checks of the kinds: each fault logged once per lock, naming it.
   void ReportFault(const std::string& what);

@@ -217,8 +217,7 @@ void MissionBase::EndFilmEnd() {
     if (!self) return;
     if (engine::Animator* film = self->m_EndAnim.Get()) film->gameObject()->SetActive(false);
     if (PostprocessMgr* effects = Effects()) effects->StopPostpro();
-    if (UIRoot* root = Root())
-      if (engine::GameObject* blocker = root->m_UITouchGo.Get()) blocker->SetActive(false);
+    UIRoot::SetTouch(UIRoot::TouchLayer::UI, true);
     Window_Transitions* transitions = Window_Transitions::OpenWindow();
     if (!transitions) {
       self->EndTransitionsEnd();

@@ -51,10 +51,8 @@ void PlaySound(SoundName name) {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(name);
 }
 void Blockers(bool ui, bool game, bool on) {
-  UIRoot* root = UIRoot::Instance();
-  if (!root) return;
-  if (ui && root->m_UITouchGo) root->m_UITouchGo->SetActive(on);
-  if (game && root->m_GameTouchGo) root->m_GameTouchGo->SetActive(on);
+  if (ui) UIRoot::SetTouch(UIRoot::TouchLayer::UI, !on);
+  if (game) UIRoot::SetTouch(UIRoot::TouchLayer::Scene, !on);
 }
 engine::Camera* UICamera() {
   UIRoot* root = UIRoot::Instance();

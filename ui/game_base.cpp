@@ -14,15 +14,9 @@ void GameBase::Init() {
 
 void GameBase::OnPointerClick(engine::PointerEventData&) {}
 
-void GameBase::SetCanTouch(bool value) {
-  UIRoot* root = UIRoot::Instance();
-  if (root && root->m_GameTouchGo) root->m_GameTouchGo->SetActive(!value);
-}
+void GameBase::SetCanTouch(bool value) { UIRoot::SetTouch(UIRoot::TouchLayer::Scene, value, TouchOwner()); }
 
-void GameBase::SetCanUITouch(bool value) {
-  UIRoot* root = UIRoot::Instance();
-  if (root && root->m_UITouchGo) root->m_UITouchGo->SetActive(!value);
-}
+void GameBase::SetCanUITouch(bool value) { UIRoot::SetTouch(UIRoot::TouchLayer::UI, value, TouchOwner()); }
 
 Window_Main* GameBase::Bag() const { return Window_Main::GetWindow(); }
 

@@ -20,13 +20,16 @@ class GameBase : public engine::Behaviour {
   // take the pointer-click interface too, so other gameplay objects still let taps bubble.
   virtual void OnPointerClick(engine::PointerEventData& e);
 
-  // false blocks taps on the chapter's scene objects, true lets them through (a switch, not
-  // a counter: the last call wins).
+  // false blocks taps on the chapter's scene objects, true lets them through. The call takes
+  // or gives back this object's hold (UIRoot::SetTouch): a switch per holder, not a counter;
+  // touch returns once no holder is left.
   void SetCanTouch(bool value);
   // false blocks taps on the whole interface, true lets them through.
   void SetCanUITouch(bool value);
   // The open main window, or null with the window manager's warning.
   Window_Main* Bag() const;
+  // Whose hold this object's blocks are: null, the game's shared hold; a lock, its own.
+  virtual engine::Object* TouchOwner() { return nullptr; }
 
   Window_Chat* StartChat(const std::string& ParagraphId, std::function<void()> FinishedCallBack, bool IsSave);
 

@@ -1,5 +1,7 @@
 #include "ui/ui_root.h"
 
+#include <algorithm>
+
 #include "engine/tween/shortcuts.h"
 #include "foundation/asset_bundle_manager.h"
 #include "foundation/delay_call_action.h"
@@ -30,10 +32,6 @@ void Enable(engine::Behaviour* b, bool on) {
   if (b) b->SetEnabled(on);
 }
 
-void SetActive(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
-
 // Later than the tween's own frame, as a delayed call of the shared runner.
 void After(float seconds, std::function<void()> fn) {
   if (auto* runner = Q_SDK::DelayCallAction::Instance()) runner->DelayAction(seconds, std::move(fn));
@@ -50,12 +48,8 @@ engine::Routine HideTopAfter(engine::Ref<UIRoot> root, float seconds) {
 // the interface links; each link asks for the live root when it runs.
 void InstallLinks() {
   auto root = [] { return UIRoot::Instance(); };
-  UiLinks::SetCanTouch = [root](bool v) {
-    if (UIRoot* r = root(); r && r->m_GameTouchGo) r->m_GameTouchGo->SetActive(!v);
-  };
-  UiLinks::SetCanUITouch = [root](bool v) {
-    if (UIRoot* r = root(); r && r->m_UITouchGo) r->m_UITouchGo->SetActive(!v);
-  };
+  UiLinks::SetCanTouch = [](bool v) { UIRoot::SetTouch(UIRoot::TouchLayer::Scene, v); };
+  UiLinks::SetCanUITouch = [](bool v) { UIRoot::SetTouch(UIRoot::TouchLayer::UI, v); };
   UiLinks::ShowTop = [root](const std::string& id) {
     if (UIRoot* r = root()) r->ShowTop(id);
   };
@@ -183,16 +177,49 @@ void UIRoot::InterstitialAdCloseCall() {
   });
 }
 
+// ---- touch blockers ----
+
+void UIRoot::SetTouch(TouchLayer layer, bool canTouch, engine::Object* owner) {
+  UIRoot* root = Instance();
+  if (!root) return;
+  std::vector<TouchHold>& holds = root->Holds(layer);
+  std::erase_if(holds, [owner](const TouchHold& h) { return h.owner == owner; });
+  if (!canTouch) holds.push_back({owner, engine::Ref<engine::Object>(owner)});
+  root->RefreshTouch(layer);
+}
+
+bool UIRoot::TouchHeld(TouchLayer layer, const engine::Object* owner) const {
+  const std::vector<TouchHold>& holds = layer == TouchLayer::Scene ? sceneHolds_ : uiHolds_;
+  return std::any_of(holds.begin(), holds.end(),
+                     [owner](const TouchHold& h) { return h.owner == owner && (!h.owner || h.life); });
+}
+
+void UIRoot::RefreshTouch(TouchLayer layer) {
+  std::vector<TouchHold>& holds = Holds(layer);
+  std::erase_if(holds, [](const TouchHold& h) { return h.owner && !h.life; });
+  engine::GameObject* blocker = layer == TouchLayer::Scene ? m_GameTouchGo.Get() : m_UITouchGo.Get();
+  if (blocker) blocker->SetActive(!holds.empty());
+}
+
+void UIRoot::LateUpdate() {
+  // Only an owner that went away without giving its hold back changes anything here.
+  for (TouchLayer layer : {TouchLayer::Scene, TouchLayer::UI}) {
+    const auto& holds = Holds(layer);
+    if (std::any_of(holds.begin(), holds.end(), [](const TouchHold& h) { return h.owner && !h.life; }))
+      RefreshTouch(layer);
+  }
+}
+
 // ---- fades ----
 
 void UIRoot::ShowBlack(float t, std::function<void()> FinishCallBack) {
-  SetActive(m_UITouchGo.Get(), true);
+  SetTouch(TouchLayer::UI, false);
   engine::Image* black = m_Transition.Get();
   if (black) {
     // An interrupted HideBlack ends here, and its end lets interface taps through; this fade
     // blocks them until a HideBlack of its own has ended.
     engine::Tweens::Complete(engine::TweenTarget(black), true);
-    SetActive(m_UITouchGo.Get(), true);
+    SetTouch(TouchLayer::UI, false);
     black->raycastTarget = true;
   }
   if (engine::Text* caption = m_TransitionText.Get()) {
@@ -238,7 +265,7 @@ void UIRoot::HideBlack(float t, std::function<void()> FinishCallBack) {
       }
     }
     if (FinishCallBack) FinishCallBack();
-    if (self) SetActive(self->m_UITouchGo.Get(), false);
+    SetTouch(TouchLayer::UI, true);
   };
   if (!black) {
     end();

@@ -68,6 +68,16 @@ class UIRoot : public engine::Behaviour {
                   std::function<void()> act);
   void CloseLimit();
 
+  // ---- touch blockers ----
+  // A blocker is up while any owner holds it, and an owner's release gives back only its
+  // own hold. Each lock holds its own; the rest of the game (panels, pop-ups, guides, the
+  // phone, the dialogs, the fades) shares one hold, which its parts take and give back
+  // between them as their flows say. The hold of an owner that is gone lapses.
+  enum class TouchLayer { Scene, UI };
+  // `canTouch` false holds the blocker for `owner` (null: the shared hold), true gives it back.
+  static void SetTouch(TouchLayer layer, bool canTouch, engine::Object* owner = nullptr);
+  bool TouchHeld(TouchLayer layer, const engine::Object* owner = nullptr) const;
+
   // Tests: forget the root of a finished world.
   static void ResetForTests() { s_instance = nullptr; }
 
@@ -109,8 +119,19 @@ class UIRoot : public engine::Behaviour {
   float m_ScreenAspect = 1.0f;
   engine::Vector2 m_FullScreenSize;
 
+  void LateUpdate() override;
+
  private:
+  struct TouchHold {
+    const engine::Object* owner = nullptr;  // null: the shared hold
+    engine::Ref<engine::Object> life;
+  };
+  std::vector<TouchHold>& Holds(TouchLayer layer) { return layer == TouchLayer::Scene ? sceneHolds_ : uiHolds_; }
+  // Drops lapsed holds and shows the blocker exactly while a hold is left.
+  void RefreshTouch(TouchLayer layer);
   void SetFloatingText(const std::string& text, bool restart);
+  std::vector<TouchHold> sceneHolds_;
+  std::vector<TouchHold> uiHolds_;
   bool m_MapImgHiding = false;
   static inline engine::Ref<UIRoot> s_instance;
 };

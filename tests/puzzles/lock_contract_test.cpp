@@ -263,6 +263,47 @@ TEST_F(LockContractTest, AClosedPopUpStillSolvesAndADestroyedLockRunsNothing) {
   EXPECT_EQ(ends, 0);
 }
 
+// A touch block is held per owner: the blocker is up while any owner holds it, and a
+// release gives back only the releaser's own hold.
+TEST_F(LockContractTest, TouchBlocksAreHeldPerOwnerAndAReleaseFreesOnlyItsOwn) {
+  auto* panel = Element("Panel", chapter->transform())->AddComponent<GameBase>();
+  Make();
+  lock->Init(std::vector<std::string>{});
+
+  // The lock's wait holds the scene; the game's own block and release around it leave it held.
+  Press(lock, 1);
+  ASSERT_TRUE(GameBlocked());
+  panel->SetCanTouch(false);
+  panel->SetCanTouch(true);
+  EXPECT_TRUE(GameBlocked()) << "the lock still waits";
+  Advance(0.6);
+  EXPECT_FALSE(GameBlocked());
+
+  // The game blocks; a lock's release of what it never held frees nothing.
+  DataMgr::SaveDo("M1_ProbeLock", "0");
+  Make();
+  lock->Init(std::vector<std::string>{});
+  panel->SetCanTouch(false);
+  panel->SetCanUITouch(false);
+  lock->ReleaseBlocker(LockBase::Blocker::Scene);
+  lock->ReleaseBlocker(LockBase::Blocker::UI);
+  EXPECT_TRUE(GameBlocked());
+  EXPECT_TRUE(UIBlocked());
+  // Nor does the lock's own hold, given back, or the lock going away.
+  lock->HoldBlocker(LockBase::Blocker::UI);
+  lock->HoldBlocker(LockBase::Blocker::UI);
+  lock->ReleaseBlocker(LockBase::Blocker::UI);
+  panel->SetCanUITouch(true);
+  EXPECT_TRUE(UIBlocked()) << "the lock holds once more";
+  lock->ReleaseBlocker(LockBase::Blocker::UI);
+  EXPECT_FALSE(UIBlocked());
+  lock->HoldBlocker(LockBase::Blocker::Scene);
+  engine::DestroyImmediate(lock->gameObject());
+  EXPECT_TRUE(GameBlocked()) << "the game's block outlives the lock";
+  panel->SetCanTouch(true);
+  EXPECT_FALSE(GameBlocked());
+}
+
 TEST_F(LockContractTest, ADirectLockOpenRepeatsTheSequence) {
   Make();
   PhoneMailWindow::ResetForTests();

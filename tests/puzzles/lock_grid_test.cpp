@@ -28,6 +28,18 @@ class LockEscapeTest : public SampleFixture {
   }
 };
 
+// Building the field frees no scene touch it did not block.
+TEST_F(LockEscapeTest, TheFieldsBuildLeavesAnotherOwnersSceneBlockInPlace) {
+  Open("Sample_LockEscape");
+  auto* panel = escape()->gameObject()->AddComponent<GameBase>();
+  panel->SetCanTouch(false);
+  escape()->PasswordInit();
+  Advance(0.5);
+  EXPECT_TRUE(root().m_GameTouchGo->activeSelf());
+  panel->SetCanTouch(true);
+  EXPECT_FALSE(root().m_GameTouchGo->activeSelf());
+}
+
 TEST_F(LockEscapeTest, MarkedTrapsCostNothingAndATrapCostsALifeEachTimeItIsTouched) {
   Open("Sample_LockEscape");
   ASSERT_TRUE(Tap(Cell(4)));
