@@ -365,9 +365,10 @@ int main(int argc, char** argv) {
     std::puts("quorvan: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running headless");
     windowed = false;
   }
+  std::string videoDriver;
   if (windowed) {
     std::string error;
-    if (!engine::desktop::DisplayUsable(&error)) {
+    if (!engine::desktop::DisplayUsable(&error, &videoDriver)) {
       std::printf("quorvan: %s; running headless\n", error.c_str());
       windowed = false;
     }
@@ -385,6 +386,7 @@ int main(int argc, char** argv) {
     wopt.width = options.width;
     wopt.height = options.height;
     wopt.logTaps = options.logTaps;
+    wopt.driver = videoDriver;
     std::string error;
     window = engine::desktop::DesktopWindow::Open(world, wopt, &error);
     if (!window) {

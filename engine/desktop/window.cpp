@@ -83,7 +83,7 @@ bool DisplayNamed() {
   return (x && *x) || (w && *w);
 }
 
-bool DisplayUsable(std::string* error) {
+bool DisplayUsable(std::string* error, std::string* found) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("the display cannot be opened (") + SDL_GetError() + ")";
     return false;
@@ -96,7 +96,9 @@ bool DisplayUsable(std::string* error) {
     if (error) *error = "the display does not answer";
     return false;
   }
-  return OpenFonts({}, error) != nullptr;
+  if (!OpenFonts({}, error)) return false;
+  if (found) *found = driver;
+  return true;
 }
 
 std::string DefaultFontPath() {
@@ -150,8 +152,17 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(World& world, const WindowOpt
     if (error) *error = std::move(why);
     return nullptr;
   };
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+  if (!options.driver.empty()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, options.driver.c_str(), SDL_HINT_OVERRIDE);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!options.driver.empty()) return fail("the display does not answer (" + std::string(SDL_GetError()) + ")");
     return fail(std::string("no display can be opened: ") + SDL_GetError());
+  }
+  const char* running = SDL_GetCurrentVideoDriver();
+  if (!options.driver.empty() && (!running || options.driver != running)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return fail("the display does not answer (" + std::string(running ? running : "no") + " display in place of " +
+                options.driver + ")");
+  }
   std::unique_ptr<DesktopWindow> w(new DesktopWindow(world, options));
   w->fonts_ = OpenFonts(options.fontPath, error);
   if (!w->fonts_) return nullptr;

@@ -24,12 +24,17 @@ struct WindowOptions {
   bool resizable = true;
   // Logs every tap with the object that takes it ("Tap at (x, y) on path").
   bool logTaps = false;
+  // The video driver the display check found; the window opens on it or not at all, so a
+  // display that stops answering in between never lands the window on a driver that shows
+  // nothing. Empty: SDL's own choice.
+  std::string driver;
 };
 
 // Whether the environment names a display (DISPLAY or WAYLAND_DISPLAY).
 bool DisplayNamed();
-// Whether a window can be opened: the display answers and the interface font loads.
-bool DisplayUsable(std::string* error);
+// Whether a window can be opened: the display answers and the interface font loads. On
+// success `driver`, when given, names the video driver that answered.
+bool DisplayUsable(std::string* error, std::string* driver = nullptr);
 // The build's interface font.
 std::string DefaultFontPath();
 

@@ -346,4 +346,20 @@ TEST(MixerDevice, SourcesPlayPauseAndStopOnChannels) {
   fx.world().Service<engine::AudioSystem>().SetDevice(nullptr);
 }
 
+// The window opens on the video driver the display check found, or says that the display
+// does not answer: it never falls back to a driver that shows nothing.
+TEST(WindowDriver, OpensOnTheDriverTheCheckFoundOrSaysTheDisplayDoesNotAnswer) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::string error, driver;
+  ASSERT_TRUE(engine::desktop::DisplayUsable(&error, &driver)) << error;
+  EXPECT_EQ(driver, "dummy") << "the driver the environment asks for";
+  setenv("DISPLAY", ":65000", 1);  // no server answers there
+  testing_support::WorldFixture fx;
+  engine::desktop::WindowOptions options;
+  options.driver = "x11";
+  auto window = engine::desktop::DesktopWindow::Open(fx.world(), options, &error);
+  EXPECT_EQ(window, nullptr);
+  EXPECT_NE(error.find("the display does not answer"), std::string::npos) << error;
+}
+
 }  // namespace
