@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "gamedata/chapter_archives.h"
+#include "scenes/operation_base.h"
 #include "tests/phone/phone_fixture.h"
 
 namespace {
@@ -172,6 +173,29 @@ TEST_F(ClueBoardTest, AChapterWithoutItsResultRowFailsTheResultReasoning) {
 }
 
 // Chapter 1 by pointer: clues delivered, cards into the bar, both inferences, then the result.
+// A find reasoned out completes the end operation that waited for it through the operation's
+// own pipeline (its key saved, its objects shown), not by a bare call of what follows.
+TEST_F(ClueBoardTest, AReasonedFindCompletesTheEndOperationWaitingForItThroughItsPipeline) {
+  auto* op = Element("BoardEnd", Now()->gameObject()->transform())->AddComponent<OperationBase>();
+  op->m_OperationName = "M1_BoardEnd";
+  engine::GameObject* shown = Element("Shown", Now()->gameObject()->transform());
+  shown->SetActive(false);
+  op->m_ObjActiveTrue = {shown};
+  phone()->m_NoCloseEndOp = {PhoneEndOp{"Get_1_1", op}};
+  Deliver({"1_1", "1_2"});
+  OpenCluePage();
+  Select(board()->m_ClueList, {"1_1", "1_2"});
+  Reason();
+  ASSERT_TRUE(PopupShown());
+  ClosePopup();
+  Advance(2);
+  ASSERT_TRUE(Done("Get_1_1"));
+  EXPECT_TRUE(Done("M1_BoardEnd"));
+  EXPECT_GT(op->m_Value(), 0);
+  EXPECT_TRUE(shown->activeSelf());
+  EXPECT_TRUE(phone()->m_NoCloseEndOp.empty()) << "completed once";
+}
+
 TEST_F(ClueBoardTest, ScriptedPlayReasonsChapterOneIntoItsResult) {
   Deliver({"1_1", "1_2", "1_3", "1_4", "1_5"});
   EXPECT_TRUE(Done("GetMission1AllClue"));

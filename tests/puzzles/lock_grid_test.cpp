@@ -152,6 +152,16 @@ TEST_F(GridGame1Test, TheMatchingTapBlocksInputAndTheEffectsFollowAfterPointNine
   EXPECT_FALSE(UIBlocked());
 }
 
+TEST_F(GridGame1Test, AsManyLitCellsElsewhereAreNotTheAnswer) {
+  auto* lock = Grid("M1_GridCount", 3, 3, {0, 1, 3});
+  Press(lock, 8);  // lights 5, 7 and 8: three cells, as the answer has
+  ASSERT_EQ(Lit(lock), (std::vector<int>{5, 7, 8}));
+  Advance(1.0);
+  EXPECT_FALSE(lock->Solving());
+  EXPECT_FALSE(DataMgr::IsDo("M1_GridCount"));
+  EXPECT_FALSE(UIBlocked());
+}
+
 TEST_F(GridGame1Test, TheSkipButtonShowsTheAnswerAndRunsTheSequenceOnceAfterPointEightSeconds) {
   auto* lock = Grid("M1_GridSkip", 3, 3, {4});
   int ends = 0;

@@ -65,6 +65,11 @@ TEST_F(LockPipeTest, TheSearchFollowsItsRules) {
       {"a chain reaching the end from above", {Route(2, 0, 3, 3)}, {{{2, 1}, kH}, {{2, 2}, kH}, {{2, 3}, downLeft}}, {false}},
       {"a start whose right neighbour does not open to it", {Route(3, 0, 3, 3)}, {{{3, 1}, kV}, {{3, 2}, kH}}, {false}},
       {"a start on the right border", {Route(3, 8, 3, 3)}, {{{3, 7}, kH}}, {false}},
+      // Two pieces join only when each opens toward the other.
+      {"a piece opening toward one that does not open back",
+       {Route(3, 0, 3, 4)},
+       {{{3, 1}, kH}, {{3, 2}, Dirs{false, false, true, false}}, {{3, 3}, kH}},
+       {false}},
       {"a start off the board", {Route(-1, 2, 3, 3)}, {}, {false}},
       {"two routes through one cross",
        {Route(4, 0, 4, 8), Route(1, 0, 7, 8)},
@@ -236,7 +241,14 @@ TEST_F(PipeGame2Test, AFailedFirstPieceEndsTheWholeCheck) {
     EXPECT_EQ(game->isOpen, row.open);
     EXPECT_FALSE(game->Solving());
   }
+  // The middle piece opens only toward the end: the piece before it opens toward it, but
+  // it does not open back.
   game->m_Key = {open};
+  game->m_MyMap[1]->m_Pass = {false, false, true, false};
+  game->CheckVictory();
+  EXPECT_EQ(game->isOpen, std::vector<bool>{false});
+  EXPECT_FALSE(game->Solving());
+  game->m_MyMap[1]->m_Pass = {true, false, true, false};
   game->CheckVictory();
   EXPECT_TRUE(DataMgr::IsDo("M1_PipeSwap")) << "the straight row joins start and end";
 }
