@@ -81,7 +81,15 @@ TEST_F(PurchaseTest, TableLookups) {
   gift.propType = "golds";
   gift.value = "1";
   EXPECT_EQ(gift.ProductId(), -1);
+
+  // A result made from an id: the first row's gold, or no gold for an id the table lacks.
+  for (auto [id, gold] : {std::pair{2, 300}, {5, 60}, {4, 0}}) {
+    const IAPResult r(id);
+    EXPECT_EQ(r.ID, id);
+    EXPECT_EQ(r.BuyNum, gold) << id;
+  }
 }
+
 
 TEST_F(PurchaseTest, WithoutATableOrBeforeInitNothingIsBought) {
   for (const char* table : {static_cast<const char*>(nullptr), "{ broken"}) {

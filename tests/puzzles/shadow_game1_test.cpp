@@ -147,6 +147,19 @@ TEST_F(BooksFixture, TheFirstMoveChatPlaysOnceAlsoAcrossAReload) {
   EXPECT_FALSE(Window_Chat::isOpen) << "watched in an earlier load";
 }
 
+TEST_F(BooksFixture, AnEmptyFirstMoveChatPlaysNothingAndTheSwapStillSolves) {
+  auto* lock = Books("M2_Books", {1, 0, 2}, {0, 1, 2});
+  lock->m_FirstMoveChat = "";
+  Load(lock);
+  engine::LogCapture log;
+  Swap(lock, 0, 1);
+  Advance(0.6);
+  EXPECT_FALSE(Window_Chat::isOpen);
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "没有对话ID"));
+  EXPECT_FALSE(DataMgr::IsDo("WatchChat")) << "no key made of an empty id";
+  EXPECT_TRUE(DataMgr::IsDo("M2_Books")) << "the check after the swap goes on";
+}
+
 TEST_F(BooksFixture, TheSolvedLookShowsEachBookInItsTargetSlotWithThatSlotsLabel) {
   DataMgr::SaveDo("M2_Shelf");
   auto* lock = Books("M2_Shelf", {0, 1, 2}, {2, 0, 1});

@@ -288,6 +288,24 @@ TEST_F(TapSamplesTest, BridgesAreReadOnTheGridOnlyAndASolvedBoardTakesNoTaps) {
   EXPECT_TRUE(DataMgr::IsDo("Sample_BridgeGame"));
   Play(G(0, 1, 5, 60));
   EXPECT_EQ(bridge->Point(0, 1)->GetCurrentAllLinkNum(), 1) << "none once solved";
+
+  // Solved at load: the board is never built, and taps on it read nothing.
+  Restart();
+  Open("Sample_BridgeGame");
+  ASSERT_FALSE(HasFatalFailure());
+  bridge = As<BridgeGame>();
+  ASSERT_TRUE(bridge->m_LockOpend);
+  engine::LogCapture log;
+  engine::Vector2 centre;
+  ASSERT_TRUE(engine::UiTestDriver::ScreenPointOf(lock()->gameObject(), centre));
+  for (engine::Vector2 d : {engine::Vector2{0, 0}, {-60, 60}, {60, -60}, {-120, -5}}) {
+    Driver().Tap({centre.x + d.x, centre.y + d.y});
+    Step();
+  }
+  Advance(0.6);
+  EXPECT_TRUE(bridge->m_Key.empty());
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, ""));
+  EXPECT_TRUE(DataMgr::IsDo("Sample_BridgeGame"));
 }
 
 TEST_F(TapSamplesTest, IslandsNeedingNoBridgeAreNotTakenAndANeedPastThePicturesIsLogged) {
