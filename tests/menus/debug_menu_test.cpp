@@ -7,6 +7,10 @@
 #include "foundation/tools.h"
 #include "menus/debug_test.h"
 #include "menus/window_get_bag_item.h"
+#include "menus/window_get_clue.h"
+#include "gamedata/tip_manager.h"
+#include "platform/debug/quorvan_debug_panel.h"
+#include "ui/window_manager.h"
 #include "menus/window_map.h"
 #include "phone/phone_clue_window.h"
 #include "platform/platform.h"
@@ -76,6 +80,104 @@ TEST_F(DebugMenuTest, GoldIsGrantedAndShownInTheMainWindow) {
   Menu()->Btn_GetGold();
   EXPECT_EQ(DataMgr::Gold(), 14);
   EXPECT_EQ(Window_Main::GetWindow()->m_GoldNum->text, "14");
+}
+
+// The menu's buttons, each on chapter 1 as a developer presses it.
+TEST_F(DebugMenuTest, EachButtonOfTheMenuDoesItsOneThing) {
+  struct Row {
+    const char* what;
+    std::function<void(DebugTest*)> press;
+    std::function<void()> check;
+  };
+  const Row rows[] = {
+      {"delete last removes the chapter's last key only",
+       [](DebugTest* m) {
+         DataMgr::SaveDo("M1_DebugFirst");
+         DataMgr::SaveDo("M1_DebugLast");
+         m->Btn_DeleteLast();
+       },
+       [] {
+         EXPECT_TRUE(DataMgr::IsDo("M1_DebugFirst"));
+         EXPECT_FALSE(DataMgr::IsDo("M1_DebugLast"));
+       }},
+      {"delete phone data empties the chats and mails",
+       [](DebugTest* m) {
+         Window_Main::GetWindow()->GetPhoneChat("1_001", true, "", true);
+         Window_Main::GetWindow()->GetMail("1_005");
+         ASSERT_TRUE(GameDataManager::HasMailByName("1_005"));
+         m->Btn_DeletePhoneData();
+       },
+       [] {
+         EXPECT_FALSE(GameDataManager::HasMailByName("1_005"));
+         const auto* chats = GameDataManager::GetArcPhoneChatsData();
+         EXPECT_TRUE(!chats || chats->empty());
+       }},
+      {"delete clue data empties the clues",
+       [](DebugTest* m) {
+         Window_Main::GetWindow()->GetPhoneClue("1_1", true, false);
+         ASSERT_TRUE(GameDataManager::HaveClue("1_1"));
+         m->Btn_DeleteClueData();
+       },
+       [] { EXPECT_FALSE(GameDataManager::HaveClue("1_1")); }},
+      {"unlock tips counts every hint of the chapter as bought", [](DebugTest* m) { m->Btn_UnlockCurrentChapterTip(); },
+       [] {
+         const auto pages = TipManager::Instance()->GetNowMissionAllTipsInfo(1);
+         ASSERT_TRUE(pages.has_value());
+         ASSERT_FALSE(pages->empty());
+         EXPECT_EQ(TipManager::Instance()->GameTips().size(), pages->size());
+       }},
+      {"the notice page opens behind a black fade", [](DebugTest* m) { m->Btn_ShowNoticePage(); },
+       [this] {
+         Advance(1.0);
+         auto* notice = WindowManager::Instance()->FindWindow(WindowName::Window_Notice);
+         ASSERT_NE(notice, nullptr);
+         EXPECT_TRUE(notice->gameObject()->activeSelf());
+       }},
+      {"the clue list lists the chapter's clues and a row grants its clue", [](DebugTest* m) { m->Btn_OpenGetClue(); },
+       [] {
+         auto* list = dynamic_cast<Window_GetClue*>(WindowManager::Instance()->FindWindow(WindowName::Window_GetClue));
+         ASSERT_NE(list, nullptr);
+         const auto clues = GameDataManager::GetCurrentAllClue();
+         ASSERT_TRUE(clues.has_value());
+         EXPECT_EQ(list->listItems.size(), clues->size());
+         list->Btn_GetClue("1_2");
+         EXPECT_TRUE(GameDataManager::HaveClue("1_2"));
+       }},
+      {"complete chapter starts the chapter's end", [](DebugTest* m) { m->Btn_CompleteCurrentChapter(); },
+       [this] {
+         ASSERT_NE(Now(), nullptr);
+         ASSERT_TRUE(Now()->m_CurrentPanel);
+         EXPECT_FALSE(Now()->m_CurrentPanel->gameObject()->activeSelf()) << "the scene gives way to the end film";
+       }},
+  };
+  SetDeveloperBuild(true);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ResumeChapter(1, "M1_1_Study");
+    DebugTest* menu = Menu();
+    ASSERT_NE(menu, nullptr);
+    row.press(menu);
+    row.check();
+    missions().CloseMissionNow(true);
+    Step();
+  }
+}
+
+// The service layer's debug panel gets the two test buttons, each logging its line.
+TEST_F(DebugMenuTest, TheDebugPanelGetsItsTwoTestButtons) {
+  engine::LogCapture log;
+  DebugPanel::Init();  // no panel shown: nothing to add to, logged
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "测试1"));
+  Q_SDK::QuorvanDebugPanel* panel = Q_SDK::QuorvanDebugPanel::ShowQuorvanDebugPanel();
+  if (!panel) GTEST_SKIP() << "the build has no debug panel template";
+  Step();
+  DebugPanel::Init();
+  ASSERT_EQ(panel->btns.count("测试1"), 1u);
+  ASSERT_EQ(panel->btns.count("测试2"), 1u);
+  panel->btns["测试1"]->onClick.Invoke();
+  panel->btns["测试2"]->onClick.Invoke();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "测试测试测试"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "测试测试测试22"));
 }
 
 TEST_F(DebugMenuTest, TheItemListOfChapterTwoListsOnlyItsItems) {
