@@ -43,6 +43,7 @@ struct Options {
   bool mute = false;
   std::string openLock;
   int playChapter = 0;
+  int road = 1;
 };
 
 // The lock opened by --open-lock, when one was asked for.
@@ -53,6 +54,7 @@ void Usage() {
   std::puts(
       "usage: quorvan [--headless] [--frames N] [--seconds S] [--data-dir DIR] [--size WxH]\n"
       "               [--stats] [--screenshot FILE [--after-seconds S]] [--log-taps] [--mute]\n"
+      "               [--play-chapter N [--road 2]] [--open-lock NAME]\n"
       "               [--profile FILE] [--profile-set PATH=VALUE]\n"
       "  (default)      a portrait window when a display is present, else headless\n"
       "  --headless     run without a window, on a manual clock of 1/60 s per frame\n"
@@ -71,6 +73,10 @@ void Usage() {
       "  --play-chapter 2  the same, then on through all of chapter 2: its opening cut, its\n"
       "                 road, the ending its meters choose, No at the replay dialog and the\n"
       "                 notice page\n"
+      "  --road 2       with --play-chapter, the second road through the same chapters: the\n"
+      "                 tutorial skipped, the other answers, the other ending, Yes at the\n"
+      "                 replay dialog and the chapter's optional objects (1, the default,\n"
+      "                 is the first road)\n"
       "  --open-lock NAME  after the title, open the lock template NAME on its own (in a\n"
       "                 temporary data folder unless --data-dir is given)\n"
       "  --profile FILE the simulated phone's profile (see content/host/profile.json)\n"
@@ -137,6 +143,14 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
         return false;
       }
       o.playChapter = *v == "1" ? 1 : 2;
+    } else if (a == "--road") {
+      const std::string* v = value("--road");
+      if (!v) return false;
+      if (*v != "1" && *v != "2") {
+        std::fprintf(stderr, "quorvan: --road knows roads 1 and 2 only\n");
+        return false;
+      }
+      o.road = *v == "1" ? 1 : 2;
     } else if (a == "--open-lock") {
       const std::string* v = value("--open-lock");
       if (!v) return false;
@@ -301,9 +315,9 @@ int RunWindow(engine::World& world, engine::desktop::DesktopWindow& window, cons
 // --play-chapter 1 or 2: the scripted road, one frame at a time on the manual step, drawn in
 // the window when there is one.
 #ifdef QUORVAN_HAVE_DESKTOP
-int PlayChapter(engine::World& world, int chapter, engine::desktop::DesktopWindow* window = nullptr) {
+int PlayChapter(engine::World& world, int chapter, int road, engine::desktop::DesktopWindow* window = nullptr) {
 #else
-int PlayChapter(engine::World& world, int chapter) {
+int PlayChapter(engine::World& world, int chapter, int road) {
 #endif
   auto frame = [&] {
     engine::WorkerPool::Instance().WaitIdle();
@@ -321,6 +335,8 @@ int PlayChapter(engine::World& world, int chapter) {
 #endif
   };
   ChapterPlay play(world, frame, [](const std::string& line) { std::printf("play-chapter: %s\n", line.c_str()); });
+  play.SetRoad(road);
+  std::printf("play-chapter: road %d\n", road);
   const bool first = play.Run();
   const bool done = first && (chapter < 2 || (play.RunChapter2Opening() && play.RunChapter2()));
   std::printf("play-chapter: saved state of chapter 1\n%s\n", play.SavedState(1).c_str());
@@ -409,9 +425,9 @@ int main(int argc, char** argv) {
   int status = 0;
   if (options.playChapter) {
 #ifdef QUORVAN_HAVE_DESKTOP
-    status = PlayChapter(world, options.playChapter, window.get());
+    status = PlayChapter(world, options.playChapter, options.road, window.get());
 #else
-    status = PlayChapter(world, options.playChapter);
+    status = PlayChapter(world, options.playChapter, options.road);
 #endif
   } else {
 #ifdef QUORVAN_HAVE_DESKTOP

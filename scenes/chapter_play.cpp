@@ -13,6 +13,11 @@
 #include "phone/phone_chat_sub.h"
 #include "phone/phone_chats.h"
 #include "phone/phone_chats_window.h"
+#include "phone/phone_clue.h"
+#include "phone/phone_clue_window.h"
+#include "phone/clue_detail.h"
+#include "phone/detail_window.h"
+#include "gamedata/config_inference_data.h"
 #include "phone/window_chat.h"
 #include "phone/window_phone.h"
 #include "scenes/chapter1/m1_guide.h"
@@ -234,6 +239,110 @@ bool ChapterPlay::ReadThread(const std::string& contact, const std::string& want
   return answered && DataMgr::IsDo("WatchAllChat" + thread) && !phone->IsOpen;
 }
 
+bool ChapterPlay::TapThroughDialogue(double seconds) {
+  WindowManager* wm = WindowManager::Instance();
+  WindowBase* chat = wm ? wm->FindWindow(WindowName::Window_Chat) : nullptr;
+  for (int i = 0; i < static_cast<int>(seconds / 0.3) && Window_Chat::isOpen; ++i) {
+    if (chat) TapObject(chat->gameObject()->FindChild("ContentClick"));
+    Frames(0.3);
+  }
+  return !Window_Chat::isOpen;
+}
+
+bool ChapterPlay::ReadDetail(engine::GameObject* trigger) {
+  PhoneClueWindow* board = PhoneClueWindow::Instance();
+  if (!board || !TapObject(trigger)) return false;
+  Frames(0.5);
+  ClueDetail* detail = board->m_clueDetail.Get();
+  if (!detail || !detail->IsShown()) return false;
+  TapObject(detail->gameObject()->FindChild("Back"));
+  Frames(0.6);
+  // The end dialogue, when one is due, starts as the panel closes.
+  TapThroughDialogue(20);
+  Frames(0.5);
+  return !detail->IsShown();
+}
+
+bool ChapterPlay::ReasonBoard() {
+  Window_Main* main = Window_Main::GetWindow();
+  Window_Phone* phone = Window_Phone::Instance();
+  PhoneClueWindow* board = PhoneClueWindow::Instance();
+  if (!main || !phone || !board) return false;
+  WaitFor([&] { return !WindowOpen(static_cast<int>(WindowName::Window_CW)); }, 3);
+  Settle(1);
+  // Only frames and the board's own taps from here on: the road's handler would close the phone.
+  if (!TapObject(main->gameObject()->FindPath("PhoneBtn"))) return false;
+  Frames(1);
+  auto part = [&](const std::string& path) { return phone->gameObject()->FindPath(path); };
+  if (!phone->IsOpen || !TapObject(part("Screen/Tabs/Tab0"))) return false;
+  Frames(0.5);
+  auto cardOf = [](const std::vector<engine::Ref<PhoneClue>>& cards, const std::string& id) -> PhoneClue* {
+    for (const auto& c : cards)
+      if (c && c->Id() == id) return c.Get();
+    return nullptr;
+  };
+  // The reveal popup of a find, closed by its button; the find is committed then.
+  auto closeReveal = [&](const std::string& key) {
+    DetailWindow* reveal = DetailWindow::Instance();
+    if (!reveal || !reveal->gameObject()->activeSelf()) return false;
+    TapObject(part("Detail/Frame/CloseBtn2"));
+    Frames(0.6);
+    return DataMgr::IsDo(key);
+  };
+  auto select = [&](const std::vector<engine::Ref<PhoneClue>>& cards, const std::vector<std::string>& ids) {
+    for (const std::string& id : ids) {
+      PhoneClue* card = cardOf(cards, id);
+      if (!card || !TapObject(card->gameObject()->FindChild("Icon"))) {
+        say_("  no card " + id + " on the board");
+        return false;
+      }
+      Frames(0.4);
+    }
+    return true;
+  };
+  if (!TapObject(part("Screen/Clues/ClueTab"))) return false;
+  Frames(0.5);
+  for (const auto& card : std::vector<engine::Ref<PhoneClue>>(board->m_ClueList))
+    if (card && !ReadDetail(card->gameObject()->FindChild("Detail"))) return false;
+  for (InferenceInfo* inference : board->m_InferenceCheckList) {
+    if (!inference || DataMgr::IsDo("Get_" + inference->ID)) continue;
+    if (!select(board->m_ClueList, inference->Compound)) return false;
+    TapObject(part("Screen/Clues/CluePage/Reason"));
+    Frames(0.6);
+    if (!closeReveal("Get_" + inference->ID)) {
+      say_("  the inference " + inference->ID + " was not reasoned");
+      return false;
+    }
+    say_("  reasoned the inference " + inference->ID);
+  }
+  TapObject(part("Screen/Clues/CluePage/Back"));
+  Frames(0.6);
+  if (!TapObject(part("Screen/Clues/InferenceTab"))) return false;
+  Frames(0.5);
+  for (const auto& card : std::vector<engine::Ref<PhoneClue>>(board->m_InferenceList))
+    if (card && !ReadDetail(card->gameObject()->FindChild("Detail"))) return false;
+  ResultInfo* result = board->m_ResultCheck;
+  if (!result) return false;
+  if (!DataMgr::IsDo("Get_" + result->ID)) {
+    if (!select(board->m_InferenceList, result->Compound)) return false;
+    TapObject(part("Screen/Clues/InferencePage/Reason"));
+    Frames(0.6);
+    if (!closeReveal("Get_" + result->ID)) {
+      say_("  the result " + result->ID + " was not reasoned");
+      return false;
+    }
+    say_("  reasoned the result " + result->ID);
+  }
+  TapObject(part("Screen/Clues/InferencePage/Back"));
+  Frames(0.6);
+  if (!ReadDetail(part("Screen/Clues/ResultBtn"))) return false;
+  TapObject(part("Screen/Close"));
+  Frames(1);
+  // Closing the phone may play the end operations' paragraphs.
+  TapThroughDialogue(20);
+  return !phone->IsOpen;
+}
+
 bool ChapterPlay::EnterPanel(int number, const std::string& name) {
   const std::string from = CurrentPanel();
   if (from.empty() || !TapInChapter(from + "/Btn_Next")) return false;
@@ -247,7 +356,7 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
   auto panel = [this](int n, const char* name) {
     return Step{name, [this, n, name] { return EnterPanel(n, name) && (Settle(2.5), true); }};
   };
-  const std::vector<Step> steps = {
+  std::vector<Step> steps = {
       {"the title", [&] { return WaitFor([&] { return WindowOpen(static_cast<int>(WindowName::Window_Start)); }, 30); }},
       {"start", [&] {
          // The logo fades out over the title first; the start button may take a few tries.
@@ -301,7 +410,9 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
          return !mask || !mask->activeInHierarchy();
        }},
       panel(4, "M1_4_Corridor"),
-      {"the corridor's thread read on the phone, the second answer taken", [&] { return ReadThread("li", "1_msg", 1); }},
+      {road_ == 1 ? "the corridor's thread read on the phone, the second answer taken"
+                  : "the corridor's thread read on the phone, the first answer taken",
+       [&] { return ReadThread("li", "1_msg", road_ == 1 ? 1 : 0); }},
       panel(5, "M1_5_Gazebo"),
       panel(6, "M1_6_Toilet"),
       panel(14, "M1_14_ToiletGate"),
@@ -322,27 +433,6 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
          return WaitFor([] { return DataMgr::IsDo("1_OpenCellar"); }, 4);
        }},
       panel(7, "M1_7_Compartment"),
-      {"the ending", [&] {
-         Settle(2);
-         if (!TapInChapter("M1_7_Compartment/M1_End")) return false;
-         // The answer on the phone raised Sense over Sensibility: the first ending.
-         MissionBase* now = Now();
-         engine::GameObject* end = now ? now->gameObject()->FindPath("M1_7_Compartment/M1_End") : nullptr;
-         M1EndOp* op = end ? end->GetComponent<M1EndOp>() : nullptr;
-         if (!op || op->m_EndChat != op->m_End1) {
-           say_("  the ending is not m_End1: " + (op ? op->m_EndChat : std::string("no end operation")));
-           return false;
-         }
-         if (!WaitFor([] { return DataMgr::IsDo("1_Result") || Window_Chat::isOpen; }, 3)) {
-           SayUnder("M1_7_Compartment/M1_End");
-           return false;
-         }
-         return WaitFor([&] {
-           WindowManager* wm = WindowManager::Instance();
-           WindowBase* cw = wm ? wm->FindWindow(WindowName::Window_CW) : nullptr;
-           return cw && cw->gameObject()->activeInHierarchy() && world_.Find("Btn_No");
-         }, 60);
-       }},
       {"No at the replay dialog", [&] { return TapPath("Btn_No"); }},
       {"chapter 2's opening", [&] {
          return WaitFor([&] {
@@ -352,7 +442,52 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
          }, 30);
        }},
   };
+  // The endings of the road, before the replay dialog's No and chapter 2's opening.
+  std::vector<Step> ends;
+  if (road_ == 1) {
+    ends.push_back({"the first ending", [&] { return EndChapter1(1); }});
+  } else {
+    ends.push_back({"the second ending", [&] { return EndChapter1(2); }});
+    ends.push_back({"Yes at the replay dialog", [&] { return ReplayYes(); }});
+    ends.push_back({"the corridor's thread read again, the second answer taken",
+                    [&] { return ReadThread("li", "1_msg", 1); }});
+    ends.push_back({"the first ending, the answers chosen again", [&] { return EndChapter1(1); }});
+  }
+  steps.insert(steps.end() - 2, ends.begin(), ends.end());
   return RunList(steps, stopAtPanel);
+}
+
+bool ChapterPlay::EndChapter1(int ending) {
+  Settle(2);
+  if (!TapInChapter("M1_7_Compartment/M1_End")) return false;
+  MissionBase* now = Now();
+  engine::GameObject* end = now ? now->gameObject()->FindPath("M1_7_Compartment/M1_End") : nullptr;
+  M1EndOp* op = end ? end->GetComponent<M1EndOp>() : nullptr;
+  const std::string wanted = op ? (ending == 1 ? op->m_End1 : op->m_End2) : std::string();
+  if (!op || wanted.empty() || op->m_EndChat != wanted) {
+    say_("  the ending is not m_End" + std::to_string(ending) + ": " +
+         (op ? op->m_EndChat : std::string("no end operation")));
+    return false;
+  }
+  say_("  the ending " + wanted + " (Sense " + std::to_string(GameDataManager::GetSumSense()) + ", Sensibility " +
+       std::to_string(GameDataManager::GetSumSensibility()) + ")");
+  if (!WaitFor([] { return DataMgr::IsDo("1_Result") || Window_Chat::isOpen; }, 3)) {
+    SayUnder("M1_7_Compartment/M1_End");
+    return false;
+  }
+  return WaitFor([&] {
+    WindowManager* wm = WindowManager::Instance();
+    WindowBase* cw = wm ? wm->FindWindow(WindowName::Window_CW) : nullptr;
+    return cw && cw->gameObject()->activeInHierarchy() && world_.Find("Btn_No");
+  }, 60) && DataMgr::IsDo("WatchChat" + wanted);
+}
+
+bool ChapterPlay::ReplayYes() {
+  if (!TapPath("Btn_Yes")) return false;
+  return WaitFor([&] {
+    return !WindowOpen(static_cast<int>(WindowName::Window_CW)) && CurrentPanel() == "M1_7_Compartment" &&
+           DataMgr::GetBool("IsReSelect", false);
+  }, 5) && (Settle(1), true);
 }
 
 bool ChapterPlay::RunList(const std::vector<Step>& steps, const std::string& stopAtPanel) {
@@ -623,6 +758,14 @@ std::string ChapterPlay::SavedState(int chapter) const {
   for (const auto& item : GameDataManager::GetArcBagItems()) out << ' ' << item;
   out << "\nmeters: Sense=" << GameDataManager::GetSumSense()
       << " Sensibility=" << GameDataManager::GetSumSensibility();
+  // The clue board: each clue and inference with its state (0 unread, 1 read), and the result.
+  out << "\nboard:";
+  if (const auto* clues = GameDataManager::GetArcClues())
+    for (const auto& [id, state] : *clues) out << ' ' << id << '=' << state;
+  if (const auto* inferences = GameDataManager::GetArcInference())
+    for (const auto& [id, state] : *inferences) out << ' ' << id << '=' << state;
+  const std::string result = "R" + std::to_string(chapter) + "001";
+  if (GameDataManager::HaveResult(result)) out << ' ' << result;
   if (chapter == 1) {
     out << "\ntutorial:";
     for (const char* key : kTutorialKeys) out << ' ' << key << '=' << GameDataManager::GetSetttingData(key, "");

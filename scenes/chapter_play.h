@@ -16,6 +16,13 @@ class ChapterPlay {
   // `frame` runs one frame of `world`; `say` prints a line of the run.
   ChapterPlay(engine::World& world, std::function<void()> frame, std::function<void(const std::string&)> say);
 
+  // Which of the two roads through the same chapters the run takes (1 or 2). Road 1 answers
+  // chapter 1's thread towards Sense and takes the first ending; road 2 answers it towards
+  // Sensibility, takes the second ending, says Yes at the replay dialog, answers the thread
+  // again the other way and takes the first ending.
+  void SetRoad(int road) { road_ = road == 2 ? 2 : 1; }
+  int road() const { return road_; }
+
   // The whole road; false, naming the step, when a step cannot be done.
   bool Run();
   // On from where Run leaves the game: chapter 2's opening, its cut across the panels, and
@@ -57,6 +64,16 @@ class ChapterPlay {
   // Opens the phone, the contact and its thread `thread`, reads it taking `answer` at the
   // choice, and closes the phone again.
   bool ReadThread(const std::string& contact, const std::string& thread, int answer);
+  // On the phone's clue board, by taps: every clue's detail read (end dialogues tapped
+  // through), every inference of the chapter reasoned from its clues and read, then the
+  // result reasoned from the inferences and read; the phone closed again. False when a
+  // reasoning finds nothing.
+  bool ReasonBoard();
+  // Opens the detail of the board's card (or the result button) and closes it, tapping
+  // through the end dialogue it plays.
+  bool ReadDetail(engine::GameObject* trigger);
+  // Taps the dialogue window's lines until it closes, the phone left as it is.
+  bool TapThroughDialogue(double seconds);
   // Taps the button at `path` of the chapter and waits until `panel` is open.
   bool GoTo(const std::string& path, const std::string& panel);
   // Taps the object named `name` and waits until `item` is in the bag.
@@ -74,6 +91,11 @@ class ChapterPlay {
   std::string CurrentPanel() const;
   // Names what a tap on the chapter's object at `path` would reach.
   void SayUnder(const std::string& path);
+  // Taps chapter 1's end operation and waits for the replay dialog; false unless the meters
+  // chose the ending `ending` (1 or 2).
+  bool EndChapter1(int ending);
+  // Yes at the replay dialog: the dialog closes and the chapter's panel is back.
+  bool ReplayYes();
   // What holds the road now, for the failure line.
   std::string Blocking() const;
 
@@ -81,4 +103,5 @@ class ChapterPlay {
   std::function<void()> frame_;
   std::function<void(const std::string&)> say_;
   std::string failed_;
+  int road_ = 1;
 };

@@ -65,6 +65,28 @@ TEST_F(ChapterPlayTest, TheRoadFromTheTitleToChapterTwosOpening) {
     EXPECT_TRUE(GameDataManager::GetSetttingData(key, false)) << key;
 }
 
+// The second road: the thread answered towards Sensibility gives the second ending; Yes at the
+// replay dialog keeps the chapter, the thread read again from its start takes the other answer,
+// and the first ending follows before chapter 2 opens.
+TEST_F(ChapterPlayTest, TheSecondRoadTakesBothEndingsWithTheAnswersChosenAgain) {
+  StartGame();
+  ChapterPlay play = Script();
+  play.SetRoad(2);
+  const bool done = play.Run();
+  std::cout << play.SavedState() << "\n";
+  ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
+
+  Restart();
+  OpenChapterArchives();
+  EXPECT_TRUE(DataMgr::GetBool("IsReSelect", false)) << "the replay was chosen";
+  EXPECT_TRUE(DataMgr::IsDo("WatchAllChat1_msg"));
+  EXPECT_EQ(DataMgr::GetInt("Branch_1_msg", 0), 2) << "the answer chosen again";
+  EXPECT_EQ(GameDataManager::GetSumSense(), 2);
+  EXPECT_EQ(GameDataManager::GetSumSensibility(), 0) << "the replay took back the first answer's meter";
+  EXPECT_EQ(GameDataManager::GetSetttingData("CompletedChapter1", ""), "1");
+  EXPECT_EQ(DataMgr::NowChapter(), 2);
+}
+
 // On from chapter 1's end in the same run: chapter 2 from its opening cut to the notice page.
 TEST_F(ChapterPlayTest, ChapterTwoFromItsCutToTheNoticePageFollowsChapterOne) {
   engine::LogCapture log;

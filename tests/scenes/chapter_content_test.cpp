@@ -1,0 +1,276 @@
+// What each chapter's content holds as a whole, on the built content and the built tables:
+// every clue row of the chapter is handed out by something its templates hold, and every
+// inference and result row is reasoned from rows handed out; every paragraph id has one role
+// (a scene's, a thread's or an ending's, or the clue board's end dialogue); and every field
+// the game reads without a rule for an empty value is filled.
+//
+// A chapter's rows that do not hold yet stand in the known-gaps table; a row that has come to
+// hold must leave it, so the table only shrinks.
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "foundation/asset_bundle_manager.h"
+#include "gamedata/config_inference_data.h"
+#include "gamedata/config_table.h"
+#include "gamedata/game_data_manager.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using ui_testing::GameFixture;
+
+// Rows of a chapter that do not hold yet: "clue ID", "inference ID", "result ID",
+// "paragraph ID" (an id with two roles) or "field OBJECT.FIELD" (a field left empty).
+struct Gap {
+  int chapter;
+  const char* row;
+};
+const Gap kKnownGaps[] = {
+    {1, "clue 1_2"},
+    {1, "clue 1_3"},
+    {1, "clue 1_4"},
+    {1, "clue 1_5"},
+    {1, "inference 1_1"},
+    {1, "inference 1_2"},
+    {1, "result R1001"},
+    {1, "paragraph 1_005"},
+    {1, "paragraph 1_006"},
+    {1, "paragraph 1_007"},
+    {1, "paragraph 1_008"},
+    {1, "field Mission1.m_LimitChatID"},
+    {1, "field Mission1.m_PhoneEndOp"},
+    {1, "field Mission1.m_NoClosePhoneEndOp"},
+    {1, "field M1_1_Study.m_MailName"},
+    {1, "field M1_2_Hall.m_PhoneChatID"},
+    {1, "field M1_4_Corridor/Pop/M1_ElinePop.content"},
+    {1, "field M1_6_Toilet/Pop/M1_ToiletWindowPop.content"},
+    {1, "field M1_9_ArtRoom/Pop/M1_CatEyePop.content"},
+    {1, "field M1_Cellar.content"},
+    // Chapter 2's rows.
+    {2, "paragraph 2_005"},
+    {2, "paragraph 2_006"},
+    {2, "paragraph 2_007"},
+    {2, "paragraph 2_008"},
+    {2, "field Mission2.m_LimitChatID"},
+    {2, "field Mission2.m_PhoneEndOp"},
+    {2, "field Mission2.m_NoClosePhoneEndOp"},
+};
+
+// Fields the game reads that have no rule for an empty value: the object's path in the root
+// ("" for the root itself) and the field, or "content" for a close-up or scene that must
+// show something besides its buttons.
+struct ReadField {
+  int chapter;
+  const char* path;
+  const char* field;
+};
+const ReadField kReadFields[] = {
+    {1, "", "m_LimitChatID"},
+    {1, "", "m_PhoneEndOp"},
+    {1, "", "m_NoClosePhoneEndOp"},
+    {1, "M1_1_Study", "m_MailName"},
+    {1, "M1_2_Hall", "m_PhoneChatID"},
+    {1, "M1_4_Corridor/Pop/M1_ElinePop", "content"},
+    {1, "M1_6_Toilet/Pop/M1_ToiletWindowPop", "content"},
+    {1, "M1_9_ArtRoom/Pop/M1_CatEyePop", "content"},
+    {1, "M1_Cellar", "content"},
+    {2, "", "m_LimitChatID"},
+    {2, "", "m_PhoneEndOp"},
+    {2, "", "m_NoClosePhoneEndOp"},
+};
+
+// The fields through which a chapter hands clues to the board: a solved lock's and a phone
+// operation's.
+const std::set<std::string> kClueFields = {"m_PhoneClues", "m_GetClues"};
+
+class ChapterContentTest : public GameFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    StartGame();
+    const std::string n = std::to_string(chapter());
+    LoadBundle("chapter" + n + "_prefabs");
+    for (const char* name : chapter() == 1 ? std::vector<const char*>{"Mission1", "M1_Letter"}
+                                           : std::vector<const char*>{"Mission2"}) {
+      auto tmpl = AssetBundleManager::Instance()->LoadAsset<engine::Template>("chapter" + n + "_prefabs", name);
+      ASSERT_NE(tmpl, nullptr) << name;
+      templates_.push_back(tmpl);
+    }
+    tables_ = GameDataManager::m_ConfigInferenceData.get();
+    ASSERT_NE(tables_, nullptr);
+  }
+  int chapter() const { return GetParam(); }
+  const engine::Json& root() const { return templates_.front()->json(); }
+  bool Mine(const std::string& id) const { return ConfigTables::ChapterOfId(id) == chapter(); }
+
+  // Every non-empty text under `j` held by one of `fields` (texts and lists of texts), or
+  // every text at all when `fields` is empty.
+  static void Collect(const engine::Json& j, const std::set<std::string>& fields, std::set<std::string>& out,
+                      bool inField = false) {
+    if (j.is_string()) {
+      if ((inField || fields.empty()) && !j.get<std::string>().empty()) out.insert(j.get<std::string>());
+    } else if (j.is_object()) {
+      for (auto it = j.begin(); it != j.end(); ++it) Collect(*it, fields, out, inField || fields.contains(it.key()));
+    } else if (j.is_array()) {
+      for (const auto& v : j) Collect(v, fields, out, inField);
+    }
+  }
+  std::set<std::string> InTemplates(const std::set<std::string>& fields) const {
+    std::set<std::string> out;
+    for (const auto& t : templates_) Collect(t->json(), fields, out);
+    return out;
+  }
+  // The template node at `path` below the root ("" = the root).
+  const engine::Json* Node(const std::string& path) const {
+    const engine::Json* node = &root();
+    size_t from = 0;
+    while (node && from < path.size()) {
+      const size_t slash = path.find('/', from);
+      const std::string part = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+      const engine::Json* next = nullptr;
+      if (node->contains("children"))
+        for (const auto& child : (*node)["children"])
+          if (child.value("name", "") == part) next = &child;
+      node = next;
+      from = slash == std::string::npos ? path.size() : slash + 1;
+    }
+    return node;
+  }
+  // The rows of this chapter that do not hold, as "kind ID" lines, against the known gaps.
+  void ExpectOnlyKnownGaps(const std::string& kind, const std::set<std::string>& failing) {
+    std::set<std::string> known;
+    for (const Gap& g : kKnownGaps)
+      if (g.chapter == chapter() && std::string(g.row).rfind(kind + " ", 0) == 0) known.insert(g.row);
+    for (const std::string& row : failing)
+      EXPECT_TRUE(known.contains(row)) << "chapter " << chapter() << ": " << row << " does not hold";
+    for (const std::string& row : known)
+      EXPECT_TRUE(failing.contains(row)) << "chapter " << chapter() << ": " << row
+                                         << " holds now: take it out of the known gaps";
+  }
+
+  std::vector<std::shared_ptr<engine::Template>> templates_;
+  Config_InferenceData* tables_ = nullptr;
+};
+
+TEST_P(ChapterContentTest, EveryClueIsHandedOutAndEveryInferenceAndTheResultAreReasoned) {
+  const std::set<std::string> handed = InTemplates(kClueFields);
+  std::set<std::string> failing, clues, inferences, usedClues, usedInferences;
+  for (const ClueInfo& clue : tables_->m_Clues) {
+    if (!Mine(clue.ID)) continue;
+    clues.insert(clue.ID);
+    if (!handed.contains(clue.ID)) failing.insert("clue " + clue.ID);
+  }
+  ASSERT_FALSE(clues.empty()) << "chapter " << chapter() << " has no clue rows";
+  // An inference is reasoned when each clue of its set is handed out; the result, when each
+  // inference of its set is reasoned.
+  std::set<std::string> reasoned;
+  for (const InferenceInfo& inference : tables_->inferenceData) {
+    if (!Mine(inference.ID)) continue;
+    inferences.insert(inference.ID);
+    EXPECT_GE(inference.Compound.size(), 2u) << "inference " << inference.ID << " is reasoned from two clues or more";
+    bool all = !inference.Compound.empty();
+    for (const std::string& id : inference.Compound) {
+      EXPECT_TRUE(clues.contains(id)) << "inference " << inference.ID << " names " << id << ", no clue of the chapter";
+      usedClues.insert(id);
+      all = all && !failing.contains("clue " + id) && clues.contains(id);
+    }
+    if (all) reasoned.insert(inference.ID);
+    else failing.insert("inference " + inference.ID);
+  }
+  const std::string resultId = "R" + std::to_string(chapter()) + "001";
+  const ResultInfo* result = nullptr;
+  for (const ResultInfo& r : tables_->m_Results)
+    if (r.ID == resultId) result = &r;
+  ASSERT_NE(result, nullptr) << "chapter " << chapter() << " has no result row " << resultId;
+  bool all = result->Compound.size() >= 2;
+  for (const std::string& id : result->Compound) {
+    EXPECT_TRUE(inferences.contains(id)) << resultId << " names " << id << ", no inference of the chapter";
+    usedInferences.insert(id);
+    all = all && reasoned.contains(id);
+  }
+  if (!all) failing.insert("result " + resultId);
+  // A whole mystery: every clue goes into an inference, every inference into the result.
+  EXPECT_EQ(usedClues, clues) << "every clue of chapter " << chapter() << " reasons into an inference";
+  EXPECT_EQ(usedInferences, inferences) << "every inference of chapter " << chapter() << " reasons into the result";
+  for (const std::string& kind : {"clue", "inference", "result"}) {
+    std::set<std::string> of;
+    for (const std::string& row : failing)
+      if (row.rfind(kind + " ", 0) == 0) of.insert(row);
+    ExpectOnlyKnownGaps(kind, of);
+  }
+}
+
+TEST_P(ChapterContentTest, EveryParagraphIdHasOneRole) {
+  // The paragraphs the templates play: every text of theirs that is a paragraph id, and the
+  // paragraphs their threads go on to.
+  std::set<std::string> scene;
+  std::vector<std::string> todo;
+  for (const std::string& text : InTemplates({}))
+    if (GameDataManager::GetChatData(text)) todo.push_back(text);
+  while (!todo.empty()) {
+    const std::string id = todo.back();
+    todo.pop_back();
+    if (!scene.insert(id).second) continue;
+    if (const Config_ChatDataInfo* row = GameDataManager::GetChatData(id))
+      for (const std::string& next : row->NextID) todo.push_back(next);
+  }
+  // The clue board's end dialogues, each its row's own.
+  std::map<std::string, std::string> board;
+  auto end = [&](const std::string& row, const std::string& chat) {
+    if (chat.empty()) return;
+    EXPECT_NE(GameDataManager::GetChatData(chat), nullptr) << row << "'s end dialogue " << chat;
+    auto [it, added] = board.emplace(chat, row);
+    EXPECT_TRUE(added) << chat << " ends both " << it->second << " and " << row;
+  };
+  for (const ClueInfo& r : tables_->m_Clues)
+    if (Mine(r.ID)) end("clue " + r.ID, r.EndChat);
+  for (const InferenceInfo& r : tables_->inferenceData)
+    if (Mine(r.ID)) end("inference " + r.ID, r.EndChat);
+  // The result's id carries its chapter after the "R": "R" + chapter + "001".
+  for (const ResultInfo& r : tables_->m_Results)
+    if (r.ID == "R" + std::to_string(chapter()) + "001") end("result " + r.ID, r.EndChat);
+  std::set<std::string> failing;
+  for (const auto& [chat, row] : board)
+    if (scene.contains(chat)) failing.insert("paragraph " + chat);
+  ExpectOnlyKnownGaps("paragraph", failing);
+}
+
+TEST_P(ChapterContentTest, NoFieldTheGameReadsIsLeftEmpty) {
+  std::set<std::string> failing;
+  for (const ReadField& f : kReadFields) {
+    if (f.chapter != chapter()) continue;
+    const std::string name = std::string(*f.path ? f.path : root().value("name", "").c_str()) + "." + f.field;
+    const engine::Json* node = Node(f.path);
+    ASSERT_NE(node, nullptr) << "no object " << f.path;
+    bool filled = false;
+    if (std::string(f.field) == "content") {
+      // Something to see besides the buttons that leave: a picture or a text.
+      if (node->contains("children"))
+        for (const auto& child : (*node)["children"]) {
+          if (child.value("name", "").rfind("Btn_", 0) == 0 || !child.contains("components")) continue;
+          for (const auto& component : child["components"])
+            filled = filled || component.value("type", "") == "Image" || component.value("type", "") == "Text";
+        }
+    } else {
+      bool found = false;
+      if (node->contains("components"))
+        for (const auto& component : (*node)["components"])
+          if (component.contains(f.field)) {
+            found = true;
+            const engine::Json& v = component[f.field];
+            filled = (v.is_string() && !v.get<std::string>().empty()) || (v.is_array() && !v.empty());
+          }
+      EXPECT_TRUE(found) << "no component of " << f.path << " holds " << f.field;
+    }
+    if (!filled) failing.insert("field " + name);
+  }
+  ExpectOnlyKnownGaps("field", failing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chapters, ChapterContentTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Chapter" + std::to_string(info.param); });
+
+}  // namespace
