@@ -2,6 +2,7 @@
 // taps and drags on a seeded start: a wrong input first saves nothing, then the solving input
 // and the kind's wait save the done key on disk, and a fresh game on that data folder shows
 // the solved look. The skip pays 5 gold and runs each kind's own LockOpen.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -260,6 +261,82 @@ TEST_F(PathGridSamplesTest, EachSampleSolvesByTapsAndDragsAndStaysSolvedInAFresh
     EXPECT_TRUE(DataMgr::IsDo(row.name)) << "read back from disk";
     EXPECT_TRUE(lock()->m_LockOpend);
     if (row.solvedLook) row.solvedLook();
+    Restart();
+  }
+}
+
+// A restart mid-attempt puts the puzzle back at its start, and it then solves from there.
+TEST_F(PathGridSamplesTest, ARestartMidAttemptStartsOverAndThePuzzleStillSolves) {
+  struct Again {
+    const char* name;
+    const char* button;
+    std::function<void()> mid;
+    std::function<void()> started;  // the start is back
+    std::function<void()> solve;    // from the start
+    double wait;
+  };
+  auto safeCells = [] {
+    std::vector<int> cells;
+    for (int i = 0; i < 100; ++i)
+      if (LockEscape::kField[i / 10][i % 10] == 1) cells.push_back(i);
+    return cells;
+  };
+  const std::vector<Again> rows = {
+      {"Sample_LockPipe", "RestartButton",
+       [this] {
+         const auto taps = PipeTaps();
+         ASSERT_GE(taps.size(), 2u);
+         TapTriggers(taps, 0, 1);
+       },
+       [this] { EXPECT_FALSE(PipeTaps().empty()) << "turned afresh, not solved"; },
+       [this] {
+         const auto taps = PipeTaps();
+         TapTriggers(taps, 0, taps.size());
+       },
+       1.2},
+      {"Sample_GridGame1", "RestartButton",
+       [this] {
+         ASSERT_TRUE(Tap("Cell4"));
+         Advance(0.2);
+       },
+       [this] {
+         auto* grid = lock<GridGame1>();
+         std::vector<int> lit;
+         for (int t = 0; t < static_cast<int>(grid->m_Map.size()); ++t)
+           if (grid->m_Map[static_cast<size_t>(t)]) lit.push_back(t);
+         std::vector<int> start = grid->m_InitMap;
+         std::sort(start.begin(), start.end());
+         EXPECT_EQ(lit, start);
+       },
+       [this] {
+         ASSERT_TRUE(Tap("Cell4"));
+         Advance(0.2);
+         ASSERT_TRUE(Tap("Cell0"));
+       },
+       0.9},
+      {"Sample_LockEscape", "RestartButton",
+       [this, safeCells] {
+         const auto cells = safeCells();
+         for (size_t i = 0; i < 2; ++i) ASSERT_TRUE(Tap(Trigger(cells[i])));
+         EXPECT_EQ(lock<LockEscape>()->m_Last, LockEscape::kSafeCells - 2);
+       },
+       [this] { EXPECT_EQ(lock<LockEscape>()->m_Last, LockEscape::kSafeCells); },
+       [this, safeCells] {
+         for (int i : safeCells()) ASSERT_TRUE(Tap(Trigger(i)));
+       },
+       1.0},
+  };
+  for (const Again& row : rows) {
+    SCOPED_TRACE(row.name);
+    Open(row.name);
+    row.mid();
+    ASSERT_TRUE(Tap(row.button));
+    Advance(1.0);
+    EXPECT_FALSE(DataMgr::IsDo(row.name));
+    row.started();
+    row.solve();
+    Advance(row.wait + 0.1);
+    EXPECT_TRUE(DataMgr::IsDo(row.name)) << "solved after the restart";
     Restart();
   }
 }

@@ -308,6 +308,19 @@ TEST_F(TapSamplesTest, BridgesAreReadOnTheGridOnlyAndASolvedBoardTakesNoTaps) {
   EXPECT_TRUE(DataMgr::IsDo("Sample_BridgeGame"));
 }
 
+TEST_F(TapSamplesTest, ARestartMidAttemptTakesTheBridgesAwayAndTheBoardStillSolves) {
+  Open("Sample_BridgeGame");
+  ASSERT_FALSE(HasFatalFailure());
+  auto* bridge = As<BridgeGame>();
+  Play({G(0, 0, 60, 5), G(0, 0, 5, 60), W(0.6f), G(2, 1, 60, 5)});
+  ASSERT_GT(bridge->Point(0, 0)->GetCurrentAllLinkNum(), 0);
+  Play({T("ReStartButton"), W(0.6f)});
+  for (const auto* island : bridge->m_Key) EXPECT_EQ(island->GetCurrentAllLinkNum(), 0);
+  EXPECT_FALSE(DataMgr::IsDo("Sample_BridgeGame"));
+  Play({G(0, 0, 60, 5), G(0, 0, 5, 60), W(0.6f), G(2, 1, 60, 5), G(1, 2, 5, 60), W(0.7f)});
+  EXPECT_TRUE(DataMgr::IsDo("Sample_BridgeGame")) << "solved after the restart";
+}
+
 TEST_F(TapSamplesTest, IslandsNeedingNoBridgeAreNotTakenAndANeedPastThePicturesIsLogged) {
   Open("Sample_BridgeGame");
   ASSERT_FALSE(HasFatalFailure());
