@@ -20,10 +20,12 @@
 #include "platform/time/get_server_time.h"
 #include "puzzles/lock_sandbox.h"
 #include "scenes/chapter_play.h"
+#include "scenes/operation_base.h"
 
 #ifdef QUORVAN_HAVE_DESKTOP
 #include "app/window_person.h"
 #include "engine/desktop/audio_device.h"
+#include "engine/desktop/renderer.h"
 #include "engine/desktop/window.h"
 #endif
 
@@ -396,6 +398,9 @@ int main(int argc, char** argv) {
   engine::AssetBundle::InstallAssetResolver();
 
 #ifdef QUORVAN_HAVE_DESKTOP
+  // A picture still missing reads as what a person may pick up, never as an internal name.
+  engine::desktop::UiRenderer::SetPlaceholderLabel(
+      [](const engine::Graphic& g) { return OperationBase::DisplayName(*g.gameObject()); });
   std::unique_ptr<engine::desktop::DesktopWindow> window;
   if (windowed) {
     engine::desktop::WindowOptions wopt;

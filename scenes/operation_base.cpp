@@ -5,6 +5,7 @@
 #include "foundation/log.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
+#include "gamedata/language_manager.h"
 #include "scenes/bag_item.h"
 #include "scenes/operation_steps.h"
 #include "scenes/window_main.h"
@@ -24,6 +25,26 @@ bool DeleteItem::ConditionsHold() const {
 int OperationBase::m_Value() const { return DataMgr::GetInt(m_OperationName, 0); }
 
 void OperationBase::Setm_Value(int value) { DataMgr::SaveDo(m_OperationName, std::to_string(value)); }
+
+std::string OperationBase::DisplayName(const engine::GameObject& go) {
+  // The tap reaches the nearest operation upward, as the event system delivers it.
+  for (const engine::GameObject* g = &go; g; g = g->parent()) {
+    const auto* op = g->GetComponent<OperationBase>();
+    if (!op) continue;
+    LanguageManager* language = LanguageManager::Instance();
+    if (!language) return {};
+    // A text the language table has under the key, else nothing (the lookup echoes the key).
+    auto named = [&](const std::string& key) {
+      std::string text = key.empty() ? std::string() : language->GetText(key);
+      return text == key ? std::string() : text;
+    };
+    for (const std::string& item : op->m_GetItemNames)
+      if (std::string text = named(item); !text.empty()) return text;
+    // Else the object's own name, where the table names the object.
+    return named(g->name());
+  }
+  return {};
+}
 
 void OperationBase::Init() {
   GameBase::Init();

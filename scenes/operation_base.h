@@ -44,6 +44,11 @@ class OperationBase : public GameBase, public engine::IPointerClickHandler {
   bool IsSelectItem(bool showTip);
   bool IsSelectFailedItem(bool showTip);
 
+  // What a person reads on a tappable object drawn without its picture: the localised name
+  // of the item the object gives, else the language table's text under the object's name, or
+  // "" (an internal name never reaches the screen).
+  static std::string DisplayName(const engine::GameObject& go);
+
   // The integer value of the operation's key (0 when absent or not a number).
   int m_Value() const;
   // Stored as decimal text under the key, through the chapter write path.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/media/material.h"
 #include "engine/ui/canvas.h"
 
 namespace engine::desktop {
@@ -174,6 +175,11 @@ bool HasText(const GameObject* go, int depth = 0) {
   return false;
 }
 
+PlaceholderLabel& PlaceholderLabels() {
+  static PlaceholderLabel label;
+  return label;
+}
+
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
   SDL_Rect r;
   if (!SDL_IntersectRect(&a, &b, &r)) r = {a.x, a.y, 0, 0};
@@ -297,7 +303,7 @@ void UiRenderer::DrawImage(const Item& item) {
   const std::shared_ptr<Sprite>& sprite = img->sprite;
   const std::shared_ptr<Texture2D> tex = sprite ? sprite->texture() : nullptr;
   if (!tex) {
-    DrawPlaceholder(item, c);
+    if (!DrawHole(item, c)) DrawPlaceholder(item, c);
     return;
   }
   SDL_Texture* t = TextureFor(tex);
@@ -374,6 +380,56 @@ void UiRenderer::DrawImage(const Item& item) {
   ++stats_.images;
 }
 
+bool UiRenderer::DrawHole(const Item& item, Color c) {
+  auto* img = static_cast<Image*>(item.graphic);
+  const Material* mat = img->material.get();
+  if (!mat || mat->shaderName() != "UI/GuideHole") return false;
+  RectTransform* rt = img->rectTransform();
+  QuadMap m;
+  m.toWorld = rt->localToWorldMatrix();
+  m.camera = item.camera;
+  m.screenHeight = static_cast<float>(height_);
+  m.local = rt->rect();
+  m.color = ToSdl(c);
+  const Rect& r = m.local;
+  const Vector4 centre = mat->GetVector("_Center");
+  const float radius = std::max(0.0f, mat->GetFloat("_Silder"));
+  // In the unit square of the rectangle.
+  const Vector2 cu{(centre.x - r.x) / r.width, (centre.y - r.y) / r.height};
+  std::vector<SDL_Vertex> verts;
+  std::vector<int> idx;
+  if (cu.x <= 0 || cu.x >= 1 || cu.y <= 0 || cu.y >= 1) {
+    Quad(verts, idx, m, 0, 0, 1, 1);  // a hole off the rectangle clears nothing
+  } else {
+    // A ring of quads from the disc's edge out to the rectangle's, through its corners.
+    std::vector<float> angles;
+    constexpr int kSteps = 64;
+    for (int i = 0; i < kSteps; ++i) angles.push_back(static_cast<float>(i) * 2 * Mathf::PI / kSteps);
+    for (Vector2 k : {Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}}) {
+      float a = std::atan2((k.y - cu.y) * r.height, (k.x - cu.x) * r.width);
+      angles.push_back(a < 0 ? a + 2 * Mathf::PI : a);
+    }
+    std::sort(angles.begin(), angles.end());
+    for (size_t i = 0; i < angles.size(); ++i) {
+      const float a = angles[i];
+      const Vector2 outer = RayToSquare(cu, std::atan2(std::sin(a) / r.height, std::cos(a) / r.width));
+      const Vector2 inner{std::clamp(cu.x + radius * std::cos(a) / r.width, 0.0f, 1.0f),
+                          std::clamp(cu.y + radius * std::sin(a) / r.height, 0.0f, 1.0f)};
+      verts.push_back(m.Vertex(outer.x, outer.y));
+      verts.push_back(m.Vertex(inner.x, inner.y));
+    }
+    const int n = static_cast<int>(angles.size());
+    for (int i = 0; i < n; ++i) {
+      const int o0 = 2 * i, i0 = 2 * i + 1, o1 = 2 * ((i + 1) % n), i1 = o1 + 1;
+      for (int v : {o0, i0, i1, o0, i1, o1}) idx.push_back(v);
+    }
+  }
+  SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                     static_cast<int>(idx.size()));
+  ++stats_.images;
+  return true;
+}
+
 void UiRenderer::DrawPlaceholder(const Item& item, Color c) {
   Graphic* g = item.graphic;
   RectTransform* rt = g->rectTransform();
@@ -388,29 +444,28 @@ void UiRenderer::DrawPlaceholder(const Item& item, Color c) {
   Quad(verts, idx, m, 0, 0, 1, 1);
   Submit(renderer_, nullptr, verts, idx);
   ++stats_.placeholders;
-  // The object's name, so a screen without its pictures still reads.
-  if (c.a < 0.2f) return;
+  if (c.a < 0.2f || !PlaceholderLabels()) return;
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
   for (const SDL_Vertex& v : verts) {
     x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
     y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
   }
   if (x1 - x0 < 24 || y1 - y0 < 12 || HasText(g->gameObject())) return;
+  const std::string name = PlaceholderLabels()(*g);
+  if (name.empty()) return;
   const int px = std::clamp(static_cast<int>((y1 - y0) * 0.3f), 10, 18);
-  const std::string& name = g->gameObject()->name();
   const int w = MeasureLabel(name, px);
-  // Large areas (backgrounds) carry their name in the top left corner, out of the way.
-  const bool corner = x1 - x0 > 240 && y1 - y0 > 240;
   const float lum = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
   const Color ink = lum > 0.55f ? Color{0, 0, 0, 0.75f * c.a} : Color{1, 1, 1, 0.8f * c.a};
   SDL_Rect box{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
   SDL_Rect clip = item.clipped ? Intersect(item.clip, box) : box;
   SDL_RenderSetClipRect(renderer_, &clip);
-  if (corner) DrawLabel(name, static_cast<int>(x0) + px / 2, static_cast<int>(y0) + px / 2, px, ink);
-  else DrawLabel(name, static_cast<int>((x0 + x1) * 0.5f) - w / 2, static_cast<int>((y0 + y1) * 0.5f) - px * 2 / 3, px, ink);
+  DrawLabel(name, static_cast<int>((x0 + x1) * 0.5f) - w / 2, static_cast<int>((y0 + y1) * 0.5f) - px * 2 / 3, px, ink);
   if (item.clipped) SDL_RenderSetClipRect(renderer_, &item.clip);
   else SDL_RenderSetClipRect(renderer_, nullptr);
 }
+
+void UiRenderer::SetPlaceholderLabel(PlaceholderLabel label) { PlaceholderLabels() = std::move(label); }
 
 void UiRenderer::DrawText(const Item& item) {
   auto* text = static_cast<Text*>(item.graphic);

@@ -2,7 +2,10 @@
 // Draws a world's interface onto an SDL renderer: every graphic of every enabled canvas in
 // drawing order (camera canvases behind overlays, then sorting order, then tree order), with
 // masks as clip rectangles. Textures and text lines are uploaded once and kept while used.
+// One shader is drawn as its content defines it: a picture-less image whose material is
+// "UI/GuideHole" leaves the disc of radius "_Silder" around "_Center" (its local units) clear.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -21,8 +24,13 @@ namespace engine::desktop {
 struct DrawStats {
   int images = 0;
   int texts = 0;
-  int placeholders = 0;  // images without pixels, drawn as a named rectangle
+  int placeholders = 0;  // images without pixels, drawn as a flat rectangle
 };
+
+// The words a picture-less image carries, or "" for none. The engine knows no names a
+// person should read, so by default a placeholder is only its colour; a program may name
+// what a person can tap.
+using PlaceholderLabel = std::function<std::string(const Graphic&)>;
 
 class UiRenderer {
  public:
@@ -41,6 +49,8 @@ class UiRenderer {
   int DrawLabel(const std::string& utf8, int x, int y, int pixelSize, Color color, FontStyle style = FontStyle::Normal);
   int MeasureLabel(const std::string& utf8, int pixelSize, FontStyle style = FontStyle::Normal);
   FontSet& fonts() { return *fonts_; }
+  // For every renderer of the process.
+  static void SetPlaceholderLabel(PlaceholderLabel label);
 
  private:
   struct Item;
@@ -61,6 +71,7 @@ class UiRenderer {
   void DrawImage(const Item& item);
   void DrawText(const Item& item);
   void DrawPlaceholder(const Item& item, Color c);
+  bool DrawHole(const Item& item, Color c);
   SDL_Texture* TextureFor(const std::shared_ptr<Texture2D>& tex);
   const LineEntry* LineFor(const std::string& utf8, int pixelSize, FontStyle style);
   void Sweep();

@@ -167,17 +167,45 @@ TEST_F(DrawTest, SpritePixelsKeepTheirPlaceAndRotationTurnsThem) {
   EXPECT_TRUE(Near(At(100, 140), kRed));
 }
 
-TEST_F(DrawTest, AnImageWithoutPixelsIsANamedRectangle) {
+TEST_F(DrawTest, AnImageWithoutPixelsIsAFlatRectangleLabelledOnlyByTheProgram) {
   Image* img = Box("Door", nullptr, 20, 20, 160, 60)->AddComponent<Image>();
   img->color = Color{0.2f, 0.4f, 0.6f, 1};
+  auto ink = [&] {  // light pixels in the middle
+    int n = 0;
+    for (int x = 60; x < 140; ++x)
+      for (int y = 40; y < 60; ++y)
+        if (At(x, y).r > 150) ++n;
+    return n;
+  };
   Draw();
   EXPECT_EQ(canvas->renderer().stats().placeholders, 1);
   EXPECT_TRUE(Near(At(22, 22), Color32{51, 102, 153, 255}));
-  int ink = 0;  // the name's light pixels in the middle
-  for (int x = 80; x < 120; ++x)
-    for (int y = 40; y < 60; ++y)
-      if (At(x, y).r > 150) ++ink;
-  EXPECT_GT(ink, 5);
+  EXPECT_EQ(ink(), 0) << "the object's own name never shows";
+
+  std::vector<std::string> asked;
+  engine::desktop::UiRenderer::SetPlaceholderLabel([&](const engine::Graphic& g) {
+    asked.push_back(g.gameObject()->name());
+    return std::string("Door");
+  });
+  Draw();
+  engine::desktop::UiRenderer::SetPlaceholderLabel(nullptr);
+  EXPECT_EQ(asked, std::vector<std::string>{"Door"});
+  EXPECT_GT(ink(), 5) << "the label the program gives";
+}
+
+TEST_F(DrawTest, AHoleMaterialLeavesItsDiscClearAndDarkensTheRest) {
+  Fill("Behind", nullptr, 0, 0, W, H, Color{1, 0, 0, 1});
+  Image* mask = Box("Mask", nullptr, 0, 0, W, H)->AddComponent<Image>();
+  mask->color = Color{0, 0, 0, 1};
+  mask->material = engine::Material::Create("Hole", "UI/GuideHole");
+  mask->material->SetVector("_Center", engine::Vector4(60, 120, 0, 0));  // local units: the pivot is the corner
+  mask->material->SetFloat("_Silder", 30);
+  Draw();
+  EXPECT_TRUE(Near(At(60, 120), kRed)) << "the disc is clear";
+  EXPECT_TRUE(Near(At(60 + 25, 120), kRed));
+  EXPECT_TRUE(Near(At(60 + 36, 120), Color32{0, 0, 0, 255})) << "outside the disc is dark";
+  for (auto [x, y] : {std::pair{1, 1}, {W - 2, 1}, {1, H - 2}, {W - 2, H - 2}})
+    EXPECT_TRUE(Near(At(x, y), Color32{0, 0, 0, 255})) << "the corners too: " << x << "," << y;
 }
 
 TEST_F(DrawTest, TextIsMeasuredWithTheFontAndAligned) {
