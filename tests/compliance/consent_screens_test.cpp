@@ -307,6 +307,42 @@ TEST_F(FormTest, AnswersThatLeaveTheFormOpenToastTheirCode) {
   EXPECT_FALSE(engine::Settings::HasKey("AuthenticationSuc"));
 }
 
+TEST_F(FormTest, WhatIsTypedShowsInTheFieldsAndThePlaceholdersGiveWay) {
+  Pop_Authentication* form = OpenForm();
+  ASSERT_NE(form, nullptr);
+  for (const std::string& line : log_.Texts(engine::LogLevel::Warning))
+    EXPECT_EQ(line.rfind("Template ", 0), std::string::npos) << line;
+  struct Field {
+    engine::InputField* field;
+    std::string typed, afterBackspace;
+  };
+  const Field fields[] = {{form->Inpt_Name.Get(), "赵小云", "赵小"},
+                          {form->Inpt_IDnumber.Get(), "11010519850612281X", "11010519850612281"}};
+  for (const Field& f : fields) {
+    ASSERT_NE(f.field, nullptr);
+    SCOPED_TRACE(f.field->gameObject()->name());
+    engine::Text* shown = f.field->textComponent.Get();
+    engine::Graphic* hint = f.field->placeholder.Get();
+    ASSERT_NE(shown, nullptr) << "the field draws its text";
+    ASSERT_NE(hint, nullptr) << "the field has its placeholder";
+    EXPECT_TRUE(hint->isActiveAndEnabled()) << "an empty field shows its placeholder";
+    EXPECT_FALSE(static_cast<engine::Text*>(hint)->text.empty());
+
+    ASSERT_TRUE(engine::UiTestDriver(world()).TapOn(f.field->gameObject()));
+    engine::EventSystem::current()->QueueTextInput(engine::TextInput::Typed, f.typed);
+    Step();
+    EXPECT_EQ(shown->text, f.typed);
+    EXPECT_FALSE(hint->isActiveAndEnabled()) << "the placeholder gives way to the text";
+    engine::EventSystem::current()->QueueTextInput(engine::TextInput::Backspace, "");
+    Step();
+    EXPECT_EQ(shown->text, f.afterBackspace);
+    engine::EventSystem::current()->QueueTextInput(engine::TextInput::Submit, "");
+    Step();
+  }
+  EXPECT_EQ(form->name, "赵小");
+  EXPECT_EQ(form->idNumber, "11010519850612281");
+}
+
 TEST_F(FormTest, ANumberOfSeventeenCharactersIsRefusedHereWithoutARequest) {
   StartPeer();
   Pop_Authentication* form = OpenForm();

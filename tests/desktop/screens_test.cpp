@@ -1,0 +1,175 @@
+// The game's screens drawn as a person sees them, into memory at 720x1280: every panel of
+// both chapters, the phone's four pages, a lock, the dialogue window and the real-name form.
+// None is one flat colour and none shows an internal name. The pictures are written to
+// the build folder (QUORVAN_SHOT_DIR) to be looked at; they are never kept in the sources.
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "compliance/authentication_flow.h"
+#include "compliance/pop_authentication.h"
+#include "engine/desktop/renderer.h"
+#include "engine/desktop/window.h"
+#include "engine/ui/test_driver.h"
+#include "gamedata/config_language_data.h"
+#include "gamedata/language_manager.h"
+#include "phone/window_chat.h"
+#include "phone/window_phone.h"
+#include "scenes/operation_base.h"
+#include "tests/scenes/chapter_fixture.h"
+#include "ui/pop_base.h"
+
+namespace {
+
+constexpr int W = 720, H = 1280;
+
+class ScreensTest : public scenes_testing::ChapterFixture {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ChapterFixture::SetUp();
+    engine::desktop::UiRenderer::SetPlaceholderLabel(
+        [](const engine::Graphic& g) { return OperationBase::DisplayName(*g.gameObject()); });
+    std::filesystem::create_directories(QUORVAN_SHOT_DIR);
+  }
+  void TearDown() override {
+    canvas_.reset();
+    engine::desktop::UiRenderer::SetPlaceholderLabel(nullptr);
+    ChapterFixture::TearDown();
+  }
+  void Start() {
+    StartGame(W, H);
+    std::string error;
+    canvas_ = engine::desktop::OffscreenCanvas::Create(world(), W, H, {}, &error);
+    ASSERT_NE(canvas_, nullptr) << error;
+  }
+
+  // Draws the screen, saves it as `name`.png and checks what it shows.
+  void Shot(const std::string& name) {
+    SCOPED_TRACE(name);
+    canvas_->Draw();
+    EXPECT_TRUE(canvas_->SavePng(std::string(QUORVAN_SHOT_DIR) + "/" + name + ".png"));
+    // Not one flat colour: the commonest colour (in steps of 8) leaves some of the screen.
+    std::map<uint32_t, int> counts;
+    for (int y = 0; y < H; y += 4)
+      for (int x = 0; x < W; x += 4) {
+        const engine::Color32 c = canvas_->Pixel(x, y);
+        ++counts[(uint32_t{c.r} >> 3) << 10 | (uint32_t{c.g} >> 3) << 5 | (c.b >> 3)];
+      }
+    int top = 0;
+    for (const auto& [k, n] : counts) top = std::max(top, n);
+    const int all = (W / 4) * (H / 4);
+    EXPECT_LT(top, all * 97 / 100) << name << " is nearly one flat colour";
+    EXPECT_GE(counts.size(), 3u) << name << " has fewer than three colours";
+    for (const std::string& text : DrawnTexts()) ADD_FAILURE() << name << " shows the internal name \"" << text << "\"";
+  }
+
+  // The drawn texts that are an object's name or a language id shown in place of its text.
+  std::vector<std::string> DrawnTexts() {
+    std::set<std::string> names;
+    std::vector<engine::Text*> texts;
+    auto visit = [&](auto&& self, engine::GameObject* go) -> void {
+      names.insert(go->name());
+      if (go->activeInHierarchy())
+        if (auto* t = go->GetComponent<engine::Text>(); t && t->isActiveAndEnabled() && t->drawnColor().a > 0.05f)
+          texts.push_back(t);
+      for (engine::GameObject* c : go->children()) self(self, c);
+    };
+    for (engine::GameObject* r : world().roots()) visit(visit, r);
+    const auto& language = LanguageManager::LanguageData();
+    std::vector<std::string> out;
+    for (engine::Text* t : texts) {
+      const std::string& s = t->text;
+      if (s.size() < 2) continue;  // a sign ("X") is no name
+      const LanguageInfo* row = language ? language->GetText(s) : nullptr;
+      const bool id = row && LanguageManager::GetLanguageText(row) != s;
+      if (names.contains(s) || id) out.push_back(s + " (on " + t->gameObject()->Path() + ")");
+    }
+    return out;
+  }
+
+  std::unique_ptr<engine::desktop::OffscreenCanvas> canvas_;
+};
+
+TEST_F(ScreensTest, EveryPanelOfBothChaptersShowsDrawnContent) {
+  Start();
+  for (int chapter : {1, 2}) {
+    ResumeChapter(chapter, chapter == 1 ? "M1_1_Study" : "M2_1_Pier");
+    MissionBase* mission = Now();
+    ASSERT_NE(mission, nullptr);
+    std::vector<std::string> panels;
+    for (engine::GameObject* c : mission->gameObject()->children())
+      if (c->GetComponent<PanelBase>()) panels.push_back(c->name());
+    ASSERT_FALSE(panels.empty());
+    for (const std::string& panel : panels) {
+      mission->OpenPanelByNameNoAnim(panel);
+      if (PanelBase* open = Panel(panel)) mission->m_CurrentPanel = open;
+      Advance(0.5);
+      Shot("panel_" + panel);
+    }
+    if (chapter == 1) Restart(W, H);
+  }
+}
+
+TEST_F(ScreensTest, ThePhonePagesALockAndTheDialogueWindowShowDrawnContent) {
+  Start();
+  ResumeChapter(1, "M1_3_Garden");
+  MissionBase* mission = Now();
+  ASSERT_NE(mission, nullptr);
+
+  auto* main = WindowManager::Instance()->FindWindow(WindowName::Window_Main);
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(engine::UiTestDriver(world()).TapOn(main->gameObject()->FindChild("PhoneBtn")));
+  Advance(1);
+  Window_Phone* phone = Window_Phone::Instance();
+  ASSERT_TRUE(phone && phone->IsOpen);
+  const std::pair<const char*, void (Window_Phone::*)(int)> pages[] = {{"phone_clues", &Window_Phone::Btn_SurveryMenu},
+                                                                       {"phone_chats", &Window_Phone::Btn_ChatsMenu},
+                                                                       {"phone_mails", &Window_Phone::Btn_MailMenu},
+                                                                       {"phone_settings", &Window_Phone::Btn_SettingMenu}};
+  for (const auto& [name, open] : pages) {
+    (phone->*open)(0);
+    Advance(0.5);
+    Shot(name);
+  }
+  phone->ClosePhone();
+  Advance(1);
+
+  // A lock: the garden's code box.
+  engine::GameObject* box = mission->gameObject()->FindPath("M1_3_Garden/Pop/M1_LockBox");
+  ASSERT_NE(box, nullptr);
+  auto* pop = box->GetComponent<PopBase>();
+  ASSERT_NE(pop, nullptr);
+  pop->Btn_OpenNoAnim();
+  Advance(0.5);
+  Shot("lock_M1_LockBox");
+  pop->Btn_CloseNow();
+  Advance(0.3);
+
+  ASSERT_NE(Window_Chat::StartChat("1_001", nullptr, false), nullptr);
+  Advance(2);
+  Shot("dialogue");
+}
+
+TEST_F(ScreensTest, TheRealNameFormShowsItsFieldsAndWhatIsTyped) {
+  Start();
+  engine::Settings::SetString("IsAgreement", "1");
+  Authentication_Flow::Init(nullptr);
+  Authentication_Flow::ShowAuthenticationPop([] {}, true);
+  Pop_Authentication* form = Pop_Authentication::instance.Get();
+  ASSERT_NE(form, nullptr);
+  Advance(0.5);
+  Shot("realname_form");
+  ASSERT_TRUE(engine::UiTestDriver(world()).TapOn(form->Inpt_Name->gameObject()));
+  engine::EventSystem::current()->QueueTextInput(engine::TextInput::Typed, "赵小云");
+  Step();
+  Shot("realname_form_typed");
+  // The typed name is drawn: ink inside the name field where the placeholder was.
+  EXPECT_EQ(form->Inpt_Name->textComponent->text, "赵小云");
+  Authentication_Flow::ResetForTests();
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+// Every template of the game opens without a template warning, and at three phone screens no
+// tappable object of a chapter's panels and close-ups lies under what the main window keeps
+// on top of them (the bag column, the gold bar, the map, phone and hint buttons) or under a
+// lock's skip button.
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/assets/asset_bundle.h"
+#include "engine/core/files.h"
+#include "engine/templates/template.h"
+#include "menus/component_skip.h"
+#include "tests/scenes/chapter_fixture.h"
+#include "ui/pop_base.h"
+
+namespace {
+
+using scenes_testing::ChapterFixture;
+namespace fs = std::filesystem;
+
+struct Box {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // screen pixels
+  float Area() const { return std::max(0.0f, x1 - x0) * std::max(0.0f, y1 - y0); }
+  Box Cut(const Box& o) const { return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)}; }
+};
+
+engine::Camera* CameraOf(engine::GameObject* go) {
+  for (engine::GameObject* p = go; p; p = p->parent())
+    if (auto* c = p->GetComponent<engine::Canvas>(); c && c->isActiveAndEnabled()) return c->eventCamera();
+  return nullptr;
+}
+
+Box ScreenBox(engine::GameObject* go) {
+  engine::Vector3 corners[4];
+  engine::RectTransform::Of(go)->GetWorldCorners(corners);
+  Box b{1e9f, 1e9f, -1e9f, -1e9f};
+  engine::Camera* cam = CameraOf(go);
+  for (const engine::Vector3& w : corners) {
+    const engine::Vector2 s = engine::RectTransformUtility::WorldToScreenPoint(cam, w);
+    b.x0 = std::min(b.x0, s.x), b.x1 = std::max(b.x1, s.x), b.y0 = std::min(b.y0, s.y), b.y1 = std::max(b.y1, s.y);
+  }
+  return b;
+}
+
+// Drawn and taking taps: an active raycast target that a button or a tap handler answers.
+bool Tappable(engine::GameObject* go) {
+  auto* g = go->GetComponent<engine::Graphic>();
+  if (!g || !g->isActiveAndEnabled() || !g->raycastTarget || !engine::CanvasGroup::AllowsRaycasts(go)) return false;
+  if (auto* b = go->GetComponent<engine::Button>(); b && b->isActiveAndEnabled() && b->IsInteractable()) return true;
+  return engine::ExecuteEvents::CanHandle<engine::IPointerClickHandler>(go) ||
+         engine::ExecuteEvents::CanHandle<engine::IPointerDownHandler>(go) ||
+         engine::ExecuteEvents::CanHandle<engine::IBeginDragHandler>(go);
+}
+
+void Walk(engine::GameObject* go, const std::function<void(engine::GameObject*)>& fn) {
+  if (!go->activeInHierarchy()) return;
+  fn(go);
+  for (engine::GameObject* c : go->children()) Walk(c, fn);
+}
+
+// Objects of the chapters that are still to be moved out from under the overlays, by name.
+// Each entry is a fault to mend; an entry no longer covered fails the test, so the table only
+// shrinks.
+const std::set<std::string>& KnownOffenders() {
+  static const std::set<std::string> names = {
+      "M1_ScratchCover", "M1_PhoneStart", "M1_Bell",      "M1_CodeBox",     "Btn_Eline",
+      "Btn_ArtGate",     "M1_Radio",      "Btn_Radio",    "Btn_Water",      "M2_MatchesOnShelf",
+      "M2_LampSwitchC",  "M2_Window",     "M2_Generator", "Btn_Statue"};
+  return names;
+}
+
+struct Screen {
+  int width, height;
+};
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+
+class ScreenLayoutTest : public ChapterFixture, public ::testing::WithParamInterface<Screen> {
+ protected:
+  // What the main window and an open lock keep in front of a chapter, on screen.
+  std::vector<std::pair<std::string, Box>> Overlays() {
+    std::vector<std::pair<std::string, Box>> out;
+    auto* main = WindowManager::Instance()->FindWindow(WindowName::Window_Main);
+    if (main && main->gameObject()->activeInHierarchy())
+      for (const char* name : {"Bag", "Gold", "MapBtn", "PhoneBtn", "HintBtn"})
+        if (engine::GameObject* go = main->gameObject()->FindChild(name); go && go->activeInHierarchy())
+          out.emplace_back(name, ScreenBox(go));
+    return out;
+  }
+  // Every tappable object under `top` that an overlay covers, as "path (overlay)".
+  std::vector<std::string> Covered(engine::GameObject* top, const std::vector<std::pair<std::string, Box>>& overlays) {
+    std::vector<std::string> found;
+    const float screen = static_cast<float>(GetParam().width) * static_cast<float>(GetParam().height);
+    const Box whole{0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
+    std::vector<std::pair<std::string, Box>> all = overlays;
+    // A lock's skip button lies over the lock.
+    Walk(top, [&](engine::GameObject* go) {
+      if (go->GetComponent<ComponentSkip>()) all.emplace_back(go->name(), ScreenBox(go));
+    });
+    Walk(top, [&](engine::GameObject* go) {
+      if (!Tappable(go) || go->GetComponent<ComponentSkip>()) return;
+      const Box b = ScreenBox(go).Cut(whole);
+      // Taps anywhere (a close-up's backdrop) and objects off screen are no one's target.
+      if (b.Area() <= 1 || b.Area() > 0.5f * screen) return;
+      for (const auto& [name, o] : all) {
+        if (name == go->name()) continue;
+        // A sliver of rounding is no cover.
+        if (b.Cut(o).Area() <= std::max(16.0f, 0.02f * b.Area())) continue;
+        if (KnownOffenders().contains(go->name())) stillCovered_.insert(go->name());
+        else found.push_back(go->Path() + " (" + name + ")");
+      }
+    });
+    return found;
+  }
+  // Opens each panel of the open chapter and each close-up of it, and collects what is covered.
+  std::vector<std::string> CheckChapter(int chapter) {
+    std::vector<std::string> faults;
+    ResumeChapter(chapter, chapter == 1 ? "M1_1_Study" : "M2_1_Pier");
+    MissionBase* mission = Now();
+    if (!mission) return {"chapter " + std::to_string(chapter) + " did not open"};
+    std::vector<std::string> panels;
+    for (engine::GameObject* c : mission->gameObject()->children())
+      if (c->GetComponent<PanelBase>()) panels.push_back(c->name());
+    for (const std::string& panel : panels) {
+      mission->OpenPanelByNameNoAnim(panel);
+      PanelBase* open = Panel(panel);
+      if (open) mission->m_CurrentPanel = open;  // as the walk between panels leaves it
+      Advance(0.5);
+      if (!open || !open->gameObject()->activeInHierarchy()) {
+        faults.push_back(panel + " did not open");
+        continue;
+      }
+      for (std::string& f : Covered(open->gameObject(), Overlays())) faults.push_back(std::move(f));
+      // Its close-ups, one at a time.
+      std::vector<engine::Ref<PopBase>> pops;
+      auto visit = [&](auto&& self, engine::GameObject* go) -> void {
+        if (go->name() == "Pop")
+          for (engine::GameObject* p : go->children())
+            if (auto* pop = p->GetComponent<PopBase>()) pops.emplace_back(pop);
+        for (engine::GameObject* c : go->children()) self(self, c);
+      };
+      visit(visit, open->gameObject());
+      for (auto& ref : pops) {
+        PopBase* pop = ref.Get();
+        if (!pop) continue;
+        pop->Btn_OpenNoAnim();
+        Advance(0.3);
+        if (pop->gameObject()->activeInHierarchy())
+          for (std::string& f : Covered(pop->gameObject(), Overlays())) faults.push_back(std::move(f));
+        pop->Btn_CloseNow();
+        Advance(0.1);
+      }
+    }
+    return faults;
+  }
+  std::set<std::string> stillCovered_;
+};
+
+TEST_P(ScreenLayoutTest, NoTappableObjectOfAChapterLiesUnderAnOverlay) {
+  StartGame(GetParam().width, GetParam().height);
+  for (int chapter : {1, 2}) {
+    SCOPED_TRACE("chapter " + std::to_string(chapter));
+    const std::vector<std::string> faults = CheckChapter(chapter);
+    std::string all;
+    for (const std::string& f : faults) all += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " covered at " << GetParam().width << "x" << GetParam().height
+                                << ":" << all;
+    if (chapter == 1) Restart(GetParam().width, GetParam().height);
+  }
+  for (const std::string& name : KnownOffenders())
+    EXPECT_TRUE(stillCovered_.contains(name)) << name << " is no longer covered: take it out of the known offenders";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
+                         ::testing::Values(Screen{720, 1280}, Screen{1080, 1920}, Screen{720, 1560}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+// ---- template warnings -----------------------------------------------------------------------
+
+class TemplateWarningTest : public ChapterFixture {
+ protected:
+  // The templates a packed bundle holds, read before the game loads it.
+  std::vector<std::string> TemplatesOf(const std::string& bundle) {
+    std::vector<std::string> out;
+    auto b = engine::AssetBundle::LoadFromFile((dir_.path() / "assets" / "Android" / bundle).string());
+    if (!b) return out;
+    for (const std::string& name : b->GetAllAssetNames())
+      if (std::dynamic_pointer_cast<engine::Template>(b->LoadAssetObject(name))) out.push_back(name);
+    b->Unload(true);
+    return out;
+  }
+};
+
+TEST_F(TemplateWarningTest, EveryTemplateOfTheGameInstantiatesWithoutATemplateWarning) {
+  std::map<std::string, std::vector<std::string>> bundles;
+  for (const char* b : {"prefabs", "chapter1_prefabs", "chapter2_prefabs"}) bundles[b] = TemplatesOf(b);
+  ASSERT_FALSE(bundles["prefabs"].empty());
+  ASSERT_FALSE(bundles["chapter1_prefabs"].empty());
+  ASSERT_FALSE(bundles["chapter2_prefabs"].empty());
+  StartGame(720, 1280);
+  for (int chapter : {1, 2})
+    for (const char* part : {"_prefabs", "_textures", "_others"}) LoadBundle("chapter" + std::to_string(chapter) + part);
+  std::vector<std::string> resources;
+  for (const auto& e : fs::recursive_directory_iterator(dir_.path() / "resources")) {
+    if (e.path().extension() != ".json") continue;
+    // Only object trees: settings objects and tables share the extension.
+    const engine::Json j = engine::Json::parse(engine::files::ReadAll(e.path()).value_or(""), nullptr, false);
+    if (!j.is_object() || !j.contains("name") || !(j.contains("components") || j.contains("children"))) continue;
+    const std::string rel = fs::relative(e.path(), dir_.path() / "resources").replace_extension().string();
+    if (engine::Resources::Load<engine::Template>(rel)) resources.push_back(rel);
+  }
+  ASSERT_FALSE(resources.empty());
+
+  std::vector<std::string> faults;
+  auto check = [&](const std::string& what, const std::shared_ptr<engine::Template>& tmpl) {
+    if (!tmpl) {
+      faults.push_back(what + ": does not load");
+      return;
+    }
+    for (const std::string& f : tmpl->faults()) faults.push_back(what + ": " + f);
+    engine::LogCapture log;
+    engine::GameObject* copy = engine::Instantiate(tmpl, Layer(Depth::Top));
+    for (const auto& line : log.Lines())
+      if (line.level == engine::LogLevel::Warning &&
+          (line.text.rfind("Template ", 0) == 0 || line.text.rfind("Instantiate:", 0) == 0))
+        faults.push_back(what + ": " + line.text);
+    if (copy) engine::DestroyImmediate(copy);
+  };
+  for (const auto& [bundle, names] : bundles)
+    for (const std::string& name : names)
+      check(bundle + "/" + name, AssetBundleManager::Instance()->LoadAsset<engine::Template>(bundle, name));
+  for (const std::string& path : resources) check(path, engine::Resources::Load<engine::Template>(path));
+  std::string all;
+  for (const std::string& f : faults) all += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " template faults:" << all;
+}
+
+}  // namespace
