@@ -11,6 +11,11 @@
 #include "ui/ui_root.h"
 #include "ui/window_manager.h"
 
+namespace {
+// Language id of the words asking for a tap.
+constexpr const char* kTapHintText = "TapToContinue";
+}  // namespace
+
 Window_Transitions* Window_Transitions::OpenWindow() {
   WindowManager* wm = WindowManager::Instance();
   return wm ? wm->OpenWindow<Window_Transitions>(WindowName::Window_Transitions) : nullptr;
@@ -41,6 +46,17 @@ bool Window_Transitions::InitTransitions(const std::string& prefabsName) {
   return true;
 }
 
+void Window_Transitions::ShowTapHint(bool shown) {
+  engine::Text* hint = m_TapHint.Get();
+  if (!hint) return;
+  engine::Tweens::Kill(engine::TweenTarget(static_cast<engine::Graphic*>(hint)));
+  hint->gameObject()->SetActive(shown);
+  if (!shown) return;
+  if (LanguageManager* lang = LanguageManager::Instance()) hint->SetText(lang->GetText(kTapHintText));
+  hint->color.a = 0.9f;
+  engine::DOFade(hint, 0.3f, 0.8f).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
+}
+
 void Window_Transitions::EndWithAnimation() {
   TransitionBase* data = m_CurrentTransitions.Get();
   AnimBase* anim = data ? data->m_Anim.Get() : nullptr;
@@ -57,6 +73,7 @@ void Window_Transitions::ShowStartTransitions(const std::string& prefabsName, st
   if (engine::Image* cursor = m_Cursor.Get()) cursor->gameObject()->SetActive(false);
   menus::SetUITouchBlocked(true);
   if (UIRoot* root = UIRoot::Instance()) root->HideBlack(3.0f);
+  ShowTapHint(ok && hasClickList_);
   // Nothing to play: the chapter goes on rather than waiting for ever.
   if (!ok) TransitionEnd();
 }
@@ -67,6 +84,7 @@ void Window_Transitions::ShowEndTransitions(const std::string& prefabsName, std:
   if (hasClickList_) EndWithAnimation();
   if (engine::Image* cursor = m_Cursor.Get()) cursor->gameObject()->SetActive(false);
   if (UIRoot* root = UIRoot::Instance()) root->HideBlack(3.0f);
+  ShowTapHint(false);
   if (!ok) TransitionEnd();
 }
 
@@ -107,15 +125,19 @@ void Window_Transitions::Btn_Click() {
   const std::string line = lang ? lang->GetText(m_StartTextIDs[i]) : m_StartTextIDs[i];
   m_IsTypeWord = true;
   m_LastText = text;
+  ShowTapHint(false);
   engine::Ref<Window_Transitions> self(this);
   typing_ = engine::DOText(text, line, m_PerWordTime * static_cast<float>(menus::CharCount(line))).OnComplete([self] {
-    if (self) self->m_IsTypeWord = false;
+    if (!self) return;
+    self->m_IsTypeWord = false;
+    self->ShowTapHint(true);
   });
 }
 
 void Window_Transitions::TransitionEnd() {
   if (ending_) return;
   ending_ = true;
+  ShowTapHint(false);
   TransitionBase* data = m_CurrentTransitions.Get();
   if (engine::AudioSource* audio = data ? data->m_AudioSource.Get() : nullptr) engine::DOFade(audio, 0, 0.6f);
   engine::Ref<Window_Transitions> self(this);
@@ -135,6 +157,7 @@ void Window_Transitions::Close() {
   if (typing_.valid()) typing_.Kill(false);
   m_IsTypeWord = false;
   m_LastText = nullptr;
+  ShowTapHint(false);
   if (engine::RectTransform* texts = m_TextContainer.Get())
     for (int i = 0; i < texts->childCount(); ++i)
       if (engine::GameObject* child = texts->GetChild(i)->gameObject(); child != m_Text.Get()) engine::Destroy(child);
@@ -145,4 +168,4 @@ void Window_Transitions::Close() {
 }
 
 QUORVAN_COMPONENT(Window_Transitions, WindowBase, FIELD(m_Container), FIELD(m_TextContainer), FIELD(m_Text),
-                  FIELD(m_Cursor), FIELD(m_PerWordTime), METHOD(Btn_Click), METHOD(TransitionEnd));
+                  FIELD(m_Cursor), FIELD(m_PerWordTime), FIELD(m_TapHint), METHOD(Btn_Click), METHOD(TransitionEnd));

@@ -38,8 +38,12 @@ class Window_Transitions : public WindowBase {
   int m_Index = 0;
   bool m_IsTypeWord = false;
   engine::Ref<engine::Text> m_LastText;
+  // The words that ask for the tap, shown while a card with pages waits for one.
+  engine::Ref<engine::Text> m_TapHint;
 
  private:
+  // Shows or hides the tap words; they pulse while shown.
+  void ShowTapHint(bool shown);
   // False when the template is missing (the loader has logged it).
   bool InitTransitions(const std::string& prefabsName);
   void EndWithAnimation();

@@ -178,8 +178,17 @@ void BagCompound::Btn_Compound() {
         if (!wm->DeleteItem(name)) Log::w("合成: 背包里已经没有 " + name);
       if (!wm->DeleteItem(main->m_ItemName)) Log::w("合成: 背包里已经没有 " + main->m_ItemName);
     };
-    if (BagCompoundGetItem* result = c->_CompoundGetItem.Get()) result->ShowGetItem("", take);
-    else Log::e("BagCompound: 没有合成结果面板");
+    if (BagCompoundGetItem* result = c->_CompoundGetItem.Get()) {
+      // The panel shows what the player is about to take.
+      if (engine::Image* icon = result->_Icon.Get(); icon && main) {
+        std::shared_ptr<ItemInfo> made = GameDataManager::GetItemInfo(main->m_compoundName);
+        icon->sprite = made ? made->m_Sprite : nullptr;
+        icon->preserveAspect = true;
+      }
+      result->ShowGetItem("", take);
+    } else {
+      Log::e("BagCompound: 没有合成结果面板");
+    }
   });
   seq.AppendInterval(0.3f);
   seq.AppendCallback([self, showing = showing_] {

@@ -34,6 +34,15 @@ engine::Camera* RootCanvasCamera(const engine::GameObject* go) {
 
 // ---- Guide ----------------------------------------------------------------------------------
 
+namespace {
+// Language ids of the step's words.
+const std::string kTapWords = "GuideTap";
+const std::string kDragWords = "GuideDrag";
+const std::string kOutsideWords = "GuideOutside";
+// How far the finger of a scroll step slides.
+constexpr float kDragShown = 160;
+}  // namespace
+
 void Guide::Init() {
   if (auto* image = GetComponent<engine::Image>()) m_Material = image->material;
   m_Trans = engine::RectTransform::Of(gameObject());
@@ -58,8 +67,15 @@ void Guide::InitClick(Vector2 Pos, float Radius, std::string OperationName, std:
   gameObject()->SetActive(true);
 
   StopFinger();
+  ShowWords(GuideType == 1 ? kDragWords : kTapWords, false);
   if (auto* image = m_FingerImage.Get()) image->color = engine::Color(1, 1, 1, 1);
-  if (auto* finger = m_FingerTrans.Get()) {
+  if (auto* finger = m_FingerTrans.Get(); finger && GuideType == 1) {
+    // A scroll step shows the drag itself: the finger slides upward from the hole, over again.
+    finger->SetAnchoredPosition(Pos);
+    engine::DOAnchorPos(finger, Pos + Vector2(0, kDragShown), 0.9f)
+        .SetEase(engine::Ease::InOutSine)
+        .SetLoops(-1, engine::LoopType::Restart);
+  } else if (finger) {
     const Vector2 near = Pos + Vector2(10, 10);
     engine::Ref<engine::RectTransform> ref(finger);
     engine::DOAnchorPos(finger, near, 0.5f).OnComplete([ref, Pos] {
@@ -97,8 +113,28 @@ void Guide::RefreLanguage() {
   if (auto* text = m_GuideBtnText.Get()) text->SetText(UiLinks::Text("120"));
 }
 
+void Guide::ShowWords(const std::string& textId, bool remind) {
+  engine::Text* text = m_StepText.Get();
+  if (!text) return;
+  text->SetText(UiLinks::Text(textId));
+  text->gameObject()->SetActive(true);
+  // Below the hole where the screen leaves room, else above it.
+  engine::RectTransform* rt = text->rectTransform();
+  const float half = m_Trans ? m_Trans->rect().height * 0.5f : 568.0f;
+  const float gap = m_TargetRadius + rt->rect().height * 0.5f + 24;
+  const float below = m_TargetPos.y - gap, above = m_TargetPos.y + gap + (m_GuideType == 1 ? kDragShown : 0);
+  rt->SetAnchoredPosition({0, below - rt->rect().height * 0.5f > -half ? below : above});
+  engine::Tweens::Kill(engine::TweenTarget(rt));
+  rt->SetLocalScale({1, 1, 1});
+  if (remind) engine::DOScale(rt, 1.15f, 0.15f).SetLoops(2, engine::LoopType::Yoyo);
+}
+
 void Guide::OnPointerClick(engine::PointerEventData& e) {
-  if (m_GuideType != 0 || !ChargeEventIn(e.position)) return;
+  if (m_GuideType != 0 || !ChargeEventIn(e.position)) {
+    // The tap is swallowed; the words say what the step wants instead.
+    ShowWords(m_GuideType == 1 ? kDragWords : kOutsideWords, true);
+    return;
+  }
   if (!PassTapBeneath(e)) return;
   Complete();
 }
@@ -278,7 +314,7 @@ void ParticleMask::Init() {
 }
 
 QUORVAN_COMPONENT(Guide, engine::Behaviour, FIELD(m_FingerTrans), FIELD(m_TargetRadius), FIELD(m_GuideType),
-                  FIELD(m_GuideBtnText), METHOD(Init), METHOD(Complete), METHOD(End));
+                  FIELD(m_GuideBtnText), FIELD(m_StepText), METHOD(Init), METHOD(Complete), METHOD(End));
 QUORVAN_COMPONENT(Limit, engine::Behaviour, FIELD(m_TipChatID), FIELD(m_TargetPos), FIELD(m_width), FIELD(m_height),
                   METHOD(Init), METHOD(Complete));
 QUORVAN_COMPONENT(VX::LightMask, engine::Behaviour, FIELD(m_FingerTrans), FIELD(m_ClickScope));

@@ -32,6 +32,9 @@ class Guide : public engine::Behaviour,
   int m_GuideType = 0;
   engine::Ref<engine::ScrollRect> m_Scroll;
   engine::Ref<engine::Text> m_GuideBtnText;
+  // The step's words: what to do (a tap, or a drag for a scroll step), and after a tap the
+  // mask swallows, where to tap instead. Placed beside the hole, clear of it.
+  engine::Ref<engine::Text> m_StepText;
 
   void Init();
   void InitClick(engine::Vector2 Pos, float Radius, std::string OperationName, std::function<void()> FinishCallBack,
@@ -48,6 +51,7 @@ class Guide : public engine::Behaviour,
 
  private:
   void StopFinger();
+  void ShowWords(const std::string& textId, bool remind);
 };
 
 class Limit : public engine::Behaviour, public engine::IPointerClickHandler {

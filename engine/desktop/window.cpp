@@ -281,6 +281,15 @@ void DesktopWindow::PollEvents() {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
+        // Ctrl+Q is the window's own quit, for displays without a window manager to close it;
+        // the game never sees it (Escape stays the phone's back key).
+        if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) {
+          if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+            LogInfo("Quit key (Ctrl+Q) pressed");
+            world_.RequestQuit();
+          }
+          break;
+        }
         if (es && !popups_.active() && e.type == SDL_KEYDOWN) QueueTextEditKey(*es, e.key);
         const KeyCode k = KeyOf(e.key.keysym.sym);
         if (k == KeyCode::None || !es) break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/templates/references.h"
 #include "engine/ui/event_system.h"
@@ -129,6 +130,16 @@ std::string Encode(const std::u32string& s) {
   return out;
 }
 
+bool NoLineStart(char32_t c) {
+  static constexpr std::u32string_view kClosing =
+      U"。，、．！？：；）」』》〉】〕］｝〗〙〛’”…‥・ー～ゝゞ々〜,.!?:;)]}%";
+  return kClosing.find(c) != std::u32string_view::npos;
+}
+bool NoLineEnd(char32_t c) {
+  static constexpr std::u32string_view kOpening = U"（「『《〈【〔［｛〖〘〚‘“([{";
+  return kOpening.find(c) != std::u32string_view::npos;
+}
+
 // Tags the rich-text renderer understands; anything else stays visible.
 bool IsRichTag(std::string_view tag) {
   if (!tag.empty() && tag.front() == '/') tag.remove_prefix(1);
@@ -199,7 +210,17 @@ std::vector<std::string> Text::Lines(float width) const {
         line = rest;
         for (char32_t r : line) lineWidth += fm.Advance(r, fontSize, fontStyle);
       } else {
+        // Closing punctuation never starts a line and an opening bracket never ends one, as
+        // Chinese text is set: a few characters move down with it instead.
+        size_t keep = line.size();
+        auto next = [&] { return keep == line.size() ? cp : line[keep]; };
+        while (keep > 1 && line.size() - keep < 3 && (NoLineStart(next()) || NoLineEnd(line[keep - 1]))) --keep;
+        if (NoLineStart(next()) || NoLineEnd(line[keep - 1])) keep = line.size();  // nothing better
+        std::u32string rest = line.substr(keep);
+        line.resize(keep);
         flush();
+        line = rest;
+        for (char32_t r : line) lineWidth += fm.Advance(r, fontSize, fontStyle);
       }
     }
     if (cp == U' ') lastSpace = line.size();

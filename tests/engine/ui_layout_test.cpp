@@ -210,6 +210,28 @@ TEST(TextTest, PreferredSizesComeFromTheMetricAndTheMetricCanBeReplaced) {
   EXPECT_FLOAT_EQ(t->preferredWidth(), 30);
 }
 
+TEST(TextTest, ChineseLinesNeverStartWithClosingPunctuationNorEndWithAnOpeningBracket) {
+  testing_support::WorldFixture fx;
+  auto* t = fx.world().CreateGameObject("T")->AddComponent<engine::Text>();
+  t->fontSize = 20;  // full-width characters are 20 wide: four to a line of 80
+  struct Case {
+    const char* text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"一二三四五六七八", {"一二三四", "五六七八"}},  // no punctuation: a plain break
+      {"一二三四。五六", {"一二三", "四。五六"}},      // the full stop takes the last character along
+      {"一二三」。四", {"一二", "三」。四"}},          // a run of closing marks moves as one
+      {"一二三「四五六", {"一二三", "「四五六"}},      // an opening bracket goes down with its word
+      {"。。。。。。", {"。。。。", "。。"}},          // nothing better: the old break
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    t->text = c.text;
+    EXPECT_EQ(t->Lines(80), c.lines);
+  }
+}
+
 TEST(LayoutTest, VerticalGroupWithFitterStacksChildren) {
   testing_support::WorldFixture fx;
   GameObject* list = fx.world().CreateGameObject("List");

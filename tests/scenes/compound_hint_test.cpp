@@ -84,6 +84,10 @@ TEST_F(CompoundTest, TheSequenceOpensTheResultAt105ClosesAt135AndTheBagChangesOn
   EXPECT_TRUE(engine::Tweens::IsTweening(engine::TweenTarget(Panel()->_LightImg.Get()))) << "the light turns";
   Advance(0.1);
   EXPECT_TRUE(Result()->gameObject()->activeSelf()) << "at 1.05 s";
+  ASSERT_NE(Result()->_Icon.Get(), nullptr);
+  EXPECT_EQ(Result()->_Icon->sprite, GameDataManager::GetItemInfo("M1_LitLamp")->m_Sprite)
+      << "the panel shows the result's own picture";
+  EXPECT_NE(Result()->_Icon->sprite, nullptr);
   EXPECT_TRUE(Panel()->isShow);
   Advance(0.3);
   EXPECT_FALSE(Panel()->isShow) << "closed at 1.35 s";

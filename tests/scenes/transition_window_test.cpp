@@ -41,6 +41,7 @@ class TransitionWindowTest : public ChapterFixture {
     return out;
   }
   std::string TextOf(const char* id) { return LanguageManager::Instance()->GetText(id); }
+  bool HintShown() { return window->m_TapHint && window->m_TapHint->gameObject()->activeSelf(); }
   Window_Transitions* window = nullptr;
   int actions = 0;
 };
@@ -49,16 +50,21 @@ TEST_F(TransitionWindowTest, EachTapTypesOnePageAtItsPlaceATapWhileTypingComplet
   root().ShowBlack(0);
   window->ShowStartTransitions("Pages", [&] { ++actions; });
   EXPECT_TRUE(root().m_UITouchGo->activeSelf()) << "taps wait for the uncovering";
+  ASSERT_NE(window->m_TapHint.Get(), nullptr);
+  EXPECT_TRUE(HintShown()) << "the card asks for the tap";
+  EXPECT_EQ(window->m_TapHint->text, TextOf("TapToContinue"));
   Advance(3.2);
   EXPECT_FALSE(root().m_UITouchGo->activeSelf());
   window->Btn_Click();
   ASSERT_EQ(Shown().size(), 1u);
   EXPECT_TRUE(window->m_IsTypeWord);
+  EXPECT_FALSE(HintShown()) << "no asking while a page types";
   EXPECT_EQ(engine::RectTransform::Of(Shown()[0]->gameObject())->anchoredPosition(), engine::Vector2(0, 300));
   window->Btn_Click();  // completes the typing
   EXPECT_FALSE(window->m_IsTypeWord);
   EXPECT_EQ(Shown()[0]->text, TextOf("Title1"));
   EXPECT_EQ(Shown().size(), 1u) << "completing adds nothing";
+  EXPECT_TRUE(HintShown()) << "a typed page asks for the next tap";
   for (int page = 2; page <= 3; ++page) {
     window->Btn_Click();
     Advance(10);  // typed to its end: 0.15 s a character
@@ -72,6 +78,7 @@ TEST_F(TransitionWindowTest, EachTapTypesOnePageAtItsPlaceATapWhileTypingComplet
   Advance(0.3);
   EXPECT_EQ(actions, 1);
   EXPECT_TRUE(Covered());
+  EXPECT_FALSE(HintShown());
   EXPECT_FALSE(window->gameObject()->activeSelf());
   Step();
   EXPECT_EQ(window->m_Container->childCount(), 0) << "the transition is destroyed";
@@ -83,6 +90,7 @@ TEST_F(TransitionWindowTest, EachTapTypesOnePageAtItsPlaceATapWhileTypingComplet
 
 TEST_F(TransitionWindowTest, AClosingCardEndsByItsAnimationAndTapsDoNothing) {
   window->ShowEndTransitions("Card", [&] { ++actions; });
+  EXPECT_FALSE(HintShown()) << "a card without pages asks for nothing";
   window->Btn_Click();
   Advance(1);
   EXPECT_EQ(actions, 0);

@@ -1,6 +1,8 @@
 // The tutorial hole, the click limiter, the torch and the particle clip.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/media/material.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
@@ -178,6 +180,39 @@ TEST_F(GuideTest, TheSkipButtonShowsLanguageText120) {
   guide->m_GuideBtnText = label;
   Step(0);
   EXPECT_EQ(label->text, "text:120");
+}
+
+TEST_F(GuideTest, TheStepSaysWhatToDoAndASwallowedTapSaysWhereToTap) {
+  UiLinks::GetText = [](const std::string& id) { return "text:" + id; };
+  auto* words = Box("Words", guide->gameObject(), {0, 0}, {300, 60}, false)->AddComponent<engine::Text>();
+  words->gameObject()->SetActive(false);
+  guide->m_StepText = words;
+  Step(0);
+  EXPECT_TRUE(words->gameObject()->activeSelf());
+  EXPECT_EQ(words->text, "text:GuideTap");
+  // Clear of the hole: the words' rectangle does not reach into it.
+  const Vector2 at = words->rectTransform()->anchoredPosition();
+  EXPECT_GT(std::abs(at.y - 200), 50 + 30) << "the words lie beside the hole";
+
+  driver.Tap(Screen({0, 0}));  // outside the hole
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(words->text, "text:GuideOutside");
+  EXPECT_TRUE(guide->gameObject()->activeSelf());
+
+  Step(1);
+  EXPECT_EQ(words->text, "text:GuideDrag");
+  driver.Tap(Screen({100, 200}));  // a tap where a drag is wanted
+  EXPECT_EQ(words->text, "text:GuideDrag");
+}
+
+TEST_F(GuideTest, AScrollStepsFingerShowsTheDragUpward) {
+  Step(1);
+  fx.world().Advance(0.45);
+  const Vector2 mid = guide->m_FingerTrans->anchoredPosition();
+  EXPECT_NEAR(mid.x, 100, 1.0);
+  EXPECT_GT(mid.y, 230) << "halfway up the drag";
+  fx.world().Advance(0.5);
+  EXPECT_LT(guide->m_FingerTrans->anchoredPosition().y, mid.y) << "and from the hole again";
 }
 
 // ---- Limit ----
