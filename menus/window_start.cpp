@@ -73,7 +73,8 @@ void Window_Start::Open() {
 
 engine::Routine Window_Start::StartTextBlink() {
   for (;;) {
-    if (engine::Text* text = m_StartText.Get()) engine::DOColor(text, engine::Color{0, 0, 0, 0}, 0.75f);
+    // Transparent white: fading toward black would pass through the grey of a disabled label.
+    if (engine::Text* text = m_StartText.Get()) engine::DOColor(text, engine::Color{1, 1, 1, 0}, 0.75f);
     co_await engine::WaitSeconds(1.0);
     if (engine::Text* text = m_StartText.Get()) engine::DOColor(text, engine::Color::white(), 0.75f);
     co_await engine::WaitSeconds(1.0);

@@ -84,13 +84,21 @@ void PhoneSetting::Btn_SoundSet() {
 
 void PhoneSetting::Btn_LanguageSetting() {
   SoundManager::PlayBtnClick();
-  if (engine::RectTransform* page = m_LanguageSettingPage.Get())
+  if (engine::RectTransform* page = m_LanguageSettingPage.Get()) {
+    page->gameObject()->SetActive(true);
     engine::DOLocalMove(page, {0, 0, 0}, 0.15f).SetEase(engine::Ease::OutQuad);
+  }
 }
 
 void PhoneSetting::Btn_CloseLanguagePage() {
   SoundManager::PlayBtnClick();
-  if (engine::RectTransform* page = m_LanguageSettingPage.Get()) engine::DOLocalMove(page, {500, 0, 0}, 0.15f);
+  // Put aside, the page is hidden: beside a screen wider than its move it would still show.
+  if (engine::RectTransform* page = m_LanguageSettingPage.Get()) {
+    engine::Ref<engine::RectTransform> ref(page);
+    engine::DOLocalMove(page, {500, 0, 0}, 0.15f).OnComplete([ref] {
+      if (engine::RectTransform* p = ref.Get(); p && p->localPosition().x >= 499.0f) p->gameObject()->SetActive(false);
+    });
+  }
 }
 
 void PhoneSetting::ChangeLanguage(int index) {

@@ -64,7 +64,12 @@ WindowBase* WindowManager::OpenWindowBase(WindowName Name) {
       Log::e("WindowManager: no window template " + templateName + " in the bundle prefabs");
       return nullptr;
     }
-    engine::GameObject* go = tmpl->Instantiate();
+    // Made inside the interface root, so that a window with a canvas of its own is never a
+    // root canvas placing itself on the screen (that would keep a root's rectangle in its layer).
+    UIRoot* uiRoot = UIRoot::Instance();
+    engine::RectTransform* first =
+        uiRoot && !uiRoot->m_WindowPanels.empty() ? uiRoot->m_WindowPanels.front().Get() : nullptr;
+    engine::GameObject* go = first ? tmpl->Instantiate(first) : tmpl->Instantiate();
     window = go ? go->GetComponent<WindowBase>() : nullptr;
     if (!window) {
       Log::e("WindowManager: the template " + templateName + " has no window class");

@@ -16,10 +16,13 @@
 #include "engine/ui/test_driver.h"
 #include "gamedata/config_language_data.h"
 #include "gamedata/language_manager.h"
+#include "menus/window_cw.h"
+#include "menus/window_transitions.h"
 #include "phone/window_chat.h"
 #include "phone/window_phone.h"
 #include "scenes/operation_base.h"
 #include "tests/scenes/chapter_fixture.h"
+#include "ui/guide.h"
 #include "ui/pop_base.h"
 
 namespace {
@@ -47,8 +50,9 @@ class ScreensTest : public scenes_testing::ChapterFixture {
     ASSERT_NE(canvas_, nullptr) << error;
   }
 
-  // Draws the screen, saves it as `name`.png and checks what it shows.
-  void Shot(const std::string& name) {
+  // Draws the screen, saves it as `name`.png and checks what it shows. A chapter card is black
+  // by design: it need only show some words.
+  void Shot(const std::string& name, bool card = false) {
     SCOPED_TRACE(name);
     canvas_->Draw();
     EXPECT_TRUE(canvas_->SavePng(std::string(QUORVAN_SHOT_DIR) + "/" + name + ".png"));
@@ -62,8 +66,12 @@ class ScreensTest : public scenes_testing::ChapterFixture {
     int top = 0;
     for (const auto& [k, n] : counts) top = std::max(top, n);
     const int all = (W / 4) * (H / 4);
-    EXPECT_LT(top, all * 97 / 100) << name << " is nearly one flat colour";
-    EXPECT_GE(counts.size(), 3u) << name << " has fewer than three colours";
+    if (card) {
+      EXPECT_LT(top, all) << name << " shows no words";
+    } else {
+      EXPECT_LT(top, all * 97 / 100) << name << " is nearly one flat colour";
+      EXPECT_GE(counts.size(), 3u) << name << " has fewer than three colours";
+    }
     for (const std::string& text : DrawnTexts()) ADD_FAILURE() << name << " shows the internal name \"" << text << "\"";
   }
 
@@ -152,6 +160,38 @@ TEST_F(ScreensTest, ThePhonePagesALockAndTheDialogueWindowShowDrawnContent) {
   ASSERT_NE(Window_Chat::StartChat("1_001", nullptr, false), nullptr);
   Advance(2);
   Shot("dialogue");
+}
+
+TEST_F(ScreensTest, AConfirmDialogTheTutorialsStepsAndAChapterCardShowDrawnContent) {
+  Start();
+  ResumeChapter(1, "M1_1_Study");
+  Window_CW* dialog = Window_CW::OpenWindow();
+  ASSERT_NE(dialog, nullptr);
+  dialog->ShowSkipGuide([] {});
+  Advance(0.5);
+  Shot("dialog_confirm");
+  dialog->Btn_CWCancel();
+  Advance(0.5);
+
+  Guide* guide = root().m_Guide.Get();
+  ASSERT_NE(guide, nullptr);
+  guide->InitClick({0, 0}, 90, "Shot", nullptr, 0);
+  Advance(0.6);
+  Shot("guide_tap");
+  guide->InitClick({260, -100}, 70, "Shot", nullptr, 1);
+  Advance(0.4);
+  Shot("guide_drag");
+  guide->End();
+  Advance(0.2);
+
+  Window_Transitions* card = Window_Transitions::OpenWindow();
+  ASSERT_NE(card, nullptr);
+  card->ShowStartTransitions("Mission1StartTransitions", [] {});
+  Advance(3.5);
+  Shot("card_waiting", true);
+  card->Btn_Click();
+  Advance(3);
+  Shot("card_page", true);
 }
 
 TEST_F(ScreensTest, TheRealNameFormShowsItsFieldsAndWhatIsTyped) {

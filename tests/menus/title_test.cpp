@@ -102,7 +102,11 @@ TEST_F(TitleTest, UnlockReviewUnlocksEveryChapterBeforeTheCurrentOneAndNeverGoes
 TEST_F(TitleTest, TheStartLabelBlinksInATwoSecondCycleFromTheOpen) {
   Window_Start::OpenWindow();
   auto alpha = [&] { return title->m_StartText->color.a; };
-  Advance(0.75);
+  Advance(0.4);
+  const engine::Color mid = title->m_StartText->color;
+  EXPECT_NEAR(mid.r, 1.0f, 0.01f) << "it fades as white, never through a disabled grey";
+  EXPECT_NEAR(mid.g, 1.0f, 0.01f);
+  Advance(0.35);
   EXPECT_NEAR(alpha(), 0.0f, 0.02f);
   Advance(0.2);
   EXPECT_NEAR(alpha(), 0.0f, 0.02f) << "held until the second";

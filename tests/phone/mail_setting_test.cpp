@@ -115,8 +115,12 @@ TEST_F(SettingPageTest, TheLanguageIsStoredBeforeTheEventIsRaised) {
   PhoneSetting::ChangeLanguageEvent.Add(engine::Ref<engine::Object>(setting()), [&] { seen = DataMgr::Language(); });
   OpenPhone();
   TapOn(PhonePart("Screen/Tabs/Tab3"));
+  EXPECT_FALSE(PhonePart("Screen/Setting/LanguagePage")->activeSelf()) << "put aside, the page is hidden";
   TapOn(PhonePart("Screen/Setting/LanguageBtn"));
+  EXPECT_TRUE(PhonePart("Screen/Setting/LanguagePage")->activeSelf());
   TapOn(PhonePart("Screen/Setting/LanguagePage/Buttons/Lang2"));
+  Advance(0.3);
+  EXPECT_FALSE(PhonePart("Screen/Setting/LanguagePage")->activeSelf()) << "and hidden again once it moved aside";
   EXPECT_EQ(seen, 2);
   EXPECT_EQ(DataMgr::Language(), 2);
   EXPECT_EQ(phone()->m_PhoneTop->text, LanguageManager::GetText1("148")) << "the phone follows the event";
