@@ -5,6 +5,7 @@
 #include "foundation/log.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
+#include "gamedata/config_language_data.h"
 #include "gamedata/language_manager.h"
 #include "scenes/bag_item.h"
 #include "scenes/operation_steps.h"
@@ -31,12 +32,13 @@ std::string OperationBase::DisplayName(const engine::GameObject& go) {
   for (const engine::GameObject* g = &go; g; g = g->parent()) {
     const auto* op = g->GetComponent<OperationBase>();
     if (!op) continue;
-    LanguageManager* language = LanguageManager::Instance();
-    if (!language) return {};
-    // A text the language table has under the key, else nothing (the lookup echoes the key).
+    const auto& table = LanguageManager::LanguageData();
+    if (!table) return {};
+    // A text the language table has under the key, else nothing. Asked every frame, so the
+    // table is asked without the warning the game's lookup logs for a missing key.
     auto named = [&](const std::string& key) {
-      std::string text = key.empty() ? std::string() : language->GetText(key);
-      return text == key ? std::string() : text;
+      const LanguageInfo* row = key.empty() ? nullptr : table->FindText(key);
+      return row ? LanguageManager::GetLanguageText(row) : std::string();
     };
     for (const std::string& item : op->m_GetItemNames)
       if (std::string text = named(item); !text.empty()) return text;

@@ -92,7 +92,7 @@ class ScreensTest : public scenes_testing::ChapterFixture {
     for (engine::Text* t : texts) {
       const std::string& s = t->text;
       if (s.size() < 2) continue;  // a sign ("X") is no name
-      const LanguageInfo* row = language ? language->GetText(s) : nullptr;
+      const LanguageInfo* row = language ? language->FindText(s) : nullptr;
       const bool id = row && LanguageManager::GetLanguageText(row) != s;
       if (names.contains(s) || id) out.push_back(s + " (on " + t->gameObject()->Path() + ")");
     }
@@ -157,9 +157,18 @@ TEST_F(ScreensTest, ThePhonePagesALockAndTheDialogueWindowShowDrawnContent) {
   pop->Btn_CloseNow();
   Advance(0.3);
 
-  ASSERT_NE(Window_Chat::StartChat("1_001", nullptr, false), nullptr);
+  Window_Chat* chat = Window_Chat::StartChat("1_001", nullptr, false);
+  ASSERT_NE(chat, nullptr);
   Advance(2);
   Shot("dialogue");
+  // The next speakers, each with a name plate.
+  for (int line = 2; line <= 3; ++line) {
+    for (int i = 0; i < 2; ++i) {
+      engine::UiTestDriver(world()).TapOn(chat->gameObject()->FindChild("ContentClick"));
+      Advance(1.5);
+    }
+    Shot("dialogue_" + std::to_string(line));
+  }
 }
 
 TEST_F(ScreensTest, AConfirmDialogTheTutorialsStepsAndAChapterCardShowDrawnContent) {

@@ -3,6 +3,7 @@
 // their chapter.
 #include "engine/media/animator.h"
 #include "gamedata/game_data_manager.h"
+#include "gamedata/language_manager.h"
 #include "scenes/operation_base.h"
 #include "tests/scenes/scene_fixture.h"
 
@@ -342,6 +343,37 @@ TEST_F(OperationTest, ADelayedCallOfAGameplayObjectIsDroppedWithIt) {
   other->DelayStart(0.2f, [&] { ++ran; });
   Advance(0.5);
   EXPECT_EQ(ran, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OperationTest, APictureLessObjectIsNamedByItsItemOrItsOwnTextAndNeverByItsObjectName) {
+  struct Case {
+    const char* object;
+    std::vector<std::string> gives;
+    bool onChild;       // the picture is a child of the operation's object
+    const char* shows;  // the language text's id, or "" for nothing
+  };
+  const Case cases[] = {
+      {"M1_Lamp", {"M1_Lamp"}, false, "M1_Lamp"},      // the item it gives
+      {"Shelf", {"NoSuchItem", "M1_Oil"}, true, "M1_Oil"},  // the first item with a text
+      {"M1_End", {}, false, "M1_End"},                 // the table names the object itself
+      {"Bell", {}, false, ""},                         // no text: nothing, not "Bell"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.object);
+    auto* op = Element(c.object, chapter->transform())->AddComponent<OperationBase>();
+    op->m_GetItemNames = c.gives;
+    engine::GameObject* picture = c.onChild ? Element("Picture", op->gameObject()->transform()) : op->gameObject();
+    const std::string expected = *c.shows ? LanguageManager::Instance()->GetText(c.shows) : std::string();
+    engine::LogCapture log;
+    EXPECT_EQ(OperationBase::DisplayName(*picture), expected);
+    EXPECT_NE(OperationBase::DisplayName(*picture), c.object);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u) << "asked every frame, it logs nothing";
+  }
+  EXPECT_EQ(OperationBase::DisplayName(*Element("Plain", chapter->transform())), "") << "no operation, no name";
 }
 
 }  // namespace

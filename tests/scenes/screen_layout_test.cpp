@@ -15,6 +15,8 @@
 #include "engine/core/files.h"
 #include "engine/templates/template.h"
 #include "menus/component_skip.h"
+#include "puzzles/lock_sandbox.h"
+#include "ui/pop_mgr.h"
 #include "tests/scenes/chapter_fixture.h"
 #include "ui/pop_base.h"
 
@@ -70,8 +72,21 @@ const std::set<std::string>& KnownOffenders() {
   static const std::set<std::string> names = {
       "M1_ScratchCover", "M1_PhoneStart", "M1_Bell",      "M1_CodeBox",     "Btn_Eline",
       "Btn_ArtGate",     "M1_Radio",      "Btn_Radio",    "Btn_Water",      "M2_MatchesOnShelf",
-      "M2_LampSwitchC",  "M2_Window",     "M2_Generator", "Btn_Statue"};
+      "M2_Window",     "M2_Generator", "Btn_Statue"};
   return names;
+}
+
+// The templates a packed bundle holds, read before the game loads it (a loaded bundle cannot
+// be opened twice).
+std::vector<std::string> TemplatesOf(const fs::path& assets, const std::string& bundle) {
+  std::vector<std::string> out;
+  auto b = engine::AssetBundle::LoadFromFile((assets / "Android" / bundle).string());
+  if (!b) return out;
+  for (const std::string& name : b->GetAllAssetNames())
+    if (std::dynamic_pointer_cast<engine::Template>(b->LoadAssetObject(name))) out.push_back(name);
+  b->Unload(true);
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 struct Screen {
@@ -97,16 +112,25 @@ class ScreenLayoutTest : public ChapterFixture, public ::testing::WithParamInter
     const float screen = static_cast<float>(GetParam().width) * static_cast<float>(GetParam().height);
     const Box whole{0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
     std::vector<std::pair<std::string, Box>> all = overlays;
-    // A lock's skip button lies over the lock.
+    // A lock's skip button lies over the lock (not over the lock's own root, which holds it).
+    std::vector<engine::GameObject*> skips;
     Walk(top, [&](engine::GameObject* go) {
-      if (go->GetComponent<ComponentSkip>()) all.emplace_back(go->name(), ScreenBox(go));
+      if (go->GetComponent<ComponentSkip>()) skips.push_back(go);
     });
+    auto holds = [](const engine::GameObject* outer, const engine::GameObject* inner) {
+      for (const engine::GameObject* g = inner; g; g = g->parent())
+        if (g == outer) return true;
+      return false;
+    };
     Walk(top, [&](engine::GameObject* go) {
       if (!Tappable(go) || go->GetComponent<ComponentSkip>()) return;
       const Box b = ScreenBox(go).Cut(whole);
       // Taps anywhere (a close-up's backdrop) and objects off screen are no one's target.
       if (b.Area() <= 1 || b.Area() > 0.5f * screen) return;
-      for (const auto& [name, o] : all) {
+      std::vector<std::pair<std::string, Box>> over = all;
+      for (engine::GameObject* skip : skips)
+        if (!holds(go, skip)) over.emplace_back(skip->name(), ScreenBox(skip));
+      for (const auto& [name, o] : over) {
         if (name == go->name()) continue;
         // A sliver of rounding is no cover.
         if (b.Cut(o).Area() <= std::max(16.0f, 0.02f * b.Area())) continue;
@@ -175,6 +199,33 @@ TEST_P(ScreenLayoutTest, NoTappableObjectOfAChapterLiesUnderAnOverlay) {
     EXPECT_TRUE(stillCovered_.contains(name)) << name << " is no longer covered: take it out of the known offenders";
 }
 
+TEST_P(ScreenLayoutTest, NoTappableObjectOfALockSampleLiesUnderAnOverlayOrItsSkipButton) {
+  std::vector<std::string> samples;
+  for (const std::string& name : TemplatesOf(dir_.path() / "assets", "prefabs"))
+    if (name.rfind("Sample_", 0) == 0) samples.push_back(name);
+  ASSERT_GT(samples.size(), 50u);
+  StartGame(GetParam().width, GetParam().height);
+  // The sandbox sets up a chapter around the first; the others open as the game opens a
+  // bag pop-up, each closing the one before.
+  LockSandbox sandbox(world(), samples.front());
+  ASSERT_TRUE(RunUntil([&] { return sandbox.state() == LockSandbox::State::Open; }, 10)) << samples.front();
+  std::vector<std::string> faults;
+  for (const std::string& name : samples) {
+    PopMgr::Instance()->OpenBagPop(name);
+    Advance(0.6);
+    PopBase* pop = PopMgr::Instance()->OpenedBagPop.Get();
+    if (!pop || pop->gameObject()->name() != name) {
+      faults.push_back(name + " did not open");
+      continue;
+    }
+    for (std::string& f : Covered(pop->gameObject(), Overlays())) faults.push_back(std::move(f));
+  }
+  std::string all;
+  for (const std::string& f : faults) all += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " covered at " << GetParam().width << "x" << GetParam().height << ":"
+                              << all;
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
                          ::testing::Values(Screen{720, 1280}, Screen{1080, 1920}, Screen{720, 1560}),
                          [](const auto& info) {
@@ -183,23 +234,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
 
 // ---- template warnings -----------------------------------------------------------------------
 
-class TemplateWarningTest : public ChapterFixture {
- protected:
-  // The templates a packed bundle holds, read before the game loads it.
-  std::vector<std::string> TemplatesOf(const std::string& bundle) {
-    std::vector<std::string> out;
-    auto b = engine::AssetBundle::LoadFromFile((dir_.path() / "assets" / "Android" / bundle).string());
-    if (!b) return out;
-    for (const std::string& name : b->GetAllAssetNames())
-      if (std::dynamic_pointer_cast<engine::Template>(b->LoadAssetObject(name))) out.push_back(name);
-    b->Unload(true);
-    return out;
-  }
-};
+class TemplateWarningTest : public ChapterFixture {};
 
 TEST_F(TemplateWarningTest, EveryTemplateOfTheGameInstantiatesWithoutATemplateWarning) {
   std::map<std::string, std::vector<std::string>> bundles;
-  for (const char* b : {"prefabs", "chapter1_prefabs", "chapter2_prefabs"}) bundles[b] = TemplatesOf(b);
+  for (const char* b : {"prefabs", "chapter1_prefabs", "chapter2_prefabs"}) bundles[b] = TemplatesOf(dir_.path() / "assets", b);
   ASSERT_FALSE(bundles["prefabs"].empty());
   ASSERT_FALSE(bundles["chapter1_prefabs"].empty());
   ASSERT_FALSE(bundles["chapter2_prefabs"].empty());
