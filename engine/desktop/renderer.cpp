@@ -50,6 +50,18 @@ struct QuadMap {
   }
 };
 
+// The whole rectangle of a graphic, in one colour.
+QuadMap WholeRect(const Graphic* g, const Camera* camera, int screenHeight, Color c) {
+  RectTransform* rt = g->rectTransform();
+  QuadMap m;
+  m.toWorld = rt->localToWorldMatrix();
+  m.camera = camera;
+  m.screenHeight = static_cast<float>(screenHeight);
+  m.local = rt->rect();
+  m.color = ToSdl(c);
+  return m;
+}
+
 void Quad(std::vector<SDL_Vertex>& verts, std::vector<int>& idx, const QuadMap& m, float x0, float y0, float x1,
           float y1) {
   const int base = static_cast<int>(verts.size());
@@ -384,13 +396,7 @@ bool UiRenderer::DrawHole(const Item& item, Color c) {
   auto* img = static_cast<Image*>(item.graphic);
   const Material* mat = img->material.get();
   if (!mat || mat->shaderName() != "UI/GuideHole") return false;
-  RectTransform* rt = img->rectTransform();
-  QuadMap m;
-  m.toWorld = rt->localToWorldMatrix();
-  m.camera = item.camera;
-  m.screenHeight = static_cast<float>(height_);
-  m.local = rt->rect();
-  m.color = ToSdl(c);
+  const QuadMap m = WholeRect(item.graphic, item.camera, height_, c);
   const Rect& r = m.local;
   const Vector4 centre = mat->GetVector("_Center");
   const float radius = std::max(0.0f, mat->GetFloat("_Silder"));
@@ -432,13 +438,7 @@ bool UiRenderer::DrawHole(const Item& item, Color c) {
 
 void UiRenderer::DrawPlaceholder(const Item& item, Color c) {
   Graphic* g = item.graphic;
-  RectTransform* rt = g->rectTransform();
-  QuadMap m;
-  m.toWorld = rt->localToWorldMatrix();
-  m.camera = item.camera;
-  m.screenHeight = static_cast<float>(height_);
-  m.local = rt->rect();
-  m.color = ToSdl(c);
+  const QuadMap m = WholeRect(item.graphic, item.camera, height_, c);
   std::vector<SDL_Vertex> verts;
   std::vector<int> idx;
   Quad(verts, idx, m, 0, 0, 1, 1);
