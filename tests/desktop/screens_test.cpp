@@ -18,6 +18,7 @@
 #include "gamedata/language_manager.h"
 #include "menus/window_cw.h"
 #include "menus/window_transitions.h"
+#include "phone/phone_clue_window.h"
 #include "phone/window_chat.h"
 #include "phone/window_phone.h"
 #include "scenes/operation_base.h"
@@ -143,6 +144,12 @@ TEST_F(ScreensTest, ThePhonePagesALockAndTheDialogueWindowShowDrawnContent) {
     Advance(0.5);
     Shot(name);
   }
+  // The clue board: the clue page of the first tab.
+  phone->Btn_SurveryMenu(0);
+  Advance(0.3);
+  ASSERT_TRUE(engine::UiTestDriver(world()).TapOn(phone->m_PhoneClueWindow->gameObject()->FindChild("ClueTab")));
+  Advance(0.8);
+  Shot("phone_clue_board");
   phone->ClosePhone();
   Advance(1);
 
