@@ -35,7 +35,11 @@ void MainThread::Post(Ref<Object> owner, std::function<void()> work) {
   });
 }
 
-bool MainThread::IsMainThread() { return std::this_thread::get_id() == TheQueue().mainThread; }
+bool MainThread::IsMainThread() {
+  auto& q = TheQueue();
+  std::lock_guard<std::mutex> lock(q.mutex);
+  return std::this_thread::get_id() == q.mainThread;
+}
 
 void MainThread::SetMainThread(std::thread::id id) {
   auto& q = TheQueue();

@@ -126,15 +126,20 @@ std::optional<int64_t> NTPTimeClient::RequestNtp::Ask(const std::string& server,
   return ReadReply(reply, static_cast<size_t>(got), transmit, error);
 }
 
+void NTPTimeClient::RequestNtp::Note(std::string line) {
+  if (engine::MainThread::IsMainThread()) Log::i(line);
+  else notes.push_back(std::move(line));
+}
+
 ReqTimeResult NTPTimeClient::RequestNtp::Run(const std::vector<std::string>& servers) {
   for (const auto& server : servers) {
     std::string error;
     if (auto time = Ask(server, &error)) {
       NTPTime = *time;
-      Log::i("===NTPServer:[" + server + "], NTPTime:[" + std::to_string(NTPTime) + "]");
+      Note("===NTPServer:[" + server + "], NTPTime:[" + std::to_string(NTPTime) + "]");
       if (!isTest) return ReqTimeResult::Success(NTPTime, server);
     } else {
-      Log::i("====NTPServer:[" + server + "], " + error);
+      Note("====NTPServer:[" + server + "], " + error);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(pauseBetweenServersMs));
   }
@@ -151,6 +156,8 @@ void NTPTimeClient::GetTimeAsync(CallBack callBack, bool isTest) {
   engine::WorkerPool::Instance().Run([request, servers = timeUrl] {
     ReqTimeResult result = request->Run(servers);
     engine::MainThread::Post([request, result = std::move(result)] {
+      for (const std::string& line : request->notes) Log::i(line);
+      request->notes.clear();
       if (request->callBack) request->callBack(result);
     });
   });

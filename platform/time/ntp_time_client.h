@@ -39,6 +39,12 @@ class NTPTimeClient {
     CallBack callBack;
     int64_t NTPTime = 0;
     bool isTest = false;
+    // Lines of a pass run on a worker, logged on the main thread with its result: logging
+    // reads the game's settings, which only the main thread touches.
+    std::vector<std::string> notes;
+
+   private:
+    void Note(std::string line);
   };
 
   // The request: first byte 0x1B (version 3, client mode), the transmit time `transmit`.

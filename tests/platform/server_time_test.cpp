@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
 #include <cstdlib>
 #include <ctime>
 
@@ -247,14 +248,17 @@ TEST_F(ServerTimeTest, RefusedSntpRepliesFailTheirServerAndTheNextOneAnswers) {
   SntpResponder good;
   for (const auto& c : cases) {
     SntpResponder bad;
+    std::mutex seen;  // the responder's thread records what the test then reads
     std::vector<SntpResponder::Bytes> requests;
     bad.SetScript([&](const SntpResponder::Bytes& request, SntpResponder::Bytes reply) {
+      std::lock_guard<std::mutex> lock(seen);
       requests.push_back(request);
       return c.fault(request, std::move(reply));
     });
     engine::LogCapture log;
     NTPTimeClient::RequestNtp pass(nullptr, false);
     const ReqTimeResult r = pass.Run({bad.Address(), good.Address()});
+    std::lock_guard<std::mutex> lock(seen);
     ASSERT_TRUE(r.IsSuccess()) << c.name << ": " << r.msg;
     EXPECT_EQ(r.url, good.Address()) << c.name;
     EXPECT_NEAR(static_cast<double>(r.reqTime), static_cast<double>(Now()), 2.0) << c.name;
