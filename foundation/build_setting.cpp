@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/application.h"
+#include "engine/core/bounded_json.h"
 #include "engine/core/files.h"
 #include "foundation/number_text.h"
 #include "foundation/crypto.h"
@@ -50,7 +51,7 @@ UserData& UserData::GetData(bool reload) {
   if (g_userData && !reload) return *g_userData;
   // A write cut off by a crash leaves its temporary file; the identity file itself is whole.
   engine::files::RemoveWriteLeftovers(FilePath());
-  auto read = engine::files::Read(FilePath());
+  auto read = engine::files::Read(FilePath(), engine::files::kMaxSmallFileBytes);
   if (read.status == engine::files::ReadStatus::Unreadable) {
     KeepIdentityAside("cannot be read (" + read.error + ")", nullptr);
   } else if (read.status == engine::files::ReadStatus::Ok) {
@@ -63,12 +64,18 @@ UserData& UserData::GetData(bool reload) {
       if (!readable) KeepIdentityAside("does not decrypt under the identity-file key", &read.bytes);
     }
     if (readable) {
-      Json parsed = Json::parse(text, nullptr, false);
+      // Bounded first: the fallback read below reports a document that nests too deep.
+      Json parsed = engine::ParseJsonBounded(text);
       g_userData = parsed.is_discarded() ? JsonUtil::FromJsonPrivate<UserData>(text, "quorvan.data")
                                          : JsonUtil::FromJsonValue<UserData>(parsed, "quorvan.data", true);
+      const Json readBack = g_userData ? JsonUtil::ToJsonValue(*g_userData) : Json();
       if (!g_userData) KeepIdentityAside("holds no identity record", &read.bytes);
-      else if (!JsonUtil::KeepsAll(parsed, JsonUtil::ToJsonValue(*g_userData)))
-        KeepIdentityAside("was read only in part", &read.bytes);
+      else if (!JsonUtil::KeepsAll(parsed, readBack)) KeepIdentityAside("was read only in part", &read.bytes);
+      // Its record is written whole, so what a newer version added would be lost with it.
+      else if (JsonUtil::HasUnknownMembers(parsed, readBack))
+        KeepIdentityAside("holds members this version does not know", &read.bytes);
+      else if (engine::JsonHasDuplicateKeys(text))
+        KeepIdentityAside("names a member twice", &read.bytes);
     }
   }
   if (!g_userData) g_userData.emplace();
@@ -123,7 +130,7 @@ void BuildSetting::ResetCache() { g_setting.reset(); }
 BuildSetting& BuildSetting::InitSetting() {
   const std::filesystem::path dir = engine::Application::resourcesPath();
   for (const char* name : {"BuildSet.json", "BuildSet.txt", "BuildSet"}) {
-    auto text = engine::files::ReadAll(dir / name);
+    auto text = engine::files::ReadAll(dir / name, engine::files::kMaxSmallFileBytes);
     if (!text) continue;
     if (!text->empty()) g_setting = JsonUtil::FromJson<BuildSetting>(*text, "BuildSet");
     break;

@@ -116,7 +116,8 @@ bool FileUtil::WriteFile(std::string_view FileName, std::string_view Text) {
 std::string FileUtil::ReadFileByPath(std::string_view FilePath) { return TryReadFileByPath(FilePath).value_or(""); }
 
 std::optional<std::string> FileUtil::TryReadFileByPath(std::string_view FilePath) {
-  auto read = engine::files::Read(P(FilePath));
+  // Its files are small texts of the game's own (device, settings, codes).
+  auto read = engine::files::Read(P(FilePath), engine::files::kMaxSmallFileBytes);
   if (read.status == engine::files::ReadStatus::Missing) return std::string();
   if (read.status == engine::files::ReadStatus::Unreadable) {
     Log::w("FileUtil: cannot read \"" + std::string(FilePath) + "\": " + read.error);

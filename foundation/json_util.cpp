@@ -1,6 +1,7 @@
 #include "foundation/json_util.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "foundation/number_text.h"
 #include "foundation/log.h"
@@ -38,6 +39,8 @@ std::string NumberText(const Json& v) {
   return v.dump();  // shortest round-trip form, C locale
 }
 
+std::string FloatText(double d) { return std::isfinite(d) ? Json(d).dump() : std::string("(not finite)"); }
+
 std::optional<long long> ParseInteger(std::string_view text) {
   return NumberText::Read<long long>(text, NumberRule::Spaces | NumberRule::PlusSign);
 }
@@ -63,6 +66,9 @@ const char* KindName(const Json& v) {
 void JsonUtil::WarnEmptyInput() { Log::w("--------JsonUtil.FormJson json string is NULL--------"); }
 void JsonUtil::WarnParseFailure(std::string_view fileName, std::string_view what) {
   Log::w(std::string(fileName) + "-----json字符串序列化为对象 异常-----" + std::string(what));
+}
+void JsonUtil::WarnTooDeep(std::string_view fileName) {
+  WarnParseFailure(fileName, "the text nests deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels");
 }
 void JsonUtil::WarnMissingObject() { Log::w("--------JsonUtil.ToJson object is NULL--------"); }
 

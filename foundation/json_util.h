@@ -18,6 +18,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -30,6 +31,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_json.h"
 #include "engine/core/type_registry.h"
 
 namespace Quorvan::Core {
@@ -74,6 +76,7 @@ template <class T>
 concept Mapped = JsonFields<T>::defined;
 
 std::string NumberText(const Json& v);
+std::string FloatText(double d);
 std::optional<long long> ParseInteger(std::string_view text);
 std::optional<double> ParseFloat(std::string_view text);
 const char* KindName(const Json& v);
@@ -132,13 +135,18 @@ struct JsonCodec<N, std::enable_if_t<std::is_integral_v<N> && !std::is_same_v<N,
       out = 0;
     } else if (v.is_number_unsigned()) out = static_cast<N>(v.get<unsigned long long>());
     else if (v.is_number_integer()) out = static_cast<N>(v.get<long long>());
-    else if (v.is_number_float()) out = Truncate(v.get<double>());
+    else if (v.is_number_float()) out = Truncate(v.get<double>(), ctx);
     else if (v.is_boolean()) out = v.get<bool>() ? 1 : 0;
     else if (v.is_null()) out = 0;
     else if (v.is_string()) {
       const auto& s = v.get_ref<const std::string&>();
-      if (auto i = json_detail::ParseInteger(s)) out = static_cast<N>(*i);
-      else if (auto d = json_detail::ParseFloat(s)) out = Truncate(*d);
+      if (auto i = json_detail::ParseInteger(s)) {
+        if (std::in_range<N>(*i)) out = static_cast<N>(*i);
+        else {
+          ctx.Warn("the number " + ctx.Quote(s) + " is out of range");
+          out = 0;
+        }
+      } else if (auto d = json_detail::ParseFloat(s)) out = Truncate(*d, ctx);
       else {
         if (!s.empty()) ctx.Warn("expected a number, got the text " + ctx.Quote(s));
         out = 0;
@@ -148,9 +156,17 @@ struct JsonCodec<N, std::enable_if_t<std::is_integral_v<N> && !std::is_same_v<N,
       out = 0;
     }
   }
-  static N Truncate(double d) {
-    if (!std::isfinite(d)) return 0;
-    return static_cast<N>(static_cast<long long>(std::trunc(d)));
+  // The whole part of `d`, or 0 with a warning when N cannot hold it (casting would be
+  // undefined behaviour).
+  static N Truncate(double d, JsonReadContext& ctx) {
+    const double t = std::trunc(d);
+    const double limit = std::ldexp(1.0, std::numeric_limits<N>::digits);  // one past the largest
+    const double lowest = std::is_signed_v<N> ? -limit : 0.0;
+    if (!std::isfinite(t) || t < lowest || t >= limit) {
+      ctx.Warn("the number " + json_detail::FloatText(d) + " is out of range");
+      return 0;
+    }
+    return static_cast<N>(t);
   }
 };
 
@@ -295,13 +311,17 @@ struct JsonCodec<T> {
 
 class JsonUtil {
  public:
-  // Parses `json` into a new T; nothing for empty or unparsable text (both logged, with
-  // `fileName` naming the source). Members that do not fit are logged as warnings and read
+  // Parses `json` into a new T; nothing for empty or unparsable text, or text nested deeper
+  // than engine::kMaxJsonDepth (all logged, with `fileName` naming the source). Members that do not fit are logged as warnings and read
   // as described above; they do not fail the whole read.
   template <class T>
   static std::optional<T> FromJson(std::string_view json, std::string_view fileName = {}) {
     if (json.empty()) {
       WarnEmptyInput();
+      return std::nullopt;
+    }
+    if (!engine::JsonNestingWithin(json)) {
+      WarnTooDeep(fileName);
       return std::nullopt;
     }
     Json parsed;
@@ -320,6 +340,10 @@ class JsonUtil {
   static std::optional<T> FromJsonPrivate(std::string_view json, std::string_view fileName = {}) {
     if (json.empty()) {
       WarnEmptyInput();
+      return std::nullopt;
+    }
+    if (!engine::JsonNestingWithin(json)) {
+      WarnTooDeep(fileName);
       return std::nullopt;
     }
     Json parsed = Json::parse(json, nullptr, false);
@@ -396,9 +420,21 @@ class JsonUtil {
     return original == rewritten;
   }
 
+  // Whether `original` has members, in objects nested in objects, that `rewritten` (the object
+  // read from it, written back) lacks: what a newer version wrote and this one does not know.
+  static bool HasUnknownMembers(const Json& original, const Json& rewritten) {
+    if (!original.is_object() || !rewritten.is_object()) return false;
+    for (const auto& [k, v] : original.items()) {
+      auto it = rewritten.find(k);
+      if (it == rewritten.end() || HasUnknownMembers(v, *it)) return true;
+    }
+    return false;
+  }
+
  private:
   static void WarnEmptyInput();
   static void WarnParseFailure(std::string_view fileName, std::string_view what);
+  static void WarnTooDeep(std::string_view fileName);
   static void WarnMissingObject();
 };
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "engine/core/bounded_json.h"
 #include "engine/core/files.h"
 #include "engine/web/web_request.h"
 #include "foundation/log.h"
@@ -25,8 +26,8 @@ std::filesystem::path DefaultFile() {
 const nlohmann::json& Values() {
   if (!g_values) {
     const auto file = g_file.value_or(DefaultFile());
-    auto text = engine::files::ReadAll(file);
-    nlohmann::json parsed = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    auto text = engine::files::ReadAll(file, engine::files::kMaxSmallFileBytes);
+    nlohmann::json parsed = text ? engine::ParseJsonBounded<nlohmann::json>(*text) : nlohmann::json();
     if (!parsed.is_object()) {
       Log::w("SecretSettings: cannot read the settings file " + file.string());
       parsed = nlohmann::json::object();

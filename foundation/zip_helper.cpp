@@ -210,6 +210,8 @@ int ZipHelper::_UnZip(const std::string& ZipFile, const std::string& TargetDirec
   }
   const fs::path base(TargetDirectory);
 
+  // The archive library opens what it is given and waits on a FIFO.
+  if (!engine::files::IsRegularFile(ZipFile)) return failed("the archive " + ZipFile + " is not a regular file");
   int code = 0;
   zip_t* archive = zip_open(ZipFile.c_str(), ZIP_RDONLY, &code);
   if (!archive) return failed("cannot open the archive " + ZipFile + ": " + LibzipError(code));

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/assets/text_asset.h"
+#include "engine/core/bounded_json.h"
 #include "engine/media/sprite.h"
 #include "foundation/asset_bundle_manager.h"
 #include "foundation/asset_loader.h"
@@ -106,8 +107,9 @@ std::optional<Quorvan::Core::Json> ConfigTables::ParseDocument(std::string_view 
   std::string why;
   Quorvan::Core::Json parsed;
   try {
-    parsed = Quorvan::Core::Json::parse(json);
-    if (!parsed.is_object()) why = std::string("expected a JSON object, got ") + parsed.type_name();
+    if (!engine::JsonNestingWithin(json))
+      why = "it nests deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels";
+    else if (parsed = Quorvan::Core::Json::parse(json); !parsed.is_object()) why = std::string("expected a JSON object, got ") + parsed.type_name();
   } catch (const std::exception& ex) {
     why = ex.what();
   }

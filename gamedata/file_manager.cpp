@@ -25,6 +25,7 @@ void FileManager::Init() {
   engine::files::RemoveWriteLeftoversIn(s_savePath);
   engine::files::RemoveWriteLeftovers(Quorvan::Core::UserData::FilePath());
   s_held.clear();
+  s_unknown.clear();
 }
 
 std::string FileManager::PathOf(const std::string& FileName) {
@@ -55,7 +56,7 @@ std::string FileManager::ReadFile(const std::string& FileName) { return Read(Fil
 std::string FileManager::Read(const std::string& FileName, std::string* raw) {
   const std::string path = PathOf(FileName);
   if (path.empty()) return {};
-  auto read = engine::files::Read(path);
+  auto read = engine::files::Read(path, engine::files::kMaxSaveBytes);
   if (read.status == engine::files::ReadStatus::Missing) return {};
   if (read.status == engine::files::ReadStatus::Unreadable) {
     Log::w("FileManager: cannot read the save file " + FileName + ": " + read.error);
@@ -79,6 +80,7 @@ std::string FileManager::Read(const std::string& FileName, std::string* raw) {
 }
 
 void FileManager::DeleteFile(const std::string& FileName) {
+  s_unknown.erase(FileName);
   const std::string path = PathOf(FileName);
   if (path.empty() || IsHeld(FileName)) return;
   std::error_code ec;
@@ -111,4 +113,60 @@ void FileManager::KeepCopyAside(const std::string& FileName, const std::string& 
            ".bad; the game goes on with what could be read");
   else
     Hold(FileName, error);
+}
+
+namespace {
+using Quorvan::Core::Json;
+
+// Whether `original` holds members unknown to the type inside a list, where a rewrite cannot
+// put them back.
+bool UnknownInLists(const Json& original, const Json& readBack, bool inList) {
+  if (original.is_object() && readBack.is_object()) {
+    for (const auto& [k, v] : original.items()) {
+      auto it = readBack.find(k);
+      if (it == readBack.end()) {
+        if (inList) return true;
+      } else if (UnknownInLists(v, *it, inList)) {
+        return true;
+      }
+    }
+    return false;
+  }
+  if (original.is_array() && readBack.is_array()) {
+    for (size_t i = 0; i < original.size() && i < readBack.size(); ++i)
+      if (UnknownInLists(original[i], readBack[i], true)) return true;
+  }
+  return false;
+}
+
+// Adds the members of `original` that `readBack` lacks to `value`, in objects that are still
+// there; members the game has since written stay as the game wrote them.
+void Merge(Json& value, const Json& original, const Json& readBack) {
+  if (!value.is_object() || !original.is_object() || !readBack.is_object()) return;
+  for (const auto& [k, v] : original.items()) {
+    auto known = readBack.find(k);
+    if (known == readBack.end()) {
+      if (!value.contains(k)) value[k] = v;
+    } else if (auto now = value.find(k); now != value.end()) {
+      Merge(*now, v, *known);
+    }
+  }
+}
+}  // namespace
+
+void FileManager::NoteUnknown(const std::string& FileName, const std::string& raw, const Json& parsed,
+                              const Json& readBack) {
+  if (UnknownInLists(parsed, readBack, false)) {
+    Log::w("FileManager: the save file " + FileName +
+           " holds members this version does not know inside a list; they cannot be written back");
+    KeepCopyAside(FileName, raw);
+  }
+  if (!Quorvan::Core::JsonUtil::HasUnknownMembers(parsed, readBack)) return;
+  Log::i("FileManager: the save file " + FileName + " holds members this version does not know; they are kept as they are");
+  s_unknown[FileName] = Unknown{parsed, readBack};
+}
+
+void FileManager::KeepUnknown(const std::string& FileName, Json& value) {
+  auto it = s_unknown.find(FileName);
+  if (it != s_unknown.end()) Merge(value, it->second.original, it->second.readBack);
 }

@@ -7,11 +7,18 @@
 // or decoded is moved aside and the archive starts empty; a read that had to drop or change
 // members keeps a copy aside and goes on with what could be read. When even that fails, the
 // file is held: this run keeps its changes in memory only and never writes or deletes it.
+//
+// Members a save holds that its type does not know (a newer version's) are written back as
+// they were on every rewrite; where they sit inside a list, which cannot keep them, the file
+// as it was is kept aside once instead. A member named twice is read as the JSON library
+// reads it (the last one) and the file is kept aside before the next write.
 #include <exception>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 
+#include "engine/core/bounded_json.h"
 #include "foundation/json_util.h"
 #include "foundation/log.h"
 
@@ -29,7 +36,9 @@ class FileManager {
   static bool SaveFile(const std::string& saveFileName, const T& obj, bool isBase64) {
     std::string json;
     try {
-      json = Quorvan::Core::JsonUtil::ToJson(obj, false, saveFileName);
+      Quorvan::Core::Json value = Quorvan::Core::JsonUtil::ToJsonValue(obj);
+      KeepUnknown(saveFileName, value);
+      json = value.dump();
     } catch (const std::exception& ex) {
       // The old file stays; a save must not take the game down.
       Log::e(std::string("FileManager: ") + ex.what());
@@ -52,6 +61,8 @@ class FileManager {
   static void KeepAside(const std::string& FileName);
   // Keeps a copy of the save file's bytes aside; the file itself stays.
   static void KeepCopyAside(const std::string& FileName, const std::string& bytes);
+  // Whether the save file, as last read, holds members its type does not know.
+  static bool HasUnknown(const std::string& FileName) { return s_unknown.contains(FileName); }
   // Whether the save file is held (see above).
   static bool IsHeld(const std::string& FileName) { return s_held.contains(FileName); }
   // The full path of a save file, or "" (with an error) for a name that is not a plain file name.
@@ -61,6 +72,17 @@ class FileManager {
   // ReadFile, also giving the file's bytes as they are on disk.
   static std::string Read(const std::string& FileName, std::string* raw);
   static void Hold(const std::string& FileName, const std::string& why);
+  // Remembers what a read could not take from the file, for the next write of it.
+  static void NoteUnknown(const std::string& FileName, const std::string& raw, const Quorvan::Core::Json& parsed,
+                          const Quorvan::Core::Json& readBack);
+  // Puts the remembered members the type does not know back into `value`.
+  static void KeepUnknown(const std::string& FileName, Quorvan::Core::Json& value);
+
+  struct Unknown {
+    Quorvan::Core::Json original;  // the file as it was read
+    Quorvan::Core::Json readBack;  // what the type made of it
+  };
+  static inline std::map<std::string, Unknown> s_unknown;
 
   static inline std::string s_savePath;
   static inline std::string s_dbPath;
@@ -73,10 +95,12 @@ std::optional<T> FileManager::ReadAs(const std::string& FileName) {
   using Quorvan::Core::JsonUtil;
   std::string raw;
   const std::string text = Read(FileName, &raw);
+  s_unknown.erase(FileName);
   if (text.empty()) return std::nullopt;
-  Json parsed = Json::parse(text, nullptr, false);
+  std::string why;
+  Json parsed = engine::ParseJsonBounded(text, &why);
   std::optional<T> result;
-  if (parsed.is_discarded()) Log::w("FileManager: the save file " + FileName + " is not JSON");
+  if (parsed.is_discarded()) Log::w("FileManager: the save file " + FileName + " is not JSON (" + why + ")");
   else result = JsonUtil::FromJsonValue<T>(parsed, FileName);
   Json rewritten;
   if (result) rewritten = JsonUtil::ToJsonValue(*result);
@@ -87,6 +111,10 @@ std::optional<T> FileManager::ReadAs(const std::string& FileName) {
   if (!JsonUtil::KeepsAll(parsed, rewritten)) {
     Log::w("FileManager: the save file " + FileName + " was read only in part");
     KeepCopyAside(FileName, raw);
+  } else if (engine::JsonHasDuplicateKeys(text)) {
+    Log::w("FileManager: the save file " + FileName + " names a member twice; the last one is read");
+    KeepCopyAside(FileName, raw);
   }
+  NoteUnknown(FileName, raw, parsed, rewritten);
   return result;
 }

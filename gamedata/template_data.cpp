@@ -102,8 +102,10 @@ bool TemplateData::SaveData(const std::string& key, const std::optional<std::str
 bool TemplateData::SaveData() {
   // Chapter archives grow to thousands of keys and are rewritten on every change; writing
   // the text straight from the entries avoids building a document tree each time. Text the
-  // direct writer cannot take goes through the mapper, which reports it.
-  if (auto json = CompactJson()) return FileManager::SaveText(m_DataFileName, *json, true);
+  // direct writer cannot take goes through the mapper, which reports it, and so does a file
+  // holding members this version does not know, which the mapper's write puts back.
+  if (!FileManager::HasUnknown(m_DataFileName))
+    if (auto json = CompactJson()) return FileManager::SaveText(m_DataFileName, *json, true);
   return WriteFile(static_cast<const TemplateData&>(*this));
 }
 

@@ -2,18 +2,15 @@
 
 #include <chrono>
 #include <fstream>
-#include <sstream>
+
+#include "engine/core/files.h"
 
 namespace host {
 namespace {
 
+// The stored objects are the game's zipped archives.
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return s.str();
+  return engine::files::ReadAll(path, engine::files::kMaxArchiveBytes);
 }
 
 // Writes beside the target and renames over it, so a reader sees the old file or the new.

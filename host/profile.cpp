@@ -1,9 +1,9 @@
 #include "host/profile.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/bounded_json.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 
 #ifndef QUORVAN_HOST_DEFAULT_PROFILE
@@ -256,16 +256,16 @@ bool HostProfile::Apply(const Json& json, std::string_view source) {
 std::filesystem::path DefaultProfileFile() { return QUORVAN_HOST_DEFAULT_PROFILE; }
 
 std::optional<HostProfile> LoadProfile(const std::filesystem::path& file, const HostProfile& base) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    engine::LogWarning("Host profile " + file.string() + " cannot be read");
+  auto read = engine::files::Read(file, engine::files::kMaxSmallFileBytes);
+  if (read.status != engine::files::ReadStatus::Ok) {
+    engine::LogWarning("Host profile " + file.string() + " cannot be read" +
+                       (read.error.empty() ? std::string() : ": " + read.error));
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  Json json = Json::parse(text.str(), nullptr, false);
+  std::string why;
+  Json json = engine::ParseJsonBounded(read.bytes, &why);
   if (json.is_discarded() || !json.is_object()) {
-    engine::LogWarning("Host profile " + file.string() + " is not a JSON object");
+    engine::LogWarning("Host profile " + file.string() + " is not a JSON object" + (why.empty() ? "" : " (" + why + ")"));
     return std::nullopt;
   }
   HostProfile p = base;
@@ -315,7 +315,7 @@ HostArguments ParseHostArguments(const std::vector<std::string>& args, HostProfi
       continue;
     }
     std::string path = value.substr(0, eq), text = value.substr(eq + 1);
-    Json v = Json::parse(text, nullptr, false);
+    Json v = engine::ParseJsonBounded(text);
     if (v.is_discarded()) v = text;
     // Build {"a": {"b": v}} from "a.b" and lay it over the profile.
     Json patch = v;

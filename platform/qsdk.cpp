@@ -34,7 +34,7 @@ std::optional<QSDKSetting> g_channel;
 QSDKSetting& QSDKSetting::Create(bool reLoad) {
   if (g_channel && !reLoad) return *g_channel;
   const auto file = std::filesystem::path(engine::Application::resourcesPath()) / "QSDK" / "QSDKSetting.json";
-  auto text = engine::files::ReadAll(file);
+  auto text = engine::files::ReadAll(file, engine::files::kMaxSmallFileBytes);
   std::optional<QSDKSetting> parsed;
   if (text) parsed = Quorvan::Core::JsonUtil::FromJson<QSDKSetting>(*text, "QSDK/QSDKSetting");
   if (!parsed) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <new>
 
+#include "engine/core/bounded_json.h"
 #include "engine/assets/asset_factory.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/log.h"
@@ -56,6 +57,12 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(const std::string& path, std::str
     if (error) *error = std::move(why);
     return nullptr;
   };
+  // The archive library opens what it is given and waits on a FIFO.
+  if (!files::IsRegularFile(path)) {
+    std::error_code ec;
+    return fail(std::filesystem::exists(path, ec) ? "cannot be opened: it is not a regular file"
+                                                  : "cannot be opened: it does not exist");
+  }
   int zerr = 0;
   zip_t* z = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
   if (!z) {
@@ -74,7 +81,7 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(const std::string& path, std::str
   BundleEntry manifestEntry{"", AssetKind::Settings, BundleManifest::kEntryName, {}};
   std::string text, why;
   if (!b->ReadEntry(manifestEntry, text, &why, kMaxManifestBytes)) return fail("has no readable manifest: " + why);
-  Json doc = Json::parse(text, nullptr, false);
+  Json doc = ParseJsonBounded(text, &why);
   auto manifest = doc.is_discarded() ? std::nullopt : BundleManifest::FromJson(doc, &why);
   if (!manifest) return fail("has a broken manifest" + (why.empty() ? "" : ": " + why));
   b->manifest_ = std::move(*manifest);
@@ -244,7 +251,7 @@ std::shared_ptr<Asset> AssetBundle::LoadAssetObject(std::string_view assetName) 
   std::shared_ptr<Asset> asset;
   bool readable = false;
   try {
-    readable = ReadEntry(*entry, bytes, &why);
+    readable = ReadEntry(*entry, bytes, &why, asset_factory::MaxBytesOf(entry->kind));
     if (readable) asset = asset_factory::Make(entry->kind, entry->name, std::move(bytes), entry->meta, &why);
   } catch (const std::bad_alloc&) {
     readable = false;

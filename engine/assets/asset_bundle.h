@@ -17,6 +17,7 @@
 
 #include "engine/assets/bundle_format.h"
 #include "engine/core/asset.h"
+#include "engine/core/files.h"
 #include "engine/core/routine.h"
 #include "engine/media/sprite.h"
 #include "engine/media/texture.h"
@@ -42,7 +43,7 @@ class AssetBundle {
 
   // Bounds on what an entry may inflate to; declared sizes are checked against them and
   // against the archive's real size before anything is allocated.
-  static constexpr uint64_t kMaxManifestBytes = 16ull << 20;
+  static constexpr uint64_t kMaxManifestBytes = files::kMaxManifestBytes;
   static constexpr uint64_t kMaxAssetBytes = 256ull << 20;
 
   const std::string& name() const { return manifest_.bundle; }

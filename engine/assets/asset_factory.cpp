@@ -1,5 +1,7 @@
 #include "engine/assets/asset_factory.h"
 
+#include "engine/core/bounded_json.h"
+#include "engine/core/files.h"
 #include "engine/assets/codecs.h"
 #include "engine/assets/text_asset.h"
 #include "engine/media/animation_clip.h"
@@ -55,12 +57,21 @@ std::shared_ptr<Asset> MakeAudio(const std::string& name, std::string bytes, std
 Json ParseDoc(const std::string& bytes, std::string* error) {
   std::string_view text = bytes;
   if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded() && error) *error = "not readable JSON";
+  std::string why;
+  Json doc = ParseJsonBounded(text, &why);
+  if (doc.is_discarded() && error) *error = "not readable JSON: " + why;
   return doc;
 }
 
 }  // namespace
+
+uint64_t MaxBytesOf(AssetKind kind) {
+  switch (kind) {
+    case AssetKind::Sprite: return files::kMaxPictureBytes;
+    case AssetKind::Audio: return files::kMaxSoundBytes;
+    default: return files::kMaxTableBytes;  // tables, texts, templates and other documents
+  }
+}
 
 std::shared_ptr<Asset> Make(AssetKind kind, const std::string& name, std::string bytes, const Json& meta,
                             std::string* error) {

@@ -1,5 +1,6 @@
 #pragma once
 // Makes an asset of a kind from its file's bytes; shared by bundles and resources.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -11,5 +12,8 @@ namespace engine::asset_factory {
 // bundle manifest records for it (sprite pivot, size ...); empty for resources.
 std::shared_ptr<Asset> Make(AssetKind kind, const std::string& name, std::string bytes, const Json& meta,
                             std::string* error);
+
+// How many bytes the file of one asset of that kind may hold (the bounds of files.h).
+uint64_t MaxBytesOf(AssetKind kind);
 
 }  // namespace engine::asset_factory

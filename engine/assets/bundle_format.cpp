@@ -7,6 +7,7 @@
 #include <deque>
 #include <system_error>
 
+#include "engine/core/bounded_json.h"
 #include "engine/assets/codecs.h"
 #include "engine/core/files.h"
 #include "engine/media/animation_clip.h"
@@ -323,8 +324,9 @@ struct Source {
 bool CheckAsset(const fs::path& path, const std::string& bytes, Source& s, std::string* error) {
   const std::string where = path.string() + ": ";
   auto parseJson = [&](Json& out) {
-    out = Json::parse(bytes, nullptr, false);
-    if (out.is_discarded()) return Fail(error, where + "not readable JSON");
+    std::string why;
+    out = ParseJsonBounded(bytes, &why);
+    if (out.is_discarded()) return Fail(error, where + "not readable JSON: " + why);
     return true;
   };
   switch (s.kind) {
@@ -473,10 +475,11 @@ bool PackBundle(const fs::path& folder, const std::string& bundleName, const fs:
                 int* assetCount, const fs::path& rendered) {
   const fs::path manifestPath = folder / "manifest.json";
   const std::string manifestName = manifestPath.string();
-  auto text = files::ReadAll(manifestPath);
+  auto text = files::ReadAll(manifestPath, files::kMaxManifestBytes);
   if (!text) return Fail(error, manifestName + ": missing or unreadable");
-  Json doc = Json::parse(*text, nullptr, false);
-  if (doc.is_discarded()) return Fail(error, manifestName + ": not readable JSON");
+  std::string parseError;
+  Json doc = ParseJsonBounded(*text, &parseError);
+  if (doc.is_discarded()) return Fail(error, manifestName + ": not readable JSON: " + parseError);
   if (!doc.is_object()) return Fail(error, manifestName + ": must hold a JSON object");
 
   std::vector<Source> sources;

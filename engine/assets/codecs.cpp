@@ -20,8 +20,6 @@ uint32_t Le32(const unsigned char* p) {
 }
 uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
-constexpr int kMaxSide = 16384;
-
 }  // namespace
 
 std::optional<PngInfo> ReadPngInfo(std::string_view bytes, std::string* error) {
@@ -30,7 +28,8 @@ std::optional<PngInfo> ReadPngInfo(std::string_view bytes, std::string* error) {
   if (bytes.size() < 33 || std::memcmp(p, kSignature, 8) != 0) return Fail(error, "not a PNG file"), std::nullopt;
   if (std::memcmp(p + 12, "IHDR", 4) != 0) return Fail(error, "PNG file without a header chunk"), std::nullopt;
   PngInfo info{static_cast<int>(Be32(p + 16)), static_cast<int>(Be32(p + 20))};
-  if (info.width <= 0 || info.height <= 0 || info.width > kMaxSide || info.height > kMaxSide)
+  if (info.width <= 0 || info.height <= 0 || info.width > kMaxPictureSide || info.height > kMaxPictureSide ||
+      int64_t{info.width} * info.height > kMaxPicturePixels)
     return Fail(error, "PNG size out of range"), std::nullopt;
   return info;
 }
@@ -42,6 +41,12 @@ std::optional<RgbaImage> DecodePng(std::string_view bytes, std::string* error) {
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
     if (error) *error = image.message;
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  if (image.width > unsigned(kMaxPictureSide) || image.height > unsigned(kMaxPictureSide) ||
+      int64_t{image.width} * image.height > kMaxPicturePixels) {
+    if (error) *error = "PNG size out of range";
     png_image_free(&image);
     return std::nullopt;
   }
@@ -111,6 +116,7 @@ std::optional<WavInfo> ReadWavInfo(std::string_view bytes, std::string* error) {
     return Fail(error, "WAV channels or frequency out of range"), std::nullopt;
   info.isFloat = flt;
   info.frames = static_cast<int64_t>(info.dataSize / (size_t(info.channels) * (info.bitsPerSample / 8)));
+  if (info.frames * info.channels > kMaxSoundSamples) return Fail(error, "WAV file too long"), std::nullopt;
   return info;
 }
 

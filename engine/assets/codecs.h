@@ -9,11 +9,19 @@
 
 namespace engine::codecs {
 
+// Bounds on what one decoded picture or sound may take, checked from the header before any
+// decoding, so a small file cannot declare gigabytes. Far above what the game draws (its
+// largest pictures are a phone screen at twice its size) and plays (short tones and loops).
+inline constexpr int kMaxPictureSide = 8192;
+inline constexpr int64_t kMaxPicturePixels = int64_t{4096} * 4096;  // 64 MB as RGBA
+inline constexpr int64_t kMaxSoundSamples = int64_t{32} << 20;       // all channels; 128 MB decoded
+
 struct PngInfo {
   int width = 0;
   int height = 0;
 };
-// Size from the header; nothing when the bytes are not a PNG.
+// Size from the header; nothing when the bytes are not a PNG or declare a size beyond the
+// bounds above.
 std::optional<PngInfo> ReadPngInfo(std::string_view bytes, std::string* error = nullptr);
 
 // RGBA pixels, 4 bytes each, rows from the top of the picture down (the file's order).
@@ -36,7 +44,8 @@ struct WavInfo {
   size_t dataSize = 0;
   float length() const { return frequency > 0 ? static_cast<float>(static_cast<double>(frames) / frequency) : 0.f; }
 };
-// Uncompressed PCM (8, 16, 24 or 32 bits) or 32-bit float WAV; nothing for anything else.
+// Uncompressed PCM (8, 16, 24 or 32 bits) or 32-bit float WAV; nothing for anything else or
+// for more samples than kMaxSoundSamples.
 std::optional<WavInfo> ReadWavInfo(std::string_view bytes, std::string* error = nullptr);
 // Interleaved samples in -1..1, decoded from a file ReadWavInfo accepted.
 std::vector<float> DecodeWav(std::string_view bytes, const WavInfo& info);

@@ -89,7 +89,7 @@ std::shared_ptr<Asset> Resources::LoadObject(std::string_view path, std::optiona
     std::lock_guard<std::mutex> lock(cache.mutex);
     if (auto it = cache.assets.find(key); it != cache.assets.end()) return it->second;
   }
-  auto bytes = files::ReadAll(best);
+  auto bytes = files::ReadAll(best, asset_factory::MaxBytesOf(k));
   if (!bytes) {
     LogError("Resource " + best.string() + " cannot be read");
     return nullptr;

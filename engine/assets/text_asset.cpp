@@ -1,5 +1,6 @@
 #include "engine/assets/text_asset.h"
 
+#include "engine/core/bounded_json.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -20,9 +21,10 @@ SettingsObject::SettingsObject(std::string name, Json data) : data_(std::move(da
 
 std::shared_ptr<SettingsObject> SettingsObject::Parse(std::string name, std::string_view jsonText) {
   if (jsonText.size() >= 3 && jsonText.substr(0, 3) == "\xEF\xBB\xBF") jsonText.remove_prefix(3);
-  Json data = Json::parse(jsonText, nullptr, false);
+  std::string why;
+  Json data = ParseJsonBounded(jsonText, &why);
   if (data.is_discarded() || !data.is_object()) {
-    LogWarning("Settings object \"" + name + "\" is not a JSON object");
+    LogWarning("Settings object \"" + name + "\" is not a JSON object" + (why.empty() ? "" : " (" + why + ")"));
     return nullptr;
   }
   return std::make_shared<SettingsObject>(std::move(name), std::move(data));

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+
+#include "engine/core/log.h"
 
 namespace engine::files {
 namespace {
@@ -68,7 +71,20 @@ bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::
   return true;
 }
 
-ReadResult Read(const std::filesystem::path& path) {
+namespace {
+std::string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "it is a folder";
+  if (S_ISFIFO(mode)) return "it is a FIFO, not a regular file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a regular file";
+  if (S_ISSOCK(mode)) return "it is a socket, not a regular file";
+  return "it is not a regular file";
+}
+std::string TooLarge(uint64_t maxBytes) {
+  return "it is larger than the " + std::to_string(maxBytes) + " bytes a file of its kind may hold";
+}
+}  // namespace
+
+ReadResult Read(const std::filesystem::path& path, uint64_t maxBytes) {
   ReadResult result;
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) {
@@ -78,18 +94,32 @@ ReadResult Read(const std::filesystem::path& path) {
     return result;
   }
   result.status = ReadStatus::Unreadable;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Look before opening: opening a FIFO waits for a writer, opening a device may do anything.
+  if (::stat(path.c_str(), &st) != 0) {
+    result.error = errno == ENOENT ? "it is a link to nothing" : std::strerror(errno);
+    return result;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    result.error = KindOf(st.st_mode);
+    return result;
+  }
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+    result.error = TooLarge(maxBytes);
+    return result;
+  }
+  // Non-blocking, so a FIFO swapped in between the look and the open cannot hold the read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     result.error = errno == ENOENT ? "it is a link to nothing" : std::strerror(errno);
     return result;
   }
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    result.error = S_ISDIR(st.st_mode) ? "it is a folder" : std::strerror(errno);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    result.error = S_ISREG(st.st_mode) ? std::strerror(errno) : KindOf(st.st_mode);
     ::close(fd);
     return result;
   }
   std::string bytes;
-  if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+  if (st.st_size > 0) bytes.reserve(static_cast<size_t>(std::min<uint64_t>(st.st_size, maxBytes)));
   char block[65536];
   for (;;) {
     const ssize_t n = ::read(fd, block, sizeof block);
@@ -97,6 +127,12 @@ ReadResult Read(const std::filesystem::path& path) {
     if (n < 0) {
       if (errno == EINTR) continue;
       result.error = std::strerror(errno);
+      ::close(fd);
+      return result;
+    }
+    // A file that grows while it is read is held to the same bound.
+    if (bytes.size() + static_cast<uint64_t>(n) > maxBytes) {
+      result.error = TooLarge(maxBytes);
       ::close(fd);
       return result;
     }
@@ -108,10 +144,17 @@ ReadResult Read(const std::filesystem::path& path) {
   return result;
 }
 
-std::optional<std::string> ReadAll(const std::filesystem::path& path) {
-  auto r = Read(path);
+std::optional<std::string> ReadAll(const std::filesystem::path& path, uint64_t maxBytes) {
+  auto r = Read(path, maxBytes);
+  // Its callers take nothing for missing; something there that is refused is named once here.
+  if (r.status == ReadStatus::Unreadable) LogWarning("Cannot read " + path.string() + ": " + r.error);
   if (r.status != ReadStatus::Ok) return std::nullopt;
   return std::move(r.bytes);
+}
+
+bool IsRegularFile(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::filesystem::path KeptAsidePath(const std::filesystem::path& path, int n) {
@@ -152,7 +195,8 @@ bool KeepAside(const std::filesystem::path& path, std::string* error) {
 }
 
 bool KeepCopyAside(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-  if (auto newest = ReadAll(KeptAsidePath(path)); newest && *newest == bytes) return true;
+  if (auto newest = Read(KeptAsidePath(path), bytes.size()); newest.status == ReadStatus::Ok && newest.bytes == bytes)
+    return true;
   if (!MakeRoomAside(path, error)) return false;
   return WriteAtomic(KeptAsidePath(path), bytes, error, 0600);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file reads and atomic writes, and keeping aside files that could not be used.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,18 +14,37 @@ namespace engine::files {
 bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::string* error = nullptr,
                  unsigned mode = 0644);
 
+// Bounds on what one file of each kind may hold, each far above what the game writes, so a
+// file swapped for something endless (a link to /dev/zero) or huge is refused, not read.
+inline constexpr uint64_t kMaxSettingsBytes = 16ull << 20;  // the settings store
+inline constexpr uint64_t kMaxSaveBytes = 32ull << 20;      // one save file
+inline constexpr uint64_t kMaxArchiveBytes = 64ull << 20;   // a zip archive of saves
+inline constexpr uint64_t kMaxTableBytes = 32ull << 20;     // a configuration table
+inline constexpr uint64_t kMaxManifestBytes = 16ull << 20;  // a bundle manifest
+inline constexpr uint64_t kMaxPictureBytes = 64ull << 20;   // an encoded picture
+inline constexpr uint64_t kMaxSoundBytes = 128ull << 20;    // an encoded sound
+inline constexpr uint64_t kMaxSmallFileBytes = 4ull << 20;  // identity, device, secrets, profile, settings objects
+// What a read without a named kind may take.
+inline constexpr uint64_t kMaxFileBytes = 256ull << 20;
+
 enum class ReadStatus { Ok, Missing, Unreadable };
 struct ReadResult {
   ReadStatus status = ReadStatus::Missing;
   std::string bytes;  // the whole file when Ok
   std::string error;  // why, when Unreadable
 };
-// Reads the whole file. Missing when nothing is at `path`; Unreadable when something is there
-// but cannot be read whole (no permission, an I/O error, a folder, a broken link).
-ReadResult Read(const std::filesystem::path& path);
+// Reads the whole file: the one reading rule for bytes from outside. Missing when nothing is
+// at `path`; Unreadable when something is there but cannot be read whole: no permission, an
+// I/O error, a broken link, anything but a regular file (a folder, a FIFO, a device, a
+// socket; refused at once, without waiting on it), or more than `maxBytes` bytes.
+ReadResult Read(const std::filesystem::path& path, uint64_t maxBytes = kMaxFileBytes);
 
-// The whole file, or nothing when it is missing or cannot be read whole (a folder included).
-std::optional<std::string> ReadAll(const std::filesystem::path& path);
+// The whole file, or nothing when it is missing or cannot be read whole (as above; that is
+// logged as a warning naming the file).
+std::optional<std::string> ReadAll(const std::filesystem::path& path, uint64_t maxBytes = kMaxFileBytes);
+
+// Whether `path` names a regular file (following links); false for anything else or nothing.
+bool IsRegularFile(const std::filesystem::path& path);
 
 // How many kept-aside copies of one file are kept: "<name>.bad" (the newest), then
 // "<name>.bad.1" and so on, the oldest dropped, so a looping fault cannot fill the disk.

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/core/bounded_json.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -43,19 +44,25 @@ void SettingsStore::KeepCopyAside(const std::string& bytes) {
 }
 
 void SettingsStore::Load() {
-  auto read = files::Read(file_);
+  auto read = files::Read(file_, files::kMaxSettingsBytes);
   if (read.status == files::ReadStatus::Missing) return;  // no store yet
   if (read.status == files::ReadStatus::Unreadable) {
     KeepAside("cannot be read: " + read.error);
     return;
   }
-  Json doc = Json::parse(read.bytes, nullptr, false);
+  std::string why;
+  Json doc = ParseJsonBounded(read.bytes, &why);
   if (doc.is_discarded() || !doc.is_object()) {
-    KeepAside("is not a settings store");
+    KeepAside("is not a settings store" + (why.empty() ? std::string() : " (" + why + ")"));
     return;
   }
+  // The parser keeps one value of a key named twice; the next write would lose the other.
+  bool lossy = false;
+  if (JsonHasDuplicateKeys(read.bytes)) {
+    LogWarning("Settings store " + file_.string() + " names a key twice; the value read is the last one");
+    lossy = true;
+  }
   // Each entry is {"int": n} or {"float": x} or {"string": "..."}.
-  bool dropped = false;
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     const Json& v = it.value();
     if (v.is_object() && v.size() == 1) {
@@ -80,11 +87,14 @@ void SettingsStore::Load() {
         continue;
       }
     }
-    LogWarning("Settings store: entry \"" + it.key() + "\" is malformed and skipped");
-    dropped = true;
+    // A newer version's kind of entry, or one out of its type's range: it reads as missing,
+    // but is written back as it was until the key is set or deleted.
+    LogWarning("Settings store " + file_.string() + ": entry \"" + it.key() +
+               "\" is not understood; it reads as missing and is kept as it is");
+    unknown_[it.key()] = v;
   }
-  // The next write would lose what was skipped.
-  if (dropped) KeepCopyAside(read.bytes);
+  // Kept as they are, but this version cannot vouch for them: the file as it was stays aside.
+  if (lossy || !unknown_.empty()) KeepCopyAside(read.bytes);
 }
 
 const SettingsStore::Value* SettingsStore::FindValue(std::string_view key) const {
@@ -111,6 +121,7 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
 }
 
 void SettingsStore::SetInt(std::string_view key, int32_t value) {
+  unknown_.erase(std::string(key));
   values_[std::string(key)] = value;
   Changed();
 }
@@ -126,11 +137,13 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
                "\"; the old value is kept");
     return;
   }
+  unknown_.erase(std::string(key));
   values_[std::string(key)] = value;
   Changed();
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
+  unknown_.erase(std::string(key));
   values_[std::string(key)] = std::string(value);
   Changed();
 }
@@ -138,11 +151,13 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
 bool SettingsStore::HasKey(std::string_view key) const { return FindValue(key) != nullptr; }
 
 void SettingsStore::DeleteKey(std::string_view key) {
-  if (values_.erase(std::string(key)) > 0) Changed();
+  const bool known = values_.erase(std::string(key)) > 0;
+  if (unknown_.erase(std::string(key)) > 0 || known) Changed();
 }
 
 void SettingsStore::DeleteAll() {
   values_.clear();
+  unknown_.clear();
   Changed();
 }
 
@@ -156,6 +171,7 @@ bool SettingsStore::Save() {
     else if (auto f = std::get_if<float>(&value)) doc[key] = {{"float", *f}};
     else doc[key] = {{"string", std::get<std::string>(value)}};
   }
+  for (const auto& [key, entry] : unknown_) doc[key] = entry;
   std::string error;
   // The serialiser writes numbers in the C locale whatever the process locale is.
   if (!files::WriteAtomic(file_, doc.dump(), &error)) {

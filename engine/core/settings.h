@@ -18,8 +18,9 @@ class SettingsStore {
  public:
   // Opens the store file and clears the temporary files of cut-off writes beside it. A file
   // that cannot be read (or not as a store) is kept aside as "<name>.bad" with a warning and
-  // the store starts empty; entries that are dropped while reading leave a copy of the
-  // original file aside first. When nothing can be kept aside, the file is never written
+  // the store starts empty. Entries it does not understand (a newer version's, a number out of
+  // range) read as missing but are written back as they were; they, and a key named twice,
+  // leave a copy of the original file aside first. When nothing can be kept aside, the file is never written
   // over: the store then lives in memory for this run (said once).
   explicit SettingsStore(std::filesystem::path file);
 
@@ -47,6 +48,8 @@ class SettingsStore {
   const std::filesystem::path& file() const { return file_; }
   // True when the store file could be neither read nor kept aside: changes stay in memory.
   bool inMemoryOnly() const { return inMemoryOnly_; }
+  // Whether the file held entries this version does not understand (kept as they are).
+  bool keepsUnknownEntries() const { return !unknown_.empty(); }
 
  private:
   using Value = std::variant<int32_t, float, std::string>;
@@ -60,6 +63,8 @@ class SettingsStore {
   std::filesystem::path file_;
   bool inMemoryOnly_ = false;
   nlohmann::ordered_map<std::string, Value> values_;
+  // Entries this version does not understand, written back as they were.
+  nlohmann::ordered_map<std::string, nlohmann::ordered_json> unknown_;
 };
 
 // The settings store of the current world.

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/core/bounded_json.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -10,9 +11,10 @@ namespace engine {
 // ---- parsing ----------------------------------------------------------------------------------
 
 std::shared_ptr<Template> Template::Parse(std::string name, std::string_view jsonText) {
-  Json root = Json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
+  std::string why;
+  Json root = ParseJsonBounded(jsonText, &why);
   if (root.is_discarded()) {
-    LogError("Template " + name + ": not valid JSON");
+    LogError("Template " + name + ": not valid JSON (" + why + ")");
     return nullptr;
   }
   return FromJson(std::move(name), std::move(root));

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/resources.h"
+#include "engine/core/bounded_json.h"
 #include "foundation/crypto.h"
 #include "foundation/http_client.h"
 #include "foundation/log.h"
@@ -126,9 +127,8 @@ std::vector<ItemRandomObject> Items(const AdConfigItem& item) {
 }  // namespace
 
 std::optional<AdConfig> AdRandomCtr::ParseConfig(const std::string& text, std::string& error) {
-  Json j = Json::parse(text, nullptr, false);
+  Json j = engine::ParseJsonBounded(text, &error);
   if (j.is_discarded()) {
-    error = "it is not valid JSON";
     return std::nullopt;
   }
   AdConfig config;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/application.h"
+#include "engine/core/files.h"
 #include "foundation/log.h"
 #include "foundation/zip_helper.h"
 #include "platform/analytics/analytics_ga.h"
@@ -18,21 +19,29 @@ void ZipLog(const std::string& message) { Log::i("==[CosZipUtil]:" + message); }
 fs::path Persistent() { return fs::path(engine::Application::persistentDataPath()); }
 
 // Copies a folder tree (files overwritten); false with `error` set at the first entry that
-// could not be copied.
+// could not be copied. Only folders and regular files are copied: a link, FIFO, device or
+// socket in the tree is skipped with a warning, a file beyond the archive bound fails the copy.
 bool CopyTree(const fs::path& from, const fs::path& to, std::string* error) {
   std::error_code ec;
-  auto fail = [&](const fs::path& p) {
-    if (error) *error = p.string() + ": " + (ec ? ec.message() : std::string("cannot be copied"));
+  auto fail = [&](const fs::path& p, std::string why = {}) {
+    if (why.empty()) why = ec ? ec.message() : std::string("cannot be copied");
+    if (error) *error = p.string() + ": " + why;
     return false;
   };
   if (!fs::is_directory(to, ec) && !fs::create_directories(to, ec)) return fail(to);
   for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path target = to / fs::relative(it->path(), from, ec);
-    if (it->is_directory(ec)) {
+    const fs::file_status status = it->symlink_status(ec);
+    if (fs::is_directory(status)) {
       if (!fs::is_directory(target, ec) && !fs::create_directories(target, ec)) return fail(target);
-    } else if (it->is_regular_file(ec)) {
+    } else if (fs::is_regular_file(status)) {
       if (fs::is_directory(target, ec)) return fail(target);
+      if (it->file_size(ec) > engine::files::kMaxArchiveBytes)
+        return fail(it->path(), "larger than a restored file may be");
       if (!fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec)) return fail(target);
+    } else {
+      // Never opened: a FIFO would block the copy, a device never end, a link lead outside.
+      Log::w("CosZipUtil: skipped " + it->path().string() + ": not a regular file");
     }
   }
   return ec ? fail(from) : true;

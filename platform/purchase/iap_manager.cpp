@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/resources.h"
+#include "engine/core/bounded_json.h"
 #include "engine/core/settings.h"
 #include "engine/web/web_request.h"
 #include "foundation/engine_extensions.h"
@@ -124,7 +125,10 @@ void IAPManager::Init() {
   const std::string settings = Q_SDK::FileUtil::ReadFile("IAPSetting");
   if (!settings.empty()) {
     try {
-      m_IAPSettingDic = nlohmann::json::parse(settings).get<std::map<std::string, std::string>>();
+      std::string why;
+      const auto parsed = engine::ParseJsonBounded<nlohmann::json>(settings, &why);
+      if (parsed.is_discarded()) throw std::runtime_error(why);
+      m_IAPSettingDic = parsed.get<std::map<std::string, std::string>>();
     } catch (const std::exception& e) {
       Log::w(std::string("存档损坏！") + e.what());
       m_IAPSettingDic.clear();

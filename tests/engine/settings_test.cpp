@@ -106,7 +106,7 @@ TEST_F(SettingsTest, NumbersThatWouldBeStoredWrongAreRefusedKeepingTheOldValue) 
   EXPECT_EQ(Settings::GetInt("wide"), -5);
 }
 
-TEST_F(SettingsTest, StoreValuesOutsideTheirTypeAreDroppedWithTheOriginalKeptAside) {
+TEST_F(SettingsTest, StoreValuesOutsideTheirTypeReadAsMissingAndAreWrittenBackAsTheyWere) {
   const std::string original = R"({"big": {"int": 4294967296}, "huge": {"float": 1e300}, "ok": {"int": -3}})";
   ASSERT_TRUE(engine::files::WriteAtomic(StoreFile(), original));
   engine::LogCapture log;
@@ -116,6 +116,9 @@ TEST_F(SettingsTest, StoreValuesOutsideTheirTypeAreDroppedWithTheOriginalKeptAsi
   EXPECT_EQ(Settings::GetInt("ok"), -3);
   Settings::SetInt("later", 1);
   EXPECT_EQ(engine::files::ReadAll(engine::files::KeptAsidePath(StoreFile())).value(), original);
+  const auto doc = nlohmann::ordered_json::parse(engine::files::ReadAll(StoreFile()).value());
+  EXPECT_EQ(doc["big"].dump(), R"({"int":4294967296})");
+  EXPECT_EQ(doc["huge"].dump(), nlohmann::ordered_json::parse(R"({"float": 1e300})").dump());
 }
 
 TEST_F(SettingsTest, UnreadableStoreIsKeptAsideNotTakenForANewOne) {

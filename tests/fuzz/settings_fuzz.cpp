@@ -24,6 +24,7 @@ QUORVAN_FUZZ_TARGET(settings_store) {
   fs::remove(file.string() + ".bad", ec);
   engine::SettingsStore reread(file);
   fuzz::Check(reread.GetString("fuzz.check") == "written", "the written store does not read back");
-  fuzz::Check(!fs::exists(file.string() + ".bad"), "the store's own file was refused");
+  // Entries it did not understand are written back as they were, and copied aside again.
+  fuzz::Check(!fs::exists(file.string() + ".bad") || reread.keepsUnknownEntries(), "the store's own file was refused");
   return 0;
 }

@@ -77,13 +77,13 @@ TEST_F(ArchivesTest, MemberOrderOfEveryArchive) {
   }
 }
 
-TEST_F(ArchivesTest, MissingMembersReadEmptyAndUnknownOnesAreIgnored) {
+TEST_F(ArchivesTest, MissingMembersReadEmptyAndUnknownOnesAreKeptAsTheyWere) {
   WriteRaw("P", R"({"m_PhoneParagraph":{"p":3},"m_PhoneChatsData":{"c":null},"x":[1]})");
   auto p = Archive_PhoneChatData::Create("P");
   EXPECT_EQ(p->GetChatLastIndexByName("p"), 3);
   p->AddPhoneChatData("c", "p9");  // a null list is replaced by a new one
   EXPECT_EQ(Raw("P"),
-            R"({"m_PhoneChatsData":{"c":["p9"]},"m_PhoneChatCheckData":{},"m_PhoneParagraph":{"p":3},"m_SensibilityBranchData":{},"m_SenseBranchData":{}})");
+            R"({"m_PhoneChatsData":{"c":["p9"]},"m_PhoneChatCheckData":{},"m_PhoneParagraph":{"p":3},"m_SensibilityBranchData":{},"m_SenseBranchData":{},"x":[1]})");
 
   WriteRaw("C", R"({"m_ItemTipsData":["3"]})");
   auto c = Archive_ClueData::Create("C");

@@ -146,7 +146,9 @@ TEST_F(SaveFilesTest, CreateStartsEmptyForMissingEmptyOrUnusableFilesAndWritesNo
     EXPECT_EQ(Exists("M"), c.bytes && !c.keptAside) << "Create writes nothing";
     // The next write replaces the unusable file; what was kept aside stays.
     a->SaveData("k", "1");
-    EXPECT_EQ(Json("M"), R"({"data":{"k":{"Value":"1"}}})");
+    // A member this version does not know is written back as it was.
+    EXPECT_EQ(Json("M"), c.bytes == std::optional<std::string>(R"({"other":1})") ? R"({"data":{"k":{"Value":"1"}},"other":1})"
+                                                                                : R"({"data":{"k":{"Value":"1"}}})");
   }
 }
 

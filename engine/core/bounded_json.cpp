@@ -1,0 +1,84 @@
+#include "engine/core/bounded_json.h"
+
+#include <set>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// Tracks the member names of each open object; arrays push an empty set so ends pair up.
+class DuplicateFinder : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  bool found = false;
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return Open(); }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(); }
+  bool end_array() override { return Close(); }
+  bool key(string_t& name) override {
+    if (!open_.empty() && !open_.back().insert(name).second) found = true;
+    return !found;  // one is enough
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  bool Open() {
+    open_.emplace_back();
+    return true;
+  }
+  bool Close() {
+    if (!open_.empty()) open_.pop_back();
+    return true;
+  }
+  std::vector<std::set<std::string>> open_;
+};
+
+}  // namespace
+
+bool JsonHasDuplicateKeys(std::string_view text) {
+  DuplicateFinder finder;
+  try {
+    nlohmann::json::sax_parse(text.begin(), text.end(), &finder, nlohmann::json::input_format_t::json, false);
+  } catch (const std::exception&) {
+    return false;  // not JSON: the parse that follows refuses it
+  }
+  return finder.found;
+}
+
+bool JsonNestingWithin(std::string_view text, int maxDepth) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;  // the escaped character cannot end the string
+      else if (c == '"') inString = false;
+      continue;
+    }
+    switch (c) {
+      case '"':
+        inString = true;
+        break;
+      case '[':
+      case '{':
+        if (++depth > maxDepth) return false;
+        break;
+      case ']':
+      case '}':
+        // An unmatched closer is the parser's to refuse; it cannot deepen anything.
+        if (depth > 0) --depth;
+        break;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+}  // namespace engine
