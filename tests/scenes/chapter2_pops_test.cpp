@@ -1,11 +1,15 @@
 // Chapter 2's close-ups and operations: the light switch's first and later failures, the
 // generator with and without fuel, the refused bell item, the window event's three states,
-// the old man's tasks and the car-key buttons pressed twice.
+// the old man's tasks, the car-key buttons pressed twice, the traffic, tree-hole, statue and
+// television close-ups, the storage box, the storage room's and basement's openings and the
+// first-visit thread.
 #include "engine/media/audio.h"
+#include "gamedata/game_data_manager.h"
 #include "engine/tween/tween.h"
 #include "scenes/chapter2/m2_panels.h"
 #include "scenes/chapter2/m2_pops.h"
 #include "tests/scenes/chapter2_fixture.h"
+#include "ui/pop_mgr.h"
 
 namespace {
 
@@ -249,6 +253,141 @@ TEST_F(Chapter2PopsTest, TheDuctCompletesItsEndAtEachClosingOnceItsKeysHold) {
   duct->Close();
   Advance(0.5);
   EXPECT_EQ(Playing(), "2_003");
+}
+
+TEST_F(Chapter2PopsTest, TheTrafficCloseUpRunsItsOperationOnEachOpeningOnceItsKeysHold) {
+  auto* pop = MakePop<M2PopTraffic>("Pop_Traffic");
+  auto* op = MakeOp<OperationBase>("M2_TrafficLight");
+  pop->m_OpenOpPreCondition = {"K_Traffic1", "K_Traffic2"};
+  pop->m_OpenOpWithCondition = op;
+  DataMgr::SaveDo("K_Traffic1");
+  pop->Open();
+  Advance(1.5);
+  EXPECT_TRUE(pop->gameObject()->activeSelf()) << "the close-up opens either way";
+  EXPECT_FALSE(DataMgr::IsDo("M2_TrafficLight")) << "one key still missing";
+  DataMgr::SaveDo("K_Traffic2");
+  pop->Open();
+  Advance(1.5);
+  EXPECT_TRUE(DataMgr::IsDo("M2_TrafficLight"));
+}
+
+TEST_F(Chapter2PopsTest, TheTreeHolePlaysItsParagraphOnceItsKeyHoldsAndOnlyWhileUnseen) {
+  auto* pop = MakePop<M2PopTreeHole>("Pop_TreeHole");
+  pop->m_PreOp = "K_TreeHole";
+  pop->m_ChatID = "2_003";
+  pop->Open();
+  EXPECT_EQ(Playing(), "") << "its key is not done";
+  DataMgr::SaveDo("K_TreeHole");
+  pop->Open();
+  EXPECT_EQ(Playing(), "2_003");
+  CloseChat();
+  pop->Open();
+  EXPECT_EQ(Playing(), "") << "seen";
+}
+
+TEST_F(Chapter2PopsTest, TheStatueClosesTheTopCloseUpOnlyOnceEveryKeyHolds) {
+  auto* statue = MakePop<StatuePop>("Pop_Statue");
+  statue->m_PreOp = {"K_Statue1", "K_Statue2"};
+  statue->Btn_Open();
+  Advance(1.0);
+  ASSERT_FALSE(PopMgr::Instance()->m_OpenedPops.empty());
+  DataMgr::SaveDo("K_Statue1");
+  statue->CheckComplete();
+  Advance(1.0);
+  EXPECT_FALSE(PopMgr::Instance()->m_OpenedPops.empty());
+  DataMgr::SaveDo("K_Statue2");
+  statue->CheckComplete();
+  Advance(1.0);
+  EXPECT_TRUE(PopMgr::Instance()->m_OpenedPops.empty()) << "closed with its animation";
+  EXPECT_FALSE(statue->gameObject()->activeSelf());
+}
+
+TEST_F(Chapter2PopsTest, ClosingTheTelevisionTurnsTheLivingRoomsSoundDownToHalf) {
+  auto* room = MakePanel<M2_10_LivingRoom2>("M2_10_LivingRoom2");
+  auto* tv = Element("TV", room->gameObject()->transform())->AddComponent<engine::AudioSource>();
+  tv->SetVolume(1);
+  room->m_Audio1 = tv;
+  auto* pop = MakePop<M2_TVPop>("Pop_TV");
+  pop->m_Mpanel = room;
+  pop->Open();
+  pop->Close();
+  EXPECT_FALSE(pop->gameObject()->activeSelf());
+  Advance(0.25);
+  EXPECT_LT(tv->volume(), 1.0f);
+  EXPECT_GT(tv->volume(), 0.5f) << "on its way";
+  Advance(0.5);
+  // The fade's last step is the last frame before its end: just above the target.
+  const float last = tv->volume();
+  EXPECT_GT(last, 0.5f);
+  EXPECT_LT(last, 0.55f);
+  Advance(0.5);
+  EXPECT_FLOAT_EQ(tv->volume(), last) << "the fade is over";
+}
+
+TEST_F(Chapter2PopsTest, TheStorageRoomChecksItsDuctAtOpeningUntilTheDuctsEndIsDone) {
+  auto* room = MakePanel<M2_12_StorageRoom2>("M2_12_StorageRoom2");
+  auto* duct = MakePop<PopVentilatingDuct>("Pop_Duct");
+  auto* end = MakeOp<OperationBase>("M2_DuctEnd");
+  end->m_BeforChat = "2_003";
+  duct->m_EndPreOps = {"K_Screw"};
+  duct->m_EndOp = end;
+  room->m_VentilatingDuct = duct;
+  room->Open();
+  Advance(0.5);
+  EXPECT_EQ(Playing(), "") << "the duct's key is not done";
+  DataMgr::SaveDo("K_Screw");
+  room->Open();
+  Advance(0.5);
+  EXPECT_EQ(Playing(), "2_003") << "the duct's end starts at the room's opening";
+}
+
+TEST_F(Chapter2PopsTest, TheBasementsGeneratorHumsAtOpeningOnlyOnceItRuns) {
+  auto* room = MakePanel<M2_14_Basement2>("M2_14_Basement2");
+  auto* hum = Element("Generator", room->gameObject()->transform())->AddComponent<engine::AudioSource>();
+  hum->SetEnabled(false);
+  room->m_Audio = hum;
+  room->m_PreOp = "M2_Generator";
+  room->Open();
+  EXPECT_FALSE(hum->enabled());
+  DataMgr::SaveDo("M2_Generator");
+  room->Open();
+  EXPECT_TRUE(hum->enabled());
+}
+
+// A panel's first-visit thread comes with the end of its opening paragraph while the panel's
+// own opening key is not yet done; an empty thread id delivers nothing.
+TEST_F(Chapter2PopsTest, TheFirstVisitThreadComesOnlyBeforeThePanelsOpeningKey) {
+  // A delivery plays the phone's sound (this fixture has no chat page, so it goes no further).
+  auto delivered = [this] { return Played("sound_157"); };
+  auto* room = MakePanel<M2_10_LivingRoom2>("M2_10_LivingRoom2");
+  Notes();
+  room->m_PhoneChatID = "";
+  room->ChatEnd();
+  EXPECT_FALSE(delivered()) << "no thread named";
+  room->m_PhoneChatID = "2_002";
+  DataMgr::SaveDo("M2_10_LivingRoom2Open");
+  room->ChatEnd();
+  EXPECT_FALSE(delivered()) << "visited before";
+  DataMgr::SaveDo("M2_10_LivingRoom2Open", "0");
+  room->ChatEnd();
+  EXPECT_TRUE(delivered()) << "the first visit";
+}
+
+TEST_F(Chapter2PopsTest, TheStorageBoxCompletesWithItsSoundOnlyOnceEveryKeyHolds) {
+  auto* room = MakePanel<M2_11_StorageRoom1>("M2_11_StorageRoom1");
+  room->m_BoxPreOp = {"K_Box1", "K_Box2"};
+  room->m_SuccessSound = "sound_149";
+  room->m_BoxOp = MakeOp<OperationBase>("M2_Box");
+  DataMgr::SaveDo("K_Box1");
+  room->DOCompleteBoxOp();
+  Advance(1.5);
+  EXPECT_FALSE(DataMgr::IsDo("M2_Box"));
+  EXPECT_FALSE(Played("sound_149"));
+  DataMgr::SaveDo("K_Box2");
+  room->DOCompleteBoxOp();
+  Advance(1.5);
+  EXPECT_TRUE(DataMgr::IsDo("M2_Box"));
+  EXPECT_TRUE(Played("sound_149"));
 }
 
 TEST_F(Chapter2PopsTest, TheBookshelfLightsOnlyAsManyPicturesAsItsListsHold) {
