@@ -2014,6 +2014,47 @@ def m2_map(p):
          back="#2c3550")
 
 
+
+LAMPS = ("#5fae62", "#4a6fd0", "#c8463c", "#e3c545", "#9a5cc0", "#45b5b5")  # the colour code's six lamps
+
+
+def lamp_disc(color):
+    def fn(p):
+        p.circle(30, 30, 26, color)
+        p.circle(30, 30, 18, tint(color, 0.25), line=False)
+        p.ellipse(22, 20, 8, 5, CREAM, line=False, opacity=0.7)
+    return fn
+
+
+for _i, _c in enumerate(LAMPS):
+    drawing(SH + "light_%d" % _i, 60, 60)(lamp_disc(_c))
+
+
+@drawing(SH + "chat_photo1", 400, 200)
+def chat_photo1(p):
+    p.rect(4, 4, 392, 192, PAPER, rx=6)
+    p.rect(18, 18, 364, 164, "#4f6b48")
+    p.rect(18, 18, 364, 70, SKY, line=False)
+    for x, coat, hair, bald in ((150, SAGE, "#e8e4dc", True), (250, BRICK, "#3a2a20", False)):
+        p.circle(x, 80, 24, SKIN)
+        if bald:
+            p.path("M%d 78 Q%d 70 %d 62" % (x - 24, x - 26, x - 14), "none", line=hair)
+        else:
+            p.path("M%d 76 Q%d 50 %d 56 Q%d 50 %d 76 Q%d 64 %d 76 Z" % (x - 24, x - 20, x, x + 20, x + 24, x, x - 24), hair)
+        p.rect(x - 32, 104, 64, 78, coat, rx=16)
+
+
+@drawing(SH + "chat_photo2", 400, 200)
+def chat_photo2(p):
+    p.rect(4, 4, 392, 192, "#3a3f4c", rx=6)
+    p.poly([(40, 30), (196, 40), (196, 180), (40, 170)], PAPER)
+    p.poly([(204, 40), (360, 30), (360, 170), (204, 180)], PAPER)
+    for y in range(60, 160, 20):
+        p.line(60, y, 180, y + 3, shade(PAPER, 0.6), 3)
+    p.stroke("M212 40 l10 12 l-8 12 l10 12 l-8 12 l10 12 l-8 12 l10 12 l-8 12 l10 12 l-8 12 l8 12", shade(PAPER, 0.5), 3)
+    p.line(200, 36, 200, 184, NAVY, 4)
+
+
 # ---- portraits -------------------------------------------------------------------------------
 
 PW, PH = 360, 540  # the dialogue window shows a portrait 360 x 540 units
