@@ -295,8 +295,8 @@ TEST_F(ChapterPropsTest, ChapterOneCarriesThePropsWiredInOrder) {
   ASSERT_TRUE(bell && bell->m_Parent);
   EXPECT_EQ(bell->m_Parent->m_Key.size(), 4u);
   auto* scratch = root->FindPath("M1_1_Study/M1_ScratchCover")->GetComponent<UIDETB>();
-  ASSERT_TRUE(scratch && scratch->m_nowTex) << "the placeholder picture is readable";
-  EXPECT_EQ(scratch->m_nowTex->width(), 64);
+  ASSERT_TRUE(scratch && scratch->m_nowTex) << "the cover's picture is readable";
+  EXPECT_EQ(scratch->m_nowTex->width(), 400) << "the drawing renders at twice the cover's 200 units";
   auto* dark = root->FindPath("M1_3_Garden/Darken")->GetComponent<M1AnimCtr>();
   ASSERT_TRUE(dark);
   EXPECT_FALSE(dark->enabled());

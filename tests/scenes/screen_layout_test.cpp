@@ -69,10 +69,7 @@ void Walk(engine::GameObject* go, const std::function<void(engine::GameObject*)>
 // Each entry is a fault to mend; an entry no longer covered fails the test, so the table only
 // shrinks.
 const std::set<std::string>& KnownOffenders() {
-  static const std::set<std::string> names = {
-      "M1_ScratchCover", "M1_PhoneStart", "M1_Bell",      "M1_CodeBox",     "Btn_Eline",
-      "Btn_ArtGate",     "M1_Radio",      "Btn_Radio",    "Btn_Water",      "M2_MatchesOnShelf",
-      "M2_Window",     "M2_Generator", "Btn_Statue"};
+  static const std::set<std::string> names = {};
   return names;
 }
 

@@ -1,0 +1,2199 @@
+#!/usr/bin/env python3
+"""Writes the chapters' drawings as SVG files under content/bundles/.
+
+One flat style for every picture: a navy, ochre and paper palette with a few muted accents,
+every shape outlined a few shades darker than its fill, no lettering (texts come from the
+language tables). A drawing is authored in the units the template shows it at; its width
+and height are twice that, the pixels the build renders.
+
+    tools/draw_pictures.py            write every drawing
+    tools/draw_pictures.py m1_study   write the drawings whose names are given
+"""
+import math
+import os
+import sys
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "bundles")
+
+NAVY, OCHRE, PAPER = "#1f2433", "#d9a441", "#efe6d2"
+TEAL, BRICK, SAGE, PLUM = "#4f7c82", "#a4553f", "#7d9a6b", "#6b4e71"
+SLATE, WOOD, SAND, SKY = "#5a6378", "#8a5a3b", "#c9b48a", "#8fb3c4"
+NIGHT, STONE, CREAM, ROSE = "#2c3550", "#8c8a84", "#f6f0e0", "#c98a7a"
+LINE = 1.25  # outline width in template units: 2.5 pixels once rendered
+
+
+def shade(color, f=0.68):
+    r, g, b = (int(color[i:i + 2], 16) for i in (1, 3, 5))
+    return "#%02x%02x%02x" % tuple(max(0, min(255, int(v * f))) for v in (r, g, b))
+
+
+def tint(color, f=0.35):
+    r, g, b = (int(color[i:i + 2], 16) for i in (1, 3, 5))
+    return "#%02x%02x%02x" % tuple(int(v + (255 - v) * f) for v in (r, g, b))
+
+
+def n(v):
+    return ("%.1f" % v).rstrip("0").rstrip(".")
+
+
+class Pic:
+    """A drawing of w x h template units; y grows downwards as in SVG."""
+
+    def __init__(self, w, h):
+        self.w, self.h, self.parts = w, h, []
+
+    def _style(self, fill, line, opacity):
+        s = ' fill="%s"' % fill
+        if line:
+            s += ' stroke="%s" stroke-width="%s" stroke-linejoin="round"' % (
+                shade(fill) if line is True else line, n(LINE))
+        if opacity < 1:
+            s += ' opacity="%s"' % n(opacity)
+        return s
+
+    def rect(self, x, y, w, h, fill, rx=0, line=True, opacity=1):
+        r = ' rx="%s"' % n(rx) if rx else ""
+        self.parts.append('<rect x="%s" y="%s" width="%s" height="%s"%s%s/>' % (
+            n(x), n(y), n(w), n(h), r, self._style(fill, line, opacity)))
+        return self
+
+    def circle(self, cx, cy, r, fill, line=True, opacity=1):
+        self.parts.append('<circle cx="%s" cy="%s" r="%s"%s/>' % (n(cx), n(cy), n(r), self._style(fill, line, opacity)))
+        return self
+
+    def ellipse(self, cx, cy, rx, ry, fill, line=True, opacity=1):
+        self.parts.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s"%s/>' % (
+            n(cx), n(cy), n(rx), n(ry), self._style(fill, line, opacity)))
+        return self
+
+    def poly(self, pts, fill, line=True, opacity=1):
+        p = " ".join("%s,%s" % (n(x), n(y)) for x, y in pts)
+        self.parts.append('<polygon points="%s"%s/>' % (p, self._style(fill, line, opacity)))
+        return self
+
+    def path(self, d, fill, line=True, opacity=1):
+        self.parts.append('<path d="%s"%s/>' % (d, self._style(fill, line, opacity)))
+        return self
+
+    def stroke(self, d, color, width=LINE * 2, opacity=1, cap="round"):
+        o = ' opacity="%s"' % n(opacity) if opacity < 1 else ""
+        self.parts.append('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="%s" '
+                          'stroke-linejoin="round"%s/>' % (d, color, n(width), cap, o))
+        return self
+
+    def line(self, x1, y1, x2, y2, color, width=LINE * 2, opacity=1):
+        return self.stroke("M%s %sL%s %s" % (n(x1), n(y1), n(x2), n(y2)), color, width, opacity)
+
+    def embed(self, fn, w, h, x, y, scale):
+        """Draws another drawing of w x h units here, its top left at (x, y), scaled."""
+        inner = Pic(w, h)
+        fn(inner)
+        self.parts.append('<g transform="translate(%s %s) scale(%s)">%s</g>' % (
+            n(x), n(y), ("%.3f" % scale).rstrip("0").rstrip("."), "".join(inner.parts)))
+        return self
+
+    def svg(self):
+        return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %s %s">\n%s\n</svg>\n'
+                % (self.w * 2, self.h * 2, n(self.w), n(self.h), "\n".join(self.parts)))
+
+
+DRAWINGS = {}
+
+
+def drawing(path, w, h):
+    """Registers a drawing of w x h units written to content/bundles/<path>.svg."""
+    def wrap(fn):
+        DRAWINGS[os.path.basename(path)] = (path, w, h, fn)
+        return fn
+    return wrap
+
+
+def part(name, w, h):
+    """Registers a drawing that other drawings embed; it is not written on its own."""
+    def wrap(fn):
+        DRAWINGS[name] = (None, w, h, fn)
+        return fn
+    return wrap
+
+
+# ---- shared pieces -------------------------------------------------------------------------
+
+W, H = 640, 1136  # a panel: the reference screen
+
+
+def room(p, wall, floor, ceiling=None, horizon=800, trim=None):
+    """A room seen from its door: back wall, a floor in perspective, skirting."""
+    ceiling = ceiling or shade(wall, 0.8)
+    p.rect(0, 0, W, H, wall, line=False)
+    p.rect(0, 0, W, 110, ceiling, line=False)
+    p.line(0, 110, W, 110, shade(ceiling), 3)
+    p.rect(0, horizon, W, H - horizon, floor, line=False)
+    for i in range(-4, 5):
+        p.line(320 + i * 40, horizon, 320 + i * 260, H, shade(floor, 0.85), 2)
+    p.rect(0, horizon - 22, W, 22, trim or shade(wall, 0.75), line=False)
+    p.line(0, horizon, W, horizon, shade(floor, 0.7), 3)
+
+
+def window(p, x, y, w, h, sky=SKY, frame=PAPER, night=False):
+    p.rect(x - 10, y - 10, w + 20, h + 20, frame, rx=4)
+    p.rect(x, y, w, h, NIGHT if night else sky)
+    if night:
+        p.circle(x + w * 0.72, y + h * 0.3, min(w, h) * 0.12, CREAM, line=False)
+    else:
+        p.ellipse(x + w * 0.3, y + h * 0.35, w * 0.22, h * 0.08, tint(sky, 0.6), line=False)
+    p.line(x + w / 2, y, x + w / 2, y + h, frame, 8)
+    p.line(x, y + h / 2, x + w, y + h / 2, frame, 8)
+    p.rect(x - 18, y + h + 6, w + 36, 14, frame, rx=3)
+
+
+def door(p, x, y, w, h, fill=WOOD, knob=OCHRE):
+    p.rect(x - 8, y - 8, w + 16, h + 8, shade(fill, 0.8))
+    p.rect(x, y, w, h, fill)
+    p.rect(x + w * 0.15, y + h * 0.08, w * 0.7, h * 0.36, tint(fill, 0.1), rx=3)
+    p.rect(x + w * 0.15, y + h * 0.52, w * 0.7, h * 0.4, tint(fill, 0.1), rx=3)
+    p.circle(x + w * 0.85, y + h * 0.5, 7, knob)
+
+
+def shelf(p, x, y, w, h, rows=4, seed=1):
+    p.rect(x, y, w, h, WOOD)
+    colors = [BRICK, TEAL, OCHRE, SAGE, PLUM, SLATE, PAPER]
+    rh = h / rows
+    k = seed
+    for r in range(rows):
+        top = y + r * rh
+        p.rect(x + 6, top + 6, w - 12, rh - 12, shade(WOOD, 0.6), line=False)
+        bx = x + 10
+        while bx < x + w - 24:
+            k = (k * 37 + 11) % 101
+            bw = 10 + k % 14
+            bh = rh - 20 - (k % 4) * 6
+            if bx + bw > x + w - 10:
+                break
+            p.rect(bx, top + rh - 8 - bh, bw, bh, colors[k % len(colors)], line=True)
+            bx += bw + 2
+        p.rect(x, top + rh - 8, w, 8, shade(WOOD, 0.85), line=False)
+
+
+def lamp_glow(p, cx, cy, r, color=OCHRE, strength=0.25):
+    for i, f in enumerate((1.0, 0.7, 0.45)):
+        p.circle(cx, cy, r * f, color, line=False, opacity=strength * (0.5 + i * 0.25))
+
+
+def outdoor(p, sky, ground, horizon=760, night=False):
+    p.rect(0, 0, W, horizon, sky, line=False)
+    for i in range(4):
+        p.rect(0, horizon - 140 + i * 35, W, 35, tint(sky, 0.08 * (i + 1)), line=False)
+    if night:
+        for i in range(18):
+            p.circle((i * 97) % 620 + 10, (i * 61) % 300 + 40, 2 + i % 2, CREAM, line=False, opacity=0.8)
+    p.rect(0, horizon, W, H - horizon, ground, line=False)
+    p.line(0, horizon, W, horizon, shade(ground, 0.7), 3)
+
+
+def tree(p, x, y, s=1.0, leaf=SAGE):
+    p.rect(x - 10 * s, y - 120 * s, 20 * s, 120 * s, WOOD)
+    p.circle(x, y - 170 * s, 70 * s, leaf)
+    p.circle(x - 50 * s, y - 130 * s, 45 * s, shade(leaf, 0.9))
+    p.circle(x + 50 * s, y - 135 * s, 48 * s, tint(leaf, 0.1))
+
+
+def tiles(p, x, y, w, h, fill, size=40):
+    p.rect(x, y, w, h, fill, line=False)
+    c = shade(fill, 0.85)
+    i = x
+    while i <= x + w:
+        p.line(i, y, i, y + h, c, 2)
+        i += size
+    j = y
+    while j <= y + h:
+        p.line(x, j, x + w, j, c, 2)
+        j += size
+
+
+# ---- chapter 1: backgrounds ------------------------------------------------------------------
+
+C1 = "chapter1_textures/sprites/"
+C1I = "chapter1_textures/items/"
+C2 = "chapter2_textures/sprites/"
+C2I = "chapter2_textures/items/"
+SH = "textures/sprites/"
+
+
+@drawing(C1 + "m1_study", W, H)
+def m1_study(p):
+    room(p, "#6e5a4a", "#5a4232", horizon=820)
+    p.rect(0, 300, W, 500, "#7a6452", line=False)  # wainscot band
+    shelf(p, 20, 170, 190, 560, rows=5, seed=3)
+    shelf(p, 430, 170, 190, 560, rows=5, seed=7)
+    window(p, 250, 180, 140, 200, night=True)
+    p.rect(238, 170, 24, 260, BRICK, line=True)
+    p.rect(378, 170, 24, 260, BRICK, line=True)
+    # the desk
+    p.rect(150, 640, 340, 30, WOOD)
+    p.rect(170, 670, 300, 150, shade(WOOD, 0.85))
+    p.rect(180, 820, 18, 90, shade(WOOD, 0.7))
+    p.rect(442, 820, 18, 90, shade(WOOD, 0.7))
+    # a rug and a portrait frame
+    p.ellipse(320, 1000, 250, 70, BRICK)
+    p.ellipse(320, 1000, 190, 48, OCHRE, opacity=0.7)
+    lamp_glow(p, 120, 418, 90)
+
+
+@drawing(C1 + "m1_hall", W, H)
+def m1_hall(p):
+    room(p, "#5d6a72", "#6b4f3a", horizon=840)
+    p.rect(0, 520, W, 300, "#4e5a61", line=False)
+    for x in range(0, W, 64):
+        p.line(x, 520, x, 818, shade("#4e5a61", 0.85), 2)
+    door(p, 60, 330, 150, 490)
+    door(p, 430, 330, 150, 490, fill=TEAL)
+    # a staircase going down on the right edge of the floor
+    for i in range(5):
+        p.rect(250 + i * 12, 860 + i * 40, 140 - i * 24, 40, shade(STONE, 1 - i * 0.08))
+    # coat stand and picture rail
+    p.line(0, 300, W, 300, shade("#5d6a72", 0.7), 4)
+    p.rect(250, 170, 140, 100, OCHRE, rx=4)
+    p.rect(262, 182, 116, 76, TEAL, line=False)
+    p.poly([(262, 258), (300, 210), (330, 238), (355, 214), (378, 258)], SAGE, line=False)
+    lamp_glow(p, 320, 140, 110)
+
+
+@drawing(C1 + "m1_cellar", W, H)
+def m1_cellar(p):
+    room(p, "#4a4540", "#3a342e", ceiling="#332e2a", horizon=860)
+    for row in range(12):
+        y = 130 + row * 60
+        off = 40 if row % 2 else 0
+        for x in range(-40 + off, W, 80):
+            p.rect(x, y, 78, 58, shade("#4a4540", 0.95 if (x + row) % 3 else 1.08), line=shade("#4a4540", 0.7))
+    # barrels and a rack of bottles
+    for x in (110, 250):
+        p.ellipse(x, 900, 70, 90, WOOD)
+        p.line(x - 68, 880, x + 68, 880, shade(WOOD, 0.6), 6)
+        p.line(x - 68, 930, x + 68, 930, shade(WOOD, 0.6), 6)
+    p.rect(400, 560, 200, 300, shade(WOOD, 0.8))
+    for r in range(4):
+        for c in range(4):
+            p.circle(425 + c * 50, 600 + r * 70, 16, [SAGE, BRICK, PLUM, NAVY][(r + c) % 4])
+    p.rect(300, 110, 40, 30, STONE)
+    lamp_glow(p, 320, 160, 80)
+
+
+@drawing(C1 + "m1_garden", W, H)
+def m1_garden(p):
+    outdoor(p, "#3c4a66", "#4f6b48", horizon=700, night=True)
+    p.rect(0, 600, W, 100, "#3d5640", line=False)
+    for x in range(-20, W, 70):
+        p.circle(x, 610, 50, shade(SAGE, 0.8))
+    tree(p, 90, 700, 1.3)
+    tree(p, 560, 690, 1.1, leaf=shade(SAGE, 0.9))
+    # a gravel path and flower beds
+    p.poly([(270, 700), (370, 700), (520, H), (120, H)], SAND)
+    for x, y, c in ((60, 820, ROSE), (110, 900, OCHRE), (540, 830, PLUM), (590, 920, ROSE), (80, 1000, PLUM)):
+        p.circle(x, y, 14, c)
+        p.circle(x + 26, y + 10, 12, c)
+    # garden wall and gate
+    p.rect(0, 640, 180, 60, STONE)
+    p.rect(460, 640, 180, 60, STONE)
+
+
+@drawing(C1 + "m1_corridor", W, H)
+def m1_corridor(p):
+    room(p, "#5a5068", "#4a3e36", horizon=860)
+    # the corridor runs away to a far door
+    p.poly([(0, 110), (230, 380), (230, 700), (0, 860)], shade("#5a5068", 0.85))
+    p.poly([(W, 110), (410, 380), (410, 700), (W, 860)], shade("#5a5068", 0.85))
+    p.rect(230, 380, 180, 320, "#463e52")
+    door(p, 280, 480, 80, 220, fill=BRICK)
+    for y in (520, 620):
+        p.line(0, y + 60, 230, y - 60, shade("#5a5068", 0.7), 3)
+    p.rect(40, 360, 110, 150, OCHRE, rx=3)
+    p.rect(52, 372, 86, 126, PLUM, line=False)
+    p.circle(95, 420, 22, ROSE, line=False)
+    lamp_glow(p, 320, 300, 90)
+
+
+@drawing(C1 + "m1_gazebo", W, H)
+def m1_gazebo(p):
+    outdoor(p, "#46597a", "#4f6b48", horizon=760, night=True)
+    tree(p, 60, 760, 1.2)
+    tree(p, 600, 760, 1.0)
+    # the gazebo: roof, columns, floor
+    p.poly([(120, 330), (320, 170), (520, 330)], BRICK)
+    p.rect(110, 330, 420, 34, shade(BRICK, 0.85))
+    for x in (140, 250, 390, 500):
+        p.rect(x - 12, 364, 24, 430, PAPER)
+    p.rect(90, 790, 460, 40, STONE)
+    p.rect(70, 830, 500, 30, shade(STONE, 0.85))
+    p.line(150, 600, 490, 600, PAPER, 8)
+    p.circle(320, 300, 14, OCHRE)
+
+
+@drawing(C1 + "m1_toilet", W, H)
+def m1_toilet(p):
+    p.rect(0, 0, W, H, "#7c8b94", line=False)
+    tiles(p, 0, 110, W, 700, "#9aa8ae", 48)
+    tiles(p, 0, 810, W, H - 810, "#6d7a80", 64)
+    p.rect(0, 0, W, 110, "#6a7780", line=False)
+    window(p, 250, 200, 140, 110, night=True, frame=STONE)
+    # a basin and a mirror
+    p.rect(70, 380, 160, 200, "#b9c6cb", rx=6)
+    p.rect(84, 394, 132, 172, "#cfe0e6", line=False)
+    p.ellipse(150, 690, 100, 30, PAPER)
+    p.rect(130, 700, 40, 120, PAPER)
+    # cubicle doors
+    for x in (400, 520):
+        p.rect(x, 420, 110, 390, TEAL)
+        p.circle(x + 90, 620, 6, OCHRE)
+
+
+@drawing(C1 + "m1_compartment", W, H)
+def m1_compartment(p):
+    p.rect(0, 0, W, H, "#3a2f2f", line=False)
+    p.rect(40, 80, 560, 980, "#4a3d3a")
+    p.rect(80, 120, 480, 900, "#574743", line=False)
+    for x in (160, 320, 480):
+        p.line(x, 120, x, 1020, shade("#574743", 0.8), 3)
+    p.ellipse(320, 960, 200, 60, "#2e2525")
+    p.rect(280, 90, 80, 30, STONE)
+    lamp_glow(p, 320, 120, 120, color=BRICK, strength=0.18)
+
+
+@drawing(C1 + "m1_lab", W, H)
+def m1_lab(p):
+    room(p, "#4c5a62", "#3e4448", horizon=840)
+    # a long bench with a sink, flasks on shelves
+    p.rect(30, 180, 580, 14, PAPER)
+    p.rect(30, 330, 580, 14, PAPER)
+    for i, x in enumerate(range(60, 600, 70)):
+        c = [TEAL, SAGE, PLUM, OCHRE, BRICK][i % 5]
+        p.rect(x, 130, 26, 50, tint(c, 0.3), rx=4)
+        p.poly([(x + 40, 330), (x + 52, 290), (x + 64, 330)], tint(c, 0.4))
+    p.rect(20, 620, 600, 40, STONE)
+    p.rect(40, 660, 560, 160, SLATE)
+    for x in (60, 240, 420):
+        p.rect(x, 680, 160, 120, shade(SLATE, 0.9), rx=4)
+        p.circle(x + 140, 740, 6, OCHRE)
+    p.rect(480, 560, 70, 60, CREAM, rx=4)  # a scale
+    p.rect(60, 400, 220, 170, "#2f3a33", rx=4)  # the board
+    p.rect(70, 410, 200, 150, "#3d4b42", line=False)
+
+
+@drawing(C1 + "m1_artroom", W, H)
+def m1_artroom(p):
+    room(p, "#8a7560", "#6a5444", horizon=840)
+    # easels and framed paintings
+    for x, c in ((90, TEAL), (470, PLUM)):
+        p.rect(x, 180, 120, 150, OCHRE, rx=3)
+        p.rect(x + 12, 192, 96, 126, c, line=False)
+        p.circle(x + 60, 240, 20, tint(c, 0.5), line=False)
+    for x in (120, 500):
+        p.line(x, 520, x - 50, 830, WOOD, 8)
+        p.line(x, 520, x + 50, 830, WOOD, 8)
+        p.rect(x - 70, 500, 140, 120, PAPER)
+        p.circle(x, 560, 28, [SAGE, BRICK][x > 300], line=False)
+    p.rect(230, 640, 180, 40, WOOD)
+    for i, c in enumerate((BRICK, OCHRE, TEAL, SAGE)):
+        p.circle(260 + i * 40, 630, 10, c)
+    window(p, 260, 200, 120, 180)
+
+
+@drawing(C1 + "m1_hiddenroom", W, H)
+def m1_hiddenroom(p):
+    room(p, "#3e3e4a", "#33302c", ceiling="#2e2e38", horizon=860)
+    for row in range(10):
+        for x in range(-20 + (row % 2) * 50, W, 100):
+            p.rect(x, 130 + row * 70, 98, 68, "#474755", line="#34343f")
+    # an old desk against the far wall, maps on the wall
+    p.rect(60, 580, 520, 30, WOOD)
+    p.rect(80, 610, 480, 200, shade(WOOD, 0.8))
+    p.rect(400, 180, 180, 130, PAPER, rx=2)
+    p.stroke("M415 220 Q460 200 500 240 T565 230", BRICK, 3)
+    p.circle(470, 260, 6, BRICK)
+    p.rect(60, 180, 120, 160, SAND, rx=2)
+    p.stroke("M75 210 H165 M75 240 H150 M75 270 H160", shade(SAND, 0.6), 3)
+    lamp_glow(p, 320, 140, 120, strength=0.2)
+
+
+@drawing(C1 + "m1_toiletgate", W, H)
+def m1_toiletgate(p):
+    room(p, "#7a6e60", "#5e5248", horizon=860)
+    tiles(p, 0, 560, W, 278, "#8e8272", 46)
+    door(p, 230, 330, 180, 510, fill=TEAL)
+    # a drinking fountain on the wall and a bench
+    p.rect(60, 350, 120, 70, STONE, rx=6)
+    p.rect(460, 700, 150, 24, WOOD)
+    p.rect(470, 724, 14, 110, shade(WOOD, 0.8))
+    p.rect(586, 724, 14, 110, shade(WOOD, 0.8))
+    lamp_glow(p, 320, 200, 80)
+
+
+# ---- chapter 1: scene objects -----------------------------------------------------------------
+
+@drawing(C1 + "m1_drawer", 200, 120)
+def m1_drawer(p):
+    p.rect(4, 6, 192, 108, WOOD, rx=6)
+    p.rect(16, 18, 168, 84, tint(WOOD, 0.12), rx=4)
+    p.rect(72, 52, 56, 16, OCHRE, rx=8)
+    p.circle(100, 36, 5, NAVY)
+
+
+@drawing(C1 + "m1_scratch_cover", 200, 200)
+def m1_scratch_cover(p):
+    p.rect(4, 4, 192, 192, "#7b6f63", rx=14)
+    for i in range(9):
+        x, y = 20 + (i * 53) % 160, 20 + (i * 37) % 160
+        p.ellipse(x, y, 20 + i % 3 * 6, 12 + i % 2 * 6, "#6a5f55", line=False, opacity=0.8)
+    p.stroke("M30 150 Q90 120 170 160 M40 60 Q100 40 160 70", "#5e544b", 4, 0.6)
+
+
+@drawing(C1 + "m1_lamp", 100, 100)
+def m1_lamp(p):
+    p.ellipse(50, 88, 34, 8, shade(OCHRE, 0.8))
+    p.path("M30 86 Q26 60 50 56 Q74 60 70 86 Z", OCHRE)
+    p.path("M36 56 L40 26 Q50 18 60 26 L64 56 Z", tint(SKY, 0.5), opacity=0.85)
+    p.rect(44, 10, 12, 10, shade(OCHRE, 0.8))
+    p.stroke("M70 70 Q90 66 84 50", shade(OCHRE, 0.6), 4)
+
+
+@drawing(C1 + "m1_teatable", 120, 90)
+def m1_teatable(p):
+    p.ellipse(60, 30, 54, 16, WOOD)
+    p.rect(52, 36, 16, 44, shade(WOOD, 0.8))
+    p.ellipse(60, 82, 30, 6, shade(WOOD, 0.7))
+    p.path("M44 26 Q44 10 58 10 Q72 10 72 26 Z", PAPER)
+    p.ellipse(58, 26, 16, 4, PAPER)
+
+
+@drawing(C1 + "m1_note", 160, 100)
+def m1_note(p):
+    p.poly([(10, 14), (148, 6), (152, 88), (14, 94)], PAPER)
+    for y in (32, 48, 64):
+        p.line(30, y, 130, y - 4, shade(PAPER, 0.6), 3)
+
+
+@drawing(C1 + "m1_spare_key", 120, 80)
+def m1_spare_key(p):
+    p.circle(30, 40, 20, OCHRE)
+    p.circle(30, 40, 8, NAVY)
+    p.rect(48, 34, 60, 12, OCHRE)
+    p.rect(88, 46, 8, 14, OCHRE, line=False)
+    p.rect(100, 46, 8, 18, OCHRE, line=False)
+
+
+@drawing(C1 + "m1_teacup", 160, 120)
+def m1_teacup(p):
+    p.ellipse(80, 98, 64, 14, PAPER)
+    p.path("M36 40 Q36 96 80 96 Q124 96 124 40 Z", PAPER)
+    p.ellipse(80, 40, 44, 10, "#9a6a3e")
+    p.stroke("M124 52 Q148 56 140 74 Q134 84 118 80", shade(PAPER, 0.7), 5)
+    p.stroke("M50 64 Q80 74 110 64", TEAL, 4)
+
+
+@drawing(C1 + "m1_phonestart", 200, 120)
+def m1_phonestart(p):
+    p.rect(6, 60, 188, 52, WOOD, rx=6)
+    p.rect(30, 10, 140, 72, NAVY, rx=10)
+    p.rect(40, 18, 120, 44, "#2b3550", rx=4)
+    p.circle(100, 72, 5, SLATE)
+
+
+@drawing(C1 + "m1_bell", 80, 80)
+def m1_bell(p):
+    p.path("M14 56 Q14 18 40 16 Q66 18 66 56 Z", OCHRE)
+    p.rect(8, 54, 64, 10, shade(OCHRE, 0.85), rx=4)
+    p.circle(40, 12, 6, SLATE)
+    p.circle(40, 70, 6, SLATE)
+    p.stroke("M24 40 Q28 26 38 22", tint(OCHRE, 0.5), 3)
+
+
+@drawing(C1 + "m1_glass", 160, 220)
+def m1_glass(p):
+    p.rect(4, 4, 152, 212, PAPER, rx=4)
+    p.rect(16, 16, 128, 188, tint(SKY, 0.35))
+    p.stroke("M30 60 L70 30 M40 120 L110 50 M60 180 L130 110", CREAM, 4, 0.7)
+    p.rect(16, 16, 128, 188, STONE, line=False, opacity=0.35)  # misted
+
+
+@drawing(C1 + "m1_glass_clear", 160, 220)
+def m1_glass_clear(p):
+    p.rect(4, 4, 152, 212, PAPER, rx=4)
+    p.rect(16, 16, 128, 188, tint(SKY, 0.35))
+    # the wiped mark: a footprint drawn in the mist
+    p.ellipse(80, 90, 22, 34, shade(SKY, 0.8), line=False)
+    p.ellipse(80, 150, 18, 20, shade(SKY, 0.8), line=False)
+    p.stroke("M30 60 L70 30 M60 190 L130 120", CREAM, 4, 0.7)
+
+
+@drawing(C1 + "m1_codebox", 120, 90)
+def m1_codebox(p):
+    p.rect(6, 20, 108, 64, SLATE, rx=6)
+    p.rect(6, 10, 108, 20, shade(SLATE, 0.85), rx=6)
+    p.rect(44, 40, 32, 26, OCHRE, rx=4)
+    p.circle(60, 50, 5, NAVY)
+    p.rect(58, 52, 4, 10, NAVY, line=False)
+
+
+@drawing(C1 + "m1_codebox_open", 120, 90)
+def m1_codebox_open(p):
+    p.rect(6, 40, 108, 44, SLATE, rx=6)
+    p.poly([(6, 40), (20, 2), (100, 2), (114, 40)], shade(SLATE, 0.85))
+    p.rect(16, 44, 88, 30, NAVY, line=False)
+    p.rect(30, 50, 60, 14, OCHRE, rx=3)  # a card inside
+
+
+@drawing(C1 + "m1_doorplate", 120, 50)
+def m1_doorplate(p):
+    p.rect(4, 4, 112, 42, OCHRE, rx=8)
+    p.rect(14, 12, 92, 26, tint(OCHRE, 0.25), rx=5)
+    p.circle(12, 25, 3, shade(OCHRE, 0.6))
+    p.circle(108, 25, 3, shade(OCHRE, 0.6))
+
+
+@drawing(C1 + "m1_doorplate_lit", 120, 50)
+def m1_doorplate_lit(p):
+    p.rect(4, 4, 112, 42, OCHRE, rx=8)
+    p.rect(14, 12, 92, 26, SAGE, rx=5)
+    p.stroke("M44 25 L56 34 L78 16", CREAM, 5)
+
+
+
+@drawing(C1 + "m1_scratch_hidden", 200, 200)
+def m1_scratch_hidden(p):
+    p.rect(4, 4, 192, 192, "#5a4232", rx=14, line=False)
+    # a muddy boot print under the grime
+    p.ellipse(90, 80, 30, 44, "#3a2a20", line=False)
+    p.ellipse(112, 150, 24, 26, "#3a2a20", line=False)
+    for i in range(4):
+        p.circle(72 + i * 12, 44 - (i % 2) * 4, 5, "#3a2a20", line=False)
+
+
+@drawing(C1 + "m1_drawer_open", 500, 500)
+def m1_drawer_open(p):
+    p.rect(6, 6, 488, 488, WOOD, rx=16)
+    p.poly([(40, 60), (460, 60), (420, 440), (80, 440)], shade(WOOD, 0.55))
+    p.poly([(80, 440), (420, 440), (460, 480), (40, 480)], tint(WOOD, 0.15))
+    p.rect(200, 452, 100, 18, OCHRE, rx=9)
+    p.rect(110, 120, 80, 120, PAPER, opacity=0.35, line=False)
+    p.circle(360, 360, 30, SLATE, opacity=0.5, line=False)
+
+
+@drawing(C1 + "m1_tabletop", 500, 500)
+def m1_tabletop(p):
+    p.rect(6, 6, 488, 488, shade(WOOD, 0.7), rx=16)
+    p.ellipse(250, 250, 230, 210, WOOD)
+    p.ellipse(250, 250, 190, 170, tint(WOOD, 0.1), line=False)
+    p.stroke("M110 200 Q250 160 390 210 M120 300 Q250 340 380 290", shade(WOOD, 0.8), 3, 0.6)
+
+
+@drawing(C1 + "m1_trafficlight", 60, 160)
+def m1_trafficlight(p):
+    p.rect(8, 4, 44, 152, NAVY, rx=10)
+    for y in (40, 80, 120):
+        p.circle(30, y, 13, shade(NAVY, 0.6))
+
+
+@drawing(C1 + "m1_uvlamp", 80, 80)
+def m1_uvlamp(p):
+    p.rect(30, 50, 20, 26, SLATE)
+    p.path("M10 52 Q10 14 40 12 Q70 14 70 52 Z", PLUM)
+    p.ellipse(40, 50, 26, 8, tint(PLUM, 0.5))
+
+
+@drawing(C1 + "m1_rope", 20, 300)
+def m1_rope(p):
+    p.rect(5, 0, 10, 300, BRICK, rx=5)
+    for y in range(10, 300, 22):
+        p.line(6, y, 14, y + 10, shade(BRICK, 0.6), 2)
+
+
+@drawing(C1 + "m1_telescope", 160, 160)
+def m1_telescope(p):
+    p.circle(80, 80, 74, NAVY)
+    p.circle(80, 80, 62, "#3c4a66")
+    p.circle(58, 60, 8, CREAM, line=False)
+    p.poly([(22, 110), (60, 80), (90, 100), (120, 76), (142, 110)], shade(SAGE, 0.8), line=False)
+    p.circle(80, 80, 62, CREAM, line=False, opacity=0.12)
+    p.line(80, 26, 80, 44, CREAM, 2)
+    p.line(80, 116, 80, 134, CREAM, 2)
+    p.line(26, 80, 44, 80, CREAM, 2)
+    p.line(116, 80, 134, 80, CREAM, 2)
+
+
+@drawing(C1 + "m1_lockbox_small", 220, 80)
+def m1_lockbox_small(p):
+    p.rect(20, 24, 180, 50, STONE, rx=6)
+    p.rect(20, 24, 180, 14, shade(STONE, 0.85), rx=6)
+    p.path("M96 26 V12 Q110 0 124 12 V26", "none", line=shade(SLATE, 0.7))
+    p.stroke("M96 26 V12 Q110 0 124 12 V26", SLATE, 6)
+    p.rect(94, 36, 32, 28, OCHRE, rx=4)
+    p.circle(110, 48, 4, NAVY)
+
+
+@drawing(C1 + "m1_tag", 120, 60)
+def m1_tag(p):
+    p.poly([(4, 30), (24, 6), (116, 6), (116, 54), (24, 54)], PAPER)
+    p.circle(20, 30, 5, shade(PAPER, 0.6))
+
+
+@drawing(C1 + "m1_lockbox", 600, 800)
+def m1_lockbox(p):
+    p.rect(6, 6, 588, 788, shade(STONE, 0.6), rx=24)
+    p.rect(60, 220, 480, 420, STONE, rx=30)
+    p.rect(90, 250, 420, 360, tint(STONE, 0.15), rx=22, line=False)
+    p.rect(140, 310, 320, 180, shade(STONE, 0.8), rx=14)
+    p.circle(300, 560, 18, NAVY)
+    p.rect(294, 560, 12, 34, NAVY, line=False)
+
+
+@drawing(C1 + "m1_shackle", 200, 80)
+def m1_shackle(p):
+    p.stroke("M40 80 V40 Q100 -10 160 40 V80", shade(STONE, 0.7), 26, cap="butt")
+    p.stroke("M40 80 V40 Q100 -10 160 40 V80", tint(STONE, 0.3), 16, cap="butt")
+
+
+@drawing(C1 + "m1_dial", 100, 100)
+def m1_dial(p):
+    p.circle(50, 50, 46, PAPER)
+    p.circle(50, 50, 36, CREAM, line=False)
+    for a in range(0, 360, 30):
+        x, y = 50 + 42 * math.cos(math.radians(a)), 50 + 42 * math.sin(math.radians(a))
+        p.circle(x, y, 2, shade(PAPER, 0.6), line=False)
+
+
+@drawing(C1 + "m1_lockbox_open", 600, 800)
+def m1_lockbox_open(p):
+    p.rect(6, 6, 588, 788, shade(STONE, 0.6), rx=24)
+    p.stroke("M200 230 V110 Q300 0 400 110 V150", shade(STONE, 0.7), 40, cap="butt")
+    p.stroke("M200 230 V110 Q300 0 400 110 V150", tint(STONE, 0.3), 26, cap="butt")
+    p.rect(60, 220, 480, 420, STONE, rx=30)
+    p.rect(90, 250, 420, 360, tint(STONE, 0.15), rx=22, line=False)
+    p.circle(300, 430, 70, SAGE)
+    p.stroke("M262 430 L292 462 L342 398", CREAM, 16)
+
+
+@drawing(C1 + "m1_photo", 120, 120)
+def m1_photo(p):
+    p.rect(6, 6, 108, 108, OCHRE, rx=4)
+    p.rect(18, 18, 84, 84, SKY)
+    p.circle(60, 52, 16, SAND)
+    p.path("M30 102 Q60 62 90 102 Z", NAVY)
+
+
+@drawing(C1 + "m1_noticeboard", 160, 100)
+def m1_noticeboard(p):
+    p.rect(4, 4, 152, 92, WOOD, rx=4)
+    p.rect(14, 14, 132, 72, SAND, line=False)
+    for x, y, c in ((22, 20, PAPER), (70, 26, CREAM), (110, 18, ROSE), (40, 54, TEAL)):
+        p.rect(x, y, 34, 26, c)
+        p.circle(x + 17, y + 3, 3, BRICK, line=False)
+
+
+@drawing(C1 + "m1_painting", 160, 100)
+def m1_painting(p):
+    p.rect(4, 4, 152, 92, OCHRE, rx=3)
+    p.rect(16, 16, 128, 68, "#3c4a66")
+    p.circle(112, 34, 10, CREAM, line=False)
+    p.poly([(16, 84), (60, 40), (90, 66), (110, 52), (144, 84)], SAGE, line=False)
+
+
+@drawing(C1 + "m1_artgate", 140, 200)
+def m1_artgate(p):
+    door(p, 14, 18, 112, 182, fill=PLUM)
+    p.rect(44, 4, 52, 14, PAPER, rx=3)
+
+
+@drawing(C1 + "m1_bird", 120, 120)
+def m1_bird(p):
+    p.ellipse(60, 70, 36, 28, SKY)
+    p.circle(86, 48, 16, SKY)
+    p.poly([(100, 46), (116, 50), (100, 54)], OCHRE)
+    p.circle(90, 44, 3, NAVY, line=False)
+    p.path("M44 62 Q30 40 56 50 Z", shade(SKY, 0.8))
+    p.poly([(26, 72), (4, 64), (8, 84)], shade(SKY, 0.85))
+    p.line(54, 96, 50, 110, OCHRE, 3)
+    p.line(68, 96, 72, 110, OCHRE, 3)
+
+
+@drawing(C1 + "m1_smallwindow", 160, 100)
+def m1_smallwindow(p):
+    window(p, 20, 14, 120, 66, night=True, frame=STONE)
+
+
+@drawing(C1 + "m1_curtain", 260, 300)
+def m1_curtain(p):
+    p.rect(4, 4, 252, 18, WOOD, rx=6)
+    for i in range(6):
+        x = 10 + i * 40
+        p.path("M%d 20 Q%d 160 %d 296 H%d Q%d 160 %d 20 Z" % (x, x - 8, x, x + 40, x + 48, x + 40),
+               BRICK if i % 2 else shade(BRICK, 0.85))
+    p.rect(110, 120, 40, 60, OCHRE, rx=8)
+
+
+@drawing(C1 + "m1_magic_circle", 200, 200)
+def m1_magic_circle(p):
+    p.rect(0, 0, 200, 200, "#574743", line=False)
+    p.circle(100, 100, 84, "none", line=OCHRE)
+    p.stroke("M100 20 L170 140 L30 140 Z M100 180 L30 60 L170 60 Z", OCHRE, 4)
+    p.circle(100, 100, 60, "none", line=OCHRE)
+    p.circle(100, 100, 10, OCHRE)
+
+
+@drawing(C1 + "m1_soot", 200, 200)
+def m1_soot(p):
+    p.rect(2, 2, 196, 196, "#2e2525", rx=20)
+    for i in range(7):
+        p.circle(30 + (i * 47) % 140, 30 + (i * 71) % 140, 26, "#3a302e", line=False)
+
+
+@drawing(C1 + "m1_burner", 140, 140)
+def m1_burner(p):
+    p.rect(30, 110, 80, 22, SLATE, rx=6)
+    p.path("M44 110 L52 60 H88 L96 110 Z", tint(SKY, 0.4))
+    p.rect(62, 40, 16, 22, STONE)
+    p.rect(66, 30, 8, 12, shade(STONE, 0.8))
+
+
+@drawing(C1 + "m1_flame", 140, 140)
+def m1_flame(p):
+    lamp_glow(p, 70, 20, 20, strength=0.35)
+    p.path("M70 2 Q88 20 78 32 Q70 37 62 32 Q52 20 70 2 Z", OCHRE)
+    p.path("M70 14 Q78 24 74 30 Q70 33 66 30 Q62 24 70 14 Z", CREAM, line=False)
+
+
+@drawing(C1 + "m1_screw", 100, 100)
+def m1_screw(p):
+    p.circle(50, 50, 40, STONE)
+    p.circle(50, 50, 30, tint(STONE, 0.3), line=False)
+    p.line(28, 50, 72, 50, shade(STONE, 0.5), 8)
+    p.line(50, 28, 50, 72, shade(STONE, 0.5), 8)
+
+
+@drawing(C1 + "m1_catpainting", 160, 100)
+def m1_catpainting(p):
+    p.rect(4, 4, 152, 92, OCHRE, rx=3)
+    p.rect(16, 16, 128, 68, SAND)
+    p.poly([(56, 34), (62, 16), (72, 30), (88, 30), (98, 16), (104, 34)], NAVY)
+    p.ellipse(80, 52, 26, 24, NAVY)
+    p.ellipse(70, 48, 6, 8, OCHRE)
+    p.ellipse(90, 48, 6, 8, OCHRE)
+
+
+@drawing(C1 + "m1_paperslip", 160, 70)
+def m1_paperslip(p):
+    p.poly([(6, 10), (150, 4), (154, 62), (10, 66)], PAPER)
+
+
+@drawing(C1 + "m1_box", 300, 120)
+def m1_box(p):
+    p.rect(6, 10, 288, 104, WOOD, rx=8)
+    p.rect(20, 24, 260, 76, shade(WOOD, 0.8), rx=6)
+    for x in (6, 282):
+        p.rect(x, 10, 12, 104, OCHRE, rx=3)
+
+
+@drawing(C1 + "m1_box_lid", 300, 20)
+def m1_box_lid(p):
+    p.rect(2, 2, 296, 16, shade(WOOD, 0.85), rx=6)
+    p.rect(130, 4, 40, 12, OCHRE, rx=3)
+
+
+@drawing(C1 + "m1_wheel", 60, 80)
+def m1_wheel(p):
+    p.rect(6, 4, 48, 72, CREAM, rx=8)
+    p.rect(6, 4, 48, 14, tint(STONE, 0.4), rx=8, line=False)
+    p.rect(6, 62, 48, 14, tint(STONE, 0.4), rx=8, line=False)
+
+
+@drawing(C1 + "m1_doc", 120, 90)
+def m1_doc(p):
+    p.rect(20, 8, 80, 76, SAND)
+    p.rect(14, 4, 80, 76, PAPER)
+    for y in (20, 32, 44, 56):
+        p.line(24, y, 84, y, shade(PAPER, 0.6), 2)
+    p.circle(78, 66, 8, BRICK)
+
+
+@drawing(C1 + "m1_radio", 120, 90)
+def m1_radio(p):
+    p.rect(6, 18, 108, 66, WOOD, rx=10)
+    p.circle(40, 52, 20, SAND)
+    for r in (6, 12):
+        p.circle(40, 52, r, "none", line=shade(SAND, 0.6))
+    p.rect(70, 34, 34, 14, CREAM, rx=3)
+    p.circle(80, 64, 6, OCHRE)
+    p.circle(96, 64, 6, OCHRE)
+    p.line(60, 18, 90, 2, SLATE, 3)
+
+
+@drawing(C1 + "m1_speaker", 120, 70)
+def m1_speaker(p):
+    p.rect(10, 6, 100, 58, shade(WOOD, 0.85), rx=8)
+    for x in (38, 82):
+        p.circle(x, 35, 20, NAVY)
+        p.circle(x, 35, 8, SLATE)
+
+
+@drawing(C1 + "m1_phonograph", 120, 70)
+def m1_phonograph(p):
+    p.rect(20, 44, 70, 22, WOOD, rx=4)
+    p.ellipse(55, 44, 34, 8, NAVY)
+    p.path("M70 40 L90 20 Q104 2 116 10 Q112 28 94 28 Z", OCHRE)
+
+
+@drawing(C1 + "m1_computer", 160, 100)
+def m1_computer(p):
+    p.rect(30, 4, 100, 70, SLATE, rx=6)
+    p.rect(40, 12, 80, 52, TEAL, line=False)
+    p.rect(70, 74, 20, 10, shade(SLATE, 0.8))
+    p.rect(20, 84, 120, 12, PAPER, rx=3)
+
+
+@drawing(C1 + "m1_faucet", 120, 120)
+def m1_faucet(p):
+    p.rect(20, 20, 80, 20, STONE, rx=8)
+    p.rect(50, 8, 20, 14, tint(STONE, 0.3), rx=4)
+    p.path("M86 30 Q110 30 110 56 V66 H96 V58 Q96 44 86 44 Z", STONE)
+    p.ellipse(60, 104, 50, 12, tint(SKY, 0.4))
+
+
+@drawing(C1 + "m1_water", 120, 120)
+def m1_water(p):
+    p.rect(98, 66, 10, 40, tint(SKY, 0.3), rx=5, opacity=0.9)
+    p.ellipse(100, 104, 18, 6, tint(SKY, 0.6), line=False)
+
+
+@drawing(C1 + "m1_dispenser", 160, 100)
+def m1_dispenser(p):
+    p.rect(50, 4, 60, 40, tint(SKY, 0.3), rx=10)
+    p.rect(40, 40, 80, 56, PAPER, rx=6)
+    p.rect(70, 56, 20, 10, BRICK, rx=2)
+
+
+def nav_plate(p, arrow):
+    p.rect(6, 6, 208, 68, OCHRE, rx=34)
+    p.rect(14, 12, 192, 56, tint(OCHRE, 0.15), rx=28, line=False)
+    p.stroke(arrow, NAVY, 9)
+
+
+@drawing(SH + "nav_next", 220, 80)
+def nav_next(p):
+    nav_plate(p, "M80 40 H140 M118 22 L140 40 L118 58")
+
+
+@drawing(SH + "nav_back", 220, 80)
+def nav_back(p):
+    nav_plate(p, "M140 40 H80 M102 22 L80 40 L102 58")
+
+
+@drawing(SH + "nav_down", 220, 80)
+def nav_down(p):
+    nav_plate(p, "M110 20 V58 M92 42 L110 60 L128 42")
+
+
+@drawing(SH + "nav_up", 220, 80)
+def nav_up(p):
+    nav_plate(p, "M110 60 V22 M92 38 L110 20 L128 38")
+
+
+
+@drawing(SH + "pop_frame", 500, 500)
+def pop_frame(p):
+    p.rect(4, 4, 492, 492, shade(WOOD, 0.75), rx=18)
+    p.rect(26, 26, 448, 448, "#3d3430", rx=10)
+    p.rect(40, 40, 420, 420, "#463c37", rx=6, line=False)
+    for x, y in ((26, 26), (474, 26), (26, 474), (474, 474)):
+        p.circle(x, y, 8, OCHRE)
+
+
+# ---- chapter 2: backgrounds ------------------------------------------------------------------
+
+def sea(p, top, bottom, color="#2f4a66"):
+    p.rect(0, top, W, bottom - top, color, line=False)
+    for i in range(8):
+        y = top + 20 + i * (bottom - top - 30) / 8
+        x0 = (i * 83) % 200
+        p.stroke("M%d %d q20 -8 40 0 t40 0" % (x0, y), tint(color, 0.25), 3, 0.7)
+        p.stroke("M%d %d q20 -8 40 0 t40 0" % (x0 + 320, y + 10), tint(color, 0.25), 3, 0.7)
+
+
+def lighthouse_tower(p, x, base, h, s=1.0):
+    w0, w1 = 60 * s, 40 * s
+    p.poly([(x - w0, base), (x - w1, base - h), (x + w1, base - h), (x + w0, base)], PAPER)
+    for k in (0.25, 0.55):
+        y = base - h * k
+        p.poly([(x - w0 + (w0 - w1) * k - 1, y), (x + w0 - (w0 - w1) * k + 1, y),
+                (x + w0 - (w0 - w1) * (k + 0.12), y - h * 0.12), (x - w0 + (w0 - w1) * (k + 0.12), y - h * 0.12)],
+               BRICK, line=False)
+    p.rect(x - w1 - 6 * s, base - h - 10 * s, (w1 + 6 * s) * 2, 10 * s, NAVY)
+    p.rect(x - w1 * 0.7, base - h - 50 * s, w1 * 1.4, 40 * s, OCHRE)
+    p.poly([(x - w1, base - h - 50 * s), (x, base - h - 80 * s), (x + w1, base - h - 50 * s)], NAVY)
+
+
+@drawing(C2 + "m2_pier", W, H)
+def m2_pier(p):
+    outdoor(p, "#34405e", "#2f4a66", horizon=560, night=True)
+    sea(p, 560, H)
+    lighthouse_tower(p, 520, 560, 220, 0.6)
+    lamp_glow(p, 520, 300, 60, CREAM, 0.3)
+    p.poly([(180, 640), (460, 640), (640, H), (0, H)], WOOD)
+    for i in range(9):
+        y = 640 + i * 58
+        t = (y - 640) / (H - 640)
+        p.line(180 - 180 * t, y, 460 + 180 * t, y, shade(WOOD, 0.7), 3)
+    for x, y in ((200, 660), (440, 660), (60, 960), (580, 960)):
+        p.rect(x - 14, y - 50, 28, 56, shade(WOOD, 0.6), rx=8)
+    p.path("M40 620 L150 620 L130 650 L60 650 Z", BRICK)
+    p.line(95, 620, 95, 560, SLATE, 4)
+
+
+@drawing(C2 + "m2_lighthouse", W, H)
+def m2_lighthouse(p):
+    p.rect(0, 0, W, H, "#6d6a66", line=False)
+    for row in range(16):
+        for x in range(-30 + (row % 2) * 45, W, 90):
+            p.rect(x, row * 60, 88, 58, "#7a7671", line="#5c5955")
+    p.rect(0, 860, W, H - 860, "#4f4b47", line=False)
+    p.ellipse(320, 860, 330, 40, "#5a5652", line=False)
+    # the spiral stair on the right, shelves on the left
+    for i in range(8):
+        p.rect(400 + (i % 2) * 40, 820 - i * 90, 200, 22, WOOD)
+    p.line(420, 0, 420, 860, SLATE, 6)
+    p.rect(40, 380, 260, 16, WOOD)
+    p.rect(40, 520, 260, 16, WOOD)
+    window(p, 150, 150, 80, 120, night=True, frame=STONE)
+    lamp_glow(p, 190, 210, 100, CREAM, 0.12)
+
+
+@drawing(C2 + "m2_cliff", W, H)
+def m2_cliff(p):
+    outdoor(p, "#3a4766", "#2f4a66", horizon=520, night=True)
+    sea(p, 520, H)
+    p.poly([(0, 640), (180, 600), (300, 660), (360, 760), (300, 900), (340, H), (0, H)], "#5a5448")
+    p.poly([(0, 640), (180, 600), (300, 660), (250, 700), (0, 690)], SAGE)
+    for x, y, r in ((470, 720, 40), (540, 760, 30), (420, 780, 24)):
+        p.circle(x, y, r, "#4a453c")
+    p.circle(140, 160, 36, CREAM, line=False)
+
+
+@drawing(C2 + "m2_lamproom", W, H)
+def m2_lamproom(p):
+    p.rect(0, 0, W, H, NIGHT, line=False)
+    for x in range(0, W, 160):
+        p.rect(x + 10, 180, 140, 460, "#34405e", line=NAVY)
+        p.line(x + 80, 180, x + 80, 640, NAVY, 6)
+    p.rect(0, 640, W, 60, SLATE, line=False)
+    p.rect(0, 700, W, H - 700, "#3a3f4c", line=False)
+    p.poly([(0, 120), (W, 120), (W - 80, 0), (80, 0)], NAVY)
+    p.rect(230, 330, 180, 260, OCHRE, rx=30)
+    p.rect(250, 350, 140, 220, tint(OCHRE, 0.4), rx=24, line=False)
+    for y in range(370, 560, 30):
+        p.line(255, y, 385, y, shade(OCHRE, 0.8), 3)
+    p.rect(270, 590, 100, 50, SLATE)
+
+
+def house_row(p, top, colors, seed=0, lit=()):
+    x = -20
+    i = 0
+    while x < W:
+        w = 140 + ((i + seed) * 37) % 60
+        h = 260 + ((i + seed) * 53) % 120
+        c = colors[(i + seed) % len(colors)]
+        p.rect(x, top - h, w, h + 200, c)
+        p.poly([(x - 8, top - h), (x + w / 2, top - h - 60), (x + w + 8, top - h)], shade(c, 0.7))
+        for wy in (top - h + 50, top - h + 150):
+            for wx in (x + 24, x + w - 64):
+                lit_one = (i * 3 + int(wx)) % 5 in lit
+                p.rect(wx, wy, 40, 56, OCHRE if lit_one else NAVY, rx=2)
+        x += w + 6
+        i += 1
+
+
+def street_lamp(p, x, base, h=380):
+    p.rect(x - 6, base - h, 12, h, NAVY)
+    p.rect(x - 20, base - h - 40, 40, 44, OCHRE, rx=6)
+    lamp_glow(p, x, base - h - 18, 90, OCHRE, 0.22)
+
+
+def street(p, seed, sky="#2f3a58", extra=None):
+    outdoor(p, sky, "#3a3c44", horizon=780, night=True)
+    house_row(p, 780, [BRICK, TEAL, PLUM, SLATE, SAND], seed, lit=(1, 3))
+    p.rect(0, 780, W, 70, STONE, line=False)
+    p.line(0, 850, W, 850, shade(STONE, 0.7), 4)
+    p.rect(0, 850, W, H - 850, "#33353d", line=False)
+    for x in range(20, W, 120):
+        p.rect(x, 990, 60, 10, PAPER, line=False, opacity=0.7)
+    street_lamp(p, 60 + seed * 40 % 200, 800)
+    if extra:
+        extra(p)
+
+
+@drawing(C2 + "m2_street1", W, H)
+def m2_street1(p):
+    street(p, 0)
+
+
+@drawing(C2 + "m2_street2", W, H)
+def m2_street2(p):
+    def crossing(p):
+        for x in range(40, W, 80):
+            p.rect(x, 880, 44, 140, PAPER, line=False, opacity=0.8)
+    street(p, 2, extra=crossing)
+
+
+@drawing(C2 + "m2_street3", W, H)
+def m2_street3(p):
+    def kerb(p):
+        p.rect(0, 840, W, 12, OCHRE, line=False)
+    street(p, 4, sky="#2c3552", extra=kerb)
+
+
+@drawing(C2 + "m2_street4", W, H)
+def m2_street4(p):
+    def shop(p):
+        p.rect(380, 520, 240, 260, SAGE)
+        p.rect(400, 600, 200, 150, tint(OCHRE, 0.3))
+        for i in range(5):
+            p.rect(380 + i * 48, 500, 48, 30, [BRICK, PAPER][i % 2])
+    street(p, 6, extra=shop)
+
+
+def park(p, seed, extra=None):
+    outdoor(p, "#2f3d5a", "#3f5a40", horizon=720, night=True)
+    for i in range(5):
+        tree(p, -20 + i * 170 + (seed * 30) % 60, 730, 1.0 + (i + seed) % 3 * 0.15, leaf=[SAGE, shade(SAGE, 0.85)][i % 2])
+    p.poly([(260, 720), (380, 720), (560, H), (80, H)], SAND)
+    p.rect(40, 860, 140, 16, WOOD)
+    p.rect(40, 830, 140, 12, WOOD)
+    p.rect(50, 876, 10, 40, shade(WOOD, 0.7))
+    p.rect(160, 876, 10, 40, shade(WOOD, 0.7))
+    street_lamp(p, 560, 900, 300)
+    if extra:
+        extra(p)
+
+
+@drawing(C2 + "m2_park1", W, H)
+def m2_park1(p):
+    park(p, 0)
+
+
+@drawing(C2 + "m2_park2", W, H)
+def m2_park2(p):
+    def pond(p):
+        p.ellipse(470, 820, 150, 50, "#2f4a66")
+        p.ellipse(440, 810, 40, 8, tint("#2f4a66", 0.3), line=False)
+    park(p, 1, pond)
+
+
+@drawing(C2 + "m2_park3", W, H)
+def m2_park3(p):
+    def fountain(p):
+        p.ellipse(320, 880, 130, 36, STONE)
+        p.rect(305, 800, 30, 80, STONE)
+        p.ellipse(320, 800, 50, 14, tint(SKY, 0.3))
+    park(p, 2, fountain)
+
+
+@drawing(C2 + "m2_park4", W, H)
+def m2_park4(p):
+    outdoor(p, "#2f3d5a", "#3f5a40", horizon=760, night=True)
+    tree(p, 40, 770, 1.2)
+    # a cottage at the edge of the park
+    p.rect(60, 380, 520, 400, SAND)
+    p.poly([(30, 390), (320, 200), (610, 390)], BRICK)
+    door(p, 270, 560, 100, 220, fill=TEAL)
+    p.rect(0, 770, W, 30, STONE, line=False)
+    p.poly([(280, 800), (360, 800), (460, H), (180, H)], "#a89a7c")
+
+
+def living(p, wall, variant):
+    room(p, wall, "#6b4f3a", horizon=830)
+    p.rect(0, 420, W, 6, shade(wall, 0.8), line=False)
+    window(p, 60 + variant * 300, 190, 160, 180, night=True)
+    p.rect(330 - variant * 260, 170, 150, 110, OCHRE, rx=3)
+    p.rect(342 - variant * 260, 182, 126, 86, TEAL if variant else PLUM, line=False)
+    # a sofa and a side lamp
+    p.rect(120, 640, 400, 110, ROSE, rx=20)
+    p.rect(120, 590, 400, 70, shade(ROSE, 0.9), rx=20)
+    p.rect(100, 620, 50, 140, shade(ROSE, 0.85), rx=14)
+    p.rect(490, 620, 50, 140, shade(ROSE, 0.85), rx=14)
+    p.ellipse(320, 960, 240, 60, SAGE)
+
+
+@drawing(C2 + "m2_livingroom1", W, H)
+def m2_livingroom1(p):
+    living(p, "#7c6a5c", 0)
+
+
+@drawing(C2 + "m2_livingroom2", W, H)
+def m2_livingroom2(p):
+    living(p, "#6c6a70", 1)
+    p.rect(230, 470, 180, 120, NAVY, rx=8)
+    p.rect(244, 482, 152, 96, "#5b7a9a", line=False)
+
+
+def storage(p, wall, seed):
+    room(p, wall, "#4d4741", horizon=840)
+    for i, (col, high) in enumerate(((0, 2), (1, 1), (4, 3), (3, 1))):
+        for k in range(high):
+            x, y = 20 + ((col + seed) % 5) * 120, 840 - 100 - k * 100
+            p.rect(x, y, 110, 100, [WOOD, shade(WOOD, 0.85), SAND][(i + k + seed) % 3])
+            p.line(x, y, x + 110, y + 100, shade(WOOD, 0.6), 3)
+            p.line(x + 110, y, x, y + 100, shade(WOOD, 0.6), 3)
+    p.rect(40, 180, 560, 14, WOOD)
+    for i in range(7):
+        p.rect(60 + i * 76, 120, 50, 60, [STONE, SLATE, BRICK][i % 3], rx=4)
+
+
+@drawing(C2 + "m2_storage1", W, H)
+def m2_storage1(p):
+    storage(p, "#5f5a52", 0)
+
+
+@drawing(C2 + "m2_storage2", W, H)
+def m2_storage2(p):
+    storage(p, "#57524c", 1)
+    p.rect(200, 240, 240, 120, STONE)
+    for y in range(256, 350, 18):
+        p.line(214, y, 426, y, shade(STONE, 0.6), 4)
+
+
+def basement(p, seed):
+    room(p, "#46433f", "#3a3733", ceiling="#35322f", horizon=860)
+    for i, y in enumerate((160, 200, 240)):
+        p.rect(0, y, W, 16, [SLATE, BRICK, STONE][(i + seed) % 3], rx=8)
+    for x in (120 + seed * 200, 500 - seed * 100):
+        p.rect(x, 100, 16, 760, SLATE, rx=8)
+    p.circle(320, 140, 14, OCHRE)
+    lamp_glow(p, 320, 150, 120, OCHRE, 0.15)
+
+
+@drawing(C2 + "m2_basement1", W, H)
+def m2_basement1(p):
+    basement(p, 0)
+    p.ellipse(320, 520, 150, 180, "#2a2622")
+    p.stroke("M200 420 Q260 500 230 640 M440 420 Q380 520 420 650 M320 340 Q300 480 340 700", WOOD, 10)
+
+
+@drawing(C2 + "m2_basement2", W, H)
+def m2_basement2(p):
+    basement(p, 1)
+    p.rect(60, 640, 520, 24, STONE)
+
+
+def bookstore(p, seed):
+    room(p, "#6a5a6a", "#5a4638", horizon=850)
+    shelf(p, 20, 160, 180, 660, rows=6, seed=seed)
+    shelf(p, 440, 160, 180, 660, rows=6, seed=seed + 5)
+    p.rect(230, 160, 180, 120, PAPER, rx=4)
+    p.rect(240, 170, 160, 100, SKY, line=False)
+
+
+@drawing(C2 + "m2_bookstore1", W, H)
+def m2_bookstore1(p):
+    bookstore(p, 2)
+    p.rect(210, 660, 220, 170, WOOD)
+    p.rect(200, 640, 240, 26, shade(WOOD, 0.85))
+
+
+@drawing(C2 + "m2_bookstore2", W, H)
+def m2_bookstore2(p):
+    bookstore(p, 9)
+    p.rect(240, 330, 160, 500, "#4d3f4d")
+    p.rect(260, 350, 120, 460, "#3d323d", line=False)
+
+
+# ---- chapter 2: scene objects ------------------------------------------------------------------
+
+@drawing(C2 + "m2_drawer", 200, 120)
+def m2_drawer(p):
+    p.rect(4, 6, 192, 108, shade(TEAL, 0.9), rx=6)
+    p.rect(16, 18, 168, 84, TEAL, rx=4)
+    p.rect(72, 52, 56, 16, PAPER, rx=8)
+
+
+@drawing(C2 + "m2_drawer_open", 500, 500)
+def m2_drawer_open(p):
+    p.rect(6, 6, 488, 488, TEAL, rx=16)
+    p.poly([(40, 60), (460, 60), (420, 440), (80, 440)], shade(TEAL, 0.5))
+    p.poly([(80, 440), (420, 440), (460, 480), (40, 480)], tint(TEAL, 0.15))
+    p.rect(200, 452, 100, 18, PAPER, rx=9)
+
+
+@drawing(C2 + "m2_lantern", 120, 90)
+def m2_lantern(p):
+    p.stroke("M44 18 Q60 0 76 18", SLATE, 4)
+    p.rect(40, 16, 40, 10, SLATE, rx=3)
+    p.rect(42, 26, 36, 46, tint(OCHRE, 0.5), rx=6)
+    p.rect(38, 72, 44, 12, SLATE, rx=3)
+
+
+@drawing(C2 + "m2_wick", 120, 90)
+def m2_wick(p):
+    p.ellipse(60, 60, 40, 18, PAPER)
+    p.ellipse(60, 54, 28, 12, shade(PAPER, 0.85))
+    p.stroke("M60 52 Q70 30 58 14", PAPER, 6)
+
+
+@drawing(C2 + "m2_matches", 120, 90)
+def m2_matches(p):
+    p.rect(20, 30, 80, 48, BRICK, rx=4)
+    p.rect(30, 40, 60, 28, OCHRE, rx=3, line=False)
+    for x in (44, 56, 68):
+        p.line(x, 30, x + 6, 8, PAPER, 4)
+        p.circle(x + 6, 8, 4, BRICK, line=False)
+
+
+@drawing(C2 + "m2_wreck", 300, 120)
+def m2_wreck(p):
+    p.poly([(0, 120), (40, 80), (110, 96), (180, 70), (260, 92), (300, 120)], "#4a453c")
+    p.poly([(60, 80), (250, 40), (240, 70), (70, 104)], BRICK)
+    p.rect(140, 14, 60, 40, PAPER, line=True)
+    p.line(120, 40, 110, 0, SLATE, 4)
+
+
+@drawing(C2 + "m2_trafficlight", 100, 200)
+def m2_trafficlight(p):
+    p.rect(44, 110, 12, 90, NAVY)
+    p.rect(22, 6, 56, 110, NAVY, rx=12)
+    p.circle(50, 32, 13, BRICK)
+    p.circle(50, 60, 13, shade(OCHRE, 0.7))
+    p.circle(50, 88, 13, shade(SAGE, 0.7))
+
+
+@drawing(C2 + "m2_traffic_pop", 520, 520)
+def m2_traffic_pop(p):
+    p.rect(4, 4, 512, 512, SLATE, rx=20)
+    p.rect(40, 40, 440, 300, NAVY, rx=8)
+    p.rect(56, 56, 408, 268, "#2f3d55", line=False)
+    p.rect(120, 220, 160, 60, BRICK, rx=12)
+    p.circle(150, 282, 14, NAVY)
+    p.circle(250, 282, 14, NAVY)
+    for i in range(4):
+        p.circle(120 + i * 90, 420, 26, [BRICK, OCHRE, SAGE, STONE][i])
+
+
+@drawing(C2 + "m2_record_card", 160, 100)
+def m2_record_card(p):
+    p.rect(4, 4, 152, 92, PAPER, rx=6)
+    p.rect(4, 4, 152, 18, OCHRE, rx=6)
+
+
+@drawing(C2 + "m2_car", 200, 100)
+def m2_car(p):
+    p.path("M10 70 Q12 40 40 38 L60 12 H140 L166 38 Q192 40 192 70 Z", BRICK)
+    p.poly([(68, 18), (98, 18), (98, 38), (54, 38)], tint(SKY, 0.3))
+    p.poly([(104, 18), (134, 18), (150, 38), (104, 38)], tint(SKY, 0.3))
+    p.circle(52, 74, 18, NAVY)
+    p.circle(150, 74, 18, NAVY)
+    p.circle(52, 74, 7, STONE)
+    p.circle(150, 74, 7, STONE)
+
+
+@drawing(C2 + "m2_car_pop", 520, 520)
+def m2_car_pop(p):
+    p.rect(4, 4, 512, 512, "#3a3c44", rx=20)
+    p.path("M40 420 V200 Q40 120 120 110 H400 Q480 120 480 200 V420 Z", BRICK)
+    p.rect(90, 150, 340, 90, tint(SKY, 0.3), rx=12)
+    p.rect(70, 300, 60, 30, OCHRE, rx=6)
+    p.rect(390, 300, 60, 30, OCHRE, rx=6)
+    p.rect(40, 420, 440, 40, NAVY, rx=10)
+
+
+@drawing(C2 + "m2_fuelcap", 120, 80)
+def m2_fuelcap(p):
+    p.rect(10, 8, 100, 64, shade(BRICK, 0.85), rx=10)
+    p.circle(60, 40, 24, STONE)
+    p.circle(60, 40, 12, tint(STONE, 0.3))
+
+
+@drawing(C2 + "m2_trunk", 120, 80)
+def m2_trunk(p):
+    p.rect(8, 8, 104, 64, shade(BRICK, 0.9), rx=10)
+    p.rect(44, 30, 32, 14, STONE, rx=5)
+
+
+@drawing(C2 + "m2_cat", 160, 100)
+def m2_cat(p):
+    p.ellipse(70, 66, 50, 28, NAVY)
+    p.circle(120, 46, 24, NAVY)
+    p.poly([(104, 30), (108, 8), (120, 24)], NAVY)
+    p.poly([(124, 24), (136, 8), (140, 32)], NAVY)
+    p.ellipse(112, 44, 4, 6, OCHRE, line=False)
+    p.ellipse(128, 44, 4, 6, OCHRE, line=False)
+    p.stroke("M22 66 Q0 50 12 28", NAVY, 8)
+
+
+@drawing(C2 + "m2_switchbox", 200, 80)
+def m2_switchbox(p):
+    p.rect(50, 4, 100, 72, SLATE, rx=8)
+    p.rect(62, 14, 76, 52, shade(SLATE, 0.8), rx=4)
+    p.rect(90, 22, 20, 36, OCHRE, rx=4)
+
+
+@drawing(C2 + "m2_parklight_panel", 600, 800)
+def m2_parklight_panel(p):
+    p.rect(6, 6, 588, 788, "#2c3550", rx=24)
+    p.rect(40, 40, 520, 400, "#34405e", rx=14)
+    for x in (130, 270, 410):
+        p.rect(x - 6, 260, 12, 180, NAVY)
+    p.rect(60, 500, 480, 240, SLATE, rx=16)
+
+
+@drawing(C2 + "m2_parklamp", 80, 120)
+def m2_parklamp(p):
+    p.rect(30, 4, 20, 12, "#dddddd")
+    p.path("M10 110 Q6 30 40 16 Q74 30 70 110 Z", "#f4f4f4", line="#888888")
+    p.rect(18, 104, 44, 12, "#bbbbbb", rx=3)
+
+
+@drawing(C2 + "m2_switch", 110, 110)
+def m2_switch(p):
+    p.circle(55, 55, 50, OCHRE)
+    p.circle(55, 55, 38, tint(OCHRE, 0.35), line=False)
+
+
+@drawing(C2 + "m2_doorbell", 160, 100)
+def m2_doorbell(p):
+    p.rect(50, 10, 60, 80, OCHRE, rx=10)
+    p.circle(80, 50, 18, PAPER)
+    p.circle(80, 50, 8, BRICK)
+
+
+@drawing(C2 + "m2_house_window", 160, 100)
+def m2_house_window(p):
+    window(p, 20, 14, 120, 66, night=False, sky=tint(OCHRE, 0.4), frame=PAPER)
+
+
+@drawing(C2 + "m2_cat_small", 70, 50)
+def m2_cat_small(p):
+    p.ellipse(30, 36, 22, 12, NAVY)
+    p.circle(52, 24, 12, NAVY)
+    p.poly([(44, 16), (46, 4), (52, 14)], NAVY)
+    p.poly([(54, 14), (60, 4), (62, 18)], NAVY)
+    p.circle(50, 23, 2, OCHRE, line=False)
+    p.circle(56, 23, 2, OCHRE, line=False)
+
+
+@drawing(C2 + "m2_pawprints", 160, 100)
+def m2_pawprints(p):
+    for x, y in ((30, 70), (70, 50), (110, 66), (140, 38)):
+        p.ellipse(x, y, 10, 8, shade(SAND, 0.6), line=False)
+        for dx in (-8, 0, 8):
+            p.circle(x + dx, y - 12, 3.5, shade(SAND, 0.6), line=False)
+
+
+@drawing(C2 + "m2_desklamp", 160, 100)
+def m2_desklamp(p):
+    lamp_glow(p, 80, 40, 50, OCHRE, 0.3)
+    p.path("M56 44 L70 10 H90 L104 44 Z", OCHRE)
+    p.rect(76, 44, 8, 40, SLATE)
+    p.rect(56, 84, 48, 10, SLATE, rx=3)
+
+
+@drawing(C2 + "m2_witness_card", 160, 100)
+def m2_witness_card(p):
+    p.rect(6, 6, 148, 88, PAPER, rx=6)
+    p.circle(36, 40, 16, SAND)
+    p.rect(22, 58, 28, 24, TEAL, rx=6)
+
+
+@drawing(C2 + "m2_oldman", 140, 200)
+def m2_oldman(p):
+    p.rect(10, 100, 120, 96, WOOD, rx=14)
+    p.rect(34, 90, 72, 90, SLATE, rx=20)
+    p.circle(70, 60, 30, SAND)
+    p.path("M40 52 Q44 24 70 26 Q96 24 100 52 Q90 40 70 40 Q50 40 40 52 Z", PAPER)
+    p.circle(60, 62, 3, NAVY, line=False)
+    p.circle(80, 62, 3, NAVY, line=False)
+    p.stroke("M60 76 Q70 82 80 76", shade(SAND, 0.6), 3)
+    p.path("M52 74 Q70 100 88 74 Q70 86 52 74 Z", PAPER)
+
+
+@drawing(C2 + "m2_tv", 200, 140)
+def m2_tv(p):
+    p.rect(20, 10, 160, 100, NAVY, rx=10)
+    p.rect(32, 20, 136, 80, "#5b7a9a", line=False)
+    p.rect(60, 110, 80, 24, WOOD, rx=4)
+    p.line(70, 10, 50, 0, SLATE, 3)
+    p.line(130, 10, 150, 0, SLATE, 3)
+
+
+@drawing(C2 + "m2_tv_pop", 520, 520)
+def m2_tv_pop(p):
+    p.rect(4, 4, 512, 512, "#3a3236", rx=20)
+    p.rect(40, 60, 440, 320, NAVY, rx=24)
+    p.rect(64, 84, 392, 272, "#5b7a9a", line=False)
+    p.circle(160, 200, 40, SAND, line=False)
+    p.rect(300, 160, 120, 120, TEAL, line=False)
+    p.rect(180, 380, 160, 60, WOOD, rx=6)
+
+
+@drawing(C2 + "m2_crate", 160, 100)
+def m2_crate(p):
+    p.rect(10, 10, 140, 84, WOOD)
+    p.rect(10, 10, 140, 14, shade(WOOD, 0.8), line=False)
+    p.line(10, 24, 150, 94, shade(WOOD, 0.6), 4)
+    p.line(150, 24, 10, 94, shade(WOOD, 0.6), 4)
+
+
+@drawing(C2 + "m2_crowbar", 120, 90)
+def m2_crowbar(p):
+    p.stroke("M20 80 L90 14 Q102 4 108 16", BRICK, 10)
+    p.stroke("M20 80 L90 14 Q102 4 108 16", tint(BRICK, 0.2), 4)
+
+
+@drawing(C2 + "m2_cargo", 200, 80)
+def m2_cargo(p):
+    p.rect(10, 10, 85, 66, SAND)
+    p.rect(105, 20, 85, 56, WOOD)
+    p.line(10, 43, 95, 43, shade(SAND, 0.6), 3)
+    p.line(105, 48, 190, 48, shade(WOOD, 0.6), 3)
+
+
+@drawing(C2 + "m2_duct", 200, 80)
+def m2_duct(p):
+    p.rect(20, 6, 160, 68, STONE, rx=6)
+    for y in range(18, 70, 12):
+        p.line(34, y, 166, y, shade(STONE, 0.55), 5)
+    for x, y in ((28, 14), (172, 14), (28, 66), (172, 66)):
+        p.circle(x, y, 4, SLATE)
+
+
+@drawing(C2 + "m2_duct_pop", 520, 520)
+def m2_duct_pop(p):
+    p.rect(4, 4, 512, 512, "#57524c", rx=20)
+    p.rect(60, 60, 400, 400, STONE, rx=14)
+    for y in range(100, 440, 30):
+        p.line(100, y, 420, y, shade(STONE, 0.55), 10)
+
+
+@drawing(C2 + "m2_screws", 160, 100)
+def m2_screws(p):
+    for x in (40, 120):
+        p.circle(x, 50, 22, tint(STONE, 0.2))
+        p.line(x - 12, 50, x + 12, 50, shade(STONE, 0.5), 5)
+
+
+@drawing(C2 + "m2_duct_open", 160, 100)
+def m2_duct_open(p):
+    p.rect(10, 10, 140, 80, "#1f1c1a", rx=8)
+    p.rect(22, 22, 116, 56, "#2c2824", rx=6, line=False)
+
+
+@drawing(C2 + "m2_hole", 200, 80)
+def m2_hole(p):
+    p.ellipse(100, 44, 80, 32, "#2a2622")
+    p.stroke("M30 30 Q60 50 50 76 M170 30 Q140 54 156 76", WOOD, 6)
+
+
+@drawing(C2 + "m2_hole_pop", 520, 520)
+def m2_hole_pop(p):
+    p.rect(4, 4, 512, 512, "#46433f", rx=20)
+    p.ellipse(260, 270, 190, 200, "#1f1c1a")
+    p.stroke("M90 140 Q170 260 120 420 M430 130 Q350 270 410 430 M260 60 Q240 200 280 470", WOOD, 14)
+
+
+@drawing(C2 + "m2_generator", 160, 100)
+def m2_generator(p):
+    p.rect(10, 30, 140, 62, BRICK, rx=8)
+    p.rect(24, 42, 60, 38, shade(BRICK, 0.8), rx=4)
+    p.circle(118, 60, 18, STONE)
+    p.rect(20, 16, 40, 16, SLATE, rx=4)
+    p.rect(10, 90, 140, 8, NAVY, line=False)
+
+
+@drawing(C2 + "m2_generator_on", 160, 100)
+def m2_generator_on(p):
+    p.circle(118, 60, 10, OCHRE)
+    p.rect(30, 48, 48, 26, OCHRE, rx=3, opacity=0.8)
+    p.stroke("M140 22 l8 -8 M150 36 l10 -2 M126 14 l2 -10", OCHRE, 4)
+
+
+@drawing(C2 + "m2_pullbase", 160, 100)
+def m2_pullbase(p):
+    p.rect(50, 70, 60, 26, SLATE, rx=6)
+    p.circle(80, 70, 12, STONE)
+
+
+@drawing(C2 + "m2_rod", 20, 120)
+def m2_rod(p):
+    p.rect(6, 10, 8, 110, STONE, rx=4)
+    p.circle(10, 10, 8, BRICK)
+
+
+@drawing(C2 + "m2_breaker", 120, 160)
+def m2_breaker(p):
+    p.rect(10, 6, 100, 148, SLATE, rx=8)
+    p.rect(26, 22, 68, 116, shade(SLATE, 0.8), rx=4)
+    p.rect(48, 84, 24, 44, BRICK, rx=4)
+
+
+@drawing(C2 + "m2_breaker_on", 120, 160)
+def m2_breaker_on(p):
+    p.rect(26, 22, 68, 116, shade(SLATE, 0.8), rx=4)
+    p.rect(48, 32, 24, 44, SAGE, rx=4)
+
+
+@drawing(C2 + "m2_lightswitch", 160, 100)
+def m2_lightswitch(p):
+    p.rect(50, 10, 60, 80, PAPER, rx=8)
+    p.rect(68, 46, 24, 30, STONE, rx=4)
+
+
+@drawing(C2 + "m2_lightswitch_on", 160, 100)
+def m2_lightswitch_on(p):
+    lamp_glow(p, 80, 50, 48, OCHRE, 0.3)
+    p.rect(50, 10, 60, 80, PAPER, rx=8)
+    p.rect(68, 22, 24, 30, OCHRE, rx=4)
+
+
+@drawing(C2 + "m2_error", 60, 60)
+def m2_error(p):
+    p.circle(30, 30, 26, BRICK)
+    p.stroke("M20 20 L40 40 M40 20 L20 40", CREAM, 6)
+
+
+@drawing(C2 + "m2_bookshelf", 200, 80)
+def m2_bookshelf(p):
+    shelf(p, 10, 4, 180, 72, rows=2, seed=4)
+
+
+@drawing(C2 + "m2_statue", 120, 200)
+def m2_statue(p):
+    p.rect(20, 150, 80, 46, STONE)
+    p.circle(60, 40, 26, tint(STONE, 0.25))
+    p.path("M30 150 Q24 80 60 70 Q96 80 90 150 Z", tint(STONE, 0.25))
+
+
+@drawing(C2 + "m2_statue_pop", 520, 520)
+def m2_statue_pop(p):
+    p.rect(4, 4, 512, 512, "#4d3f4d", rx=20)
+    p.rect(170, 380, 180, 100, STONE)
+    p.circle(260, 130, 70, tint(STONE, 0.25))
+    p.path("M180 380 Q160 220 260 200 Q360 220 340 380 Z", tint(STONE, 0.25))
+
+
+@drawing(C2 + "m2_shelf", 300, 360)
+def m2_shelf(p):
+    shelf(p, 4, 4, 292, 352, rows=4, seed=6)
+    p.rect(4, 4, 292, 352, NAVY, line=False, opacity=0.45)
+
+
+@drawing(C2 + "m2_shelf_lit", 300, 360)
+def m2_shelf_lit(p):
+    shelf(p, 4, 4, 292, 352, rows=4, seed=6)
+    p.rect(4, 4, 292, 352, OCHRE, line=False, opacity=0.12)
+
+
+@drawing(C2 + "m2_note_small", 60, 60)
+def m2_note_small(p):
+    p.poly([(8, 10), (52, 6), (54, 52), (10, 54)], CREAM)
+    p.line(16, 22, 44, 20, shade(PAPER, 0.6), 2)
+    p.line(16, 34, 40, 32, shade(PAPER, 0.6), 2)
+
+
+@drawing(C2 + "m2_hidden_door", 160, 100)
+def m2_hidden_door(p):
+    p.rect(30, 4, 100, 94, "#3d323d")
+    p.rect(40, 12, 80, 86, shade("#3d323d", 0.7), line=False)
+    p.circle(112, 56, 5, OCHRE)
+
+
+@drawing(C2 + "m2_controlbox", 260, 200)
+def m2_controlbox(p):
+    p.rect(10, 10, 240, 180, SLATE, rx=10)
+    p.rect(28, 28, 204, 100, shade(SLATE, 0.8), rx=6)
+    for i, c in enumerate((BRICK, OCHRE, SAGE)):
+        p.circle(70 + i * 60, 78, 18, c)
+    p.rect(40, 146, 180, 24, NAVY, rx=6)
+
+
+@drawing(C2 + "m2_darkness", 420, 420)
+def m2_darkness(p):
+    p.rect(0, 0, 420, 420, "#08090d", rx=40, line=False)
+    p.circle(210, 210, 60, "#14161f", line=False)
+
+@drawing(C2 + "m2_parklight_solved", 120, 120)
+def m2_parklight_solved(p):
+    lamp_glow(p, 60, 60, 58, OCHRE, 0.3)
+    p.circle(60, 60, 40, SAGE)
+    p.stroke("M40 60 L54 74 L82 44", CREAM, 9)
+
+
+
+
+def closeup(path, source, w, h, back="#463c37"):
+    """A close-up pop-up: a scene drawing enlarged inside the pop-up frame."""
+    def fn(p):
+        p.rect(4, 4, 492, 492, shade(WOOD, 0.75), rx=18)
+        p.rect(26, 26, 448, 448, back, rx=10)
+        k = 380 / max(w, h)
+        p.embed(DRAWINGS[source][3], w, h, 250 - w * k / 2, 250 - h * k / 2, k)
+    drawing(path, 500, 500)(fn)
+
+
+closeup(C1 + "m1_noticeboard_pop", "m1_noticeboard", 160, 100)
+closeup(C1 + "m1_painting_pop", "m1_painting", 160, 100)
+closeup(C1 + "m1_artgate_pop", "m1_artgate", 140, 200)
+closeup(C1 + "m1_smallwindow_pop", "m1_smallwindow", 160, 100)
+closeup(C1 + "m1_catpainting_pop", "m1_catpainting", 160, 100)
+closeup(C1 + "m1_radio_pop", "m1_radio", 120, 90)
+closeup(C1 + "m1_phonograph_pop", "m1_phonograph", 120, 70)
+closeup(C1 + "m1_dispenser_pop", "m1_dispenser", 160, 100)
+
+
+@drawing(C1 + "m1_scare", 300, 300)
+def m1_scare(p):
+    p.path("M60 300 Q40 120 150 40 Q260 120 240 300 Q210 270 190 300 Q170 270 150 300 Q130 270 110 300 Q90 270 60 300 Z",
+           CREAM, opacity=0.9)
+    p.ellipse(115, 140, 18, 28, NAVY, line=False)
+    p.ellipse(185, 140, 18, 28, NAVY, line=False)
+    p.ellipse(150, 210, 22, 30, NAVY, line=False)
+
+
+@drawing(C1 + "m1_schoolbag", 500, 500)
+def m1_schoolbag(p):
+    p.rect(4, 4, 492, 492, shade(WOOD, 0.6), rx=24)
+    p.stroke("M150 120 Q250 20 350 120", shade(BRICK, 0.7), 26)
+    p.rect(40, 110, 420, 360, BRICK, rx=40)
+    p.rect(60, 40, 380, 110, shade(BRICK, 0.85), rx=30)
+    p.rect(40, 260, 420, 16, shade(BRICK, 0.7), line=False)
+
+
+@drawing(C1 + "m1_schoolbag_open", 500, 500)
+def m1_schoolbag_open(p):
+    p.rect(4, 4, 492, 492, shade(WOOD, 0.6), rx=24)
+    p.rect(40, 110, 420, 360, BRICK, rx=40)
+    p.rect(70, 130, 360, 120, shade(BRICK, 0.5), rx=20)
+    p.rect(110, 100, 120, 150, PAPER, rx=4)
+    p.rect(250, 120, 110, 130, TEAL, rx=4)
+    p.circle(250, 370, 60, SAGE)
+    p.stroke("M218 370 L242 394 L284 346", CREAM, 14)
+
+
+@drawing(C1 + "m1_musicbox", 500, 500)
+def m1_musicbox(p):
+    p.rect(4, 4, 492, 492, "#3d2f3d", rx=24)
+    p.rect(30, 250, 440, 220, PLUM, rx=16)
+    p.poly([(30, 250), (70, 120), (430, 120), (470, 250)], shade(PLUM, 0.85))
+    p.rect(200, 300, 100, 40, OCHRE, rx=8)
+    for x in (60, 440):
+        p.circle(x, 460, 14, OCHRE)
+
+
+@drawing(C1 + "m1_musicbox_open", 500, 500)
+def m1_musicbox_open(p):
+    p.rect(4, 4, 492, 492, "#3d2f3d", rx=24)
+    p.rect(30, 250, 440, 220, PLUM, rx=16)
+    p.poly([(30, 250), (60, 30), (440, 30), (470, 250)], shade(PLUM, 0.6))
+    p.rect(70, 260, 360, 80, NAVY, rx=8)
+    p.circle(250, 300, 26, OCHRE)
+    p.stroke("M130 200 q20 -40 40 0 M330 160 q20 -40 40 0", CREAM, 6)
+    p.circle(250, 400, 44, SAGE)
+    p.stroke("M226 400 L244 418 L276 382", CREAM, 11)
+
+
+# ---- items, clues and cards ------------------------------------------------------------------
+
+ICON = 200  # bag icons are shown up to 200 units wide (the item hint)
+
+
+def icon(path, source, w, h):
+    """A bag icon drawn from a scene drawing, centred and scaled to fit."""
+    def fn(p):
+        k = (ICON - 16) / max(w, h)
+        p.embed(DRAWINGS[source][3], w, h, (ICON - w * k) / 2, (ICON - h * k) / 2, k)
+    drawing(path, ICON, ICON)(fn)
+
+
+@part("m1_oil", 100, 100)
+def m1_oil(p):
+    p.path("M30 30 H70 L80 90 H20 Z", SAGE)
+    p.rect(40, 10, 20, 22, shade(SAGE, 0.8), rx=4)
+    p.rect(34, 50, 32, 24, PAPER, rx=3)
+    p.path("M50 54 Q58 64 50 70 Q42 64 50 54 Z", OCHRE, line=False)
+
+
+@part("m1_litlamp", 100, 100)
+def m1_litlamp(p):
+    lamp_glow(p, 50, 40, 44, OCHRE, 0.35)
+    m1_lamp(p)
+    p.path("M50 28 Q58 40 50 50 Q42 40 50 28 Z", OCHRE)
+
+
+@part("m1_oldbook", 100, 100)
+def m1_oldbook(p):
+    p.rect(18, 14, 66, 76, BRICK, rx=4)
+    p.rect(26, 14, 6, 76, shade(BRICK, 0.8), line=False)
+    p.rect(80, 18, 6, 68, PAPER, line=False)
+    p.circle(56, 50, 12, OCHRE)
+
+
+@part("m1_letter", 100, 100)
+def m1_letter(p):
+    p.poly([(14, 18), (86, 12), (90, 84), (60, 86), (52, 76), (44, 88), (16, 88)], PAPER)
+    for y in (32, 44, 56):
+        p.line(26, y, 76, y - 2, shade(PAPER, 0.6), 3)
+
+
+def paper_sheet(p, w, h, lines=8, torn=False):
+    pts = [(20, 20), (w - 20, 14), (w - 14, h - 30)]
+    if torn:
+        pts += [(w * 0.7, h - 16), (w * 0.55, h - 40), (w * 0.4, h - 12), (w * 0.25, h - 36)]
+    pts += [(16, h - 20)]
+    p.poly(pts, PAPER)
+    for i in range(lines):
+        y = 60 + i * (h - 140) / max(1, lines - 1)
+        p.line(60, y, w - 60 - (i * 37) % 80, y - 3, shade(PAPER, 0.55), 6)
+
+
+@drawing(C1I + "item1_letter_big", 480, 480)
+def item1_letter_big(p):
+    paper_sheet(p, 480, 480, 9, torn=True)
+    p.circle(380, 90, 26, BRICK, opacity=0.8)
+
+
+@drawing(C1I + "item1_note_big", 480, 480)
+def item1_note_big(p):
+    p.poly([(60, 40), (430, 30), (440, 440), (50, 450)], SAND)
+    p.stroke("M120 140 L360 140 M120 220 L300 220", shade(SAND, 0.5), 8)
+    for i, c in enumerate((BRICK, SAGE, TEAL, OCHRE)):
+        p.circle(140 + i * 70, 330, 24, c)
+
+
+@part("m2_chart", 100, 100)
+def m2_chart(p):
+    p.rect(10, 18, 80, 64, tint(SKY, 0.3))
+    p.poly([(30, 40), (46, 30), (56, 44), (44, 56)], SAND, line=False)
+    p.stroke("M20 70 Q50 50 80 62", BRICK, 3)
+    p.circle(70, 36, 5, BRICK, line=False)
+
+
+@drawing(C2I + "item2_chart_big", 480, 480)
+def item2_chart_big(p):
+    p.rect(30, 60, 420, 360, tint(SKY, 0.3), rx=6)
+    p.poly([(90, 140), (180, 110), (230, 170), (170, 230), (110, 210)], SAND)
+    p.poly([(300, 280), (380, 260), (400, 330), (320, 350)], SAND)
+    p.stroke("M60 380 Q200 300 300 330 T440 240", BRICK, 6)
+    for x, y in ((250, 250), (270, 262), (262, 240)):
+        p.circle(x, y, 8, NAVY)
+    p.stroke("M400 100 l20 -20 M400 100 l-20 -20 M400 100 v40", NAVY, 4)
+
+
+@part("m2_photo", 100, 100)
+def m2_photo(p):
+    p.rect(14, 14, 72, 72, PAPER)
+    p.rect(22, 22, 56, 48, SKY, line=False)
+    p.circle(40, 42, 8, SAND, line=False)
+    p.circle(60, 42, 8, SAND, line=False)
+    p.rect(32, 50, 16, 20, NAVY, line=False)
+    p.rect(52, 50, 16, 20, BRICK, line=False)
+
+
+@drawing(C2I + "item2_photo_big", 480, 480)
+def item2_photo_big(p):
+    p.rect(40, 40, 400, 400, PAPER, rx=4)
+    p.rect(70, 70, 340, 280, SKY)
+    p.poly([(70, 300), (410, 280), (410, 350), (70, 350)], "#2f4a66", line=False)
+    for x, c in ((180, NAVY), (300, BRICK)):
+        p.circle(x, 180, 36, SAND)
+        p.rect(x - 44, 216, 88, 110, c, rx=20)
+    p.path("M150 160 Q180 120 210 160 Z", NAVY)
+    p.rect(140, 132, 80, 16, NAVY, rx=4)
+
+
+@part("m2_fuse", 100, 100)
+def m2_fuse(p):
+    p.rect(20, 38, 60, 24, tint(SKY, 0.4), rx=6)
+    p.rect(10, 36, 14, 28, STONE, rx=3)
+    p.rect(76, 36, 14, 28, STONE, rx=3)
+    p.stroke("M24 50 Q40 40 50 52 T76 50", "#3a302e", 3)
+
+
+@part("m2_logbook", 100, 100)
+def m2_logbook(p):
+    p.rect(18, 12, 66, 78, NAVY, rx=4)
+    p.rect(26, 12, 6, 78, shade(NAVY, 0.7), line=False)
+    p.circle(58, 42, 14, "none", line=OCHRE)
+    p.stroke("M58 28 V56 M44 42 H72", OCHRE, 3)
+
+
+@part("m2_carkey", 100, 100)
+def m2_carkey(p):
+    p.rect(16, 30, 40, 40, NAVY, rx=12)
+    p.circle(36, 50, 6, BRICK)
+    p.rect(54, 44, 36, 12, STONE)
+    p.rect(74, 56, 6, 8, STONE, line=False)
+
+
+@part("m2_light", 120, 90)
+def m2_light(p):
+    lamp_glow(p, 60, 50, 40, OCHRE, 0.35)
+    m2_lantern(p)
+    p.path("M60 34 Q68 46 60 58 Q52 46 60 34 Z", OCHRE)
+
+
+for _path, _src, _w, _h in (
+        ("item1_sparekey", "m1_spare_key", 120, 80), ("item1_letter", "m1_letter", 100, 100),
+        ("item1_note", "m1_note", 160, 100), ("item1_lamp", "m1_lamp", 100, 100), ("item1_oil", "m1_oil", 100, 100),
+        ("item1_litlamp", "m1_litlamp", 100, 100), ("item1_oldbook", "m1_oldbook", 100, 100),
+        ("item1_teacup", "m1_teacup", 160, 120)):
+    icon(C1I + _path, _src, _w, _h)
+for _path, _src, _w, _h in (
+        ("item2_carkey", "m2_carkey", 100, 100), ("item2_chart", "m2_chart", 100, 100),
+        ("item2_crowbar", "m2_crowbar", 120, 90), ("item2_fuse", "m2_fuse", 100, 100),
+        ("item2_lantern", "m2_lantern", 120, 90), ("item2_light", "m2_light", 120, 90),
+        ("item2_logbook", "m2_logbook", 100, 100), ("item2_matches", "m2_matches", 120, 90),
+        ("item2_photo", "m2_photo", 100, 100), ("item2_wick", "m2_wick", 120, 90)):
+    icon(C2I + _path, _src, _w, _h)
+
+CARD = 400  # clue and inference pictures are shown 392 units wide
+
+
+def card(path, sources, back=PAPER, ring=None):
+    """A clue card: one or more scene drawings (name, w, h, x, y, scale) on a framed ground."""
+    def fn(p):
+        p.rect(4, 4, CARD - 8, CARD - 8, back, rx=18)
+        p.rect(22, 22, CARD - 44, CARD - 44, tint(back, 0.4), rx=12, line=False)
+        for name, w, h, x, y, k in sources:
+            p.embed(DRAWINGS[name][3], w, h, x, y, k)
+        if ring:
+            p.circle(CARD - 70, 70, 40, ring, opacity=0.9)
+            p.circle(CARD - 70, 70, 24, tint(ring, 0.5), line=False)
+    drawing(path, CARD, CARD)(fn)
+
+
+@part("m1_brokenglass", 200, 200)
+def m1_brokenglass(p):
+    window(p, 40, 30, 120, 110, night=True)
+    p.poly([(100, 30), (120, 70), (100, 85), (130, 110)], CREAM, line=False, opacity=0.8)
+    for x, y in ((60, 176), (96, 184), (140, 172), (120, 190)):
+        p.poly([(x, y), (x + 14, y - 8), (x + 10, y + 6)], tint(SKY, 0.5))
+
+
+@part("m1_footprints", 200, 200)
+def m1_footprints(p):
+    for i, (x, y) in enumerate(((50, 170), (90, 140), (70, 100), (112, 70), (92, 30))):
+        p.ellipse(x, y, 14, 22, "#5a4232", line=False)
+        p.ellipse(x + 2, y + 26, 10, 10, "#5a4232", line=False)
+
+
+@part("m1_drops", 200, 200)
+def m1_drops(p):
+    for x, y in ((60, 60), (100, 40), (140, 70)):
+        p.path("M%d %d Q%d %d %d %d Q%d %d %d %d Z" % (x, y - 20, x + 14, y + 4, x, y + 12, x - 14, y + 4, x, y - 20), SAGE)
+
+
+card(C1 + "clue1_window", [("m1_brokenglass", 200, 200, 40, 40, 1.6)])
+card(C1 + "clue1_footprints", [("m1_footprints", 200, 200, 40, 40, 1.6)], back=SAND)
+card(C1 + "clue1_letter", [("m1_letter", 100, 100, 60, 60, 2.8)], back=TEAL)
+card(C1 + "clue1_teacup", [("m1_teacup", 160, 120, 40, 90, 2.0)], back=ROSE)
+card(C1 + "clue1_key", [("m1_spare_key", 120, 80, 50, 110, 2.5)], back=SLATE)
+card(C1 + "inf1_staged", [("m1_brokenglass", 200, 200, 30, 50, 1.3), ("m1_footprints", 200, 200, 200, 160, 0.9)],
+     back=PLUM, ring=OCHRE)
+card(C1 + "inf1_drugged", [("m1_teacup", 160, 120, 40, 160, 1.6), ("m1_drops", 200, 200, 100, 30, 1.0)],
+     back=NAVY, ring=OCHRE)
+card(C2 + "clue2_chart", [("m2_chart", 100, 100, 60, 60, 2.8)], back=SAND)
+card(C2 + "clue2_fuse", [("m2_fuse", 100, 100, 60, 60, 2.8)], back=SLATE)
+card(C2 + "clue2_insurance", [("m1_doc", 120, 90, 50, 80, 2.5)], back=TEAL)
+card(C2 + "clue2_note", [("m2_note_small", 60, 60, 70, 70, 4.4)], back=PLUM)
+card(C2 + "clue2_witness", [("m2_oldman", 140, 200, 90, 40, 1.6)], back=ROSE)
+card(C2 + "inf2_dark", [("m2_lantern", 120, 90, 50, 100, 2.5)], back=NAVY, ring=OCHRE)
+card(C2 + "inf2_reef", [("m2_wreck", 300, 120, 30, 130, 1.1)], back="#2f4a66", ring=OCHRE)
+
+
+@drawing(C1I + "item1_letter_back", 480, 480)
+def item1_letter_back(p):
+    pts = [(20, 20), (460, 14), (466, 450), (336, 464), (264, 440), (192, 468), (120, 444), (16, 460)]
+    p.poly(pts, tint(SAND, 0.3))
+    p.rect(140, 150, 200, 160, "none", line=BRICK)
+    p.stroke("M60 380 L200 372 M280 380 L420 370", shade(SAND, 0.6), 6)
+
+
+TIP = (500, 360)  # the hint book shows its picture 500 x 360 units
+
+
+def tip(path, sources, back=SAND):
+    def fn(p):
+        p.rect(4, 4, TIP[0] - 8, TIP[1] - 8, back, rx=16)
+        for name, w, h, x, y, k in sources:
+            p.embed(DRAWINGS[name][3], w, h, x, y, k)
+    drawing(path, *TIP)(fn)
+
+
+@part("arrow_hint", 120, 60)
+def arrow_hint(p):
+    p.stroke("M10 30 H100 M78 10 L104 30 L78 50", BRICK, 12)
+
+
+tip(C1 + "tip1_1", [("m1_brokenglass", 200, 200, 150, 20, 1.6)], back=NIGHT)
+tip(C1 + "tip1_2", [("m1_spare_key", 120, 80, 60, 120, 1.6), ("arrow_hint", 120, 60, 270, 150, 0.8),
+                    ("m1_codebox", 120, 90, 350, 110, 1.2)])
+tip(C1 + "tip1_3", [("m1_oil", 100, 100, 40, 90, 1.6), ("arrow_hint", 120, 60, 200, 150, 0.8),
+                    ("m1_litlamp", 100, 100, 320, 70, 2.0)])
+tip(C1 + "tip1_4", [("m1_brokenglass", 200, 200, 20, 60, 1.1), ("m1_teacup", 160, 120, 260, 40, 1.2),
+                    ("m1_spare_key", 120, 80, 280, 220, 1.2)], back=PLUM)
+tip(C2 + "tip2_1", [("m2_wreck", 300, 120, 100, 100, 1.0)], back="#2f4a66")
+tip(C2 + "tip2_2", [("m2_crowbar", 120, 90, 60, 100, 1.8), ("arrow_hint", 120, 60, 270, 150, 0.8),
+                    ("m2_crate", 160, 100, 350, 120, 1.0)])
+tip(C2 + "tip2_3", [("m2_wick", 120, 90, 20, 40, 1.2), ("m2_matches", 120, 90, 20, 200, 1.2),
+                    ("arrow_hint", 120, 60, 200, 150, 0.8), ("m2_light", 120, 90, 300, 90, 1.6)])
+tip(C2 + "tip2_4", [("m2_fuse", 100, 100, 30, 40, 1.4), ("m2_chart", 100, 100, 30, 190, 1.4),
+                    ("m2_wreck", 300, 120, 200, 120, 0.9)], back=NAVY)
+
+
+
+# ---- films and maps --------------------------------------------------------------------------
+
+@drawing(C1 + "m1_film_start", W, H)
+def m1_film_start(p):
+    outdoor(p, "#1c2236", "#263322", horizon=820, night=True)
+    p.circle(470, 200, 50, CREAM, line=False, opacity=0.9)
+    # the mansion on its hill
+    p.rect(120, 560, 400, 260, "#3a3442")
+    p.poly([(100, 570), (320, 430), (540, 570)], "#2c2633")
+    p.rect(280, 380, 40, 100, "#2c2633")
+    for x in (160, 240, 360, 440):
+        p.rect(x, 610, 44, 60, NAVY, rx=2)
+    p.rect(360, 610, 44, 60, OCHRE, rx=2)  # the study's lamp is still lit
+    p.rect(290, 700, 60, 120, shade(WOOD, 0.6))
+    p.rect(0, 0, W, 330, NAVY, line=False, opacity=0.3)
+    p.rect(0, 900, W, 236, NAVY, line=False, opacity=0.5)
+
+
+@drawing(C1 + "m1_film_end", W, H)
+def m1_film_end(p):
+    room(p, "#3a2f2a", "#2e2520", horizon=820)
+    window(p, 250, 240, 140, 200, night=True)
+    p.rect(150, 640, 340, 30, WOOD)
+    p.rect(170, 670, 300, 150, shade(WOOD, 0.85))
+    p.ellipse(320, 630, 40, 10, PAPER)
+    lamp_glow(p, 320, 600, 140, OCHRE, 0.18)
+    p.rect(0, 0, W, H, NAVY, line=False, opacity=0.35)
+
+
+@drawing(C2 + "m2_film_start", W, H)
+def m2_film_start(p):
+    outdoor(p, "#1e2740", "#23384e", horizon=640, night=True)
+    sea(p, 640, H, "#23384e")
+    lighthouse_tower(p, 420, 640, 300, 0.9)
+    p.poly([(420, 300), (0, 180), (0, 330)], CREAM, line=False, opacity=0.12)
+    p.poly([(60, 700), (200, 690), (230, 730), (40, 740)], BRICK)
+    p.rect(0, 0, W, 300, NAVY, line=False, opacity=0.3)
+
+
+@drawing(C2 + "m2_film_end", W, H)
+def m2_film_end(p):
+    outdoor(p, "#3a4a6a", "#2f4a66", horizon=640)
+    sea(p, 640, H)
+    p.circle(320, 640, 120, OCHRE, line=False, opacity=0.8)
+    sea(p, 640, H)
+    lighthouse_tower(p, 160, 660, 260, 0.8)
+    p.rect(0, 0, W, H, NAVY, line=False, opacity=0.25)
+
+
+def plan(p, rooms, back="#33403a"):
+    p.rect(4, 4, 492, 692, back, rx=20)
+    p.rect(30, 30, 440, 640, tint(back, 0.1), rx=10, line=False)
+    for x, y, w, h, c in rooms:
+        p.rect(x, y, w, h, c, rx=6)
+    for i in range(len(rooms) - 1):
+        a, b = rooms[i], rooms[i + 1]
+        p.line(a[0] + a[2] / 2, a[1] + a[3], b[0] + b[2] / 2, b[1], PAPER, 6)
+
+
+@drawing(C1 + "m1_map", 500, 700)
+def m1_map(p):
+    plan(p, [(80, 150, 340, 100, "#7a6452"), (80, 300, 340, 100, "#5d6a72"), (80, 450, 340, 100, "#4f6b48")])
+
+
+@drawing(C2 + "m2_map", 500, 700)
+def m2_map(p):
+    plan(p, [(80, 150, 340, 100, WOOD), (80, 300, 340, 100, "#6d6a66"), (80, 450, 340, 100, "#5a5448")],
+         back="#2c3550")
+
+
+
+LAMPS = ("#5fae62", "#4a6fd0", "#c8463c", "#e3c545", "#9a5cc0", "#45b5b5")  # the colour code's six lamps
+
+
+def lamp_disc(color):
+    def fn(p):
+        p.circle(30, 30, 26, color)
+        p.circle(30, 30, 18, tint(color, 0.25), line=False)
+        p.ellipse(22, 20, 8, 5, CREAM, line=False, opacity=0.7)
+    return fn
+
+
+for _i, _c in enumerate(LAMPS):
+    drawing(SH + "light_%d" % _i, 60, 60)(lamp_disc(_c))
+
+
+@drawing(SH + "chat_photo1", 400, 200)
+def chat_photo1(p):
+    p.rect(4, 4, 392, 192, PAPER, rx=6)
+    p.rect(18, 18, 364, 164, "#4f6b48")
+    p.rect(18, 18, 364, 70, SKY, line=False)
+    for x, coat, hair, bald in ((150, SAGE, "#e8e4dc", True), (250, BRICK, "#3a2a20", False)):
+        p.circle(x, 80, 24, SKIN)
+        if bald:
+            p.path("M%d 78 Q%d 70 %d 62" % (x - 24, x - 26, x - 14), "none", line=hair)
+        else:
+            p.path("M%d 76 Q%d 50 %d 56 Q%d 50 %d 76 Q%d 64 %d 76 Z" % (x - 24, x - 20, x, x + 20, x + 24, x, x - 24), hair)
+        p.rect(x - 32, 104, 64, 78, coat, rx=16)
+
+
+@drawing(SH + "chat_photo2", 400, 200)
+def chat_photo2(p):
+    p.rect(4, 4, 392, 192, "#3a3f4c", rx=6)
+    p.poly([(40, 30), (196, 40), (196, 180), (40, 170)], PAPER)
+    p.poly([(204, 40), (360, 30), (360, 170), (204, 180)], PAPER)
+    for y in range(60, 160, 20):
+        p.line(60, y, 180, y + 3, shade(PAPER, 0.6), 3)
+    p.stroke("M212 40 l10 12 l-8 12 l10 12 l-8 12 l10 12 l-8 12 l10 12 l-8 12 l10 12 l-8 12 l8 12", shade(PAPER, 0.5), 3)
+    p.line(200, 36, 200, 184, NAVY, 4)
+
+
+# ---- portraits -------------------------------------------------------------------------------
+
+PW, PH = 360, 540  # the dialogue window shows a portrait 360 x 540 units
+SKIN, SKIN2 = "#e2b99a", "#c99a78"
+
+
+def portrait(p, coat, hair, style, mood="", skin=SKIN, extra=()):
+    cx = PW / 2
+    # shoulders and coat
+    p.path("M20 540 Q24 400 110 372 L250 372 Q336 400 340 540 Z", coat)
+    p.poly([(150, 372), (180, 440), (210, 372)], PAPER if "tie" not in extra else CREAM)
+    if "tie" in extra:
+        p.poly([(172, 392), (188, 392), (194, 470), (180, 490), (166, 470)], BRICK)
+    if "buttons" in extra:
+        for y in (420, 470, 520):
+            p.circle(cx - 40, y, 7, OCHRE)
+            p.circle(cx + 40, y, 7, OCHRE)
+    p.rect(cx - 26, 320, 52, 60, shade(skin, 0.92))
+    # head
+    if style == "long":
+        p.path("M92 200 Q90 120 180 110 Q270 120 268 200 L280 400 Q180 420 80 400 Z", hair)
+    p.ellipse(cx, 230, 82, 104, skin)
+    p.ellipse(cx - 84, 236, 12, 20, skin)
+    p.ellipse(cx + 84, 236, 12, 20, skin)
+    # hair
+    if style == "short":
+        p.path("M98 212 Q92 122 180 118 Q268 122 262 212 Q250 160 180 156 Q110 160 98 212 Z", hair)
+    elif style == "side":
+        p.path("M98 220 Q90 118 190 116 Q272 126 262 206 Q230 150 150 168 Q120 180 98 220 Z", hair)
+    elif style == "bald":
+        p.path("M98 240 Q96 200 110 190 Q118 230 112 262 Z", hair)
+        p.path("M262 240 Q264 200 250 190 Q242 230 248 262 Z", hair)
+    elif style == "long":
+        p.path("M98 214 Q96 130 180 124 Q264 130 262 214 Q240 150 180 150 Q130 150 98 214 Z", hair)
+    elif style == "bun":
+        p.circle(cx, 118, 34, hair)
+        p.path("M98 214 Q96 134 180 130 Q264 134 262 214 Q236 160 180 160 Q124 160 98 214 Z", hair)
+    # hats
+    if "fedora" in extra:
+        p.ellipse(cx, 158, 130, 24, NAVY)
+        p.path("M110 158 Q112 86 180 84 Q248 86 250 158 Z", NAVY)
+        p.rect(112, 136, 136, 16, OCHRE, line=False)
+    if "cap" in extra:
+        p.path("M100 160 Q104 100 180 96 Q256 100 260 160 Z", coat)
+        p.rect(96, 150, 168, 18, shade(coat, 0.7), rx=6)
+        p.circle(cx, 126, 12, OCHRE)
+    if "captain" in extra:
+        p.path("M100 160 Q100 104 180 100 Q260 104 260 160 Z", PAPER)
+        p.rect(96, 150, 168, 20, NAVY, rx=6)
+        p.circle(cx, 130, 12, OCHRE)
+    # brows, eyes, mouth by mood
+    brow = shade(hair, 0.9) if style != "bald" else "#bbbbbb"
+    ey = 230
+    if mood == "angry":
+        p.line(128, 196, 164, 210, brow, 7); p.line(232, 196, 196, 210, brow, 7)
+    elif mood in ("sad", "nervous"):
+        p.line(128, 210, 164, 198, brow, 7); p.line(232, 210, 196, 198, brow, 7)
+    elif mood == "doubt":
+        p.line(128, 200, 164, 200, brow, 7); p.line(196, 192, 232, 184, brow, 7)
+    elif mood == "serious":
+        p.line(126, 204, 166, 204, brow, 8); p.line(194, 204, 234, 204, brow, 8)
+    else:
+        p.stroke("M128 204 Q146 194 164 202", brow, 7); p.stroke("M196 202 Q214 194 232 204", brow, 7)
+    if mood == "smile":
+        p.stroke("M132 %d Q146 %d 160 %d" % (ey + 4, ey - 8, ey + 4), NAVY, 6)
+        p.stroke("M200 %d Q214 %d 228 %d" % (ey + 4, ey - 8, ey + 4), NAVY, 6)
+    else:
+        p.ellipse(146, ey, 9, 12, NAVY, line=False)
+        p.ellipse(214, ey, 9, 12, NAVY, line=False)
+    if "glasses" in extra:
+        p.circle(146, ey, 24, "none", line=NAVY); p.circle(214, ey, 24, "none", line=NAVY)
+        p.line(170, ey, 190, ey, NAVY, 3)
+    p.stroke("M178 246 Q172 272 184 276", shade(skin, 0.7), 4)
+    if mood == "smile":
+        p.path("M146 298 Q180 330 214 298 Z", BRICK)
+    elif mood in ("sad", "angry"):
+        p.stroke("M152 312 Q180 294 208 312", shade(skin, 0.5), 6)
+    elif mood == "nervous":
+        p.stroke("M150 306 q10 -8 20 0 t20 0 t20 0", shade(skin, 0.5), 5)
+        p.path("M250 190 Q262 212 250 222 Q238 212 250 190 Z", tint(SKY, 0.4))
+    elif mood == "doubt":
+        p.stroke("M156 304 L206 298", shade(skin, 0.5), 6)
+    else:
+        p.stroke("M154 302 Q180 316 206 302", shade(skin, 0.5), 6)
+    if "moustache" in extra:
+        p.path("M146 286 Q180 268 214 286 Q196 296 180 286 Q164 296 146 286 Z", hair)
+    if "beard" in extra:
+        p.path("M104 250 Q110 352 180 360 Q250 352 256 250 Q240 330 180 326 Q120 330 104 250 Z", hair)
+        p.path("M150 290 Q180 278 210 290 Q180 300 150 290 Z", hair)
+
+
+FACES = {
+    "face_detective_": dict(coat=SAND, hair=NAVY, style="side", extra=("fedora", "tie")),
+    "face_li_": dict(coat=SLATE, hair="#2a2a2a", style="short", extra=("cap", "moustache", "buttons")),
+    "face_li_doubt": dict(coat=SLATE, hair="#2a2a2a", style="short", mood="doubt", extra=("cap", "moustache", "buttons")),
+    "face_li_serious": dict(coat=SLATE, hair="#2a2a2a", style="short", mood="serious", extra=("cap", "moustache", "buttons")),
+    "face_lin_": dict(coat=SAGE, hair="#e8e4dc", style="bald", extra=("glasses", "tie")),
+    "face_lin_sad": dict(coat=SAGE, hair="#e8e4dc", style="bald", mood="sad", extra=("glasses", "tie")),
+    "face_chen_": dict(coat=BRICK, hair="#3a2a20", style="side"),
+    "face_chen_smile": dict(coat=BRICK, hair="#3a2a20", style="side", mood="smile"),
+    "face_wang_": dict(coat=TEAL, hair="#dcdcdc", style="bald", skin=SKIN2, extra=("beard",)),
+    "face_wang_nervous": dict(coat=TEAL, hair="#dcdcdc", style="bald", mood="nervous", skin=SKIN2, extra=("beard",)),
+    "face_su_": dict(coat=PLUM, hair="#1f1a1a", style="long"),
+    "face_su_sad": dict(coat=PLUM, hair="#1f1a1a", style="long", mood="sad"),
+    "face_su_smile": dict(coat=PLUM, hair="#1f1a1a", style="long", mood="smile"),
+    "face_gao_": dict(coat=NAVY, hair="#6a5a4a", style="short", skin=SKIN2, extra=("captain", "beard", "buttons")),
+    "face_gao_angry": dict(coat=NAVY, hair="#6a5a4a", style="short", mood="angry", skin=SKIN2, extra=("captain", "beard", "buttons")),
+    "face_zhou_": dict(coat=OCHRE, hair="#2a2a2a", style="bun", extra=("glasses",)),
+}
+for _name, _kw in FACES.items():
+    drawing(SH + _name, PW, PH)(lambda p, kw=_kw: portrait(p, **kw))
+    if _name.endswith("_"):
+        # the phone's contact head: the same face in a round frame, 64 units across
+        def _head(p, kw=_kw):
+            p.circle(40, 40, 38, kw["coat"])
+            p.embed(lambda q: portrait(q, **kw), PW, PH, 40 - 180 * 0.3, 40 - 240 * 0.3, 0.3)
+        _icon = "m" + _name[5:-1] + "icon"
+        drawing(SH + _icon, 80, 80)(_head)
+# ---- main -------------------------------------------------------------------------------------
+
+def main(names):
+    todo = names or sorted(k for k, v in DRAWINGS.items() if v[0])
+    for name in todo:
+        if name not in DRAWINGS or not DRAWINGS[name][0]:
+            sys.exit("no drawing named %s" % name)
+        path, w, h, fn = DRAWINGS[name]
+        p = Pic(w, h)
+        fn(p)
+        out = os.path.join(ROOT, path + ".svg")
+        png = os.path.join(ROOT, path + ".png")
+        if os.path.exists(png):
+            os.remove(png)  # the drawing replaces its placeholder
+        os.makedirs(os.path.dirname(out), exist_ok=True)
+        text = p.svg()
+        old = open(out).read() if os.path.exists(out) else None
+        if old != text:
+            with open(out, "w") as f:
+                f.write(text)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
