@@ -12,7 +12,7 @@ build=${QUORVAN_BUILD_DIR:-build-sanitize}
 QUORVAN_BUILD_DIR="$build" QUORVAN_SANITIZE=ON ./quorvan.sh build quorvan_fuzzers
 
 # The readers of JSON get the JSON dictionary.
-json_readers=" save_file config_table settings_store identity_file time_reply realname_reply remote_settings ad_config storage_key_reply "
+json_readers=" save_file config_table settings_store identity_file time_reply realname_reply remote_settings ad_config storage_key_reply loose_resources private_files host_profile template_reader bundle "
 
 run_one() {
   local name=$1 seconds=$2 build=$3 json_readers=$4

@@ -1,5 +1,6 @@
-// Every store the game writes, met in a hostile form at start-up: the game reaches the title,
-// says so in the log, and the original bytes are still on disk after the store is written.
+// Every store the game writes, met in a hostile form at start-up (damaged, nested too deep, a
+// FIFO or an endless device in its place): the game reaches the title, says so in the log, and
+// the original bytes are still on disk after the store is written.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -89,7 +90,10 @@ std::vector<Store> Stores() {
   };
 }
 
-enum class Form { Unreadable, Folder, Truncated, RandomBytes, WrongShape, WrongTypes, Overflow, SecondCorruption };
+enum class Form {
+  Unreadable, Folder, Truncated, RandomBytes, WrongShape, WrongTypes, Overflow, SecondCorruption,
+  Deep, Fifo, Endless
+};
 const char* FormName(Form f) {
   switch (f) {
     case Form::Unreadable: return "Unreadable";
@@ -100,6 +104,9 @@ const char* FormName(Form f) {
     case Form::WrongTypes: return "WrongTypes";
     case Form::Overflow: return "Overflow";
     case Form::SecondCorruption: return "SecondCorruption";
+    case Form::Deep: return "Deep";
+    case Form::Fifo: return "Fifo";
+    case Form::Endless: return "Endless";
   }
   return "?";
 }
@@ -114,7 +121,7 @@ std::string RandomBytes(unsigned seed) {
 
 // What a hostile form left at the store's path, to be found again on disk afterwards.
 struct Planted {
-  enum Kind { Bytes, Link, Folder } kind = Bytes;
+  enum Kind { Bytes, Link, Folder, Fifo } kind = Bytes;
   std::string bytes;  // the file's bytes, the link's target or the folder's one file
 };
 
@@ -179,6 +186,22 @@ class HostileStoresTest : public ui_testing::GameFixture,
       case Form::WrongShape: write(store_.wrongShape); break;
       case Form::WrongTypes: write(store_.wrongTypes); break;
       case Form::Overflow: write(store_.overflow); break;
+      case Form::Deep: {
+        // Nested far deeper than any stack takes, then another member.
+        std::string deep = "{\"deep\":" + std::string(100000, '[') + std::string(100000, ']') + ",\"next\":1}";
+        if (store_.file == std::string("quorvan/quorvan.data"))
+          deep = Quorvan::Core::UserData::AesEncrypt_ECB(deep, Quorvan::Core::UserData::Key()).value();
+        write(deep);
+        break;
+      }
+      case Form::Fifo:
+        EXPECT_EQ(::mkfifo(Path().c_str(), 0600), 0);
+        p = {Planted::Fifo, ""};
+        break;
+      case Form::Endless:
+        fs::create_symlink("/dev/zero", Path());
+        p = {Planted::Link, "/dev/zero"};
+        break;
     }
     return p;
   }
@@ -189,6 +212,7 @@ class HostileStoresTest : public ui_testing::GameFixture,
     for (const auto& place : Places()) {
       MakeReadable(place);
       const auto status = fs::symlink_status(place, ec);
+      if (p.kind == Planted::Fifo && fs::is_fifo(status)) return true;
       if (p.kind == Planted::Link && fs::is_symlink(status) && fs::read_symlink(place).string() == p.bytes) return true;
       if (p.kind == Planted::Folder && fs::is_directory(status) &&
           engine::files::ReadAll(place / "inside") == std::optional<std::string>(p.bytes))
@@ -237,17 +261,59 @@ TEST_P(HostileStoresTest, ReachesTheTitleSaysSoAndKeepsTheOriginal) {
   EXPECT_TRUE(StillOnDisk(first)) << "the second corruption replaced the first one's copy";
 }
 
+// The store's text as the game reads it: the identity file decrypted, saves from Base64.
+std::string Decoded(const Store& store, const std::string& bytes) {
+  if (store.file == std::string("quorvan/quorvan.data"))
+    return Quorvan::Core::UserData::AesDecrypt_ECB(bytes, Quorvan::Core::UserData::Key()).value_or("");
+  if (!bytes.empty() && (bytes.front() == '{' || bytes.front() == '[')) return bytes;
+  return Q_SDK::Tools::Base64Decode(bytes);
+}
+
+// A newer version's member, in the top object or (for a list) in its first element: after the
+// game rewrote the store it is there as it was, or the file as it was is kept aside.
+class NewerMemberTest : public HostileStoresTest {};
+
+TEST_P(NewerMemberTest, ANewerVersionsMemberOutlivesARewrite) {
+  const engine::Json newer = engine::Json::parse(R"({"x":[1,"two",{"y":null}],"n":1e30})");
+  engine::Json doc = engine::Json::parse(Decoded(store_, store_.valid));
+  engine::Json& target = doc.is_array() ? doc[0] : doc;
+  // The settings store's entries hold their kind; a newer kind stands for a newer member.
+  target[store_.file == std::string("settings.json") ? "Newer" : "m_Newer"] = newer;
+  std::string bytes = doc.dump();
+  if (store_.file == std::string("quorvan/quorvan.data"))
+    bytes = Quorvan::Core::UserData::AesEncrypt_ECB(bytes, Quorvan::Core::UserData::Key()).value();
+  fs::create_directories(Path().parent_path());
+  ASSERT_TRUE(engine::files::WriteAtomic(Path(), bytes));
+  StartGame();
+  store_.write();
+  const engine::Json now = engine::Json::parse(Decoded(store_, engine::files::ReadAll(Path()).value()));
+  const engine::Json& kept = now.is_array() ? now[0] : now;
+  const auto it = kept.find(store_.file == std::string("settings.json") ? "Newer" : "m_Newer");
+  if (it != kept.end() && *it == newer) return;
+  EXPECT_TRUE(StillOnDisk({Planted::Bytes, bytes})) << "the newer member of " << store_.file << " is lost";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EveryStore, HostileStoresTest,
     ::testing::Combine(::testing::Range<size_t>(0, Stores().size()),
                        ::testing::Values(Form::Unreadable, Form::Folder, Form::Truncated, Form::RandomBytes,
-                                         Form::WrongShape, Form::WrongTypes, Form::Overflow, Form::SecondCorruption)),
+                                         Form::WrongShape, Form::WrongTypes, Form::Overflow, Form::SecondCorruption,
+                                         Form::Deep, Form::Fifo, Form::Endless)),
     [](const auto& param_info) {
       std::string name = Stores()[std::get<0>(param_info.param)].name;
       for (auto& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
       return name + "_" + FormName(std::get<1>(param_info.param));
     });
+
+INSTANTIATE_TEST_SUITE_P(EveryStore, NewerMemberTest,
+                         ::testing::Combine(::testing::Range<size_t>(0, Stores().size()), ::testing::Values(Form::Truncated)),
+                         [](const auto& param_info) {
+                           std::string name = Stores()[std::get<0>(param_info.param)].name;
+                           for (auto& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace gamedata_test

@@ -1,0 +1,19 @@
+// Pictures and sounds as bundles and resources carry them: the header is read and bounded
+// before decoding, so a small file can never declare more than the bounds.
+#include <string>
+
+#include "engine/assets/codecs.h"
+#include "fuzz/fuzz_target.h"
+
+QUORVAN_FUZZ_TARGET(media_codecs) {
+  const std::string_view bytes = fuzz::Text(data, size);
+  if (auto info = engine::codecs::ReadPngInfo(bytes))
+    fuzz::Check(int64_t{info->width} * info->height <= engine::codecs::kMaxPicturePixels, "a picture beyond the bound");
+  if (auto image = engine::codecs::DecodePng(bytes))
+    fuzz::Check(image->rgba.size() == size_t(image->width) * image->height * 4, "pixels do not match the size");
+  if (auto wav = engine::codecs::ReadWavInfo(bytes)) {
+    fuzz::Check(wav->frames * wav->channels <= engine::codecs::kMaxSoundSamples, "a sound beyond the bound");
+    (void)engine::codecs::DecodeWav(bytes, *wav);
+  }
+  return 0;
+}
