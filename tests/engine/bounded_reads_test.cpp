@@ -9,6 +9,7 @@
 
 #include "engine/core/bounded_json.h"
 #include "engine/engine.h"
+#include "engine/templates/template.h"
 #include "support/temp_world.h"
 
 namespace {
@@ -52,6 +53,18 @@ TEST(BoundedJsonTest, ADeepDocumentIsRefusedBeforeItIsBuilt) {
   EXPECT_TRUE(engine::ParseJsonBounded("{\"a\":", &error).is_discarded());
   EXPECT_EQ(error, "it is not valid JSON");
   EXPECT_EQ(engine::ParseJsonBounded(R"({"a":[1]})")["a"][0], 1);
+}
+
+TEST(BoundedJsonTest, ATemplateTwentyThousandChildrenDeepIsRefusedWithItsCause) {
+  testing_support::WorldFixture w;
+  std::string deep;
+  for (int i = 0; i < 20000; ++i) deep += R"({"name":"n","children":[)";
+  deep += R"({"name":"leaf"})";
+  for (int i = 0; i < 20000; ++i) deep += "]}";
+  engine::LogCapture log;
+  EXPECT_EQ(engine::Template::Parse("deep", deep), nullptr);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "deeper than 256"));
+  EXPECT_NE(engine::Template::Parse("shallow", R"({"name":"n","children":[{"name":"leaf"}]})"), nullptr);
 }
 
 TEST(BoundedJsonTest, DuplicateKeysAreFoundInAnyObject) {
