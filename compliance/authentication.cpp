@@ -141,7 +141,9 @@ HttpClient::CallBack Receive(Authentication::CallBack callAction, const char* fa
       return;
     }
     const std::string text = ret.text();
-    const Authentication::ResponseData data = Authentication::GetResult(text);
+    std::optional<HttpRet::Fault> fault;
+    const Authentication::ResponseData data = Authentication::GetResult(text, &fault);
+    if (fault) ret.Refused(*fault);
     Authentication::Logs(Authentication::LoggableReply(text));
     Answer(callAction, data);
   };
@@ -164,8 +166,10 @@ std::string Authentication::Sign(std::string_view key, const Pairs& signedPairs,
 }
 
 std::string Authentication::LoggableReply(const std::string& reply) {
-  Json parsed = Json::parse(reply, nullptr, false);
-  if (parsed.is_discarded()) return reply;
+  auto read = HttpRet::ParseJson(reply, false);
+  // What does not read is not shown: it could hold a player id that cannot be masked.
+  if (!read) return "(a reply of " + std::to_string(reply.size()) + " bytes that is not readable JSON)";
+  Json parsed = std::move(*read);
   MaskPi(parsed);
   return Compact(parsed).value_or(std::string());
 }
@@ -196,13 +200,21 @@ bool Authentication::InitConfig() {
   return true;
 }
 
-Authentication::ResponseData Authentication::GetResult(const std::string& str) {
+Authentication::ResponseData Authentication::GetResult(const std::string& str, std::optional<HttpRet::Fault>* fault) {
   ResponseData data;
   data.errmsg = str;
-  const Json reply = Json::parse(str, nullptr, false);
-  if (!reply.is_object()) return data;
+  HttpRet::Fault why{};
+  const auto read = HttpRet::ParseJson(str, true, &why);
+  if (!read) {
+    if (fault) *fault = why;
+    return data;
+  }
+  const Json& reply = *read;
   auto code = reply.find("errcode");
-  if (code == reply.end() || !ReadInt(*code, data.errcode)) return data;
+  if (code == reply.end() || !ReadInt(*code, data.errcode)) {
+    if (fault) *fault = HttpRet::Fault::WrongShape;
+    return data;
+  }
   if (data.errcode != 0) return data;
   auto d = reply.find("data");
   if (d == reply.end() || !d->is_object()) return data;

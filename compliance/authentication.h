@@ -8,10 +8,13 @@
 // body, the signed text or a key.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/web/web_request.h"
 
 namespace Quorvan::Authentication {
 
@@ -42,8 +45,10 @@ class Authentication {
   static void QueryIdCard(const std::string& ai, CallBack callAction, const std::string& testCode);
   // A login (bt 1) or logout (bt 0) report; no answer reaches the caller.
   static void Loginout(const std::string& ai, const std::string& pi, int bt, const std::string& testCode);
-  // Reads a reply: {"errcode": n, "data": {"result": {"status": n, "pi": text}}}.
-  static ResponseData GetResult(const std::string& str);
+  // Reads a reply: {"errcode": n, "data": {"result": {"status": n, "pi": text}}}. A reply
+  // that is no such object sets `fault` (when given) to why it was refused.
+  static ResponseData GetResult(const std::string& str,
+                                std::optional<engine::WebRequest::ReplyFault>* fault = nullptr);
   // "[实名认证]===" + message, at information level.
   static void Logs(std::string_view message);
 

@@ -38,7 +38,9 @@ void Fetch(int attempt);
 
 void OnReply(int attempt, const HttpRet& ret) {
   if (ret.isOk()) {
-    AuthenticationAsset::ApplyRemoteSettings(ret.text());
+    // A reply that does not read, or names no usable entry, is refused (the key stays out of
+    // the log: the warning names only the service and the cause).
+    if (ret.JsonBody() && !AuthenticationAsset::ApplyRemoteSettings(ret.text())) ret.Refused(HttpRet::Fault::WrongShape);
     return;
   }
   if (attempt == 0) {

@@ -11,6 +11,7 @@
 #include "engine/core/settings.h"
 #include "engine/templates/template.h"
 #include "engine/web/web_request.h"
+#include "foundation/http_client.h"
 #include "foundation/json_util.h"
 #include "foundation/log.h"
 #include "foundation/secret_settings.h"
@@ -96,8 +97,7 @@ void Pop_NonageTip::IsNotNonageTimeOpen(engine::Transform* content, CloseAction 
     return;
   }
   const std::string today = Format(day, "%y-%m-%d");
-  if (auto cached = Quorvan::Core::JsonUtil::FromJson<LocalHolidayAndNotRestDay>(
-          engine::Settings::GetString(kCacheKey), kCacheKey)) {
+  if (auto cached = ReadCache(engine::Settings::GetString(kCacheKey))) {
     if (Format(LocalTime(cached->getTime), "%y-%m-%d") == today) {
       Decide(cached->msg, day, content, closeAction);
       return;
@@ -106,7 +106,10 @@ void Pop_NonageTip::IsNotNonageTimeOpen(engine::Transform* content, CloseAction 
   WWWRequest* request = RestTimeRequest();
   const auto url = Quorvan::Core::SecretSettings::ServiceUrl("holidaysHost", kHolidaysPath);
   engine::Ref<engine::Transform> parent(content);
-  auto answered = [now, day, parent, closeAction](const std::string& reply) {
+  auto answered = [now, day, parent, closeAction, address = url.value_or("")](const std::string& reply) {
+    if (!reply.empty()) {
+      if (auto fault = FaultOf(reply)) engine::WebRequest::WarnRefusedReply(address, *fault);
+    }
     // Whatever came back serves for the rest of the day, a failure's empty body included.
     engine::Settings::SetString(kCacheKey, Quorvan::Core::JsonUtil::ToJson(LocalHolidayAndNotRestDay{now, reply}));
     Decide(reply, day, parent.Get(), closeAction);
@@ -118,7 +121,30 @@ void Pop_NonageTip::IsNotNonageTimeOpen(engine::Transform* content, CloseAction 
   request->IRequest(*url, answered);
 }
 
+std::optional<LocalHolidayAndNotRestDay> Pop_NonageTip::ReadCache(std::string_view stored) {
+  if (stored.empty()) return std::nullopt;
+  return Quorvan::Core::JsonUtil::FromJson<LocalHolidayAndNotRestDay>(stored, kCacheKey);
+}
+
+std::optional<engine::WebRequest::ReplyFault> Pop_NonageTip::FaultOf(const std::string& reply) {
+  using Fault = engine::WebRequest::ReplyFault;
+  Fault fault{};
+  const auto doc = Quorvan::Core::HttpRet::ParseJson(reply, true, &fault);
+  if (!doc) return fault;
+  for (const char* list : {"holiday", "notrestday"}) {
+    auto it = doc->find(list);
+    if (it == doc->end() || it->is_null()) continue;  // a missing list counts as empty
+    if (!it->is_array()) return Fault::WrongShape;
+    // Dates are texts; a number reads as its text, as the mapper reads it.
+    for (const auto& date : *it)
+      if (!date.is_string() && !date.is_number()) return Fault::WrongShape;
+  }
+  return std::nullopt;
+}
+
 bool Pop_NonageTip::AllowedBy(const std::string& reply, const std::tm& day) {
+  // Only the expected object allows anything: a list of something else is no list of days.
+  if (FaultOf(reply)) return false;
   const auto days = Quorvan::Core::JsonUtil::FromJson<HolidayAndNotRestDay>(reply, kCacheKey);
   if (!days) return false;
   const std::string target = Format(day, "%Y%m%d");
@@ -217,6 +243,8 @@ void WWWRequest::IRequest(const std::string& url, std::function<void(const std::
   if (url.empty()) return;
   StartCoroutine([](std::string address, std::function<void(const std::string&)> done) -> engine::Routine {
     auto request = engine::WebRequest::Get(address);
+    request->SetTimeout(kTimeoutSeconds);
+    request->SetMaxBodyBytes(kMaxReplyBytes);
     request->SendWebRequest();
     while (!request->isDone()) co_await engine::NextFrame();
     if (done) done(request->text());

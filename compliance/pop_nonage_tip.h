@@ -6,10 +6,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "engine/web/web_request.h"
 #include "foundation/date_time.h"
 
 // The holidays service's reply: dates as "yyyyMMdd" texts; a missing list counts as empty.
@@ -39,6 +41,11 @@ class Pop_NonageTip : public engine::Behaviour {
 
   // Whether the reply text allows play on the local day `day` (its weekday included).
   static bool AllowedBy(const std::string& reply, const std::tm& day);
+  // The cached reply stored under "HolidayAndNotRestDay"; nothing when it does not read.
+  static std::optional<LocalHolidayAndNotRestDay> ReadCache(std::string_view stored);
+  // Why a holidays reply is refused (not JSON, nested too deep, not the object of two lists
+  // of dates); nothing when it reads.
+  static std::optional<engine::WebRequest::ReplyFault> FaultOf(const std::string& reply);
   // The local date-time of game-clock seconds, in the phone's time zone.
   static std::tm LocalTime(int64_t seconds);
 
@@ -91,6 +98,11 @@ class NonageRequest : public engine::Behaviour {
 // One plain GET whose reply text goes to a callback; its object is persistent.
 class WWWRequest : public engine::Behaviour {
  public:
+  // Its one use, the holidays, answers in a few kilobytes, and the reply is kept in the
+  // settings store: a larger one is refused (and kept as the failure's empty text).
+  static constexpr int kTimeoutSeconds = 15;
+  static constexpr size_t kMaxReplyBytes = 64 * 1024;
+
   void Awake() override;
   // Nothing for an empty address; the callback gets the reply text also after a failure.
   void IRequest(const std::string& url, std::function<void(const std::string&)> callBack);

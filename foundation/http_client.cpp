@@ -3,6 +3,7 @@
 #include <atomic>
 #include <exception>
 
+#include "engine/core/bounded_json.h"
 #include "foundation/log.h"
 
 namespace Quorvan::Core {
@@ -19,6 +20,25 @@ HttpRet::HttpRet(std::string url_, int32_t code_, std::string msg_)
     : code(code_), msg(std::move(msg_)), url(std::move(url_)) {}
 
 HttpRet::HttpRet(std::string url_, std::string body) : code(0), url(std::move(url_)), downloadHandler(std::move(body)) {}
+
+std::optional<nlohmann::ordered_json> HttpRet::ParseJson(std::string_view text, bool object, Fault* fault) {
+  auto refuse = [&](Fault f) {
+    if (fault) *fault = f;
+    return std::nullopt;
+  };
+  if (!engine::JsonNestingWithin(text)) return refuse(Fault::TooDeep);
+  auto doc = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, false);
+  if (doc.is_discarded()) return refuse(Fault::NotReadable);
+  if (object && !doc.is_object()) return refuse(Fault::WrongShape);
+  return doc;
+}
+
+std::optional<nlohmann::ordered_json> HttpRet::JsonBody(bool object) const {
+  Fault fault{};
+  auto doc = ParseJson(downloadHandler ? std::string_view(*downloadHandler) : std::string_view(), object, &fault);
+  if (!doc) Refused(fault);
+  return doc;
+}
 
 void HttpClient::SetTimeoutsForTests(int getSeconds, int postSeconds) {
   g_getTimeout = getSeconds > 0 ? getSeconds : kGetTimeoutSeconds;

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/engine.h"
 #include "engine/web/web_request.h"
 
@@ -39,6 +41,16 @@ class HttpRet {
   bool isOk() const { return code == 0; }
   // The body as UTF-8 text; "" without a body.
   std::string text() const { return downloadHandler.value_or(std::string()); }
+
+  using Fault = engine::WebRequest::ReplyFault;
+  // The body as a JSON document (an object, when asked), read under the nesting bound;
+  // nothing when it is none, and then the refusal is logged once per cause and service.
+  std::optional<nlohmann::ordered_json> JsonBody(bool object = true) const;
+  // Logs that this reply was refused for `fault` (once per cause and service, no body).
+  void Refused(Fault fault) const { engine::WebRequest::WarnRefusedReply(url, fault); }
+  // The reading alone, for readers handed only the text: nothing, and `fault` says why.
+  static std::optional<nlohmann::ordered_json> ParseJson(std::string_view text, bool object = true,
+                                                         Fault* fault = nullptr);
 };
 
 class HttpClient : public engine::Behaviour {

@@ -130,13 +130,20 @@ void WebRequest::WarnRefusedReply(const std::string& url, ReplyFault fault) {
              "; later ones of this kind are not logged again");
 }
 
-bool WebRequest::Refuse(ReplyFault fault, std::string text) noexcept {
+bool WebRequest::Refuse(ReplyFault fault, std::string_view text) noexcept {
   if (refusal_.empty()) {
     fault_ = fault;
     try {
-      refusal_ = std::move(text);
+      refusal_ = text;
     } catch (...) {
-      refusal_ = "Reply refused";
+      // Out of memory for the text itself: a short one fits in place.
+      refusal_.clear();
+      refusal_.shrink_to_fit();
+      std::string().swap(response_);
+      try {
+        refusal_ = "Refused";
+      } catch (...) {
+      }
     }
   }
   // Nothing of a refused body is kept or handed on.
@@ -167,7 +174,7 @@ bool WebRequest::ReceiveHeaderLine(std::string_view line) noexcept {
     const bool redirect = lastStatus_ >= 300 && lastStatus_ < 400;
     if (!redirect && SameName(name, "Content-Length")) {
       if (auto declared = DeclaredLength(value); declared && *declared > maxBodyBytes_)
-        return Refuse(ReplyFault::TooBig, "Reply refused: it declares " + value + " bytes, more than the " +
+        return Refuse(ReplyFault::TooBig, "Reply refused: it declares " + std::to_string(*declared) + " bytes, more than the " +
                                               std::to_string(maxBodyBytes_) + " this request takes");
     }
     responseHeaders_.emplace_back(std::move(name), std::move(value));

@@ -127,7 +127,7 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
 
  private:
   friend class WebRequests;
-  bool Refuse(ReplyFault fault, std::string text) noexcept;
+  bool Refuse(ReplyFault fault, std::string_view text) noexcept;
 
   Method method_;
   std::string url_;

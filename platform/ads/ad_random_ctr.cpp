@@ -178,6 +178,8 @@ void AdRandomCtr::InitRandomConfigUrl(const std::string& url) {
     if (ret.code != 0) return;
     const std::string text = ret.downloadHandler.value_or("");
     Log::i("SeverConfig:" + text);
+    // A reply that does not read is also refused as a reply, once per cause (the defaults stand).
+    (void)ret.JsonBody(false);
     InitRandomConfig(text);
   });
 }

@@ -25,11 +25,11 @@ void CosException(const std::string& key, const std::string& text) {
 }
 
 // The text of a member, "" when it is missing or not a text.
-std::string TextOf(const nlohmann::json& j, const char* name) {
+std::string TextOf(const nlohmann::ordered_json& j, const char* name) {
   auto it = j.find(name);
   return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
-int64_t NumberOf(const nlohmann::json& j, const char* name, int64_t fallback) {
+int64_t NumberOf(const nlohmann::ordered_json& j, const char* name, int64_t fallback) {
   auto it = j.find(name);
   return it != j.end() && it->is_number_integer() ? it->get<int64_t>() : fallback;
 }
@@ -51,14 +51,16 @@ void AskTime(const std::shared_ptr<TimeRun>& run, const std::string& url, bool p
     int64_t seconds = 0;
     if (ret.isOk()) {
       std::string value = ret.text();
+      HttpRet::Fault fault = HttpRet::Fault::WrongShape;
       if (!plain) {
-        const auto j = nlohmann::json::parse(value, nullptr, false);
+        const auto j = HttpRet::ParseJson(value, true, &fault);
         value.clear();
-        if (j.is_object() && j.contains("time")) value = j["time"].is_string() ? j["time"].get<std::string>()
-                                                         : j["time"].is_number_integer() ? j["time"].dump()
-                                                                                          : std::string();
+        if (j && j->contains("time")) value = (*j)["time"].is_string()           ? (*j)["time"].get<std::string>()
+                                              : (*j)["time"].is_number_integer() ? (*j)["time"].dump()
+                                                                                 : std::string();
       }
       seconds = Q_SDK::HttpTimeClient::FirstTenDigits(value);
+      if (seconds <= 0) ret.Refused(fault);
     }
     if (seconds > 0) {
       run->answered = true;
@@ -119,13 +121,20 @@ std::optional<std::string> CosToken::Credential(const std::string& prefix, int64
                                                  Quorvan::Core::UserData::Key());
 }
 
-bool CosToken::ReadKeyReply(const std::string& reply, CosArgs& args) {
-  const auto j = nlohmann::json::parse(reply, nullptr, false);
-  if (!j.is_object()) return false;
+bool CosToken::ReadKeyReply(const std::string& reply, CosArgs& args, std::optional<HttpRet::Fault>* fault) {
+  HttpRet::Fault why{};
+  const auto read = HttpRet::ParseJson(reply, true, &why);
+  if (!read) {
+    if (fault) *fault = why;
+    return false;
+  }
+  const nlohmann::ordered_json& j = *read;
   const int64_t errCode = NumberOf(j, "err_code", 1);
   const std::string id = TextOf(j, "secretid");
   const std::string key = TextOf(j, "secretkey");
   const std::string token = TextOf(j, "token");
+  // A service's own error is an answer; a reply without it and without the credentials is not.
+  if (errCode <= 0 && (id.empty() || key.empty() || token.empty()) && fault) *fault = HttpRet::Fault::WrongShape;
   if (errCode > 0 || id.empty() || key.empty() || token.empty()) return false;
   args.secretid = id;
   args.secretkey = key;
@@ -176,7 +185,11 @@ void CosToken::GetToken(std::shared_ptr<CosArgs> args, const std::string& action
     const std::string body = COSPostData{action, *credential}.ToJson();
     HttpClient::Post(url, body, [args, done, hide, fail](const HttpRet& ret) {
       // A reply without all three credentials cannot sign anything.
-      if (!ret.isOk() || !ReadKeyReply(ret.text(), *args)) return fail(ret.msg);
+      std::optional<HttpRet::Fault> fault;
+      if (!ret.isOk() || !ReadKeyReply(ret.text(), *args, &fault)) {
+        if (fault) ret.Refused(*fault);
+        return fail(ret.msg);
+      }
       Log::i("换取临时密钥成功!");
       hide();
       if (engine::World::Current())

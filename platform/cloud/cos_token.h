@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "engine/web/web_request.h"
 #include "platform/cloud/cos_mgr.h"
 
 class CosTime {
@@ -28,7 +30,9 @@ class CosToken {
   // Base64 of AES-128-ECB/PKCS7 over prefix ":" seconds ":" path under the identity-file key;
   // nothing when the key is not 16 bytes.
   // Reads the temporary-key reply into `args` (credentials, expiry, object key); false, with
-  // `args` untouched, when it lacks any of the three credentials or names an error.
-  static bool ReadKeyReply(const std::string& reply, CosArgs& args);
+  // `args` untouched, when it lacks any of the three credentials or names an error; a reply
+  // that is no such object sets `fault` (when given) to why it is refused.
+  static bool ReadKeyReply(const std::string& reply, CosArgs& args,
+                           std::optional<engine::WebRequest::ReplyFault>* fault = nullptr);
   static std::optional<std::string> Credential(const std::string& prefix, int64_t seconds, const std::string& path);
 };

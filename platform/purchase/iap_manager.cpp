@@ -47,7 +47,7 @@ size_t CodePoints(std::string_view text) {
 }
 
 // A JSON member as text: texts as they are, numbers as written.
-std::string MemberText(const nlohmann::json& object, const char* key) {
+std::string MemberText(const nlohmann::ordered_json& object, const char* key) {
   auto it = object.find(key);
   if (it == object.end()) return {};
   return it->is_string() ? it->get<std::string>() : it->is_number() ? it->dump() : std::string();
@@ -347,17 +347,24 @@ void IAPManager::QuorvanGiftExchange(const std::string& giftCode, GiftCallBack g
       answer(std::nullopt);
       return;
     }
-    answer(self->ReadGiftReply(ret.text()));
+    std::optional<Quorvan::Core::HttpRet::Fault> fault;
+    auto gift = self->ReadGiftReply(ret.text(), &fault);
+    if (fault) ret.Refused(*fault);
+    answer(std::move(gift));
   });
 }
 
-std::optional<GiftInfo> IAPManager::ReadGiftReply(const std::string& reply) const {
+std::optional<GiftInfo> IAPManager::ReadGiftReply(const std::string& reply,
+                                                  std::optional<engine::WebRequest::ReplyFault>* fault) const {
   const std::string text = Q_SDK::Tools::Base64Decode(reply);
-  auto json = nlohmann::json::parse(text, nullptr, false);
-  if (text.empty() || !json.is_object()) {
+  engine::WebRequest::ReplyFault why{};
+  auto read = text.empty() ? std::nullopt : Quorvan::Core::HttpRet::ParseJson(text, true, &why);
+  if (!read) {
     if (!text.empty()) Log::w("GiftExchange: the answer is not a JSON object");
+    if (fault && !reply.empty()) *fault = text.empty() ? engine::WebRequest::ReplyFault::NotReadable : why;
     return std::nullopt;
   }
+  const nlohmann::ordered_json& json = *read;
   GiftInfo info;
   if (json.contains("propType")) info.propType = MemberText(json, "propType");
   if (json.contains("num")) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/web/web_request.h"
 #include "foundation/singleton.h"
 
 // One product row.
@@ -129,7 +130,9 @@ class IAPManager : public Q_SDK::MonoSingleton<IAPManager> {
   void QuorvanGiftExchange(const std::string& giftCode, GiftCallBack giftCall);
   // The gift the exchange's reply (Base64 of a JSON object) grants; nothing for a refusal, a
   // product number without a row, or a reply that is no such object.
-  std::optional<GiftInfo> ReadGiftReply(const std::string& reply) const;
+  // A reply that is no such object sets `fault` (when given) to why it is refused.
+  std::optional<GiftInfo> ReadGiftReply(const std::string& reply,
+                                        std::optional<engine::WebRequest::ReplyFault>* fault = nullptr) const;
 
   void Start() override;
 

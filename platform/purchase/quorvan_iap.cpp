@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_json.h"
+
 #include "engine/core/settings.h"
 #include "foundation/log.h"
 #include "foundation/secret_settings.h"
@@ -94,18 +96,19 @@ void QuorvanIAP::Buy(const QuorvanPayParams& params, PayCallBack paySuccess) {
   OnPhone("Pay", [&] { host::AndroidJavaClass(kClass).CallStatic("Pay", text); });
 }
 
+std::pair<bool, std::string> QuorvanIAP::ReadPayResult(const std::string& resultInfo) {
+  // From the phone's side, read under the nesting bound like any outside text.
+  const auto j = engine::ParseJsonBounded<nlohmann::json>(resultInfo);
+  if (!j.is_object()) return {false, "-1"};
+  auto number = [&](const char* key) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_number_integer() ? it->get<int64_t>() : int64_t{-1};
+  };
+  return {number("payResult") == 0, std::to_string(number("productId"))};
+}
+
 void QuorvanIAP::OnPaySuc(const std::string& resultInfo) {
-  auto j = nlohmann::json::parse(resultInfo, nullptr, false);
-  bool ok = false;
-  std::string productId = "-1";
-  if (j.is_object()) {
-    auto number = [&](const char* key) {
-      auto it = j.find(key);
-      return it != j.end() && it->is_number_integer() ? it->get<int64_t>() : int64_t{-1};
-    };
-    ok = number("payResult") == 0;
-    productId = std::to_string(number("productId"));
-  }
+  auto [ok, productId] = ReadPayResult(resultInfo);
   if (paySuccess_) paySuccess_(ok, productId);
 }
 

@@ -4,6 +4,7 @@
 // settings ("quorvanPayAppId", "quorvanPayPrivateKey") and never reach a log line.
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/engine.h"
 
@@ -32,6 +33,9 @@ class QuorvanIAP : public engine::Behaviour {
   // The payment class's answer: {"payResult", "productId", "orderID"}. The result is taken
   // as the payment class gives it: there is no server of ours to confirm it.
   void OnPaySuc(const std::string& resultInfo);
+  // What OnPaySuc hands on: whether "payResult" is 0, and "productId" as decimal text ("-1"
+  // when it is missing, or when the text is no JSON object).
+  static std::pair<bool, std::string> ReadPayResult(const std::string& resultInfo);
 
   int m_productID = -1;
 

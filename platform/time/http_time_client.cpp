@@ -26,19 +26,23 @@ constexpr std::string_view kPaths[HttpTimeClient::kEndpointCount] = {
 };
 constexpr int kNotAskedInChinese = 7;
 
+using Fault = engine::WebRequest::ReplyFault;
+
 // A JSON member's value as text: texts as they are, whole numbers in decimal.
-std::string JsonText(const nlohmann::json& v) {
+std::string JsonText(const nlohmann::ordered_json& v) {
   if (v.is_string()) return v.get<std::string>();
   if (v.is_number_integer() || v.is_number_unsigned()) return v.dump();
   return {};
 }
 
-// The text of `member` of a JSON object text, "" when there is none.
-std::string JsonMember(const std::string& text, std::string_view member, std::string_view inner = {}) {
-  const auto doc = nlohmann::json::parse(text, nullptr, false);
-  if (!doc.is_object()) return {};
-  auto it = doc.find(std::string(member));
-  if (it == doc.end()) return {};
+// The text of `member` (of its `inner` member, when given) of a JSON object text; "" when
+// there is none, and `fault` then says why.
+std::string JsonMember(const std::string& text, std::string_view member, std::string_view inner, Fault& fault) {
+  fault = Fault::WrongShape;
+  const auto doc = Quorvan::Core::HttpRet::ParseJson(text, true, &fault);
+  if (!doc) return {};
+  auto it = doc->find(std::string(member));
+  if (it == doc->end()) return {};
   if (inner.empty()) return JsonText(*it);
   if (!it->is_object()) return {};
   auto in = it->find(std::string(inner));
@@ -129,35 +133,42 @@ void HttpTimeClient::RequestParseTime::RequestTimeAsync(const std::string& addre
   action = std::move(done);
   // The request object lives as long as its callback.
   Quorvan::Core::HttpClient::Get(url, [self = shared_from_this()](const Quorvan::Core::HttpRet& ret) {
-    self->reqTimeStamp = ret.isOk() ? self->ParseTime(ret.text()) : 0;
+    std::optional<Fault> fault;
+    self->reqTimeStamp = ret.isOk() ? self->ParseTime(ret.text(), &fault) : 0;
+    // An answer that gives no time is a refused reply, not only a failed request.
+    if (ret.isOk() && self->reqTimeStamp <= 0) ret.Refused(fault.value_or(Fault::WrongShape));
     if (!self->action) return;
     if (ret.isOk() && self->reqTimeStamp > 0) self->action(ReqTimeResult::Success(self->reqTimeStamp, self->url));
     else self->action(ReqTimeResult::Failure("==URL [ " + self->url + " ] Request Error! " + ret.msg, self->url));
   });
 }
 
-int64_t HttpTimeClient::RequestParseTime::ParseTime(const std::string& text) {
+int64_t HttpTimeClient::RequestParseTime::ParseTime(const std::string& text, std::optional<Fault>* fault) {
   std::string value;
+  Fault why = Fault::WrongShape;
   switch (number_) {
-    case 1: value = JsonMember(text, "serverTime"); break;
+    case 1: value = JsonMember(text, "serverTime", {}, why); break;
     case 2: {
       pugi::xml_document doc;
       if (doc.load_string(text.c_str())) value = doc.child("root").child("t").text().as_string();
+      else why = Fault::NotReadable;
       break;
     }
-    case 3: value = JsonMember(text, "currentTime"); break;
-    case 4: value = JsonMember(text, "data", "t"); break;
+    case 3: value = JsonMember(text, "currentTime", {}, why); break;
+    case 4: value = JsonMember(text, "data", "t", why); break;
     case 5: {
       const auto eq = text.find('=');
       if (eq != std::string::npos) value = text.substr(eq + 1, text.find('=', eq + 1) - (eq + 1));
       break;
     }
     case 6:
-    case 8: value = JsonMember(text, "time"); break;
+    case 8: value = JsonMember(text, "time", {}, why); break;
     case 7: value = text; break;
     default: break;
   }
-  return FirstTenDigits(value);
+  const int64_t seconds = FirstTenDigits(value);
+  if (fault) *fault = seconds > 0 ? std::nullopt : std::optional<Fault>(why);
+  return seconds;
 }
 
 }  // namespace Q_SDK

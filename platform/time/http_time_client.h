@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/web/web_request.h"
 
 #include "platform/time/get_server_time.h"
 
@@ -40,8 +43,9 @@ class HttpTimeClient {
     // Chinese device; that failure comes at once.
     static void RequestTime(const Endpoint& endpoint, Action action);
     void RequestTimeAsync(const std::string& url, Action action);
-    // The Unix seconds the reply `text` of this endpoint's form gives; 0 when it gives none.
-    int64_t ParseTime(const std::string& text);
+    // The Unix seconds the reply `text` of this endpoint's form gives; 0 when it gives none,
+    // and then `fault` (when given) says why the reply was refused.
+    int64_t ParseTime(const std::string& text, std::optional<engine::WebRequest::ReplyFault>* fault = nullptr);
 
     int64_t reqTimeStamp = 0;
     Action action;

@@ -195,6 +195,53 @@ TEST_F(NonageTipTest, OneRequestADayFailuresIncludedAndOneRequestObject) {
   EXPECT_EQ(objects, 1);
 }
 
+TEST_F(NonageTipTest, ARefusedHolidaysReplyBlocksWithOneWarningAndAFewBytesCached) {
+  using quorvan::services::Misbehaviour;
+  using testing_support::HttpTestServer;
+  struct Case {
+    const char* what;
+    HttpTestServer::Response reply;
+    const char* cause;
+  };
+  const std::vector<Case> cases = {
+      {"garbage", HttpTestServer::Reply(200, "<html>busy</html>"), "not readable"},
+      {"lists that are no lists", HttpTestServer::Reply(200, R"({"holiday":"20261218"})"), "wrong shape"},
+      {"a list of objects", HttpTestServer::Reply(200, R"({"notrestday":[{}]})"), "wrong shape"},
+      {"nested 10,000 deep", HttpTestServer::Reply(200, std::string(10000, '[') + std::string(10000, ']')),
+       "nested too deep"},
+      {"nested 100,000 deep", HttpTestServer::Misbehaving(Misbehaviour::DeepReply), "too big"},
+      {"a larger reply than the holidays need", HttpTestServer::Reply(200, "{\"x\":\"" + std::string(70000, 'x') + "\"}"),
+       "too big"},
+      {"2 GB declared", HttpTestServer::Misbehaving(Misbehaviour::HugeDeclaredBody), "too big"},
+      {"2 GB streamed", HttpTestServer::Misbehaving(Misbehaviour::HugeStreamedBody), "too big"},
+      {"a redirect to plain http", HttpTestServer::Misbehaving(Misbehaviour::RedirectToHttp, "http://127.0.0.1:1"),
+       "redirect refused"},
+      {"a redirect loop", HttpTestServer::Misbehaving(Misbehaviour::RedirectLoop), "redirect refused"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A Friday evening, when an empty reply "{}" would allow play.
+    Phone("Asia/Shanghai", "{}", kMinor);
+    server_->On("/api/getHolidayDate.php", c.reply);
+    log_.Clear();
+    for (int day : {18, 25}) {
+      Pop_NonageTip::instance = nullptr;
+      ClockAt(2026, 12, day, 20, 10);
+      EXPECT_FALSE(Check()) << "a refused reply blocks";
+    }
+    const auto warnings = log_.Texts(engine::LogLevel::Warning);
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [&](const std::string& w) {
+                              return w.find(std::string("(") + c.cause + ") of " +
+                                            server_->Url("/api/getHolidayDate.php")) != std::string::npos;
+                            }),
+              1)
+        << "one warning for the cause, on both days";
+    // What is kept for the day is the reply only when it fits the request's bound.
+    EXPECT_LT(engine::Settings::GetString("HolidayAndNotRestDay").size(), WWWRequest::kMaxReplyBytes + 100);
+  }
+}
+
 TEST_F(NonageTipTest, TheNoticeOnlyQuitsAndWhileOpenNothingElseRuns) {
   Phone("Asia/Shanghai", "{}", kMinor);
   ClockAt(2026, 12, 18, 9, 0);

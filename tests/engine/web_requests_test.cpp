@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "engine/web/web_request.h"
 #include "support/http_test_server.h"
 #include "support/https_test_server.h"
+#include "support/resident_memory.h"
 #include "support/temp_world.h"
 
 namespace {
@@ -20,19 +20,7 @@ namespace {
 using engine::WebRequest;
 using quorvan::services::Misbehaviour;
 using testing_support::HttpTestServer;
-
-// The process's resident memory, from the kernel's own count.
-size_t ResidentBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string word;
-  while (status >> word)
-    if (word == "VmRSS:") {
-      size_t kb = 0;
-      status >> kb;
-      return kb * 1024;
-    }
-  return 0;
-}
+using testing_support::ResidentBytes;
 
 class WebRequestsTest : public ::testing::Test, public testing_support::WorldFixture {
  protected:

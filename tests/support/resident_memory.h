@@ -1,0 +1,22 @@
+#pragma once
+// The process's resident memory, from the kernel's own count (0 where there is none), for
+// tests that show a run stays in bounded memory.
+#include <cstddef>
+#include <fstream>
+#include <string>
+
+namespace testing_support {
+
+inline size_t ResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word)
+    if (word == "VmRSS:") {
+      size_t kb = 0;
+      status >> kb;
+      return kb * 1024;
+    }
+  return 0;
+}
+
+}  // namespace testing_support
