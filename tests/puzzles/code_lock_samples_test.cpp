@@ -15,7 +15,9 @@
 #include "phone/window_chat.h"
 #include "puzzles/lock_base.h"
 #include "puzzles/lock_sandbox.h"
+#include "puzzles/locks/lock_iron_gauze.h"
 #include "puzzles/locks/lock_music_box.h"
+#include "puzzles/locks/m2_park_light.h"
 #include "puzzles/locks/lock_phone.h"
 #include "scenes/window_main.h"
 #include "support/game_fixture.h"
@@ -391,6 +393,60 @@ const std::vector<Row>& Rows() {
        0.4},
   };
   return rows;
+}
+
+// A restart mid-attempt (the restart the templates wire to these kinds' buttons) clears the
+// entry, and the code then solves from the start.
+TEST_F(CodeSamplesTest, ARestartMidAttemptClearsTheEntryAndTheCodeStillSolves) {
+  struct Again {
+    const char* name;
+    std::vector<std::string> pre;
+    std::function<void(CodeSamplesTest&)> mid;
+    std::function<void(LockBase*)> restart;
+    std::function<std::string(CodeSamplesTest&)> right;  // from the start; returns the deciding tap
+    double wait;
+  };
+  const std::vector<Again> rows = {
+      {"Sample_LockMusicBox", {"Sample_MusicBoxPre"}, [](CodeSamplesTest& t) { t.Taps({"Note0", "Note1"}); },
+       [](LockBase* l) { static_cast<LockMusicBox*>(l)->Btn_ReStart(); },
+       [](CodeSamplesTest& t) { return AllButLast(t, With(BellMelody(t), "Confirm")); }, 0.8},
+      {"Sample_M2ParkLight", {"Sample_ParkPre"}, [](CodeSamplesTest& t) { t.Taps({"Switch1", "Switch2"}, 0.3); },
+       [](LockBase* l) { static_cast<M2ParkLight*>(l)->Btn_Restart(); },
+       [](CodeSamplesTest& t) { return AllButLast(t, {"Switch0", "Switch1", "Switch2", "Switch2"}, 0.3); }, 0.5},
+      {"Sample_LockIronGauze", {},
+       [](CodeSamplesTest& t) {
+         std::set<int> used;
+         const int p = NewPiece(t, used);
+         EXPECT_TRUE(t.Tap("Piece" + std::to_string(Opposite(p)), 0.9));
+       },
+       [](LockBase* l) { static_cast<LockIronGauze*>(l)->Btn_ReStart(); },
+       [](CodeSamplesTest& t) {
+         t.Advance(1.0);
+         std::set<int> used;
+         for (int pair = 0; pair < 3; ++pair) {
+           const int p = NewPiece(t, used);
+           used.insert(Opposite(p));
+           EXPECT_TRUE(t.Tap("Piece" + std::to_string(Opposite(p)), 0.9));
+         }
+         return "Piece" + std::to_string(Opposite(NewPiece(t, used)));
+       },
+       0.4},
+  };
+  for (const Again& row : rows) {
+    SCOPED_TRACE(row.name);
+    Open(row.name);
+    for (const std::string& key : row.pre) DataMgr::SaveDo(key);
+    row.mid(*this);
+    row.restart(lock());
+    Advance(0.5);
+    EXPECT_FALSE(DataMgr::IsDo(row.name));
+    const std::string last = row.right(*this);
+    ASSERT_TRUE(Tap(last, 0)) << last;
+    Advance(row.wait + 0.2);
+    FinishChat();
+    EXPECT_TRUE(DataMgr::IsDo(row.name)) << "solved after the restart";
+    Restart();
+  }
 }
 
 TEST_F(CodeSamplesTest, EachSampleAnswersAWrongEntrySolvesOnTheCodeItShowsAndStaysSolved) {
