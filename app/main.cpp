@@ -19,6 +19,9 @@
 #include "host/profile.h"
 #include "platform/time/get_server_time.h"
 #include "puzzles/lock_sandbox.h"
+#include "ui/panel_base.h"
+#include "ui/pop_base.h"
+#include "ui/window_base.h"
 #include "scenes/chapter_play.h"
 #include "scenes/operation_base.h"
 
@@ -64,7 +67,8 @@ void Usage() {
       "  --seconds S    run S seconds, then quit (headless: 5 when neither is given)\n"
       "  --data-dir DIR keep settings and saves in DIR\n"
       "  --size WxH     the window's size in pixels (720x1280)\n"
-      "  --stats        print the mean and 99th-percentile frame time at the end\n"
+      "  --stats        at the end, per screen and for the whole run: the frame's mean, 99th\n"
+      "                 percentile and maximum, its game update and drawing, and the overdraw\n"
       "  --screenshot FILE  save the screen as a PNG after --after-seconds S (3), and the\n"
       "                 usable buttons' rectangles as FILE.json\n"
       "  --log-taps     log each tap with the object that takes it\n"
@@ -173,49 +177,109 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
   return true;
 }
 
-// An active object whose name starts with `name` (copies of templates carry "(Clone)").
-bool HasActive(engine::World& world, std::string_view name) {
-  bool found = false;
+// The screen a frame shows: the nearest window, lock, panel or pop-up above `go`, by name.
+const engine::GameObject* ScreenOf(const engine::GameObject* go) {
+  for (; go; go = go->parent())
+    if (go->GetComponent<WindowBase>() || go->GetComponent<PanelBase>() || go->GetComponent<PopBase>()) return go;
+  return nullptr;
+}
+
+std::string ScreenName(const engine::GameObject* go) {
+  if (!go) return "(none: start-up)";
+  std::string name = go->name();
+  if (const size_t clone = name.find("(Clone)"); clone != std::string::npos) name.erase(clone);
+  return name;
+}
+
+#ifdef QUORVAN_HAVE_DESKTOP
+// The topmost screen of what was drawn last: the screen of the frontmost picture that covers a
+// third of the screen or more (the main window's small buttons over a panel or a lock leave it
+// to them), else of the frontmost picture.
+std::string TopScreen(const engine::desktop::UiRenderer& drawn, int width, int height) {
+  const engine::GameObject* front = nullptr;
+  const engine::GameObject* large = nullptr;
+  const int64_t third = int64_t{width} * height / 3;
+  drawn.VisitFrontToBack([&](const engine::Graphic& g, int64_t pixels) {
+    const engine::GameObject* s = ScreenOf(g.gameObject());
+    if (!s) return false;
+    if (!front) front = s;
+    if (pixels >= third) large = s;
+    return large != nullptr;
+  });
+  return ScreenName(large ? large : front);
+}
+#endif
+
+// Without a drawing: the last open screen in the tree's order.
+std::string TopScreen(engine::World& world) {
+  const engine::GameObject* top = nullptr;
   auto visit = [&](auto&& self, engine::GameObject* go) -> void {
-    if (found || !go->activeInHierarchy()) return;
-    if (std::string_view(go->name()).substr(0, name.size()) == name) {
-      found = true;
-      return;
-    }
+    if (!go->activeInHierarchy()) return;
+    if (ScreenOf(go) == go) top = go;
     for (engine::GameObject* c : go->children()) self(self, c);
   };
   for (engine::GameObject* r : world.roots()) visit(visit, r);
-  return found;
+  return ScreenName(top);
 }
 
-// Frame times of the title screen (every frame when it never opens).
+// Frame times per screen and for the whole run: the frame, its game update and its drawing,
+// and the overdraw (pixels written for each pixel of the screen).
 class FrameStats {
  public:
-  void Add(engine::World& world, double ms) {
-    if (!title_ && HasActive(world, "Window_Start")) {
-      title_ = true;
-      titleTimes_.clear();
-    }
-    (title_ ? titleTimes_ : all_).push_back(ms);
+  struct Frame {
+    double update = 0, draw = 0;
+    double overdraw = 0;  // a full redraw of the picture, after culling
+    double written = 0;   // what this frame wrote
+  };
+  void Add(const std::string& screen, const Frame& f) {
+    auto it = std::find_if(screens_.begin(), screens_.end(), [&](const auto& s) { return s.first == screen; });
+    if (it == screens_.end()) it = screens_.insert(screens_.end(), {screen, {}});
+    it->second.push_back(f);
+    all_.push_back(f);
   }
   void Print(const char* what) const {
-    std::vector<double> t = title_ ? titleTimes_ : all_;
-    if (t.empty()) {
+    if (all_.empty()) {
       std::printf("Frame time: no frames were run\n");
       return;
     }
-    std::sort(t.begin(), t.end());
-    const double mean = std::accumulate(t.begin(), t.end(), 0.0) / static_cast<double>(t.size());
-    const size_t i99 = std::min(t.size() - 1, static_cast<size_t>(static_cast<double>(t.size()) * 0.99));
-    std::printf("Frame time of the %s over %zu frames (%s): mean %.3f ms, p99 %.3f ms, max %.3f ms\n",
-                title_ ? "title screen" : "start-up (the title never opened)", t.size(), what, mean, t[i99],
-                t.back());
+    std::printf("Frame time per screen (%s), in ms; overdraw in pixels written per screen pixel\n", what);
+    std::printf("%-28s %6s | %8s %8s %8s | %8s %8s | %8s %8s | %8s %8s\n", "screen", "frames", "mean", "p99", "max",
+                "update", "upd p99", "draw", "draw p99", "overdraw", "written");
+    for (const auto& [name, frames] : screens_) Row(name, frames);
+    Row("(whole run)", all_);
   }
 
  private:
-  bool title_ = false;
-  std::vector<double> titleTimes_, all_;
+  static void Row(const std::string& name, const std::vector<Frame>& frames) {
+    auto summary = [&](auto pick, double& mean, double& p99, double& max) {
+      std::vector<double> t;
+      t.reserve(frames.size());
+      for (const Frame& f : frames) t.push_back(pick(f));
+      std::sort(t.begin(), t.end());
+      mean = std::accumulate(t.begin(), t.end(), 0.0) / static_cast<double>(t.size());
+      p99 = t[std::min(t.size() - 1, static_cast<size_t>(static_cast<double>(t.size()) * 0.99))];
+      max = t.back();
+    };
+    double fm, fp, fx, um, up, ux, dm, dp, dx, om, op, ox, wm, wp, wx;
+    summary([](const Frame& f) { return f.update + f.draw; }, fm, fp, fx);
+    summary([](const Frame& f) { return f.update; }, um, up, ux);
+    summary([](const Frame& f) { return f.draw; }, dm, dp, dx);
+    summary([](const Frame& f) { return f.overdraw; }, om, op, ox);
+    summary([](const Frame& f) { return f.written; }, wm, wp, wx);
+    std::printf("%-28s %6zu | %8.3f %8.3f %8.3f | %8.3f %8.3f | %8.3f %8.3f | %8.2f %8.2f\n", name.c_str(),
+                frames.size(), fm, fp, fx, um, up, dm, dp, ox, wm);
+  }
+  std::vector<std::pair<std::string, std::vector<Frame>>> screens_;
+  std::vector<Frame> all_;
 };
+
+#ifdef QUORVAN_HAVE_DESKTOP
+void Measure(const engine::desktop::UiRenderer& r, int width, int height, FrameStats::Frame& f) {
+  const double pixels = static_cast<double>(std::max(1, width)) * std::max(1, height);
+  f.overdraw = static_cast<double>(r.stats().pixelsComposed) / pixels;
+  f.written = static_cast<double>(r.stats().pixelsWritten) / pixels;
+}
+#endif
 
 using Clock = std::chrono::steady_clock;
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
@@ -251,10 +315,25 @@ int RunHeadless(engine::World& world, const Options& options) {
     engine::WorkerPool::Instance().WaitIdle();
     const auto t0 = Clock::now();
     world.Step(1, step);
+    FrameStats::Frame f;
+    f.update = MsSince(t0);
 #ifdef QUORVAN_HAVE_DESKTOP
-    if (canvas) canvas->Draw();
+    if (canvas) {
+      const auto t1 = Clock::now();
+      canvas->Draw();
+      f.draw = MsSince(t1);
+    }
 #endif
-    if (options.stats) stats.Add(world, MsSince(t0));
+    if (options.stats) {
+#ifdef QUORVAN_HAVE_DESKTOP
+      if (canvas) {
+        Measure(canvas->renderer(), options.width, options.height, f);
+        if (std::getenv("QDUMP") && i == frames - 1) canvas->renderer().VisitFrontToBack([](const engine::Graphic& g, int64_t px) { if (px > 100000) std::printf("DUMP %s a=%.2f px=%ld\n", g.gameObject()->Path().c_str(), g.drawnColor().a, (long)px); return false; });
+        stats.Add(TopScreen(canvas->renderer(), options.width, options.height), f);
+      } else
+#endif
+        stats.Add(TopScreen(world), f);
+    }
 #ifdef QUORVAN_HAVE_DESKTOP
     if (!shot && canvas && world.time().unscaledTime >= options.screenshotAfter) {
       shot = true;
@@ -292,8 +371,15 @@ int RunWindow(engine::World& world, engine::desktop::DesktopWindow& window, cons
     const auto t0 = Clock::now();
     window.PollEvents();
     world.RunFrame();
+    FrameStats::Frame f;
+    f.update = MsSince(t0);
+    const auto t1 = Clock::now();
     window.Draw();
-    if (options.stats) stats.Add(world, MsSince(t0));
+    f.draw = MsSince(t1);
+    if (options.stats) {
+      Measure(window.renderer(), window.width(), window.height(), f);
+      stats.Add(TopScreen(window.renderer(), window.width(), window.height()), f);
+    }
     if (!shot && MsSince(start) >= options.screenshotAfter * 1000.0) {
       shot = true;
       window.SaveScreenshot(options.screenshot);
@@ -317,10 +403,23 @@ int RunWindow(engine::World& world, engine::desktop::DesktopWindow& window, cons
 // --play-chapter 1 or 2: the scripted road, one frame at a time on the manual step, drawn in
 // the window when there is one.
 #ifdef QUORVAN_HAVE_DESKTOP
-int PlayChapter(engine::World& world, int chapter, int road, engine::desktop::DesktopWindow* window = nullptr) {
+int PlayChapter(engine::World& world, const Options& options, engine::desktop::DesktopWindow* window = nullptr) {
+  // Measured frames are drawn, into memory when there is no window.
+  std::unique_ptr<engine::desktop::OffscreenCanvas> canvas;
+  if (options.stats && !window) {
+    std::string error;
+    canvas = engine::desktop::OffscreenCanvas::Create(world, options.width, options.height, {}, &error);
+    if (!canvas) engine::LogWarning("No offscreen drawing (" + error + "); frames are measured without it");
+  }
+  const char* what = window ? "drawing included, in the window"
+                            : (canvas ? "drawing included, offscreen" : "without drawing");
 #else
-int PlayChapter(engine::World& world, int chapter, int road) {
+int PlayChapter(engine::World& world, const Options& options) {
+  const char* what = "without drawing (built without SDL2)";
 #endif
+  const int chapter = options.playChapter;
+  const int road = options.road;
+  FrameStats stats;
   auto frame = [&] {
     engine::WorkerPool::Instance().WaitIdle();
     // A scripted run has no time peers to wait for: the device's clock stands for the agreed time.
@@ -328,13 +427,26 @@ int PlayChapter(engine::World& world, int chapter, int road) {
       std::puts("play-chapter: the device's clock stands for the agreed time");
       Q_SDK::GetServerTime::SetGetTime();
     }
+    const auto t0 = Clock::now();
 #ifdef QUORVAN_HAVE_DESKTOP
     if (window) window->PollEvents();
 #endif
     world.Step(1, engine::World::kDefaultStep);
+    FrameStats::Frame f;
+    f.update = MsSince(t0);
+    const auto t1 = Clock::now();
 #ifdef QUORVAN_HAVE_DESKTOP
     if (window) window->Draw();
+    if (canvas) canvas->Draw();
+    f.draw = MsSince(t1);
+    const engine::desktop::UiRenderer* drawn = window ? &window->renderer() : canvas ? &canvas->renderer() : nullptr;
+    if (options.stats && drawn) {
+      Measure(*drawn, window ? window->width() : options.width, window ? window->height() : options.height, f);
+      stats.Add(TopScreen(*drawn, window ? window->width() : options.width, window ? window->height() : options.height), f);
+      return;
+    }
 #endif
+    if (options.stats) stats.Add(TopScreen(world), f);
   };
   ChapterPlay play(world, frame, [](const std::string& line) { std::printf("play-chapter: %s\n", line.c_str()); });
   play.SetRoad(road);
@@ -346,8 +458,10 @@ int PlayChapter(engine::World& world, int chapter, int road) {
   if (!done) {
     std::fprintf(stderr, "quorvan: chapter %d stopped at the step \"%s\"\n", first ? 2 : 1,
                  play.failedStep().c_str());
+    if (options.stats) stats.Print(what);
     return 1;
   }
+  if (options.stats) stats.Print(what);
   if (chapter < 2) std::puts("play-chapter: chapter 1 played to chapter 2's opening");
   else std::puts("play-chapter: chapters 1 and 2 played, from the title to the notice page after chapter 2");
   return 0;
@@ -430,9 +544,9 @@ int main(int argc, char** argv) {
   int status = 0;
   if (options.playChapter) {
 #ifdef QUORVAN_HAVE_DESKTOP
-    status = PlayChapter(world, options.playChapter, options.road, window.get());
+    status = PlayChapter(world, options, window.get());
 #else
-    status = PlayChapter(world, options.playChapter, options.road);
+    status = PlayChapter(world, options);
 #endif
   } else {
 #ifdef QUORVAN_HAVE_DESKTOP

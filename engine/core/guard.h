@@ -40,6 +40,24 @@ bool Guard(std::string_view hook, std::string_view ownerText, F&& fn) noexcept {
   }
 }
 
+// The same where the hook's text must be built (a routine's name, a tween's id): `makeHook`
+// runs only when `fn` threw, so the steady path builds no text.
+template <class H, class F>
+bool GuardNamed(H&& makeHook, const Object* owner, std::string_view ownerText, F&& fn) noexcept {
+  try {
+    std::forward<F>(fn)();
+    return true;
+  } catch (...) {
+    try {
+      const std::string hook = makeHook();
+      detail::ReportGuarded(hook, owner, ownerText);
+    } catch (...) {
+      detail::ReportGuarded("a callback", owner, ownerText);
+    }
+    return false;
+  }
+}
+
 // The text of an exception caught elsewhere (a routine's stored one).
 std::string DescribeException(const std::exception_ptr& error);
 

@@ -150,7 +150,7 @@ void RoutineRunner::Resume(Entry& e) {
   if (e.handle.done()) {
     if (auto error = e.handle.promise().error) {
       // The coroutine caught it already: rethrown inside the guard, so it reads as any hook's.
-      Guard("routine " + RoutineName(e), e.owner.Get(), [&] { std::rethrow_exception(error); });
+      GuardNamed([&] { return "routine " + RoutineName(e); }, e.owner.Get(), {}, [&] { std::rethrow_exception(error); });
     }
     Kill(e);
   } else if (e.alive) {
@@ -176,7 +176,8 @@ void RoutineRunner::Walk(bool endOfFrame) {
     if (endOfFrame) {
       ready = e.handle.promise().wait.kind == RoutineWait::Kind::EndOfFrame;
     } else {
-      if (!Guard("the wait of routine " + RoutineName(e), e.owner.Get(), [&] { ready = Ready(e); })) {
+      if (!GuardNamed([&] { return "the wait of routine " + RoutineName(e); }, e.owner.Get(), {},
+                      [&] { ready = Ready(e); })) {
         Kill(e);
         continue;
       }

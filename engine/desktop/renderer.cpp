@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/media/material.h"
@@ -16,14 +17,58 @@ struct UiRenderer::Item {
   Camera* camera = nullptr;
   CanvasDrawOrder order;
   bool clipped = false;
-  SDL_Rect clip{};
+  Rect clip{};
+};
+
+struct UiRenderer::Command {
+  enum class Kind : uint8_t { Fill, Copy, Triangles };
+  Kind kind = Kind::Fill;
+  bool opaque = false;  // writes every pixel of `box` with alpha 255
+  Rect box;             // what it may write: its rectangle within its clip and the screen
+  Rect clip;
+  Rect dst;              // fills and copies
+  Rect occluder;         // a copy that is not opaque throughout: a part of it that is
+  uint32_t color = 0;    // fill: ARGB; copy: the modulation, ARGB
+  const Pixels* px = nullptr;
+  uint64_t pxId = 0;
+  int sx = 0, sy = 0, sw = 0, sh = 0;  // copy: source rectangle
+  int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+  const Graphic* graphic = nullptr;  // not part of what is drawn
+};
+
+struct UiRenderer::Scratch {
+  std::vector<SDL_Vertex> verts;
+  std::vector<int> idx;
 };
 
 namespace {
 
+static_assert(sizeof(SDL_Vertex) == 5 * sizeof(float), "vertices are kept as five floats");
+constexpr int kFloatsPerVertex = 5;
+using Rect = UiRenderer::Rect;
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  Rect r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+  if (r.empty()) r = Rect{};
+  return r;
+}
+Rect Union(const Rect& a, const Rect& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+bool Contains(const Rect& outer, const Rect& inner) {
+  return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+}
+bool Touch(const Rect& a, const Rect& b) { return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1; }
+bool operator==(const Rect& a, const Rect& b) { return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1; }
+
 SDL_Color ToSdl(Color c) {
   auto q = [](float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
   return {q(c.r), q(c.g), q(c.b), q(c.a)};
+}
+uint32_t Argb(SDL_Color c) {
+  return (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | uint32_t{c.b};
 }
 
 // Maps the unit square of a rectangle (x right, y up) to window pixels and texture space.
@@ -31,7 +76,7 @@ struct QuadMap {
   Matrix4x4 toWorld;
   const Camera* camera = nullptr;
   float screenHeight = 0;
-  Rect local;
+  engine::Rect local;
   float u0 = 0, u1 = 1, v0 = 0, v1 = 1;  // texture space, v up
   SDL_Color color{255, 255, 255, 255};
 
@@ -44,7 +89,7 @@ struct QuadMap {
     SDL_Vertex v;
     v.position = Screen(local.x + nx * local.width, local.y + ny * local.height);
     v.color = color;
-    // Textures are uploaded top row first, so v runs downward in SDL's space.
+    // Pictures are kept top row first, so v runs downward in the target's space.
     v.tex_coord = {u0 + nx * (u1 - u0), 1.0f - (v0 + ny * (v1 - v0))};
     return v;
   }
@@ -117,7 +162,8 @@ void RadialFan(const Image& img, std::vector<SDL_Vertex>& verts, std::vector<int
   if (!img.fillClockwise && range < 360) start -= range;  // the far edge, sweeping back
   const float sweep = (img.fillClockwise ? -1.0f : 1.0f) * range * Mathf::Clamp01(img.fillAmount);
   if (std::fabs(sweep) < 1e-3f) return;
-  std::vector<float> angles{0.0f, std::fabs(sweep)};
+  float angles[6] = {0.0f, std::fabs(sweep)};
+  int count = 2;
   // Corners inside the sweep keep the fan's outline on the rectangle.
   for (Vector2 k : {Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}}) {
     if (k.x == c.x && k.y == c.y) continue;
@@ -125,13 +171,13 @@ void RadialFan(const Image& img, std::vector<SDL_Vertex>& verts, std::vector<int
     if (sweep < 0) a = -a;
     a = std::fmod(a, 360.0f);
     if (a < 0) a += 360.0f;
-    if (a > 0 && a < std::fabs(sweep)) angles.push_back(a);
+    if (a > 0 && a < std::fabs(sweep)) angles[count++] = a;
   }
-  std::sort(angles.begin(), angles.end());
+  std::sort(angles, angles + count);
   const int centre = static_cast<int>(verts.size());
   verts.push_back(m.Vertex(c.x, c.y));
-  for (float a : angles) {
-    const float ang = (start + (sweep < 0 ? -a : a)) * D;
+  for (int i = 0; i < count; ++i) {
+    const float ang = (start + (sweep < 0 ? -angles[i] : angles[i])) * D;
     const Vector2 p = RayToSquare(c, ang);
     verts.push_back(m.Vertex(p.x, p.y));
   }
@@ -140,41 +186,6 @@ void RadialFan(const Image& img, std::vector<SDL_Vertex>& verts, std::vector<int
     idx.push_back(i);
     idx.push_back(i + 1);
   }
-}
-
-// Draws triangles; a single upright rectangle takes the renderer's copy or fill, which is
-// far cheaper than triangles on the software renderer.
-void Submit(SDL_Renderer* r, SDL_Texture* tex, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx) {
-  auto eq = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
-  if (v.size() == 4 && idx.size() == 6 && eq(v[0].position.x, v[1].position.x) && eq(v[2].position.x, v[3].position.x) &&
-      eq(v[1].position.y, v[2].position.y) && eq(v[0].position.y, v[3].position.y) &&
-      v[0].position.x < v[3].position.x && v[1].position.y < v[0].position.y) {
-    const SDL_FRect dst{v[1].position.x, v[1].position.y, v[3].position.x - v[1].position.x,
-                        v[0].position.y - v[1].position.y};
-    const SDL_Color c = v[0].color;
-    if (!tex) {
-      SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-      SDL_RenderFillRectF(r, &dst);
-      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-      return;
-    }
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    const float u0 = v[1].tex_coord.x, v0 = v[1].tex_coord.y, u1 = v[3].tex_coord.x, v1 = v[3].tex_coord.y;
-    if (u1 >= u0 && v1 >= v0) {
-      const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
-                         std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
-                         std::max(1, static_cast<int>(std::lround((v1 - v0) * th)))};
-      SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-      SDL_SetTextureAlphaMod(tex, c.a);
-      SDL_RenderCopyF(r, tex, &src, &dst);
-      SDL_SetTextureColorMod(tex, 255, 255, 255);
-      SDL_SetTextureAlphaMod(tex, 255);
-      return;
-    }
-  }
-  SDL_RenderGeometry(r, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
 // Whether the object or one below it shows a text (a labelled button needs no name on it).
@@ -192,26 +203,108 @@ PlaceholderLabel& PlaceholderLabels() {
   return label;
 }
 
-SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
-  SDL_Rect r;
-  if (!SDL_IntersectRect(&a, &b, &r)) r = {a.x, a.y, 0, 0};
-  return r;
+// Converts pixels and notes what the drawing may skip.
+void Classify(UiRenderer::Pixels& p) {
+  p.opaque = true;
+  p.uniform = !p.argb.empty();
+  const uint32_t first = p.argb.empty() ? 0 : p.argb[0];
+  for (uint32_t v : p.argb) {
+    if ((v >> 24) != 255) p.opaque = false;
+    if (v != first) p.uniform = false;
+  }
+  p.innerX0 = p.innerY0 = 0;
+  p.innerX1 = p.opaque ? p.width : 0;
+  p.innerY1 = p.opaque ? p.height : 0;
+  if (p.opaque || p.width < 8 || p.height < 8) return;
+  // A picture with soft or rounded edges still hides what is under its middle: the opaque
+  // run through its centre row and column, shrunk until every pixel inside is opaque.
+  auto solid = [&](int x, int y) { return (p.argb[static_cast<size_t>(y) * p.width + x] >> 24) == 255; };
+  const int cx = p.width / 2, cy = p.height / 2;
+  if (!solid(cx, cy)) return;
+  int x0 = cx, x1 = cx + 1, y0 = cy, y1 = cy + 1;
+  while (x0 > 0 && solid(x0 - 1, cy)) --x0;
+  while (x1 < p.width && solid(x1, cy)) ++x1;
+  while (y0 > 0 && solid(cx, y0 - 1)) --y0;
+  while (y1 < p.height && solid(cx, y1)) ++y1;
+  for (int tries = 0; tries < 8 && x0 < x1 && y0 < y1; ++tries) {
+    bool all = true;
+    for (int y = y0; y < y1 && all; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (!solid(x, y)) {
+          all = false;
+          break;
+        }
+    if (all) {
+      p.innerX0 = x0, p.innerY0 = y0, p.innerX1 = x1, p.innerY1 = y1;
+      return;
+    }
+    const int dx = std::max(1, (x1 - x0) / 10), dy = std::max(1, (y1 - y0) / 10);
+    x0 += dx, x1 -= dx, y0 += dy, y1 -= dy;
+  }
+}
+
+inline uint32_t Div255(uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }  // v / 255 for v <= 255 * 255
+
+// Blends `s` (ARGB, not premultiplied) over `d`.
+inline uint32_t BlendOver(uint32_t s, uint32_t d) {
+  const uint32_t sa = s >> 24;
+  if (sa == 255) return s;
+  if (sa == 0) return d;
+  const uint32_t inv = 255 - sa;
+  const uint32_t sr = Div255(((s >> 16) & 255) * sa), sg = Div255(((s >> 8) & 255) * sa), sb = Div255((s & 255) * sa);
+  const uint32_t dr = sr + Div255(((d >> 16) & 255) * inv);
+  const uint32_t dg = sg + Div255(((d >> 8) & 255) * inv);
+  const uint32_t db = sb + Div255((d & 255) * inv);
+  const uint32_t da = sa + Div255((d >> 24) * inv);
+  return (da << 24) | (dr << 16) | (dg << 8) | db;
+}
+
+inline uint32_t Modulate(uint32_t t, uint32_t mod) {
+  if (mod == 0xFFFFFFFFu) return t;
+  const uint32_t a = Div255((t >> 24) * (mod >> 24));
+  const uint32_t r = Div255(((t >> 16) & 255) * ((mod >> 16) & 255));
+  const uint32_t g = Div255(((t >> 8) & 255) * ((mod >> 8) & 255));
+  const uint32_t b = Div255((t & 255) * (mod & 255));
+  return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+bool SameTriangles(const UiRenderer::Command& a, const std::vector<float>& av, const std::vector<int>& ai,
+                   const UiRenderer::Command& b, const std::vector<float>& bv, const std::vector<int>& bi) {
+  if (a.vertexCount != b.vertexCount || a.indexCount != b.indexCount) return false;
+  return std::memcmp(av.data() + a.firstVertex * kFloatsPerVertex, bv.data() + b.firstVertex * kFloatsPerVertex,
+                     sizeof(float) * kFloatsPerVertex * a.vertexCount) == 0 &&
+         std::memcmp(ai.data() + a.firstIndex, bi.data() + b.firstIndex, sizeof(int) * a.indexCount) == 0;
+}
+
+bool SameCommand(const UiRenderer::Command& a, const std::vector<float>& av, const std::vector<int>& ai,
+                 const UiRenderer::Command& b, const std::vector<float>& bv, const std::vector<int>& bi) {
+  if (a.kind != b.kind || !(a.box == b.box) || !(a.clip == b.clip) || a.color != b.color || a.pxId != b.pxId)
+    return false;
+  if (a.kind == UiRenderer::Command::Kind::Triangles) return SameTriangles(a, av, ai, b, bv, bi);
+  return a.dst == b.dst && a.sx == b.sx && a.sy == b.sy && a.sw == b.sw && a.sh == b.sh;
 }
 
 }  // namespace
 
-UiRenderer::UiRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts)
-    : renderer_(renderer), fonts_(std::move(fonts)) {}
+UiRenderer::UiRenderer(SDL_Renderer* renderer, SDL_Surface* target, std::shared_ptr<FontSet> fonts)
+    : renderer_(renderer), target_(target), fonts_(std::move(fonts)), scratch_(std::make_unique<Scratch>()) {}
 
 UiRenderer::~UiRenderer() {
-  for (auto& [k, e] : textures_) SDL_DestroyTexture(e.texture);
-  for (auto& [k, e] : lines_) SDL_DestroyTexture(e.texture);
+  for (auto& [k, e] : textures_)
+    if (e.pixels.texture) SDL_DestroyTexture(e.pixels.texture);
+  for (auto& [k, e] : lines_)
+    if (e.pixels.texture) SDL_DestroyTexture(e.pixels.texture);
+}
+
+UiRenderer::Rect UiRenderer::ClipOf(const Item* item) const {
+  const Rect screen{0, 0, width_, height_};
+  return item && item->clipped ? Intersect(item->clip, screen) : screen;
 }
 
 void UiRenderer::Collect(World& world) {
   items_.clear();
   int depth = 0;
-  auto visit = [&](auto&& self, GameObject* go, bool clipped, SDL_Rect clip) -> void {
+  auto visit = [&](auto&& self, GameObject* go, bool clipped, Rect clip) -> void {
     if (!go->activeInHierarchy()) return;
     const Mask* mask = go->GetComponent<Mask>();
     if (mask && !mask->isActiveAndEnabled()) mask = nullptr;
@@ -231,7 +324,7 @@ void UiRenderer::Collect(World& world) {
     }
     // Children draw inside the mask's rectangle on screen.
     bool childClipped = clipped;
-    SDL_Rect childClip = clip;
+    Rect childClip = clip;
     if (mask) {
       const Camera* cam = nullptr;
       for (GameObject* p = go; p; p = p->parent())
@@ -247,78 +340,341 @@ void UiRenderer::Collect(World& world) {
         const float sy = static_cast<float>(height_) - s.y;
         x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, sy), y1 = std::max(y1, sy);
       }
-      SDL_Rect r{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
-                 static_cast<int>(std::ceil(x1) - std::floor(x0)), static_cast<int>(std::ceil(y1) - std::floor(y0))};
+      const Rect r{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), static_cast<int>(std::ceil(x1)),
+                   static_cast<int>(std::ceil(y1))};
       childClip = clipped ? Intersect(clip, r) : r;
       childClipped = true;
     }
     for (GameObject* child : go->children()) self(self, child, childClipped, childClip);
   };
-  for (GameObject* r : world.roots()) visit(visit, r, false, SDL_Rect{});
+  for (GameObject* r : world.roots()) visit(visit, r, false, Rect{});
   std::stable_sort(items_.begin(), items_.end(),
                    [](const Item& a, const Item& b) { return CanvasDrawOrder::Behind(a.order, b.order); });
 }
 
 void UiRenderer::Draw(World& world, int width, int height, Color background) {
   ++frame_;
+  if (width != width_ || height != height_) invalid_ = true;
   width_ = width;
   height_ = height;
   stats_ = {};
   Canvas::ForceUpdateCanvases();
   Collect(world);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  if (!CoversScreen(items_.empty() ? nullptr : &items_.front())) {
-    const SDL_Color bg = ToSdl(background);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(renderer_);
-  }
-  bool clipOn = false;
+
+  commands_.clear();
+  vertexPool_.clear();
+  indexPool_.clear();
+  SDL_Color bg = ToSdl(background);
+  bg.a = 255;
+  if (Argb(bg) != background_) invalid_ = true;
+  background_ = Argb(bg);
+  AddFill(nullptr, Rect{0, 0, width_, height_}, background_);
   for (const Item& it : items_) {
-    if (it.clipped) {
-      if (it.clip.w <= 0 || it.clip.h <= 0) continue;
-      SDL_RenderSetClipRect(renderer_, &it.clip);
-      clipOn = true;
-    } else if (clipOn) {
-      SDL_RenderSetClipRect(renderer_, nullptr);
-      clipOn = false;
-    }
-    if (dynamic_cast<Text*>(it.graphic)) DrawText(it);
-    else if (dynamic_cast<Image*>(it.graphic)) DrawImage(it);
+    if (it.clipped && it.clip.empty()) continue;
+    if (dynamic_cast<Text*>(it.graphic)) AddText(it);
+    else if (dynamic_cast<Image*>(it.graphic)) AddImage(it);
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  stats_.commands = static_cast<int>(commands_.size());
+
+  std::vector<Rect>& areas = areas_;
+  Damage(areas);
+  invalid_ = false;
+  if (!areas.empty()) {
+    // What a full redraw writes, once per change of the picture.
+    const Rect screen{0, 0, width_, height_};
+    SDL_RenderFlush(renderer_);
+    for (const Rect& a : areas) stats_.pixelsWritten += Render(a, true);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderFlush(renderer_);
+    stats_.changed = true;
+    Rect all;
+    for (const Rect& a : areas) all = Union(all, a);
+    stats_.dirtyX0 = all.x0, stats_.dirtyY0 = all.y0, stats_.dirtyX1 = all.x1, stats_.dirtyY1 = all.y1;
+    const int culled = stats_.culled;
+    composed_ = Render(screen, false);
+    stats_.culled = culled;
+  }
+  stats_.pixelsComposed = composed_;
+  commands_.swap(previous_);
+  vertexPool_.swap(previousVertices_);
+  indexPool_.swap(previousIndices_);
   if (frame_ % 120 == 0) Sweep();
 }
 
-bool UiRenderer::CoversScreen(const Item* item) const {
-  // An opaque picture-less rectangle over the whole screen makes the clear redundant.
-  auto* img = item ? dynamic_cast<Image*>(item->graphic) : nullptr;
-  if (!img || item->clipped || (img->sprite && img->sprite->texture()) || img->type == Image::Type::Filled) return false;
-  if (img->drawnColor().a < 1.0f) return false;
-  Vector3 c[4];
-  img->rectTransform()->GetWorldCorners(c);
-  for (Vector3& w : c) {
-    const Vector2 s = RectTransformUtility::WorldToScreenPoint(item->camera, w);
-    w = {s.x, s.y, 0};
-  }
-  const float eps = 0.5f;
-  return std::fabs(c[0].x - c[1].x) < 0.01f && std::fabs(c[1].y - c[2].y) < 0.01f && c[0].x <= eps &&
-         c[0].y <= eps && c[2].x >= static_cast<float>(width_) - eps && c[2].y >= static_cast<float>(height_) - eps;
+void UiRenderer::VisitFrontToBack(const std::function<bool(const Graphic&, int64_t)>& visit) const {
+  for (auto it = previous_.rbegin(); it != previous_.rend(); ++it)
+    if (it->graphic && visit(*it->graphic, it->box.area())) return;
 }
 
-void UiRenderer::DrawImage(const Item& item) {
+void UiRenderer::Damage(std::vector<Rect>& out) const {
+  out.clear();
+  const Rect screen{0, 0, width_, height_};
+  if (invalid_) {
+    out.push_back(screen);
+    return;
+  }
+  auto add = [&](Rect r) {
+    r = Intersect(r, screen);
+    if (r.empty()) return;
+    // Touching rectangles become one, so the list stays short.
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (size_t i = 0; i < out.size(); ++i)
+        if (Touch(out[i], r)) {
+          r = Union(out[i], r);
+          out.erase(out.begin() + static_cast<ptrdiff_t>(i));
+          merged = true;
+          break;
+        }
+    }
+    out.push_back(r);
+    if (out.size() > 8) {
+      Rect all;
+      for (const Rect& a : out) all = Union(all, a);
+      out.assign(1, all);
+    }
+  };
+  const std::vector<Command>& p = previous_;
+  const std::vector<Command>& c = commands_;
+  const size_t n = std::min(p.size(), c.size());
+  size_t head = 0;
+  while (head < n && SameCommand(p[head], previousVertices_, previousIndices_, c[head], vertexPool_, indexPool_)) ++head;
+  size_t tail = 0;
+  while (tail < n - head && SameCommand(p[p.size() - 1 - tail], previousVertices_, previousIndices_,
+                                        c[c.size() - 1 - tail], vertexPool_, indexPool_))
+    ++tail;
+  for (size_t i = head; i < p.size() - tail; ++i) add(p[i].box);
+  for (size_t i = head; i < c.size() - tail; ++i) add(c[i].box);
+  // Most of the screen changed: one pass over all of it.
+  int64_t total = 0;
+  for (const Rect& a : out) total += a.area();
+  if (out.size() > 1 && total * 10 > screen.area() * 7) out.assign(1, screen);
+}
+
+int64_t UiRenderer::Render(const Rect& area, bool execute) {
+  const size_t n = commands_.size();
+  opaqueAbove_.clear();
+  pieces_.clear();
+  // Front to back: what lies under an opaque command is cut away, so each command draws only
+  // the rectangles of it that still show.
+  for (size_t k = n; k-- > 0;) {
+    const Command& c = commands_[k];
+    const Rect v = Intersect(c.box, area);
+    if (v.empty()) continue;
+    const size_t first = pieces_.size();
+    pieces_.push_back({static_cast<int>(k), v});
+    for (const Rect& o : opaqueAbove_) {
+      // A command cut into many pieces is drawn as it stands.
+      if (pieces_.size() - first > 12) break;
+      for (size_t i = first; i < pieces_.size();) {
+        const Rect p = pieces_[i].second;
+        const Rect x = Intersect(p, o);
+        if (x.empty()) {
+          ++i;
+          continue;
+        }
+        pieces_.erase(pieces_.begin() + static_cast<ptrdiff_t>(i));
+        const Rect parts[4] = {{p.x0, p.y0, p.x1, x.y0}, {p.x0, x.y1, p.x1, p.y1}, {p.x0, x.y0, x.x0, x.y1},
+                               {x.x1, x.y0, p.x1, x.y1}};
+        for (const Rect& r : parts)
+          if (!r.empty()) pieces_.insert(pieces_.begin() + static_cast<ptrdiff_t>(i++), {static_cast<int>(k), r});
+      }
+    }
+    if (pieces_.size() == first) ++stats_.culled;
+    if (c.opaque) opaqueAbove_.push_back(v);
+    else if (const Rect o = Intersect(c.occluder, area); !o.empty()) opaqueAbove_.push_back(o);
+  }
+  int64_t written = 0;
+  for (auto it = pieces_.rbegin(); it != pieces_.rend(); ++it) {
+    written += it->second.area();
+    if (execute) Execute(commands_[static_cast<size_t>(it->first)], it->second);
+  }
+  return written;
+}
+
+void UiRenderer::Execute(const Command& c, const Rect& clip) {
+  auto* base = static_cast<uint8_t*>(target_->pixels);
+  const int pitch = target_->pitch;
+  switch (c.kind) {
+    case Command::Kind::Fill: {
+      const uint32_t color = c.color;
+      for (int y = clip.y0; y < clip.y1; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch);
+        if ((color >> 24) == 255) std::fill(row + clip.x0, row + clip.x1, color);
+        else
+          for (int x = clip.x0; x < clip.x1; ++x) row[x] = BlendOver(color, row[x]);
+      }
+      break;
+    }
+    case Command::Kind::Copy: {
+      const Pixels& px = *c.px;
+      const Rect& d = c.dst;
+      // The source pixel of every target pixel is fixed by the whole rectangle, so a part
+      // drawn again matches the rest to the pixel.
+      const int64_t incx = (int64_t{c.sw} << 16) / (d.x1 - d.x0), incy = (int64_t{c.sh} << 16) / (d.y1 - d.y0);
+      const bool direct = px.opaque && c.color == 0xFFFFFFFFu;
+      for (int y = clip.y0; y < clip.y1; ++y) {
+        const int sy = c.sy + static_cast<int>((incy / 2 + (y - d.y0) * incy) >> 16);
+        const uint32_t* src = px.argb.data() + static_cast<ptrdiff_t>(sy) * px.width + c.sx;
+        auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch);
+        int64_t pos = incx / 2 + (clip.x0 - d.x0) * incx;
+        if (direct && incx == 0x10000) {
+          std::memcpy(row + clip.x0, src + (pos >> 16), sizeof(uint32_t) * static_cast<size_t>(clip.x1 - clip.x0));
+          continue;
+        }
+        for (int x = clip.x0; x < clip.x1; ++x, pos += incx) {
+          const uint32_t t = src[pos >> 16];
+          row[x] = direct ? t : BlendOver(Modulate(t, c.color), row[x]);
+        }
+      }
+      break;
+    }
+    case Command::Kind::Triangles: {
+      const SDL_Rect r{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
+      SDL_RenderSetClipRect(renderer_, &r);
+      SDL_Texture* tex = c.px ? SdlTextureOf(*const_cast<Pixels*>(c.px)) : nullptr;
+      SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(vertexPool_.data()) + c.firstVertex,
+                         c.vertexCount, indexPool_.data() + c.firstIndex, c.indexCount);
+      SDL_RenderFlush(renderer_);
+      break;
+    }
+  }
+}
+
+SDL_Texture* UiRenderer::SdlTextureOf(Pixels& px) {
+  if (px.texture) return px.texture;
+  px.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, px.width, px.height);
+  if (!px.texture) return nullptr;
+  SDL_SetTextureBlendMode(px.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(px.texture, px.pointFilter ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_UpdateTexture(px.texture, nullptr, px.argb.data(), px.width * 4);
+  return px.texture;
+}
+
+void UiRenderer::AddFill(const Item* item, Rect dst, uint32_t argb, const Rect* extraClip) {
+  if ((argb >> 24) == 0) return;  // draws nothing
+  Command c;
+  c.kind = Command::Kind::Fill;
+  c.clip = ClipOf(item);
+  if (extraClip) c.clip = Intersect(c.clip, *extraClip);
+  c.dst = dst;
+  c.box = Intersect(dst, c.clip);
+  if (c.box.empty()) return;
+  c.color = argb;
+  c.opaque = (argb >> 24) == 255;
+  c.graphic = item ? item->graphic : nullptr;
+  commands_.push_back(c);
+}
+
+void UiRenderer::AddCopy(const Item& item, const Pixels& px, int sx, int sy, int sw, int sh, Rect dst, uint32_t mod,
+                         const Rect* extraClip) {
+  // The source is kept inside the picture; the target rectangle stays as asked.
+  const int x0 = std::max(sx, 0), y0 = std::max(sy, 0);
+  const int x1 = std::min(sx + sw, px.width), y1 = std::min(sy + sh, px.height);
+  if (x1 <= x0 || y1 <= y0 || dst.empty() || (mod >> 24) == 0) return;
+  if (px.uniform) {
+    // One colour stretched is a fill of that colour.
+    AddFill(&item, dst, Modulate(px.argb[0], mod), extraClip);
+    return;
+  }
+  Command c;
+  c.kind = Command::Kind::Copy;
+  c.clip = ClipOf(&item);
+  if (extraClip) c.clip = Intersect(c.clip, *extraClip);
+  c.dst = dst;
+  c.box = Intersect(dst, c.clip);
+  if (c.box.empty()) return;
+  c.px = &px;
+  c.pxId = px.id;
+  c.sx = x0, c.sy = y0, c.sw = x1 - x0, c.sh = y1 - y0;
+  c.color = mod;
+  c.opaque = px.opaque && (mod >> 24) == 255;
+  if (!c.opaque && (mod >> 24) == 255 && px.innerX1 > px.innerX0) {
+    // The target pixels whose source lies in the picture's opaque middle, a pixel inside.
+    const int ix0 = std::max(px.innerX0, c.sx), ix1 = std::min(px.innerX1, c.sx + c.sw);
+    const int iy0 = std::max(px.innerY0, c.sy), iy1 = std::min(px.innerY1, c.sy + c.sh);
+    const double incx = static_cast<double>(int64_t{c.sw} << 16) / (dst.x1 - dst.x0);
+    const double incy = static_cast<double>(int64_t{c.sh} << 16) / (dst.y1 - dst.y0);
+    auto at = [](int d0, int s, double inc, int from) { return d0 + static_cast<int>(std::ceil(((s - from) * 65536.0 - inc / 2) / inc)); };
+    if (ix1 > ix0 && iy1 > iy0)
+      c.occluder = Intersect(Rect{at(dst.x0, ix0, incx, c.sx) + 1, at(dst.y0, iy0, incy, c.sy) + 1,
+                                  at(dst.x0, ix1, incx, c.sx) - 1, at(dst.y0, iy1, incy, c.sy) - 1},
+                             c.box);
+  }
+  c.graphic = item.graphic;
+  commands_.push_back(c);
+}
+
+// A single upright rectangle becomes a copy or a fill, far cheaper than triangles; the
+// rest are triangles.
+void UiRenderer::Submit(const Item& item, const Pixels* tex, const void* vertices, int vertexCount, const int* idx,
+                        int indexCount) {
+  const auto* v = static_cast<const SDL_Vertex*>(vertices);
+  auto eq = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+  if (vertexCount == 4 && indexCount == 6 && eq(v[0].position.x, v[1].position.x) &&
+      eq(v[2].position.x, v[3].position.x) && eq(v[1].position.y, v[2].position.y) &&
+      eq(v[0].position.y, v[3].position.y) && v[0].position.x < v[3].position.x && v[1].position.y < v[0].position.y) {
+    const float fx = v[1].position.x, fy = v[1].position.y;
+    const float fw = v[3].position.x - v[1].position.x, fh = v[0].position.y - v[1].position.y;
+    const SDL_Color c = v[0].color;
+    if (!tex) {
+      // As a renderer's fill: the corner truncated, at least one pixel each way.
+      const int x = static_cast<int>(fx), y = static_cast<int>(fy);
+      AddFill(&item, Rect{x, y, x + std::max(1, static_cast<int>(fw)), y + std::max(1, static_cast<int>(fh))},
+              Argb(c));
+      return;
+    }
+    const float u0 = v[1].tex_coord.x, v0 = v[1].tex_coord.y, u1 = v[3].tex_coord.x, v1 = v[3].tex_coord.y;
+    if (u1 >= u0 && v1 >= v0) {
+      const int tw = tex->width, th = tex->height;
+      const int x = static_cast<int>(fx), y = static_cast<int>(fy);
+      AddCopy(item, *tex, static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+              std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
+              std::max(1, static_cast<int>(std::lround((v1 - v0) * th))),
+              Rect{x, y, x + static_cast<int>(fw), y + static_cast<int>(fh)}, Argb(c));
+      return;
+    }
+  }
+  // Triangles: their bounds, for the changed area and culling.
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (int i = 0; i < vertexCount; ++i) {
+    x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+    y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+  }
+  Command c;
+  c.kind = Command::Kind::Triangles;
+  c.clip = ClipOf(&item);
+  c.box = Intersect(Rect{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+                         static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1},
+                    c.clip);
+  if (c.box.empty()) return;
+  c.px = tex;
+  c.pxId = tex ? tex->id : 0;
+  c.firstVertex = static_cast<int>(vertexPool_.size() / kFloatsPerVertex);
+  c.vertexCount = vertexCount;
+  c.firstIndex = static_cast<int>(indexPool_.size());
+  c.indexCount = indexCount;
+  const auto* f = reinterpret_cast<const float*>(v);
+  vertexPool_.insert(vertexPool_.end(), f, f + static_cast<ptrdiff_t>(vertexCount) * kFloatsPerVertex);
+  indexPool_.insert(indexPool_.end(), idx, idx + indexCount);
+  c.graphic = item.graphic;
+  commands_.push_back(c);
+}
+
+void UiRenderer::AddImage(const Item& item) {
   auto* img = static_cast<Image*>(item.graphic);
   const Color c = img->drawnColor();
   if (c.a <= 0.002f) return;
   RectTransform* rt = img->rectTransform();
-  const Rect r = rt->rect();
+  const engine::Rect r = rt->rect();
   if (r.width <= 0 || r.height <= 0) return;
   const std::shared_ptr<Sprite>& sprite = img->sprite;
   const std::shared_ptr<Texture2D> tex = sprite ? sprite->texture() : nullptr;
   if (!tex) {
-    if (!DrawHole(item, c)) DrawPlaceholder(item, c);
+    if (!AddHole(item, c)) AddPlaceholder(item, c);
     return;
   }
-  SDL_Texture* t = TextureFor(tex);
+  const Pixels* t = TextureFor(tex);
   if (!t) return;
   QuadMap m;
   m.toWorld = rt->localToWorldMatrix();
@@ -326,7 +682,7 @@ void UiRenderer::DrawImage(const Item& item) {
   m.screenHeight = static_cast<float>(height_);
   m.local = r;
   m.color = ToSdl(c);
-  const Rect sr = sprite->textureRect();
+  const engine::Rect sr = sprite->textureRect();
   const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
   m.u0 = sr.x / tw, m.u1 = (sr.x + sr.width) / tw, m.v0 = sr.y / th, m.v1 = (sr.y + sr.height) / th;
   if (img->preserveAspect && sr.width > 0 && sr.height > 0 && img->type != Image::Type::Sliced) {
@@ -341,8 +697,10 @@ void UiRenderer::DrawImage(const Item& item) {
       m.local.height = h;
     }
   }
-  std::vector<SDL_Vertex> verts;
-  std::vector<int> idx;
+  std::vector<SDL_Vertex>& verts = scratch_->verts;
+  std::vector<int>& idx = scratch_->idx;
+  verts.clear();
+  idx.clear();
   const Vector4 border = sprite->border();
   const bool filled = img->type == Image::Type::Filled && img->fillAmount < 1.0f;
   if (filled) {
@@ -388,61 +746,19 @@ void UiRenderer::DrawImage(const Item& item) {
     Quad(verts, idx, m, 0, 0, 1, 1);
   }
   if (idx.empty()) return;
-  Submit(renderer_, t, verts, idx);
+  Submit(item, t, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
   ++stats_.images;
 }
 
-bool UiRenderer::DrawHole(const Item& item, Color c) {
-  auto* img = static_cast<Image*>(item.graphic);
-  const Material* mat = img->material.get();
-  if (!mat || mat->shaderName() != "UI/GuideHole") return false;
-  const QuadMap m = WholeRect(item.graphic, item.camera, height_, c);
-  const Rect& r = m.local;
-  const Vector4 centre = mat->GetVector("_Center");
-  const float radius = std::max(0.0f, mat->GetFloat("_Silder"));
-  // In the unit square of the rectangle.
-  const Vector2 cu{(centre.x - r.x) / r.width, (centre.y - r.y) / r.height};
-  std::vector<SDL_Vertex> verts;
-  std::vector<int> idx;
-  if (cu.x <= 0 || cu.x >= 1 || cu.y <= 0 || cu.y >= 1) {
-    Quad(verts, idx, m, 0, 0, 1, 1);  // a hole off the rectangle clears nothing
-  } else {
-    // A ring of quads from the disc's edge out to the rectangle's, through its corners.
-    std::vector<float> angles;
-    constexpr int kSteps = 64;
-    for (int i = 0; i < kSteps; ++i) angles.push_back(static_cast<float>(i) * 2 * Mathf::PI / kSteps);
-    for (Vector2 k : {Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}}) {
-      float a = std::atan2((k.y - cu.y) * r.height, (k.x - cu.x) * r.width);
-      angles.push_back(a < 0 ? a + 2 * Mathf::PI : a);
-    }
-    std::sort(angles.begin(), angles.end());
-    for (size_t i = 0; i < angles.size(); ++i) {
-      const float a = angles[i];
-      const Vector2 outer = RayToSquare(cu, std::atan2(std::sin(a) / r.height, std::cos(a) / r.width));
-      const Vector2 inner{std::clamp(cu.x + radius * std::cos(a) / r.width, 0.0f, 1.0f),
-                          std::clamp(cu.y + radius * std::sin(a) / r.height, 0.0f, 1.0f)};
-      verts.push_back(m.Vertex(outer.x, outer.y));
-      verts.push_back(m.Vertex(inner.x, inner.y));
-    }
-    const int n = static_cast<int>(angles.size());
-    for (int i = 0; i < n; ++i) {
-      const int o0 = 2 * i, i0 = 2 * i + 1, o1 = 2 * ((i + 1) % n), i1 = o1 + 1;
-      for (int v : {o0, i0, i1, o0, i1, o1}) idx.push_back(v);
-    }
-  }
-  SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
-                     static_cast<int>(idx.size()));
-  ++stats_.images;
-  return true;
-}
-
-void UiRenderer::DrawPlaceholder(const Item& item, Color c) {
+void UiRenderer::AddPlaceholder(const Item& item, Color c) {
   Graphic* g = item.graphic;
-  const QuadMap m = WholeRect(item.graphic, item.camera, height_, c);
-  std::vector<SDL_Vertex> verts;
-  std::vector<int> idx;
+  const QuadMap m = WholeRect(g, item.camera, height_, c);
+  std::vector<SDL_Vertex>& verts = scratch_->verts;
+  std::vector<int>& idx = scratch_->idx;
+  verts.clear();
+  idx.clear();
   Quad(verts, idx, m, 0, 0, 1, 1);
-  Submit(renderer_, nullptr, verts, idx);
+  Submit(item, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
   ++stats_.placeholders;
   if (c.a < 0.2f || !PlaceholderLabels()) return;
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -454,25 +770,114 @@ void UiRenderer::DrawPlaceholder(const Item& item, Color c) {
   const std::string name = PlaceholderLabels()(*g);
   if (name.empty()) return;
   const int px = std::clamp(static_cast<int>((y1 - y0) * 0.3f), 10, 18);
-  const int w = MeasureLabel(name, px);
+  const LineEntry* e = LineFor(name, px, FontStyle::Normal);
+  if (!e) return;
+  const int w = e->pixels.width;
   const float lum = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
   const Color ink = lum > 0.55f ? Color{0, 0, 0, 0.75f * c.a} : Color{1, 1, 1, 0.8f * c.a};
-  SDL_Rect box{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
-  SDL_Rect clip = item.clipped ? Intersect(item.clip, box) : box;
-  SDL_RenderSetClipRect(renderer_, &clip);
-  DrawLabel(name, static_cast<int>((x0 + x1) * 0.5f) - w / 2, static_cast<int>((y0 + y1) * 0.5f) - px * 2 / 3, px, ink);
-  if (item.clipped) SDL_RenderSetClipRect(renderer_, &item.clip);
-  else SDL_RenderSetClipRect(renderer_, nullptr);
+  const Rect box{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x0) + static_cast<int>(x1 - x0),
+                 static_cast<int>(y0) + static_cast<int>(y1 - y0)};
+  const int lx = static_cast<int>((x0 + x1) * 0.5f) - w / 2;
+  const int ly = static_cast<int>((y0 + y1) * 0.5f) - px * 2 / 3;
+  AddCopy(item, e->pixels, 0, 0, e->pixels.width, e->pixels.height,
+          Rect{lx, ly, lx + e->pixels.width, ly + e->pixels.height}, Argb(ToSdl(ink)), &box);
 }
 
 void UiRenderer::SetPlaceholderLabel(PlaceholderLabel label) { PlaceholderLabels() = std::move(label); }
 
-void UiRenderer::DrawText(const Item& item) {
+bool UiRenderer::AddHole(const Item& item, Color c) {
+  auto* img = static_cast<Image*>(item.graphic);
+  const Material* mat = img->material.get();
+  if (!mat || mat->shaderName() != "UI/GuideHole") return false;
+  const QuadMap m = WholeRect(item.graphic, item.camera, height_, c);
+  const engine::Rect& r = m.local;
+  const Vector4 centre = mat->GetVector("_Center");
+  const float radius = std::max(0.0f, mat->GetFloat("_Silder"));
+  // In the unit square of the rectangle.
+  const Vector2 cu{(centre.x - r.x) / r.width, (centre.y - r.y) / r.height};
+  std::vector<SDL_Vertex>& verts = scratch_->verts;
+  std::vector<int>& idx = scratch_->idx;
+  verts.clear();
+  idx.clear();
+  if (cu.x <= 0 || cu.x >= 1 || cu.y <= 0 || cu.y >= 1) {
+    Quad(verts, idx, m, 0, 0, 1, 1);  // a hole off the rectangle clears nothing
+  } else {
+    // A ring of quads from the disc's edge out to the rectangle's, through its corners.
+    constexpr int kSteps = 64;
+    float angles[kSteps + 4];
+    for (int i = 0; i < kSteps; ++i) angles[i] = static_cast<float>(i) * 2 * Mathf::PI / kSteps;
+    int n = kSteps;
+    for (Vector2 k : {Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}}) {
+      float a = std::atan2((k.y - cu.y) * r.height, (k.x - cu.x) * r.width);
+      angles[n++] = a < 0 ? a + 2 * Mathf::PI : a;
+    }
+    std::sort(angles, angles + n);
+    for (int i = 0; i < n; ++i) {
+      const float a = angles[i];
+      const Vector2 outer = RayToSquare(cu, std::atan2(std::sin(a) / r.height, std::cos(a) / r.width));
+      const Vector2 inner{std::clamp(cu.x + radius * std::cos(a) / r.width, 0.0f, 1.0f),
+                          std::clamp(cu.y + radius * std::sin(a) / r.height, 0.0f, 1.0f)};
+      verts.push_back(m.Vertex(outer.x, outer.y));
+      verts.push_back(m.Vertex(inner.x, inner.y));
+    }
+    for (int i = 0; i < n; ++i) {
+      const int o0 = 2 * i, i0 = 2 * i + 1, o1 = 2 * ((i + 1) % n), i1 = o1 + 1;
+      for (int v : {o0, i0, i1, o0, i1, o1}) idx.push_back(v);
+    }
+  }
+  Submit(item, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+  ++stats_.images;
+  return true;
+}
+
+const UiRenderer::Layout& UiRenderer::LayoutFor(Text& text, float width, float height) {
+  const bool wrap = text.horizontalOverflow == HorizontalWrapMode::Wrap;
+  const int flags = (wrap ? 1 : 0) | (text.resizeTextForBestFit ? 2 : 0) | (text.supportRichText ? 4 : 0) |
+                    (static_cast<int>(text.fontStyle) << 3);
+  // Width and height matter only where they change the lines.
+  const float w = wrap || text.resizeTextForBestFit ? width : 0;
+  const float h = text.resizeTextForBestFit ? height : 0;
+  Layout& l = layouts_[&text];
+  l.lastUsed = frame_;
+  if (l.size > 0 && l.text == text.text && l.fontSize == text.fontSize && l.minSize == text.resizeTextMinSize &&
+      l.maxSize == text.resizeTextMaxSize && l.flags == flags && l.width == w && l.height == h &&
+      l.lineSpacing == text.lineSpacing)
+    return l;
+  l.text = text.text;
+  l.fontSize = text.fontSize;
+  l.minSize = text.resizeTextMinSize;
+  l.maxSize = text.resizeTextMaxSize;
+  l.flags = flags;
+  l.width = w;
+  l.height = h;
+  l.lineSpacing = text.lineSpacing;
+  const FontMetric& metric = CurrentFontMetric();
+  auto layout = [&](int s) {
+    // Lines() reads the size from the text; it is put back at once.
+    const int keep = text.fontSize;
+    text.fontSize = s;
+    l.lines = text.Lines(wrap ? width : -1.0f);
+    text.fontSize = keep;
+    return static_cast<float>(l.lines.size()) * metric.LineHeight(s, text.fontStyle) * text.lineSpacing;
+  };
+  int size = text.fontSize;
+  if (text.resizeTextForBestFit) {
+    size = std::max(1, text.resizeTextMaxSize);
+    while (size > std::max(1, text.resizeTextMinSize) && layout(size) > height + 0.5f) --size;
+    layout(size);
+  } else {
+    layout(size);
+  }
+  l.size = std::max(1, size);
+  return l;
+}
+
+void UiRenderer::AddText(const Item& item) {
   auto* text = static_cast<Text*>(item.graphic);
   const Color c = text->drawnColor();
   if (c.a <= 0.002f || text->text.empty()) return;
   RectTransform* rt = text->rectTransform();
-  const Rect r = rt->rect();
+  const engine::Rect r = rt->rect();
   QuadMap m;
   m.toWorld = rt->localToWorldMatrix();
   m.camera = item.camera;
@@ -482,32 +887,16 @@ void UiRenderer::DrawText(const Item& item) {
   const float scale = std::hypot(b.x - a.x, b.y - a.y);
   if (scale <= 1e-4f) return;
 
+  const Layout& l = LayoutFor(*text, r.width, r.height);
   const FontMetric& metric = CurrentFontMetric();
-  const bool wrap = text->horizontalOverflow == HorizontalWrapMode::Wrap;
   const bool truncate = text->verticalOverflow == VerticalWrapMode::Truncate;
-  int size = text->fontSize;
-  std::vector<std::string> lines;
-  auto layout = [&](int s) {
-    // Lines() reads the size from the text; it is put back at once.
-    const int keep = text->fontSize;
-    text->fontSize = s;
-    lines = text->Lines(wrap ? r.width : -1.0f);
-    text->fontSize = keep;
-    return static_cast<float>(lines.size()) * metric.LineHeight(s, text->fontStyle) * text->lineSpacing;
-  };
-  if (text->resizeTextForBestFit) {
-    size = std::max(1, text->resizeTextMaxSize);
-    while (size > std::max(1, text->resizeTextMinSize) && layout(size) > r.height + 0.5f) --size;
-    layout(size);
-  } else {
-    layout(size);
-  }
+  const int size = text->resizeTextForBestFit ? l.size : text->fontSize;
   const float lineH = metric.LineHeight(size, text->fontStyle) * text->lineSpacing;
-  size_t shown = lines.size();
+  size_t shown = l.lines.size();
   if (truncate && lineH > 0) {
     // A line shows when it fits, give or take a quarter line of rounding.
     shown = std::min(shown, static_cast<size_t>(std::max(0.0f, std::floor((r.height + lineH * 0.25f) / lineH))));
-    if (shown == 0 && !lines.empty()) shown = 1;
+    if (shown == 0 && !l.lines.empty()) shown = 1;
   }
   const float block = static_cast<float>(shown) * lineH;
   const int row = static_cast<int>(text->alignment) / 3, col = static_cast<int>(text->alignment) % 3;
@@ -515,22 +904,22 @@ void UiRenderer::DrawText(const Item& item) {
   if (row == 1) top = r.y + r.height * 0.5f + block * 0.5f;
   if (row == 2) top = r.y + block;
   const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
-  std::vector<SDL_Vertex> verts;
-  std::vector<int> idx;
+  std::vector<SDL_Vertex>& verts = scratch_->verts;
+  std::vector<int>& idx = scratch_->idx;
   for (size_t i = 0; i < shown; ++i) {
-    const LineEntry* e = LineFor(lines[i], px, text->fontStyle);
+    const LineEntry* e = LineFor(l.lines[i], px, text->fontStyle);
     if (!e) continue;
-    const float lw = static_cast<float>(e->width) / scale, lh = static_cast<float>(e->height) / scale;
+    const float lw = static_cast<float>(e->pixels.width) / scale, lh = static_cast<float>(e->pixels.height) / scale;
     float x = r.x;
     if (col == 1) x = r.x + (r.width - lw) * 0.5f;
     if (col == 2) x = r.xMax() - lw;
     const float lineTop = top - static_cast<float>(i) * lineH - (lineH - lh) * 0.5f;
-    m.local = Rect{x, lineTop - lh, lw, lh};
+    m.local = engine::Rect{x, lineTop - lh, lw, lh};
     m.u0 = 0, m.u1 = 1, m.v0 = 0, m.v1 = 1;
     verts.clear();
     idx.clear();
     Quad(verts, idx, m, 0, 0, 1, 1);
-    Submit(renderer_, e->texture, verts, idx);
+    Submit(item, &e->pixels, verts.data(), 4, idx.data(), 6);
   }
   ++stats_.texts;
 }
@@ -538,83 +927,101 @@ void UiRenderer::DrawText(const Item& item) {
 int UiRenderer::DrawLabel(const std::string& utf8, int x, int y, int pixelSize, Color color, FontStyle style) {
   const LineEntry* e = LineFor(utf8, pixelSize, style);
   if (!e) return 0;
-  const SDL_Color c = ToSdl(color);
-  SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(e->texture, c.a);
-  SDL_Rect dst{x, y, e->width, e->height};
-  SDL_RenderCopy(renderer_, e->texture, nullptr, &dst);
-  SDL_SetTextureColorMod(e->texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(e->texture, 255);
-  return e->width;
+  // Drawn at once, over whatever the renderer drew before it.
+  SDL_RenderFlush(renderer_);
+  Command c;
+  c.kind = Command::Kind::Copy;
+  c.px = &e->pixels;
+  c.sw = e->pixels.width;
+  c.sh = e->pixels.height;
+  c.dst = Rect{x, y, x + c.sw, y + c.sh};
+  c.color = Argb(ToSdl(color));
+  const Rect screen{0, 0, target_->w, target_->h};
+  c.box = Intersect(c.dst, screen);
+  if (!c.box.empty()) Execute(c, c.box);
+  return e->pixels.width;
 }
 
 int UiRenderer::MeasureLabel(const std::string& utf8, int pixelSize, FontStyle style) {
   const LineEntry* e = LineFor(utf8, pixelSize, style);
-  return e ? e->width : 0;
+  return e ? e->pixels.width : 0;
 }
 
-SDL_Texture* UiRenderer::TextureFor(const std::shared_ptr<Texture2D>& tex) {
+UiRenderer::Pixels* UiRenderer::TextureFor(const std::shared_ptr<Texture2D>& tex) {
   TextureEntry& e = textures_[tex.get()];
-  if (e.texture && e.source.lock() != tex) {
+  if (e.pixels.id && e.source.lock() != tex) {
     // Another texture at a freed one's address.
-    SDL_DestroyTexture(e.texture);
+    if (e.pixels.texture) SDL_DestroyTexture(e.pixels.texture);
     e = TextureEntry{};
   }
   e.lastUsed = frame_;
-  if (e.texture && e.revision == tex->revision()) return e.texture;
+  if (e.pixels.id && e.revision == tex->revision()) return &e.pixels;
   const int w = tex->width(), h = tex->height();
-  if (!e.texture) {
-    e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!e.texture) {
-      LogWarning("Renderer: cannot make a texture for '" + tex->name() + "': " + SDL_GetError());
-      textures_.erase(tex.get());
-      return nullptr;
-    }
-    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(e.texture, tex->filterMode() == FilterMode::Point ? SDL_ScaleModeNearest
-                                                                              : SDL_ScaleModeLinear);
-    e.source = tex;
-  }
-  // Engine rows run bottom up; SDL's top down.
   const auto& px = tex->GetPixels32();
-  if (px.size() == static_cast<size_t>(w) * static_cast<size_t>(h)) {
-    std::vector<Uint32> out(px.size());
-    for (int y = 0; y < h; ++y) {
-      const Color32* src = px.data() + static_cast<ptrdiff_t>(y) * w;
-      Uint32* dst = out.data() + static_cast<ptrdiff_t>(h - 1 - y) * w;
-      for (int x = 0; x < w; ++x)
-        dst[x] = (Uint32{src[x].a} << 24) | (Uint32{src[x].r} << 16) | (Uint32{src[x].g} << 8) | src[x].b;
-    }
-    SDL_UpdateTexture(e.texture, nullptr, out.data(), w * 4);
+  if (w <= 0 || h <= 0 || px.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) {
+    textures_.erase(tex.get());
+    return nullptr;
   }
+  e.source = tex;
+  if (e.pixels.texture) SDL_DestroyTexture(e.pixels.texture);
+  e.pixels.texture = nullptr;
+  e.pixels.id = ++nextId_;
+  e.pixels.width = w;
+  e.pixels.height = h;
+  e.pixels.pointFilter = tex->filterMode() == FilterMode::Point;
+  e.pixels.argb.resize(px.size());
+  // Engine rows run bottom up; the target's top down.
+  for (int y = 0; y < h; ++y) {
+    const Color32* src = px.data() + static_cast<ptrdiff_t>(y) * w;
+    uint32_t* dst = e.pixels.argb.data() + static_cast<ptrdiff_t>(h - 1 - y) * w;
+    for (int x = 0; x < w; ++x)
+      dst[x] = (uint32_t{src[x].a} << 24) | (uint32_t{src[x].r} << 16) | (uint32_t{src[x].g} << 8) | src[x].b;
+  }
+  Classify(e.pixels);
   e.revision = tex->revision();
-  return e.texture;
+  return &e.pixels;
 }
 
 const UiRenderer::LineEntry* UiRenderer::LineFor(const std::string& utf8, int pixelSize, FontStyle style) {
   if (utf8.empty()) return nullptr;
-  std::string key = std::to_string(pixelSize) + '/' + std::to_string(static_cast<int>(style)) + '/' + utf8;
-  if (auto it = lines_.find(key); it != lines_.end()) {
+  key_.clear();
+  key_ += std::to_string(pixelSize);
+  key_ += '/';
+  key_ += static_cast<char>('0' + static_cast<int>(style));
+  key_ += '/';
+  key_ += utf8;
+  if (auto it = lines_.find(key_); it != lines_.end()) {
     it->second.lastUsed = frame_;
     return &it->second;
   }
   SDL_Surface* s = fonts_->RenderLine(utf8, pixelSize, style);
   if (!s) return nullptr;
+  SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   LineEntry e;
-  e.texture = SDL_CreateTextureFromSurface(renderer_, s);
-  e.width = s->w;
-  e.height = s->h;
   e.lastUsed = frame_;
+  if (argb) {
+    e.pixels.id = ++nextId_;
+    e.pixels.width = argb->w;
+    e.pixels.height = argb->h;
+    e.pixels.argb.resize(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y)
+      std::memcpy(e.pixels.argb.data() + static_cast<ptrdiff_t>(y) * argb->w,
+                  static_cast<const uint8_t*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch,
+                  sizeof(uint32_t) * static_cast<size_t>(argb->w));
+    SDL_UnlockSurface(argb);
+    Classify(e.pixels);
+    if (argb != s) SDL_FreeSurface(argb);
+  }
   SDL_FreeSurface(s);
-  if (!e.texture) return nullptr;
-  SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-  return &lines_.emplace(std::move(key), e).first->second;
+  if (!e.pixels.id || e.pixels.argb.empty()) return nullptr;
+  return &lines_.emplace(key_, std::move(e)).first->second;
 }
 
 void UiRenderer::Sweep() {
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.source.expired() || frame_ - it->second.lastUsed > 600) {
-      SDL_DestroyTexture(it->second.texture);
+    if ((it->second.source.expired() || frame_ - it->second.lastUsed > 600)) {
+      if (it->second.pixels.texture) SDL_DestroyTexture(it->second.pixels.texture);
       it = textures_.erase(it);
     } else {
       ++it;
@@ -622,12 +1029,13 @@ void UiRenderer::Sweep() {
   }
   for (auto it = lines_.begin(); it != lines_.end();) {
     if (frame_ - it->second.lastUsed > 300) {
-      SDL_DestroyTexture(it->second.texture);
+      if (it->second.pixels.texture) SDL_DestroyTexture(it->second.pixels.texture);
       it = lines_.erase(it);
     } else {
       ++it;
     }
   }
+  std::erase_if(layouts_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > 300; });
 }
 
 }  // namespace engine::desktop

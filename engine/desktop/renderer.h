@@ -1,9 +1,15 @@
 #pragma once
-// Draws a world's interface onto an SDL renderer: every graphic of every enabled canvas in
+// Draws a world's interface into a 32-bit surface: every graphic of every enabled canvas in
 // drawing order (camera canvases behind overlays, then sorting order, then tree order), with
-// masks as clip rectangles. Textures and text lines are uploaded once and kept while used.
-// One shader is drawn as its content defines it: a picture-less image whose material is
-// "UI/GuideHole" leaves the disc of radius "_Silder" around "_Center" (its local units) clear.
+// masks as clip rectangles. One shader is drawn as its content defines it: a picture-less
+// image whose material is "UI/GuideHole" leaves the disc of radius "_Silder" around "_Center"
+// (its local units) clear.
+//
+// A frame is first turned into a list of draw commands (fills, picture copies, triangles),
+// which is compared with the last frame's: only the screen rectangles whose commands changed
+// are drawn again, and within them nothing that is fully covered by an opaque command above
+// it, invisible or off the screen. Pictures and text lines are converted once and kept while
+// used; text is laid out again only when it changes.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,7 +23,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Rect;
+struct SDL_Surface;
 
 namespace engine::desktop {
 
@@ -25,6 +31,14 @@ struct DrawStats {
   int images = 0;
   int texts = 0;
   int placeholders = 0;  // images without pixels, drawn as a flat rectangle
+  int commands = 0;      // draw commands of the frame's picture
+  int culled = 0;        // commands of the changed area left out as covered or outside
+  // Pixels written this frame, and the pixels a full redraw of the picture would write
+  // (after culling); both divided by the screen's pixels give the overdraw.
+  int64_t pixelsWritten = 0;
+  int64_t pixelsComposed = 0;
+  bool changed = false;  // anything on screen was drawn again
+  int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;  // bounds of what was drawn again
 };
 
 // The words a picture-less image carries, or "" for none. The engine knows no names a
@@ -34,15 +48,22 @@ using PlaceholderLabel = std::function<std::string(const Graphic&)>;
 
 class UiRenderer {
  public:
-  UiRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts);
+  // `target` is the surface `renderer` (a software renderer) draws into: ARGB8888.
+  UiRenderer(SDL_Renderer* renderer, SDL_Surface* target, std::shared_ptr<FontSet> fonts);
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
-  // Clears to `background` and draws the interface of `world`; the screen is `width` x
-  // `height` pixels (the world's screen size).
+  // Brings the target up to date with the interface of `world` over `background`; the screen
+  // is `width` x `height` pixels (the world's screen size). Draws only what changed since
+  // the last call, nothing at all when nothing did.
   void Draw(World& world, int width, int height, Color background = Color{0.06f, 0.06f, 0.08f, 1});
+  // The next Draw redraws the whole screen (something else drew over the target).
+  void Invalidate() { invalid_ = true; }
   const DrawStats& stats() const { return stats_; }
+  // The graphics of the last picture, front first, with the pixels of each draw command,
+  // until `visit` answers true. Valid until the world's next frame.
+  void VisitFrontToBack(const std::function<bool(const Graphic&, int64_t pixels)>& visit) const;
 
   // Draws a line of text with its top left at (x, y) in window pixels (y down); returns its
   // width. Used by the window's own pop-ups.
@@ -52,38 +73,91 @@ class UiRenderer {
   // For every renderer of the process.
   static void SetPlaceholderLabel(PlaceholderLabel label);
 
+  // Converted pixels: ARGB, top row first.
+  struct Pixels {
+    uint64_t id = 0;  // new for every conversion, so a command names its content
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;
+    bool opaque = false;   // every alpha 255
+    bool uniform = false;  // every pixel the same
+    int innerX0 = 0, innerY0 = 0, innerX1 = 0, innerY1 = 0;  // an opaque rectangle inside, if any
+    SDL_Texture* texture = nullptr;  // made when triangles need it
+    bool pointFilter = false;
+  };
+  struct Command;
+  struct Rect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // half open
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    int64_t area() const { return empty() ? 0 : int64_t{x1 - x0} * (y1 - y0); }
+  };
+
  private:
   struct Item;
   struct TextureEntry {
     std::weak_ptr<Texture2D> source;
-    SDL_Texture* texture = nullptr;
+    Pixels pixels;
     uint64_t revision = 0;
     int64_t lastUsed = 0;
   };
   struct LineEntry {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
+    Pixels pixels;
     int64_t lastUsed = 0;
+  };
+  struct Layout {
+    std::string text;
+    int fontSize = 0, minSize = 0, maxSize = 0;
+    int flags = 0;
+    float width = 0, height = 0, lineSpacing = 0;
+    int64_t lastUsed = 0;
+    int size = 0;  // the size chosen (best fit)
+    std::vector<std::string> lines;
   };
 
   void Collect(World& world);
-  bool CoversScreen(const Item* item) const;
-  void DrawImage(const Item& item);
-  void DrawText(const Item& item);
-  void DrawPlaceholder(const Item& item, Color c);
-  bool DrawHole(const Item& item, Color c);
-  SDL_Texture* TextureFor(const std::shared_ptr<Texture2D>& tex);
+  void AddImage(const Item& item);
+  void AddText(const Item& item);
+  void AddPlaceholder(const Item& item, Color c);
+  bool AddHole(const Item& item, Color c);
+  void Submit(const Item& item, const Pixels* tex, const void* verts, int vertexCount, const int* idx, int indexCount);
+  void AddCopy(const Item& item, const Pixels& px, int srcX, int srcY, int srcW, int srcH, Rect dst, uint32_t mod,
+               const Rect* extraClip = nullptr);
+  void AddFill(const Item* item, Rect dst, uint32_t argb, const Rect* extraClip = nullptr);
+  const Layout& LayoutFor(Text& text, float width, float height);
+  Pixels* TextureFor(const std::shared_ptr<Texture2D>& tex);
   const LineEntry* LineFor(const std::string& utf8, int pixelSize, FontStyle style);
+  SDL_Texture* SdlTextureOf(Pixels& px);
+  Rect ClipOf(const Item* item) const;
+
+  void Damage(std::vector<Rect>& out) const;
+  // Draws (or with `execute` false only counts) the commands that show inside `area`;
+  // returns the pixels written.
+  int64_t Render(const Rect& area, bool execute);
+  void Execute(const Command& c, const Rect& clip);
   void Sweep();
 
   SDL_Renderer* renderer_;
+  SDL_Surface* target_;
   std::shared_ptr<FontSet> fonts_;
   int width_ = 0, height_ = 0;
   int64_t frame_ = 0;
+  uint64_t nextId_ = 0;
+  bool invalid_ = true;
+  uint32_t background_ = 0;
   DrawStats stats_;
   std::vector<Item> items_;
+  std::vector<Command> commands_, previous_;
+  std::vector<float> vertexPool_, previousVertices_;  // triangle commands' vertices, flattened
+  std::vector<int> indexPool_, previousIndices_;
+  std::vector<Rect> opaqueAbove_;
+  std::vector<std::pair<int, Rect>> pieces_;  // what each command draws, front first
   std::unordered_map<const Texture2D*, TextureEntry> textures_;
   std::unordered_map<std::string, LineEntry> lines_;
+  std::unordered_map<const Text*, Layout> layouts_;
+  std::string key_;
+  int64_t composed_ = 0;
+  std::vector<Rect> areas_;
+  struct Scratch;  // a quad's or a fan's vertices while they are made
+  std::unique_ptr<Scratch> scratch_;
 };
 
 }  // namespace engine::desktop

@@ -55,24 +55,15 @@ void QueueTextEditKey(EventSystem& es, const SDL_KeyboardEvent& key) {
   else if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && !key.repeat) es.QueueTextInput(TextInput::Submit);
 }
 
-bool SaveRendererPng(SDL_Renderer* renderer, int w, int h, const std::string& path) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return false;
-  bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
-  if (!ok) LogWarning(std::string("Screenshot: cannot read the frame: ") + SDL_GetError());
-  // Written beside and renamed over, so a reader never sees half a file.
+// Written beside and renamed over, so a reader never sees half a file.
+bool SaveSurfacePng(SDL_Surface* surface, const std::string& path) {
   const std::string tmp = path + ".tmp";
-  if (ok && IMG_SavePNG(s, tmp.c_str()) != 0) {
+  if (IMG_SavePNG(surface, tmp.c_str()) != 0 || std::rename(tmp.c_str(), path.c_str()) != 0) {
     LogWarning("Screenshot: cannot write " + path + ": " + IMG_GetError());
-    ok = false;
+    std::remove(tmp.c_str());
+    return false;
   }
-  SDL_FreeSurface(s);
-  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
-    LogWarning("Screenshot: cannot write " + path);
-    ok = false;
-  }
-  if (!ok) std::remove(tmp.c_str());
-  return ok;
+  return true;
 }
 
 }  // namespace
@@ -174,11 +165,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(World& world, const WindowOpt
   w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
   if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!w->renderer_) return fail(std::string("no renderer for the window: ") + SDL_GetError());
-  SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
   SDL_StartTextInput();  // typed text and input methods reach the game's input fields
-  w->ui_ = std::make_unique<UiRenderer>(w->renderer_, w->fonts_);
   SetFontMetric(std::make_shared<TtfFontMetric>(w->fonts_));
   w->SyncScreen();
+  if (!w->canvas_) return fail(std::string("no picture for the window: ") + SDL_GetError());
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(w->renderer_, &info);
   LogInfo("Window open, " + std::to_string(w->width_) + "x" + std::to_string(w->height_) + " pixels, " +
@@ -190,6 +180,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(World& world, const WindowOpt
 DesktopWindow::~DesktopWindow() {
   SetFontMetric(nullptr);
   ui_.reset();
+  if (picture_) SDL_DestroyTexture(picture_);
+  if (canvasRenderer_) SDL_DestroyRenderer(canvasRenderer_);
+  if (canvas_) SDL_FreeSurface(canvas_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -198,12 +191,41 @@ DesktopWindow::~DesktopWindow() {
 void DesktopWindow::SyncScreen() {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
-  width_ = w;
-  height_ = h;
+  if (w != width_ || h != height_ || !canvas_) {
+    width_ = w;
+    height_ = h;
+    if (!MakeCanvas()) LogWarning(std::string("Window: no picture of ") + std::to_string(w) + "x" + std::to_string(h) +
+                                  ": " + SDL_GetError());
+  }
   PlatformFacts& f = world_.facts();
   f.screenWidth = w;
   f.screenHeight = h;
   f.orientation = w > h ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+}
+
+bool DesktopWindow::MakeCanvas() {
+  ui_.reset();
+  if (picture_) SDL_DestroyTexture(picture_);
+  if (canvasRenderer_) SDL_DestroyRenderer(canvasRenderer_);
+  if (canvas_) SDL_FreeSurface(canvas_);
+  picture_ = nullptr;
+  canvasRenderer_ = nullptr;
+  canvas_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (canvas_) canvasRenderer_ = SDL_CreateSoftwareRenderer(canvas_);
+  if (canvasRenderer_)
+    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+  if (!picture_) {
+    if (canvasRenderer_) SDL_DestroyRenderer(canvasRenderer_);
+    if (canvas_) SDL_FreeSurface(canvas_);
+    canvasRenderer_ = nullptr;
+    canvas_ = nullptr;
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(canvasRenderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
+  ui_ = std::make_unique<UiRenderer>(canvasRenderer_, canvas_, fonts_);
+  present_ = true;
+  return true;
 }
 
 void DesktopWindow::LogTap(Vector2 screen) const {
@@ -240,6 +262,7 @@ void DesktopWindow::PollEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncScreen();
+        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) present_ = true;
         else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) world_.SetApplicationPaused(true);
         else if (e.window.event == SDL_WINDOWEVENT_RESTORED) world_.SetApplicationPaused(false);
         break;
@@ -305,16 +328,39 @@ void DesktopWindow::PollEvents() {
 }
 
 void DesktopWindow::Draw() {
+  if (!ui_) return;
+  // The pop-ups draw over the canvas: while one shows, and once after, all of it is drawn.
+  const bool popups = popups_.active() || !popups_.banner().empty();
+  if (popups || popupsShown_) ui_->Invalidate();
+  popupsShown_ = popups;
   ui_->Draw(world_, width_, height_);
-  popups_.Draw(*ui_, renderer_, width_, height_);
+  if (popups) {
+    popups_.Draw(*ui_, canvasRenderer_, width_, height_);
+    SDL_RenderFlush(canvasRenderer_);
+  }
+  const DrawStats& s = ui_->stats();
+  // Nothing new on the canvas: the window keeps showing what it shows.
+  if (!s.changed && !present_) return;
+  SDL_Rect r{0, 0, width_, height_};
+  if (s.changed && !present_)
+    r = {s.dirtyX0, s.dirtyY0, s.dirtyX1 - s.dirtyX0, s.dirtyY1 - s.dirtyY0};
+  SDL_UpdateTexture(picture_, &r, static_cast<const uint8_t*>(canvas_->pixels) + r.y * canvas_->pitch + r.x * 4,
+                    canvas_->pitch);
+  SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
+  present_ = false;
 }
 
 bool DesktopWindow::SaveScreenshot(const std::string& path) {
-  // Read back before presenting again: draw the frame once more without showing it.
+  if (!ui_) return false;
+  const bool popups = popups_.active() || !popups_.banner().empty();
+  if (popups) ui_->Invalidate();
   ui_->Draw(world_, width_, height_);
-  popups_.Draw(*ui_, renderer_, width_, height_);
-  const bool ok = SaveRendererPng(renderer_, width_, height_, path) && WriteButtonRects(world_, height_, path + ".json");
+  if (popups) {
+    popups_.Draw(*ui_, canvasRenderer_, width_, height_);
+    SDL_RenderFlush(canvasRenderer_);
+  }
+  const bool ok = SaveSurfacePng(canvas_, path) && WriteButtonRects(world_, height_, path + ".json");
   if (ok) LogInfo("Screenshot saved to " + path);
   return ok;
 }
@@ -334,7 +380,7 @@ std::unique_ptr<OffscreenCanvas> OffscreenCanvas::Create(World& world, int width
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(c->renderer_, SDL_BLENDMODE_BLEND);
-  c->ui_ = std::make_unique<UiRenderer>(c->renderer_, c->fonts_);
+  c->ui_ = std::make_unique<UiRenderer>(c->renderer_, c->surface_, c->fonts_);
   SetFontMetric(std::make_shared<TtfFontMetric>(c->fonts_));
   world.facts().screenWidth = c->surface_->w;
   world.facts().screenHeight = c->surface_->h;
@@ -355,13 +401,7 @@ void OffscreenCanvas::Draw() {
 
 bool OffscreenCanvas::SavePng(const std::string& path) {
   SDL_RenderFlush(renderer_);
-  const std::string tmp = path + ".tmp";
-  if (IMG_SavePNG(surface_, tmp.c_str()) != 0 || std::rename(tmp.c_str(), path.c_str()) != 0) {
-    LogWarning("Screenshot: cannot write " + path + ": " + IMG_GetError());
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
+  return SaveSurfacePng(surface_, path);
 }
 
 Color32 OffscreenCanvas::Pixel(int x, int y) const {

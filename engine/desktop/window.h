@@ -64,15 +64,23 @@ class DesktopWindow {
  private:
   DesktopWindow(World& world, WindowOptions options);
   void SyncScreen();
+  // The surface the interface is drawn into, and the window's picture of it, at the size of
+  // the window's drawable.
+  bool MakeCanvas();
   void LogTap(Vector2 screen) const;
 
   World& world_;
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* canvas_ = nullptr;          // drawn by software, only where it changed
+  SDL_Renderer* canvasRenderer_ = nullptr;
+  struct SDL_Texture* picture_ = nullptr;  // the canvas on the window's renderer
   std::shared_ptr<FontSet> fonts_;
   std::unique_ptr<UiRenderer> ui_;
   PopupLayer popups_;
+  bool popupsShown_ = false;
+  bool present_ = true;  // the window must show the canvas again (opened, exposed, resized)
   int width_ = 0, height_ = 0;
   bool pointerDown_ = false;
   bool popupPress_ = false;

@@ -45,9 +45,9 @@ void TweenCore::Fire(std::function<void()>& slot) {
   if (!slot) return;
   std::function<void()> fn = std::move(slot);
   slot = nullptr;
-  const std::string hook = id.empty() ? std::string("a tween callback") : "a tween callback (id " + id + ")";
-  if (const Object* o = target.object.Get()) Guard(hook, o, fn);
-  else Guard(hook, "a tween without a target", fn);
+  auto hook = [this] { return id.empty() ? std::string("a tween callback") : "a tween callback (id " + id + ")"; };
+  if (const Object* o = target.object.Get()) GuardNamed(hook, o, {}, fn);
+  else GuardNamed(hook, nullptr, "a tween without a target", fn);
   if (!slot) slot = std::move(fn);
 }
 

@@ -1,0 +1,202 @@
+// The game's busiest screens and its title, started on the built content and drawn into
+// memory at the window's default size, one steady frame (game update and drawing) per
+// iteration. Counters: the overdraw of the picture (pixels a full redraw writes for each
+// screen pixel, after culling), what a steady frame writes, and its heap allocations.
+// Targets: the frame under 2 ms, the overdraw at most 2.5, the game update under 0.5 ms.
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/assets/asset_bundle.h"
+#include "engine/desktop/window.h"
+#include "engine/engine.h"
+#include "engine/ui/test_driver.h"
+#include "foundation/game_manager.h"
+#include "host/host.h"
+#include "host/profile.h"
+#include "phone/phone_clue_window.h"
+#include "phone/window_chat.h"
+#include "phone/window_phone.h"
+#include "platform/time/get_server_time.h"
+#include "puzzles/lock_sandbox.h"
+#include "scenes/chapter_play.h"
+#include "support/game_state.h"
+#include "ui/window_manager.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game as the program starts it, headless on the manual clock, drawn into memory.
+class Game {
+ public:
+  explicit Game(const std::string& lock = {}) {
+    data_ = fs::temp_directory_path() / ("quorvan-bench-screens-" + std::to_string(::getpid()));
+    fs::remove_all(data_);
+    testing_support::ResetGameStatics();
+    engine::WorldOptions wo;
+    wo.folders.persistentData = data_.string();
+    world_ = std::make_unique<engine::World>(wo);
+    host::Host::Install(*world_, host::ParseHostArguments({}).profile);
+    engine::AssetBundle::InstallAssetResolver();
+    std::string error;
+    canvas_ = engine::desktop::OffscreenCanvas::Create(*world_, 720, 1280, {}, &error);
+    GameManager::RegisterSceneHooks(*world_);
+    if (!lock.empty()) sandbox_ = std::make_unique<LockSandbox>(*world_, lock);
+    world_->LoadFirstScene(GameManager::BuildFirstScene);
+  }
+  ~Game() {
+    sandbox_.reset();
+    canvas_.reset();
+    testing_support::ResetGameStatics();  // the managers first, while their world stands
+    world_.reset();
+    testing_support::ResetGameStatics();
+    std::error_code ec;
+    fs::remove_all(data_, ec);
+  }
+  bool ok() const { return canvas_ != nullptr; }
+  engine::World& world() { return *world_; }
+  void Frame() {
+    engine::WorkerPool::Instance().WaitIdle();
+    if (!Q_SDK::GetServerTime::IsGetServerTime()) Q_SDK::GetServerTime::SetGetTime();
+    world_->Step(1, engine::World::kDefaultStep);
+    canvas_->Draw();
+  }
+  bool FramesUntil(const std::function<bool()>& done, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  LockSandbox* sandbox() { return sandbox_.get(); }
+
+  // Steady frames, timed; the counters the benchmark reports.
+  void Measure(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Frames(120);  // settled: every picture and line converted once
+    const long long before = g_allocations.load();
+    double update = 0, overdraw = 0, written = 0;
+    const double pixels = 720.0 * 1280.0;
+    for (auto _ : state) {
+      engine::WorkerPool::Instance().WaitIdle();
+      const auto t0 = Clock::now();
+      world_->Step(1, engine::World::kDefaultStep);
+      update += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      canvas_->Draw();
+      const auto& s = canvas_->renderer().stats();
+      overdraw = std::max(overdraw, static_cast<double>(s.pixelsComposed) / pixels);
+      written += static_cast<double>(s.pixelsWritten) / pixels;
+    }
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["update_ms"] = update / n;
+    state.counters["overdraw"] = overdraw;
+    state.counters["written_per_frame"] = written / n;
+    state.counters["allocations_per_frame"] = static_cast<double>(g_allocations.load() - before) / n;
+  }
+
+ private:
+  fs::path data_;
+  std::unique_ptr<engine::World> world_;
+  std::unique_ptr<engine::desktop::OffscreenCanvas> canvas_;
+  std::unique_ptr<LockSandbox> sandbox_;
+};
+
+bool TitleOpen(engine::World&) {
+  WindowManager* wm = WindowManager::Instance();
+  WindowBase* w = wm ? wm->FindWindow(WindowName::Window_Start) : nullptr;
+  return w && w->gameObject()->activeInHierarchy();
+}
+
+void BM_Title(benchmark::State& state) {
+  Game game;
+  if (!game.ok() || !game.FramesUntil([&] { return TitleOpen(game.world()); }, 60 * 60)) {
+    state.SkipWithError("the title did not open");
+    return;
+  }
+  game.Measure(state);
+}
+BENCHMARK(BM_Title)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_LockOverMainWindow(benchmark::State& state) {
+  Game game("Sample_LockPipe");
+  auto settled = [&] {
+    const LockSandbox::State s = game.sandbox()->state();
+    return s == LockSandbox::State::Open || s == LockSandbox::State::Failed;
+  };
+  if (!game.ok() || !game.FramesUntil(settled, 60 * 60) || game.sandbox()->state() != LockSandbox::State::Open) {
+    state.SkipWithError("the lock did not open");
+    return;
+  }
+  game.Measure(state);
+}
+BENCHMARK(BM_LockOverMainWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Chapter 1 played by its script to a late panel, so the bag holds what the road gathered.
+bool ToLatePanel(Game& game) {
+  ChapterPlay play(game.world(), [&] { game.Frame(); }, [](const std::string&) {});
+  return play.RunUntilPanel("M1_7_Compartment");
+}
+
+void BM_ChapterPanelBagAndClueBoard(benchmark::State& state) {
+  Game game;
+  if (!game.ok() || !ToLatePanel(game)) {
+    state.SkipWithError("chapter 1 did not reach its late panel");
+    return;
+  }
+  engine::UiTestDriver tap(game.world());
+  Window_Phone* phone = Window_Phone::Instance();
+  if (!phone || !tap.TapOn("PhoneBtn") || !game.FramesUntil([&] { return phone->IsOpen; }, 120)) {
+    state.SkipWithError("the phone did not open");
+    return;
+  }
+  if (PhoneClueWindow* clues = PhoneClueWindow::Instance()) clues->Btn_OpenCluePanel();
+  game.Frames(60);
+  game.Measure(state);
+}
+BENCHMARK(BM_ChapterPanelBagAndClueBoard)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_DialogueOverPanel(benchmark::State& state) {
+  Game game;
+  if (!game.ok() || !ToLatePanel(game)) {
+    state.SkipWithError("chapter 1 did not reach its late panel");
+    return;
+  }
+  if (!Window_Chat::StartChat("1_004", nullptr, false)) {
+    state.SkipWithError("no dialogue could be started");
+    return;
+  }
+  game.Frames(60);
+  game.Measure(state);
+}
+BENCHMARK(BM_DialogueOverPanel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
