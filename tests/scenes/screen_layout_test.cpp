@@ -15,6 +15,8 @@
 #include "engine/core/files.h"
 #include "engine/templates/template.h"
 #include "menus/component_skip.h"
+#include "menus/window_cw.h"
+#include "phone/window_chat.h"
 #include "puzzles/lock_sandbox.h"
 #include "ui/pop_mgr.h"
 #include "tests/scenes/chapter_fixture.h"
@@ -221,6 +223,40 @@ TEST_P(ScreenLayoutTest, NoTappableObjectOfALockSampleLiesUnderAnOverlayOrItsSki
   for (const std::string& f : faults) all += "\n  " + f;
   EXPECT_TRUE(faults.empty()) << faults.size() << " covered at " << GetParam().width << "x" << GetParam().height << ":"
                               << all;
+}
+
+TEST_P(ScreenLayoutTest, TheDialogSitsCentredAndTheNamePlatesInsideTheScreen) {
+  StartGame(GetParam().width, GetParam().height);
+  Window_CW* dialog = Window_CW::OpenWindow();
+  ASSERT_NE(dialog, nullptr);
+  dialog->ShowSkipGuide([] {});
+  Advance(0.5);
+  const Box bg = ScreenBox(dialog->gameObject()->FindChild("Bg"));
+  EXPECT_NEAR((bg.x0 + bg.x1) * 0.5f, GetParam().width * 0.5f, 1.0f) << "centred across";
+  EXPECT_NEAR((bg.y0 + bg.y1) * 0.5f, GetParam().height * 0.5f, 1.0f) << "and up and down";
+  dialog->Btn_CWCancel();
+  Advance(0.5);
+
+  // A dialogue of two speakers: whatever a plate shows lies on the screen.
+  ResumeChapter(1, "M1_3_Garden");
+  Window_Chat* chat = Window_Chat::StartChat("1_001", nullptr, false);
+  ASSERT_NE(chat, nullptr);
+  const Box screen{0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
+  for (int line = 0; line < 4; ++line) {
+    Advance(2);
+    for (const char* plate : {"Box/NamePlate0", "Box/NamePlate1"}) {
+      engine::GameObject* go = chat->gameObject()->FindPath(plate);
+      ASSERT_NE(go, nullptr) << plate;
+      // A plate grows from nothing and shrinks back: its name must not show past its edges.
+      EXPECT_NE(go->GetComponent<engine::Mask>(), nullptr) << plate << " clips its name";
+      const Box b = ScreenBox(go);
+      if (b.Area() <= 1) continue;
+      EXPECT_NEAR(b.Cut(screen).Area(), b.Area(), 1.0f) << plate << " at line " << line;
+    }
+    chat->Btn_ContentClick();
+    Advance(0.2);
+    chat->Btn_ContentClick();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
