@@ -428,6 +428,26 @@ def m1_toiletgate(p):
     lamp_glow(p, 320, 200, 80)
 
 
+
+def walker(color, step):
+    """The crossing light's little figure, one of three poses."""
+    def fn(p):
+        p.circle(15, 15, 14, shade(color, 0.35))
+        p.circle(15, 7, 3.2, color, line=False)
+        legs = ((-3, 3), (-5, 5), (-1, 1))[step]
+        p.line(15, 11, 15, 19, color, 3)
+        p.line(15, 19, 15 + legs[0], 26, color, 3)
+        p.line(15, 19, 15 + legs[1], 26, color, 3)
+        p.line(15, 13, 15 + legs[1], 17, color, 2.5)
+        p.line(15, 13, 15 + legs[0], 17, color, 2.5)
+    return fn
+
+
+for _i in range(3):
+    drawing(C1 + "m1_walk_green%d" % _i, 30, 30)(walker("#7fe08a", _i))
+    drawing(C1 + "m1_walk_red%d" % _i, 30, 30)(walker(("#f07060", "#d85848", "#f58a7a")[_i], 2))
+
+
 # ---- chapter 1: scene objects -----------------------------------------------------------------
 
 @drawing(C1 + "m1_drawer", 200, 120)
@@ -2053,6 +2073,51 @@ def chat_photo2(p):
         p.line(60, y, 180, y + 3, shade(PAPER, 0.6), 3)
     p.stroke("M212 40 l10 12 l-8 12 l10 12 l-8 12 l10 12 l-8 12 l10 12 l-8 12 l10 12 l-8 12 l8 12", shade(PAPER, 0.5), 3)
     p.line(200, 36, 200, 184, NAVY, 4)
+
+
+
+@drawing(SH + "result1", 300, 300)
+def result1(p):
+    p.rect(4, 4, 292, 292, PLUM, rx=16)
+    p.embed(DRAWINGS["m1_brokenglass"][3], 200, 200, 10, 20, 0.9)
+    p.embed(DRAWINGS["m1_teacup"][3], 160, 120, 150, 40, 0.8)
+    p.embed(DRAWINGS["m1_spare_key"][3], 120, 80, 160, 150, 1.0)
+    p.circle(150, 240, 34, OCHRE)
+    p.stroke("M132 240 L146 254 L170 226", CREAM, 8)
+
+
+@drawing(SH + "result2", 300, 300)
+def result2(p):
+    p.rect(4, 4, 292, 292, "#2f4a66", rx=16)
+    p.embed(DRAWINGS["m2_wreck"][3], 300, 120, 10, 120, 0.95)
+    p.embed(DRAWINGS["m2_lantern"][3], 120, 90, 20, 20, 0.9)
+    p.embed(DRAWINGS["m2_fuse"][3], 100, 100, 180, 10, 0.9)
+    p.circle(150, 250, 30, OCHRE)
+    p.stroke("M134 250 L146 262 L168 238", CREAM, 7)
+
+
+def review(source):
+    def fn(p):
+        k = 170 / W
+        p.embed(DRAWINGS[source][3], W, H, 0, (220 - H * k) / 2, k)
+        p.rect(1, 1, 168, 218, "none", line=OCHRE)
+    return fn
+
+
+drawing(SH + "Review_Pic1", 170, 220)(review("m1_film_start"))
+drawing(SH + "Review_Pic2", 170, 220)(review("m2_film_start"))
+
+
+@drawing(SH + "开关按钮On", 50, 50)
+def sound_on(p):
+    p.circle(25, 25, 21, OCHRE)
+    p.circle(25, 25, 13, tint(OCHRE, 0.4), line=False)
+
+
+@drawing(SH + "开关按钮Off", 50, 50)
+def sound_off(p):
+    p.circle(25, 25, 21, STONE)
+    p.circle(25, 25, 13, shade(STONE, 0.8), line=False)
 
 
 # ---- portraits -------------------------------------------------------------------------------
