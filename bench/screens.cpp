@@ -20,12 +20,14 @@
 #include "engine/ui/test_driver.h"
 #include "foundation/game_manager.h"
 #include "host/host.h"
+#include "host/profile.h"
 #include "phone/phone_clue_window.h"
 #include "phone/window_chat.h"
 #include "phone/window_phone.h"
 #include "platform/time/get_server_time.h"
 #include "puzzles/lock_sandbox.h"
 #include "scenes/chapter_play.h"
+#include "support/game_state.h"
 #include "ui/window_manager.h"
 
 namespace {
@@ -54,10 +56,11 @@ class Game {
   explicit Game(const std::string& lock = {}) {
     data_ = fs::temp_directory_path() / ("quorvan-bench-screens-" + std::to_string(::getpid()));
     fs::remove_all(data_);
+    testing_support::ResetGameStatics();
     engine::WorldOptions wo;
     wo.folders.persistentData = data_.string();
     world_ = std::make_unique<engine::World>(wo);
-    host::Host::Install(*world_, host::HostProfile{});
+    host::Host::Install(*world_, host::ParseHostArguments({}).profile);
     engine::AssetBundle::InstallAssetResolver();
     std::string error;
     canvas_ = engine::desktop::OffscreenCanvas::Create(*world_, 720, 1280, {}, &error);
@@ -68,7 +71,9 @@ class Game {
   ~Game() {
     sandbox_.reset();
     canvas_.reset();
+    testing_support::ResetGameStatics();  // the managers first, while their world stands
     world_.reset();
+    testing_support::ResetGameStatics();
     std::error_code ec;
     fs::remove_all(data_, ec);
   }

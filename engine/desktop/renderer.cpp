@@ -27,6 +27,7 @@ struct UiRenderer::Command {
   Rect box;             // what it may write: its rectangle within its clip and the screen
   Rect clip;
   Rect dst;              // fills and copies
+  Rect occluder;         // a copy that is not opaque throughout: a part of it that is
   uint32_t color = 0;    // fill: ARGB; copy: the modulation, ARGB
   const Pixels* px = nullptr;
   uint64_t pxId = 0;
@@ -55,9 +56,6 @@ Rect Union(const Rect& a, const Rect& b) {
   if (a.empty()) return b;
   if (b.empty()) return a;
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
-bool Contains(const Rect& outer, const Rect& inner) {
-  return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
 }
 bool Touch(const Rect& a, const Rect& b) { return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1; }
 bool operator==(const Rect& a, const Rect& b) { return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1; }
@@ -210,6 +208,35 @@ void Classify(UiRenderer::Pixels& p) {
   for (uint32_t v : p.argb) {
     if ((v >> 24) != 255) p.opaque = false;
     if (v != first) p.uniform = false;
+  }
+  p.innerX0 = p.innerY0 = 0;
+  p.innerX1 = p.opaque ? p.width : 0;
+  p.innerY1 = p.opaque ? p.height : 0;
+  if (p.opaque || p.width < 8 || p.height < 8) return;
+  // A picture with soft or rounded edges still hides what is under its middle: the opaque
+  // run through its centre row and column, shrunk until every pixel inside is opaque.
+  auto solid = [&](int x, int y) { return (p.argb[static_cast<size_t>(y) * p.width + x] >> 24) == 255; };
+  const int cx = p.width / 2, cy = p.height / 2;
+  if (!solid(cx, cy)) return;
+  int x0 = cx, x1 = cx + 1, y0 = cy, y1 = cy + 1;
+  while (x0 > 0 && solid(x0 - 1, cy)) --x0;
+  while (x1 < p.width && solid(x1, cy)) ++x1;
+  while (y0 > 0 && solid(cx, y0 - 1)) --y0;
+  while (y1 < p.height && solid(cx, y1)) ++y1;
+  for (int tries = 0; tries < 8 && x0 < x1 && y0 < y1; ++tries) {
+    bool all = true;
+    for (int y = y0; y < y1 && all; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (!solid(x, y)) {
+          all = false;
+          break;
+        }
+    if (all) {
+      p.innerX0 = x0, p.innerY0 = y0, p.innerX1 = x1, p.innerY1 = y1;
+      return;
+    }
+    const int dx = std::max(1, (x1 - x0) / 10), dy = std::max(1, (y1 - y0) / 10);
+    x0 += dx, x1 -= dx, y0 += dy, y1 -= dy;
   }
 }
 
@@ -452,6 +479,7 @@ int64_t UiRenderer::Render(const Rect& area, bool execute) {
     }
     if (pieces_.size() == first) ++stats_.culled;
     if (c.opaque) opaqueAbove_.push_back(v);
+    else if (const Rect o = Intersect(c.occluder, area); !o.empty()) opaqueAbove_.push_back(o);
   }
   int64_t written = 0;
   for (auto it = pieces_.rbegin(); it != pieces_.rend(); ++it) {
@@ -558,6 +586,18 @@ void UiRenderer::AddCopy(const Item& item, const Pixels& px, int sx, int sy, int
   c.sx = x0, c.sy = y0, c.sw = x1 - x0, c.sh = y1 - y0;
   c.color = mod;
   c.opaque = px.opaque && (mod >> 24) == 255;
+  if (!c.opaque && (mod >> 24) == 255 && px.innerX1 > px.innerX0) {
+    // The target pixels whose source lies in the picture's opaque middle, a pixel inside.
+    const int ix0 = std::max(px.innerX0, c.sx), ix1 = std::min(px.innerX1, c.sx + c.sw);
+    const int iy0 = std::max(px.innerY0, c.sy), iy1 = std::min(px.innerY1, c.sy + c.sh);
+    const double incx = static_cast<double>(int64_t{c.sw} << 16) / (dst.x1 - dst.x0);
+    const double incy = static_cast<double>(int64_t{c.sh} << 16) / (dst.y1 - dst.y0);
+    auto at = [](int d0, int s, double inc, int from) { return d0 + static_cast<int>(std::ceil(((s - from) * 65536.0 - inc / 2) / inc)); };
+    if (ix1 > ix0 && iy1 > iy0)
+      c.occluder = Intersect(Rect{at(dst.x0, ix0, incx, c.sx) + 1, at(dst.y0, iy0, incy, c.sy) + 1,
+                                  at(dst.x0, ix1, incx, c.sx) - 1, at(dst.y0, iy1, incy, c.sy) - 1},
+                             c.box);
+  }
   c.graphic = item.graphic;
   commands_.push_back(c);
 }

@@ -80,6 +80,7 @@ class UiRenderer {
     std::vector<uint32_t> argb;
     bool opaque = false;   // every alpha 255
     bool uniform = false;  // every pixel the same
+    int innerX0 = 0, innerY0 = 0, innerX1 = 0, innerY1 = 0;  // an opaque rectangle inside, if any
     SDL_Texture* texture = nullptr;  // made when triangles need it
     bool pointFilter = false;
   };
