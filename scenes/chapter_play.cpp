@@ -19,6 +19,7 @@
 #include "phone/detail_window.h"
 #include "gamedata/config_inference_data.h"
 #include "phone/window_chat.h"
+#include "puzzles/locks/lock_assembly.h"
 #include "phone/window_phone.h"
 #include "scenes/chapter1/m1_guide.h"
 #include "scenes/chapter1/m1_operations.h"
@@ -41,8 +42,8 @@ const std::vector<const char*> kRoadKeys = {"1_EnterStudy", "1_FindKey", "1_Open
                                            "1_TakeLamp", "M1_StartAnim", "M1_EndAnim", "First_M1"};
 const std::vector<const char*> kRoad2Keys = {
     "2_ArriveHarbor", "2_LanternLit", "2_ClimbTower", "M2_Fuel", "M2_ParkLight", "M2_Bell", "M2_Window",
-    "M2_TaskOp", "M2_Generator", "M2_Breaker", "M2_Circle", "M2_LightOn", "2_Result", "M2_StartAnim", "M2_EndAnim",
-    "First_M2"};
+    "M2_TaskOp", "M2_Generator", "M2_Breaker", "M2_Circle", "M2_LightOn", "2_Result", "M2_Wreck", "2_OpenWarehouse",
+    "Get_2_1", "Get_2_2", "Get_R2001", "M2_Inferred", "M2_Truth", "M2_StartAnim", "M2_EndAnim", "First_M2"};
 const char* const kTutorialKeys[] = {"M1_PhoneMailGuide", "M1_Guide1", "M1_Guide2", "M1_Guide3", "M1_Guide4",
                                      "M1_Guide5", "M1_Guide6", "M1_ClueGuide", "M1_PhoneChatGuide",
                                      "M1_PhoneChatGuide2"};
@@ -287,6 +288,8 @@ bool ChapterPlay::ReasonBoard() {
     if (!reveal || !reveal->gameObject()->activeSelf()) return false;
     TapObject(part("Detail/Frame/CloseBtn2"));
     Frames(0.6);
+    // An end operation of the chapter may play its paragraph over the board now.
+    TapThroughDialogue(20);
     return DataMgr::IsDo(key);
   };
   auto select = [&](const std::vector<engine::Ref<PhoneClue>>& cards, const std::vector<std::string>& ids) {
@@ -563,7 +566,7 @@ bool ChapterPlay::RunChapter2Opening(int stopInCutParagraph) {
                    }});
   steps.push_back({"the cut's mail and thread", [&] {
                      Settle(1.5);
-                     return GameDataManager::HasMailByName("2_mail") && ReadThread("zhou", "2_002", 0);
+                     return GameDataManager::HasMailByName("2_mail") && ReadThread("zhou", "2_002", road_ == 2 ? 1 : 0);
                    }});
   return RunList(steps, "");
 }
@@ -610,102 +613,367 @@ bool ChapterPlay::CloseBagPop() {
 }
 
 bool ChapterPlay::RunChapter2() {
+  const bool second = road_ == 2;
   auto go = [this](const std::string& from, const char* button, const std::string& to) {
     return Step{"on to " + to, [this, from, button, to] { return GoTo(from + "/" + button, to); }};
   };
   auto done = [this](const char* key, double seconds) {
     return WaitFor([key] { return DataMgr::IsDo(key); }, seconds);
   };
-  std::vector<Step> steps = {
-      {"the wick and the matches in the lighthouse", [&] {
+  auto seen = [this](const char* paragraph, double seconds) {
+    return WaitFor([paragraph] { return DataMgr::IsDo(std::string("WatchChat") + paragraph); }, seconds);
+  };
+  // Opens the close-up `pop` by the chapter's button at `button`, once what a pick-up showed
+  // (the item's card) has been put away: a tap that closes it would close the close-up too.
+  auto open = [this](const std::string& button, const std::string& pop) {
+    Settle(1.5);
+    return TapInChapter(button) && WaitFor([&] { return PopOpen(pop); }, 3) && (Settle(1), true);
+  };
+  // `item` selected in the bag (once), then the object at `path` of the chapter (or of the world) tapped.
+  auto use = [this](const std::string& item, const std::string& path) {
+    Window_Main* main = Window_Main::GetWindow();
+    BagItem* selected = main ? main->m_SelectedItem() : nullptr;
+    const bool already = selected && selected->m_Info() && selected->m_Info()->m_ItemName == item;
+    if (!already && !TapBagItem(item)) return false;
+    Settle(0.5);
+    // A close-up's part is looked up under the close-up's name (a bag pop-up leaves the panel).
+    const size_t slash = path.find('/');
+    engine::GameObject* pop = slash == std::string::npos ? nullptr : world_.Find(path.substr(0, slash));
+    if (pop && pop->activeInHierarchy()) return TapObject(pop->FindPath(path.substr(slash + 1)));
+    return TapInChapter(path) || TapPath(path);
+  };
+  auto topText = [](const char* id) {
+    UIRoot* root = UIRoot::Instance();
+    LanguageManager* lang = LanguageManager::Instance();
+    return root && root->m_TopText && lang && root->m_TopText->text == lang->GetText(id);
+  };
+  auto in = [this](const std::string& pop, const std::string& path) {
+    engine::GameObject* go = world_.Find(pop);
+    return go ? go->FindPath(path) : nullptr;
+  };
+  // A drag through local points of `space`: pressed at the first, released at the last.
+  auto drag = [this](engine::GameObject* space, const std::vector<engine::Vector2>& points) {
+    if (!space || points.size() < 2) return false;
+    engine::Canvas::ForceUpdateCanvases();
+    // The canvas's event camera maps the interface onto the screen.
+    engine::Camera* camera = nullptr;
+    for (engine::GameObject* g = space; g && !camera; g = g->parent())
+      if (auto* canvas = g->GetComponent<engine::Canvas>(); canvas && canvas->isActiveAndEnabled())
+        camera = canvas->eventCamera();
+    auto screen = [&](engine::Vector2 p) {
+      return engine::RectTransformUtility::WorldToScreenPoint(camera, space->transform()->TransformPoint({p.x, p.y, 0}));
+    };
+    engine::UiTestDriver driver(world_);
+    // The drag begins once the pointer is past the threshold, and the grip is taken there: the
+    // pointer leads by that much, and ends as far beyond the last point.
+    auto along = [](engine::Vector2 from, engine::Vector2 to) {
+      const engine::Vector2 d = to - from;
+      const float n = std::sqrt(d.x * d.x + d.y * d.y);
+      return n > 0 ? engine::Vector2{d.x / n, d.y / n} : engine::Vector2{0, 0};
+    };
+    const float lead = static_cast<float>(engine::EventSystem::current() ? engine::EventSystem::current()->pixelDragThreshold : 10) + 1;
+    const engine::Vector2 start = screen(points.front());
+    const engine::Vector2 first = along(start, screen(points[1]));
+    driver.Press(start);
+    driver.Move(start + engine::Vector2{first.x * lead, first.y * lead});
+    for (size_t i = 1; i < points.size(); ++i) {
+      const engine::Vector2 from = points[i - 1], to = points[i];
+      for (int k = 1; k <= 4; ++k) driver.Move(screen(engine::Vector2::LerpUnclamped(from, to, k / 4.0f)));
+    }
+    const engine::Vector2 last = along(screen(points[points.size() - 2]), screen(points.back()));
+    const engine::Vector2 end = screen(points.back()) + engine::Vector2{last.x * lead, last.y * lead};
+    driver.Move(end);
+    driver.Release(end);
+    Frames(0.4);
+    return true;
+  };
+  auto polar = [](float radius, float degrees) {
+    const float r = degrees / 57.29578f;
+    return engine::Vector2{radius * std::cos(r), radius * std::sin(r)};
+  };
+  // Taps the named parts of the open lock `lock` in turn.
+  auto taps = [this, in](const std::string& lock, std::initializer_list<const char*> parts) {
+    for (const char* part : parts) {
+      if (!TapObject(in(lock, part))) return false;
+      Frames(0.4);
+    }
+    return true;
+  };
+  // The panels from the first street to the bookstore, in the order their buttons join them.
+  static const char* const kWalk[] = {"M2_1_Street1",       "M2_2_Street2",       "M2_3_Street3",     "M2_4_Street4",
+                                      "M2_5_Park1",         "M2_6_Park2",         "M2_7_Park3",       "M2_8_Park4",
+                                      "M2_9_LivingRoom1",   "M2_10_LivingRoom2",  "M2_11_StorageRoom1",
+                                      "M2_12_StorageRoom2", "M2_13_Basement1",    "M2_14_Basement2",  "M2_15_BookStore1",
+                                      "M2_16_BookStore2"};
+  std::vector<Step> steps;
+  auto add = [&](Step step) { steps.push_back(std::move(step)); };
+  auto walk = [&](int from, int to) {
+    const int dir = from < to ? 1 : -1;
+    for (int i = from; i != to; i += dir) add(go(kWalk[i], dir > 0 ? "Btn_Next" : "Btn_Back", kWalk[i + dir]));
+  };
+  auto lampBox = [&](int answer, bool firstParagraph) {
+    add({"the park's lamp box", [&] {
+           if (!open("M2_5_Park1/Btn_Lamps", "M2_ParkLight")) return false;
+           for (const char* lamp : {"M2_LampSwitchA", "M2_LampSwitchC"}) {
+             if (!TapPath(lamp)) return false;
+             Frames(0.5);
+           }
+           return done("M2_ParkLight", 3);
+         }});
+    add({answer == 0 ? "the lamp box's thread read on the phone, the first answer taken"
+                     : "the lamp box's thread read on the phone, the second answer taken",
+         [this, answer] { return ReadThread("zhou", "2_msg", answer); }});
+    add({firstParagraph ? "the lamp box closed, its paragraph" : "the lamp box closed", [&, firstParagraph] {
+           return CloseBagPop() && (!firstParagraph || seen("2_013", 10));
+         }});
+  };
+  auto carFuel = [&] {
+    add({"the car opened with its key: the fuel", [&] {
+           return open("M2_3_Street3/Btn_Car", "M2_CarKeyPop") && TapPath("M2_FuelCap") && done("M2_Fuel", 2) &&
+                  CloseBagPop();
+         }});
+  };
+  auto generator = [&] {
+    add({"the generator started with the car's fuel", [&] {
+           return TapInChapter("M2_14_Basement2/M2_PullRod") && done("M2_Generator", 5) && (Settle(3.5), true);
+         }});
+  };
+
+  add({"the wick and the matches in the lighthouse", [&] {
          Settle(1);
          return Take("M2_WickOnShelf", "M2_Wick") && Take("M2_MatchesOnShelf", "M2_Matches");
-       }},
-      go("M2_2_Lighthouse", "Btn_Back", "M2_1_Pier"),
-      {"the lantern in the pier's drawer", [&] {
-         if (!TapInChapter("M2_1_Pier/Drawer") || !WaitFor([&] { return PopOpen("M2_DrawerPop"); }, 3)) return false;
-         Settle(1);
-         return Take("M2_LanternInDrawer", "M2_Lantern") && CloseByBackLayer();
-       }},
-      {"the lantern compounded with the wick and the matches", [&] {
+       }});
+  if (second)
+    add({"a bare match tried in the dark lamp room", [&] {
+           if (!TapInChapter("M2_2_Lighthouse/Btn_Scene") || !WaitFor([&] { return PopOpen("M2_Lamproom"); }, 4))
+             return false;
+           Settle(1.5);
+           if (!use("M2_Matches", "M2_LampDark") || !WaitFor([&] { return topText("M2_Tip_Unlit"); }, 2) ||
+               DataMgr::IsDo("2_LanternLit"))
+             return false;
+           return TapInChapter("M2_Lamproom/Btn_Back") && WaitFor([&] { return !PopOpen("M2_Lamproom"); }, 4);
+         }});
+  add(go("M2_2_Lighthouse", "Btn_Back", "M2_1_Pier"));
+  add({"the lantern in the pier's drawer", [&] {
+         return open("M2_1_Pier/Drawer", "M2_DrawerPop") && Take("M2_LanternInDrawer", "M2_Lantern") && CloseByBackLayer();
+       }});
+  add({"the lantern compounded with the wick and the matches", [&] {
          return Compound({"M2_Lantern", "M2_Wick", "M2_Matches"}, "M2_Light", "M2_Wick");
-       }},
-      go("M2_1_Pier", "Btn_Next", "M2_2_Lighthouse"),
-      {"the lamp room lit with the lantern", [&] {
+       }});
+  add(go("M2_1_Pier", "Btn_Next", "M2_2_Lighthouse"));
+  add({"the lamp room lit with the lantern", [&] {
          if (!TapInChapter("M2_2_Lighthouse/Btn_Scene") || !WaitFor([&] { return PopOpen("M2_Lamproom"); }, 4))
            return false;
          Settle(1.5);
-         if (!TapBagItem("M2_Light")) return false;
-         Settle(0.5);
-         return TapPath("M2_LampDark") && done("2_LanternLit", 4);
-       }},
-      {"the control box: the fuse and the first mate's car key", [&] {
+         return use("M2_Light", "M2_LampDark") && done("2_LanternLit", 4);
+       }});
+  add({"the control box: the fuse and the first mate's car key", [&] {
          Settle(1.5);
-         if (!TapPath("M2_ControlBox") || !done("2_ClimbTower", 20)) return false;
-         Settle(2);
+         return TapPath("M2_ControlBox") && done("2_ClimbTower", 20) && (Settle(2), true);
+       }});
+  if (second)
+    add({"the logbook read by lantern light", [&] {
+           return Take("M2_LogbookOnDesk", "M2_Logbook") && done("M2_TakeLogbook", 2);
+         }});
+  add({"the lamp room left", [&] {
          return TapInChapter("M2_Lamproom/Btn_Back") && WaitFor([&] { return !PopOpen("M2_Lamproom"); }, 4);
-       }},
-      go("M2_2_Lighthouse", "Btn_Back", "M2_1_Pier"),
-      go("M2_1_Pier", "Btn_Street", "M2_1_Street1"),
-      {"the mail of the first street", [&] { return WaitFor([] { return GameDataManager::HasMailByName("2_mail2"); }, 3); }},
-      go("M2_1_Street1", "Btn_Next", "M2_2_Street2"),
-      go("M2_2_Street2", "Btn_Next", "M2_3_Street3"),
-      {"the car opened with its key: the fuel", [&] {
-         if (!TapInChapter("M2_3_Street3/Btn_Car") || !WaitFor([&] { return PopOpen("M2_CarKeyPop"); }, 3)) return false;
+       }});
+  add(go("M2_2_Lighthouse", "Btn_Next", "M2_3_Cliff"));
+  add({"the ship on the reef: the redrawn course", [&] {
+         return TapInChapter("M2_3_Cliff/M2_Wreck") && done("M2_Wreck", 10);
+       }});
+  add(go("M2_3_Cliff", "Btn_Back", "M2_2_Lighthouse"));
+  add(go("M2_2_Lighthouse", "Btn_Back", "M2_1_Pier"));
+  if (second) {
+    add({"the first mate's boat: its rope untied, its locker opened with his key ring", [&] {
+           if (!TapInChapter("M2_1_Pier/M2_Boat") || !done("M2_BoatRope", 5)) return false;
+           Settle(1);
+           return use("M2_CarKey", "M2_1_Pier/M2_Boat") && done("M2_Boat", 8) &&
+                  WaitFor([] { return Window_Main::GetWindow() && Window_Main::GetWindow()->HasItem("M2_Chart"); }, 3);
+         }});
+    add({"the chart read in its bag pop-up", [&] {
+           Settle(1.5);
+           if (!TapBagItem("M2_Chart") || !WaitFor([&] { return PopOpen("M2_Chart"); }, 3)) return false;
+           Settle(1);
+           return TapObject(in("M2_Chart", "Course")) && done("M2_ChartCourse", 5) && (Settle(1), CloseBagPop());
+         }});
+  }
+  add(go("M2_1_Pier", "Btn_Street", "M2_1_Street1"));
+  add({"the mail of the first street", [&] { return WaitFor([] { return GameDataManager::HasMailByName("2_mail2"); }, 3); }});
+  add(go("M2_1_Street1", "Btn_Next", "M2_2_Street2"));
+  if (second)
+    add({"the traffic light's close-up: the first mate's car last night", [&] {
+           return open("M2_2_Street2/Btn_Traffic", "M2_TrafficPop") && done("M2_TrafficSeen", 5) && CloseByBackLayer();
+         }});
+  add(go("M2_2_Street2", "Btn_Next", "M2_3_Street3"));
+  if (second)
+    add({"the car's trunk opened, its fuel left for later", [&] {
+           return open("M2_3_Street3/Btn_Car", "M2_CarKeyPop") && TapPath("M2_CarTrunk") && done("M2_CarTrunk", 2) &&
+                  CloseBagPop();
+         }});
+  else
+    carFuel();
+  add(go("M2_3_Street3", "Btn_Next", "M2_4_Street4"));
+  if (second) {
+    add({"the insurer's poster, and the fuse and the logbook handed to Officer Li", [&] {
+           if (!TapInChapter("M2_4_Street4/M2_Poster") || !done("M2_Poster", 5) || !seen("2_050", 5)) return false;
+           Settle(1);
+           if (!use("M2_Fuse", "M2_4_Street4/M2_PoliceCar") || !done("M2_GiveFuse", 5)) return false;
+           Settle(1);
+           return use("M2_Logbook", "M2_4_Street4/M2_PoliceCar") && done("M2_Evidence", 5);
+         }});
+    add({"the chart leaves the bag with the evidence", [&] {
+           Settle(1);
+           if (!TapBagItem("M2_Chart") || !WaitFor([&] { return PopOpen("M2_Chart"); }, 3)) return false;
+           Settle(1);
+           return CloseBagPop() &&
+                  WaitFor([] { return Window_Main::GetWindow() && !Window_Main::GetWindow()->HasItem("M2_Chart"); }, 3);
+         }});
+  }
+  add(go("M2_4_Street4", "Btn_Next", "M2_5_Park1"));
+  if (!second) lampBox(0, true);
+  walk(4, 5);
+  if (second)
+    add({"the park's town map slid together (its small finished map beside it)", [&] {
+           return open("M2_6_Park2/Btn_Map", "M2_ParkMap") && taps("M2_ParkMap", {"Tile2", "Tile4", "Tile1", "Tile2"}) &&
+                  done("M2_ParkMap", 3) && seen("2_060", 8) && CloseBagPop();
+         }});
+  walk(5, 7);
+  if (second)
+    add({"the bell refuses the burnt fuse", [&] {
+           if (!use("M2_Fuse", "M2_8_Park4/M2_Bell") || !seen("2_020", 8) || DataMgr::IsDo("M2_Bell")) return false;
+           Settle(1);
+           // Another item in hand, so that the bell may ring.
+           return TapBagItem("M2_Light") && (Settle(0.5), true);
+         }});
+  add({"the window, and the bell", [&] {
+         if (!TapInChapter("M2_8_Park4/M2_Window") || !seen("2_015", 10)) return false;
          Settle(1);
-         return TapPath("M2_FuelCap") && done("M2_Fuel", 2) && CloseBagPop();
-       }},
-      go("M2_3_Street3", "Btn_Next", "M2_4_Street4"),
-      go("M2_4_Street4", "Btn_Next", "M2_5_Park1"),
-      {"the park's lamp box", [&] {
-         if (!TapInChapter("M2_5_Park1/Btn_Lamps") || !WaitFor([&] { return PopOpen("M2_ParkLight"); }, 3)) return false;
-         Settle(1);
-         for (const char* lamp : {"M2_LampSwitchA", "M2_LampSwitchC"}) {
-           if (!TapPath(lamp)) return false;
-           Frames(0.5);
-         }
-         return done("M2_ParkLight", 3);
-       }},
-      {"the lamp box's thread read on the phone, the first answer taken", [&] { return ReadThread("zhou", "2_msg", 0); }},
-      {"the lamp box closed, its paragraph", [&] {
-         return CloseBagPop() && WaitFor([] { return DataMgr::IsDo("WatchChat2_013"); }, 10);
-       }},
-      go("M2_5_Park1", "Btn_Next", "M2_6_Park2"),
-      go("M2_6_Park2", "Btn_Next", "M2_7_Park3"),
-      go("M2_7_Park3", "Btn_Next", "M2_8_Park4"),
-      {"the window, the bell, and the window again", [&] {
-         if (!TapInChapter("M2_8_Park4/M2_Window") || !WaitFor([] { return DataMgr::IsDo("WatchChat2_015"); }, 10))
-           return false;
-         Settle(1);
-         if (!TapInChapter("M2_8_Park4/M2_Bell") || !done("M2_Bell", 10)) return false;
-         Settle(1);
-         return TapInChapter("M2_8_Park4/M2_Window") && done("M2_Window", 10);
-       }},
-      go("M2_8_Park4", "Btn_Next", "M2_9_LivingRoom1"),
-      {"the old man's witness", [&] { return done("M2_TaskOp", 20); }},
-      go("M2_9_LivingRoom1", "Btn_Next", "M2_10_LivingRoom2"),
-      go("M2_10_LivingRoom2", "Btn_Next", "M2_11_StorageRoom1"),
-      go("M2_11_StorageRoom1", "Btn_Next", "M2_12_StorageRoom2"),
-      go("M2_12_StorageRoom2", "Btn_Next", "M2_13_Basement1"),
-      go("M2_13_Basement1", "Btn_Next", "M2_14_Basement2"),
-      {"the generator started with the car's fuel", [&] {
-         return TapInChapter("M2_14_Basement2/M2_PullRod") && done("M2_Generator", 5) && (Settle(3.5), true);
-       }},
-      go("M2_14_Basement2", "Btn_Next", "M2_15_BookStore1"),
-      {"the breaker, then the light", [&] {
+         return TapInChapter("M2_8_Park4/M2_Bell") && done("M2_Bell", 10) && (Settle(1), true);
+       }});
+  if (second) {
+    add(go("M2_8_Park4", "Btn_Back", "M2_7_Park3"));
+    add(go("M2_7_Park3", "Btn_Next", "M2_8_Park4"));
+    add({"the park's cat paragraph: only paw prints left", [&] { return seen("2_021", 8) && done("M2_CatOp", 3); }});
+  }
+  add({"the window again", [&] { return TapInChapter("M2_8_Park4/M2_Window") && done("M2_Window", 10); }});
+  add(go("M2_8_Park4", "Btn_Next", "M2_9_LivingRoom1"));
+  add({"the old man's witness", [&] { return done("M2_TaskOp", 20); }});
+  if (second) {
+    add({"the old man asked before the power is back", [&] {
+           Settle(1);
+           return TapInChapter("M2_9_LivingRoom1/M2_OldMan") && seen("2_023", 8) && !DataMgr::IsDo("M2_OldMan");
+         }});
+    add({"the television's news", [&] {
+           return open("M2_9_LivingRoom1/Btn_TV", "M2_TVPop") && TapPath("M2_TVKnob") && done("M2_TVNews", 8) &&
+                  CloseByBackLayer();
+         }});
+  }
+  walk(8, 10);
+  add({"the crowbar, and the wooden box prised open: the insurance", [&] {
+         return Take("M2_CrowbarByDoor", "M2_Crowbar") && TapInChapter("M2_11_StorageRoom1/Btn_Box") &&
+                done("2_OpenWarehouse", 10);
+       }});
+  if (second)
+    add({"the keeper's sea chest: each ring turned until its notch is at the bar, the bar pushed in", [&] {
+           return open("M2_11_StorageRoom1/Btn_SeaChest", "M2_SeaChest") &&
+                  taps("M2_SeaChest", {"Ring1", "Ring1", "Ring2", "BarButton"}) && done("M2_SeaChest", 3) &&
+                  seen("2_062", 8) && CloseBagPop();
+         }});
+  add(go("M2_11_StorageRoom1", "Btn_Next", "M2_12_StorageRoom2"));
+  if (second)
+    add({"the duct's screw turned with the car key, the duct opened", [&] {
+           return open("M2_12_StorageRoom2/Btn_Duct", "M2_DuctPop") && use("M2_CarKey", "M2_DuctScrew") &&
+                  done("M2_DuctScrew", 5) && CloseByBackLayer() && done("M2_DuctEnd", 5);
+         }});
+  add(go("M2_12_StorageRoom2", "Btn_Next", "M2_13_Basement1"));
+  if (second)
+    add({"the tree hole, and the glove seen by lantern light", [&] {
+           return open("M2_13_Basement1/Btn_TreeHole", "M2_TreeHolePop") && seen("2_025", 8) && TapPath("M2_Glove") &&
+                  done("M2_Glove", 8) && CloseByBackLayer();
+         }});
+  add(go("M2_13_Basement1", "Btn_Next", "M2_14_Basement2"));
+  if (second) {
+    add({"the generator pulled without fuel", [&] {
+           return TapInChapter("M2_14_Basement2/M2_PullRod") && WaitFor([&] { return topText("M2_Tip_Fuel"); }, 3) &&
+                  !DataMgr::IsDo("M2_Generator") && (Settle(1), true);
+         }});
+    walk(13, 9);
+    add({"the old photo hung in the empty frame", [&] {
+           return open("M2_10_LivingRoom2/Btn_Frame", "M2_Frame") &&
+                  use("M2_Photo", "M2_Frame/Slot0") && done("M2_Frame", 3) && seen("2_061", 8) &&
+                  CloseBagPop();
+         }});
+    walk(9, 4);
+    add({"the cat has left the park", [&] {
+           engine::GameObject* cat = Now() ? Now()->gameObject()->FindPath("M2_5_Park1/Cat") : nullptr;
+           return cat && !cat->activeSelf();
+         }});
+    walk(4, 2);
+    carFuel();
+    walk(2, 13);
+  }
+  generator();
+  add(go("M2_14_Basement2", "Btn_Next", "M2_15_BookStore1"));
+  if (second)
+    add({"the light switch before the breaker: its error mark and paragraph", [&] {
+           return TapInChapter("M2_15_BookStore1/M2_LightSwitch") && seen("2_027", 8) && !DataMgr::IsDo("M2_LightOn") &&
+                  (Settle(1), true);
+         }});
+  add({"the breaker, then the light", [&] {
          if (!TapInChapter("M2_15_BookStore1/M2_Breaker") || !done("M2_Circle", 10)) return false;
          Settle(1);
          return TapInChapter("M2_15_BookStore1/M2_LightSwitch") && done("M2_LightOn", 10);
-       }},
-      go("M2_15_BookStore1", "Btn_Next", "M2_16_BookStore2"),
-      {"the lit bookshelf and the note behind it", [&] {
-         if (!TapInChapter("M2_16_BookStore2/Btn_Shelf") || !WaitFor([&] { return PopOpen("M2_BookshelfPop"); }, 3))
-           return false;
-         if (!WaitFor([] { return DataMgr::IsDo("WatchChat2_028"); }, 10)) return false;
+       }});
+  add(go("M2_15_BookStore1", "Btn_Next", "M2_16_BookStore2"));
+  if (second)
+    add({"the statue looked at before the note", [&] {
+           return open("M2_16_BookStore2/Btn_Statue", "M2_StatuePop") && TapObject(in("M2_StatuePop", "Btn_Check")) &&
+                  (Settle(1), PopOpen("M2_StatuePop")) && CloseByBackLayer();
+         }});
+  add({"the lit bookshelf and the note behind it", [&] {
+         if (!open("M2_16_BookStore2/Btn_Shelf", "M2_BookshelfPop") || !seen("2_028", 10)) return false;
          Settle(1);
          return TapPath("M2_HiddenNote") && done("2_Result", 20) && (Settle(2), CloseByBackLayer());
-       }},
-      {"the ending the meters choose", [&] {
+       }});
+  if (second) {
+    add({"the statue after the note: it closes by itself", [&] {
+           return open("M2_16_BookStore2/Btn_Statue", "M2_StatuePop") && TapObject(in("M2_StatuePop", "Btn_Check")) &&
+                  WaitFor([&] { return !PopOpen("M2_StatuePop"); }, 3);
+         }});
+    add({"the stopped clock set to the note's hour, eight", [&] {
+           // The hour hand lies on the minute hand at twelve; it is taken below the minute hand's tip.
+           return open("M2_16_BookStore2/Btn_Clock", "M2_Clock") &&
+                  drag(in("M2_Clock", "Dial"), {polar(50, 90), polar(80, 160), polar(80, 225)}) &&
+                  done("M2_Clock", 3) && seen("2_063", 8) && CloseBagPop();
+         }});
+    add({"the torn page pieced together on its outline", [&] {
+           if (!open("M2_16_BookStore2/Btn_Pages", "M2_Pages")) return false;
+           engine::GameObject* lock = world_.Find("M2_Pages");
+           for (const char* piece : {"Piece1", "Piece2"}) {
+             auto* rect = lock ? engine::RectTransform::Of(lock->FindChild(piece)) : nullptr;
+             auto* part = lock ? lock->FindChild(piece)->GetComponent<JigsawPart>() : nullptr;
+             if (!rect || !part || !drag(lock, {rect->anchoredPosition(), part->m_RegionPos})) return false;
+           }
+           return done("M2_Pages", 3) && seen("2_064", 8) && CloseBagPop();
+         }});
+  }
+  add({"the clue board reasoned on the phone: both inferences and the truth", [&] {
+         return ReasonBoard() && done("M2_Truth", 10);
+       }});
+  if (second) {
+    walk(15, 8);
+    add({"the doll lit now the power is back, and the old man's whole story", [&] {
+           return done("M2_DollOp", 5) && TapInChapter("M2_9_LivingRoom1/M2_OldMan") && seen("2_024", 10);
+         }});
+    walk(8, 4);
+    add({"the second lamp paragraph, the first counted as seen", [&] {
+           return seen("2_014", 8) && DataMgr::IsDo("WatchChat2_013");
+         }});
+    lampBox(1, false);
+    walk(4, 15);
+  }
+  add({"the ending the meters choose", [&] {
          Settle(1);
          if (!TapInChapter("M2_16_BookStore2/M2_End")) return false;
          MissionBase* now = Now();
@@ -722,9 +990,9 @@ bool ChapterPlay::RunChapter2() {
            WindowBase* cw = wm->FindWindow(WindowName::Window_CW);
            return cw && cw->gameObject()->activeInHierarchy() && world_.Find("Btn_No");
          }, 60);
-       }},
-      {"No at the replay dialog", [&] { return TapPath("Btn_No"); }},
-      {"the notice page", [&] {
+       }});
+  add({"No at the replay dialog", [&] { return TapPath("Btn_No"); }});
+  add({"the notice page", [&] {
          WindowManager* wm = WindowManager::Instance();
          auto findNotice = [wm] {
            return wm ? dynamic_cast<Window_Notice*>(wm->FindWindow(WindowName::Window_Notice)) : nullptr;
@@ -740,8 +1008,7 @@ bool ChapterPlay::RunChapter2() {
            engine::Text* text = page ? page->m_NoticeText.Get() : nullptr;
            return text && text->text == expected;
          }, 10);
-       }},
-  };
+       }});
   return RunList(steps, "");
 }
 

@@ -26,12 +26,19 @@ class ChapterPlay {
   // The whole road; false, naming the step, when a step cannot be done.
   bool Run();
   // On from where Run leaves the game: chapter 2's opening, its cut across the panels, and
-  // the mail and thread the cut ends with, read taking the first answer. With
-  // `stopInCutParagraph` at 0 or above it stops once the cut plays that paragraph.
+  // the mail and thread the cut ends with, read taking the first answer (the second on road
+  // 2). With `stopInCutParagraph` at 0 or above it stops once the cut plays that paragraph.
   bool RunChapter2Opening(int stopInCutParagraph = -1);
-  // On from where RunChapter2Opening leaves: chapter 2's road (the lantern, the lock and its
-  // thread read taking the first answer, the car's fuel, the generator, the light), the ending
-  // the meters choose, No at the replay dialog, and the notice page.
+  // On from where RunChapter2Opening leaves: chapter 2's road (the lantern, the wreck, the
+  // car's fuel, the lamp box and its thread, the old man's witness, the prised box, the
+  // generator, the light and the note), its clue board reasoned, the ending the meters choose,
+  // No at the replay dialog, and the notice page. Road 2 answers the threads the other way
+  // (the Sense ending), leaves the lamp box and the car's fuel for later, and on the way taps
+  // every optional object of the chapter: the boat, the chart, the traffic light, the trunk,
+  // the poster and Officer Li's car, the bell's refused fuse, the cat's paw prints, the old
+  // man asked too early and at last, the television, the duct, the tree hole, the generator
+  // without fuel, the light switch before the breaker, the statue, the doll, the second lamp
+  // paragraph and the cat gone from the park.
   bool RunChapter2();
   // The road up to entering the panel `panel` (a resume test stops there).
   bool RunUntilPanel(const std::string& panel);

@@ -205,7 +205,9 @@ void MissionManager::OpenMissionScene(MissionSceneBase* mSceneBase, std::functio
   engine::Ref<MissionSceneBase> scene(mSceneBase);
   root->ShowBlack(delayTime, [self, scene, action] {
     if (!self || !scene) return;
-    if (MissionSceneBase* open = self->NowOpenScene.Get()) {
+    // Only a scene still open is left with its panels: one closed before leaves the panel the
+    // player came back to, or the screen would be left with nothing open.
+    if (MissionSceneBase* open = self->NowOpenScene.Get(); open && open->IsOpen) {
       open->Close();
       PanelMgr::Instance()->CloseAllPanel();
     }
@@ -223,7 +225,7 @@ void MissionManager::OpenMissionScene(MissionSceneBase* mSceneBase, std::functio
 
 void MissionManager::OpenMissionSceneNoAnim(MissionSceneBase* mSceneBase, std::function<void()> action) {
   if (!mSceneBase) return;
-  if (MissionSceneBase* open = NowOpenScene.Get()) {
+  if (MissionSceneBase* open = NowOpenScene.Get(); open && open->IsOpen) {
     open->Close();
     PanelMgr::Instance()->CloseAllPanel();
   }

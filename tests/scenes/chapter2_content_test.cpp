@@ -167,6 +167,9 @@ TEST_F(Chapter2ContentTest, EveryKeyAConditionWaitsForIsWrittenByTheChapter) {
   for (PopBase* pop : All<PopBase>()) written.insert(pop->m_OpenOperation.begin(), pop->m_OpenOperation.end());
   for (CarKeyBagPop* keys : All<CarKeyBagPop>()) written.insert(keys->m_ExOp.begin(), keys->m_ExOp.end());
   for (M2_3_Street3* street : All<M2_3_Street3>()) written.insert(street->m_StayOp);
+  // The clue board's reasoning writes the finds of the chapter's tables.
+  for (const char* key : {"Get_2_1", "Get_2_2", "Get_R2001", "GetMission2AllClue", "GetMission2AllInference"})
+    written.insert(key);
 
   std::vector<std::pair<std::string, std::string>> waited;  // (who waits, key)
   auto wait = [&](const char* who, const std::string& key) { waited.emplace_back(who, key); };
@@ -178,6 +181,13 @@ TEST_F(Chapter2ContentTest, EveryKeyAConditionWaitsForIsWrittenByTheChapter) {
   ASSERT_TRUE(root->m_CircleEvent);
   EXPECT_FALSE(root->m_GDQOP.empty());
   waitAll("the circle", root->m_GDQOP);
+  for (const auto* list : {&root->m_PhoneEndOp, &root->m_NoClosePhoneEndOp})
+    for (const PhoneEndOp& end : *list) {
+      wait("a phone end operation", end.PreOpName);
+      EXPECT_TRUE(end.EndOp) << "the end operation after " << end.PreOpName;
+    }
+  EXPECT_FALSE(root->m_PhoneEndOp.empty() || root->m_NoClosePhoneEndOp.empty());
+  EXPECT_NE(GameDataManager::GetChatData(root->m_LimitChatID), nullptr) << "the phone's reminder";
   for (auto* x : All<M2LightCtr>()) waitAll("the light switch", x->m_PreOp);
   for (auto* x : All<StartGeneratorOp>()) waitAll("the generator", x->m_NeedOp), wait("its fuel", x->m_NeedGasoline);
   for (auto* x : All<M2_WindowEvent>()) wait("the window", x->m_CatEvent);

@@ -49,14 +49,6 @@ const Gap kKnownGaps[] = {
     {1, "field M1_6_Toilet/Pop/M1_ToiletWindowPop.content"},
     {1, "field M1_9_ArtRoom/Pop/M1_CatEyePop.content"},
     {1, "field M1_Cellar.content"},
-    // Chapter 2's rows.
-    {2, "paragraph 2_005"},
-    {2, "paragraph 2_006"},
-    {2, "paragraph 2_007"},
-    {2, "paragraph 2_008"},
-    {2, "field Mission2.m_LimitChatID"},
-    {2, "field Mission2.m_PhoneEndOp"},
-    {2, "field Mission2.m_NoClosePhoneEndOp"},
 };
 
 // Fields the game reads that have no rule for an empty value: the object's path in the root
@@ -80,6 +72,8 @@ const ReadField kReadFields[] = {
     {2, "", "m_LimitChatID"},
     {2, "", "m_PhoneEndOp"},
     {2, "", "m_NoClosePhoneEndOp"},
+    {2, "M2_9_LivingRoom1/Pop/M2_TVPop", "content"},
+    {2, "M2_13_Basement1/Pop/M2_TreeHolePop", "content"},
 };
 
 // The fields through which a chapter hands clues to the board: a solved lock's and a phone
@@ -94,7 +88,7 @@ class ChapterContentTest : public GameFixture, public ::testing::WithParamInterf
     const std::string n = std::to_string(chapter());
     LoadBundle("chapter" + n + "_prefabs");
     for (const char* name : chapter() == 1 ? std::vector<const char*>{"Mission1", "M1_Letter"}
-                                           : std::vector<const char*>{"Mission2"}) {
+                                           : std::vector<const char*>{"Mission2", "M2_Chart"}) {
       auto tmpl = AssetBundleManager::Instance()->LoadAsset<engine::Template>("chapter" + n + "_prefabs", name);
       ASSERT_NE(tmpl, nullptr) << name;
       templates_.push_back(tmpl);

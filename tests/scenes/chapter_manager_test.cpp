@@ -197,6 +197,21 @@ TEST_F(ChapterManagerTest, ScenesAreFoundByExactNameOnly) {
   missions().CloseMissionScene(cellar, nullptr);
   EXPECT_FALSE(cellar->IsOpen);
   EXPECT_TRUE(missions().NowOpenScene == engine::Ref<MissionSceneBase>(cellar)) << "closing keeps the open scene";
+  // Entered again from the hall: the hall, open beneath the closed scene, stays open, so
+  // closing the scene a second time leaves the player in the hall again.
+  PanelBase* hall = MissionManagerEx::Instance()->GetPanelBase("M1_2_Hall");
+  ASSERT_TRUE(hall && hall->IsOpen);
+  for (bool dark : {false, true}) {
+    if (dark) {
+      missions().OpenMissionScene(cellar, nullptr);
+      Advance(1.5);
+    } else {
+      ASSERT_EQ(missions().OpenMissionSceneByName("M1_Cellar", false), cellar);
+    }
+    EXPECT_TRUE(cellar->IsOpen);
+    EXPECT_TRUE(hall->IsOpen) << (dark ? "the dark switch" : "the plain switch") << " keeps the panel beneath";
+    missions().CloseMissionScene(cellar, nullptr);
+  }
 }
 
 // ---- openings that cannot go on ----

@@ -13,11 +13,93 @@
 #include "scenes/mission_base.h"
 #include "ui/skip_anim_mgr.h"
 #include "ui/window_manager.h"
+#include "gamedata/config_tip_data.h"
+#include "gamedata/tip_manager.h"
 #include "support/game_fixture.h"
 
 namespace {
 
 using ui_testing::GameFixture;
+
+// Which road reaches each of chapter 2's objects (0: both), and the key its reaching leaves in
+// the chapter's archive; an empty key marks an object whose answer is only shown (a top text,
+// a hidden picture), which the road's own step checks.
+struct RoadStep {
+  const char* object;
+  int road;
+  const char* key;
+};
+const RoadStep kChapter2Steps[] = {
+    {"the opening cut", 0, "2_ArriveHarbor"},
+    {"the wick, picked up without its card", 0, "M2_TakeWick"},
+    {"the matches", 0, "M2_TakeMatches"},
+    {"a bare match in the dark lamp room (its special tip)", 2, ""},
+    {"the pier's drawer", 0, "M2_OpenDrawer"},
+    {"the lantern", 0, "M2_TakeLantern"},
+    {"the lamp room lit", 0, "2_LanternLit"},
+    {"the control box: the fuse and the car key", 0, "2_ClimbTower"},
+    {"the logbook, read by lantern light", 2, "M2_TakeLogbook"},
+    {"the cliff's wreck", 0, "M2_Wreck"},
+    {"the first mate's boat: its rope", 2, "M2_BoatRope"},
+    {"the first mate's boat: its locker and the chart", 2, "M2_Boat"},
+    {"the chart's bag pop-up", 2, "M2_ChartCourse"},
+    {"the cut's thread", 0, "WatchAllChat2_002"},
+    {"the first street's mail", 0, ""},
+    {"the traffic light's close-up", 2, "M2_TrafficSeen"},
+    {"the car's fuel", 0, "M2_Fuel"},
+    {"the car's trunk", 2, "M2_CarTrunk"},
+    {"the insurer's poster", 2, "M2_Poster"},
+    {"Officer Li's car: the fuse", 2, "M2_GiveFuse"},
+    {"Officer Li's car: the logbook, and the whole evidence", 2, "M2_Evidence"},
+    {"the park's lamp box", 0, "M2_ParkLight"},
+    {"the first lamp paragraph", 1, "WatchChat2_013"},
+    {"the second lamp paragraph, the first counted as seen", 2, "WatchChat2_014"},
+    {"the cat leaving the park", 2, ""},
+    {"the bell's refused item", 2, "WatchChat2_020"},
+    {"the window before the cat event", 0, "WatchChat2_015"},
+    {"the bell", 0, "M2_Bell"},
+    {"the park's cat paragraph", 2, "WatchChat2_021"},
+    {"the paw prints", 2, "M2_CatOp"},
+    {"the window after the cat event", 0, "M2_Window"},
+    {"the old man's witness", 0, "M2_TaskOp"},
+    {"the old man's tap before his tasks are done", 2, "WatchChat2_023"},
+    {"the old man's tap with every task done", 2, "WatchChat2_024"},
+    {"the television's close-up and its news", 2, "M2_TVNews"},
+    {"the doll", 2, "M2_DollOp"},
+    {"the crowbar", 0, "M2_TakeCrowbar"},
+    {"the storage box", 0, "2_OpenWarehouse"},
+    {"the duct's screw", 2, "M2_DuctScrew"},
+    {"the duct", 2, "M2_DuctEnd"},
+    {"the tree hole", 2, "WatchChat2_025"},
+    {"the glove in the tree hole", 2, "M2_Glove"},
+    {"the generator without fuel", 2, ""},
+    {"the generator", 0, "M2_Generator"},
+    {"the light switch's failure", 2, "WatchChat2_027"},
+    {"the breaker", 0, "M2_Breaker"},
+    {"the circle of lights", 0, "M2_Circle"},
+    {"the light", 0, "M2_LightOn"},
+    {"the lit bookshelf", 0, "WatchChat2_028"},
+    {"the note behind the books", 0, "2_Result"},
+    {"the statue (closing by itself after the note)", 2, ""},
+    {"the clue board: both inferences", 0, "GetMission2AllInference"},
+    {"the clue board: the truth", 0, "Get_R2001"},
+    {"the phone's end operation after the inferences", 0, "M2_Inferred"},
+    {"the phone's end operation after the truth", 0, "M2_Truth"},
+    {"the park's town map (a sliding lock)", 2, "M2_ParkMap"},
+    {"the keeper's sea chest (a mechanical lock)", 2, "M2_SeaChest"},
+    {"the empty frame taking the photo (an item-placing lock)", 2, "M2_Frame"},
+    {"the stopped clock set to eight (a drag lock)", 2, "M2_Clock"},
+    {"the torn page pieced together (an assembly lock)", 2, "M2_Pages"},
+    {"the Sensibility ending", 1, "WatchChat2_032"},
+    {"the Sense ending", 2, "WatchChat2_031"},
+};
+
+// The keys of the objects `road` reaches, read from the open chapter 2 archive.
+void ExpectChapter2Steps(int road) {
+  for (const RoadStep& step : kChapter2Steps)
+    if ((step.road == 0 || step.road == road) && *step.key)
+      EXPECT_TRUE(DataMgr::IsDo(step.key)) << "road " << road << " reaches " << step.object << " (" << step.key << ")";
+}
 
 class ChapterPlayTest : public GameFixture {
  protected:
@@ -91,10 +173,39 @@ TEST_F(ChapterPlayTest, TheSecondRoadTakesBothEndingsWithTheAnswersChosenAgain) 
 TEST_F(ChapterPlayTest, ChapterTwoFromItsCutToTheNoticePageFollowsChapterOne) {
   engine::LogCapture log;
   StartGame();
-  ChapterPlay play = Script();
+  // The hint book follows the road: at each step of chapter 2, the number of its pages whose
+  // condition is done; a page retired before the one in front of it would open the book on a
+  // step already done.
+  std::vector<std::pair<std::string, std::vector<bool>>> retired;
+  auto pages = [] { return TipManager::Instance()->GetNowMissionAllTipsInfo(2); };
+  ChapterPlay play(
+      world(), [this] { Step(); },
+      [&](const std::string& line) {
+        std::cout << line << "\n";
+        const auto list = pages();
+        if (line.rfind("step ", 0) != 0 || DataMgr::NowChapter() != 2 || !list) return;
+        std::vector<bool> row;
+        for (const TipsInfo* page : *list) {
+          bool all = true;
+          for (size_t from = 0; from <= page->Condition.size();) {
+            const size_t comma = std::min(page->Condition.find(',', from), page->Condition.size());
+            all = all && DataMgr::IsDo(page->Condition.substr(from, comma - from));
+            from = comma + 1;
+          }
+          row.push_back(all);
+        }
+        retired.emplace_back(line, row);
+      });
   ASSERT_TRUE(play.Run()) << play.failedStep();
   ASSERT_TRUE(play.RunChapter2Opening()) << play.failedStep();
   const bool done = play.RunChapter2();
+  ASSERT_TRUE(pages() && pages()->size() >= 8u) << "chapter 2's hint pages";
+  for (const auto& [step, row] : retired)
+    for (size_t k = 1; k < row.size(); ++k)
+      EXPECT_FALSE(row[k] && !row[k - 1]) << "before " << step << ": hint page " << k + 1 << " is retired but page " << k
+                                          << " is not";
+  ASSERT_FALSE(retired.empty());
+  for (bool r : retired.back().second) EXPECT_TRUE(r) << "every hint page retired by the chapter's end";
   std::cout << play.SavedState(2) << "\n";
   ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
   for (const std::string& line : log.Texts(engine::LogLevel::Error))
@@ -105,14 +216,25 @@ TEST_F(ChapterPlayTest, ChapterTwoFromItsCutToTheNoticePageFollowsChapterOne) {
   EXPECT_EQ(GameDataManager::MissionFileName(), "Mission2");
   for (const char* key : {"2_ArriveHarbor", "2_LanternLit", "2_ClimbTower", "M2_Fuel", "M2_ParkLight", "M2_Bell",
                           "M2_Window", "M2_TaskOp", "M2_Generator", "M2_Breaker", "M2_Circle", "M2_LightOn",
-                          "2_Result", "First_M2", "M2_StartAnim", "M2_EndAnim"})
+                          "2_Result", "M2_Wreck", "2_OpenWarehouse", "M2_Inferred", "M2_Truth", "First_M2",
+                          "M2_StartAnim", "M2_EndAnim"})
     EXPECT_TRUE(DataMgr::IsDo(key)) << key;
   const auto bag = GameDataManager::GetArcBagItems();
-  for (const char* item : {"M2_Light", "M2_Fuse", "M2_CarKey"})
+  for (const char* item : {"M2_Light", "M2_Fuse", "M2_CarKey", "M2_Crowbar", "M2_Photo"})
     EXPECT_NE(std::find(bag.begin(), bag.end(), item), bag.end()) << item;
   for (const char* item : {"M2_Lantern", "M2_Wick", "M2_Matches"})
     EXPECT_EQ(std::find(bag.begin(), bag.end(), item), bag.end()) << item << " went into the lit lantern";
-  for (const char* clue : {"2_1", "2_4", "2_5"}) EXPECT_TRUE(GameDataManager::HaveClue(clue)) << clue;
+  // The whole board: every clue, inference and result row of the chapter's tables, each read.
+  for (const char* clue : {"2_1", "2_2", "2_3", "2_4", "2_5"})
+    EXPECT_TRUE(GameDataManager::HaveClue(clue) && GameDataManager::ClueIsDO(clue)) << clue;
+  for (const char* inference : {"2_1", "2_2"}) {
+    EXPECT_TRUE(GameDataManager::HaveInference(inference) && GameDataManager::InferenceIsDO(inference)) << inference;
+    EXPECT_TRUE(DataMgr::IsDo(std::string("Get_") + inference)) << inference;
+  }
+  EXPECT_TRUE(GameDataManager::HaveResult("R2001") && GameDataManager::ResultIsDo("R2001"));
+  EXPECT_TRUE(DataMgr::IsDo("Get_R2001") && DataMgr::IsDo("GetMission2AllClue") && DataMgr::IsDo("GetMission2AllInference"));
+  for (const char* paragraph : {"2_041", "2_042", "2_043", "2_044", "2_045", "2_046", "2_047"})
+    EXPECT_TRUE(DataMgr::IsDo(std::string("WatchChat") + paragraph)) << "the board's end dialogue " << paragraph;
   for (const char* mail : {"2_mail", "2_mail2"}) EXPECT_TRUE(GameDataManager::HasMailByName(mail)) << mail;
   const auto* chats = GameDataManager::GetArcPhoneChatsData();
   ASSERT_NE(chats, nullptr);
@@ -128,6 +250,36 @@ TEST_F(ChapterPlayTest, ChapterTwoFromItsCutToTheNoticePageFollowsChapterOne) {
   EXPECT_FALSE(DataMgr::IsDo("WatchChat2_031")) << "not the Sense ending";
   EXPECT_EQ(GameDataManager::GetSetttingData("CompletedChapter2", ""), "1");
   EXPECT_EQ(GameDataManager::GetSetttingData("UnlockChapter2", ""), "1");
+  EXPECT_EQ(DataMgr::NowChapter(), 3);
+  ExpectChapter2Steps(1);
+}
+
+// The second road through chapter 2, on from chapter 1's second road: the threads answered the
+// other way give the Sense ending, and every optional object of the chapter is tapped on the way.
+TEST_F(ChapterPlayTest, ChapterTwosSecondRoadReachesTheSenseEndingAndEveryOptionalObject) {
+  engine::LogCapture log;
+  StartGame();
+  ChapterPlay play = Script();
+  play.SetRoad(2);
+  ASSERT_TRUE(play.Run()) << play.failedStep();
+  ASSERT_TRUE(play.RunChapter2Opening()) << play.failedStep();
+  const bool done = play.RunChapter2();
+  std::cout << play.SavedState(2) << "\n";
+  ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
+  for (const std::string& line : log.Texts(engine::LogLevel::Error))
+    EXPECT_NE(line.rfind("Lock ", 0), 0u) << "every lock the chapters place is whole: " << line;
+
+  Restart();
+  OpenChapterArchives(2);
+  ExpectChapter2Steps(2);
+  for (const char* thread : {"2_002", "2_msg"})
+    EXPECT_EQ(DataMgr::GetInt(std::string("Branch_") + thread, 0), 2) << "the second answer of " << thread;
+  EXPECT_GT(GameDataManager::GetSumSense(), GameDataManager::GetSumSensibility());
+  EXPECT_FALSE(DataMgr::IsDo("WatchChat2_008")) << "not the Sensibility ending";
+  const auto bag = GameDataManager::GetArcBagItems();
+  for (const char* item : {"M2_Chart", "M2_Logbook"})
+    EXPECT_EQ(std::find(bag.begin(), bag.end(), item), bag.end()) << item << " went to Officer Li";
+  EXPECT_EQ(GameDataManager::GetSetttingData("CompletedChapter2", ""), "1");
   EXPECT_EQ(DataMgr::NowChapter(), 3);
 }
 
