@@ -1,5 +1,6 @@
 #include "scenes/chapter_play.h"
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -23,10 +24,12 @@
 #include "phone/window_phone.h"
 #include "scenes/chapter1/m1_guide.h"
 #include "scenes/chapter1/m1_operations.h"
+#include "scenes/chapter1/m1_panels.h"
 #include "scenes/chapter2/m2_opening.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
 #include "scenes/window_main.h"
+#include "ui/guide.h"
 #include "ui/panel_base.h"
 #include "ui/logo_transition.h"
 #include "ui/pop_mgr.h"
@@ -145,8 +148,10 @@ bool ChapterPlay::Handle() {
   }
   Window_Main* main = Window_Main::GetWindow();
   if (main && main->IsOpenItemHint() && main->m_SelectedItem() && main->m_SelectedItem()->m_Info()) {
-    say_("  the item hint: closed");
-    return TapBagItem(main->m_SelectedItem()->m_Info()->m_ItemName);
+    const std::string item = main->m_SelectedItem()->m_Info()->m_ItemName;
+    const bool tapped = TapBagItem(item);
+    say_("  the item hint of " + item + ": closed" + (tapped ? "" : " (no slot)") + (main->IsOpenItemHint() ? " (still open)" : ""));
+    return tapped;
   }
   if (Window_Tips::isOpen) {
     say_("  the hint book: closed");
@@ -356,8 +361,29 @@ bool ChapterPlay::EnterPanel(int number, const std::string& name) {
 }
 
 bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
+  const bool first = road_ == 1;
   auto panel = [this](int n, const char* name) {
     return Step{name, [this, n, name] { return EnterPanel(n, name) && (Settle(2.5), true); }};
+  };
+  auto go = [this](const std::string& from, const char* button, const std::string& to) {
+    return Step{"by " + from + "'s " + button + " to " + to, [this, from, button, to] {
+                  return GoTo(from + "/" + button, to) && Reach(from + "/" + button);
+                }};
+  };
+  auto done = [this](const std::string& key, double seconds) {
+    return WaitFor([key] { return DataMgr::IsDo(key); }, seconds);
+  };
+  // Taps the chapter's object at `path` and waits for the key it leaves.
+  auto tap = [this, done](const std::string& path, const std::string& key) {
+    WaitFor([&] { return !WindowOpen(static_cast<int>(WindowName::Window_CW)); }, 3);
+    return TapInChapter(path) && done(key, 6) && Reach(path) && (Settle(1.5), true);
+  };
+  // Opens the close-up behind the button at `path`, waits for `key` (when named) and closes it.
+  auto look = [this, done](const std::string& path, const std::string& pop, const std::string& key) {
+    if (!TapInChapter(path) || !WaitFor([&] { return PopOpen(pop); }, 4)) return false;
+    Settle(1.5);
+    if (!key.empty() && !done(key, 4)) return false;
+    return CloseByBackLayer() && Reach(path);
   };
   std::vector<Step> steps = {
       {"the title", [&] { return WaitFor([&] { return WindowOpen(static_cast<int>(WindowName::Window_Start)); }, 30); }},
@@ -372,92 +398,249 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
        }},
       {"the opening pages", [&] { return OpeningPages(); }},
       {"the film and the first panel", [&] { return WaitFor([&] { return CurrentPanel() == "M1_1_Study"; }, 30); }},
-      {"the mail guide, the phone, and the drawer guide", [&] {
-         return WaitFor([&] { return PopOpen("M1_DrawerPop"); }, 20);
-       }},
-      {"the oil in the drawer", [&] {
-         Settle(1);
-         return TapPath("M1_Note") && (Settle(1.5), CloseByBackLayer()) &&
-                WaitFor([] { return DataMgr::IsDo("M1_TakeNote"); }, 3);
-       }},
-      {"the bag, the hint book, the lamp and the table's guides", [&] {
-         return WaitFor([&] { return PopOpen("M1_TablePop") && DataMgr::IsDo("1_TakeLamp"); }, 40);
-       }},
-      {"the table, its paragraph and the clue guide", [&] {
-         Settle(4);
-         if (!DataMgr::IsDo("1_FindKey")) TapPath("M1_TableKey");
-         Settle(1.5);
-         CloseByBackLayer();
-         return WaitFor([] { return DataMgr::IsDo("1_FindKey") && DataMgr::IsDo("1_EnterStudy"); }, 3);
-       }},
-      {"the lamp compounded with the oil", [&] {
-         Settle(1.5);
-         return Compound({"M1_Lamp", "M1_Oil"}, "M1_LitLamp");
-       }},
-      panel(2, "M1_2_Hall"),
-      panel(3, "M1_3_Garden"),
-      {"the garden's lock", [&] {
-         if (!TapInChapter("M1_3_Garden/Btn_Lock") || !WaitFor([&] { return PopOpen("M1_LockBox"); }, 3)) return false;
-         Settle(1);
-         engine::GameObject* lock = world_.Find("M1_LockBox");
-         if (!lock) return false;
-         for (int i = 0; i < 2; ++i) TapObject(lock->FindPath("Wheel0")), Settle(0.4);
-         for (int i = 0; i < 5; ++i) TapObject(lock->FindPath("Wheel1")), Settle(0.4);
-         if (!WaitFor([] { return DataMgr::IsDo("1_CellarDoor"); }, 5)) return false;
-         Settle(2);
-         // The lock is a bag pop-up: its own close button.
-         if (engine::GameObject* close = world_.Find("BagPopClose"); close && close->activeInHierarchy())
-           TapObject(close);
-         Settle(1);
-         engine::GameObject* mask = world_.Find("BagPopMask");
-         return !mask || !mask->activeInHierarchy();
-       }},
-      panel(4, "M1_4_Corridor"),
-      {road_ == 1 ? "the corridor's thread read on the phone, the second answer taken"
-                  : "the corridor's thread read on the phone, the first answer taken",
-       [&] { return ReadThread("li", "1_msg", road_ == 1 ? 1 : 0); }},
-      panel(5, "M1_5_Gazebo"),
-      panel(6, "M1_6_Toilet"),
-      panel(14, "M1_14_ToiletGate"),
-      panel(8, "M1_8_Lab"),
-      {"the burner lit with the lamp", [&] {
-         if (!TapBagItem("M1_LitLamp")) return false;
-         Settle(0.5);
-         for (int i = 0; i < 3; ++i) TapInChapter("M1_8_Lab/M1_Fire"), Settle(0.5);
-         return WaitFor([] { return DataMgr::IsDo("1_LampLit"); }, 4);
-       }},
-      panel(9, "M1_9_ArtRoom"),
-      panel(10, "M1_10_HiddenRoom"),
-      {"the box opened at its code", [&] {
-         const int code[] = {3, 1, 7, 2};
-         for (int w = 0; w < 4; ++w)
-           for (int i = 0; i < code[w]; ++i) TapInChapter("M1_10_HiddenRoom/M1_Box/Wheel" + std::to_string(w + 1));
-         TapInChapter("M1_10_HiddenRoom/M1_Box");
-         return WaitFor([] { return DataMgr::IsDo("1_OpenCellar"); }, 4);
-       }},
-      panel(7, "M1_7_Compartment"),
-      {"No at the replay dialog", [&] { return TapPath("Btn_No"); }},
-      {"chapter 2's opening", [&] {
-         return WaitFor([&] {
-           MissionBase* now = Now();
-           return now && now->m_MissionName == MissionName::Mission2 &&
-                  WindowOpen(static_cast<int>(WindowName::Window_Transitions));
-         }, 30);
-       }},
   };
-  // The endings of the road, before the replay dialog's No and chapter 2's opening.
-  std::vector<Step> ends;
-  if (road_ == 1) {
-    ends.push_back({"the first ending", [&] { return EndChapter1(1); }});
+  if (first) {
+    steps.push_back({"the mail guide, the phone, and the drawer guide", [&] {
+                       return WaitFor([&] { return PopOpen("M1_DrawerPop"); }, 20) && Reach("M1_1_Study/Drawer");
+                     }});
   } else {
-    ends.push_back({"the second ending", [&] { return EndChapter1(2); }});
-    ends.push_back({"Yes at the replay dialog", [&] { return ReplayYes(); }});
-    ends.push_back({"the corridor's thread read again, the second answer taken",
-                    [&] { return ReadThread("li", "1_msg", 1); }});
-    ends.push_back({"the first ending, the answers chosen again", [&] { return EndChapter1(1); }});
+    steps.push_back({"the tutorial skipped at its skip button", [&] { return SkipTutorial(); }});
+    steps.push_back({"the drawer opened", [&] {
+                       return TapInChapter("M1_1_Study/Drawer") && WaitFor([&] { return PopOpen("M1_DrawerPop"); }, 4) &&
+                              Reach("M1_1_Study/Drawer");
+                     }});
   }
-  steps.insert(steps.end() - 2, ends.begin(), ends.end());
+  steps.push_back({"the oil in the drawer", [&] {
+                     Settle(1);
+                     return TapPath("M1_Note") && (Settle(1.5), CloseByBackLayer()) && done("M1_TakeNote", 3) &&
+                            Reach("M1_1_Study/Pop/M1_DrawerPop/M1_Note");
+                   }});
+  if (first) {
+    steps.push_back({"the bag, the hint book, the lamp and the table's guides", [&] {
+                       return WaitFor([&] { return PopOpen("M1_TablePop") && DataMgr::IsDo("1_TakeLamp"); }, 40) &&
+                              Reach("M1_1_Study/M1_Lamp") && Reach("M1_1_Study/Btn_Table");
+                     }});
+  } else {
+    steps.push_back({"the lamp", [&] { return tap("M1_1_Study/M1_Lamp", "1_TakeLamp"); }});
+    steps.push_back({"the table", [&] {
+                       return TapInChapter("M1_1_Study/Btn_Table") && WaitFor([&] { return PopOpen("M1_TablePop"); }, 4) &&
+                              Reach("M1_1_Study/Btn_Table");
+                     }});
+  }
+  steps.push_back({first ? "the table, its paragraph, the clue guide and the key" : "the table, its paragraph and the key",
+                   [&] {
+                     Settle(4);
+                     if (!DataMgr::IsDo("1_FindKey")) TapPath("M1_TableKey");
+                     Settle(1.5);
+                     CloseByBackLayer();
+                     return done("1_FindKey", 3) && DataMgr::IsDo("1_EnterStudy") &&
+                            Reach("M1_1_Study/Pop/M1_TablePop/M1_TableKey");
+                   }});
+  steps.push_back({"the lamp compounded with the oil", [&] {
+                     Settle(1.5);
+                     return Compound({"M1_Lamp", "M1_Oil"}, "M1_LitLamp");
+                   }});
+  steps.push_back({"the teacup on the table", [&] {
+                     Settle(1);
+                     if (!TapInChapter("M1_1_Study/Btn_Table") || !WaitFor([&] { return PopOpen("M1_TablePop"); }, 4))
+                       return false;
+                     Settle(1.5);
+                     TapPath("M1_TableCup");
+                     // Its clue card lies over the close-up for a while.
+                     WaitFor([&] { return DataMgr::IsDo("1_TakeCup") && !WindowOpen(static_cast<int>(WindowName::Window_CW)); }, 6);
+                     Settle(1);
+                     return CloseByBackLayer() && DataMgr::IsDo("1_TakeCup") && Reach("M1_1_Study/Pop/M1_TablePop/M1_TableCup");
+                   }});
+  steps.push_back(panel(2, "M1_2_Hall"));
+  if (first)
+    steps.push_back({"the phone-chat guides", [&] {
+                       return WaitFor([] { return GameDataManager::GetSetttingData("M1_PhoneChatGuide2", false); }, 20);
+                     }});
+  steps.push_back({first ? "the hall's thread read on the phone, the second answer taken"
+                         : "the hall's thread read on the phone, the first answer taken",
+                   [&] { return ReadThread("li", "1_002", first ? 1 : 0); }});
+  steps.push_back({"the footprints", [&] { return tap("M1_2_Hall/M1_Footprints", "1_Footprints"); }});
+  steps.push_back({"the spare key tried on the gardener's coat", [&] {
+                     if (!SelectBagItem("M1_SpareKey")) return false;
+                     if (tap("M1_2_Hall/M1_Coat", "1_CoatKey")) return true;
+                     SayUnder("M1_2_Hall/M1_Coat");
+                     return false;
+                   }});
+  if (!first)
+    steps.push_back({"the cellar", [&] {
+                       if (!TapInChapter("M1_2_Hall/Btn_Scene") || !WaitFor([&] { return PopOpen("M1_Cellar"); }, 4))
+                         return false;
+                       Settle(1.5);
+                       return TapInChapter("M1_Cellar/Btn_Back") && WaitFor([&] { return !PopOpen("M1_Cellar"); }, 4) &&
+                              Reach("M1_2_Hall/Btn_Scene") && (Settle(1), true);
+                     }});
+  steps.push_back(panel(3, "M1_3_Garden"));
+  steps.push_back({"the garden's lock", [&] {
+                     if (!TapInChapter("M1_3_Garden/Btn_Lock") || !WaitFor([&] { return PopOpen("M1_LockBox"); }, 3)) return false;
+                     Settle(1);
+                     engine::GameObject* lock = world_.Find("M1_LockBox");
+                     if (!lock) return false;
+                     for (int i = 0; i < 2; ++i) TapObject(lock->FindPath("Wheel0")), Settle(0.4);
+                     for (int i = 0; i < 5; ++i) TapObject(lock->FindPath("Wheel1")), Settle(0.4);
+                     if (!done("1_CellarDoor", 5)) return false;
+                     Settle(2);
+                     return CloseBagPop() && Reach("M1_3_Garden/Btn_Lock");
+                   }});
+  steps.push_back(panel(4, "M1_4_Corridor"));
+  steps.push_back({first ? "the corridor's thread read on the phone, the second answer taken"
+                         : "the corridor's thread read on the phone, the first answer taken",
+                   [&] { return ReadThread("li", "1_msg", first ? 1 : 0) && Reach("M1_4_Corridor/Pop/M1_ElinePop"); }});
+  if (first) {
+    const std::pair<int, const char*> legs[] = {{5, "M1_5_Gazebo"}, {6, "M1_6_Toilet"}, {14, "M1_14_ToiletGate"}, {8, "M1_8_Lab"}};
+    for (const auto& [n, name] : legs) steps.push_back(panel(n, name));
+  } else {
+    steps.push_back({"the letter photo, taken and looked at in the bag", [&] {
+                       if (!TapInChapter("M1_4_Corridor/M1_Photo") ||
+                           !WaitFor([] { return Window_Main::GetWindow() && Window_Main::GetWindow()->HasItem("M1_Letter"); }, 4))
+                         return false;
+                       Settle(1.5);
+                       return TapBagItem("M1_Letter") && done("1_LetterRead", 4) && (Settle(1), CloseBagPop()) &&
+                              Reach("M1_4_Corridor/M1_Photo");
+                     }});
+    steps.push_back({"the painting and its scare", [&] {
+                       return look("M1_4_Corridor/Btn_Painting", "M1_PaintingPop", "1_Scare1");
+                     }});
+    steps.push_back({"the art-room gate, straight into the art room", [&] {
+                       Settle(1);
+                       if (!TapInChapter("M1_4_Corridor/Btn_ArtGate")) return false;
+                       if (!WaitFor([&] { return CurrentPanel() == "M1_9_ArtRoom"; }, 8)) {
+                         SayUnder("M1_4_Corridor/Btn_ArtGate");
+                         return false;
+                       }
+                       return
+                              Reach("M1_4_Corridor/Btn_ArtGate") && (Settle(2.5), true);
+                     }});
+    steps.push_back({"the cat's eye", [&] { return look("M1_9_ArtRoom/Btn_CatEye", "M1_CatEyePop", "1_CatEye"); }});
+    steps.push_back(go("M1_9_ArtRoom", "Btn_Back", "M1_8_Lab"));
+    steps.push_back({"the screw", [&] { return tap("M1_8_Lab/M1_Screw", "1_Screw"); }});
+  }
+  steps.push_back({"the burner lit with the lamp", [&] {
+                     if (!SelectBagItem("M1_LitLamp")) return false;
+                     for (int i = 0; i < 3; ++i) TapInChapter("M1_8_Lab/M1_Fire"), Settle(0.5);
+                     return done("1_LampLit", 4) && Reach("M1_8_Lab/M1_Fire");
+                   }});
+  if (first) {
+    steps.push_back(panel(9, "M1_9_ArtRoom"));
+    steps.push_back(panel(10, "M1_10_HiddenRoom"));
+  } else {
+    steps.push_back(go("M1_8_Lab", "Btn_Back", "M1_14_ToiletGate"));
+    steps.push_back(go("M1_14_ToiletGate", "Btn_Back", "M1_6_Toilet"));
+    steps.push_back({"the toilet's window", [&] {
+                       return look("M1_6_Toilet/Btn_Window", "M1_ToiletWindowPop", "1_ToiletWindow");
+                     }});
+    steps.push_back(go("M1_6_Toilet", "Btn_Back", "M1_5_Gazebo"));
+    steps.push_back({"the bird caught with the teacup", [&] {
+                       return SelectBagItem("M1_Teacup") && tap("M1_5_Gazebo/Touch2/M1_Bird", "1_Bird");
+                     }});
+    steps.push_back(go("M1_5_Gazebo", "Btn_Next", "M1_6_Toilet"));
+    steps.push_back({"the toilet's second paragraph", [&] {
+                       MissionBase* now = Now();
+                       engine::GameObject* go = now ? now->gameObject()->FindChild("M1_6_Toilet") : nullptr;
+                       auto* toilet = go ? go->GetComponent<M1_6_ToiletPanel>() : nullptr;
+                       return toilet && done("WatchChat" + toilet->m_SecondChatID, 10) && Reach("M1_6_Toilet's second paragraph");
+                     }});
+    steps.push_back(go("M1_6_Toilet", "Btn_Next", "M1_14_ToiletGate"));
+    steps.push_back({"the faucet", [&] { return tap("M1_14_ToiletGate/M1_Faucet", "1_Faucet"); }});
+    steps.push_back(go("M1_14_ToiletGate", "Btn_Next", "M1_8_Lab"));
+    steps.push_back(go("M1_8_Lab", "Btn_Next", "M1_9_ArtRoom"));
+    steps.push_back(go("M1_9_ArtRoom", "Btn_Next", "M1_10_HiddenRoom"));
+  }
+  steps.push_back({"the box opened at its code", [&] {
+                     const int code[] = {3, 1, 7, 2};
+                     for (int w = 0; w < 4; ++w)
+                       for (int i = 0; i < code[w]; ++i) TapInChapter("M1_10_HiddenRoom/M1_Box/Wheel" + std::to_string(w + 1));
+                     TapInChapter("M1_10_HiddenRoom/M1_Box");
+                     return done("1_OpenCellar", 4) && Reach("M1_10_HiddenRoom/M1_Box") && (Settle(1.5), true);
+                   }});
+  steps.push_back({"the letter in the box", [&] { return tap("M1_10_HiddenRoom/M1_BoxLetter", "1_Letter"); }});
+  if (!first) {
+    steps.push_back({"the doc", [&] { return tap("M1_10_HiddenRoom/M1_Doc", "1_Doc"); }});
+    steps.push_back({"the radio", [&] { return tap("M1_10_HiddenRoom/M1_Radio", "1_Radio"); }});
+    steps.push_back({"the phonograph", [&] {
+                       return look("M1_10_HiddenRoom/Btn_Phonograph", "M1_PhonographPop", "");
+                     }});
+  }
+  steps.push_back({"the clue board reasoned on the phone", [&] {
+                     return ReasonBoard() && done("1_Truth", 5) && Reach("the clue board");
+                   }});
+  steps.push_back(panel(7, "M1_7_Compartment"));
+  if (!first) {
+    steps.push_back({"the camera zoomed in and out", [&] {
+                       UIRoot* root = UIRoot::Instance();
+                       engine::Transform* camera = root ? root->Camera2.Get() : nullptr;
+                       if (!camera || !TapInChapter("M1_7_Compartment/Btn_ZoomIn")) return false;
+                       const engine::Vector3 from = camera->localPosition();
+                       Settle(1.5);
+                       const bool moved = camera->localPosition().z != from.z;
+                       if (!TapInChapter("M1_7_Compartment/Btn_ZoomOut")) return false;
+                       Settle(1.5);
+                       return moved && Reach("M1_7_Compartment/Btn_ZoomIn") && Reach("M1_7_Compartment/Btn_ZoomOut");
+                     }});
+  }
+  // The endings, the replay dialog's No and chapter 2's opening.
+  if (first) {
+    steps.push_back({"the first ending", [&] { return EndChapter1(1); }});
+  } else {
+    steps.push_back({"the second ending", [&] { return EndChapter1(2); }});
+    steps.push_back({"Yes at the replay dialog", [&] { return ReplayYes(); }});
+    steps.push_back({"the hall's thread read again, the second answer taken", [&] { return ReadThread("li", "1_002", 1); }});
+    steps.push_back({"the corridor's thread read again, the second answer taken",
+                     [&] { return ReadThread("li", "1_msg", 1); }});
+    steps.push_back({"the first ending, the answers chosen again", [&] { return EndChapter1(1); }});
+  }
+  steps.push_back({"No at the replay dialog", [&] { return TapPath("Btn_No"); }});
+  steps.push_back({"chapter 2's opening", [&] {
+                     return WaitFor([&] {
+                       MissionBase* now = Now();
+                       return now && now->m_MissionName == MissionName::Mission2 &&
+                              WindowOpen(static_cast<int>(WindowName::Window_Transitions));
+                     }, 30);
+                   }});
   return RunList(steps, stopAtPanel);
+}
+
+bool ChapterPlay::Reach(const std::string& object) {
+  if (std::find(reached_.begin(), reached_.end(), object) == reached_.end()) reached_.push_back(object);
+  return true;
+}
+
+bool ChapterPlay::SkipTutorial() {
+  UIRoot* root = UIRoot::Instance();
+  Guide* mask = root ? root->m_Guide.Get() : nullptr;
+  if (!mask) return false;
+  // Until the first mask shows, only the dialogue lines are tapped: the road's handler would tap
+  // the mask's hole.
+  for (int i = 0; i < 60 * 30 && !mask->gameObject()->activeInHierarchy(); ++i) {
+    if (Window_Chat::isOpen && i % 20 == 19) TapThroughDialogue(0.3);
+    frame_();
+  }
+  Frames(1);
+  if (!TapObject(mask->gameObject()->FindChild("SkipBtn"))) return false;
+  Frames(0.5);
+  if (!TapPath("Btn_Yes")) return false;
+  Frames(0.5);
+  return !mask->gameObject()->activeInHierarchy() && GameDataManager::GetSetttingData("M1_Guide1", false) &&
+         Reach("the tutorial's skip button");
+}
+
+bool ChapterPlay::SelectBagItem(const std::string& item) {
+  Window_Main* main = Window_Main::GetWindow();
+  if (!main) return false;
+  for (int i = 0; i < 3; ++i) {
+    BagItem* selected = main->m_SelectedItem();
+    if (selected && selected->m_Info() && selected->m_Info()->m_ItemName == item && !main->IsOpenItemHint()) return true;
+    // A second tap on the selected item opens its hint; a tap on it then closes it.
+    if (!TapBagItem(item)) return false;
+    Frames(0.5);
+  }
+  BagItem* selected = main->m_SelectedItem();
+  say_("  " + item + (selected && selected->m_Info() ? " not selected: " + selected->m_Info()->m_ItemName : " not selected"));
+  return false;
 }
 
 bool ChapterPlay::EndChapter1(int ending) {

@@ -42,6 +42,9 @@ class ChapterPlay {
   bool RunChapter2();
   // The road up to entering the panel `panel` (a resume test stops there).
   bool RunUntilPanel(const std::string& panel);
+  // The objects the run has reached, in the order first reached: paths in the chapter's root
+  // and a few names ("the tutorial's skip button", "the clue board").
+  const std::vector<std::string>& Reached() const { return reached_; }
   // The name of the step that failed, empty while none has.
   const std::string& failedStep() const { return failed_; }
   // The saved state a run leaves in the chapter's archive and the settings, one line per
@@ -98,6 +101,12 @@ class ChapterPlay {
   std::string CurrentPanel() const;
   // Names what a tap on the chapter's object at `path` would reach.
   void SayUnder(const std::string& path);
+  // Notes that the road reached `object`; always true, so a step can end with it.
+  bool Reach(const std::string& object);
+  // Taps the bag's item until it is the selected one with no hint open over the scene.
+  bool SelectBagItem(const std::string& item);
+  // Waits for the tutorial's first mask, taps its skip button and Yes at the question.
+  bool SkipTutorial();
   // Taps chapter 1's end operation and waits for the replay dialog; false unless the meters
   // chose the ending `ending` (1 or 2).
   bool EndChapter1(int ending);
@@ -111,4 +120,5 @@ class ChapterPlay {
   std::function<void(const std::string&)> say_;
   std::string failed_;
   int road_ = 1;
+  std::vector<std::string> reached_;
 };

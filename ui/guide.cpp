@@ -7,13 +7,18 @@
 
 using engine::Vector2;
 
-bool PassTapBeneath(engine::PointerEventData& e) {
+bool PassTapBeneath(engine::PointerEventData& e, const engine::GameObject* self) {
   auto* events = engine::EventSystem::current();
   if (!events) return false;
   const auto hits = events->RaycastAll(e.position);
-  if (hits.size() < 2) return false;
-  engine::GameObject* beneath = hits[1].gameObject.Get();
-  if (!beneath) return false;
+  // The hit right beneath the mask that passes the tap on: with the tutorial mask over the
+  // click limiter, each passes to the one below itself, never back to itself.
+  size_t at = 0;
+  while (at < hits.size() && hits[at].gameObject.Get() != self) ++at;
+  if (at == hits.size()) at = 0;  // the mask was hit through a part of its own
+  if (at + 1 >= hits.size()) return false;
+  engine::GameObject* beneath = hits[at + 1].gameObject.Get();
+  if (!beneath || beneath == self) return false;
   engine::ExecuteEvents::Execute(beneath, e, engine::ExecuteEvents::pointerClickHandler);
   return true;
 }
@@ -135,7 +140,7 @@ void Guide::OnPointerClick(engine::PointerEventData& e) {
     ShowWords(m_GuideType == 1 ? kDragWords : kOutsideWords, true);
     return;
   }
-  if (!PassTapBeneath(e)) return;
+  if (!PassTapBeneath(e, gameObject())) return;
   Complete();
 }
 
@@ -205,7 +210,7 @@ void Limit::OnPointerClick(engine::PointerEventData& e) {
     else again();
     return;
   }
-  if (!PassTapBeneath(e)) return;
+  if (!PassTapBeneath(e, gameObject())) return;
   const bool restarted = UiLinks::Linked(UiLinks::CheckChatEnd, "CheckChatEnd") && UiLinks::CheckChatEnd();
   if (!restarted) Complete();
 }

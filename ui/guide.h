@@ -11,9 +11,10 @@
 #include "engine/ui/ui.h"
 #include "ui/drag_base.h"
 
-// Hands a tap to what lies under a mask: the click runs on the second object the raycast hits
-// (the first is the mask itself), on that object only. False when fewer than two are hit.
-bool PassTapBeneath(engine::PointerEventData& e);
+// Hands a tap to what lies under the mask `self`: the click runs on the object the raycast hits
+// right after `self` (after the first hit when `self` is not among them), on that object only.
+// False when nothing lies beneath.
+bool PassTapBeneath(engine::PointerEventData& e, const engine::GameObject* self);
 
 class Guide : public engine::Behaviour,
               public engine::IPointerClickHandler,

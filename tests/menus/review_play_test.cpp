@@ -75,7 +75,7 @@ TEST_F(ReviewPlayTest, ChapterOneCompletedReviewedReplayedAndAHintBought) {
   EXPECT_EQ(GameDataManager::MissionFileName(), "Mission1");
 
   DataMgr::SetGold(25);
-  DataMgr::SaveDo("1_EnterStudy");  // page 1 retired: page 2 costs 10
+  for (const char* key : {"1_FindKey", "1_TakeCup"}) DataMgr::SaveDo(key);  // page 1 retired: page 2 costs 10
   ASSERT_TRUE(Tap("HintBtn"));
   Advance(0.2);
   ASSERT_TRUE(Window_Tips::isOpen);

@@ -29,13 +29,13 @@ class TipsTest : public MenusFixture {
 };
 
 TEST_F(TipsTest, TheBookOpensAtTheFirstPageNotRetiredWithoutThePreviousArrow) {
-  DataMgr::SaveDo("1_EnterStudy");
   DataMgr::SaveDo("1_FindKey");
-  DataMgr::SaveDo("1_LampLit");  // half of page 3's condition: not retired
+  DataMgr::SaveDo("1_TakeCup");
+  DataMgr::SaveDo("1_Footprints");  // half of page 2's condition: not retired
   Window_Tips* book = Book();
   ASSERT_NE(book, nullptr);
   EXPECT_TRUE(Window_Tips::isOpen);
-  EXPECT_EQ(Page(book), "1_3");
+  EXPECT_EQ(Page(book), "1_2");
   EXPECT_FALSE(Shown(book->m_PreBtn.Get()));
   EXPECT_FALSE(Shown(book->m_NextBtn.Get())) << "not bought: no next arrow";
   EXPECT_TRUE(book->m_GetHintBtn->activeSelf());
@@ -76,7 +76,7 @@ TEST_F(TipsTest, AFreePageStillAsksAndBuyingRevealsAndLocksTheButtonsForAWhile) 
 
 TEST_F(TipsTest, PagingSkipsRetiredPagesStopsAtOneNotBoughtAndGoesBack) {
   TipManager::AddUnLockTip("1_1", -1);
-  DataMgr::SaveDo("1_FindKey");  // page 2 retired
+  for (const char* key : {"1_Footprints", "1_CoatKey"}) DataMgr::SaveDo(key);  // page 2 retired
   Window_Tips* book = Book();
   ASSERT_EQ(Page(book), "1_1");
   EXPECT_EQ(book->m_Mask->color.a, 0.0f) << "bought earlier: revealed at once";
@@ -97,13 +97,15 @@ TEST_F(TipsTest, PagingSkipsRetiredPagesStopsAtOneNotBoughtAndGoesBack) {
 }
 
 TEST_F(TipsTest, ABoughtLastPageShowsNoNextArrowAndNotEnoughGoldKeepsThePageCovered) {
-  for (const char* key : {"1_EnterStudy", "1_FindKey", "1_LampLit", "1_OpenCellar"}) DataMgr::SaveDo(key);
+  for (const char* key : {"1_FindKey", "1_TakeCup", "1_Footprints", "1_CoatKey", "1_CellarDoor", "1_LampLit",
+                          "1_OpenCellar", "1_Letter"})
+    DataMgr::SaveDo(key);
   DataMgr::SetGold(3);
   Window_Tips* book = Book();
-  ASSERT_EQ(Page(book), "1_4");
+  ASSERT_EQ(Page(book), "1_6");
   book->Btn_GetHint();
   Tap("Btn_Yes");
-  EXPECT_FALSE(TipManager::Instance()->IsUnLock("1_4"));
+  EXPECT_FALSE(TipManager::Instance()->IsUnLock("1_6"));
   EXPECT_EQ(book->m_Mask->color.a, 1.0f);
   Dialog()->Btn_CWCancel();
   DataMgr::SetGold(30);
@@ -120,7 +122,9 @@ TEST_F(TipsTest, WithEveryPageRetiredOrNoRowsTheBookOpensEmpty) {
   };
   for (const Case& c : {Case{"every page retired", 1}, Case{"a chapter without hint rows", 5}}) {
     SCOPED_TRACE(c.what);
-    for (const char* key : {"1_EnterStudy", "1_FindKey", "1_LampLit", "1_OpenCellar", "1_Result"}) DataMgr::SaveDo(key);
+    for (const char* key : {"1_FindKey", "1_TakeCup", "1_Footprints", "1_CoatKey", "1_CellarDoor", "1_LampLit",
+                            "1_OpenCellar", "1_Letter", "Get_R1001"})
+      DataMgr::SaveDo(key);
     DataMgr::SetNowChapter(c.chapter);
     Window_Tips* book = Book();
     ASSERT_NE(book, nullptr);

@@ -280,6 +280,9 @@ TEST_F(MessengerTest, ClosingThePhoneWithAnUnfinishedThreadStartsTheLimiterAndNo
   // Only the phone button takes the tap.
   TapOn(bag()->gameObject()->transform()->Find("HintBtn")->gameObject());
   EXPECT_FALSE(phone()->IsOpen);
+  // Any other tap plays the chapter's reminder first.
+  EXPECT_TRUE(Shown());
+  TapThrough();
   TapOn(bag()->gameObject()->transform()->Find("PhoneBtn")->gameObject());
   EXPECT_TRUE(phone()->IsOpen);
   EXPECT_FALSE(Done("M1_PhoneEnd"));

@@ -29,26 +29,7 @@ struct Gap {
   const char* row;
 };
 const Gap kKnownGaps[] = {
-    {1, "clue 1_2"},
-    {1, "clue 1_3"},
-    {1, "clue 1_4"},
-    {1, "clue 1_5"},
-    {1, "inference 1_1"},
-    {1, "inference 1_2"},
-    {1, "result R1001"},
-    {1, "paragraph 1_005"},
-    {1, "paragraph 1_006"},
-    {1, "paragraph 1_007"},
-    {1, "paragraph 1_008"},
-    {1, "field Mission1.m_LimitChatID"},
-    {1, "field Mission1.m_PhoneEndOp"},
-    {1, "field Mission1.m_NoClosePhoneEndOp"},
     {1, "field M1_1_Study.m_MailName"},
-    {1, "field M1_2_Hall.m_PhoneChatID"},
-    {1, "field M1_4_Corridor/Pop/M1_ElinePop.content"},
-    {1, "field M1_6_Toilet/Pop/M1_ToiletWindowPop.content"},
-    {1, "field M1_9_ArtRoom/Pop/M1_CatEyePop.content"},
-    {1, "field M1_Cellar.content"},
 };
 
 // Fields the game reads that have no rule for an empty value: the object's path in the root

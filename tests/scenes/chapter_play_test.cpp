@@ -3,9 +3,12 @@
 // resumes at the panel entered last, without the film, and one stopped in chapter 2's cut plays
 // the cut again from its first paragraph.
 #include <algorithm>
+#include <set>
 #include <iostream>
 
 #include "scenes/chapter_play.h"
+#include "gamedata/config_inference_data.h"
+#include "gamedata/config_table.h"
 #include "engine/ui/test_driver.h"
 #include "phone/window_chat.h"
 #include "scenes/chapter1/m1_guide.h"
@@ -99,6 +102,68 @@ void ExpectChapter2Steps(int road) {
   for (const RoadStep& step : kChapter2Steps)
     if ((step.road == 0 || step.road == road) && *step.key)
       EXPECT_TRUE(DataMgr::IsDo(step.key)) << "road " << road << " reaches " << step.object << " (" << step.key << ")";
+
+// Which road reaches each object chapter 1's scenes name: the objects by their path in the
+// chapter's root, and the tutorial's skip button and the clue board by name. An object both
+// roads reach stands with the first. Not reached: the painting's first scare, which plays only
+// before the garden's lock is open, and no road enters the corridor before it is; and the
+// compartment's magic circle, whose drawing the scripted strokes do not start.
+struct Reach {
+  const char* object;
+  int road;
+};
+const Reach kChapter1Objects[] = {
+    {"M1_1_Study/Drawer", 1},
+    {"M1_1_Study/Pop/M1_DrawerPop/M1_Note", 1},
+    {"M1_1_Study/M1_Lamp", 1},
+    {"M1_1_Study/Btn_Table", 1},
+    {"M1_1_Study/Pop/M1_TablePop/M1_TableKey", 1},
+    {"M1_1_Study/Pop/M1_TablePop/M1_TableCup", 1},
+    {"M1_2_Hall/M1_Footprints", 1},
+    {"M1_2_Hall/M1_Coat", 1},
+    {"M1_3_Garden/Btn_Lock", 1},
+    {"M1_4_Corridor/Pop/M1_ElinePop", 1},
+    {"M1_8_Lab/M1_Fire", 1},
+    {"M1_10_HiddenRoom/M1_Box", 1},
+    {"M1_10_HiddenRoom/M1_BoxLetter", 1},
+    {"the clue board", 1},
+    {"the tutorial's skip button", 2},
+    {"M1_2_Hall/Btn_Scene", 2},
+    {"M1_4_Corridor/M1_Photo", 2},
+    {"M1_4_Corridor/Btn_Painting", 2},
+    {"M1_4_Corridor/Btn_ArtGate", 2},
+    {"M1_9_ArtRoom/Btn_CatEye", 2},
+    {"M1_8_Lab/M1_Screw", 2},
+    {"M1_6_Toilet/Btn_Window", 2},
+    {"M1_6_Toilet's second paragraph", 2},
+    {"M1_5_Gazebo/Touch2/M1_Bird", 2},
+    {"M1_14_ToiletGate/M1_Faucet", 2},
+    {"M1_10_HiddenRoom/M1_Doc", 2},
+    {"M1_10_HiddenRoom/M1_Radio", 2},
+    {"M1_10_HiddenRoom/Btn_Phonograph", 2},
+    {"M1_7_Compartment/Btn_ZoomIn", 2},
+    {"M1_7_Compartment/Btn_ZoomOut", 2},
+};
+
+void ExpectReached(const ChapterPlay& play, int road) {
+  const auto& reached = play.Reached();
+  for (const Reach& r : kChapter1Objects)
+    if (r.road == road)
+      EXPECT_NE(std::find(reached.begin(), reached.end(), r.object), reached.end())
+          << "road " << road << " does not reach " << r.object;
+}
+
+// Every clue, inference and result row of the chapter is in its saved board (its archives open).
+void ExpectWholeBoard(int chapter) {
+  const auto* tables = GameDataManager::m_ConfigInferenceData.get();
+  ASSERT_NE(tables, nullptr);
+  auto mine = [&](const std::string& id) { return ConfigTables::ChapterOfId(id) == chapter; };
+  for (const auto& r : tables->m_Clues)
+    if (mine(r.ID)) EXPECT_TRUE(GameDataManager::HaveClue(r.ID)) << "clue " << r.ID;
+  for (const auto& r : tables->inferenceData)
+    if (mine(r.ID)) EXPECT_TRUE(GameDataManager::HaveInference(r.ID)) << "inference " << r.ID;
+  const std::string result = "R" + std::to_string(chapter) + "001";
+  EXPECT_TRUE(GameDataManager::HaveResult(result)) << result;
 }
 
 class ChapterPlayTest : public GameFixture {
@@ -124,21 +189,25 @@ TEST_F(ChapterPlayTest, TheRoadFromTheTitleToChapterTwosOpening) {
   const bool done = play.Run();
   std::cout << play.SavedState() << "\n";
   ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
+  ExpectReached(play, 1);
 
   Restart();
   OpenChapterArchives();
   std::cout << play.SavedState() << "\n";
+  ExpectWholeBoard(1);
   for (const char* key : {"1_EnterStudy", "1_FindKey", "1_OpenDrawer", "1_CellarDoor", "1_LampLit", "1_OpenCellar",
-                          "M1_EndAnim", "First_M1", "M1_StartAnim"})
+                          "M1_EndAnim", "First_M1", "M1_StartAnim", "1_TakeCup", "1_Footprints", "1_CoatKey", "1_Letter",
+                          "1_Truth", "1_AllClues", "Get_1_1", "Get_1_2", "Get_R1001"})
     EXPECT_TRUE(DataMgr::IsDo(key)) << key;
   EXPECT_EQ(GameDataManager::GetData("1_Result", ""), "0") << "the ending's key back to 0";
   const auto bagItems = GameDataManager::GetArcBagItems();
-  for (const char* item : {"M1_LitLamp", "M1_SpareKey", "M1_OldBook"})
+  for (const char* item : {"M1_LitLamp", "M1_SpareKey", "M1_OldBook", "M1_Teacup"})
     EXPECT_NE(std::find(bagItems.begin(), bagItems.end(), item), bagItems.end()) << item;
   EXPECT_TRUE(GameDataManager::HasMailByName("1_mail")) << "the lock's mail";
   EXPECT_TRUE(DataMgr::IsDo("WatchAllChat1_msg")) << "the corridor's thread read to its end";
   EXPECT_EQ(DataMgr::GetInt("Branch_1_msg", 0), 2) << "the second answer";
-  EXPECT_EQ(GameDataManager::GetSumSense(), 2);
+  EXPECT_EQ(DataMgr::GetInt("Branch_1_002", 0), 2) << "the second answer in the hall";
+  EXPECT_EQ(GameDataManager::GetSumSense(), 3);
   EXPECT_EQ(GameDataManager::GetSumSensibility(), 0);
   EXPECT_EQ(GameDataManager::GetSetttingData("CompletedChapter1", ""), "1");
   EXPECT_EQ(GameDataManager::GetSetttingData("UnlockChapter1", ""), "1");
@@ -157,13 +226,19 @@ TEST_F(ChapterPlayTest, TheSecondRoadTakesBothEndingsWithTheAnswersChosenAgain) 
   const bool done = play.Run();
   std::cout << play.SavedState() << "\n";
   ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
+  ExpectReached(play, 2);
 
   Restart();
   OpenChapterArchives();
+  ExpectWholeBoard(1);
   EXPECT_TRUE(DataMgr::GetBool("IsReSelect", false)) << "the replay was chosen";
   EXPECT_TRUE(DataMgr::IsDo("WatchAllChat1_msg"));
   EXPECT_EQ(DataMgr::GetInt("Branch_1_msg", 0), 2) << "the answer chosen again";
-  EXPECT_EQ(GameDataManager::GetSumSense(), 2);
+  EXPECT_EQ(DataMgr::GetInt("Branch_1_002", 0), 2) << "the hall's answer chosen again";
+  for (const char* key : {"1_Bird", "1_ToiletWindow", "1_Faucet", "1_Screw", "1_CatEye", "1_Radio", "1_Doc",
+                          "1_Scare1", "1_LetterRead"})
+    EXPECT_TRUE(DataMgr::IsDo(key)) << key;
+  EXPECT_EQ(GameDataManager::GetSumSense(), 3);
   EXPECT_EQ(GameDataManager::GetSumSensibility(), 0) << "the replay took back the first answer's meter";
   EXPECT_EQ(GameDataManager::GetSetttingData("CompletedChapter1", ""), "1");
   EXPECT_EQ(DataMgr::NowChapter(), 2);
@@ -212,6 +287,8 @@ TEST_F(ChapterPlayTest, ChapterTwoFromItsCutToTheNoticePageFollowsChapterOne) {
     EXPECT_NE(line.rfind("Lock ", 0), 0u) << "every lock the chapters place is whole: " << line;
 
   Restart();
+  OpenChapterArchives(1);
+  ExpectWholeBoard(1);
   OpenChapterArchives(2);
   EXPECT_EQ(GameDataManager::MissionFileName(), "Mission2");
   for (const char* key : {"2_ArriveHarbor", "2_LanternLit", "2_ClimbTower", "M2_Fuel", "M2_ParkLight", "M2_Bell",

@@ -168,6 +168,8 @@ TEST_F(ChapterRootTest, PanelsByNameTakeTheExactNameAndTheNoAnimFormKeepsTheCurr
 TEST_F(ChapterRootTest, TheTemplatesButtonsSwitchPanelsAndScenes) {
   StartGame();
   ResumeChapter(1, "M1_1_Study");
+  // The hall's thread read already: no reminder holds the taps there.
+  DataMgr::SaveDo("WatchAllChat1_002");
   engine::UiTestDriver input(world());
   auto& audio = world().Service<engine::AudioSystem>();
   audio.ClearLog();

@@ -286,6 +286,23 @@ TEST_F(LimitTest, AnUnfinishedThreadFoundByThePhoneCheckKeepsTheLimiter) {
   EXPECT_FALSE(limit->gameObject()->activeSelf());
 }
 
+// The tutorial's mask over the click limiter, both open on the phone button (the mail guide
+// while a thread waits): the tap goes down through both to the button once, and each completes.
+TEST_F(LimitTest, UnderTheTutorialMaskTheTapPassesThroughBothToTheButtonOnce) {
+  GameObject* go = FullScreen("Guide");
+  go->GetComponent<engine::Image>()->material = engine::Material::Create("Hole", "UI/Hole");
+  auto* guide = go->AddComponent<Guide>();
+  guide->Init();
+  int stepped = 0;
+  Start();
+  guide->InitClick({-228, -400}, 80, "M1_PhoneMailGuide", [&] { ++stepped; }, 0);
+  driver.Tap(Screen({-228, -400}));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(acts, 1);
+  EXPECT_EQ(stepped, 1);
+  EXPECT_FALSE(limit->gameObject()->activeSelf());
+}
+
 TEST_F(LimitTest, NothingBeneathPassesNothingAndDoesNotComplete) {
   phone->gameObject()->SetActive(false);
   Start();
