@@ -5,23 +5,13 @@
 
 #include <zip.h>
 
-#include <fstream>
-
 #include "support/game_fixture.h"
+#include "support/resident_memory.h"
 
 namespace gamedata_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Resident memory of this process, in bytes.
-uint64_t ResidentBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
-  return 0;
-}
 
 std::string Deep(size_t depth) {
   return "{\"deep\":" + std::string(depth, '[') + std::string(depth, ']') + ",\"next\":1}";
@@ -96,7 +86,7 @@ TEST_F(HostileContentTest, TheGameGoesOnPastDeepDocumentsAndHugePictures) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(ReplaceEntry(Bundle(c.bundle), c.entry, c.bytes));
-    const uint64_t before = ResidentBytes();
+    const uint64_t before = testing_support::ResidentBytes();
     engine::LogCapture log;
     ASSERT_NO_FATAL_FAILURE(StartGame());
     if (c.meet) c.meet(*this);
@@ -106,7 +96,7 @@ TEST_F(HostileContentTest, TheGameGoesOnPastDeepDocumentsAndHugePictures) {
     for (const auto& line : log.Lines())
       said |= line.level >= engine::LogLevel::Warning && line.text.find(c.said) != std::string::npos;
     EXPECT_TRUE(said) << "the cause is not named";
-    EXPECT_LT(ResidentBytes(), before + (256ull << 20)) << "memory grew with what was declared";
+    EXPECT_LT(testing_support::ResidentBytes(), before + (256ull << 20)) << "memory grew with what was declared";
     testing_support::ResetGameStatics();
     world_.reset();
     testing_support::ResetGameStatics();
