@@ -170,6 +170,8 @@ bool WebRequest::ReceiveHeaderLine(std::string_view line) noexcept {
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos) return true;  // the blank line that ends them, or noise
     std::string name = Trim(line.substr(0, colon)), value = Trim(line.substr(colon + 1));
+    // A name broken by a stray line break, or none, is no header: the line is passed over.
+    if (name.empty() || name.find_first_of("\r\n") != std::string::npos) return true;
     // A redirect's body is never read, so only the answer's own length counts.
     const bool redirect = lastStatus_ >= 300 && lastStatus_ < 400;
     if (!redirect && SameName(name, "Content-Length")) {
