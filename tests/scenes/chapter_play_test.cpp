@@ -102,6 +102,7 @@ void ExpectChapter2Steps(int road) {
   for (const RoadStep& step : kChapter2Steps)
     if ((step.road == 0 || step.road == road) && *step.key)
       EXPECT_TRUE(DataMgr::IsDo(step.key)) << "road " << road << " reaches " << step.object << " (" << step.key << ")";
+}
 
 // Which road reaches each object chapter 1's scenes name: the objects by their path in the
 // chapter's root, and the tutorial's skip button and the clue board by name. An object both
