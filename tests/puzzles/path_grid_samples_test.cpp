@@ -325,6 +325,26 @@ TEST_F(PathGridSamplesTest, ARestartMidAttemptStartsOverAndThePuzzleStillSolves)
          for (int i : safeCells()) ASSERT_TRUE(Tap(Trigger(i)));
        },
        1.0},
+      {"Sample_PuzzleGame1", "RestartButton",
+       [this] {
+         ASSERT_TRUE(Tap("Tile2"));  // into the gap
+         Advance(0.3);
+       },
+       [this] {
+         auto* game = lock<PuzzleGame1>();
+         std::vector<int> start = game->m_InitMap;
+         start.push_back(-1);
+         EXPECT_EQ(game->m_MyKey, start);
+         EXPECT_NEAR(Pos("Tile2").x, 0, 0.01f) << "the tile back in its start cell";
+         EXPECT_NEAR(Pos("Tile2").y, -50, 0.01f);
+       },
+       [this] {
+         for (const char* tile : {"Tile2", "Tile4", "Tile1", "Tile2"}) {
+           ASSERT_TRUE(Tap(tile));
+           Advance(0.3);
+         }
+       },
+       0.5},
   };
   for (const Again& row : rows) {
     SCOPED_TRACE(row.name);
