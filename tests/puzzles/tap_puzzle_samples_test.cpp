@@ -321,6 +321,49 @@ TEST_F(TapSamplesTest, ARestartMidAttemptTakesTheBridgesAwayAndTheBoardStillSolv
   EXPECT_TRUE(DataMgr::IsDo("Sample_BridgeGame")) << "solved after the restart";
 }
 
+// A restart mid-attempt drops the partial entry for the start, and the lock then solves from it.
+TEST_F(TapSamplesTest, ARestartMidAttemptBringsBackTheStartAndTheLockStillSolves) {
+  struct Again {
+    const char* kind;
+    std::vector<Input> mid;
+    std::function<void(TapSamplesTest&)> started;  // the start is back
+    std::vector<Input> solve;                      // from the start
+    double wait;
+  };
+  const std::vector<Again> rows = {
+      {"LockRotateBox", {T("Exchange"), kTurn, T("Plate1"), kTurn},
+       [](TapSamplesTest& t) { EXPECT_EQ(t.As<LockRotateBox>()->m_MyKey, (std::vector<int>{0, 1, 2, 3})); },
+       {T("Exchange"), kTurn, T("Plate0"), kTurn, T("Plate0")}, 0},
+      {"SwitchBookGame", {T("Book0"), T("Book2"), W(0.6f), Chat(), T("Book1")},
+       [](TapSamplesTest& t) {
+         auto* books = t.As<SwitchBookGame>();
+         EXPECT_EQ(books->m_MyKeys, books->m_InitIndex);
+         for (size_t b = 0; b < books->m_InitIndex.size(); ++b)
+           EXPECT_EQ(engine::RectTransform::Of(t.At("Book" + std::to_string(b)))->anchoredPosition().x,
+                     books->InitPoss[static_cast<size_t>(books->m_InitIndex[b])]->anchoredPosition().x)
+               << "book " << b << " back in its start slot";
+       },
+       // Book1 was picked before the restart: a pick left over would swap it with Book0.
+       {T("Book0"), T("Book1")}, 0.6},
+  };
+  for (const Again& row : rows) {
+    const std::string name = std::string("Sample_") + row.kind;
+    SCOPED_TRACE(name);
+    Open(name);
+    ASSERT_FALSE(HasFatalFailure());
+    Play(row.mid);
+    ASSERT_FALSE(HasFatalFailure());
+    Play({T("ReStartButton"), W(0.6f)});
+    EXPECT_FALSE(DataMgr::IsDo(name));
+    row.started(*this);
+    Play(row.solve);
+    ASSERT_FALSE(HasFatalFailure());
+    Advance(row.wait + 0.1);
+    EXPECT_TRUE(DataMgr::IsDo(name)) << "solved after the restart";
+    Restart();
+  }
+}
+
 TEST_F(TapSamplesTest, IslandsNeedingNoBridgeAreNotTakenAndANeedPastThePicturesIsLogged) {
   Open("Sample_BridgeGame");
   ASSERT_FALSE(HasFatalFailure());
