@@ -166,6 +166,28 @@ TEST_F(DragSamplesTest, EachSampleSolvesByDragsAndOpensSolvedInAFreshGame) {
   }
 }
 
+// A restart mid-drag puts the rods and strips back at their start, and the picture still solves.
+TEST_F(DragSamplesTest, ARestartMidAttemptPutsTheRodsBackAndThePictureStillSolves) {
+  const char* name = "Sample_LockVideoJigsaw";
+  Open(name);
+  std::vector<Vector2> start;
+  for (const char* part : {"Rod0", "Rod1", "Picture/Strip0", "Picture/Strip1", "Picture/Strip2", "Picture/Strip3"})
+    start.push_back(Rect(part)->anchoredPosition());
+  DragBy("Rod0", {150, 0}, 5);
+  ASSERT_GT(Lock<LockVideoJigsaw>()->m_MyKey[0], 0.5f);
+  ASSERT_TRUE(engine::UiTestDriver(world()).TapOn(Find("Restart")));
+  Advance(0.3);
+  EXPECT_FALSE(DataMgr::IsDo(name));
+  EXPECT_EQ(Lock<LockVideoJigsaw>()->m_MyKey, (std::vector<float>{0, 0}));
+  size_t i = 0;
+  for (const char* part : {"Rod0", "Rod1", "Picture/Strip0", "Picture/Strip1", "Picture/Strip2", "Picture/Strip3"})
+    EXPECT_EQ(Rect(part)->anchoredPosition(), start[i++]) << part << " back at its start";
+  DragBy("Rod0", {50, 0}, 5);
+  DragBy("Rod1", {-80, 0}, 8);
+  Step();
+  EXPECT_TRUE(DataMgr::IsDo(name)) << "solved after the restart";
+}
+
 TEST_F(DragSamplesTest, TheSkipPaysFiveGoldAndRunsEachKindsOpen) {
   struct SkipRow {
     const char* name;
