@@ -19,6 +19,8 @@
 #include "puzzles/locks/lock_music_box.h"
 #include "puzzles/locks/m2_park_light.h"
 #include "puzzles/locks/lock_phone.h"
+#include "puzzles/locks/lock_random_click.h"
+#include "puzzles/locks/lock_rotate_base.h"
 #include "scenes/window_main.h"
 #include "support/game_fixture.h"
 #include "sandbox_fixture.h"
@@ -429,6 +431,29 @@ TEST_F(CodeSamplesTest, ARestartMidAttemptClearsTheEntryAndTheCodeStillSolves) {
            EXPECT_TRUE(t.Tap("Piece" + std::to_string(Opposite(p)), 0.9));
          }
          return "Piece" + std::to_string(Opposite(NewPiece(t, used)));
+       },
+       0.4},
+      // A dial left one step on would put the start's answer off by one.
+      {"Sample_LockRotateFree", {}, [](CodeSamplesTest& t) { t.Taps({"Dial0", "Dial2"}); },
+       [](LockBase* l) { static_cast<LockRotateFree*>(l)->Btn_Reset(); },
+       [](CodeSamplesTest& t) {
+         t.Taps({"Dial0", "Dial0", "Dial1", "Dial1", "Dial1"});
+         return std::string("Dial1");
+       },
+       0.5},
+      // The order stays; a spot found before the restart counts no more.
+      {"Sample_LockRandomClick", {},
+       [](CodeSamplesTest& t) {
+         const std::string first = "Spot" + std::to_string(static_cast<LockRandomClick*>(t.lock())->m_Key[0]);
+         ASSERT_TRUE(t.Tap(first, 0.15));
+         EXPECT_TRUE(t.Lit(first + "/Effect"));
+       },
+       [](LockBase* l) { static_cast<LockRandomClick*>(l)->Btn_ReStart(); },
+       [](CodeSamplesTest& t) {
+         for (const std::string& e : Paths("Spot", 4, "/Effect")) EXPECT_FALSE(t.Lit(e)) << e << " out again";
+         const std::vector<int> key = static_cast<LockRandomClick*>(t.lock())->m_Key;
+         for (size_t i = 0; i + 1 < key.size(); ++i) EXPECT_TRUE(t.Tap("Spot" + std::to_string(key[i]), 0.15));
+         return "Spot" + std::to_string(key.back());
        },
        0.4},
   };
