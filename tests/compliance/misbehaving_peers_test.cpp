@@ -16,6 +16,9 @@ namespace {
 using quorvan::services::Misbehaviour;
 using testing_support::ResidentBytes;
 
+// Far below the 2 GB a peer offers, with room for the sanitizer's quarantine.
+constexpr size_t kResidentSlack = (testing_support::kAddressSanitizer ? size_t{1024} : size_t{256}) << 20;
+
 struct PeerCase {
   Misbehaviour mode;
   const char* cause;  // of the warning
@@ -60,7 +63,7 @@ TEST_P(MisbehavingPeersTest, TheGameGoesOnInBoundedMemoryWithOneWarningPerCauseA
   if (GetParam().mode != Misbehaviour::DeepReply)
     EXPECT_LE(peers_->RequestCount("realname") + peers_->RequestCount("time"),
             (1 + engine::WebRequest::kMaxRedirects) * sent);
-  EXPECT_LT(ResidentBytes(), before + (size_t{256} << 20)) << "2 GB were offered; far less is held";
+  EXPECT_LT(ResidentBytes(), before + kResidentSlack) << "2 GB were offered; far less is held";
   for (const auto& line : log_.Texts(engine::LogLevel::Warning))
     EXPECT_EQ(line.find("{\"a\":{\"a\""), std::string::npos) << "a refused body reached the log";
 }

@@ -46,6 +46,16 @@ class ScreensTest : public scenes_testing::ChapterFixture {
   }
   void Start() {
     StartGame(W, H);
+    OpenCanvas();
+  }
+  // The canvas draws one world: a restart ends it, so the canvas goes first and a new one
+  // follows the new world.
+  void RestartWithCanvas() {
+    canvas_.reset();
+    Restart(W, H);
+    OpenCanvas();
+  }
+  void OpenCanvas() {
     std::string error;
     canvas_ = engine::desktop::OffscreenCanvas::Create(world(), W, H, {}, &error);
     ASSERT_NE(canvas_, nullptr) << error;
@@ -119,7 +129,7 @@ TEST_F(ScreensTest, EveryPanelOfBothChaptersShowsDrawnContent) {
       Advance(0.5);
       Shot("panel_" + panel);
     }
-    if (chapter == 1) Restart(W, H);
+    if (chapter == 1) RestartWithCanvas();
   }
 }
 

@@ -7,6 +7,20 @@
 
 namespace testing_support {
 
+// AddressSanitizer holds freed memory in quarantine (256 MiB by default) beside its own
+// records, so a bounded run looks larger there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSanitizer = true;
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+
 inline size_t ResidentBytes() {
   std::ifstream status("/proc/self/status");
   std::string word;
