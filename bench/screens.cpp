@@ -3,16 +3,16 @@
 // iteration. Counters: the overdraw of the picture (pixels a full redraw writes for each
 // screen pixel, after culling), what a steady frame writes, and its heap allocations.
 // Targets: the frame under 2 ms, the overdraw at most 2.5, the game update under 0.5 ms.
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <new>
 #include <string>
 
 #include <benchmark/benchmark.h>
+
+#include "heap_count.h"
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/desktop/window.h"
@@ -29,22 +29,6 @@
 #include "scenes/chapter_play.h"
 #include "support/game_state.h"
 #include "ui/window_manager.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -101,7 +85,7 @@ class Game {
   void Measure(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Frames(120);  // settled: every picture and line converted once
-    const long long before = g_allocations.load();
+    const long long before = bench_support::HeapAllocations();
     double update = 0, overdraw = 0, written = 0;
     const double pixels = 720.0 * 1280.0;
     for (auto _ : state) {
@@ -118,7 +102,7 @@ class Game {
     state.counters["update_ms"] = update / n;
     state.counters["overdraw"] = overdraw;
     state.counters["written_per_frame"] = written / n;
-    state.counters["allocations_per_frame"] = static_cast<double>(g_allocations.load() - before) / n;
+    state.counters["allocations_per_frame"] = static_cast<double>(bench_support::HeapAllocations() - before) / n;
   }
 
  private:

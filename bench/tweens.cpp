@@ -1,30 +1,14 @@
 // One frame of 5,000 running tweens and 200 sequences, and the heap allocations it makes
 // once the frame is steady (the target is none).
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "heap_count.h"
+
 #include "engine/engine.h"
 #include "engine/tween/tween.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -76,12 +60,12 @@ void BM_TweenFrame(benchmark::State& state) {
   const float dt = 1.0f / 60.0f;
   for (int i = 0; i < 120; ++i) manager.Update(dt, dt);  // every tween started, sequences looped
 
-  const long long before = g_allocations.load();
+  const long long before = bench_support::HeapAllocations();
   for (auto _ : state) {
     manager.Update(dt, dt);
     benchmark::ClobberMemory();
   }
-  const long long allocations = g_allocations.load() - before;
+  const long long allocations = bench_support::HeapAllocations() - before;
   state.counters["tweens"] = static_cast<double>(Tweens::TotalActive());
   state.counters["allocations_per_frame"] =
       static_cast<double>(allocations) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
