@@ -215,6 +215,17 @@ int NewPiece(CodeSamplesTest& t, std::set<int>& used) {
   return 0;
 }
 
+// Answers three of the gauze's four pairs from a fresh start; returns the deciding tap.
+std::string GauzeAllButLastPair(CodeSamplesTest& t) {
+  std::set<int> used;
+  for (int pair = 0; pair < 3; ++pair) {
+    const int p = NewPiece(t, used);
+    used.insert(Opposite(p));
+    EXPECT_TRUE(t.Tap("Piece" + std::to_string(Opposite(p)), 0.9));
+  }
+  return "Piece" + std::to_string(Opposite(NewPiece(t, used)));
+}
+
 struct Row {
   const char* name;
   std::vector<std::string> pre;                        // keys done before the lock opens
@@ -384,13 +395,7 @@ const std::vector<Row>& Rows() {
          EXPECT_EQ(lit, 1) << "the gauze reset and drew one piece";
        },
        [](CodeSamplesTest& t) {
-         std::set<int> used;
-         for (int pair = 0; pair < 3; ++pair) {
-           const int p = NewPiece(t, used);
-           used.insert(Opposite(p));
-           EXPECT_TRUE(t.Tap("Piece" + std::to_string(Opposite(p)), 0.9));
-         }
-         return "Piece" + std::to_string(Opposite(NewPiece(t, used)));
+         return GauzeAllButLastPair(t);
        },
        0.4},
   };
@@ -424,13 +429,7 @@ TEST_F(CodeSamplesTest, ARestartMidAttemptClearsTheEntryAndTheCodeStillSolves) {
        [](LockBase* l) { static_cast<LockIronGauze*>(l)->Btn_ReStart(); },
        [](CodeSamplesTest& t) {
          t.Advance(1.0);
-         std::set<int> used;
-         for (int pair = 0; pair < 3; ++pair) {
-           const int p = NewPiece(t, used);
-           used.insert(Opposite(p));
-           EXPECT_TRUE(t.Tap("Piece" + std::to_string(Opposite(p)), 0.9));
-         }
-         return "Piece" + std::to_string(Opposite(NewPiece(t, used)));
+         return GauzeAllButLastPair(t);
        },
        0.4},
       // A dial left one step on would put the start's answer off by one.
