@@ -106,9 +106,7 @@ void ExpectChapter2Steps(int road) {
 
 // Which road reaches each object chapter 1's scenes name: the objects by their path in the
 // chapter's root, and the tutorial's skip button and the clue board by name. An object both
-// roads reach stands with the first. Not reached: the painting's first scare, which plays only
-// before the garden's lock is open, and no road enters the corridor before it is; and the
-// compartment's magic circle, whose drawing the scripted strokes do not start.
+// roads reach stands with the first; a lock stands by its open button.
 struct Reach {
   const char* object;
   int road;
@@ -122,16 +120,28 @@ const Reach kChapter1Objects[] = {
     {"M1_1_Study/Pop/M1_TablePop/M1_TableCup", 1},
     {"M1_2_Hall/M1_Footprints", 1},
     {"M1_2_Hall/M1_Coat", 1},
+    {"M1_3_Garden/Btn_Roses", 1},
     {"M1_3_Garden/Btn_Lock", 1},
+    {"M1_2_Hall/M1_PhoneStart", 1},
+    {"M1_2_Hall/M1_Bell", 1},
+    {"M1_1_Study/Btn_SchoolBag", 1},
+    {"M1_1_Study/Btn_MusicBox", 1},
     {"M1_4_Corridor/Pop/M1_ElinePop", 1},
+    {"M1_4_Corridor/Btn_Painting", 1},
+    {"the painting's first scare", 1},
+    {"M1_5_Gazebo/Btn_Lattice", 1},
+    {"M1_5_Gazebo/Btn_Tiles", 1},
+    {"M1_8_Lab/Btn_LabNote", 1},
+    {"M1_8_Lab/Btn_Cabinet", 1},
     {"M1_8_Lab/M1_Fire", 1},
+    {"M1_9_ArtRoom/Btn_Jars", 1},
     {"M1_10_HiddenRoom/M1_Box", 1},
     {"M1_10_HiddenRoom/M1_BoxLetter", 1},
     {"the clue board", 1},
     {"the tutorial's skip button", 2},
     {"M1_2_Hall/Btn_Scene", 2},
     {"M1_4_Corridor/M1_Photo", 2},
-    {"M1_4_Corridor/Btn_Painting", 2},
+    {"the painting's second scare", 2},
     {"M1_4_Corridor/Btn_ArtGate", 2},
     {"M1_9_ArtRoom/Btn_CatEye", 2},
     {"M1_8_Lab/M1_Screw", 2},
@@ -142,6 +152,7 @@ const Reach kChapter1Objects[] = {
     {"M1_10_HiddenRoom/M1_Doc", 2},
     {"M1_10_HiddenRoom/M1_Radio", 2},
     {"M1_10_HiddenRoom/Btn_Phonograph", 2},
+    {"M1_7_Compartment/M1_MagicCircle", 2},
     {"M1_7_Compartment/Btn_ZoomIn", 2},
     {"M1_7_Compartment/Btn_ZoomOut", 2},
 };
@@ -198,7 +209,8 @@ TEST_F(ChapterPlayTest, TheRoadFromTheTitleToChapterTwosOpening) {
   ExpectWholeBoard(1);
   for (const char* key : {"1_EnterStudy", "1_FindKey", "1_OpenDrawer", "1_CellarDoor", "1_LampLit", "1_OpenCellar",
                           "M1_EndAnim", "First_M1", "M1_StartAnim", "1_TakeCup", "1_Footprints", "1_CoatKey", "1_Letter",
-                          "1_Truth", "1_AllClues", "Get_1_1", "Get_1_2", "Get_R1001"})
+                          "1_Truth", "1_AllClues", "Get_1_1", "Get_1_2", "Get_R1001", "1_Scare0", "M1_SchoolBag",
+                          "M1_MusicBox", "M1_Tiles", "M1_Cabinet", "M1_PaintJars"})
     EXPECT_TRUE(DataMgr::IsDo(key)) << key;
   EXPECT_EQ(GameDataManager::GetData("1_Result", ""), "0") << "the ending's key back to 0";
   const auto bagItems = GameDataManager::GetArcBagItems();
@@ -237,7 +249,7 @@ TEST_F(ChapterPlayTest, TheSecondRoadTakesBothEndingsWithTheAnswersChosenAgain) 
   EXPECT_EQ(DataMgr::GetInt("Branch_1_msg", 0), 2) << "the answer chosen again";
   EXPECT_EQ(DataMgr::GetInt("Branch_1_002", 0), 2) << "the hall's answer chosen again";
   for (const char* key : {"1_Bird", "1_ToiletWindow", "1_Faucet", "1_Screw", "1_CatEye", "1_Radio", "1_Doc",
-                          "1_Scare1", "1_LetterRead"})
+                          "1_Scare1", "1_LetterRead", "1_MagicCircle"})
     EXPECT_TRUE(DataMgr::IsDo(key)) << key;
   EXPECT_EQ(GameDataManager::GetSumSense(), 3);
   EXPECT_EQ(GameDataManager::GetSumSensibility(), 0) << "the replay took back the first answer's meter";
