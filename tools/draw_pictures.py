@@ -966,13 +966,13 @@ def m1_roses(p):
 def m1_roses_pop(p):
     p.rect(4, 4, 492, 492, "#3d4a36", rx=24)
     p.rect(30, 300, 440, 110, shade(WOOD, 0.8), rx=18)
-    for k, x in enumerate((80, 160, 240, 320, 400)):
+    for k, x in enumerate((140, 205, 270, 335, 400)):
         rose(p, x, 150 + (k % 2) * 30, 26)
     # the stake: two notches for the lock's second wheel
-    p.rect(420, 180, 44, 120, PAPER, rx=4)
-    p.poly([(420, 300), (442, 330), (464, 300)], PAPER)
-    p.circle(442, 210, 7, NAVY)
-    p.circle(442, 240, 7, NAVY)
+    p.rect(40, 180, 44, 120, PAPER, rx=4)
+    p.poly([(40, 300), (62, 330), (84, 300)], PAPER)
+    p.circle(62, 210, 7, NAVY)
+    p.circle(62, 240, 7, NAVY)
 
 
 @drawing(C1 + "m1_painting_bands", 320, 60)
@@ -1064,8 +1064,8 @@ def m1_cabinet_pop(p):
     p.rect(6, 6, 588, 788, shade(TEAL, 0.6), rx=24)
     p.rect(50, 120, 500, 560, TEAL, rx=20)
     p.rect(80, 150, 440, 160, tint(SKY, 0.35), rx=10)
-    for k, x in enumerate((150, 300, 450)):
-        p.circle(x, 320, 76, shade(TEAL, 0.8), line=False)
+    for x in (150, 280, 410):
+        p.circle(x, 320, 70, shade(TEAL, 0.8), line=False)
 
 
 @drawing(C1 + "m1_cabinet_open", 600, 800)
@@ -1093,7 +1093,7 @@ def m1_labnote_pop(p):
     p.rect(30, 40, 440, 340, PAPER, rx=10)
     p.line(250, 40, 250, 380, shade(PAPER, 0.7), 3)
     for k, step in enumerate((2, 5, 7)):
-        dial_face(p, 110 + k * 140, 200, 56, step)
+        dial_face(p, 110 + k * 120, 200, 50, step)
 
 
 @drawing(C1 + "m1_jar_marker", 60, 24)

@@ -178,6 +178,49 @@ void ExpectWholeBoard(int chapter) {
   EXPECT_TRUE(GameDataManager::HaveResult(result)) << result;
 }
 
+// The hint book follows the road: at each step of the chapter, which of its pages have their
+// condition done; a page retired before the one in front of it would open the book on a step
+// already done.
+class HintOrder {
+ public:
+  explicit HintOrder(int chapter) : chapter_(chapter) {}
+  auto Pages() const { return TipManager::Instance()->GetNowMissionAllTipsInfo(chapter_); }
+  // Notes the pages' state at a step line of the run.
+  void Note(const std::string& line) {
+    const auto list = Pages();
+    if (line.rfind("step ", 0) != 0 || DataMgr::NowChapter() != chapter_ || !list) return;
+    std::vector<bool> row;
+    for (const TipsInfo* page : *list) {
+      bool all = true;
+      for (size_t from = 0; from <= page->Condition.size();) {
+        const size_t comma = std::min(page->Condition.find(',', from), page->Condition.size());
+        all = all && DataMgr::IsDo(page->Condition.substr(from, comma - from));
+        from = comma + 1;
+      }
+      row.push_back(all);
+    }
+    retired_.emplace_back(line, row);
+  }
+  // No page retired before the one in front of it, and every page retired before the step
+  // named `end` (the last step noted when empty).
+  void Expect(const std::string& end = "") const {
+    for (const auto& [step, row] : retired_)
+      for (size_t k = 1; k < row.size(); ++k)
+        EXPECT_FALSE(row[k] && !row[k - 1]) << "before " << step << ": hint page " << k + 1 << " of chapter "
+                                            << chapter_ << " is retired but page " << k << " is not";
+    ASSERT_FALSE(retired_.empty());
+    auto at = retired_.end() - 1;
+    if (!end.empty())
+      at = std::find_if(retired_.begin(), retired_.end(), [&](const auto& r) { return r.first.find(end) != std::string::npos; });
+    ASSERT_NE(at, retired_.end()) << end;
+    for (bool r : at->second) EXPECT_TRUE(r) << "every hint page retired before " << at->first;
+  }
+
+ private:
+  int chapter_;
+  std::vector<std::pair<std::string, std::vector<bool>>> retired_;
+};
+
 class ChapterPlayTest : public GameFixture {
  protected:
   void SetUp() override {
@@ -197,11 +240,18 @@ class ChapterPlayTest : public GameFixture {
 
 TEST_F(ChapterPlayTest, TheRoadFromTheTitleToChapterTwosOpening) {
   StartGame();
-  ChapterPlay play = Script();
+  HintOrder hints(1);
+  ChapterPlay play(
+      world(), [this] { Step(); },
+      [&](const std::string& line) {
+        std::cout << line << "\n";
+        hints.Note(line);
+      });
   const bool done = play.Run();
   std::cout << play.SavedState() << "\n";
   ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
   ExpectReached(play, 1);
+  hints.Expect("the first ending");
 
   Restart();
   OpenChapterArchives();
@@ -261,39 +311,18 @@ TEST_F(ChapterPlayTest, TheSecondRoadTakesBothEndingsWithTheAnswersChosenAgain) 
 TEST_F(ChapterPlayTest, ChapterTwoFromItsCutToTheNoticePageFollowsChapterOne) {
   engine::LogCapture log;
   StartGame();
-  // The hint book follows the road: at each step of chapter 2, the number of its pages whose
-  // condition is done; a page retired before the one in front of it would open the book on a
-  // step already done.
-  std::vector<std::pair<std::string, std::vector<bool>>> retired;
-  auto pages = [] { return TipManager::Instance()->GetNowMissionAllTipsInfo(2); };
+  HintOrder hints(2);
   ChapterPlay play(
       world(), [this] { Step(); },
       [&](const std::string& line) {
         std::cout << line << "\n";
-        const auto list = pages();
-        if (line.rfind("step ", 0) != 0 || DataMgr::NowChapter() != 2 || !list) return;
-        std::vector<bool> row;
-        for (const TipsInfo* page : *list) {
-          bool all = true;
-          for (size_t from = 0; from <= page->Condition.size();) {
-            const size_t comma = std::min(page->Condition.find(',', from), page->Condition.size());
-            all = all && DataMgr::IsDo(page->Condition.substr(from, comma - from));
-            from = comma + 1;
-          }
-          row.push_back(all);
-        }
-        retired.emplace_back(line, row);
+        hints.Note(line);
       });
   ASSERT_TRUE(play.Run()) << play.failedStep();
   ASSERT_TRUE(play.RunChapter2Opening()) << play.failedStep();
   const bool done = play.RunChapter2();
-  ASSERT_TRUE(pages() && pages()->size() >= 8u) << "chapter 2's hint pages";
-  for (const auto& [step, row] : retired)
-    for (size_t k = 1; k < row.size(); ++k)
-      EXPECT_FALSE(row[k] && !row[k - 1]) << "before " << step << ": hint page " << k + 1 << " is retired but page " << k
-                                          << " is not";
-  ASSERT_FALSE(retired.empty());
-  for (bool r : retired.back().second) EXPECT_TRUE(r) << "every hint page retired by the chapter's end";
+  ASSERT_TRUE(hints.Pages() && hints.Pages()->size() >= 8u) << "chapter 2's hint pages";
+  hints.Expect();
   std::cout << play.SavedState(2) << "\n";
   ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
   for (const std::string& line : log.Texts(engine::LogLevel::Error))
