@@ -231,9 +231,14 @@ class ChapterPlayTest : public GameFixture {
     M1Guide::ResetForTests();
     GameFixture::TearDown();
   }
-  ChapterPlay Script() {
+  // The script, printing its lines, each noted in `hints` when given.
+  ChapterPlay Script(HintOrder* hints = nullptr) {
     return ChapterPlay(
-        world(), [this] { Step(); }, [](const std::string& line) { std::cout << line << "\n"; });
+        world(), [this] { Step(); },
+        [hints](const std::string& line) {
+          std::cout << line << "\n";
+          if (hints) hints->Note(line);
+        });
   }
   MissionBase* Now() { return MissionManager::Instance()->m_MissionNow.Get(); }
 };
@@ -241,12 +246,7 @@ class ChapterPlayTest : public GameFixture {
 TEST_F(ChapterPlayTest, TheRoadFromTheTitleToChapterTwosOpening) {
   StartGame();
   HintOrder hints(1);
-  ChapterPlay play(
-      world(), [this] { Step(); },
-      [&](const std::string& line) {
-        std::cout << line << "\n";
-        hints.Note(line);
-      });
+  ChapterPlay play = Script(&hints);
   const bool done = play.Run();
   std::cout << play.SavedState() << "\n";
   ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
@@ -312,12 +312,7 @@ TEST_F(ChapterPlayTest, ChapterTwoFromItsCutToTheNoticePageFollowsChapterOne) {
   engine::LogCapture log;
   StartGame();
   HintOrder hints(2);
-  ChapterPlay play(
-      world(), [this] { Step(); },
-      [&](const std::string& line) {
-        std::cout << line << "\n";
-        hints.Note(line);
-      });
+  ChapterPlay play = Script(&hints);
   ASSERT_TRUE(play.Run()) << play.failedStep();
   ASSERT_TRUE(play.RunChapter2Opening()) << play.failedStep();
   const bool done = play.RunChapter2();
