@@ -2576,6 +2576,16 @@ def ui_tab_settings(p):
     p.circle(20, 20, 5, "#2a3042", line=False)
 
 
+# ---- material looks -----------------------------------------------------------------------------
+
+@drawing(C1 + "m1_heat_haze", 400, 200)
+def m1_heat_haze(p):
+    # Rising air: soft pale streaks that the haze's material sways.
+    for i, x in enumerate(range(40, 400, 56)):
+        p.stroke("M%d 196 Q%d 150 %d 110 T%d 24" % (x, x - 18, x, x + 4), CREAM, 10 - (i % 3) * 2, opacity=0.55)
+    p.ellipse(200, 180, 190, 22, CREAM, line=False, opacity=0.25)
+
+
 # ---- main -------------------------------------------------------------------------------------
 
 def main(names):
