@@ -2576,6 +2576,34 @@ def ui_tab_settings(p):
     p.circle(20, 20, 5, "#2a3042", line=False)
 
 
+def survey_tab(mark):
+    """A tab of the phone's survey page: a plate with its mark drawn faintly behind its texts."""
+    def fn(p):
+        p.rect(3, 3, 214, 134, "#34405a", rx=16)
+        p.rect(10, 10, 200, 120, "none", rx=11, line=tint("#34405a", 0.25))
+        mark(p)
+    return fn
+
+
+def _clue_mark(p):
+    p.rect(120, 30, 60, 80, PAPER, rx=6, opacity=0.3)
+    p.rect(140, 22, 60, 80, PAPER, rx=6, opacity=0.3)
+    p.circle(60, 62, 26, "none", line=CREAM, opacity=0.35)
+    p.line(78, 80, 100, 102, CREAM, 8, opacity=0.35)
+
+
+def _inference_mark(p):
+    pts = ((40, 40), (40, 100), (110, 70), (180, 70))
+    for a, b in ((0, 2), (1, 2), (2, 3)):
+        p.line(pts[a][0], pts[a][1], pts[b][0], pts[b][1], CREAM, 4, opacity=0.35)
+    for x, y in pts:
+        p.circle(x, y, 14, OCHRE, opacity=0.4)
+
+
+drawing(SH + "ui_survey_clues", 220, 140)(survey_tab(_clue_mark))
+drawing(SH + "ui_survey_inferences", 220, 140)(survey_tab(_inference_mark))
+
+
 # ---- material looks -----------------------------------------------------------------------------
 
 @drawing(C1 + "m1_heat_haze", 400, 200)
