@@ -2604,6 +2604,39 @@ drawing(SH + "ui_survey_clues", 220, 140)(survey_tab(_clue_mark))
 drawing(SH + "ui_survey_inferences", 220, 140)(survey_tab(_inference_mark))
 
 
+# ---- the permission explanation's icons (read-only resources) -----------------------------------
+
+PERM = "../resources/Cfg/PermissionIcons/"
+
+
+def permission_icon(mark):
+    def fn(p):
+        p.circle(40, 40, 37, "#4a6f9c")
+        mark(p)
+    return fn
+
+
+def _network(p):
+    for r in (26, 17, 8):
+        p.stroke("M%s %s A%d %d 0 0 1 %s %s" % (n(40 - r), n(50 - r * 0.2), r, r, n(40 + r), n(50 - r * 0.2)), CREAM, 5)
+    p.circle(40, 54, 4, CREAM, line=False)
+
+
+def _phone(p):
+    p.rect(27, 16, 26, 48, CREAM, rx=5)
+    p.rect(31, 22, 18, 32, "#4a6f9c", rx=2, line=False)
+    p.circle(40, 59, 2.5, "#4a6f9c", line=False)
+
+
+def _storage(p):
+    p.path("M18 28 H34 L38 32 H62 V60 H18 Z", CREAM)
+    p.rect(18, 36, 44, 24, tint(CREAM, 0.2), line=False)
+
+
+for _name, _mark in (("network", _network), ("phone", _phone), ("storage", _storage)):
+    drawing(PERM + _name, 80, 80)(permission_icon(_mark))
+
+
 # ---- material looks -----------------------------------------------------------------------------
 
 @drawing(C1 + "m1_heat_haze", 400, 200)
