@@ -2637,6 +2637,18 @@ for _name, _mark in (("network", _network), ("phone", _phone), ("storage", _stor
     drawing(PERM + _name, 80, 80)(permission_icon(_mark))
 
 
+@drawing(SH + "ui_tip_cover", *TIP)
+def ui_tip_cover(p):
+    # The hint page's cover until the hint is taken: a sealed envelope on the page's ground.
+    w, h = TIP
+    p.rect(4, 4, w - 8, h - 8, SAND, rx=16)
+    p.rect(110, 90, 280, 180, PAPER, rx=8)
+    p.path("M110 98 L250 200 L390 98", "none", line=shade(PAPER, 0.7))
+    p.stroke("M110 262 L220 180 M390 262 L280 180", shade(PAPER, 0.8), 3)
+    p.circle(250, 200, 26, BRICK)
+    p.circle(250, 200, 16, tint(BRICK, 0.2), line=False)
+
+
 # ---- material looks -----------------------------------------------------------------------------
 
 @drawing(C1 + "m1_heat_haze", 400, 200)

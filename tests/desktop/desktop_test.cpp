@@ -246,20 +246,21 @@ TEST_F(DrawTest, ACutOffHeightBurnsAPictureAwayFromItsFoot) {
 }
 
 TEST_F(DrawTest, AHeatHazeSwaysItsPictureSidewaysInBands) {
-  Image* img = Fill("Haze", nullptr, 100, 50, 100, 120, Color{1, 0, 0, 1});
+  Image* img = Fill("Haze", nullptr, 50, 40, 100, 120, Color{1, 0, 0, 1});
   img->material = engine::Material::Create("Haze", "Quorvan/HeatHaze");
   img->material->SetFloat("_DistortionPower", 0);
   Draw();
-  EXPECT_TRUE(Near(At(101, 110), kRed)) << "still air: the picture where it lies";
+  EXPECT_TRUE(Near(At(51, 100), kRed)) << "still air: the picture where it lies";
+  EXPECT_FALSE(Near(At(160, 100), kRed));
   img->material->SetFloat("_DistortionPower", 0.2f);
   // Some band reaches past the right edge and some leaves the left edge bare.
   bool pastRight = false, bareLeft = false;
   for (float phase : {0.0f, 0.25f, 0.5f}) {
     img->material->SetFloat("_DistortionScrollY", phase);
     Draw();
-    for (int y = 52; y < 168; y += 4) {
-      pastRight = pastRight || Near(At(210, y), kRed);
-      bareLeft = bareLeft || !Near(At(103, y), kRed);
+    for (int y = 42; y < 158; y += 4) {
+      pastRight = pastRight || Near(At(160, y), kRed);
+      bareLeft = bareLeft || !Near(At(53, y), kRed);
     }
   }
   EXPECT_TRUE(pastRight);

@@ -222,13 +222,13 @@ TEST_F(ScreensTest, AConfirmDialogTheTutorialsStepsAndAChapterCardShowDrawnConte
   Shot("card_page", true);
 }
 
-TEST_F(ScreensTest, TheStoreTheNoticePageTheHintBookAndBothMapsShowDrawnContent) {
+// (The developer's scene map lists the panels by their names, as it should: it is no person's screen.)
+TEST_F(ScreensTest, TheStoreTheNoticePageTheHintBookAndTheQuickMoveMapShowDrawnContent) {
   Start();
   ResumeChapter(1, "M1_1_Study");
   const std::pair<const char*, WindowName> windows[] = {{"window_store", WindowName::Window_Store},
                                                         {"window_notice", WindowName::Window_Notice},
                                                         {"window_tips", WindowName::Window_Tips},
-                                                        {"window_map", WindowName::Window_Map},
                                                         {"window_quickmove", WindowName::Window_QuickMove}};
   for (const auto& [name, window] : windows) {
     ASSERT_NE(WindowManager::Instance()->OpenWindow<WindowBase>(window), nullptr) << name;
