@@ -2649,6 +2649,20 @@ def ui_tip_cover(p):
     p.circle(250, 200, 16, tint(BRICK, 0.2), line=False)
 
 
+@drawing(SH + "ui_finger", 64, 64)
+def ui_finger(p):
+    # The tutorial's pointing hand; its fingertip (20, 6) is the picture's pivot.
+    p.path("M14 10 Q14 2 20 2 Q26 2 26 10 V28 Q30 24 35 26 Q40 22 45 25 Q50 22 55 27 Q60 30 58 40 "
+           "L54 54 Q52 62 44 62 H30 Q24 62 20 56 L8 40 Q4 34 10 32 Q14 31 14 36 Z", CREAM, line=NAVY)
+    p.stroke("M26 30 V40 M36 28 V40 M46 28 V40", shade(CREAM, 0.7), 2.5)
+    p.rect(24, 56, 24, 6, OCHRE, rx=2, line=False)
+
+
+@drawing(SH + "ui_btn_light", 140, 56)
+def ui_btn_light(p):
+    button_plate(140, 56, PAPER)(p)
+
+
 # ---- material looks -----------------------------------------------------------------------------
 
 @drawing(C1 + "m1_heat_haze", 400, 200)
