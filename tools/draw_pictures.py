@@ -2279,6 +2279,15 @@ for _i, _x in enumerate((-250, -150, -50, 50)):
 drawing(SH + "wing_rest0", 120, 120)(lambda p: butterfly(p, 0, 1.0))
 drawing(SH + "wing_rest1", 120, 120)(lambda p: butterfly(p, 0, 0.35))
 
+@drawing(SH + "wall_lamp", 90, 90)
+def wall_lamp(p):
+    # A wall lamp of the butterfly's lock: its glow (a child) lights when it is tapped.
+    p.rect(38, 62, 14, 24, WOOD, rx=3)
+    p.path("M20 60 L30 18 H60 L70 60 Z", tint(OCHRE, 0.45))
+    p.rect(26, 56, 38, 8, shade(OCHRE, 0.85), rx=3)
+    p.rect(38, 10, 14, 10, WOOD, rx=3)
+
+
 PIPE = 100  # a pipe piece: one grid cell
 
 
