@@ -11,6 +11,7 @@
 #include "platform/analytics/game_analysis.h"
 #include "scenes/window_main.h"
 #include "ui/sound_manager.h"
+#include "ui/ui_links.h"
 #include "ui/ui_root.h"
 #include "ui/window_manager.h"
 
@@ -225,3 +226,13 @@ void Window_CW::ShowAd(int Num) {
 QUORVAN_COMPONENT(Window_CW, WindowBase, FIELD(Bg), FIELD(m_CWTitleText), FIELD(m_CWContent), FIELD(m_CWOKText),
                   FIELD(m_CWYesText), FIELD(m_CWNoText), FIELD(m_Icon), FIELD(m_CWYNGo), FIELD(m_CWOkGo),
                   METHOD(Btn_CWYes), METHOD(Btn_CWCancel));
+
+namespace {
+// The interface's skip question is asked in the common dialog.
+const UiLinks::Owner kUiLinks([] {
+  UiLinks::AskSkipAnim = [](std::function<void()> yes, std::function<void()> no) {
+    if (Window_CW* cw = Window_CW::OpenWindow()) cw->ShowSkipAnim(std::move(yes), std::move(no));
+    else if (no) no();
+  };
+});
+}  // namespace

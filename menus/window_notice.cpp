@@ -3,7 +3,7 @@
 #include "menus/menu_helpers.h"
 #include "engine/core/application.h"
 #include "engine/tween/shortcuts.h"
-#include "foundation/game_manager.h"
+#include "foundation/game_links.h"
 #include "foundation/secret_settings.h"
 #include "gamedata/language_manager.h"
 #include "platform/platform.h"
@@ -62,7 +62,7 @@ void Window_Notice::Btn_BackToStart() {
     if (WindowManager* wm = WindowManager::Instance()) wm->CloseWindow(WindowName::Window_Notice, true);
     MissionManager* missions = MissionManager::Instance();
     if (missions && missions->m_MissionNow)
-      if (GameManager* game = GameManager::Instance()) game->BackToStart();
+      GameLinks::BackToStart();
     if (UIRoot* r = UIRoot::Instance()) r->HideBlack(0.5f);
   };
   if (root) root->ShowBlack(0.5f, whenBlack);

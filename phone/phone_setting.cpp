@@ -6,7 +6,7 @@
 #include "engine/media/audio.h"
 #include "engine/tween/shortcuts.h"
 #include "foundation/asset_bundle_manager.h"
-#include "foundation/game_manager.h"
+#include "foundation/game_links.h"
 #include "foundation/secret_settings.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/extension.h"
@@ -115,7 +115,7 @@ void PhoneSetting::Btn_BackToStart() {
   cw->ShowBack([] {
     UIRoot* root = UIRoot::Instance();
     auto back = [] {
-      if (GameManager* game = GameManager::Instance()) game->BackToStart();
+      GameLinks::BackToStart();
       if (UIRoot* r = UIRoot::Instance()) r->HideBlack(0.3f);
     };
     if (root) root->ShowBlack(0.3f, back);

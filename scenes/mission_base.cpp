@@ -1,7 +1,7 @@
 #include "scenes/mission_base.h"
 
 #include "foundation/engine_extensions.h"
-#include "foundation/game_manager.h"
+#include "foundation/game_links.h"
 #include "foundation/log.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
@@ -257,7 +257,7 @@ void MissionBase::ReplayDeclined() {
   DataMgr::SaveDo("M" + std::to_string(n) + "_EndAnim");
   if (DataMgr::IsReView) {
     SetMainVisible(true);
-    if (GameManager* gm = GameManager::Instance()) gm->BackToStart();
+    GameLinks::BackToStart();
     HideBlack(0.5f);
     return;
   }

@@ -2,7 +2,7 @@
 
 #include "foundation/asset_bundle_manager.h"
 #include "foundation/delay_call_action.h"
-#include "foundation/game_manager.h"
+#include "foundation/game_links.h"
 #include "foundation/log.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/file_manager.h"
@@ -14,6 +14,7 @@
 #include "scenes/window_main.h"
 #include "ui/panel_base.h"
 #include "ui/pop_mgr.h"
+#include "ui/ui_links.h"
 #include "ui/ui_root.h"
 #include "ui/window_manager.h"
 
@@ -32,9 +33,9 @@ std::string ChapterText(MissionName Name) { return MissionNameText(static_cast<i
 
 MissionManager* MissionManager::Instance() {
   if (!s_instance) {
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return nullptr;
-    s_instance = gm->gameObject()->AddComponent<MissionManager>();
+    engine::GameObject* holder = GameLinks::ManagerObject();
+    if (!holder) return nullptr;
+    s_instance = holder->AddComponent<MissionManager>();
   }
   return s_instance.Get();
 }
@@ -160,7 +161,7 @@ void MissionManager::OnChapterLoaded(MissionName Name, const std::function<void(
 void MissionManager::FailOpen(MissionName Name, const std::string& why) {
   Log::e("MissionManager: chapter " + ChapterText(Name) + " cannot open: " + why + " (bundle " +
          AssetBundleLoad::GetPrefabName(static_cast<int>(Name)) + ")");
-  if (GameManager* gm = GameManager::Instance()) gm->BackToStart();
+  GameLinks::BackToStart();
   if (UIRoot* root = UIRoot::Instance()) root->HideBlack(0.5f);
 }
 
@@ -323,3 +324,27 @@ PanelBase* MissionManagerEx::GetPanel(const std::string& name) const {
 }
 
 QUORVAN_COMPONENT(MissionManager, engine::Behaviour, FIELD(delayTime), METHOD(CompleteChapter));
+
+namespace {
+// The interface's panel manager and pop-ups reach the open chapter through these.
+[[maybe_unused]] const bool kUiCalls = [] {
+  UiLinks::Game::MissionNow = [] {
+    MissionManager* missions = MissionManager::Instance();
+    return missions ? missions->m_MissionNow.Get() : nullptr;
+  };
+  UiLinks::Game::ChapterPanelByName = [](MissionBase* chapter, const std::string& name) {
+    return chapter->GetPanelByName(name);
+  };
+  UiLinks::Game::ChapterOpenPanelNoAnim = [](MissionBase* chapter, const std::string& name) {
+    chapter->OpenPanelByNameNoAnim(name);
+  };
+  UiLinks::Game::CurrentPanel = [](MissionBase* chapter) { return chapter->m_CurrentPanel.Get(); };
+  UiLinks::Game::RegisteredPanel = [](const std::string& matching) {
+    return MissionManagerEx::Instance()->GetPanelBase(matching);
+  };
+  UiLinks::Game::FirstPanel = [] { return MissionManagerEx::Instance()->GetFirstPanel(); };
+  UiLinks::Game::MainPanel = [] { return MissionManagerEx::Instance()->MainPanel(); };
+  UiLinks::Game::ChapterAsset = &MissionManager::LoadNowChapterAsset;
+  return true;
+}();
+}  // namespace

@@ -30,6 +30,7 @@
 #include "ui/floating_images.h"
 #include "ui/pop_mgr.h"
 #include "ui/sound_manager.h"
+#include "ui/ui_links.h"
 #include "ui/ui_root.h"
 #include "ui/window_manager.h"
 
@@ -768,3 +769,13 @@ QUORVAN_COMPONENT(Window_Main, WindowBase, FIELD(m_CSBg), FIELD(m_CSIcon), FIELD
                   METHOD(Btn_BigIconClick), METHOD(Btn_GetGold), METHOD(Btn_OpenMap), METHOD(StoreCheck), METHOD(Btn_OpenHintWindow), METHOD(Btn_GetItemHint), METHOD(CloseWindowItemHint),
                   METHOD(UnlockMap), METHOD(RefreGold), METHOD(CheckNew),
                   METHOD(ResetBagInfo));
+
+namespace {
+// The gameplay bases of the interface reach the bag through these.
+[[maybe_unused]] const bool kUiCalls = [] {
+  UiLinks::Game::MainWindow = &Window_Main::GetWindow;
+  UiLinks::Game::BagDeleteItem = [](Window_Main* bag, const std::string& item) { bag->DeleteItem(item); };
+  UiLinks::Game::BagClosePop = [](Window_Main* bag, const std::string& item) { bag->CloseBagPop(item); };
+  return true;
+}();
+}  // namespace

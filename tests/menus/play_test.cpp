@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "foundation/game_manager.h"
+#include "game/game_manager.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
 #include "scenes/mission_base.h"
