@@ -6,10 +6,14 @@ arrows that run upward against the folder order (a lower folder including a high
 the circles that cross folders: strongly connected components of the folder graph and of the
 file graph that hold more than one folder.
 
-  tools/include_graph.py [--root DIR] [--check] [--files]
+  tools/include_graph.py [--root DIR] [--check] [--files] [--known FILE]
 
 --check exits with status 1 when there is an upward arrow or a circle across folders.
 --files also lists, for each upward arrow, the include lines behind it.
+--known names a file of upward includes still to be taken out, one "file -> included" a line
+(# starts a comment): --check then leaves them out of the graph, and fails on any other
+upward include, on a circle that remains without them, and on a listed include that is gone
+(so the list only shrinks).
 """
 
 import argparse
@@ -73,6 +77,18 @@ def unit_of(path):
     return os.path.splitext(path)[0]
 
 
+def read_known(path):
+    known = set()
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.split("#", 1)[0].strip()
+            if not line:
+                continue
+            src, _, dst = line.partition("->")
+            known.add((src.strip(), dst.strip()))
+    return known
+
+
 def read_graph(root):
     """file -> [(included file, line number)] for includes that land in a known folder."""
     edges = {}
@@ -134,8 +150,9 @@ def strongly_connected(nodes, succ):
     return comps
 
 
-def analyse(root):
+def analyse(root, known=frozenset()):
     edges = read_graph(root)
+    edges = {p: [(t, n) for t, n in ts if (p, t) not in known] for p, ts in edges.items()}
     rank = {name: i for i, name in enumerate(FOLDER_ORDER)}
     folder_arrows = defaultdict(list)  # (from, to) -> [(file, line, included)]
     for path, targets in edges.items():
@@ -176,9 +193,13 @@ def main():
                         help="exit 1 on an upward arrow or a circle across folders")
     parser.add_argument("--files", action="store_true",
                         help="list the include lines behind each upward arrow")
+    parser.add_argument("--known", help="upward includes still to be taken out (see above)")
     args = parser.parse_args()
 
-    edges, arrows, upward, folder_circles, file_circles = analyse(args.root)
+    known = read_known(args.known) if args.known else set()
+    stale = sorted(k for k in known if k not in
+                   {(p, t) for p, ts in read_graph(args.root).items() for t, _ in ts})
+    edges, arrows, upward, folder_circles, file_circles = analyse(args.root, known)
     rank = {name: i for i, name in enumerate(FOLDER_ORDER)}
 
     print("Folder order, lowest first: " + " < ".join(FOLDER_ORDER))
@@ -206,7 +227,13 @@ def main():
             for path in comp:
                 print("      " + path)
 
-    if args.check and (upward or folder_circles or file_circles):
+    if known:
+        print()
+        print("Known upward includes left out: %d" % len(known))
+        for src, dst in stale:
+            print("  gone, take it off the list: %s -> %s" % (src, dst))
+
+    if args.check and (upward or folder_circles or file_circles or stale):
         print()
         print("The include graph breaks the folder order (see above).", file=sys.stderr)
         return 1
