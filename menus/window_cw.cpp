@@ -7,8 +7,10 @@
 #include "gamedata/config_inference_data.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/language_manager.h"
+#include "phone/phone_setting.h"
 #include "platform/ads/ad_manager.h"
 #include "platform/analytics/game_analysis.h"
+#include "scenes/scene_links.h"
 #include "scenes/window_main.h"
 #include "ui/sound_manager.h"
 #include "ui/ui_links.h"
@@ -228,7 +230,26 @@ QUORVAN_COMPONENT(Window_CW, WindowBase, FIELD(Bg), FIELD(m_CWTitleText), FIELD(
                   METHOD(Btn_CWYes), METHOD(Btn_CWCancel));
 
 namespace {
-// The interface's skip question is asked in the common dialog.
+// The phone's back-to-title question, a chapter's replay question, the tutorial's and the
+// interface's skip questions are asked in the common dialog.
+[[maybe_unused]] const bool kPhoneCalls = (PhoneSetting::AskBackToStart = [](std::function<void()> yes) {
+  Window_CW* cw = Window_CW::OpenWindow();
+  if (!cw) return false;
+  cw->ShowBack(std::move(yes));
+  return true;
+}, true);
+[[maybe_unused]] const bool kSceneCalls = (SceneLinks::AskReplay = [](std::function<void()> yes, std::function<void()> no) {
+  Window_CW* cw = Window_CW::OpenWindow();
+  if (!cw) return false;
+  cw->ShowReSelect(std::move(yes), std::move(no));
+  return true;
+}, true);
+[[maybe_unused]] const bool kGuideCalls = (SceneLinks::AskSkipGuide = [](std::function<void()> yes) {
+  Window_CW* cw = Window_CW::OpenWindow();
+  if (!cw) return false;
+  cw->ShowSkipGuide(std::move(yes));
+  return true;
+}, true);
 const UiLinks::Owner kUiLinks([] {
   UiLinks::AskSkipAnim = [](std::function<void()> yes, std::function<void()> no) {
     if (Window_CW* cw = Window_CW::OpenWindow()) cw->ShowSkipAnim(std::move(yes), std::move(no));

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
+#include "scenes/scene_links.h"
 #include "ui/sound_manager.h"
 #include "ui/ui_root.h"
 #include "ui/window_manager.h"
@@ -76,3 +77,9 @@ void Window_Notice::Close() {
 
 QUORVAN_COMPONENT(Window_Notice, WindowBase, FIELD(m_NoticeText), FIELD(m_PerWordSpeed), FIELD(m_WeiboBtn),
                   FIELD(m_TapTapBtn), METHOD(Btn_DZ), METHOD(Btn_weibo), METHOD(Btn_TapTap), METHOD(Btn_BackToStart));
+
+namespace {
+// The last chapter's end opens the notice page.
+[[maybe_unused]] const bool kSceneCalls =
+    (SceneLinks::OpenNoticePage = [](const std::string& textId) { Window_Notice::OpenNoticePage(textId); }, true);
+}  // namespace

@@ -11,7 +11,6 @@
 #include "gamedata/data_mgr.h"
 #include "gamedata/extension.h"
 #include "gamedata/language_manager.h"
-#include "menus/window_cw.h"
 #include "phone/window_phone.h"
 #include "platform/platform.h"
 #include "ui/sound_manager.h"
@@ -110,9 +109,8 @@ void PhoneSetting::ChangeLanguage(int index) {
 
 void PhoneSetting::Btn_BackToStart() {
   SoundManager::PlayBtnClick();
-  Window_CW* cw = Window_CW::OpenWindow();
-  if (!cw) return;
-  cw->ShowBack([] {
+  if (!AskBackToStart) return;
+  AskBackToStart([] {
     UIRoot* root = UIRoot::Instance();
     auto back = [] {
       GameLinks::BackToStart();

@@ -7,10 +7,9 @@
 #include "gamedata/data_mgr.h"
 #include "gamedata/file_manager.h"
 #include "gamedata/game_data_manager.h"
-#include "menus/window_start.h"
-#include "phone/window_phone.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_scene_base.h"
+#include "scenes/scene_links.h"
 #include "scenes/window_main.h"
 #include "ui/panel_base.h"
 #include "ui/pop_mgr.h"
@@ -54,7 +53,7 @@ void MissionManager::StartMission(int missionID, bool isReView, float ShowBlackT
   } else if (missionID >= kMissionNameCount) {
     if (root)
       root->ShowBlack(1.0f, [] {
-        Window_Start::CloseWindow();
+        if (SceneLinks::CloseTitle) SceneLinks::CloseTitle();
         if (UIRoot* r = UIRoot::Instance()) r->HideBlack(0.3f);
       });
     return;
@@ -71,7 +70,7 @@ void MissionManager::StartMission(int missionID, bool isReView, float ShowBlackT
   engine::Ref<MissionManager> self(this);
   auto whenBlack = [self, missionID, main] {
     if (!self) return;
-    Window_Start::CloseWindow();
+    if (SceneLinks::CloseTitle) SceneLinks::CloseTitle();
     self->OpenMission(static_cast<MissionName>(missionID), [] { Window_Main::OpenWindow(); });
     if (main) main->ResetBagInfo();
   };
@@ -176,7 +175,7 @@ void MissionManager::CloseMissionNow(bool isclearphone) {
   }
   PopMgr::Instance()->ClearAll();
   if (isclearphone)
-    if (Window_Phone* phone = Window_Phone::Instance()) phone->CloseClearPhoneNow();
+    if (SceneLinks::PhoneCloseClearNow) SceneLinks::PhoneCloseClearNow();
   if (WindowManager* wm = WindowManager::Instance()) wm->CloseWindow(WindowName::Window_QuickMove, true);
   m_MissionNow = nullptr;
   NowOpenScene = nullptr;
