@@ -231,7 +231,8 @@ QUORVAN_COMPONENT(Window_CW, WindowBase, FIELD(Bg), FIELD(m_CWTitleText), FIELD(
 
 namespace {
 // The phone's back-to-title question, a chapter's replay question, the tutorial's and the
-// interface's skip questions are asked in the common dialog.
+// interface's skip questions and the main window's notices and prices are asked in the
+// common dialog.
 [[maybe_unused]] const bool kPhoneCalls = (PhoneSetting::AskBackToStart = [](std::function<void()> yes) {
   Window_CW* cw = Window_CW::OpenWindow();
   if (!cw) return false;
@@ -250,6 +251,27 @@ namespace {
   cw->ShowSkipGuide(std::move(yes));
   return true;
 }, true);
+[[maybe_unused]] const bool kMainWindowCalls = [] {
+  SceneLinks::ShowClueTip = [](const ClueInfo* clue, std::function<void()> done) {
+    Window_CW* cw = Window_CW::OpenWindow();
+    if (!cw) return false;
+    cw->ShowCWClueTip(clue, std::move(done));
+    return true;
+  };
+  SceneLinks::AskBuyTip = [](int price, std::function<void()> yes) {
+    Window_CW* cw = Window_CW::OpenWindow();
+    if (!cw) return false;
+    cw->ShowBuyTipConfirm(price, std::move(yes));
+    return true;
+  };
+  SceneLinks::AskAdvertGold = [](int num) {
+    Window_CW* cw = Window_CW::OpenWindow();
+    if (!cw) return false;
+    cw->ShowADConfirm(num);
+    return true;
+  };
+  return true;
+}();
 const UiLinks::Owner kUiLinks([] {
   UiLinks::AskSkipAnim = [](std::function<void()> yes, std::function<void()> no) {
     if (Window_CW* cw = Window_CW::OpenWindow()) cw->ShowSkipAnim(std::move(yes), std::move(no));

@@ -296,6 +296,10 @@ QUORVAN_COMPONENT(Window_Tips, WindowBase, FIELD(m_ClueImg), FIELD(m_ClueText), 
 QUORVAN_COMPONENT(TipItem, engine::Behaviour, FIELD(m_Icon), FIELD(m_Name), FIELD(m_Price), FIELD(m_PriceBg));
 
 namespace {
-// The tutorial waits while the tips window is open.
-[[maybe_unused]] const bool kSceneCalls = (SceneLinks::TipsIsOpen = [] { return Window_Tips::isOpen; }, true);
+// The tutorial waits while the tips window is open; the main window's hint button opens it.
+[[maybe_unused]] const bool kSceneCalls = [] {
+  SceneLinks::TipsIsOpen = [] { return Window_Tips::isOpen; };
+  SceneLinks::OpenTips = [] { Window_Tips::OpenWindow(); };
+  return true;
+}();
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 class Window_Main;
+struct ClueInfo;
 
 struct SceneLinks {
   // The phone learns the open chapter's owner name and limit dialogue. Unset: nothing.
@@ -35,6 +36,14 @@ struct SceneLinks {
   static inline bool (*TipsIsOpen)() = nullptr;
   // A mail joins the mail page of the main window's phone. Unset: nothing.
   static inline void (*MainPhoneAddMail)(Window_Main* main, const std::string& mailId) = nullptr;
+
+  // The main window's buttons and deliveries: the tips window, and in the common dialog a
+  // clue's notice, the price of an item hint and the gold of an advert. The questions return
+  // false when no dialog could open (unset too); the tips window unset: nothing.
+  static inline void (*OpenTips)() = nullptr;
+  static inline bool (*ShowClueTip)(const ClueInfo* clue, std::function<void()> done) = nullptr;
+  static inline bool (*AskBuyTip)(int price, std::function<void()> yes) = nullptr;
+  static inline bool (*AskAdvertGold)(int num) = nullptr;
 
   static bool Open(bool (*isOpen)()) { return isOpen && isOpen(); }
 };
