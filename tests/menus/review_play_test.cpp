@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "game/chapter_play.h"
 #include "game/game_manager.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
@@ -12,7 +13,6 @@
 #include "menus/window_review.h"
 #include "menus/window_tips.h"
 #include "phone/window_chat.h"
-#include "scenes/chapter_play.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
 #include "ui/panel_base.h"
