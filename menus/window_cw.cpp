@@ -233,43 +233,32 @@ namespace {
 // The phone's back-to-title question, a chapter's replay question, the tutorial's and the
 // interface's skip questions and the main window's notices and prices are asked in the
 // common dialog.
-[[maybe_unused]] const bool kPhoneCalls = (PhoneSetting::AskBackToStart = [](std::function<void()> yes) {
+// Shows a question or notice in the common dialog; false when the dialog could not open.
+template <class Show>
+bool InDialog(Show show) {
   Window_CW* cw = Window_CW::OpenWindow();
   if (!cw) return false;
-  cw->ShowBack(std::move(yes));
+  show(*cw);
   return true;
-}, true);
-[[maybe_unused]] const bool kSceneCalls = (SceneLinks::AskReplay = [](std::function<void()> yes, std::function<void()> no) {
-  Window_CW* cw = Window_CW::OpenWindow();
-  if (!cw) return false;
-  cw->ShowReSelect(std::move(yes), std::move(no));
-  return true;
-}, true);
-[[maybe_unused]] const bool kGuideCalls = (SceneLinks::AskSkipGuide = [](std::function<void()> yes) {
-  Window_CW* cw = Window_CW::OpenWindow();
-  if (!cw) return false;
-  cw->ShowSkipGuide(std::move(yes));
-  return true;
-}, true);
-[[maybe_unused]] const bool kMainWindowCalls = [] {
+}
+
+[[maybe_unused]] const bool kGameCalls = [] {
+  PhoneSetting::AskBackToStart = [](std::function<void()> yes) {
+    return InDialog([&](Window_CW& cw) { cw.ShowBack(std::move(yes)); });
+  };
+  SceneLinks::AskReplay = [](std::function<void()> yes, std::function<void()> no) {
+    return InDialog([&](Window_CW& cw) { cw.ShowReSelect(std::move(yes), std::move(no)); });
+  };
+  SceneLinks::AskSkipGuide = [](std::function<void()> yes) {
+    return InDialog([&](Window_CW& cw) { cw.ShowSkipGuide(std::move(yes)); });
+  };
   SceneLinks::ShowClueTip = [](const ClueInfo* clue, std::function<void()> done) {
-    Window_CW* cw = Window_CW::OpenWindow();
-    if (!cw) return false;
-    cw->ShowCWClueTip(clue, std::move(done));
-    return true;
+    return InDialog([&](Window_CW& cw) { cw.ShowCWClueTip(clue, std::move(done)); });
   };
   SceneLinks::AskBuyTip = [](int price, std::function<void()> yes) {
-    Window_CW* cw = Window_CW::OpenWindow();
-    if (!cw) return false;
-    cw->ShowBuyTipConfirm(price, std::move(yes));
-    return true;
+    return InDialog([&](Window_CW& cw) { cw.ShowBuyTipConfirm(price, std::move(yes)); });
   };
-  SceneLinks::AskAdvertGold = [](int num) {
-    Window_CW* cw = Window_CW::OpenWindow();
-    if (!cw) return false;
-    cw->ShowADConfirm(num);
-    return true;
-  };
+  SceneLinks::AskAdvertGold = [](int num) { return InDialog([&](Window_CW& cw) { cw.ShowADConfirm(num); }); };
   return true;
 }();
 const UiLinks::Owner kUiLinks([] {
