@@ -6,6 +6,7 @@
 
 #include "engine/core/signal.h"
 #include "engine/ui/ui.h"
+#include "foundation/static_state.h"
 #include "ui/game_base.h"
 
 class PhoneSetting : public GameBase {
@@ -26,6 +27,8 @@ class PhoneSetting : public GameBase {
   // Raised after the player picks a language (the setting is stored first). Listeners are
   // added with their owner and dropped with it, or removed by owner.
   static inline engine::Signal<> ChangeLanguageEvent;
+  static void ResetStatics() { ChangeLanguageEvent.Clear(); }
+  QUORVAN_STATIC_STATE(PhoneSetting, ResetStatics);
 
   engine::Ref<engine::Text> m_OwnerName;
   engine::Ref<engine::Image> m_OwnerIcon;

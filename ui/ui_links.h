@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/event_system.h"
+#include "foundation/static_state.h"
 
 struct UiLinks {
   // Replace the language texts and the open chapter's done flags (tests); unset, the language
@@ -43,8 +44,9 @@ struct UiLinks {
   static inline std::function<int(engine::Component*)> OperationValue;
   static inline std::function<bool(engine::Component*)> LockSolved;
 
-  // Forgets every link and the warnings given (tests).
+  // Forgets every link and the warnings given.
   static void Reset();
+  QUORVAN_STATIC_STATE(UiLinks, Reset);
 
   // True when the link is set. An upward link the game has not set yet (the operation kinds,
   // the common dialog, the phone) is logged as a warning naming it, once per link, and the

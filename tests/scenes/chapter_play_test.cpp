@@ -174,7 +174,7 @@ class ChapterPlayTest : public GameFixture {
     tutorialDone_ = false;
   }
   void TearDown() override {
-    M1Guide::ResetForTests();
+    quorvan::singleton_kit::ForgetInstances<M1Guide>();
     GameFixture::TearDown();
   }
   ChapterPlay Script() {
