@@ -2672,6 +2672,23 @@ def ui_btn_light(p):
     button_plate(140, 56, PAPER)(p)
 
 
+drawing(SH + "ui_btn_setting", 400, 70)(button_plate(400, 70, "#4a6f9c"))
+
+
+@drawing(SH + "ui_mail_new", 70, 50)
+def ui_mail_new(p):
+    p.rect(5, 5, 60, 40, tint(OCHRE, 0.5), rx=4)
+    p.path("M6 7 L35 30 L64 7", "none", line=shade(OCHRE, 0.8))
+    p.circle(58, 10, 7, BRICK)
+
+
+@drawing(SH + "ui_mail_read", 70, 50)
+def ui_mail_read(p):
+    p.path("M5 20 L35 2 L65 20 V45 H5 Z", tint(STONE, 0.4))
+    p.rect(14, 10, 42, 22, PAPER, line=False)
+    p.path("M5 20 L35 38 L65 20 V45 H5 Z", tint(STONE, 0.55))
+
+
 # ---- material looks -----------------------------------------------------------------------------
 
 @drawing(C1 + "m1_heat_haze", 400, 200)
