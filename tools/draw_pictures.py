@@ -2689,6 +2689,54 @@ def ui_mail_read(p):
     p.path("M5 20 L35 38 L65 20 V45 H5 Z", tint(STONE, 0.55))
 
 
+# ---- chapter 2: the sea chest's lock -----------------------------------------------------------
+
+@drawing(C2 + "m2_chest_inside", 600, 800)
+def m2_chest_inside(p):
+    p.rect(4, 4, 592, 792, shade(WOOD, 0.7), rx=18)
+    for i in range(7):
+        p.rect(24, 24 + i * 108, 552, 100, shade(WOOD, 0.85 + 0.05 * (i % 2)), rx=4, line=False)
+        p.line(40, 60 + i * 108, 180, 66 + i * 108, shade(WOOD, 0.7), 3, opacity=0.6)
+    for x, y in ((24, 24), (576, 24), (24, 776), (576, 776)):
+        p.circle(x, y, 12, OCHRE)
+    # the plate the three dials sit on, and the bar's slot
+    p.rect(110, 180, 380, 140, shade(OCHRE, 0.7), rx=16)
+    p.rect(120, 190, 360, 120, shade(OCHRE, 0.55), rx=12, line=False)
+    p.rect(286, 380, 28, 160, NAVY, rx=8)
+
+
+@drawing(C2 + "m2_chest_ring", 100, 100)
+def m2_chest_ring(p):
+    p.circle(50, 50, 46, OCHRE)
+    p.circle(50, 50, 34, shade(OCHRE, 0.8))
+    p.circle(50, 50, 12, NAVY)
+    for i in range(8):
+        a = i * math.pi / 4
+        p.line(50 + 36 * math.cos(a), 50 + 36 * math.sin(a), 50 + 44 * math.cos(a), 50 + 44 * math.sin(a),
+               shade(OCHRE, 0.6), 3)
+
+
+@drawing(C2 + "m2_chest_bar", 20, 120)
+def m2_chest_bar(p):
+    p.rect(2, 2, 16, 116, SLATE, rx=4)
+    for y in (12, 60, 108):
+        p.circle(10, y, 3, tint(SLATE, 0.4), line=False)
+
+
+@drawing(C2 + "m2_chest_lever", 100, 80)
+def m2_chest_lever(p):
+    p.rect(6, 50, 88, 24, shade(WOOD, 0.8), rx=8)
+    p.line(50, 56, 74, 14, SLATE, 10)
+    p.circle(76, 12, 9, BRICK)
+
+
+@drawing(SH + "ui_btn_restart", 120, 60)
+def ui_btn_restart(p):
+    button_plate(120, 60, SLATE)(p)
+    p.stroke("M72 20 A14 14 0 1 0 74 36", CREAM, 5)
+    p.poly([(66, 14), (80, 18), (70, 28)], CREAM, line=False)
+
+
 # ---- material looks -----------------------------------------------------------------------------
 
 @drawing(C1 + "m1_heat_haze", 400, 200)
