@@ -266,15 +266,11 @@ def m1_cellar(p):
         off = 40 if row % 2 else 0
         for x in range(-40 + off, W, 80):
             p.rect(x, y, 78, 58, shade("#4a4540", 0.95 if (x + row) % 3 else 1.08), line=shade("#4a4540", 0.7))
-    # barrels and a rack of bottles
+    # barrels (the rack of bottles is a picture of the scene, clear of the bag)
     for x in (110, 250):
         p.ellipse(x, 900, 70, 90, WOOD)
         p.line(x - 68, 880, x + 68, 880, shade(WOOD, 0.6), 6)
         p.line(x - 68, 930, x + 68, 930, shade(WOOD, 0.6), 6)
-    p.rect(400, 560, 200, 300, shade(WOOD, 0.8))
-    for r in range(4):
-        for c in range(4):
-            p.circle(425 + c * 50, 600 + r * 70, 16, [SAGE, BRICK, PLUM, NAVY][(r + c) % 4])
     p.rect(300, 110, 40, 30, STONE)
     lamp_glow(p, 320, 160, 80)
 
@@ -2687,6 +2683,19 @@ def ui_mail_read(p):
     p.path("M5 20 L35 2 L65 20 V45 H5 Z", tint(STONE, 0.4))
     p.rect(14, 10, 42, 22, PAPER, line=False)
     p.path("M5 20 L35 38 L65 20 V45 H5 Z", tint(STONE, 0.55))
+
+
+# ---- chapter 1: the cellar's rack ----------------------------------------------------------------
+
+@drawing(C1 + "m1_winerack", 220, 320)
+def m1_winerack(p):
+    p.rect(4, 4, 212, 312, shade(WOOD, 0.8), rx=6)
+    for r in range(5):
+        y = 20 + r * 60
+        p.rect(14, y + 44, 192, 8, shade(WOOD, 0.6), line=False)
+        for c in range(4):
+            p.circle(40 + c * 47, y + 24, 18, [SAGE, BRICK, PLUM, NAVY][(r + c) % 4])
+            p.circle(40 + c * 47, y + 24, 7, shade([SAGE, BRICK, PLUM, NAVY][(r + c) % 4], 0.6), line=False)
 
 
 # ---- chapter 2: the sea chest's lock -----------------------------------------------------------
