@@ -922,6 +922,220 @@ def pop_frame(p):
         p.circle(x, y, 8, OCHRE)
 
 
+# ---- chapter 1: the locks placed in the rooms, their clues and their solved looks ----
+
+M1_JARS = (("red", BRICK), ("yellow", OCHRE), ("blue", "#41679a"), ("green", SAGE))
+
+
+@drawing(C1 + "m1_schoolbag_small", 120, 100)
+def m1_schoolbag_small(p):
+    p.stroke("M38 30 Q60 6 82 30", shade(BRICK, 0.7), 7)
+    p.rect(14, 26, 92, 70, BRICK, rx=14)
+    p.rect(24, 14, 72, 30, shade(BRICK, 0.85), rx=10)
+    for k, x in enumerate((34, 50, 66, 82)):
+        p.circle(x, 70, 5, (OCHRE, TEAL, SAGE, PLUM)[k], line=False)
+
+
+@drawing(C1 + "m1_musicbox_small", 120, 90)
+def m1_musicbox_small(p):
+    p.rect(12, 44, 96, 42, PLUM, rx=6)
+    p.poly([(12, 44), (22, 14), (98, 14), (108, 44)], shade(PLUM, 0.85))
+    p.rect(48, 56, 24, 10, OCHRE, rx=3)
+    p.stroke("M88 10 q6 -8 12 0", CREAM, 3)
+
+
+def rose(p, x, y, r=14):
+    p.line(x, y + r, x, y + r * 3.2, shade(SAGE, 0.8), 4)
+    p.ellipse(x + 8, y + r * 2.2, 8, 4, SAGE)
+    p.circle(x, y, r, ROSE)
+    p.stroke("M%s %s q%s %s %s 0" % (n(x - r * 0.5), n(y), n(r * 0.5), n(-r * 0.6), n(r)), shade(ROSE, 0.6), 2.5)
+
+
+@drawing(C1 + "m1_roses", 140, 100)
+def m1_roses(p):
+    p.rect(6, 64, 128, 32, shade(WOOD, 0.8), rx=8)
+    for k, x in enumerate((24, 46, 70, 94, 116)):
+        rose(p, x, 30 + (k % 2) * 8, 10)
+
+
+@drawing(C1 + "m1_roses_pop", 500, 500)
+def m1_roses_pop(p):
+    p.rect(4, 4, 492, 492, "#3d4a36", rx=24)
+    p.rect(30, 300, 440, 110, shade(WOOD, 0.8), rx=18)
+    for k, x in enumerate((140, 205, 270, 335, 400)):
+        rose(p, x, 150 + (k % 2) * 30, 26)
+    # the stake: two notches for the lock's second wheel
+    p.rect(40, 180, 44, 120, PAPER, rx=4)
+    p.poly([(40, 300), (62, 330), (84, 300)], PAPER)
+    p.circle(62, 210, 7, NAVY)
+    p.circle(62, 240, 7, NAVY)
+
+
+@drawing(C1 + "m1_painting_bands", 320, 60)
+def m1_painting_bands(p):
+    p.rect(2, 2, 316, 56, OCHRE, rx=6)
+    for k, (_, c) in enumerate((M1_JARS[2], M1_JARS[0], M1_JARS[3], M1_JARS[1])):
+        p.rect(14 + k * 74, 12, 66, 36, c, rx=4)
+        p.circle(47 + k * 74, 30, 4 + k * 2, CREAM, line=False, opacity=0.7)
+
+
+def tile_grid(p, x, y, cell, lit):
+    for k in range(9):
+        r, c = divmod(k, 3)
+        p.rect(x + c * cell, y + r * cell, cell - 6, cell - 6, OCHRE if k in lit else shade(STONE, 0.75), rx=4)
+
+
+M1_TILES_LIT = (0, 1, 3, 5, 7, 8)
+
+
+@drawing(C1 + "m1_tile", 100, 100)
+def m1_tile(p):
+    p.rect(4, 4, 92, 92, CREAM, rx=8)
+    p.rect(14, 14, 72, 72, "none", line=tint(STONE, 0.4))
+
+
+@drawing(C1 + "m1_tiles", 180, 100)
+def m1_tiles(p):
+    p.poly([(30, 10), (150, 10), (176, 94), (4, 94)], shade(STONE, 0.9))
+    for k in range(3):
+        p.line(30 + k * 40 + 20, 10, 18 + k * 58 + 29, 94, shade(STONE, 0.6), 3)
+    p.line(18, 52, 162, 52, shade(STONE, 0.6), 3)
+
+
+@drawing(C1 + "m1_tiles_pop", 600, 800)
+def m1_tiles_pop(p):
+    p.rect(6, 6, 588, 788, "#4a4a42", rx=24)
+    p.rect(120, 170, 360, 360, shade(STONE, 0.8), rx=16)
+
+
+@drawing(C1 + "m1_tiles_solved", 200, 80)
+def m1_tiles_solved(p):
+    p.rect(4, 4, 192, 72, SAGE, rx=36)
+    p.stroke("M76 40 L94 58 L128 22", CREAM, 9)
+
+
+@drawing(C1 + "m1_lattice", 160, 90)
+def m1_lattice(p):
+    p.poly([(4, 86), (80, 4), (156, 86)], WOOD)
+    tile_grid(p, 56, 38, 17, M1_TILES_LIT)
+
+
+@drawing(C1 + "m1_lattice_pop", 500, 500)
+def m1_lattice_pop(p):
+    p.rect(4, 4, 492, 492, NIGHT, rx=24)
+    p.poly([(40, 420), (250, 40), (460, 420)], WOOD)
+    p.rect(130, 170, 240, 240, shade(WOOD, 0.6), rx=8)
+    tile_grid(p, 146, 186, 72, M1_TILES_LIT)
+
+
+def dial_face(p, cx, cy, r, step=None):
+    p.circle(cx, cy, r, PAPER)
+    p.circle(cx, cy, r * 0.8, CREAM, line=False)
+    for k in range(8):
+        a = math.radians(k * 45)
+        p.circle(cx + r * 0.9 * math.sin(a), cy - r * 0.9 * math.cos(a), r * 0.06, NAVY if k == 0 else shade(PAPER, 0.6),
+                 line=False)
+    a = math.radians((step or 0) * 45)
+    p.line(cx, cy, cx + r * 0.65 * math.sin(a), cy - r * 0.65 * math.cos(a), BRICK, r * 0.14)
+    p.circle(cx, cy, r * 0.1, NAVY, line=False)
+
+
+@drawing(C1 + "m1_cabinet_dial", 120, 120)
+def m1_cabinet_dial(p):
+    dial_face(p, 60, 60, 54)
+
+
+@drawing(C1 + "m1_cabinet", 140, 150)
+def m1_cabinet(p):
+    p.rect(10, 6, 120, 140, TEAL, rx=6)
+    p.rect(20, 16, 100, 56, tint(SKY, 0.4), rx=3)
+    for x in (40, 70, 100):
+        p.rect(x - 8, 30, 16, 40, (BRICK, OCHRE, SAGE)[(x // 30) % 3], rx=3)
+    for x in (40, 70, 100):
+        p.circle(x, 104, 11, PAPER)
+
+
+@drawing(C1 + "m1_cabinet_pop", 600, 800)
+def m1_cabinet_pop(p):
+    p.rect(6, 6, 588, 788, shade(TEAL, 0.6), rx=24)
+    p.rect(50, 120, 500, 560, TEAL, rx=20)
+    p.rect(80, 150, 440, 160, tint(SKY, 0.35), rx=10)
+    for x in (150, 280, 410):
+        p.circle(x, 320, 70, shade(TEAL, 0.8), line=False)
+
+
+@drawing(C1 + "m1_cabinet_open", 600, 800)
+def m1_cabinet_open(p):
+    p.rect(50, 470, 500, 210, shade(TEAL, 0.5), rx=20, opacity=0.95)
+    for k, x in enumerate((140, 240, 360, 460)):
+        p.rect(x - 24, 500, 48, 120, (BRICK, OCHRE, SAGE, PLUM)[k], rx=10)
+        p.rect(x - 14, 480, 28, 24, PAPER, rx=4)
+    p.circle(300, 650, 22, SAGE)
+    p.stroke("M288 650 L298 660 L314 640", CREAM, 6)
+
+
+@drawing(C1 + "m1_labnote", 120, 90)
+def m1_labnote(p):
+    p.rect(10, 8, 100, 76, PAPER, rx=4)
+    p.line(60, 8, 60, 84, shade(PAPER, 0.7), 2)
+    for y in (24, 38, 52, 66):
+        p.line(18, y, 52, y, SLATE, 2)
+    dial_face(p, 85, 45, 16, 2)
+
+
+@drawing(C1 + "m1_labnote_pop", 500, 500)
+def m1_labnote_pop(p):
+    p.rect(4, 4, 492, 492, shade(WOOD, 0.6), rx=24)
+    p.rect(30, 40, 440, 340, PAPER, rx=10)
+    p.line(250, 40, 250, 380, shade(PAPER, 0.7), 3)
+    for k, step in enumerate((2, 5, 7)):
+        dial_face(p, 110 + k * 120, 200, 50, step)
+
+
+@drawing(C1 + "m1_jar_marker", 60, 24)
+def m1_jar_marker(p):
+    p.rect(4, 4, 52, 16, CREAM, rx=8)
+
+
+for name, colour in M1_JARS:
+    def jar(p, colour=colour):
+        p.rect(20, 4, 60, 18, shade(colour, 0.7), rx=4)
+        p.rect(10, 20, 80, 104, tint(SKY, 0.55), rx=14)
+        p.rect(16, 50, 68, 68, colour, rx=10, line=False)
+        p.rect(26, 30, 12, 60, CREAM, rx=6, line=False, opacity=0.6)
+    drawing(C1 + "m1_jar_" + name, 100, 130)(jar)
+
+
+@drawing(C1 + "m1_paintjars", 180, 110)
+def m1_paintjars(p):
+    p.rect(4, 80, 172, 26, WOOD, rx=6)
+    for k, (_, c) in enumerate(M1_JARS):
+        p.rect(14 + k * 42, 30, 34, 52, tint(SKY, 0.55), rx=8)
+        p.rect(17 + k * 42, 50, 28, 30, c, rx=5, line=False)
+
+
+@drawing(C1 + "m1_paintjars_pop", 600, 800)
+def m1_paintjars_pop(p):
+    p.rect(6, 6, 588, 788, shade(PLUM, 0.6), rx=24)
+    p.rect(40, 420, 520, 40, WOOD, rx=10)
+    p.rect(60, 180, 480, 90, shade(PLUM, 0.8), rx=10)
+
+
+@drawing(C1 + "m1_paintjars_solved", 300, 120)
+def m1_paintjars_solved(p):
+    p.rect(10, 10, 280, 100, PAPER, rx=10)
+    for k, (_, c) in enumerate((M1_JARS[2], M1_JARS[0], M1_JARS[3], M1_JARS[1])):
+        p.rect(30 + k * 62, 30, 50, 60, c, rx=6)
+
+
+@drawing(C1 + "m1_restart", 120, 60)
+def m1_restart(p):
+    p.rect(4, 4, 112, 52, SLATE, rx=26)
+    p.stroke("M74 22 A14 14 0 1 0 76 38", CREAM, 5)
+    p.poly([(68, 14), (82, 22), (68, 28)], CREAM, line=False)
+
+
+
 # ---- chapter 2: backgrounds ------------------------------------------------------------------
 
 def sea(p, top, bottom, color="#2f4a66"):
@@ -1950,6 +2164,13 @@ tip(C1 + "tip1_3", [("m1_oil", 100, 100, 40, 90, 1.6), ("arrow_hint", 120, 60, 2
                     ("m1_litlamp", 100, 100, 320, 70, 2.0)])
 tip(C1 + "tip1_4", [("m1_brokenglass", 200, 200, 20, 60, 1.1), ("m1_teacup", 160, 120, 260, 40, 1.2),
                     ("m1_spare_key", 120, 80, 280, 220, 1.2)], back=PLUM)
+tip(C1 + "tip1_7", [("m1_phonestart", 200, 120, 20, 40, 1.0), ("m1_schoolbag_small", 120, 100, 270, 30, 1.5),
+                    ("m1_bell", 80, 80, 40, 210, 1.2), ("m1_musicbox_small", 120, 90, 270, 200, 1.5)])
+tip(C1 + "tip1_8", [("m1_lattice", 160, 90, 20, 110, 1.2), ("arrow_hint", 120, 60, 220, 150, 0.8),
+                    ("m1_tiles", 180, 100, 310, 120, 1.0)])
+tip(C1 + "tip1_9", [("m1_labnote", 120, 90, 30, 110, 1.4), ("arrow_hint", 120, 60, 220, 150, 0.8),
+                    ("m1_cabinet", 140, 150, 330, 70, 1.2)])
+tip(C1 + "tip1_10", [("m1_painting_bands", 320, 60, 90, 60, 1.0), ("m1_paintjars", 180, 110, 160, 170, 1.0)])
 tip(C2 + "tip2_1", [("m2_wreck", 300, 120, 100, 100, 1.0)], back="#2f4a66")
 tip(C2 + "tip2_2", [("m2_crowbar", 120, 90, 60, 100, 1.8), ("arrow_hint", 120, 60, 270, 150, 0.8),
                     ("m2_crate", 160, 100, 350, 120, 1.0)])
