@@ -1,4 +1,4 @@
-#include "scenes/chapter_play.h"
+#include "game/chapter_play.h"
 
 #include <algorithm>
 #include <sstream>
