@@ -150,7 +150,7 @@ TEST_F(PurchaseTest, ABackendDeliversMatchingResultsOnly) {
   log.Clear();
   m.BuyResult(true, 77);
   EXPECT_EQ(results.size(), 2u);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "no product row for ID 77"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "IAPManager: BuyResult: no product row for ID 77"));
 }
 
 TEST_F(PurchaseTest, LateDeliveriesOnePerThreeSeconds) {
