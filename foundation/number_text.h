@@ -24,7 +24,7 @@ constexpr NumberRule operator|(NumberRule a, NumberRule b) {
   return static_cast<NumberRule>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
 }
 // Numbers the game wrote itself (saves, settings, chapter values): white space around them
-// and a leading "+" are taken, as the original reader took them.
+// and a leading "+" are taken.
 inline constexpr NumberRule kSavedNumber = NumberRule::Spaces | NumberRule::PlusSign;
 constexpr bool Has(NumberRule rules, NumberRule r) {
   return (static_cast<uint8_t>(rules) & static_cast<uint8_t>(r)) != 0;
