@@ -171,7 +171,7 @@ void Pop_NonageTip::Allow(const CloseAction& closeAction) {
 void Pop_NonageTip::Open(engine::Transform* content, CloseAction closeAction) {
   auto tmpl = engine::Resources::Load<engine::Template>("Prefab/Pop_NonageTip");
   if (!tmpl) {
-    Log::Fault(FaultKind::Content, "Pop_NonageTip", "the template Prefab/Pop_NonageTip is missing");
+    Log::Fault(FaultKind::Template, "Pop_NonageTip", "the template Prefab/Pop_NonageTip is missing");
     return;
   }
   engine::GameObject* go = tmpl->Instantiate(content);

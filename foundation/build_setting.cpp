@@ -42,9 +42,10 @@ void KeepIdentityAside(const std::string& why, const std::string* bytes) {
     return;
   }
   if (!g_identityHeld)
-    Log::Fault(FaultKind::Input, "UserData",
-               "the identity file quorvan.data " + why + " and cannot be kept aside (" + error +
-                   "); it is left untouched and this run keeps the record in memory only");
+    // Not kept aside: an error, as a failed delete is.
+    Log::e(Log::FaultLine("UserData", "", "",
+                          "the identity file quorvan.data " + why + " and cannot be kept aside (" + error +
+                              "); it is left untouched and this run keeps the record in memory only"));
   g_identityHeld = true;
 }
 }  // namespace

@@ -92,9 +92,10 @@ void FileManager::DeleteFile(const std::string& FileName) {
 
 void FileManager::Hold(const std::string& FileName, const std::string& why) {
   if (!s_held.insert(FileName).second) return;
-  Log::Fault(FaultKind::Input, "FileManager",
-             "the save file " + FileName + " cannot be kept aside (" + why +
-                 "); it is left untouched and this run keeps its changes in memory only");
+  // Not kept aside: an error, as a failed delete is.
+  Log::e(Log::FaultLine("FileManager", "", "",
+                        "the save file " + FileName + " cannot be kept aside (" + why +
+                            "); it is left untouched and this run keeps its changes in memory only"));
 }
 
 void FileManager::KeepAside(const std::string& FileName) {

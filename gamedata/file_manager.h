@@ -41,7 +41,7 @@ class FileManager {
       json = value.dump();
     } catch (const std::exception& ex) {
       // The old file stays; a save must not take the game down.
-      Log::Fault(FaultKind::Input, "FileManager", ex.what());
+      Log::Fault(FaultKind::Program, "FileManager", ex.what());
       return false;
     }
     return SaveText(saveFileName, json, isBase64);

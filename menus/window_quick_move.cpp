@@ -155,7 +155,7 @@ void Window_QuickMove::InitMap() {
   engine::GameObject* go = tmpl ? tmpl->Instantiate(m_Container.Get()) : nullptr;
   QuickMoveMap* map = go ? go->GetComponent<QuickMoveMap>() : nullptr;
   if (!map) {
-    Log::Fault(FaultKind::Content, "Window_QuickMove", "no map " + name);
+    Log::Fault(FaultKind::Template, "Window_QuickMove", "no map " + name);
     return;
   }
   m_QuickMove = map;

@@ -34,7 +34,7 @@ bool Window_Transitions::InitTransitions(const std::string& prefabsName) {
   engine::GameObject* go = tmpl ? tmpl->Instantiate(m_Container.Get()) : nullptr;
   TransitionBase* data = go ? go->GetComponent<TransitionBase>() : nullptr;
   if (!data) {
-    Log::Fault(FaultKind::Content, "Window_Transitions", "no transition " + prefabsName);
+    Log::Fault(FaultKind::Template, "Window_Transitions", "no transition " + prefabsName);
     return false;
   }
   m_CurrentTransitions = data;

@@ -159,7 +159,7 @@ void MissionManager::OnChapterLoaded(MissionName Name, const std::function<void(
 }
 
 void MissionManager::FailOpen(MissionName Name, const std::string& why) {
-  Log::Fault(FaultKind::Content, "MissionManager",
+  Log::Fault(FaultKind::Template, "MissionManager",
              "chapter " + ChapterText(Name) + " cannot open: " + why + " (bundle " +
                  AssetBundleLoad::GetPrefabName(static_cast<int>(Name)) + ")");
   if (GameManager* gm = GameManager::Instance()) gm->BackToStart();

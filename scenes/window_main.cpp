@@ -265,7 +265,7 @@ BagItem* Window_Main::GetBagItemByName(const std::string& name) const {
 void Window_Main::UseItem(bool Destroy) {
   BagItem* slot = selected_.Get();
   if (!slot) {
-    Log::Fault(FaultKind::Program, "Window_Main", "UseItem with no item selected");
+    Log::Fault(FaultKind::Input, "Window_Main", "UseItem with no item selected");
     return;
   }
   slot->UnSelect();
@@ -289,7 +289,7 @@ bool Window_Main::DeleteItem(const std::string& name) {
 void Window_Main::CloseBagPop(const std::string& ItemName) {
   if (!IsSelect(ItemName)) {
     if (!selected_)
-      Log::Fault(FaultKind::Program, "Window_Main", "CloseBagPop of " + ItemName + " with no item selected");
+      Log::Fault(FaultKind::Input, "Window_Main", "CloseBagPop of " + ItemName + " with no item selected");
     return;
   }
   selected_->UnSelect();
@@ -419,7 +419,7 @@ void Window_Main::A(BagItem* Item) {
 void Window_Main::B(BagItem* Item) {
   BagItem* selected = selected_.Get();
   if (!selected || !selected->m_Info()) {
-    Log::Fault(FaultKind::Program, "Window_Main", "B with no item selected");
+    Log::Fault(FaultKind::Input, "Window_Main", "B with no item selected");
     return;
   }
   if (m_SecondSelect.Get() == selected) {

@@ -323,7 +323,7 @@ void PopMgr::OpenBagPop(const std::string& BagPopName) {
     if (AssetBundleManager* assets = AssetBundleManager::Instance())
       tmpl = assets->LoadAsset<engine::Template>(bundle, BagPopName);
     if (!tmpl) {
-      Log::Fault(FaultKind::Content, "PopMgr", "no bag pop-up " + BagPopName + " in " + bundle);
+      Log::Fault(FaultKind::Template, "PopMgr", "no bag pop-up " + BagPopName + " in " + bundle);
       return;
     }
     engine::GameObject* go = tmpl->Instantiate(BagPopParent());

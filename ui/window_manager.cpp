@@ -61,7 +61,7 @@ WindowBase* WindowManager::OpenWindowBase(WindowName Name) {
       }
     }
     if (!tmpl) {
-      Log::Fault(FaultKind::Content, "WindowManager", "no window template " + templateName + " in the bundle prefabs");
+      Log::Fault(FaultKind::Template, "WindowManager", "no window template " + templateName + " in the bundle prefabs");
       return nullptr;
     }
     // Made inside the interface root, so that a window with a canvas of its own is never a

@@ -12,7 +12,7 @@ namespace Q_SDK {
 QuorvanDebugPanel* QuorvanDebugPanel::ShowQuorvanDebugPanel() {
   auto tpl = engine::Resources::Load<engine::Template>("QuorvanDebugPanel");
   if (!tpl) {
-    Log::Fault(FaultKind::Content, "QuorvanDebugPanel", "the template QuorvanDebugPanel is missing");
+    Log::Fault(FaultKind::Template, "QuorvanDebugPanel", "the template QuorvanDebugPanel is missing");
     return nullptr;
   }
   engine::GameObject* go = engine::Instantiate(tpl);

@@ -46,7 +46,7 @@ engine::Routine BikeBell::SoundPlay() {
     if (!box || static_cast<size_t>(i) >= box->m_Key.size()) break;
     const int k = box->m_Key[static_cast<size_t>(i)];
     if (k < 0 || static_cast<size_t>(k) >= box->m_SoundNames.size()) {
-      Log::Fault(FaultKind::Template, *this, "BikeBell", m_OperationName,
+      Log::Fault(FaultKind::Content, *this, "BikeBell", m_OperationName,
                  "note " + std::to_string(k) + " past m_SoundNames");
     } else {
       const std::string& sound = box->m_SoundNames[static_cast<size_t>(k)];

@@ -40,7 +40,7 @@ engine::Routine PhoneLight::LightAnim(int index) {
                             ? m_LightImgs[static_cast<size_t>(index)].Get()
                             : nullptr;
   if (!lamp) {
-    Log::Fault(FaultKind::Template, *this, "PhoneLight", "", "no lamp " + std::to_string(index));
+    Log::Fault(FaultKind::Content, *this, "PhoneLight", "", "no lamp " + std::to_string(index));
     co_return;
   }
   engine::DOFade(lamp, 1, 0.5f);

@@ -42,7 +42,7 @@ void UIDETB::InitTex() {
   engine::Image* image = m_Image.Get();
   m_regionTex = image && image->sprite ? image->sprite->texture() : nullptr;
   if (!m_regionTex || !m_regionTex->isReadable()) {
-    Log::Fault(FaultKind::Content, *this, "UIDETB", m_OperationName, "the picture is not readable");
+    Log::Fault(FaultKind::Template, *this, "UIDETB", m_OperationName, "the picture is not readable");
     m_nowTex.reset();
     return;
   }
@@ -63,7 +63,7 @@ void UIDETB::InitTex() {
   m_nowTex = engine::Texture2D::Create(name() + "_RendTex", w, h);
   m_nowTex->SetPixels32(work);
   if (alphaSum == 0)
-    Log::Fault(FaultKind::Content, *this, "UIDETB", m_OperationName,
+    Log::Fault(FaultKind::Template, *this, "UIDETB", m_OperationName,
                "the picture has no opaque pixel; it cannot be finished");
   else measurable_ = true;
 

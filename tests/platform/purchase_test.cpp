@@ -267,7 +267,7 @@ TEST_F(GiftTest, APlainOrMissingAddressIsRefusedUnsent) {
     UseSecrets(secrets);
     engine::LogCapture log;
     EXPECT_EQ(Exchange("ABCDE"), std::nullopt);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"giftCodeHost\""));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"giftCodeHost\""));
   }
   EXPECT_EQ(server_.RequestCount(), 0u);
   EXPECT_TRUE(phone().CallsTo(host::AppUtilsSim::kName, "showProgressDialog").empty());

@@ -36,7 +36,7 @@ TEST_P(StartMissionTest, ChapterSevenIsRefusedOnlyOutsideReview) {
   Advance(2.5);
   EXPECT_EQ(Now(), nullptr);
   EXPECT_FALSE(Covered()) << "the cover is lifted";
-  const bool tried = log.Contains(LogLevel::Warning, "cannot open");
+  const bool tried = log.Contains(LogLevel::Error, "cannot open");
   if (c.refused) {
     EXPECT_FALSE(tried);
     EXPECT_FALSE(WindowOpen(WindowName::Window_Start)) << "refused: the title closes and nothing opens";
