@@ -143,8 +143,7 @@ void LockBase::OnDestroy() {
 }
 
 void LockBase::ReportFault(const std::string& what) {
-  if (!faults_.insert(what).second) return;
-  Log::e("Lock " + gameObject()->name() + " (" + m_OpreationName + "): " + what);
+  Log::Fault(FaultKind::Template, *this, "Lock", m_OpreationName, what);
 }
 
 bool LockBase::InRange(int index, size_t size, const char* what) {
