@@ -196,6 +196,32 @@ bool ChapterPlay::OpeningPages() {
   return !WindowOpen(static_cast<int>(WindowName::Window_Transitions));
 }
 
+bool ChapterPlay::IntoTheChapter() {
+  const int transitions = static_cast<int>(WindowName::Window_Transitions);
+  const auto framesUntil = [&](const std::function<bool()>& done, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+      if (done()) return true;
+      frame_();
+    }
+    return done();
+  };
+  if (!framesUntil([&] { return WindowOpen(transitions) || !CurrentPanel().empty(); }, 8)) {
+    failed_ = "no opening";
+    return false;
+  }
+  Frames(3.2);
+  for (int taps = 0; WindowOpen(transitions) && taps < 20; ++taps) {
+    TapPath("ClickArea");
+    Frames(0.2);
+  }
+  if (!framesUntil([&] { return !CurrentPanel().empty(); }, 15)) {
+    failed_ = "the opening never reached a panel";
+    return false;
+  }
+  Frames(2.5);
+  return true;
+}
+
 void ChapterPlay::Frames(double seconds) {
   for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) frame_();
 }

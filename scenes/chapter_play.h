@@ -44,6 +44,9 @@ class ChapterPlay {
   bool RunChapter2();
   // The road up to entering the panel `panel` (a resume test stops there).
   bool RunUntilPanel(const std::string& panel);
+  // After the title's start or a replay: the chapter's opening pages tapped through, by frames
+  // only with nothing else answered, until its first panel is open and settled.
+  bool IntoTheChapter();
   // The objects the run has reached, in the order first reached: paths in the chapter's root
   // and a few names ("the tutorial's skip button", "the clue board").
   const std::vector<std::string>& Reached() const { return reached_; }

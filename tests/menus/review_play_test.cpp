@@ -12,6 +12,7 @@
 #include "menus/window_review.h"
 #include "menus/window_tips.h"
 #include "phone/window_chat.h"
+#include "scenes/chapter_play.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
 #include "ui/panel_base.h"
@@ -24,14 +25,8 @@ class ReviewPlayTest : public MenusFixture {
  protected:
   // From the title's start or a replay: through the opening pages into the first panel.
   void PlayIntoTheChapter() {
-    ASSERT_TRUE(RunUntil([&] { return Shown(WindowName::Window_Transitions) || OpenPanel(); }, 8)) << "no opening";
-    Advance(3.2);
-    for (int taps = 0; Shown(WindowName::Window_Transitions) && taps < 20; ++taps) {
-      Tap("ClickArea");
-      Advance(0.2);
-    }
-    ASSERT_TRUE(RunUntil([&] { return OpenPanel() != nullptr; }, 15)) << "the opening never reached a panel";
-    Advance(2.5);
+    ChapterPlay walk(world(), [this] { Step(); }, [](const std::string&) {});
+    ASSERT_TRUE(walk.IntoTheChapter()) << walk.failedStep();
   }
 };
 

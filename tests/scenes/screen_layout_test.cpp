@@ -21,6 +21,7 @@
 #include "ui/pop_mgr.h"
 #include "tests/scenes/chapter_fixture.h"
 #include "ui/pop_base.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ std::vector<std::string> TemplatesOf(const fs::path& assets, const std::string& 
 struct Screen {
   int width, height;
 };
-void PrintTo(const Screen& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+std::ostream& operator<<(std::ostream& os, const Screen& s) { return os << s.width << "x" << s.height; }
 
 class ScreenLayoutTest : public ChapterFixture, public ::testing::WithParamInterface<Screen> {
  protected:
@@ -261,9 +262,7 @@ TEST_P(ScreenLayoutTest, TheDialogSitsCentredAndTheNamePlatesInsideTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
                          ::testing::Values(Screen{720, 1280}, Screen{1080, 1920}, Screen{720, 1560}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+                         test_support::NamedCases{});
 
 // ---- template warnings -----------------------------------------------------------------------
 
