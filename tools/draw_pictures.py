@@ -1022,9 +1022,10 @@ def nav_up(p):
 
 @drawing(SH + "gold_coin", 30, 30)
 def gold_coin(p):
-    p.circle(15, 15, 13, "#f4cf55", line=NAVY)
-    p.circle(15, 15, 8.5, tint(OCHRE, 0.3), line=shade(OCHRE, 0.6))
-    p.rect(13.5, 10, 3, 10, shade(OCHRE, 0.7), rx=1.5, line=False)
+    p.circle(15, 15, 13.5, NAVY, line=False)
+    p.circle(15, 15, 11.5, "#f4cf55", line=False)
+    p.circle(15, 15, 7.5, shade(OCHRE, 0.8), line=False)
+    p.rect(13.5, 10.5, 3, 9, "#f4cf55", rx=1.5, line=False)
 
 
 @drawing(SH + "pop_frame", 500, 500)

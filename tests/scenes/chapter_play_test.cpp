@@ -352,7 +352,7 @@ TEST_F(ChapterPlayTest, ChapterTwoFromItsCutToTheNoticePageFollowsChapterOne) {
 // other way give the Sense ending, and every optional object of the chapter is tapped on the way;
 // Yes at the replay dialog, both threads read again with the first answers give the Sensibility
 // ending before the No.
-TEST_F(ChapterPlayTest, ChapterTwosSecondRoadReachesTheSenseEndingAndEveryOptionalObject) {
+TEST_F(ChapterPlayTest, ChapterTwosSecondRoadReachesBothEndingsAndEveryOptionalObject) {
   engine::LogCapture log;
   StartGame();
   ChapterPlay play = Script();
