@@ -26,6 +26,8 @@
 #include "scenes/chapter1/m1_operations.h"
 #include "scenes/chapter1/m1_panels.h"
 #include "scenes/chapter2/m2_opening.h"
+#include "scenes/props/bike_bell.h"
+#include "scenes/props/phone_start.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
 #include "scenes/window_main.h"
@@ -502,6 +504,9 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
                               Reach("M1_2_Hall/Btn_Scene") && (Settle(1), true);
                      }});
   steps.push_back(panel(3, "M1_3_Garden"));
+  steps.push_back({"the rose bed's stake: the lock's second digit", [&] {
+                     return look("M1_3_Garden/Btn_Roses", "M1_RosePop", "");
+                   }});
   steps.push_back({"the garden's lock", [&] {
                      if (!TapInChapter("M1_3_Garden/Btn_Lock") || !WaitFor([&] { return PopOpen("M1_LockBox"); }, 3)) return false;
                      Settle(1);
@@ -513,13 +518,64 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
                      Settle(2);
                      return CloseBagPop() && Reach("M1_3_Garden/Btn_Lock") && Reach("M1_3_Garden/Pop/M1_LockBox/LockChat");
                    }});
+  // What the hall's lamps flash and its bell rings, for the study's school bag and music box.
+  std::vector<int> colours, melody;
+  if (first) {
+    steps.push_back(go("M1_3_Garden", "Btn_Back", "M1_2_Hall"));
+    steps.push_back({"the phone's lamps watched for a whole round", [&] {
+                       colours = WatchLamps("M1_2_Hall/M1_PhoneStart/PhoneLight", 6);
+                       return colours.size() == 6 && Reach("M1_2_Hall/M1_PhoneStart");
+                     }});
+    steps.push_back({"the bicycle bell rung: the music box's tune", [&] {
+                       MissionBase* now = Now();
+                       engine::GameObject* object = now ? now->gameObject()->FindPath("M1_2_Hall/M1_Bell") : nullptr;
+                       auto* bell = object ? object->GetComponent<BikeBell>() : nullptr;
+                       if (!bell || !bell->m_Parent || !TapObject(object)) return false;
+                       // The notes the bell plays are the box's.
+                       melody = bell->m_Parent->m_Key;
+                       Settle(4);
+                       return !melody.empty() && Reach("M1_2_Hall/M1_Bell");
+                     }});
+    steps.push_back(go("M1_2_Hall", "Btn_Back", "M1_1_Study"));
+    steps.push_back({"the school bag opened at the lamps' colours", [&] {
+                       std::vector<std::string> parts;
+                       for (int c : colours) parts.push_back("Colour" + std::to_string(c));
+                       return SolveLock("M1_1_Study/Btn_SchoolBag", "M1_SchoolBag", parts, "M1_SchoolBag");
+                     }});
+    steps.push_back({"the music box opened at the bell's tune", [&] {
+                       std::vector<std::string> parts;
+                       for (int note : melody) parts.push_back("Note" + std::to_string(note));
+                       parts.push_back("Confirm");
+                       return SolveLock("M1_1_Study/Btn_MusicBox", "M1_MusicBox", parts, "M1_MusicBox");
+                     }});
+    steps.push_back(go("M1_1_Study", "Btn_Next", "M1_2_Hall"));
+    steps.push_back(go("M1_2_Hall", "Btn_Next", "M1_3_Garden"));
+  }
   steps.push_back(panel(4, "M1_4_Corridor"));
   steps.push_back({first ? "the corridor's thread read on the phone, the second answer taken"
                          : "the corridor's thread read on the phone, the first answer taken",
                    [&] { return ReadThread("li", "1_msg", first ? 1 : 0) && Reach("M1_4_Corridor/Pop/M1_ElinePop"); }});
   if (first) {
-    const std::pair<int, const char*> legs[] = {{5, "M1_5_Gazebo"}, {6, "M1_6_Toilet"}, {14, "M1_14_ToiletGate"}, {8, "M1_8_Lab"}};
+    steps.push_back({"the painting and its first scare, before the letter is read", [&] {
+                       return look("M1_4_Corridor/Btn_Painting", "M1_PaintingPop", "1_Scare0") &&
+                              Reach("the painting's first scare");
+                     }});
+    steps.push_back(panel(5, "M1_5_Gazebo"));
+    steps.push_back({"the gazebo's roof lattice", [&] { return look("M1_5_Gazebo/Btn_Lattice", "M1_LatticePop", ""); }});
+    // A tap flips a tile and its four neighbours: the two corners light the lattice's shape.
+    steps.push_back({"the gazebo's floor tiles lit in the lattice's shape", [&] {
+                       return SolveLock("M1_5_Gazebo/Btn_Tiles", "M1_Tiles", {"Cell0", "Cell8"}, "M1_Tiles");
+                     }});
+    const std::pair<int, const char*> legs[] = {{6, "M1_6_Toilet"}, {14, "M1_14_ToiletGate"}, {8, "M1_8_Lab"}};
     for (const auto& [n, name] : legs) steps.push_back(panel(n, name));
+    steps.push_back({"the lab notebook", [&] { return look("M1_8_Lab/Btn_LabNote", "M1_LabNotePop", ""); }});
+    steps.push_back({"the cabinet's dials turned to the notebook's hands", [&] {
+                       std::vector<std::string> parts;
+                       const int hands[] = {2, 5, 7};
+                       for (int d = 0; d < 3; ++d)
+                         for (int i = 0; i < hands[d]; ++i) parts.push_back("Dial" + std::to_string(d));
+                       return SolveLock("M1_8_Lab/Btn_Cabinet", "M1_Cabinet", parts, "M1_Cabinet");
+                     }});
   } else {
     steps.push_back({"the letter photo, taken and looked at in the bag", [&] {
                        if (!TapInChapter("M1_4_Corridor/M1_Photo") ||
@@ -530,7 +586,8 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
                               Reach("M1_4_Corridor/M1_Photo");
                      }});
     steps.push_back({"the painting and its scare", [&] {
-                       return look("M1_4_Corridor/Btn_Painting", "M1_PaintingPop", "1_Scare1");
+                       return look("M1_4_Corridor/Btn_Painting", "M1_PaintingPop", "1_Scare1") &&
+                              Reach("the painting's second scare");
                      }});
     steps.push_back({"the art-room gate, straight into the art room", [&] {
                        Settle(1);
@@ -553,7 +610,7 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
     steps.push_back(go("M1_9_ArtRoom", "Btn_Back", "M1_8_Lab"));
     steps.push_back({"the screw", [&] { return tap("M1_8_Lab/M1_Screw", "1_Screw"); }});
     steps.push_back({"the medicine cabinet in the dark", [&] {
-                       return tap("M1_8_Lab/M1_Cabinet", "WatchChat1_103") && !DataMgr::IsDo("1_Cabinet");
+                       return tap("M1_8_Lab/M1_MedicineCabinet", "WatchChat1_103") && !DataMgr::IsDo("1_MedicineCabinet");
                      }});
   }
   steps.push_back({"the burner lit with the lamp", [&] {
@@ -563,7 +620,7 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
                    }});
   if (!first) {
     steps.push_back({"the medicine cabinet by the burner's light", [&] {
-                       return tap("M1_8_Lab/M1_Cabinet", "1_Cabinet") && DataMgr::IsDo("WatchChat1_104");
+                       return tap("M1_8_Lab/M1_MedicineCabinet", "1_MedicineCabinet") && DataMgr::IsDo("WatchChat1_104");
                      }});
     steps.push_back({"the charger plugged into the socket", [&] { return tap("M1_8_Lab/M1_Socket", "1_Socket"); }});
     steps.push_back({"the professor's phone charged: its message, and the bench put together", [&] {
@@ -574,6 +631,10 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
   }
   if (first) {
     steps.push_back(panel(9, "M1_9_ArtRoom"));
+    steps.push_back({"the paint jars picked in the painting's order", [&] {
+                       return SolveLock("M1_9_ArtRoom/Btn_Jars", "M1_PaintJars", {"Jar2", "Jar0", "Jar3", "Jar1"},
+                                        "M1_PaintJars");
+                     }});
     steps.push_back(panel(10, "M1_10_HiddenRoom"));
   } else {
     steps.push_back(go("M1_8_Lab", "Btn_Back", "M1_14_ToiletGate"));
@@ -637,6 +698,18 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
                    }});
   steps.push_back(panel(7, "M1_7_Compartment"));
   if (!first) {
+    steps.push_back({"the magic circle wiped clear of its soot with the lit lamp", [&] {
+                       MissionBase* now = Now();
+                       engine::GameObject* circle =
+                           now ? now->gameObject()->FindPath("M1_7_Compartment/M1_MagicCircle") : nullptr;
+                       if (!circle || !SelectBagItem("M1_LitLamp")) return false;
+                       Settle(0.5);
+                       // Four strokes to and fro, a brush's width apart, over the whole circle.
+                       const std::vector<engine::Vector2> strokes = {{-90, -75}, {90, -75}, {90, -25}, {-90, -25},
+                                                                     {-90, 25},  {90, 25},  {90, 75},  {-90, 75}};
+                       return DragThrough(circle, strokes) && done("1_MagicCircle", 4) &&
+                              Reach("M1_7_Compartment/M1_MagicCircle") && (Settle(1.5), true);
+                     }});
     steps.push_back({"the camera zoomed in and out", [&] {
                        UIRoot* root = UIRoot::Instance();
                        engine::Transform* camera = root ? root->Camera2.Get() : nullptr;
@@ -868,6 +941,92 @@ bool ChapterPlay::CloseBagPop() {
   return !mask || !mask->activeInHierarchy();
 }
 
+bool ChapterPlay::DragThrough(engine::GameObject* space, const std::vector<engine::Vector2>& points) {
+  if (!space || points.size() < 2) return false;
+  engine::Canvas::ForceUpdateCanvases();
+  // The canvas's event camera maps the interface onto the screen.
+  engine::Camera* camera = nullptr;
+  for (engine::GameObject* g = space; g && !camera; g = g->parent())
+    if (auto* canvas = g->GetComponent<engine::Canvas>(); canvas && canvas->isActiveAndEnabled())
+      camera = canvas->eventCamera();
+  auto screen = [&](engine::Vector2 p) {
+    return engine::RectTransformUtility::WorldToScreenPoint(camera, space->transform()->TransformPoint({p.x, p.y, 0}));
+  };
+  engine::UiTestDriver driver(world_);
+  // The drag begins once the pointer is past the threshold, and the grip is taken there: the
+  // pointer leads by that much, and ends as far beyond the last point.
+  auto along = [](engine::Vector2 from, engine::Vector2 to) {
+    const engine::Vector2 d = to - from;
+    const float n = std::sqrt(d.x * d.x + d.y * d.y);
+    return n > 0 ? engine::Vector2{d.x / n, d.y / n} : engine::Vector2{0, 0};
+  };
+  const float lead = static_cast<float>(engine::EventSystem::current() ? engine::EventSystem::current()->pixelDragThreshold : 10) + 1;
+  const engine::Vector2 start = screen(points.front());
+  const engine::Vector2 first = along(start, screen(points[1]));
+  driver.Press(start);
+  driver.Move(start + engine::Vector2{first.x * lead, first.y * lead});
+  for (size_t i = 1; i < points.size(); ++i) {
+    const engine::Vector2 from = points[i - 1], to = points[i];
+    for (int k = 1; k <= 4; ++k) driver.Move(screen(engine::Vector2::LerpUnclamped(from, to, k / 4.0f)));
+  }
+  const engine::Vector2 last = along(screen(points[points.size() - 2]), screen(points.back()));
+  const engine::Vector2 end = screen(points.back()) + engine::Vector2{last.x * lead, last.y * lead};
+  driver.Move(end);
+  driver.Release(end);
+  Frames(0.4);
+  return true;
+}
+
+bool ChapterPlay::TapLockParts(const std::string& lock, const std::vector<std::string>& parts, double gap) {
+  engine::GameObject* go = world_.Find(lock);
+  for (const std::string& part : parts) {
+    if (!go || !TapObject(go->FindPath(part))) return false;
+    Frames(gap);
+  }
+  return true;
+}
+
+bool ChapterPlay::SolveLock(const std::string& button, const std::string& lock, const std::vector<std::string>& parts,
+                            const std::string& key) {
+  WaitFor([&] { return !WindowOpen(static_cast<int>(WindowName::Window_CW)); }, 3);
+  if (!TapInChapter(button) || !WaitFor([&] { return PopOpen(lock); }, 4)) return false;
+  Settle(1);
+  if (!TapLockParts(lock, parts) || !WaitFor([&] { return DataMgr::IsDo(key); }, 6)) return false;
+  Settle(1.5);
+  return CloseBagPop() && Reach(button);
+}
+
+std::vector<int> ChapterPlay::WatchLamps(const std::string& lamps, size_t count) {
+  MissionBase* now = Now();
+  engine::GameObject* go = now ? now->gameObject()->FindPath(lamps) : nullptr;
+  auto* lights = go ? go->GetComponent<PhoneLight>() : nullptr;
+  std::vector<int> seen;
+  if (!lights) return seen;
+  // The loop rests longer between its rounds than between two lamps: a round is read from
+  // the first lamp after such a rest.
+  constexpr double kRest = 1.2;
+  double dark = 0;
+  bool reading = false;
+  int lit = -1;
+  for (int i = 0; i < static_cast<int>(40 / kFrame) && seen.size() < count; ++i) {
+    int now = -1;
+    for (size_t k = 0; k < lights->m_LightImgs.size(); ++k)
+      if (engine::Image* lamp = lights->m_LightImgs[k].Get(); lamp && lamp->color.a > 0.9f) now = static_cast<int>(k);
+    if (now < 0) {
+      dark += kFrame;
+    } else {
+      if (lit < 0) {
+        if (dark > kRest) reading = true;
+        if (reading) seen.push_back(now);
+      }
+      dark = 0;
+    }
+    lit = now;
+    frame_();
+  }
+  return seen;
+}
+
 bool ChapterPlay::RunChapter2() {
   const bool second = road_ == 2;
   auto go = [this](const std::string& from, const char* button, const std::string& to) {
@@ -903,53 +1062,16 @@ bool ChapterPlay::RunChapter2() {
     engine::GameObject* go = world_.Find(pop);
     return go ? go->FindPath(path) : nullptr;
   };
-  // A drag through local points of `space`: pressed at the first, released at the last.
   auto drag = [this](engine::GameObject* space, const std::vector<engine::Vector2>& points) {
-    if (!space || points.size() < 2) return false;
-    engine::Canvas::ForceUpdateCanvases();
-    // The canvas's event camera maps the interface onto the screen.
-    engine::Camera* camera = nullptr;
-    for (engine::GameObject* g = space; g && !camera; g = g->parent())
-      if (auto* canvas = g->GetComponent<engine::Canvas>(); canvas && canvas->isActiveAndEnabled())
-        camera = canvas->eventCamera();
-    auto screen = [&](engine::Vector2 p) {
-      return engine::RectTransformUtility::WorldToScreenPoint(camera, space->transform()->TransformPoint({p.x, p.y, 0}));
-    };
-    engine::UiTestDriver driver(world_);
-    // The drag begins once the pointer is past the threshold, and the grip is taken there: the
-    // pointer leads by that much, and ends as far beyond the last point.
-    auto along = [](engine::Vector2 from, engine::Vector2 to) {
-      const engine::Vector2 d = to - from;
-      const float n = std::sqrt(d.x * d.x + d.y * d.y);
-      return n > 0 ? engine::Vector2{d.x / n, d.y / n} : engine::Vector2{0, 0};
-    };
-    const float lead = static_cast<float>(engine::EventSystem::current() ? engine::EventSystem::current()->pixelDragThreshold : 10) + 1;
-    const engine::Vector2 start = screen(points.front());
-    const engine::Vector2 first = along(start, screen(points[1]));
-    driver.Press(start);
-    driver.Move(start + engine::Vector2{first.x * lead, first.y * lead});
-    for (size_t i = 1; i < points.size(); ++i) {
-      const engine::Vector2 from = points[i - 1], to = points[i];
-      for (int k = 1; k <= 4; ++k) driver.Move(screen(engine::Vector2::LerpUnclamped(from, to, k / 4.0f)));
-    }
-    const engine::Vector2 last = along(screen(points[points.size() - 2]), screen(points.back()));
-    const engine::Vector2 end = screen(points.back()) + engine::Vector2{last.x * lead, last.y * lead};
-    driver.Move(end);
-    driver.Release(end);
-    Frames(0.4);
-    return true;
+    return DragThrough(space, points);
   };
   auto polar = [](float radius, float degrees) {
     const float r = degrees / 57.29578f;
     return engine::Vector2{radius * std::cos(r), radius * std::sin(r)};
   };
   // Taps the named parts of the open lock `lock` in turn.
-  auto taps = [this, in](const std::string& lock, std::initializer_list<const char*> parts) {
-    for (const char* part : parts) {
-      if (!TapObject(in(lock, part))) return false;
-      Frames(0.4);
-    }
-    return true;
+  auto taps = [this](const std::string& lock, std::initializer_list<const char*> parts) {
+    return TapLockParts(lock, std::vector<std::string>(parts.begin(), parts.end()));
   };
   // The panels from the first street to the bookstore, in the order their buttons join them.
   static const char* const kWalk[] = {"M2_1_Street1",       "M2_2_Street2",       "M2_3_Street3",     "M2_4_Street4",

@@ -95,6 +95,18 @@ class ChapterPlay {
   bool Take(const std::string& name, const std::string& item);
   // Closes the open bag pop-up by its close button.
   bool CloseBagPop();
+  // A drag through local points of `space`: pressed at the first, released at the last, a
+  // frame for each step of the way.
+  bool DragThrough(engine::GameObject* space, const std::vector<engine::Vector2>& points);
+  // Taps the named parts of the open lock `lock` in turn, `gap` seconds apart.
+  bool TapLockParts(const std::string& lock, const std::vector<std::string>& parts, double gap = 0.4);
+  // Opens the lock `lock` by the chapter's button at `button`, taps its `parts` in turn, waits
+  // until its done key `key` is stored and closes it by its close button.
+  bool SolveLock(const std::string& button, const std::string& lock, const std::vector<std::string>& parts,
+                 const std::string& key);
+  // Watches the lamps under the chapter's object at `lamps` as a player would, from a pause
+  // of the loop to the end of its round: the index of each lamp in the order they light.
+  std::vector<int> WatchLamps(const std::string& lamps, size_t count);
   // Closes the open close-up by a tap on its back layer.
   bool CloseByBackLayer();
   bool PopOpen(const std::string& name) const;

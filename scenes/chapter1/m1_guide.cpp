@@ -90,6 +90,7 @@ void M1Guide::ShowStep(size_t at, const std::function<void()>& act) {
     Log::w("M1Guide: no tutorial mask");
     return;
   }
+  mask->m_StepTextID = StepTextID(g, at);
   engine::Ref<M1Guide> self(this);
   mask->InitClick(g.m_Pos[at], g.m_Rad[at], g.OperationName,
                   [self, act] {

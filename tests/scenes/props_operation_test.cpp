@@ -286,7 +286,7 @@ TEST_F(ChapterPropsTest, ChapterOneCarriesThePropsWiredInOrder) {
   for (const auto& line : log.Lines())
     EXPECT_EQ(line.text.find("Template Mission1"), std::string::npos) << line.text;
   engine::GameObject* root = Now()->gameObject();
-  auto* lock = root->FindPath("M1_1_Study/Locks/M1_SchoolBag")->GetComponent<LockSchoolBag>();
+  auto* lock = root->FindPath("M1_1_Study/Pop/M1_SchoolBag")->GetComponent<LockSchoolBag>();
   auto* lights = root->FindPath("M1_2_Hall/M1_PhoneStart/PhoneLight")->GetComponent<PhoneLight>();
   ASSERT_TRUE(lock && lights);
   EXPECT_TRUE(lights->m_Key == lock->m_Key) << "the lamps hold the lock's own code array";
