@@ -2611,6 +2611,15 @@ for _i, _x in enumerate((-250, -150, -50, 50)):
 drawing(SH + "wing_rest0", 120, 120)(lambda p: butterfly(p, 0, 1.0))
 drawing(SH + "wing_rest1", 120, 120)(lambda p: butterfly(p, 0, 0.35))
 
+@drawing(SH + "wall_lamp", 90, 90)
+def wall_lamp(p):
+    # A wall lamp of the butterfly's lock: its glow (a child) lights when it is tapped.
+    p.rect(38, 62, 14, 24, WOOD, rx=3)
+    p.path("M20 60 L30 18 H60 L70 60 Z", tint(OCHRE, 0.45))
+    p.rect(26, 56, 38, 8, shade(OCHRE, 0.85), rx=3)
+    p.rect(38, 10, 14, 10, WOOD, rx=3)
+
+
 PIPE = 100  # a pipe piece: one grid cell
 
 
@@ -2979,6 +2988,20 @@ def ui_tip_cover(p):
     p.stroke("M110 262 L220 180 M390 262 L280 180", shade(PAPER, 0.8), 3)
     p.circle(250, 200, 26, BRICK)
     p.circle(250, 200, 16, tint(BRICK, 0.2), line=False)
+
+
+@drawing(SH + "ui_finger", 64, 64)
+def ui_finger(p):
+    # The tutorial's pointing hand; its fingertip (20, 6) is the picture's pivot.
+    p.path("M14 10 Q14 2 20 2 Q26 2 26 10 V28 Q30 24 35 26 Q40 22 45 25 Q50 22 55 27 Q60 30 58 40 "
+           "L54 54 Q52 62 44 62 H30 Q24 62 20 56 L8 40 Q4 34 10 32 Q14 31 14 36 Z", CREAM, line=NAVY)
+    p.stroke("M26 30 V40 M36 28 V40 M46 28 V40", shade(CREAM, 0.7), 2.5)
+    p.rect(24, 56, 24, 6, OCHRE, rx=2, line=False)
+
+
+@drawing(SH + "ui_btn_light", 140, 56)
+def ui_btn_light(p):
+    button_plate(140, 56, PAPER)(p)
 
 
 # ---- material looks -----------------------------------------------------------------------------

@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "foundation/game_manager.h"
+#include "game/chapter_play.h"
+#include "game/game_manager.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
-#include "scenes/chapter_play.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
 #include "ui/panel_base.h"

@@ -5,14 +5,14 @@
 
 #include <functional>
 
-#include "foundation/game_manager.h"
+#include "game/chapter_play.h"
+#include "game/game_manager.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
 #include "gamedata/tip_manager.h"
 #include "menus/window_review.h"
 #include "menus/window_tips.h"
 #include "phone/window_chat.h"
-#include "scenes/chapter_play.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
 #include "ui/panel_base.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <iostream>
 
-#include "scenes/chapter_play.h"
+#include "game/chapter_play.h"
 #include "gamedata/config_inference_data.h"
 #include "gamedata/config_table.h"
 #include "engine/ui/test_driver.h"

@@ -2,7 +2,7 @@
 // and switching panels by number and by name.
 #include "chapter_fixture.h"
 #include "engine/media/audio.h"
-#include "foundation/game_manager.h"
+#include "game/game_manager.h"
 #include "menus/window_notice.h"
 #include "scenes/mission1.h"
 #include "ui/anim_components.h"

@@ -19,7 +19,7 @@
 #include "menus/component_skip.h"
 #include "menus/window_cw.h"
 #include "phone/window_chat.h"
-#include "puzzles/lock_sandbox.h"
+#include "game/lock_sandbox.h"
 #include "ui/pop_mgr.h"
 #include "tests/scenes/chapter_fixture.h"
 #include "ui/pop_base.h"

@@ -1,4 +1,4 @@
-#include "foundation/game_manager.h"
+#include "game/game_manager.h"
 
 #include <filesystem>
 
@@ -7,6 +7,7 @@
 #include "engine/templates/template.h"
 #include "foundation/asset_bundle_manager.h"
 #include "foundation/delay_call_action.h"
+#include "foundation/game_links.h"
 #include "foundation/log.h"
 #include "foundation/secret_settings.h"
 #include "foundation/tools.h"
@@ -44,6 +45,14 @@ void GameManager::BuildFirstScene() { engine::GameObject::Create("GameManager")-
 
 void GameManager::Awake() {
   s_instance = this;
+  // The folders below reach the manager's object and the way back to the title through these.
+  GameLinks::GetManagerObject = [] {
+    GameManager* gm = GameManager::Instance();
+    return gm ? gm->gameObject() : nullptr;
+  };
+  GameLinks::OnBackToStart = [] {
+    if (GameManager* gm = GameManager::Instance()) gm->BackToStart();
+  };
   engine::Application::SetTargetFrameRate(60);
   engine::Application::SetBackgroundLoadingPriority(4);  // high
   engine::Application::SetRunInBackground(true);

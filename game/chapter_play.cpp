@@ -1,4 +1,4 @@
-#include "scenes/chapter_play.h"
+#include "game/chapter_play.h"
 
 #include <algorithm>
 #include <sstream>
@@ -26,8 +26,8 @@
 #include "scenes/chapter1/m1_operations.h"
 #include "scenes/chapter1/m1_panels.h"
 #include "scenes/chapter2/m2_opening.h"
-#include "scenes/props/bike_bell.h"
-#include "scenes/props/phone_start.h"
+#include "puzzles/locks/bike_bell.h"
+#include "puzzles/locks/phone_start.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
 #include "scenes/window_main.h"

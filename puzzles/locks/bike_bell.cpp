@@ -1,4 +1,4 @@
-#include "scenes/props/bike_bell.h"
+#include "puzzles/locks/bike_bell.h"
 
 #include "engine/tween/shortcuts.h"
 #include "foundation/log.h"

@@ -1,4 +1,4 @@
-#include "scenes/props/phone_start.h"
+#include "puzzles/locks/phone_start.h"
 
 #include "engine/tween/shortcuts.h"
 #include "foundation/log.h"

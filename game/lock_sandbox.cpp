@@ -1,4 +1,4 @@
-#include "puzzles/lock_sandbox.h"
+#include "game/lock_sandbox.h"
 
 #include "foundation/asset_bundle_manager.h"
 #include "gamedata/data_mgr.h"
