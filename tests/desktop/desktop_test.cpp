@@ -97,6 +97,19 @@ TEST_F(DrawTest, LaterSiblingsAndHigherSortingOrdersDrawInFront) {
   EXPECT_TRUE(Near(At(15, 15), kBlue));
 }
 
+TEST_F(DrawTest, WhatAFullScreenPictureHidesIsNotDrawnHoweverManyPicturesLieInFrontOfIt) {
+  Fill("Back", nullptr, 0, 0, W, H, Color{0, 0, 1, 1});
+  for (int i = 0; i < 20; ++i)
+    Fill("Dot", nullptr, static_cast<float>(i % 10) * 20 + 2, static_cast<float>(i / 10) * 20 + 2, 10, 10,
+         Color{1, 0, 0, 1});
+  Draw();
+  // The picture and the dots write the screen once; the background behind them not at all.
+  EXPECT_EQ(canvas->renderer().stats().pixelsComposed, int64_t{W} * H);
+  EXPECT_TRUE(Near(At(1, 1), kBlue));
+  EXPECT_TRUE(Near(At(5, 5), kRed));
+  EXPECT_TRUE(Near(At(190, 190), kBlue));
+}
+
 TEST_F(DrawTest, CanvasGroupAlphaBlendsOverWhatIsBehind) {
   GameObject* group = Box("Group", nullptr, 0, 0, 100, 100);
   group->AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
