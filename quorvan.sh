@@ -8,7 +8,7 @@
 #   ./quorvan.sh bench                 build and run the benchmarks
 # QUORVAN_BUILD_DIR picks the build folder (default: build); QUORVAN_SANITIZE=ON builds
 # with AddressSanitizer and UndefinedBehaviorSanitizer, QUORVAN_SANITIZE=thread with
-# ThreadSanitizer.
+# ThreadSanitizer; QUORVAN_WERROR=ON treats compiler warnings as errors (CI does).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -32,7 +32,7 @@ configure() {
   if command -v ccache >/dev/null 2>&1; then
     extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   fi
-  cmake -S . -B "$dir" -DQUORVAN_SANITIZE="$san" "${extra[@]}" >/dev/null
+  cmake -S . -B "$dir" -DQUORVAN_SANITIZE="$san" -DQUORVAN_WERROR="${QUORVAN_WERROR:-OFF}" "${extra[@]}" >/dev/null
 }
 
 configure_and_build() {

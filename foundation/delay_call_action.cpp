@@ -1,6 +1,6 @@
 #include "foundation/delay_call_action.h"
 
-#include "foundation/game_manager.h"
+#include "foundation/game_links.h"
 #include "foundation/log.h"
 
 namespace quorvan::delay {
@@ -93,12 +93,12 @@ void DelayCallAction::RemoveAllCoroutine() {
 
 CoroutineManager* CoroutineManager::Instance() {
   if (!m_Instance) {
-    GameManager* gm = GameManager::Instance();
-    if (!gm) {
+    engine::GameObject* holder = GameLinks::ManagerObject();
+    if (!holder) {
       Log::e("CoroutineManager needs the game manager");
       return nullptr;
     }
-    m_Instance = gm->gameObject()->AddComponent<CoroutineManager>();
+    m_Instance = holder->AddComponent<CoroutineManager>();
   }
   return m_Instance.Get();
 }

@@ -7,7 +7,6 @@
 #include "foundation/crypto.h"
 #include "foundation/file_util.h"
 #include "foundation/tools.h"
-#include "platform/platform.h"
 
 namespace fs = std::filesystem;
 
@@ -46,7 +45,7 @@ std::string FileManager::PathOf(const std::string& FileName) {
 bool FileManager::SaveText(const std::string& saveFileName, const std::string& json, bool isBase64) {
   const std::string path = PathOf(saveFileName);
   if (path.empty() || IsHeld(saveFileName)) return false;
-  if (isBase64 && !Q_SDK::Platform::IsEditor())
+  if (isBase64 && !engine::Application::isEditor())
     return Quorvan::Core::FileUtil::WriteFileByPath(path, Q_SDK::Tools::Base64Encode(json));
   return Quorvan::Core::FileUtil::WriteFileByPath(path, json);
 }

@@ -1,12 +1,12 @@
 #include "gamedata/game_data_manager.h"
 
+#include <algorithm>
+
 #include "foundation/number_text.h"
 #include "foundation/log.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/mission_name.h"
 #include "gamedata/tip_manager.h"
-#include "platform/analytics/game_analysis.h"
-#include "scenes/mission_manager.h"
 
 namespace {
 int LenientInt(const std::string& text, int defaultValue) {
@@ -109,7 +109,7 @@ void GameDataManager::SaveSetting(const std::string& Key, const std::string& Val
 
 void GameDataManager::SaveData(const std::string& Key, const std::string& Value) {
   if (m_ArcMissionData) m_ArcMissionData->SaveData(Key, Value);
-  GameAnalysis::SaveData(Key);
+  if (OnSaveData) OnSaveData(Key);
 }
 
 std::string GameDataManager::GetData(const std::string& Key, const std::string& DefaultValue) {
@@ -205,11 +205,11 @@ int GameDataManager::GetCurrentMaxInferences(int index) {
 }
 std::optional<std::vector<ClueInfo*>> GameDataManager::GetCurrentAllClue() {
   if (!m_ConfigInferenceData) return std::nullopt;
-  return m_ConfigInferenceData->GetCurrentAllClues(MissionManager::GetNowChapter());
+  return m_ConfigInferenceData->GetCurrentAllClues(std::max(DataMgr::NowChapter(), 0));
 }
 std::optional<std::vector<InferenceInfo*>> GameDataManager::GetCurrentAllInference() {
   if (!m_ConfigInferenceData) return std::nullopt;
-  return m_ConfigInferenceData->GetCurrentAllInferences(MissionManager::GetNowChapter());
+  return m_ConfigInferenceData->GetCurrentAllInferences(std::max(DataMgr::NowChapter(), 0));
 }
 ResultInfo* GameDataManager::GetResultByChapter(int chapterid) {
   return m_ConfigInferenceData ? m_ConfigInferenceData->GetResultByChapter(chapterid) : nullptr;

@@ -57,6 +57,8 @@ class GameDataManager {
   // The chapter write path: the open chapter archive (when there is one), then always the
   // analytics hook.
   static void SaveData(const std::string& Key, const std::string& Value);
+  // Each key SaveData writes passes through the analytics, which set this hook. Unset: nothing.
+  static inline void (*OnSaveData)(const std::string& Key) = nullptr;
   static std::string GetData(const std::string& Key, const std::string& DefaultValue);
   static void SaveAnalysisData(const std::string& Key, const std::string& Value);
   static std::string GetAnalysisData(const std::string& Key, const std::string& defaultValue);

@@ -7,10 +7,13 @@
 #include "gamedata/config_inference_data.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/language_manager.h"
+#include "phone/phone_setting.h"
 #include "platform/ads/ad_manager.h"
 #include "platform/analytics/game_analysis.h"
+#include "scenes/scene_links.h"
 #include "scenes/window_main.h"
 #include "ui/sound_manager.h"
+#include "ui/ui_links.h"
 #include "ui/ui_root.h"
 #include "ui/window_manager.h"
 
@@ -225,3 +228,43 @@ void Window_CW::ShowAd(int Num) {
 QUORVAN_COMPONENT(Window_CW, WindowBase, FIELD(Bg), FIELD(m_CWTitleText), FIELD(m_CWContent), FIELD(m_CWOKText),
                   FIELD(m_CWYesText), FIELD(m_CWNoText), FIELD(m_Icon), FIELD(m_CWYNGo), FIELD(m_CWOkGo),
                   METHOD(Btn_CWYes), METHOD(Btn_CWCancel));
+
+namespace {
+// The phone's back-to-title question, a chapter's replay question, the tutorial's and the
+// interface's skip questions and the main window's notices and prices are asked in the
+// common dialog.
+// Shows a question or notice in the common dialog; false when the dialog could not open.
+template <class Show>
+bool InDialog(Show show) {
+  Window_CW* cw = Window_CW::OpenWindow();
+  if (!cw) return false;
+  show(*cw);
+  return true;
+}
+
+[[maybe_unused]] const bool kGameCalls = [] {
+  PhoneSetting::AskBackToStart = [](std::function<void()> yes) {
+    return InDialog([&](Window_CW& cw) { cw.ShowBack(std::move(yes)); });
+  };
+  SceneLinks::AskReplay = [](std::function<void()> yes, std::function<void()> no) {
+    return InDialog([&](Window_CW& cw) { cw.ShowReSelect(std::move(yes), std::move(no)); });
+  };
+  SceneLinks::AskSkipGuide = [](std::function<void()> yes) {
+    return InDialog([&](Window_CW& cw) { cw.ShowSkipGuide(std::move(yes)); });
+  };
+  SceneLinks::ShowClueTip = [](const ClueInfo* clue, std::function<void()> done) {
+    return InDialog([&](Window_CW& cw) { cw.ShowCWClueTip(clue, std::move(done)); });
+  };
+  SceneLinks::AskBuyTip = [](int price, std::function<void()> yes) {
+    return InDialog([&](Window_CW& cw) { cw.ShowBuyTipConfirm(price, std::move(yes)); });
+  };
+  SceneLinks::AskAdvertGold = [](int num) { return InDialog([&](Window_CW& cw) { cw.ShowADConfirm(num); }); };
+  return true;
+}();
+const UiLinks::Owner kUiLinks([] {
+  UiLinks::AskSkipAnim = [](std::function<void()> yes, std::function<void()> no) {
+    if (Window_CW* cw = Window_CW::OpenWindow()) cw->ShowSkipAnim(std::move(yes), std::move(no));
+    else if (no) no();
+  };
+});
+}  // namespace

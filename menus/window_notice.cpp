@@ -3,12 +3,13 @@
 #include "menus/menu_helpers.h"
 #include "engine/core/application.h"
 #include "engine/tween/shortcuts.h"
-#include "foundation/game_manager.h"
+#include "foundation/game_links.h"
 #include "foundation/secret_settings.h"
 #include "gamedata/language_manager.h"
 #include "platform/platform.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
+#include "scenes/scene_links.h"
 #include "ui/sound_manager.h"
 #include "ui/ui_root.h"
 #include "ui/window_manager.h"
@@ -62,7 +63,7 @@ void Window_Notice::Btn_BackToStart() {
     if (WindowManager* wm = WindowManager::Instance()) wm->CloseWindow(WindowName::Window_Notice, true);
     MissionManager* missions = MissionManager::Instance();
     if (missions && missions->m_MissionNow)
-      if (GameManager* game = GameManager::Instance()) game->BackToStart();
+      GameLinks::BackToStart();
     if (UIRoot* r = UIRoot::Instance()) r->HideBlack(0.5f);
   };
   if (root) root->ShowBlack(0.5f, whenBlack);
@@ -76,3 +77,9 @@ void Window_Notice::Close() {
 
 QUORVAN_COMPONENT(Window_Notice, WindowBase, FIELD(m_NoticeText), FIELD(m_PerWordSpeed), FIELD(m_WeiboBtn),
                   FIELD(m_TapTapBtn), METHOD(Btn_DZ), METHOD(Btn_weibo), METHOD(Btn_TapTap), METHOD(Btn_BackToStart));
+
+namespace {
+// The last chapter's end opens the notice page.
+[[maybe_unused]] const bool kSceneCalls =
+    (SceneLinks::OpenNoticePage = [](const std::string& textId) { Window_Notice::OpenNoticePage(textId); }, true);
+}  // namespace

@@ -15,6 +15,7 @@
 #include "platform/ads/show_ad_manager.h"
 #include "platform/time/get_server_time.h"
 #include "scenes/mission_manager.h"
+#include "scenes/scene_links.h"
 #include "ui/postprocess_mgr.h"
 #include "ui/sound_manager.h"
 #include "ui/ui_root.h"
@@ -202,3 +203,8 @@ QUORVAN_COMPONENT(Window_Start, WindowBase, FIELD(ChapterNum), FIELD(m_Door), FI
                   FIELD(m_DeleteText), FIELD(m_GuideStr), FIELD(m_DeleteDataBtn), FIELD(UnlockClickNum),
                   METHOD(Btn_Start), METHOD(Btn_ReviewWindow), METHOD(Btn_UnlockDeleteData),
                   METHOD(Btn_DeleteCurrentData), METHOD(Btn_AgeRemind), METHOD(Btn_OpenStore), METHOD(SkipGuide));
+
+namespace {
+// The mission manager closes the title when a chapter opens.
+[[maybe_unused]] const bool kSceneCalls = (SceneLinks::CloseTitle = &Window_Start::CloseWindow, true);
+}  // namespace

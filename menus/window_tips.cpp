@@ -13,6 +13,7 @@
 #include "gamedata/tip_manager.h"
 #include "menus/window_cw.h"
 #include "scenes/mission_manager.h"
+#include "scenes/scene_links.h"
 #include "ui/sound_manager.h"
 #include "ui/window_manager.h"
 
@@ -293,3 +294,12 @@ QUORVAN_COMPONENT(Window_Tips, WindowBase, FIELD(m_ClueImg), FIELD(m_ClueText), 
                   FIELD(m_Mask), FIELD(m_NextBtn), FIELD(m_PreBtn), FIELD(m_CloseBtn), FIELD(m_CloseBtn2),
                   METHOD(Btn_NextPage), METHOD(Btn_PrePage), METHOD(Btn_GetHint), METHOD(RefreAlreadyTips));
 QUORVAN_COMPONENT(TipItem, engine::Behaviour, FIELD(m_Icon), FIELD(m_Name), FIELD(m_Price), FIELD(m_PriceBg));
+
+namespace {
+// The tutorial waits while the tips window is open; the main window's hint button opens it.
+[[maybe_unused]] const bool kSceneCalls = [] {
+  SceneLinks::TipsIsOpen = [] { return Window_Tips::isOpen; };
+  SceneLinks::OpenTips = [] { Window_Tips::OpenWindow(); };
+  return true;
+}();
+}  // namespace

@@ -5,6 +5,7 @@
 #include "foundation/log.h"
 #include "gamedata/language_manager.h"
 #include "scenes/mission_manager.h"
+#include "scenes/scene_links.h"
 #include "ui/anim_components.h"
 #include "ui/sound_manager.h"
 #include "ui/transitions.h"
@@ -169,3 +170,22 @@ void Window_Transitions::Close() {
 
 QUORVAN_COMPONENT(Window_Transitions, WindowBase, FIELD(m_Container), FIELD(m_TextContainer), FIELD(m_Text),
                   FIELD(m_Cursor), FIELD(m_PerWordTime), FIELD(m_TapHint), METHOD(Btn_Click), METHOD(TransitionEnd));
+
+namespace {
+// A chapter's opening and closing transitions show in this window.
+[[maybe_unused]] const bool kSceneCalls = [] {
+  SceneLinks::ShowStartTransitions = [](const std::string& name, std::function<void()> done) {
+    Window_Transitions* transitions = Window_Transitions::OpenWindow();
+    if (!transitions) return false;
+    transitions->ShowStartTransitions(name, std::move(done));
+    return true;
+  };
+  SceneLinks::ShowEndTransitions = [](const std::string& name, std::function<void()> done) {
+    Window_Transitions* transitions = Window_Transitions::OpenWindow();
+    if (!transitions) return false;
+    transitions->ShowEndTransitions(name, std::move(done));
+    return true;
+  };
+  return true;
+}();
+}  // namespace

@@ -6,12 +6,11 @@
 #include "engine/media/audio.h"
 #include "engine/tween/shortcuts.h"
 #include "foundation/asset_bundle_manager.h"
-#include "foundation/game_manager.h"
+#include "foundation/game_links.h"
 #include "foundation/secret_settings.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/extension.h"
 #include "gamedata/language_manager.h"
-#include "menus/window_cw.h"
 #include "phone/window_phone.h"
 #include "platform/platform.h"
 #include "ui/sound_manager.h"
@@ -110,12 +109,11 @@ void PhoneSetting::ChangeLanguage(int index) {
 
 void PhoneSetting::Btn_BackToStart() {
   SoundManager::PlayBtnClick();
-  Window_CW* cw = Window_CW::OpenWindow();
-  if (!cw) return;
-  cw->ShowBack([] {
+  if (!AskBackToStart) return;
+  AskBackToStart([] {
     UIRoot* root = UIRoot::Instance();
     auto back = [] {
-      if (GameManager* game = GameManager::Instance()) game->BackToStart();
+      GameLinks::BackToStart();
       if (UIRoot* r = UIRoot::Instance()) r->HideBlack(0.3f);
     };
     if (root) root->ShowBlack(0.3f, back);

@@ -29,6 +29,9 @@ class PhoneSetting : public GameBase {
   static inline engine::Signal<> ChangeLanguageEvent;
   static void ResetStatics() { ChangeLanguageEvent.Clear(); }
   QUORVAN_STATIC_STATE(PhoneSetting, ResetStatics);
+  // Asks in the common dialog whether to go back to the title; `yes` runs on the answer. The
+  // dialog's owner sets it when the program starts; false when no dialog could open.
+  static inline bool (*AskBackToStart)(std::function<void()> yes) = nullptr;
 
   engine::Ref<engine::Text> m_OwnerName;
   engine::Ref<engine::Image> m_OwnerIcon;

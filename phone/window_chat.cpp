@@ -11,6 +11,7 @@
 #include "phone/phone_setting.h"
 #include "platform/ads/ad_manager.h"
 #include "ui/sound_manager.h"
+#include "ui/ui_links.h"
 #include "ui/ui_root.h"
 #include "ui/window_manager.h"
 
@@ -328,3 +329,13 @@ void Window_Chat::OnDestroy() {
 QUORVAN_COMPONENT(Window_Chat, WindowBase, FIELD(m_ChImages), FIELD(m_ChNameTexts), FIELD(m_ContentText),
                   FIELD(m_CursorTrans), FIELD(m_ChNameBgTrans), FIELD(m_ChPar), FIELD(m_PerWordSpeed),
                   FIELD(m_TouchInterval), FIELD(m_BtnText), METHOD(Btn_ContentClick));
+
+namespace {
+// The interface's dialogue link and the gameplay bases' dialogue call.
+const UiLinks::Owner kUiLinks([] {
+  UiLinks::StartChat = [](const std::string& paragraph, std::function<void()> finished, bool save) {
+    Window_Chat::StartChat(paragraph, std::move(finished), save);
+  };
+});
+[[maybe_unused]] const bool kUiCalls = (UiLinks::Game::StartChat = &Window_Chat::StartChat, true);
+}  // namespace

@@ -11,8 +11,10 @@
 #include "phone/phone_clue_window.h"
 #include "phone/phone_mail_window.h"
 #include "phone/phone_setting.h"
+#include "phone/window_chat.h"
 #include "scenes/mission_manager.h"
 #include "scenes/operation_base.h"
+#include "scenes/scene_links.h"
 #include "scenes/window_main.h"
 #include "ui/sound_manager.h"
 #include "ui/ui_links.h"
@@ -272,3 +274,34 @@ QUORVAN_COMPONENT(Window_Phone, WindowBase, FIELD(m_Triggers), FIELD(m_PhoneTop)
                   FIELD(m_DetailWindow), FIELD(m_DetailTrans), FIELD(m_FloatTextBg), FIELD(m_FloatText),
                   METHOD(ShowMask), METHOD(Btn_SurveryMenu), METHOD(Btn_ChatsMenu), METHOD(Btn_MailMenu),
                   METHOD(Btn_SettingMenu), METHOD(Btn_ClosePhone));
+
+namespace {
+// The chapters tell the phone about themselves through these.
+[[maybe_unused]] const bool kSceneCalls = [] {
+  SceneLinks::PhoneInitMission = [](const std::string& owner, const std::string& limitChatID) {
+    if (Window_Phone* phone = Window_Phone::Instance()) phone->InitMissisonInfo(owner, limitChatID);
+  };
+  SceneLinks::PhoneCloseClearNow = [] {
+    if (Window_Phone* phone = Window_Phone::Instance()) phone->CloseClearPhoneNow();
+  };
+  SceneLinks::PhoneSetReSelect = &Window_Phone::SetIsReSelect;
+  return true;
+}();
+}  // namespace
+
+namespace {
+// The tutorial waits while the phone or the dialogue is open; the second chapter's opening
+// posts a mail to the main window's phone.
+[[maybe_unused]] const bool kSceneChecks = [] {
+  SceneLinks::PhoneIsOpen = [] {
+    Window_Phone* phone = Window_Phone::Instance();
+    return phone && phone->IsOpen;
+  };
+  SceneLinks::ChatIsOpen = [] { return Window_Chat::isOpen; };
+  SceneLinks::MainPhoneAddMail = [](Window_Main* main, const std::string& mailId) {
+    if (Window_Phone* phone = main->m_Phone.Get())
+      if (PhoneMailWindow* mails = phone->m_PhoneMailWindow.Get()) mails->AddMail(mailId);
+  };
+  return true;
+}();
+}  // namespace

@@ -8,6 +8,7 @@
 #include "ui/pop_mgr.h"
 #include "ui/sound_manager.h"
 #include "ui/switch_steps.h"
+#include "ui/ui_links.h"
 
 void LockBase::Init(const std::vector<std::string>& itemName) {
   if (GameDataManager::GetOpreationData(m_OpreationName)) OpenInit();
@@ -160,3 +161,20 @@ QUORVAN_COMPONENT(LockBase, BagPopBase, FIELD(m_OpreationName), FIELD(m_Complete
                   FIELD(EndEvent), METHOD(LockOpen), METHOD(OpenInit), METHOD(CloseInit),
                   METHOD(Btn_TriggerClick));
 QUORVAN_COMPONENT(LockDragParent, LockBase);
+
+namespace {
+// The interface asks whether a lock is solved, and a pop-up's opening rule its key.
+const UiLinks::Owner kUiLinks([] {
+  UiLinks::LockSolved = [](engine::Component* c) {
+    auto* lock = dynamic_cast<LockBase*>(c);
+    return lock && lock->m_Value();
+  };
+});
+[[maybe_unused]] const bool kUiCalls = (UiLinks::Game::LockKey = [](GameBase* entry, std::string& key) {
+  auto* lock = dynamic_cast<LockBase*>(entry);
+  if (!lock) lock = entry->GetComponent<LockBase>();
+  if (!lock) return false;
+  key = lock->m_OpreationName;
+  return true;
+}, true);
+}  // namespace

@@ -1,17 +1,14 @@
 #include "scenes/mission_base.h"
 
 #include "foundation/engine_extensions.h"
-#include "foundation/game_manager.h"
+#include "foundation/game_links.h"
 #include "foundation/log.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
-#include "menus/window_cw.h"
-#include "menus/window_notice.h"
-#include "menus/window_transitions.h"
-#include "phone/window_phone.h"
 #include "scenes/mission_manager.h"
 #include "scenes/mission_scene_base.h"
 #include "scenes/operation_base.h"
+#include "scenes/scene_links.h"
 #include "scenes/window_main.h"
 #include "ui/anim_components.h"
 #include "ui/panel_base.h"
@@ -103,7 +100,7 @@ void MissionBase::Open() {
   gameObject()->transform()->SetAsLastSibling();
   gameObject()->SetActive(true);
   DataMgr::SetNowChapter(Chapter());
-  if (Window_Phone* phone = Window_Phone::Instance()) phone->InitMissisonInfo(m_PhoneOwnerName, m_LimitChatID);
+  if (SceneLinks::PhoneInitMission) SceneLinks::PhoneInitMission(m_PhoneOwnerName, m_LimitChatID);
   if (WindowManager* wm = WindowManager::Instance())
     if (auto* main = dynamic_cast<Window_Main*>(wm->FindWindow(WindowName::Window_Main))) main->CheckNew();
 
@@ -124,14 +121,11 @@ void MissionBase::Open() {
   }
   SetMainVisible(false);
   engine::Ref<MissionBase> self(this);
-  Window_Transitions* transitions = Window_Transitions::OpenWindow();
-  if (!transitions) {
-    PlayStartFilm();
-    return;
-  }
-  transitions->ShowStartTransitions("Mission" + n + "StartTransitions", [self] {
-    if (self) self->PlayStartFilm();
-  });
+  const bool shown = SceneLinks::ShowStartTransitions &&
+                     SceneLinks::ShowStartTransitions("Mission" + n + "StartTransitions", [self] {
+                       if (self) self->PlayStartFilm();
+                     });
+  if (!shown) PlayStartFilm();
 }
 
 void MissionBase::PlayFilm(engine::Animator* film, const std::string& state,
@@ -218,36 +212,30 @@ void MissionBase::EndFilmEnd() {
     if (engine::Animator* film = self->m_EndAnim.Get()) film->gameObject()->SetActive(false);
     if (PostprocessMgr* effects = Effects()) effects->StopPostpro();
     UIRoot::SetTouch(UIRoot::TouchLayer::UI, true);
-    Window_Transitions* transitions = Window_Transitions::OpenWindow();
-    if (!transitions) {
-      self->EndTransitionsEnd();
-      return;
-    }
-    transitions->ShowEndTransitions("Mission" + std::to_string(self->Chapter()) + "EndTransitions", [self] {
-      if (self) self->EndTransitionsEnd();
-    });
+    const bool shown =
+        SceneLinks::ShowEndTransitions &&
+        SceneLinks::ShowEndTransitions("Mission" + std::to_string(self->Chapter()) + "EndTransitions", [self] {
+          if (self) self->EndTransitionsEnd();
+        });
+    if (!shown) self->EndTransitionsEnd();
   });
 }
 
 void MissionBase::EndTransitionsEnd() {
   engine::Ref<MissionBase> self(this);
-  Window_CW* dialog = Window_CW::OpenWindow();
-  if (!dialog) {
-    ReplayDeclined();
-    return;
-  }
-  dialog->ShowReSelect(
-      [self] {
-        if (self) self->ReplayChosen();
-      },
-      [self] {
-        if (self) self->ReplayDeclined();
-      });
+  const bool asked = SceneLinks::AskReplay && SceneLinks::AskReplay(
+                                                  [self] {
+                                                    if (self) self->ReplayChosen();
+                                                  },
+                                                  [self] {
+                                                    if (self) self->ReplayDeclined();
+                                                  });
+  if (!asked) ReplayDeclined();
 }
 
 void MissionBase::ReplayChosen() {
   SetMainVisible(true);
-  Window_Phone::SetIsReSelect(true);
+  if (SceneLinks::PhoneSetReSelect) SceneLinks::PhoneSetReSelect(true);
   if (PanelBase* current = m_CurrentPanel.Get()) current->gameObject()->SetActive(true);
   HideBlack(0.6f);
 }
@@ -257,7 +245,7 @@ void MissionBase::ReplayDeclined() {
   DataMgr::SaveDo("M" + std::to_string(n) + "_EndAnim");
   if (DataMgr::IsReView) {
     SetMainVisible(true);
-    if (GameManager* gm = GameManager::Instance()) gm->BackToStart();
+    GameLinks::BackToStart();
     HideBlack(0.5f);
     return;
   }
@@ -272,7 +260,7 @@ void MissionBase::ReplayDeclined() {
     return;
   }
   Log::i("打开预告页");
-  Window_Notice::OpenNoticePage("130");
+  if (SceneLinks::OpenNoticePage) SceneLinks::OpenNoticePage("130");
   HideBlack(0.6f);
   DataMgr::SetNowChapter(DataMgr::NowChapter() + 1);
 }

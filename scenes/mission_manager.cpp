@@ -2,18 +2,18 @@
 
 #include "foundation/asset_bundle_manager.h"
 #include "foundation/delay_call_action.h"
-#include "foundation/game_manager.h"
+#include "foundation/game_links.h"
 #include "foundation/log.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/file_manager.h"
 #include "gamedata/game_data_manager.h"
-#include "menus/window_start.h"
-#include "phone/window_phone.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_scene_base.h"
+#include "scenes/scene_links.h"
 #include "scenes/window_main.h"
 #include "ui/panel_base.h"
 #include "ui/pop_mgr.h"
+#include "ui/ui_links.h"
 #include "ui/ui_root.h"
 #include "ui/window_manager.h"
 
@@ -32,9 +32,9 @@ std::string ChapterText(MissionName Name) { return MissionNameText(static_cast<i
 
 MissionManager* MissionManager::Instance() {
   if (!s_instance) {
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return nullptr;
-    s_instance = gm->gameObject()->AddComponent<MissionManager>();
+    engine::GameObject* holder = GameLinks::ManagerObject();
+    if (!holder) return nullptr;
+    s_instance = holder->AddComponent<MissionManager>();
   }
   return s_instance.Get();
 }
@@ -53,7 +53,7 @@ void MissionManager::StartMission(int missionID, bool isReView, float ShowBlackT
   } else if (missionID >= kMissionNameCount) {
     if (root)
       root->ShowBlack(1.0f, [] {
-        Window_Start::CloseWindow();
+        if (SceneLinks::CloseTitle) SceneLinks::CloseTitle();
         if (UIRoot* r = UIRoot::Instance()) r->HideBlack(0.3f);
       });
     return;
@@ -70,7 +70,7 @@ void MissionManager::StartMission(int missionID, bool isReView, float ShowBlackT
   engine::Ref<MissionManager> self(this);
   auto whenBlack = [self, missionID, main] {
     if (!self) return;
-    Window_Start::CloseWindow();
+    if (SceneLinks::CloseTitle) SceneLinks::CloseTitle();
     self->OpenMission(static_cast<MissionName>(missionID), [] { Window_Main::OpenWindow(); });
     if (main) main->ResetBagInfo();
   };
@@ -160,7 +160,7 @@ void MissionManager::OnChapterLoaded(MissionName Name, const std::function<void(
 void MissionManager::FailOpen(MissionName Name, const std::string& why) {
   Log::e("MissionManager: chapter " + ChapterText(Name) + " cannot open: " + why + " (bundle " +
          AssetBundleLoad::GetPrefabName(static_cast<int>(Name)) + ")");
-  if (GameManager* gm = GameManager::Instance()) gm->BackToStart();
+  GameLinks::BackToStart();
   if (UIRoot* root = UIRoot::Instance()) root->HideBlack(0.5f);
 }
 
@@ -175,7 +175,7 @@ void MissionManager::CloseMissionNow(bool isclearphone) {
   }
   PopMgr::Instance()->ClearAll();
   if (isclearphone)
-    if (Window_Phone* phone = Window_Phone::Instance()) phone->CloseClearPhoneNow();
+    if (SceneLinks::PhoneCloseClearNow) SceneLinks::PhoneCloseClearNow();
   if (WindowManager* wm = WindowManager::Instance()) wm->CloseWindow(WindowName::Window_QuickMove, true);
   m_MissionNow = nullptr;
   NowOpenScene = nullptr;
@@ -323,3 +323,27 @@ PanelBase* MissionManagerEx::GetPanel(const std::string& name) const {
 }
 
 QUORVAN_COMPONENT(MissionManager, engine::Behaviour, FIELD(delayTime), METHOD(CompleteChapter));
+
+namespace {
+// The interface's panel manager and pop-ups reach the open chapter through these.
+[[maybe_unused]] const bool kUiCalls = [] {
+  UiLinks::Game::MissionNow = [] {
+    MissionManager* missions = MissionManager::Instance();
+    return missions ? missions->m_MissionNow.Get() : nullptr;
+  };
+  UiLinks::Game::ChapterPanelByName = [](MissionBase* chapter, const std::string& name) {
+    return chapter->GetPanelByName(name);
+  };
+  UiLinks::Game::ChapterOpenPanelNoAnim = [](MissionBase* chapter, const std::string& name) {
+    chapter->OpenPanelByNameNoAnim(name);
+  };
+  UiLinks::Game::CurrentPanel = [](MissionBase* chapter) { return chapter->m_CurrentPanel.Get(); };
+  UiLinks::Game::RegisteredPanel = [](const std::string& matching) {
+    return MissionManagerEx::Instance()->GetPanelBase(matching);
+  };
+  UiLinks::Game::FirstPanel = [] { return MissionManagerEx::Instance()->GetFirstPanel(); };
+  UiLinks::Game::MainPanel = [] { return MissionManagerEx::Instance()->MainPanel(); };
+  UiLinks::Game::ChapterAsset = &MissionManager::LoadNowChapterAsset;
+  return true;
+}();
+}  // namespace

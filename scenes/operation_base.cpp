@@ -11,6 +11,7 @@
 #include "scenes/operation_steps.h"
 #include "scenes/window_main.h"
 #include "ui/sound_manager.h"
+#include "ui/ui_links.h"
 #include "ui/ui_root.h"
 
 bool DeleteItem::ConditionsHold() const {
@@ -278,3 +279,20 @@ QUORVAN_COMPONENT(OperationBase, GameBase, FIELD(m_AfterInit), FIELD(m_Operation
                   FIELD(m_NoSaveDataCompleteCall), FIELD(m_CompleteCall), METHOD(DoCompleteTween), METHOD(Complete),
                   METHOD(FlipTween));
 QUORVAN_COMPONENT(ChapterOperationDatas, engine::Behaviour, FIELD(m_ChapterOperationDatas));
+
+namespace {
+// The interface reads an operation's value, and a pop-up's opening rule its key.
+const UiLinks::Owner kUiLinks([] {
+  UiLinks::OperationValue = [](engine::Component* c) {
+    auto* op = dynamic_cast<OperationBase*>(c);
+    return op ? op->m_Value() : 0;
+  };
+});
+[[maybe_unused]] const bool kUiCalls = (UiLinks::Game::OperationKey = [](GameBase* entry, std::string& key) {
+  auto* op = dynamic_cast<OperationBase*>(entry);
+  if (!op) op = entry->GetComponent<OperationBase>();
+  if (!op) return false;
+  key = op->m_OperationName;
+  return true;
+}, true);
+}  // namespace

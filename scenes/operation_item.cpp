@@ -2,6 +2,7 @@
 
 #include "foundation/log.h"
 #include "scenes/window_main.h"
+#include "ui/ui_links.h"
 #include "ui/ui_root.h"
 
 void OperationItem::OnPointerClick(engine::PointerEventData&) { TapComplete(m_soundName, m_FailsoundName); }
@@ -89,3 +90,15 @@ QUORVAN_COMPONENT(OperationItemTip, OperationBase, FIELD(SpecialItem), FIELD(Spe
 QUORVAN_COMPONENT(OperationItemNoPop, OperationBase, FIELD(m_soundName), FIELD(m_FailsoundName));
 QUORVAN_COMPONENT(OperationItemGroup, OperationBase, FIELD(m_Operations), FIELD(m_ItemsCompleteCall),
                   FIELD(m_SelectItemName), FIELD(m_SelectItemTipID), METHOD(CompleteGroup));
+
+namespace {
+// A tap the interface passes on to the operation item under it.
+const UiLinks::Owner kUiLinks([] {
+  UiLinks::TapOperationItem = [](engine::GameObject* go, engine::PointerEventData& e) {
+    auto* op = go ? go->GetComponent<OperationItem>() : nullptr;
+    if (!op || !op->isActiveAndEnabled()) return false;
+    op->OnPointerClick(e);
+    return true;
+  };
+});
+}  // namespace

@@ -13,8 +13,6 @@
 #include "gamedata/extension.h"
 #include "gamedata/game_data_manager.h"
 #include "gamedata/tip_manager.h"
-#include "menus/window_cw.h"
-#include "menus/window_tips.h"
 #include "phone/phone_chats_window.h"
 #include "phone/phone_clue_window.h"
 #include "phone/phone_mail_window.h"
@@ -26,10 +24,12 @@
 #include "platform/qsdk.h"
 #include "scenes/bag_compound.h"
 #include "scenes/bag_item.h"
+#include "scenes/scene_links.h"
 #include "scenes/window_item_hint.h"
 #include "ui/floating_images.h"
 #include "ui/pop_mgr.h"
 #include "ui/sound_manager.h"
+#include "ui/ui_links.h"
 #include "ui/ui_root.h"
 #include "ui/window_manager.h"
 
@@ -619,10 +619,9 @@ void Window_Main::GetPhoneClue(const std::string& id, bool isSave, bool isFloat)
   else Log::e("Window_Main: 没有线索页面, 线索未送达: " + id);
   CheckNew();
   if (!isFloat || !clue) return;
-  Window_CW* cw = Window_CW::OpenWindow();
-  if (!cw) return;
+  if (!SceneLinks::ShowClueTip) return;
   engine::Ref<Window_Main> self(this);
-  cw->ShowCWClueTip(clue, [self, clue] {
+  SceneLinks::ShowClueTip(clue, [self, clue] {
     if (Window_Main* bag = self.Get()) bag->FloatingClueImage(clue);
   });
 }
@@ -719,7 +718,7 @@ void Window_Main::TipsTipsOff() {
 void Window_Main::Btn_OpenHintWindow() {
   PlaySound(SoundName::button);
   m_CurrentTipsTime = m_TipsInterval;
-  Window_Tips::OpenWindow();
+  if (SceneLinks::OpenTips) SceneLinks::OpenTips();
   TipsTipsOff();
 }
 
@@ -733,10 +732,9 @@ void Window_Main::Btn_GetItemHint() {
   const std::string id = slot->m_Info()->m_bagItemInfo->ID;
   TipManager* tips = TipManager::Instance();
   const int price = tips ? tips->GetItemTipGoldNum(id) : 0;
-  Window_CW* cw = Window_CW::OpenWindow();
-  if (!cw) return;
+  if (!SceneLinks::AskBuyTip) return;
   engine::Ref<Window_Main> self(this);
-  cw->ShowBuyTipConfirm(price, [self, id] {
+  SceneLinks::AskBuyTip(price, [self, id] {
     GameDataManager::SaveItemTipById(id);
     if (Window_Main* bag = self.Get())
       if (Window_ItemHint* hint = bag->m_WindowItemHint.Get()) hint->ShowHint();
@@ -746,7 +744,7 @@ void Window_Main::Btn_GetItemHint() {
 // ---- buttons ----
 
 void Window_Main::Btn_GetGold() {
-  if (Window_CW* cw = Window_CW::OpenWindow()) cw->ShowADConfirm(2);
+  if (SceneLinks::AskAdvertGold) SceneLinks::AskAdvertGold(2);
 }
 
 void Window_Main::StoreCheck() {
@@ -768,3 +766,13 @@ QUORVAN_COMPONENT(Window_Main, WindowBase, FIELD(m_CSBg), FIELD(m_CSIcon), FIELD
                   METHOD(Btn_BigIconClick), METHOD(Btn_GetGold), METHOD(Btn_OpenMap), METHOD(StoreCheck), METHOD(Btn_OpenHintWindow), METHOD(Btn_GetItemHint), METHOD(CloseWindowItemHint),
                   METHOD(UnlockMap), METHOD(RefreGold), METHOD(CheckNew),
                   METHOD(ResetBagInfo));
+
+namespace {
+// The gameplay bases of the interface reach the bag through these.
+[[maybe_unused]] const bool kUiCalls = [] {
+  UiLinks::Game::MainWindow = &Window_Main::GetWindow;
+  UiLinks::Game::BagDeleteItem = [](Window_Main* bag, const std::string& item) { bag->DeleteItem(item); };
+  UiLinks::Game::BagClosePop = [](Window_Main* bag, const std::string& item) { bag->CloseBagPop(item); };
+  return true;
+}();
+}  // namespace

@@ -926,6 +926,220 @@ def pop_frame(p):
         p.circle(x, y, 8, OCHRE)
 
 
+# ---- chapter 1: the locks placed in the rooms, their clues and their solved looks ----
+
+M1_JARS = (("red", BRICK), ("yellow", OCHRE), ("blue", "#41679a"), ("green", SAGE))
+
+
+@drawing(C1 + "m1_schoolbag_small", 120, 100)
+def m1_schoolbag_small(p):
+    p.stroke("M38 30 Q60 6 82 30", shade(BRICK, 0.7), 7)
+    p.rect(14, 26, 92, 70, BRICK, rx=14)
+    p.rect(24, 14, 72, 30, shade(BRICK, 0.85), rx=10)
+    for k, x in enumerate((34, 50, 66, 82)):
+        p.circle(x, 70, 5, (OCHRE, TEAL, SAGE, PLUM)[k], line=False)
+
+
+@drawing(C1 + "m1_musicbox_small", 120, 90)
+def m1_musicbox_small(p):
+    p.rect(12, 44, 96, 42, PLUM, rx=6)
+    p.poly([(12, 44), (22, 14), (98, 14), (108, 44)], shade(PLUM, 0.85))
+    p.rect(48, 56, 24, 10, OCHRE, rx=3)
+    p.stroke("M88 10 q6 -8 12 0", CREAM, 3)
+
+
+def rose(p, x, y, r=14):
+    p.line(x, y + r, x, y + r * 3.2, shade(SAGE, 0.8), 4)
+    p.ellipse(x + 8, y + r * 2.2, 8, 4, SAGE)
+    p.circle(x, y, r, ROSE)
+    p.stroke("M%s %s q%s %s %s 0" % (n(x - r * 0.5), n(y), n(r * 0.5), n(-r * 0.6), n(r)), shade(ROSE, 0.6), 2.5)
+
+
+@drawing(C1 + "m1_roses", 140, 100)
+def m1_roses(p):
+    p.rect(6, 64, 128, 32, shade(WOOD, 0.8), rx=8)
+    for k, x in enumerate((24, 46, 70, 94, 116)):
+        rose(p, x, 30 + (k % 2) * 8, 10)
+
+
+@drawing(C1 + "m1_roses_pop", 500, 500)
+def m1_roses_pop(p):
+    p.rect(4, 4, 492, 492, "#3d4a36", rx=24)
+    p.rect(30, 300, 440, 110, shade(WOOD, 0.8), rx=18)
+    for k, x in enumerate((140, 205, 270, 335, 400)):
+        rose(p, x, 150 + (k % 2) * 30, 26)
+    # the stake: two notches for the lock's second wheel
+    p.rect(40, 180, 44, 120, PAPER, rx=4)
+    p.poly([(40, 300), (62, 330), (84, 300)], PAPER)
+    p.circle(62, 210, 7, NAVY)
+    p.circle(62, 240, 7, NAVY)
+
+
+@drawing(C1 + "m1_painting_bands", 320, 60)
+def m1_painting_bands(p):
+    p.rect(2, 2, 316, 56, OCHRE, rx=6)
+    for k, (_, c) in enumerate((M1_JARS[2], M1_JARS[0], M1_JARS[3], M1_JARS[1])):
+        p.rect(14 + k * 74, 12, 66, 36, c, rx=4)
+        p.circle(47 + k * 74, 30, 4 + k * 2, CREAM, line=False, opacity=0.7)
+
+
+def tile_grid(p, x, y, cell, lit):
+    for k in range(9):
+        r, c = divmod(k, 3)
+        p.rect(x + c * cell, y + r * cell, cell - 6, cell - 6, OCHRE if k in lit else shade(STONE, 0.75), rx=4)
+
+
+M1_TILES_LIT = (0, 1, 3, 5, 7, 8)
+
+
+@drawing(C1 + "m1_tile", 100, 100)
+def m1_tile(p):
+    p.rect(4, 4, 92, 92, CREAM, rx=8)
+    p.rect(14, 14, 72, 72, "none", line=tint(STONE, 0.4))
+
+
+@drawing(C1 + "m1_tiles", 180, 100)
+def m1_tiles(p):
+    p.poly([(30, 10), (150, 10), (176, 94), (4, 94)], shade(STONE, 0.9))
+    for k in range(3):
+        p.line(30 + k * 40 + 20, 10, 18 + k * 58 + 29, 94, shade(STONE, 0.6), 3)
+    p.line(18, 52, 162, 52, shade(STONE, 0.6), 3)
+
+
+@drawing(C1 + "m1_tiles_pop", 600, 800)
+def m1_tiles_pop(p):
+    p.rect(6, 6, 588, 788, "#4a4a42", rx=24)
+    p.rect(120, 170, 360, 360, shade(STONE, 0.8), rx=16)
+
+
+@drawing(C1 + "m1_tiles_solved", 200, 80)
+def m1_tiles_solved(p):
+    p.rect(4, 4, 192, 72, SAGE, rx=36)
+    p.stroke("M76 40 L94 58 L128 22", CREAM, 9)
+
+
+@drawing(C1 + "m1_lattice", 160, 90)
+def m1_lattice(p):
+    p.poly([(4, 86), (80, 4), (156, 86)], WOOD)
+    tile_grid(p, 56, 38, 17, M1_TILES_LIT)
+
+
+@drawing(C1 + "m1_lattice_pop", 500, 500)
+def m1_lattice_pop(p):
+    p.rect(4, 4, 492, 492, NIGHT, rx=24)
+    p.poly([(40, 420), (250, 40), (460, 420)], WOOD)
+    p.rect(130, 170, 240, 240, shade(WOOD, 0.6), rx=8)
+    tile_grid(p, 146, 186, 72, M1_TILES_LIT)
+
+
+def dial_face(p, cx, cy, r, step=None):
+    p.circle(cx, cy, r, PAPER)
+    p.circle(cx, cy, r * 0.8, CREAM, line=False)
+    for k in range(8):
+        a = math.radians(k * 45)
+        p.circle(cx + r * 0.9 * math.sin(a), cy - r * 0.9 * math.cos(a), r * 0.06, NAVY if k == 0 else shade(PAPER, 0.6),
+                 line=False)
+    a = math.radians((step or 0) * 45)
+    p.line(cx, cy, cx + r * 0.65 * math.sin(a), cy - r * 0.65 * math.cos(a), BRICK, r * 0.14)
+    p.circle(cx, cy, r * 0.1, NAVY, line=False)
+
+
+@drawing(C1 + "m1_cabinet_dial", 120, 120)
+def m1_cabinet_dial(p):
+    dial_face(p, 60, 60, 54)
+
+
+@drawing(C1 + "m1_cabinet", 140, 150)
+def m1_cabinet(p):
+    p.rect(10, 6, 120, 140, TEAL, rx=6)
+    p.rect(20, 16, 100, 56, tint(SKY, 0.4), rx=3)
+    for x in (40, 70, 100):
+        p.rect(x - 8, 30, 16, 40, (BRICK, OCHRE, SAGE)[(x // 30) % 3], rx=3)
+    for x in (40, 70, 100):
+        p.circle(x, 104, 11, PAPER)
+
+
+@drawing(C1 + "m1_cabinet_pop", 600, 800)
+def m1_cabinet_pop(p):
+    p.rect(6, 6, 588, 788, shade(TEAL, 0.6), rx=24)
+    p.rect(50, 120, 500, 560, TEAL, rx=20)
+    p.rect(80, 150, 440, 160, tint(SKY, 0.35), rx=10)
+    for x in (150, 280, 410):
+        p.circle(x, 320, 70, shade(TEAL, 0.8), line=False)
+
+
+@drawing(C1 + "m1_cabinet_open", 600, 800)
+def m1_cabinet_open(p):
+    p.rect(50, 470, 500, 210, shade(TEAL, 0.5), rx=20, opacity=0.95)
+    for k, x in enumerate((140, 240, 360, 460)):
+        p.rect(x - 24, 500, 48, 120, (BRICK, OCHRE, SAGE, PLUM)[k], rx=10)
+        p.rect(x - 14, 480, 28, 24, PAPER, rx=4)
+    p.circle(300, 650, 22, SAGE)
+    p.stroke("M288 650 L298 660 L314 640", CREAM, 6)
+
+
+@drawing(C1 + "m1_labnote", 120, 90)
+def m1_labnote(p):
+    p.rect(10, 8, 100, 76, PAPER, rx=4)
+    p.line(60, 8, 60, 84, shade(PAPER, 0.7), 2)
+    for y in (24, 38, 52, 66):
+        p.line(18, y, 52, y, SLATE, 2)
+    dial_face(p, 85, 45, 16, 2)
+
+
+@drawing(C1 + "m1_labnote_pop", 500, 500)
+def m1_labnote_pop(p):
+    p.rect(4, 4, 492, 492, shade(WOOD, 0.6), rx=24)
+    p.rect(30, 40, 440, 340, PAPER, rx=10)
+    p.line(250, 40, 250, 380, shade(PAPER, 0.7), 3)
+    for k, step in enumerate((2, 5, 7)):
+        dial_face(p, 110 + k * 120, 200, 50, step)
+
+
+@drawing(C1 + "m1_jar_marker", 60, 24)
+def m1_jar_marker(p):
+    p.rect(4, 4, 52, 16, CREAM, rx=8)
+
+
+for name, colour in M1_JARS:
+    def jar(p, colour=colour):
+        p.rect(20, 4, 60, 18, shade(colour, 0.7), rx=4)
+        p.rect(10, 20, 80, 104, tint(SKY, 0.55), rx=14)
+        p.rect(16, 50, 68, 68, colour, rx=10, line=False)
+        p.rect(26, 30, 12, 60, CREAM, rx=6, line=False, opacity=0.6)
+    drawing(C1 + "m1_jar_" + name, 100, 130)(jar)
+
+
+@drawing(C1 + "m1_paintjars", 180, 110)
+def m1_paintjars(p):
+    p.rect(4, 80, 172, 26, WOOD, rx=6)
+    for k, (_, c) in enumerate(M1_JARS):
+        p.rect(14 + k * 42, 30, 34, 52, tint(SKY, 0.55), rx=8)
+        p.rect(17 + k * 42, 50, 28, 30, c, rx=5, line=False)
+
+
+@drawing(C1 + "m1_paintjars_pop", 600, 800)
+def m1_paintjars_pop(p):
+    p.rect(6, 6, 588, 788, shade(PLUM, 0.6), rx=24)
+    p.rect(40, 420, 520, 40, WOOD, rx=10)
+    p.rect(60, 180, 480, 90, shade(PLUM, 0.8), rx=10)
+
+
+@drawing(C1 + "m1_paintjars_solved", 300, 120)
+def m1_paintjars_solved(p):
+    p.rect(10, 10, 280, 100, PAPER, rx=10)
+    for k, (_, c) in enumerate((M1_JARS[2], M1_JARS[0], M1_JARS[3], M1_JARS[1])):
+        p.rect(30 + k * 62, 30, 50, 60, c, rx=6)
+
+
+@drawing(C1 + "m1_restart", 120, 60)
+def m1_restart(p):
+    p.rect(4, 4, 112, 52, SLATE, rx=26)
+    p.stroke("M74 22 A14 14 0 1 0 76 38", CREAM, 5)
+    p.poly([(68, 14), (82, 22), (68, 28)], CREAM, line=False)
+
+
+
 # ---- chapter 2: backgrounds ------------------------------------------------------------------
 
 def sea(p, top, bottom, color="#2f4a66"):
@@ -1954,6 +2168,13 @@ tip(C1 + "tip1_3", [("m1_oil", 100, 100, 40, 90, 1.6), ("arrow_hint", 120, 60, 2
                     ("m1_litlamp", 100, 100, 320, 70, 2.0)])
 tip(C1 + "tip1_4", [("m1_brokenglass", 200, 200, 20, 60, 1.1), ("m1_teacup", 160, 120, 260, 40, 1.2),
                     ("m1_spare_key", 120, 80, 280, 220, 1.2)], back=PLUM)
+tip(C1 + "tip1_7", [("m1_phonestart", 200, 120, 20, 40, 1.0), ("m1_schoolbag_small", 120, 100, 270, 30, 1.5),
+                    ("m1_bell", 80, 80, 40, 210, 1.2), ("m1_musicbox_small", 120, 90, 270, 200, 1.5)])
+tip(C1 + "tip1_8", [("m1_lattice", 160, 90, 20, 110, 1.2), ("arrow_hint", 120, 60, 220, 150, 0.8),
+                    ("m1_tiles", 180, 100, 310, 120, 1.0)])
+tip(C1 + "tip1_9", [("m1_labnote", 120, 90, 30, 110, 1.4), ("arrow_hint", 120, 60, 220, 150, 0.8),
+                    ("m1_cabinet", 140, 150, 330, 70, 1.2)])
+tip(C1 + "tip1_10", [("m1_painting_bands", 320, 60, 90, 60, 1.0), ("m1_paintjars", 180, 110, 160, 170, 1.0)])
 tip(C2 + "tip2_1", [("m2_wreck", 300, 120, 100, 100, 1.0)], back="#2f4a66")
 tip(C2 + "tip2_2", [("m2_crowbar", 120, 90, 60, 100, 1.8), ("arrow_hint", 120, 60, 270, 150, 0.8),
                     ("m2_crate", 160, 100, 350, 120, 1.0)])
@@ -2238,6 +2459,450 @@ for _name, _kw in FACES.items():
             p.embed(lambda q: portrait(q, **kw), PW, PH, 40 - 180 * 0.3, 40 - 240 * 0.3, 0.3)
         _icon = "m" + _name[5:-1] + "icon"
         drawing(SH + _icon, 80, 80)(_head)
+# ---- interface: shared sprites ---------------------------------------------------------------
+# Tinted by the images that show them: white, so an image's colour is the colour seen.
+
+@drawing(SH + "placeholder_square", 64, 64)
+def placeholder_square(p):
+    # Stretched to every size, so no outline: it would thicken with the stretch.
+    p.rect(0, 0, 64, 64, "#ffffff", line=False)
+
+
+@drawing(SH + "placeholder_circle", 128, 128)
+def placeholder_circle(p):
+    p.circle(64, 64, 62, "#ffffff", line="#b4b4b4")
+
+
+drawing(SH + "face_detective_serious", PW, PH)(
+    lambda p: portrait(p, **dict(FACES["face_detective_"], mood="serious")))
+
+
+# ---- lock samples ------------------------------------------------------------------------------
+
+def butterfly(p, angle, spread):
+    """The wall lamps' butterfly, head towards `angle` degrees (0 up, clockwise); `spread`
+    opens the wings from 0 (folded) to 1."""
+    p.parts.append('<g transform="rotate(%s 60 60)">' % n(angle))
+    for side in (-1, 1):
+        wx = 60 + side * (10 + 20 * spread)
+        p.ellipse(wx, 46, 8 + 14 * spread, 22, PLUM)
+        p.ellipse(60 + side * (8 + 14 * spread), 78, 5 + 10 * spread, 15, tint(PLUM, 0.3))
+        p.circle(wx, 43, 4 + 4 * spread, OCHRE, line=False)
+    p.ellipse(60, 62, 6, 30, NAVY)
+    p.stroke("M57 34 Q52 20 46 14 M63 34 Q68 20 74 14", NAVY, 3)
+    p.parts.append("</g>")
+
+
+# From the butterfly (0, 300) towards each lamp (x, 150) of the sample: its wings point there.
+for _i, _x in enumerate((-250, -150, -50, 50)):
+    _a = math.degrees(math.atan2(_x, 150))  # 0 up, clockwise; the lamps lie below
+    drawing(SH + "wing_%d" % _i, 120, 120)(lambda p, a=180 - _a: butterfly(p, a, 0.8))
+drawing(SH + "wing_rest0", 120, 120)(lambda p: butterfly(p, 0, 1.0))
+drawing(SH + "wing_rest1", 120, 120)(lambda p: butterfly(p, 0, 0.35))
+
+@drawing(SH + "wall_lamp", 90, 90)
+def wall_lamp(p):
+    # A wall lamp of the butterfly's lock: its glow (a child) lights when it is tapped.
+    p.rect(38, 62, 14, 24, WOOD, rx=3)
+    p.path("M20 60 L30 18 H60 L70 60 Z", tint(OCHRE, 0.45))
+    p.rect(26, 56, 38, 8, shade(OCHRE, 0.85), rx=3)
+    p.rect(38, 10, 14, 10, WOOD, rx=3)
+
+
+PIPE = 100  # a pipe piece: one grid cell
+
+
+def pipe_piece(opens, back=STONE, metal=SLATE):
+    """A square tile with a pipe from its middle to each open side (0 left, 1 up, 2 right, 3 down)."""
+    def fn(p):
+        c = PIPE / 2
+        p.rect(3, 3, PIPE - 6, PIPE - 6, back, rx=10)
+        ends = {0: (0, c), 1: (c, 0), 2: (PIPE, c), 3: (c, PIPE)}
+        for d in opens:
+            x, y = ends[d]
+            d_ = "M%s %sL%s %s" % (n(c), n(c), n(x), n(y))
+            p.stroke(d_, shade(metal, 0.7), 34, cap="butt")
+            p.stroke(d_, metal, 26, cap="butt")
+            p.stroke(d_, tint(metal, 0.35), 8, cap="butt")
+        if opens:
+            p.circle(c, c, 17, metal)
+            p.circle(c, c, 7, tint(metal, 0.35), line=False)
+        for d in opens:  # the flange at each open side
+            x, y = ends[d]
+            if d in (0, 2):
+                p.rect(x - 5, c - 19, 10, 38, OCHRE, rx=2)
+            else:
+                p.rect(c - 19, y - 5, 38, 10, OCHRE, rx=2)
+    return fn
+
+
+for _name, _opens in (("m1_pipe_cross", (0, 1, 2, 3)), ("m1_pipe_line", (0, 2)), ("m1_pipe_corner", (2, 3)),
+                      ("m1_pipe2_end", (0,)), ("m1_pipe2_corner", (0, 1)), ("m1_pipe2_tee", (0, 1, 2)),
+                      ("m1_pipe2_none", ())):
+    drawing(C1 + _name, PIPE, PIPE)(pipe_piece(_opens))
+
+ESC = 60  # a cell of the escape field
+
+
+def escape_cell(color, lit, cross=False):
+    def fn(p):
+        p.rect(3, 3, ESC - 6, ESC - 6, tint(color, 0.35) if lit else shade(color, 0.85), rx=8)
+        p.rect(10, 10, ESC - 20, ESC - 20, tint(color, 0.6) if lit else color, rx=5, line=False)
+        if lit:
+            p.ellipse(22, 18, 8, 4, CREAM, line=False, opacity=0.8)
+        if cross:
+            p.stroke("M16 16 L44 44 M44 16 L16 44", CREAM, 9)
+    return fn
+
+
+drawing(C1 + "楼梯口_0006_绿格子亮", ESC, ESC)(escape_cell(SAGE, True))
+drawing(C1 + "楼梯口_0007_绿格子", ESC, ESC)(escape_cell(SAGE, False))
+drawing(C1 + "楼梯口_0004_黄格子亮", ESC, ESC)(escape_cell(OCHRE, True))
+drawing(C1 + "楼梯口_0005_黄格子", ESC, ESC)(escape_cell(OCHRE, False))
+drawing(C1 + "楼梯口_0007_红叉", ESC, ESC)(escape_cell(BRICK, False, cross=True))
+
+
+# ---- hint pages ----------------------------------------------------------------------------------
+
+tip(C1 + "tip1_5", [("m1_paperslip", 160, 70, 170, 30, 1.0), ("arrow_hint", 120, 60, 280, 110, 0.5),
+                    ("m1_box", 300, 120, 100, 150, 1.0), ("m1_letter", 100, 100, 40, 200, 1.3)], back=TEAL)
+tip(C1 + "tip1_6", [("m1_brokenglass", 200, 200, 10, 20, 0.9), ("m1_footprints", 200, 200, 10, 180, 0.8),
+                    ("arrow_hint", 120, 60, 200, 150, 0.8), ("m1_letter", 100, 100, 320, 20, 1.0),
+                    ("m1_teacup", 160, 120, 320, 130, 0.8), ("m1_spare_key", 120, 80, 330, 240, 1.0)], back=PLUM)
+
+
+# ---- interface: windows and the phone's tabs ---------------------------------------------------
+# The windows' cards, buttons and marks. Their labels are texts of the windows, laid over them.
+
+def card_panel(w, h, back=NAVY, frame=OCHRE):
+    """A window's card: a ground framed twice, the corners cut by short strokes."""
+    def fn(p):
+        p.rect(3, 3, w - 6, h - 6, back, rx=16, line=shade(frame, 0.85))
+        p.rect(14, 14, w - 28, h - 28, "none", rx=10, line=frame)
+        p.stroke("M14 40 L40 14 M%d 14 L%d 40 M14 %d L40 %d M%d %d L%d %d" % (
+            w - 40, w - 14, h - 40, h - 14, w - 40, h - 14, w - 14, h - 40), frame, 2.5)
+    return fn
+
+
+drawing(SH + "ui_store_panel", 640, 1000)(card_panel(640, 1000))
+drawing(SH + "ui_map_panel", 600, 900)(card_panel(600, 900))
+drawing(SH + "ui_tips_panel", 620, 900)(card_panel(620, 900, back=PAPER))
+
+
+def button_plate(w, h, color):
+    """A button: a rounded plate with a lighter face; its label is the button's text."""
+    def fn(p):
+        r = min(h / 2 - 4, 22)
+        p.rect(4, 4, w - 8, h - 8, color, rx=r)
+        p.rect(12, 10, w - 24, h - 24, tint(color, 0.12), rx=max(r - 6, 4), line=False)
+        p.rect(22, 14, w - 44, 6, tint(color, 0.35), rx=3, line=False, opacity=0.8)
+    return fn
+
+
+for _name, _w, _h, _c in (("ui_btn_sage", 320, 90, SAGE), ("ui_btn_plum", 320, 90, PLUM),
+                          ("ui_btn_ochre", 300, 90, shade(OCHRE, 0.85)), ("ui_btn_blue", 300, 80, "#4a6f9c"),
+                          ("ui_btn_teal", 260, 80, TEAL), ("ui_btn_brick", 260, 80, BRICK),
+                          ("ui_btn_slate", 300, 80, SLATE), ("ui_btn_row", 500, 70, "#4a6f9c")):
+    drawing(SH + _name, _w, _h)(button_plate(_w, _h, _c))
+
+
+@drawing(SH + "ui_btn_close", 70, 70)
+def ui_btn_close(p):
+    p.circle(35, 35, 31, BRICK)
+    p.circle(35, 35, 24, tint(BRICK, 0.12), line=False)
+    p.stroke("M24 24 L46 46 M46 24 L24 46", CREAM, 7)
+
+
+def page_arrow(left):
+    def fn(p):
+        p.rect(4, 4, 62, 102, SLATE, rx=18)
+        p.rect(11, 11, 48, 88, tint(SLATE, 0.12), rx=13, line=False)
+        p.stroke("M42 35 L26 55 L42 75" if left else "M28 35 L44 55 L28 75", CREAM, 8)
+    return fn
+
+
+drawing(SH + "ui_page_prev", 70, 110)(page_arrow(True))
+drawing(SH + "ui_page_next", 70, 110)(page_arrow(False))
+
+
+def coin(p, x, y, r):
+    p.circle(x, y, r, OCHRE)
+    p.circle(x, y, r * 0.66, tint(OCHRE, 0.3), line=False)
+    p.rect(x - r * 0.14, y - r * 0.4, r * 0.28, r * 0.8, shade(OCHRE, 0.85), rx=r * 0.1, line=False)
+
+
+@drawing(SH + "ui_gold_bar", 300, 50)
+def ui_gold_bar(p):
+    p.rect(3, 3, 294, 44, tint(OCHRE, 0.55), rx=22)
+    coin(p, 28, 25, 18)
+
+
+def store_row(draw_icon):
+    """A store item: a plate, the item's picture at the left, a price tag at the right."""
+    def fn(p):
+        p.rect(3, 3, 554, 104, "#3a4763", rx=16)
+        p.rect(14, 12, 112, 86, tint(NIGHT, 0.1), rx=12, line=False)
+        p.rect(385, 30, 160, 50, SAGE, rx=25)
+        draw_icon(p)
+    return fn
+
+
+def _coins(p):
+    for i, (x, y) in enumerate(((50, 72), (86, 72), (68, 58), (52, 46), (88, 46), (70, 32))):
+        coin(p, x, y, 17)
+
+
+def _gift(p):
+    p.rect(34, 44, 68, 46, BRICK, rx=4)
+    p.rect(28, 32, 80, 18, tint(BRICK, 0.2), rx=4)
+    p.rect(62, 32, 12, 58, OCHRE, line=False)
+    p.path("M68 32 Q50 10 40 24 Q44 34 68 32 Z M68 32 Q86 10 96 24 Q92 34 68 32 Z", OCHRE)
+
+
+def _no_advert(p):
+    p.rect(38, 26, 60, 56, SLATE, rx=6)
+    p.rect(44, 32, 48, 36, SKY, line=False)
+    p.circle(68, 55, 30, "none", line=BRICK)
+    p.line(47, 76, 89, 34, BRICK, 6)
+
+
+drawing(SH + "ui_store_gold", 560, 110)(store_row(_coins))
+drawing(SH + "ui_store_gift", 560, 110)(store_row(_gift))
+drawing(SH + "ui_store_noad", 560, 110)(store_row(_no_advert))
+
+
+@drawing(SH + "ui_notice_bg", W, H)
+def ui_notice_bg(p):
+    for i, c in enumerate(("#161a28", "#1a1f30", "#1f2538", "#242b40")):
+        p.rect(0, i * 284, W, 285, c, line=False)
+    for x, y, r in ((60, 90, 3), (170, 160, 2), (300, 70, 3), (420, 140, 2), (560, 60, 3), (600, 220, 2),
+                    (90, 300, 2), (250, 260, 3), (500, 330, 2), (380, 40, 2)):
+        p.circle(x, y, r, CREAM, line=False, opacity=0.8)
+    p.circle(520, 150, 40, tint(SAND, 0.4), line=False)
+    p.circle(536, 140, 36, "#1a1f30", line=False)
+    # the town asleep along the foot of the page, clear of the buttons
+    p.path("M0 1136 V1070 H60 V1040 H110 V1075 H170 V1030 L200 1010 L230 1030 V1070 H300 V1050 H360 V1080 "
+           "H420 V1020 H470 V1060 H540 V1045 H590 V1075 H640 V1136 Z", "#10131d", line=False)
+    for x, y in ((80, 1055), (190, 1040), (440, 1035), (560, 1060)):
+        p.rect(x, y, 10, 12, OCHRE, line=False, opacity=0.8)
+
+
+@drawing(SH + "ui_quickmove_bg", 640, 960)
+def ui_quickmove_bg(p):
+    p.rect(3, 3, 634, 954, "#3c4a3a", rx=16, line=shade(OCHRE, 0.85))
+    p.rect(14, 14, 612, 932, "none", rx=10, line=OCHRE)
+    # fields and a river under the places
+    p.path("M14 620 Q200 560 330 640 T626 600 V700 Q420 740 300 700 T14 720 Z", "#465a44", line=False)
+    p.stroke("M14 820 Q180 760 320 830 T626 790", tint(SKY, 0.1), 22, opacity=0.7)
+    for x, y in ((80, 120), (560, 180), (90, 560), (560, 700), (470, 120), (230, 880)):
+        p.circle(x, y, 22, SAGE)
+        p.circle(x - 6, y - 6, 8, tint(SAGE, 0.3), line=False)
+    # the road between the three places of the map (their middles, in this card)
+    p.stroke("M140 280 Q220 300 320 400 Q400 480 500 520", SAND, 16, opacity=0.8)
+    p.stroke("M140 280 Q220 300 320 400 Q400 480 500 520", shade(SAND, 0.8), 3, opacity=0.6)
+    # the compass at the lower left
+    p.circle(80, 880, 36, "none", line=SAND)
+    p.poly([(80, 846), (88, 880), (80, 914), (72, 880)], SAND)
+    p.poly([(80, 846), (88, 880), (72, 880)], BRICK, line=False)
+
+
+def map_pin(color):
+    def fn(p):
+        p.path("M20 38 Q6 22 6 16 A14 14 0 1 1 34 16 Q34 22 20 38 Z", color)
+        p.circle(20, 16, 6, CREAM, line=False)
+    return fn
+
+
+drawing(SH + "ui_pin_player", 40, 40)(map_pin(TEAL))
+drawing(SH + "ui_pin_pick", 40, 40)(map_pin(OCHRE))
+
+
+@drawing(SH + "ui_forbid", 80, 80)
+def ui_forbid(p):
+    p.circle(40, 40, 34, CREAM, opacity=0.9, line=BRICK)
+    p.circle(40, 40, 30, "none", line=BRICK)
+    p.line(19, 61, 61, 19, BRICK, 9)
+
+
+PLACE = (150, 110)  # a place of the quick-move map
+
+
+def place(source):
+    """A place of the map: its panel's picture, the middle of it, in a frame."""
+    def fn(p):
+        w, h = PLACE
+        k = w / W
+        top = (H * k - h) / 2
+        p.parts.append('<clipPath id="cut"><rect x="6" y="6" width="%d" height="%d" rx="8"/></clipPath>' % (w - 12, h - 12))
+        p.parts.append('<g clip-path="url(#cut)">')
+        p.embed(DRAWINGS[source][3], W, H, 0, -top, k)
+        p.parts.append("</g>")
+        p.rect(6, 6, w - 12, h - 12, "none", rx=8, line=PAPER)
+        p.rect(2, 2, w - 4, h - 4, "none", rx=10, line=shade(WOOD, 0.75))
+    return fn
+
+
+for _name, _src in (("place_study", "m1_study"), ("place_hall", "m1_hall"), ("place_garden", "m1_garden")):
+    drawing(C1 + _name, *PLACE)(place(_src))
+for _name, _src in (("place_pier", "m2_pier"), ("place_lighthouse", "m2_lighthouse"), ("place_cliff", "m2_cliff")):
+    drawing(C2 + _name, *PLACE)(place(_src))
+
+
+@drawing(SH + "ui_place_open", *PLACE)
+def ui_place_open(p):
+    p.rect(3, 3, PLACE[0] - 6, PLACE[1] - 6, "none", rx=10, line=OCHRE)
+    p.rect(1, 1, PLACE[0] - 2, PLACE[1] - 2, "none", rx=11, line=tint(OCHRE, 0.4))
+
+
+@drawing(SH + "ui_place_locked", *PLACE)
+def ui_place_locked(p):
+    p.rect(6, 6, PLACE[0] - 12, PLACE[1] - 12, NAVY, rx=8, line=False, opacity=0.75)
+    cx, cy = PLACE[0] / 2, PLACE[1] / 2
+    p.stroke("M%s %s V%s A14 14 0 0 1 %s %s V%s" % (n(cx - 14), n(cy), n(cy - 12), n(cx + 14), n(cy - 12), n(cy)),
+             STONE, 7)
+    p.rect(cx - 22, cy - 4, 44, 34, OCHRE, rx=5)
+    p.circle(cx, cy + 10, 5, NAVY, line=False)
+
+
+@drawing(SH + "ui_tab", 130, 70)
+def ui_tab(p):
+    p.rect(3, 3, 124, 64, "#2a3042", rx=12)
+
+
+@drawing(SH + "ui_tab_lit", 130, 70)
+def ui_tab_lit(p):
+    p.rect(3, 3, 124, 64, TEAL, rx=12)
+    p.rect(10, 8, 110, 8, tint(TEAL, 0.35), rx=4, line=False)
+
+
+TAB_ICON = 40
+
+
+@drawing(SH + "ui_tab_survey", TAB_ICON, TAB_ICON)
+def ui_tab_survey(p):
+    p.line(25, 25, 36, 36, OCHRE, 7)
+    p.circle(17, 17, 12, tint(SKY, 0.4), line=CREAM)
+
+
+@drawing(SH + "ui_tab_chats", TAB_ICON, TAB_ICON)
+def ui_tab_chats(p):
+    p.path("M6 8 H34 Q37 8 37 11 V25 Q37 28 34 28 H16 L8 35 V28 H6 Q3 28 3 25 V11 Q3 8 6 8 Z", CREAM)
+    for x in (13, 20, 27):
+        p.circle(x, 18, 2.5, NAVY, line=False)
+
+
+@drawing(SH + "ui_tab_mail", TAB_ICON, TAB_ICON)
+def ui_tab_mail(p):
+    p.rect(3, 8, 34, 24, CREAM, rx=3)
+    p.stroke("M4 10 L20 22 L36 10", shade(CREAM, 0.6), 2.5)
+
+
+@drawing(SH + "ui_tab_settings", TAB_ICON, TAB_ICON)
+def ui_tab_settings(p):
+    for i in range(8):
+        a = i * math.pi / 4
+        p.line(20 + 10 * math.cos(a), 20 + 10 * math.sin(a), 20 + 17 * math.cos(a), 20 + 17 * math.sin(a), CREAM, 6)
+    p.circle(20, 20, 12, CREAM)
+    p.circle(20, 20, 5, "#2a3042", line=False)
+
+
+def survey_tab(mark):
+    """A tab of the phone's survey page: a plate with its mark drawn faintly behind its texts."""
+    def fn(p):
+        p.rect(3, 3, 214, 134, "#34405a", rx=16)
+        p.rect(10, 10, 200, 120, "none", rx=11, line=tint("#34405a", 0.25))
+        mark(p)
+    return fn
+
+
+def _clue_mark(p):
+    p.rect(120, 30, 60, 80, PAPER, rx=6, opacity=0.3)
+    p.rect(140, 22, 60, 80, PAPER, rx=6, opacity=0.3)
+    p.circle(60, 62, 26, "none", line=CREAM, opacity=0.35)
+    p.line(78, 80, 100, 102, CREAM, 8, opacity=0.35)
+
+
+def _inference_mark(p):
+    pts = ((40, 40), (40, 100), (110, 70), (180, 70))
+    for a, b in ((0, 2), (1, 2), (2, 3)):
+        p.line(pts[a][0], pts[a][1], pts[b][0], pts[b][1], CREAM, 4, opacity=0.35)
+    for x, y in pts:
+        p.circle(x, y, 14, OCHRE, opacity=0.4)
+
+
+drawing(SH + "ui_survey_clues", 220, 140)(survey_tab(_clue_mark))
+drawing(SH + "ui_survey_inferences", 220, 140)(survey_tab(_inference_mark))
+
+
+# ---- the permission explanation's icons (read-only resources) -----------------------------------
+
+PERM = "../resources/Cfg/PermissionIcons/"
+
+
+def permission_icon(mark):
+    def fn(p):
+        p.circle(40, 40, 37, "#4a6f9c")
+        mark(p)
+    return fn
+
+
+def _network(p):
+    for r in (26, 17, 8):
+        p.stroke("M%s %s A%d %d 0 0 1 %s %s" % (n(40 - r), n(50 - r * 0.2), r, r, n(40 + r), n(50 - r * 0.2)), CREAM, 5)
+    p.circle(40, 54, 4, CREAM, line=False)
+
+
+def _phone(p):
+    p.rect(27, 16, 26, 48, CREAM, rx=5)
+    p.rect(31, 22, 18, 32, "#4a6f9c", rx=2, line=False)
+    p.circle(40, 59, 2.5, "#4a6f9c", line=False)
+
+
+def _storage(p):
+    p.path("M18 28 H34 L38 32 H62 V60 H18 Z", CREAM)
+    p.rect(18, 36, 44, 24, tint(CREAM, 0.2), line=False)
+
+
+for _name, _mark in (("network", _network), ("phone", _phone), ("storage", _storage)):
+    drawing(PERM + _name, 80, 80)(permission_icon(_mark))
+
+
+@drawing(SH + "ui_tip_cover", *TIP)
+def ui_tip_cover(p):
+    # The hint page's cover until the hint is taken: a sealed envelope on the page's ground.
+    w, h = TIP
+    p.rect(4, 4, w - 8, h - 8, SAND, rx=16)
+    p.rect(110, 90, 280, 180, PAPER, rx=8)
+    p.path("M110 98 L250 200 L390 98", "none", line=shade(PAPER, 0.7))
+    p.stroke("M110 262 L220 180 M390 262 L280 180", shade(PAPER, 0.8), 3)
+    p.circle(250, 200, 26, BRICK)
+    p.circle(250, 200, 16, tint(BRICK, 0.2), line=False)
+
+
+@drawing(SH + "ui_finger", 64, 64)
+def ui_finger(p):
+    # The tutorial's pointing hand; its fingertip (20, 6) is the picture's pivot.
+    p.path("M14 10 Q14 2 20 2 Q26 2 26 10 V28 Q30 24 35 26 Q40 22 45 25 Q50 22 55 27 Q60 30 58 40 "
+           "L54 54 Q52 62 44 62 H30 Q24 62 20 56 L8 40 Q4 34 10 32 Q14 31 14 36 Z", CREAM, line=NAVY)
+    p.stroke("M26 30 V40 M36 28 V40 M46 28 V40", shade(CREAM, 0.7), 2.5)
+    p.rect(24, 56, 24, 6, OCHRE, rx=2, line=False)
+
+
+@drawing(SH + "ui_btn_light", 140, 56)
+def ui_btn_light(p):
+    button_plate(140, 56, PAPER)(p)
+
+
+# ---- material looks -----------------------------------------------------------------------------
+
+@drawing(C1 + "m1_heat_haze", 400, 200)
+def m1_heat_haze(p):
+    # Rising air: soft pale streaks that the haze's material sways.
+    for i, x in enumerate(range(40, 400, 56)):
+        p.stroke("M%d 196 Q%d 150 %d 110 T%d 24" % (x, x - 18, x, x + 4), CREAM, 10 - (i % 3) * 2, opacity=0.55)
+    p.ellipse(200, 180, 190, 22, CREAM, line=False, opacity=0.25)
+
+
 # ---- main -------------------------------------------------------------------------------------
 
 def main(names):

@@ -4,8 +4,7 @@
 #include "foundation/delay_call_action.h"
 #include "foundation/log.h"
 #include "gamedata/data_mgr.h"
-#include "phone/window_chat.h"
-#include "scenes/window_main.h"
+#include "ui/ui_links.h"
 #include "ui/ui_root.h"
 
 void GameBase::Init() {
@@ -18,11 +17,11 @@ void GameBase::SetCanTouch(bool value) { UIRoot::SetTouch(UIRoot::TouchLayer::Sc
 
 void GameBase::SetCanUITouch(bool value) { UIRoot::SetTouch(UIRoot::TouchLayer::UI, value, TouchOwner()); }
 
-Window_Main* GameBase::Bag() const { return Window_Main::GetWindow(); }
+Window_Main* GameBase::Bag() const { return UiLinks::Game::Bag(); }
 
 Window_Chat* GameBase::StartChat(const std::string& ParagraphId, std::function<void()> FinishedCallBack,
                                  bool IsSave) {
-  return Window_Chat::StartChat(ParagraphId, std::move(FinishedCallBack), IsSave);
+  return UiLinks::Game::Chat(ParagraphId, std::move(FinishedCallBack), IsSave);
 }
 
 void GameBase::DelayStart(float Time, std::function<void()> Action) {

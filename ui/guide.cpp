@@ -72,7 +72,7 @@ void Guide::InitClick(Vector2 Pos, float Radius, std::string OperationName, std:
   gameObject()->SetActive(true);
 
   StopFinger();
-  ShowWords(GuideType == 1 ? kDragWords : kTapWords, false);
+  ShowWords(StepWords(), false);
   if (auto* image = m_FingerImage.Get()) image->color = engine::Color(1, 1, 1, 1);
   if (auto* finger = m_FingerTrans.Get(); finger && GuideType == 1) {
     // A scroll step shows the drag itself: the finger slides upward from the hole, over again.
@@ -118,6 +118,12 @@ void Guide::RefreLanguage() {
   if (auto* text = m_GuideBtnText.Get()) text->SetText(UiLinks::Text("120"));
 }
 
+std::string Guide::StepWords() const {
+  // A missing text comes back as its id.
+  if (!m_StepTextID.empty() && UiLinks::Text(m_StepTextID) != m_StepTextID) return m_StepTextID;
+  return m_GuideType == 1 ? kDragWords : kTapWords;
+}
+
 void Guide::ShowWords(const std::string& textId, bool remind) {
   engine::Text* text = m_StepText.Get();
   if (!text) return;
@@ -137,7 +143,7 @@ void Guide::ShowWords(const std::string& textId, bool remind) {
 void Guide::OnPointerClick(engine::PointerEventData& e) {
   if (m_GuideType != 0 || !ChargeEventIn(e.position)) {
     // The tap is swallowed; the words say what the step wants instead.
-    ShowWords(m_GuideType == 1 ? kDragWords : kOutsideWords, true);
+    ShowWords(m_GuideType == 1 ? StepWords() : kOutsideWords, true);
     return;
   }
   if (!PassTapBeneath(e, gameObject())) return;

@@ -36,6 +36,9 @@ class Guide : public engine::Behaviour,
   // The step's words: what to do (a tap, or a drag for a scroll step), and after a tap the
   // mask swallows, where to tap instead. Placed beside the hole, clear of it.
   engine::Ref<engine::Text> m_StepText;
+  // The language id of the next step's own words, set by the tutorial before InitClick; when
+  // empty or not in the language table, the words of the step's kind show.
+  std::string m_StepTextID;
 
   void Init();
   void InitClick(engine::Vector2 Pos, float Radius, std::string OperationName, std::function<void()> FinishCallBack,
@@ -53,6 +56,8 @@ class Guide : public engine::Behaviour,
  private:
   void StopFinger();
   void ShowWords(const std::string& textId, bool remind);
+  // The step's own words when the language has them, else those of its kind.
+  std::string StepWords() const;
 };
 
 class Limit : public engine::Behaviour, public engine::IPointerClickHandler {

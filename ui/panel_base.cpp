@@ -7,12 +7,9 @@
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
 #include "gamedata/language_manager.h"
-#include "phone/window_chat.h"
-#include "scenes/mission_base.h"
-#include "scenes/mission_manager.h"
-#include "scenes/window_main.h"
 #include "ui/postprocess_mgr.h"
 #include "ui/sound_manager.h"
+#include "ui/ui_links.h"
 #include "ui/ui_root.h"
 
 // ---- PanelBase ----
@@ -150,7 +147,7 @@ void MPanelBase::OpenStartChat() {
     end();
     return;
   }
-  Window_Chat::StartChat(m_OpenChatID[static_cast<size_t>(chat_index)], end, isSaveChat);
+  UiLinks::Game::Chat(m_OpenChatID[static_cast<size_t>(chat_index)], end, isSaveChat);
 }
 
 void MPanelBase::StartPostprocess() {
@@ -158,7 +155,7 @@ void MPanelBase::StartPostprocess() {
   if (ComponentPostprocessBase* own = m_Postpro.Get()) own->StartPostprocess(nullptr);
 }
 
-void MPanelBase::ShowChat(const std::string& ID) { Window_Chat::StartChat(ID, nullptr, false); }
+void MPanelBase::ShowChat(const std::string& ID) { UiLinks::Game::Chat(ID, nullptr, false); }
 
 void MPanelBase::ShowTopTipOnce(const std::string& ID) {
   if (DataMgr::IsDo(ID)) return;
@@ -174,20 +171,17 @@ void MPanelBase::PlaySound(const std::string& m_SoundID) {
 }
 
 void MPanelBase::DeleteItem(const std::string& ItemName) {
-  if (Window_Main* bag = Window_Main::GetWindow()) bag->DeleteItem(ItemName);
+  if (Window_Main* bag = UiLinks::Game::Bag()) UiLinks::Game::BagDeleteItem(bag, ItemName);
 }
 
 void MPanelBase::ShowChatOnce(const std::string& ID) {
   if (DataMgr::IsDo("WatchChat" + ID)) return;
-  Window_Chat::StartChat(ID, nullptr, true);
+  UiLinks::Game::Chat(ID, nullptr, true);
 }
 
 // ---- PanelMgr ----
 
-MissionBase* PanelMgr::m_MissionNow() const {
-  MissionManager* missions = MissionManager::Instance();
-  return missions ? missions->m_MissionNow.Get() : nullptr;
-}
+MissionBase* PanelMgr::m_MissionNow() const { return UiLinks::Game::Mission(); }
 
 bool PanelMgr::InStack(PanelBase* panel) const {
   return std::find(m_PanelStacks.begin(), m_PanelStacks.end(), engine::Ref<PanelBase>(panel)) != m_PanelStacks.end();
@@ -221,17 +215,17 @@ void PanelMgr::OpenPanel(PanelBase* panelBase, std::function<void()> action) {
 
 PanelBase* PanelMgr::OpenPanelByName(const std::string& name) {
   closeList.clear();
-  PanelBase* main = MissionManagerEx::Instance()->MainPanel();
+  PanelBase* main = UiLinks::Game::Panel(UiLinks::Game::MainPanel);
   for (size_t i = m_PanelStacks.size(); i-- > 0;) {
     PanelBase* p = m_PanelStacks[i].Get();
     if (!p || p == main) continue;
     closeList.emplace_back(p);
     m_PanelStacks.erase(m_PanelStacks.begin() + static_cast<std::ptrdiff_t>(i));
   }
-  PanelBase* target = MissionManagerEx::Instance()->GetPanelBase(name);
+  PanelBase* target = UiLinks::Game::RegisteredPanel ? UiLinks::Game::RegisteredPanel(name) : nullptr;
   if (!target) {
     Log::e("====当前关卡没有Panel面板:" + name + "   默认打开第一个场景");
-    target = MissionManagerEx::Instance()->GetFirstPanel();
+    target = UiLinks::Game::Panel(UiLinks::Game::FirstPanel);
     if (!target) {
       Log::e("====当前关卡 未发现 默认 场景");
       return nullptr;
@@ -249,19 +243,19 @@ void PanelMgr::OpenPanelNoAnim(PanelBase* panel, std::function<void()> action) {
 }
 
 void PanelMgr::OpenPanelByNameNoAnim(const std::string& name) {
-  PanelBase* main = MissionManagerEx::Instance()->MainPanel();
+  PanelBase* main = UiLinks::Game::Panel(UiLinks::Game::MainPanel);
   for (size_t i = m_PanelStacks.size(); i-- > 0;) {
     PanelBase* p = m_PanelStacks[i].Get();
     if (p == main && p) continue;
     m_PanelStacks.erase(m_PanelStacks.begin() + static_cast<std::ptrdiff_t>(i));
     if (p) p->Close();
   }
-  if (MissionBase* chapter = m_MissionNow()) chapter->OpenPanelByNameNoAnim(name);
+  if (MissionBase* chapter = m_MissionNow()) UiLinks::Game::ChapterOpenPanelNoAnim(chapter, name);
 }
 
 PanelBase* PanelMgr::GetPanelByName(const std::string& name) {
   MissionBase* chapter = m_MissionNow();
-  return chapter ? chapter->GetPanelByName(name) : nullptr;
+  return chapter ? UiLinks::Game::ChapterPanelByName(chapter, name) : nullptr;
 }
 
 bool PanelMgr::PanelIsOpen(const std::string& name) {

@@ -3,13 +3,11 @@
 #include "foundation/log.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
-#include "phone/window_chat.h"
-#include "puzzles/lock_base.h"
 #include "scenes/operation_base.h"
-#include "scenes/window_main.h"
 #include "ui/pop_mgr.h"
 #include "ui/postprocess_mgr.h"
 #include "ui/sound_manager.h"
+#include "ui/ui_links.h"
 #include "ui/ui_root.h"
 
 void PopBase::Init(const std::vector<std::string>& /*parameters*/) {
@@ -18,16 +16,7 @@ void PopBase::Init(const std::vector<std::string>& /*parameters*/) {
   m_Postprocess = GetComponent<ComponentPostprocessBase>();
 }
 
-std::string PopBase::PreconditionKey(GameBase* entry) {
-  if (!entry) return "";
-  auto* op = dynamic_cast<OperationBase*>(entry);
-  if (!op) op = entry->GetComponent<OperationBase>();
-  if (op) return op->m_OperationName;
-  auto* lock = dynamic_cast<LockBase*>(entry);
-  if (!lock) lock = entry->GetComponent<LockBase>();
-  if (lock) return lock->m_OpreationName;
-  return "";
-}
+std::string PopBase::PreconditionKey(GameBase* entry) { return UiLinks::Game::PreconditionKey(entry); }
 
 bool PopBase::CanOpen() {
   bool open = false;
@@ -89,7 +78,7 @@ void PopBase::OpenStartChat() {
     Log::e("PopBase: no opening dialogue at " + std::to_string(chat_index) + " --->" + name());
     return;
   }
-  Window_Chat::StartChat(m_OpenChatID[static_cast<size_t>(chat_index)], nullptr, true);
+  UiLinks::Game::Chat(m_OpenChatID[static_cast<size_t>(chat_index)], nullptr, true);
 }
 
 void PopBase::Close() {
@@ -109,10 +98,10 @@ void PopBase::ShowTopTip(const std::string& str) {
   if (UIRoot* root = UIRoot::Instance()) root->ShowTop(str);
 }
 
-void PopBase::ShowChat(const std::string& str) { Window_Chat::StartChat(str, nullptr, true); }
+void PopBase::ShowChat(const std::string& str) { UiLinks::Game::Chat(str, nullptr, true); }
 
 void PopBase::ShowChat(const std::string& str, std::function<void()> action) {
-  Window_Chat::StartChat(str, std::move(action), true);
+  UiLinks::Game::Chat(str, std::move(action), true);
 }
 
 void PopBase::PlayEffect(const std::string& str) {
@@ -141,7 +130,7 @@ void PopBase::HideBlack() {
 
 void PopBase::ShowChatOnce(const std::string& str) {
   if (DataMgr::IsDo("WatchChat" + str)) return;
-  Window_Chat::StartChat(str, nullptr, true);
+  UiLinks::Game::Chat(str, nullptr, true);
 }
 
 // ---- BagPopBase ----
@@ -165,17 +154,17 @@ void BagPopBase::Close() {
   PopBase::Close();
   ChargeDelete();
   if (bagItemName_.empty()) return;
-  Window_Main* bag = Window_Main::GetWindow();
+  Window_Main* bag = UiLinks::Game::Bag();
   if (!bag) {
     Log::e("BagPopBase: no main window to hand back " + bagItemName_ + " --->" + name());
     return;
   }
   if (m_IsDelete) {
     const std::string item = bagItemName_;
-    bag->DeleteItem(item);
+    UiLinks::Game::BagDeleteItem(bag, item);
     PopMgr::Instance()->DestroyBagPop(item);
   } else {
-    bag->CloseBagPop(bagItemName_);
+    UiLinks::Game::BagClosePop(bag, bagItemName_);
   }
 }
 

@@ -5,11 +5,10 @@
 #include "engine/tween/shortcuts.h"
 #include "foundation/asset_bundle_manager.h"
 #include "foundation/log.h"
-#include "scenes/mission_base.h"
-#include "scenes/mission_manager.h"
 #include "ui/panel_base.h"
 #include "ui/pop_base.h"
 #include "ui/postprocess_mgr.h"
+#include "ui/ui_links.h"
 #include "ui/ui_root.h"
 
 namespace {
@@ -84,9 +83,8 @@ engine::RectTransform* PopMgr::m_PanelParent() const {
 }
 
 void PopMgr::SwitchCurrentPanelTouch(bool value) {
-  MissionManager* missions = MissionManager::Instance();
-  MissionBase* chapter = missions ? missions->m_MissionNow.Get() : nullptr;
-  PanelBase* panel = chapter ? chapter->m_CurrentPanel.Get() : nullptr;
+  MissionBase* chapter = UiLinks::Game::Mission();
+  PanelBase* panel = chapter ? UiLinks::Game::CurrentPanel(chapter) : nullptr;
   if (panel && panel->m_Touch) panel->SwitchTouch(value);
 }
 
@@ -312,7 +310,7 @@ void PopMgr::OpenBagPop(const std::string& BagPopName) {
   if (it != m_BagPopDic.end()) pop = it->second.Get();
   if (!pop) {
     m_BagPopDic.erase(BagPopName);
-    const std::string bundle = MissionManager::LoadNowChapterAsset("prefabs");
+    const std::string bundle = UiLinks::Game::ChapterBundle("prefabs");
     std::shared_ptr<engine::Template> tmpl;
     if (AssetBundleManager* assets = AssetBundleManager::Instance())
       tmpl = assets->LoadAsset<engine::Template>(bundle, BagPopName);

@@ -1,16 +1,16 @@
 #include "ui/sound_manager.h"
 
 #include "foundation/asset_bundle_manager.h"
-#include "foundation/game_manager.h"
+#include "foundation/game_links.h"
 #include "gamedata/data_mgr.h"
 #include "platform/ads/ad_manager.h"
 #include "ui/ui_links.h"
 
 SoundManager* SoundManager::Instance() {
   if (!m_Instance) {
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return nullptr;
-    m_Instance = gm->gameObject()->AddComponent<SoundManager>();
+    engine::GameObject* holder = GameLinks::ManagerObject();
+    if (!holder) return nullptr;
+    m_Instance = holder->AddComponent<SoundManager>();
   }
   return m_Instance.Get();
 }
@@ -34,6 +34,9 @@ void SoundManager::Init() {
     if (SoundManager* sound = m_Instance.Get()) sound->PlayBGM();
   };
   UiLinks::PauseBGM = [] {
+    if (SoundManager* sound = m_Instance.Get()) sound->PauseBGM();
+  };
+  AdManager::OnAdShow = [] {
     if (SoundManager* sound = m_Instance.Get()) sound->PauseBGM();
   };
   AdManager::OnAdClose = [] {

@@ -1,6 +1,7 @@
 #include "ui/ui_links.h"
 
 #include <set>
+#include <vector>
 
 #include "gamedata/data_mgr.h"
 #include "gamedata/language_manager.h"
@@ -35,6 +36,33 @@ std::set<std::string>& Warned() {
 void UiLinks::WarnUnset(const char* name) {
   if (Warned().insert(name).second)
     engine::LogWarning(std::string("UiLinks::") + name + " is not set yet: the tap takes its fallback");
+}
+
+namespace {
+std::vector<void (*)()>& Owners() {
+  static std::vector<void (*)()> owners;
+  return owners;
+}
+}  // namespace
+
+Window_Chat* UiLinks::Game::Chat(const std::string& paragraph, std::function<void()> finished, bool save) {
+  if (StartChat) return StartChat(paragraph, std::move(finished), save);
+  if (finished) finished();
+  return nullptr;
+}
+
+std::string UiLinks::Game::PreconditionKey(GameBase* entry) {
+  std::string key;
+  if (!entry) return key;
+  if (OperationKey && OperationKey(entry, key)) return key;
+  if (LockKey && LockKey(entry, key)) return key;
+  return "";
+}
+
+UiLinks::Owner::Owner(void (*install)()) { Owners().push_back(install); }
+
+void UiLinks::Install() {
+  for (void (*install)() : Owners()) install();
 }
 
 void UiLinks::Reset() {

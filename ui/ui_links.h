@@ -10,6 +10,12 @@
 #include "engine/ui/event_system.h"
 #include "foundation/static_state.h"
 
+class GameBase;
+class MissionBase;
+class PanelBase;
+class Window_Chat;
+class Window_Main;
+
 struct UiLinks {
   // Replace the language texts and the open chapter's done flags (tests); unset, the language
   // manager and the saved-state facade answer.
@@ -47,6 +53,54 @@ struct UiLinks {
   // Forgets every link and the warnings given.
   static void Reset();
   QUORVAN_STATIC_STATE(UiLinks, Reset);
+
+  // Each part above the interface sets its own links: it names, from its own source, the
+  // function that sets them, and the interface root runs every such function when it starts
+  // (Install), so the interface never includes the parts it calls.
+  //   const UiLinks::Owner kLinks([] { UiLinks::StartChat = ...; });
+  struct Owner {
+    explicit Owner(void (*install)());
+  };
+  static void Install();
+
+  // The gameplay bases' calls into the chapter, the bag and the dialogue. Unlike the links
+  // above, tests do not replace them: each is the owner's own function, set once when the
+  // program starts (plain function pointers, so nothing can clear them before the owner sets
+  // them), and read as null only where that owner is not part of the program.
+  struct Game {
+    // The dialogue's start (Window_Chat::StartChat).
+    static inline Window_Chat* (*StartChat)(const std::string& paragraph, std::function<void()> finished,
+                                            bool save) = nullptr;
+    // The open main window, or null with the window manager's warning (Window_Main::GetWindow).
+    static inline Window_Main* (*MainWindow)() = nullptr;
+    // The bag of that window: the item leaves it, or its pop-up closes.
+    static inline void (*BagDeleteItem)(Window_Main* bag, const std::string& item) = nullptr;
+    static inline void (*BagClosePop)(Window_Main* bag, const std::string& item) = nullptr;
+    // The open chapter, its panels by name (the chapter's and the registry's), its first and
+    // main panel, the current one, and a panel opened without the fade.
+    static inline MissionBase* (*MissionNow)() = nullptr;
+    static inline PanelBase* (*ChapterPanelByName)(MissionBase* chapter, const std::string& name) = nullptr;
+    static inline void (*ChapterOpenPanelNoAnim)(MissionBase* chapter, const std::string& name) = nullptr;
+    static inline PanelBase* (*CurrentPanel)(MissionBase* chapter) = nullptr;
+    static inline PanelBase* (*RegisteredPanel)(const std::string& matching) = nullptr;
+    static inline PanelBase* (*FirstPanel)() = nullptr;
+    static inline PanelBase* (*MainPanel)() = nullptr;
+    // The open chapter's bundle of a kind (MissionManager::LoadNowChapterAsset).
+    static inline std::string (*ChapterAsset)(const std::string& kind) = nullptr;
+    // The saved key an entry of a pop-up's opening rule names: its scene operation's, else its
+    // lock's; false when it has neither.
+    static inline bool (*OperationKey)(GameBase* entry, std::string& key) = nullptr;
+    static inline bool (*LockKey)(GameBase* entry, std::string& key) = nullptr;
+
+    // The calls with their fallbacks where an owner is missing: the end runs at once, no
+    // window, no chapter, no panel, the bundle name without a chapter, no key.
+    static Window_Chat* Chat(const std::string& paragraph, std::function<void()> finished, bool save);
+    static Window_Main* Bag() { return MainWindow ? MainWindow() : nullptr; }
+    static MissionBase* Mission() { return MissionNow ? MissionNow() : nullptr; }
+    static PanelBase* Panel(PanelBase* (*find)()) { return find ? find() : nullptr; }
+    static std::string ChapterBundle(const std::string& kind) { return ChapterAsset ? ChapterAsset(kind) : kind; }
+    static std::string PreconditionKey(GameBase* entry);
+  };
 
   // True when the link is set. An upward link the game has not set yet (the operation kinds,
   // the common dialog, the phone) is logged as a warning naming it, once per link, and the

@@ -7,12 +7,7 @@
 #include "foundation/delay_call_action.h"
 #include "foundation/log.h"
 #include "gamedata/language_manager.h"
-#include "menus/window_cw.h"
-#include "phone/window_chat.h"
-#include "puzzles/lock_base.h"
-#include "scenes/mission_manager.h"
-#include "scenes/operation_base.h"
-#include "scenes/operation_item.h"
+#include "platform/analytics/game_analysis.h"
 #include "ui/pop_mgr.h"
 #include "ui/sound_manager.h"
 #include "ui/ui_links.h"
@@ -44,8 +39,8 @@ engine::Routine HideTopAfter(engine::Ref<UIRoot> root, float seconds) {
   Enable(root->m_TopText.Get(), false);
 }
 
-// The framework parts below this root reach it, the dialogue and the scene objects through
-// the interface links; each link asks for the live root when it runs.
+// The framework parts below this root, and the analytics below the interface, reach it
+// through links; each asks for the live root when it runs.
 void InstallLinks() {
   auto root = [] { return UIRoot::Instance(); };
   UiLinks::SetCanTouch = [](bool v) { UIRoot::SetTouch(UIRoot::TouchLayer::Scene, v); };
@@ -62,27 +57,11 @@ void InstallLinks() {
   UiLinks::ShowMidText = [root](const std::string& id) {
     if (UIRoot* r = root()) r->ShowMidText(id);
   };
-  UiLinks::StartChat = [](const std::string& paragraph, std::function<void()> finished, bool save) {
-    Window_Chat::StartChat(paragraph, std::move(finished), save);
+  GameAnalysis::ShowFloatingText = [root](const std::string& text) {
+    if (UIRoot* r = root()) r->ShowFloatingText(text, true);
   };
-  UiLinks::AskSkipAnim = [](std::function<void()> yes, std::function<void()> no) {
-    if (Window_CW* cw = Window_CW::OpenWindow()) cw->ShowSkipAnim(std::move(yes), std::move(no));
-    else if (no) no();
-  };
-  UiLinks::OperationValue = [](engine::Component* c) {
-    auto* op = dynamic_cast<OperationBase*>(c);
-    return op ? op->m_Value() : 0;
-  };
-  UiLinks::TapOperationItem = [](engine::GameObject* go, engine::PointerEventData& e) {
-    auto* op = go ? go->GetComponent<OperationItem>() : nullptr;
-    if (!op || !op->isActiveAndEnabled()) return false;
-    op->OnPointerClick(e);
-    return true;
-  };
-  UiLinks::LockSolved = [](engine::Component* c) {
-    auto* lock = dynamic_cast<LockBase*>(c);
-    return lock && lock->m_Value();
-  };
+  // The dialogue, the common dialog, the scene operations and the locks set their own.
+  UiLinks::Install();
 }
 
 }  // namespace
@@ -355,7 +334,7 @@ float UIRoot::GetMapAnimTime() const {
 }
 
 void UIRoot::InitMapImgAnimator(const std::string& Name) {
-  const std::string bundle = MissionManager::LoadNowChapterAsset("prefabs");
+  const std::string bundle = UiLinks::Game::ChapterBundle("prefabs");
   std::shared_ptr<engine::Template> tmpl;
   if (AssetBundleManager* assets = AssetBundleManager::Instance())
     tmpl = assets->LoadAsset<engine::Template>(bundle, Name);

@@ -1,14 +1,14 @@
 #include "ui/window_manager.h"
 
 #include "foundation/asset_bundle_manager.h"
-#include "foundation/game_manager.h"
+#include "foundation/game_links.h"
 #include "ui/ui_root.h"
 
 WindowManager* WindowManager::Instance() {
   if (!m_Instance) {
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return nullptr;
-    m_Instance = gm->gameObject()->AddComponent<WindowManager>();
+    engine::GameObject* holder = GameLinks::ManagerObject();
+    if (!holder) return nullptr;
+    m_Instance = holder->AddComponent<WindowManager>();
   }
   return m_Instance.Get();
 }

@@ -666,7 +666,16 @@ void UiRenderer::AddImage(const Item& item) {
   const engine::Rect r = rt->rect();
   if (r.width <= 0 || r.height <= 0) return;
   const std::shared_ptr<Sprite>& sprite = img->sprite;
-  const std::shared_ptr<Texture2D> tex = sprite ? sprite->texture() : nullptr;
+  std::shared_ptr<Texture2D> tex = sprite ? sprite->texture() : nullptr;
+  const Material* mat = img->material.get();
+  // A material's working texture ("_RendTex", a picture being scratched or drawn) shows in
+  // place of the sprite's.
+  bool wholeTexture = false;
+  if (mat && tex)
+    if (auto work = std::dynamic_pointer_cast<Texture2D>(mat->GetTexture("_RendTex")); work && work != tex) {
+      wholeTexture = work->width() != tex->width() || work->height() != tex->height();
+      tex = std::move(work);
+    }
   if (!tex) {
     if (!AddHole(item, c)) AddPlaceholder(item, c);
     return;
@@ -679,7 +688,8 @@ void UiRenderer::AddImage(const Item& item) {
   m.screenHeight = static_cast<float>(height_);
   m.local = r;
   m.color = ToSdl(c);
-  const engine::Rect sr = sprite->textureRect();
+  const engine::Rect sr = wholeTexture ? engine::Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height()))
+                                      : sprite->textureRect();
   const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
   m.u0 = sr.x / tw, m.u1 = (sr.x + sr.width) / tw, m.v0 = sr.y / th, m.v1 = (sr.y + sr.height) / th;
   if (img->preserveAspect && sr.width > 0 && sr.height > 0 && img->type != Image::Type::Sliced) {
@@ -698,7 +708,8 @@ void UiRenderer::AddImage(const Item& item) {
   std::vector<int>& idx = scratch_->idx;
   verts.clear();
   idx.clear();
-  const Vector4 border = sprite->border();
+  const Vector4 border = sprite ? sprite->border() : Vector4();
+  float embers = 0;
   const bool filled = img->type == Image::Type::Filled && img->fillAmount < 1.0f;
   if (filled) {
     const float f = Mathf::Clamp01(img->fillAmount);
@@ -739,12 +750,38 @@ void UiRenderer::AddImage(const Item& item) {
         verts.push_back(vert(xi + 1, yi));
         for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
       }
+  } else if (mat && mat->HasProperty("_DistortionPower") && mat->GetFloat("_DistortionPower") > 0) {
+    // Heat haze: bands of the picture swaying sideways, the wave rising with the scroll.
+    constexpr int kBands = 12;
+    const float power = mat->GetFloat("_DistortionPower");
+    const float phase = mat->GetFloat("_DistortionScrollY") + mat->GetFloat("_DistortionScrollX");
+    for (int band = 0; band < kBands; ++band) {
+      QuadMap shifted = m;
+      const float y0 = static_cast<float>(band) / kBands, y1 = static_cast<float>(band + 1) / kBands;
+      shifted.local.x += power * m.local.width * std::sin(2 * Mathf::PI * (phase + 1.5f * y0));
+      Quad(verts, idx, shifted, 0, y0, 1, y1);
+    }
+  } else if (mat && mat->HasProperty("_CutoffHeight")) {
+    // Burning away from the foot: below the cut-off height (0 whole, 1 and above gone) nothing is left.
+    const float cut = Mathf::Clamp01(mat->GetFloat("_CutoffHeight"));
+    if (cut < 1) Quad(verts, idx, m, 0, cut, 1, 1);
+    if (cut > 0 && cut < 1) embers = cut;
   } else {
     Quad(verts, idx, m, 0, 0, 1, 1);
   }
   if (idx.empty()) return;
   Submit(item, t, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
   ++stats_.images;
+  if (embers > 0) {
+    // The glowing edge where it burns.
+    QuadMap edge = m;
+    edge.color = ToSdl(Color{1.0f, 0.55f, 0.15f, c.a});
+    const float band = std::min(0.03f, 6.0f / std::max(m.local.height, 1.0f));
+    verts.clear();
+    idx.clear();
+    Quad(verts, idx, edge, 0, std::max(0.0f, embers - band), 1, std::min(1.0f, embers + band));
+    Submit(item, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+  }
 }
 
 void UiRenderer::AddPlaceholder(const Item& item, Color c) {

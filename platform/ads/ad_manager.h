@@ -31,6 +31,9 @@ class AdManager : public MonoSingleton<AdManager> {
   // Run after any rewarded video or interstitial closed; the sound player sets it to resume
   // the music. The last setter wins.
   static inline std::function<void()> OnAdClose;
+  // Run before an interstitial of the game's conditions shows; the sound player sets it to
+  // pause the music.
+  static inline std::function<void()> OnAdShow;
   std::shared_ptr<Q_SDK::AdCtr> m_AdCtr;
   float waitTime = 5;
   float interstitialAdWaitTime = 180;

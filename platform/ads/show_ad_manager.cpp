@@ -8,7 +8,6 @@
 #include "gamedata/data_mgr.h"
 #include "platform/ads/ad_manager.h"
 #include "platform/platform.h"
-#include "ui/sound_manager.h"
 
 QUORVAN_JSON_FIELDS(ShowAdInfo, ID, condition, isPay);
 QUORVAN_JSON_FIELDS(ShowAdData, showAdData);
@@ -80,7 +79,7 @@ void ShowAdManager::ShowInterstitialAd(const std::string& condition) {
     return;
   }
   // The music comes back with the interstitial's close; when none comes it stays paused.
-  if (SoundManager* sound = SoundManager::Instance()) sound->PauseBGM();
+  if (AdManager::OnAdShow) AdManager::OnAdShow();
   ads->ShowInterstitialAd(Q_SDK::ADTYPE::A_Auto);
   DataMgr::SaveDo(flag);
   Log::i("播放插页~~~~~~~~~~");

@@ -7,18 +7,21 @@
 #include "foundation/log.h"
 #include "foundation/tools.h"
 #include "gamedata/data_mgr.h"
+#include "gamedata/game_data_manager.h"
 #include "gamedata/language_manager.h"
 #include "gamedata/task_manager.h"
 #include "platform/ads/show_ad_manager.h"
 #include "platform/analytics/analytics_ga.h"
 #include "platform/purchase/iap_manager.h"
-#include "ui/ui_root.h"
 
 namespace {
 
 void Event(const std::string& name, const std::string& parameter, const AnalyticsParams& value) {
   AnalyticsGA::OnEvent(name, AnalyticsParams{{parameter, value}});
 }
+
+// Every saved chapter key passes through the analytics from the start.
+[[maybe_unused]] const bool kSaveHook = (GameDataManager::OnSaveData = &GameAnalysis::SaveData, true);
 
 }  // namespace
 
@@ -104,8 +107,8 @@ void GameAnalysis::IAPBuyProduct_Analysis(int ID, PayCallBack paySuccess) {
   if (!iap) return;
   const bool inited = iap->IsInit();
   if (!inited || iap->GetProdectPrice(ID).empty()) {
-    if (UIRoot* root = UIRoot::Instance())
-      if (LanguageManager* language = LanguageManager::Instance()) root->ShowFloatingText(language->GetText("A128"), true);
+    if (ShowFloatingText)
+      if (LanguageManager* language = LanguageManager::Instance()) ShowFloatingText(language->GetText("A128"));
   }
   m_NowBuyOrderId = NewOrderId();
   OnPaySuccess = paySuccess;

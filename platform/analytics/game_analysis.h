@@ -17,6 +17,8 @@ class GameAnalysis {
   // once per key (the key is then marked in the analysis archive); then offers the
   // condition advert listed for the key. Raises nothing.
   static void SaveData(const std::string& key);
+  // Shows a notice over the game; the interface root sets it when it starts. Unset: nothing.
+  static inline std::function<void(const std::string&)> ShowFloatingText;
   // Buys the product through the purchase layer and reports the paid order.
   static void IAPBuyProduct_Analysis(int ID, PayCallBack paySuccess);
   static void OnChargeSuccess(const std::string& nowBuyOrderId, int ID);

@@ -5,14 +5,12 @@
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
 #include "gamedata/tip_manager.h"
-#include "menus/window_cw.h"
-#include "menus/window_tips.h"
-#include "phone/window_chat.h"
-#include "phone/window_phone.h"
 #include "scenes/operation_base.h"
+#include "scenes/scene_links.h"
 #include "scenes/window_main.h"
 #include "ui/pop_mgr.h"
 #include "ui/sound_manager.h"
+#include "ui/ui_links.h"
 #include "ui/ui_root.h"
 
 namespace {
@@ -90,6 +88,7 @@ void M1Guide::ShowStep(size_t at, const std::function<void()>& act) {
     Log::w("M1Guide: no tutorial mask");
     return;
   }
+  mask->m_StepTextID = StepTextID(g, at);
   engine::Ref<M1Guide> self(this);
   mask->InitClick(g.m_Pos[at], g.m_Rad[at], g.OperationName,
                   [self, act] {
@@ -131,7 +130,7 @@ void M1Guide::EndGuide(const std::function<void()>& act) {
   isGuide_ = false;
   if (!CurrentGuide.OperationName.empty()) GameDataManager::SaveSetting(CurrentGuide.OperationName, "1");
   if (!CurrentGuide.EndChatID.empty()) {
-    Window_Chat::StartChat(CurrentGuide.EndChatID, act, true);
+    UiLinks::Game::Chat(CurrentGuide.EndChatID, act, true);
   } else if (act) {
     act();
   }
@@ -147,10 +146,10 @@ engine::Routine M1Guide::GuideCheck(engine::Ref<M1Guide> self) {
     for (size_t i = from; i < list.size(); ++i)
       if (IsSatisfied(list[i])) ++p;
     if (p >= list.size()) co_return;
-    Window_Phone* phone = Window_Phone::Instance();
+    const bool phoneOpen = SceneLinks::Open(SceneLinks::PhoneIsOpen);
     Window_Main* main = Window_Main::GetWindow();
-    if (self->isGuide_ || (phone && phone->IsOpen) || Window_Tips::isOpen || (main && main->IsOpenItemHint()) ||
-        Window_Chat::isOpen) {
+    if (self->isGuide_ || phoneOpen || SceneLinks::Open(SceneLinks::TipsIsOpen) ||
+        (main && main->IsOpenItemHint()) || SceneLinks::Open(SceneLinks::ChatIsOpen)) {
       co_await engine::NextFrame();
       continue;
     }
@@ -177,10 +176,9 @@ void M1Guide::StopGuide() {
 
 void M1Guide::Btn_SkipGuide() {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect("button");
-  Window_CW* dialog = Window_CW::OpenWindow();
-  if (!dialog) return;
+  if (!SceneLinks::AskSkipGuide) return;
   engine::Ref<M1Guide> self(this);
-  dialog->ShowSkipGuide([self] {
+  SceneLinks::AskSkipGuide([self] {
     if (!self) return;
     for (const GuideData* g : {&self->m_Guids1, &self->m_Guids2, &self->m_Guids3, &self->m_Guids4, &self->m_Guids5,
                                &self->m_Guids6, &self->m_ClueGuids, &self->m_PhoneChatGuids, &self->m_PhoneMailGuids})
@@ -276,7 +274,7 @@ void TablePop::Open() {
   engine::Ref<TablePop> self(this);
   DelayStart(0.3f, [self] {
     if (!self || self->m_OpenChatID.empty()) return;
-    Window_Chat::StartChat(
+    UiLinks::Game::Chat(
         self->m_OpenChatID.front(),
         [self] {
           if (self) self->ChatEnd();

@@ -49,6 +49,10 @@ class M1Guide : public GameBase {
   static bool IsSatisfied(const GuideData& data);
   // Whether the guide's own key is stored.
   static bool KeyStored(const GuideData& data);
+  // The language id of the words of entry `at`: "Guide_" + the guide's key + "_" + the entry.
+  static std::string StepTextID(const GuideData& data, size_t at) {
+    return "Guide_" + data.OperationName + "_" + std::to_string(at);
+  }
 
   bool isGuide() const { return isGuide_; }
   bool isInMainBg() const { return isInMainBg_; }

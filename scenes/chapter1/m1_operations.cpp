@@ -7,10 +7,10 @@
 #include "foundation/number_text.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
-#include "phone/window_chat.h"
 #include "scenes/chapter1/m1_pops.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
+#include "scenes/scene_links.h"
 #include "scenes/window_main.h"
 #include "ui/sound_manager.h"
 #include "ui/ui_root.h"
@@ -66,7 +66,7 @@ void M1EndOp::OnPointerClick(engine::PointerEventData&) {
 }
 
 engine::Routine M1EndOp::LiftForEndChat() {
-  while (!Window_Chat::isOpen) co_await engine::NextFrame();
+  while (!SceneLinks::Open(SceneLinks::ChatIsOpen)) co_await engine::NextFrame();
   SetCanUITouch(true);
 }
 

@@ -3,8 +3,7 @@
 #include "foundation/log.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
-#include "phone/phone_mail_window.h"
-#include "phone/window_phone.h"
+#include "scenes/scene_links.h"
 #include "scenes/window_main.h"
 #include "ui/ui_root.h"
 
@@ -86,8 +85,7 @@ void M2StartOp::NextLeg(bool last) {
 
 void M2StartOp::CutEnd() {
   if (Window_Main* main = Bag()) {
-    if (Window_Phone* phone = main->m_Phone.Get())
-      if (PhoneMailWindow* mails = phone->m_PhoneMailWindow.Get()) mails->AddMail(m_MailID);
+    if (SceneLinks::MainPhoneAddMail) SceneLinks::MainPhoneAddMail(main, m_MailID);
     main->GetPhoneChat(m_PhoneChat, true, m_RemindID, true);
   }
   Setm_Value(1);

@@ -3,7 +3,7 @@
 // retry rule.
 #include "compliance_fixture.h"
 #include "engine/core/settings.h"
-#include "foundation/game_manager.h"
+#include "game/game_manager.h"
 
 namespace compliance_testing {
 namespace {

@@ -10,6 +10,7 @@
 #include "peer_play_fixture.h"
 #include "platform/time/get_server_time.h"
 #include "support/resident_memory.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -23,6 +24,9 @@ struct PeerCase {
   Misbehaviour mode;
   const char* cause;  // of the warning
 };
+std::ostream& operator<<(std::ostream& os, const PeerCase& c) {
+  return os << quorvan::services::MisbehaviourName(c.mode);
+}
 
 class MisbehavingPeersTest : public compliance_testing::PeerPlayFixture,
                              public ::testing::WithParamInterface<PeerCase> {
@@ -74,10 +78,6 @@ INSTANTIATE_TEST_SUITE_P(Peers, MisbehavingPeersTest,
                                            PeerCase{Misbehaviour::HugeStreamedBody, "too big"},
                                            PeerCase{Misbehaviour::RedirectToHttp, "redirect refused"},
                                            PeerCase{Misbehaviour::RedirectLoop, "redirect refused"}),
-                         [](const auto& info) {
-                           std::string name = quorvan::services::MisbehaviourName(info.param.mode);
-                           std::replace(name.begin(), name.end(), '-', '_');
-                           return name;
-                         });
+                         test_support::NamedCases{});
 
 }  // namespace

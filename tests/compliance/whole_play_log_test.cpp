@@ -12,7 +12,7 @@
 #include "compliance/pop_permissions_request.h"
 #include "engine/core/files.h"
 #include "peer_play_fixture.h"
-#include "scenes/chapter_play.h"
+#include "game/chapter_play.h"
 #include "scenes/chapter1/m1_guide.h"
 
 namespace {

@@ -208,6 +208,65 @@ TEST_F(DrawTest, AHoleMaterialLeavesItsDiscClearAndDarkensTheRest) {
     EXPECT_TRUE(Near(At(x, y), Color32{0, 0, 0, 255})) << "the corners too: " << x << "," << y;
 }
 
+TEST_F(DrawTest, AWorkingTextureShowsInPlaceOfTheSprite) {
+  Image* img = Fill("Scratch", nullptr, 50, 50, 100, 100, Color::white());
+  img->sprite = engine::Sprite::FromTexture(engine::Texture2D::Create("cover", 8, 8, Color{1, 0, 0, 1}));
+  img->material = engine::Material::Create("Scratch", "UI/RendTex");
+  auto work = engine::Texture2D::Create("work", 8, 8, Color{1, 0, 0, 1});
+  img->material->SetTexture("_RendTex", work);
+  Draw();
+  EXPECT_TRUE(Near(At(100, 100), kRed));
+  // Scratched: the pixels the finger took off show what lies behind.
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) work->SetPixel(x, y, Color{0, 0, 1, 1});
+  work->Apply();
+  Draw();
+  EXPECT_TRUE(Near(At(100, 100), kBlue)) << "the scratched texture, not the sprite";
+}
+
+TEST_F(DrawTest, ACutOffHeightBurnsAPictureAwayFromItsFoot) {
+  Image* img = Fill("Rope", nullptr, 50, 0, 20, 200, Color{1, 0, 0, 1});
+  img->material = engine::Material::Create("Rope", "Quorvan/BurnCutoff");
+  struct Case {
+    float cut;
+    bool foot, middle, top;
+  } cases[] = {{0, true, true, true}, {0.5f, false, false, true}, {1.1f, false, false, false}};
+  for (const Case& c : cases) {
+    img->material->SetFloat("_CutoffHeight", c.cut);
+    Draw();
+    EXPECT_EQ(Near(At(60, 20), kRed), c.foot) << c.cut;
+    EXPECT_EQ(Near(At(60, 90), kRed), c.middle) << c.cut;
+    EXPECT_EQ(Near(At(60, 180), kRed), c.top) << c.cut;
+  }
+  img->material->SetFloat("_CutoffHeight", 0.5f);
+  Draw();
+  const Color32 edge = At(60, 100);
+  EXPECT_GT(edge.r, 200);
+  EXPECT_GT(edge.g, 80) << "the burning edge glows";
+}
+
+TEST_F(DrawTest, AHeatHazeSwaysItsPictureSidewaysInBands) {
+  Image* img = Fill("Haze", nullptr, 50, 40, 100, 120, Color{1, 0, 0, 1});
+  img->material = engine::Material::Create("Haze", "Quorvan/HeatHaze");
+  img->material->SetFloat("_DistortionPower", 0);
+  Draw();
+  EXPECT_TRUE(Near(At(51, 100), kRed)) << "still air: the picture where it lies";
+  EXPECT_FALSE(Near(At(160, 100), kRed));
+  img->material->SetFloat("_DistortionPower", 0.2f);
+  // Some band reaches past the right edge and some leaves the left edge bare.
+  bool pastRight = false, bareLeft = false;
+  for (float phase : {0.0f, 0.25f, 0.5f}) {
+    img->material->SetFloat("_DistortionScrollY", phase);
+    Draw();
+    for (int y = 42; y < 158; y += 4) {
+      pastRight = pastRight || Near(At(160, y), kRed);
+      bareLeft = bareLeft || !Near(At(53, y), kRed);
+    }
+  }
+  EXPECT_TRUE(pastRight);
+  EXPECT_TRUE(bareLeft);
+}
+
 TEST_F(DrawTest, TextIsMeasuredWithTheFontAndAligned) {
   const engine::FontMetric& m = engine::CurrentFontMetric();
   EXPECT_LT(m.Advance(U'i', 20, engine::FontStyle::Normal), m.Advance(U'W', 20, engine::FontStyle::Normal));

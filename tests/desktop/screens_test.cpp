@@ -201,9 +201,11 @@ TEST_F(ScreensTest, AConfirmDialogTheTutorialsStepsAndAChapterCardShowDrawnConte
 
   Guide* guide = root().m_Guide.Get();
   ASSERT_NE(guide, nullptr);
+  guide->m_StepTextID = "Guide_M1_Guide1_0";  // the step's own words
   guide->InitClick({0, 0}, 90, "Shot", nullptr, 0);
   Advance(0.6);
   Shot("guide_tap");
+  guide->m_StepTextID.clear();
   guide->InitClick({260, -100}, 70, "Shot", nullptr, 1);
   Advance(0.4);
   Shot("guide_drag");
@@ -218,6 +220,23 @@ TEST_F(ScreensTest, AConfirmDialogTheTutorialsStepsAndAChapterCardShowDrawnConte
   card->Btn_Click();
   Advance(3);
   Shot("card_page", true);
+}
+
+// (The developer's scene map lists the panels by their names, as it should: it is no person's screen.)
+TEST_F(ScreensTest, TheStoreTheNoticePageTheHintBookAndTheQuickMoveMapShowDrawnContent) {
+  Start();
+  ResumeChapter(1, "M1_1_Study");
+  const std::pair<const char*, WindowName> windows[] = {{"window_store", WindowName::Window_Store},
+                                                        {"window_notice", WindowName::Window_Notice},
+                                                        {"window_tips", WindowName::Window_Tips},
+                                                        {"window_quickmove", WindowName::Window_QuickMove}};
+  for (const auto& [name, window] : windows) {
+    ASSERT_NE(WindowManager::Instance()->OpenWindow<WindowBase>(window), nullptr) << name;
+    Advance(0.8);
+    Shot(name);
+    WindowManager::Instance()->CloseWindow(window);
+    Advance(0.5);
+  }
 }
 
 TEST_F(ScreensTest, TheRealNameFormShowsItsFieldsAndWhatIsTyped) {

@@ -11,6 +11,7 @@
 #include "engine/templates/event.h"
 #include "engine/tween/tween.h"
 #include "support/temp_world.h"
+#include "tests/support/case_names.h"
 
 namespace guardtest {
 
@@ -57,7 +58,7 @@ struct Site {
   const char* name;
   const char* logged;  // what the error line starts with
   std::function<void(engine::World&)> arrange;
-  friend void PrintTo(const Site& s, std::ostream* os) { *os << s.name; }
+  friend std::ostream& operator<<(std::ostream& os, const Site& s) { return os << s.name; }
 };
 
 class GuardTest : public ::testing::TestWithParam<Site>, public testing_support::WorldFixture {
@@ -152,6 +153,6 @@ TEST_P(GuardTest, AThrowIsLoggedWithItsOwnerAndTheFrameGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOfCallback, GuardTest, ::testing::ValuesIn(kSites),
-                         [](const ::testing::TestParamInfo<Site>& test) { return std::string(test.param.name); });
+                         test_support::NamedCases{});
 
 }  // namespace

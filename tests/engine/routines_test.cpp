@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "support/temp_world.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -41,6 +42,9 @@ struct ScaledCase {
   bool realtime;
   int framesToEnd;  // -1: never within 100 frames
 };
+std::ostream& operator<<(std::ostream& os, const ScaledCase& c) {
+  return os << (c.realtime ? "Realtime" : "Scaled") << " x" << static_cast<int>(c.scale * 10) << " tenths";
+}
 
 class ScaledWaitTest : public RoutinesTest, public ::testing::WithParamInterface<ScaledCase> {};
 
@@ -64,10 +68,7 @@ TEST_P(ScaledWaitTest, EndsAfterTheRightNumberOfFrames) {
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledWaitTest,
                          ::testing::Values(ScaledCase{1, false, 10}, ScaledCase{2, false, 5}, ScaledCase{0, false, -1},
                                            ScaledCase{0, true, 10}, ScaledCase{2, true, 10}, ScaledCase{0.5, false, 20}),
-                         [](const auto& test) {
-                           return std::string(test.param.realtime ? "Realtime" : "Scaled") + "_x" +
-                                  std::to_string(static_cast<int>(test.param.scale * 10)) + "tenths";
-                         });
+                         test_support::NamedCases{});
 
 TEST_F(RoutinesTest, NextFrameAndPredicateWaitsHoldUnderZeroTimeScale) {
   world().SetTimeScale(0);
@@ -165,9 +166,9 @@ TEST_F(RoutinesTest, StopByHandleNameAndAll) {
 // Each way a behaviour goes away stops its routines.
 enum class Ending { Disable, Deactivate, DeactivateParent, Destroy, DestroyImmediate };
 
-std::string EndingName(const ::testing::TestParamInfo<Ending>& info) {
+std::ostream& operator<<(std::ostream& os, Ending e) {
   static const char* const names[] = {"Disable", "Deactivate", "DeactivateParent", "Destroy", "DestroyImmediate"};
-  return names[static_cast<int>(info.param)];
+  return os << names[static_cast<int>(e)];
 }
 
 class RoutineEndingTest : public RoutinesTest, public ::testing::WithParamInterface<Ending> {};
@@ -195,7 +196,7 @@ TEST_P(RoutineEndingTest, StopsTheRoutine) {
 INSTANTIATE_TEST_SUITE_P(Endings, RoutineEndingTest,
                          ::testing::Values(Ending::Disable, Ending::Deactivate, Ending::DeactivateParent, Ending::Destroy,
                                            Ending::DestroyImmediate),
-                         EndingName);
+                         test_support::NamedCases{});
 
 TEST_F(RoutinesTest, RefusedOnInactiveObject) {
   auto* host = Host();

@@ -2,6 +2,7 @@
 
 #include "engine/ui/ui.h"
 #include "support/temp_world.h"
+#include "tests/support/case_names.h"
 
 namespace tpltest {
 
@@ -210,6 +211,7 @@ struct FaultCase {
   const char* json;
   const char* fragment;  // the place and the fault
 };
+std::ostream& operator<<(std::ostream& os, const FaultCase& c) { return os << c.what; }
 
 class TemplateFaultTest : public ::testing::TestWithParam<FaultCase> {
  protected:
@@ -262,12 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "(root) > Holder.m_Target: no Target on \"\""},
         FaultCase{"unknown node key",
                   R"({"name": "R", "children": [ { "name": "A", "colour": 1 }, )" GOOD "]}", "A: unknown key \"colour\""}),
-    [](const ::testing::TestParamInfo<FaultCase>& test) {
-      std::string n = test.param.what;
-      for (char& ch : n)
-        if (ch == ' ') ch = '_';
-      return n;
-    });
+    test_support::NamedCases{});
 
 TEST_F(TemplateTest, TextThatIsNotJsonGivesNoTemplate) {
   LogCapture log;

@@ -4,6 +4,7 @@
 
 #include "engine/ui/ui.h"
 #include "support/temp_world.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ struct ConversionCase {
   engine::RenderMode mode;
   bool orthographic;
 };
+std::ostream& operator<<(std::ostream& os, const ConversionCase& c) { return os << c.what; }
 
 class PointConversionTest : public ::testing::TestWithParam<ConversionCase> {
  protected:
@@ -102,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Canvases, PointConversionTest,
                                            ConversionCase{"perspective camera", engine::RenderMode::ScreenSpaceCamera,
                                                           false},
                                            ConversionCase{"orthographic camera", engine::RenderMode::ScreenSpaceCamera,
-                                                          true}));
+                                                          true}),
+                         test_support::NamedCases{});
 
 TEST(CanvasScalerTest, MatchBlendsWidthAndHeightInLogSpace) {
   testing_support::WorldFixture fx;

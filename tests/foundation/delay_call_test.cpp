@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/delay_call_action.h"
-#include "foundation/game_manager.h"
+#include "game/game_manager.h"
 #include "support/temp_world.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/bundle_format.h"
 #include "foundation/asset_bundle_manager.h"
-#include "foundation/game_manager.h"
+#include "game/game_manager.h"
 #include "foundation/tools.h"
 #include "host/host.h"
 #include "platform/qsdk.h"

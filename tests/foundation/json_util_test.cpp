@@ -29,6 +29,7 @@ struct Holder {
 QUORVAN_JSON_FIELDS(RowBase, ID);
 QUORVAN_JSON_FIELDS_DERIVED(Row, RowBase, Name, Count, Big, Price, On, Tags, Note, Preset);
 QUORVAN_ENUM_NAMES(Kind, {Kind::Normal, "Normal"}, {Kind::Tip, "Tip"});
+static_assert(Quorvan::Core::JsonFields<RowBase>::defined, "the base lists its own members, which the derived list visits first");
 QUORVAN_JSON_FIELDS(Holder, kind, rows, counts);
 
 namespace {

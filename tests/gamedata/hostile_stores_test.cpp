@@ -12,6 +12,7 @@
 #include "foundation/build_setting.h"
 #include "gamedata/tip_manager.h"
 #include "support/game_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace gamedata_test {
 namespace {
@@ -300,19 +301,14 @@ INSTANTIATE_TEST_SUITE_P(
                                          Form::WrongShape, Form::WrongTypes, Form::Overflow, Form::SecondCorruption,
                                          Form::Deep, Form::Fifo, Form::Endless)),
     [](const auto& param_info) {
-      std::string name = Stores()[std::get<0>(param_info.param)].name;
-      for (auto& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name + "_" + FormName(std::get<1>(param_info.param));
+      return test_support::CaseName(Stores()[std::get<0>(param_info.param)].name) + "_" +
+             FormName(std::get<1>(param_info.param));
     });
 
 INSTANTIATE_TEST_SUITE_P(EveryStore, NewerMemberTest,
                          ::testing::Combine(::testing::Range<size_t>(0, Stores().size()), ::testing::Values(Form::Truncated)),
                          [](const auto& param_info) {
-                           std::string name = Stores()[std::get<0>(param_info.param)].name;
-                           for (auto& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
+                           return test_support::CaseName(Stores()[std::get<0>(param_info.param)].name);
                          });
 
 }  // namespace

@@ -180,11 +180,14 @@ TEST_F(MediationSdkTest, AListenerThatIsGoneIsNotCalled) {
   auto& sdk = Started();
   Seconds(2.1);
   sdk.WaitIdle();
+  std::weak_ptr<Recorder> gone = recorder;
   recorder.reset();
+  ASSERT_TRUE(gone.expired()) << "the SDK keeps no listener alive";
   sdk.ShowRewarded("r1", {});
   sdk.WaitIdle();
   Seconds(1);
-  SUCCEED();
+  ASSERT_FALSE(sdk.Calls().empty());
+  EXPECT_EQ(sdk.Calls().back().method, "ShowRewarded") << "the show went on without a listener to tell";
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 
 #include <functional>
 
-#include "foundation/game_manager.h"
+#include "game/chapter_play.h"
+#include "game/game_manager.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
 #include "scenes/mission_base.h"
@@ -24,13 +25,8 @@ TEST_F(TitlePlayTest, StartOpensChapterOneAndBackAtTheTitleStartContinuesIt) {
   ASSERT_TRUE(RunUntil([&] { return Shown(WindowName::Window_Transitions); }, 5)) << "no opening";
   EXPECT_FALSE(Shown(WindowName::Window_Start));
   EXPECT_EQ(GameDataManager::MissionFileName(), "Mission1");
-  Advance(3.2);
-  for (int taps = 0; Shown(WindowName::Window_Transitions) && taps < 20; ++taps) {
-    Tap("ClickArea");
-    Advance(0.2);
-  }
-  ASSERT_TRUE(RunUntil([&] { return OpenPanel() != nullptr; }, 15)) << "the opening never reached a panel";
-  Advance(2.5);
+  ChapterPlay walk(world(), [this] { Step(); }, [](const std::string&) {});
+  ASSERT_TRUE(walk.IntoTheChapter()) << walk.failedStep();
   const std::string first = OpenPanel()->name();
   DataMgr::SaveDo("M1_PlayedStep");
 

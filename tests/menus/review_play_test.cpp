@@ -5,7 +5,8 @@
 
 #include <functional>
 
-#include "foundation/game_manager.h"
+#include "game/chapter_play.h"
+#include "game/game_manager.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
 #include "gamedata/tip_manager.h"
@@ -24,14 +25,8 @@ class ReviewPlayTest : public MenusFixture {
  protected:
   // From the title's start or a replay: through the opening pages into the first panel.
   void PlayIntoTheChapter() {
-    ASSERT_TRUE(RunUntil([&] { return Shown(WindowName::Window_Transitions) || OpenPanel(); }, 8)) << "no opening";
-    Advance(3.2);
-    for (int taps = 0; Shown(WindowName::Window_Transitions) && taps < 20; ++taps) {
-      Tap("ClickArea");
-      Advance(0.2);
-    }
-    ASSERT_TRUE(RunUntil([&] { return OpenPanel() != nullptr; }, 15)) << "the opening never reached a panel";
-    Advance(2.5);
+    ChapterPlay walk(world(), [this] { Step(); }, [](const std::string&) {});
+    ASSERT_TRUE(walk.IntoTheChapter()) << walk.failedStep();
   }
 };
 

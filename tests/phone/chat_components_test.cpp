@@ -1,5 +1,7 @@
 // The scene's chat components: a tapped paragraph, a paragraph when a lock is solved, and a
 // paragraph with a top tip.
+#include <optional>
+
 #include "chat_fixture.h"
 #include "phone/component_charge_chat.h"
 #include "phone/component_lock_chat.h"
@@ -39,29 +41,26 @@ class ChatComponentsTest : public ChatFixture {
 TEST_F(ChatComponentsTest, ChargeChatPlaysOnceWhenSavedAndOnEveryTapWhenNot) {
   struct Row {
     const char* what;
-    bool save;
+    std::optional<bool> save;  // unset: the content leaves the field out
     std::vector<bool> plays;
   };
-  for (const Row& row : {Row{"saved", true, {true, false, false}}, Row{"not saved", false, {true, true, true}}}) {
+  for (const Row& row : {Row{"saved", true, {true, false, false}}, Row{"not saved", false, {true, true, true}},
+                         Row{"left out: saved", std::nullopt, {true, false, false}}}) {
     SCOPED_TRACE(row.what);
     DataMgr::SaveDo("WatchChatT_two", "0");
     engine::GameObject* go = Thing("Poster");
     auto* charge = go->AddComponent<ComponentChargeChat>();
     charge->m_ParagraphId = "T_two";
-    charge->m_IsSave = row.save;
+    if (row.save) charge->m_IsSave = *row.save;
     for (size_t tap = 0; tap < row.plays.size(); ++tap) {
       SCOPED_TRACE(tap);
       TapOn(go);
       EXPECT_EQ(PlayedAndEnded(), row.plays[tap]);
     }
-    EXPECT_EQ(Watched("T_two"), row.save);
+    EXPECT_EQ(Watched("T_two"), row.save.value_or(true));
     EXPECT_FALSE(Window_Chat::isOpen) << "a tapped paragraph is no StartChat dialogue";
     engine::DestroyImmediate(go);
   }
-}
-
-TEST_F(ChatComponentsTest, ChargeChatIsSavedByDefault) {
-  EXPECT_TRUE(ComponentChargeChat().m_IsSave);
 }
 
 TEST_F(ChatComponentsTest, TipChatTapsFollowTheirRules) {

@@ -14,7 +14,7 @@
 #include "gamedata/data_mgr.h"
 #include "phone/window_chat.h"
 #include "puzzles/lock_base.h"
-#include "puzzles/lock_sandbox.h"
+#include "game/lock_sandbox.h"
 #include "puzzles/locks/lock_iron_gauze.h"
 #include "puzzles/locks/lock_music_box.h"
 #include "puzzles/locks/m2_park_light.h"

@@ -14,7 +14,7 @@
 #include "puzzles/locks/lock_wall_lamp.h"
 #include "puzzles/locks/soft_box_anim.h"
 #include "scenes/mission1.h"
-#include "scenes/props/phone_start.h"
+#include "puzzles/locks/phone_start.h"
 
 namespace {
 

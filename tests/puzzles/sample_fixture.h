@@ -9,7 +9,7 @@
 #include "engine/ui/test_driver.h"
 #include "gamedata/data_mgr.h"
 #include "puzzles/lock_base.h"
-#include "puzzles/lock_sandbox.h"
+#include "game/lock_sandbox.h"
 #include "scenes/bag_item.h"
 #include "scenes/window_main.h"
 #include "support/game_fixture.h"

@@ -11,7 +11,7 @@
 #include "menus/component_skip.h"
 #include "menus/window_cw.h"
 #include "puzzles/lock_base.h"
-#include "puzzles/lock_sandbox.h"
+#include "game/lock_sandbox.h"
 #include "puzzles/locks/lock_rotate_base.h"
 #include "puzzles/locks/lock_text_base.h"
 #include "scenes/window_main.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "puzzles/lock_base.h"
-#include "puzzles/lock_sandbox.h"
+#include "game/lock_sandbox.h"
 #include "support/game_fixture.h"
 #include "ui/panel_base.h"
 #include "ui/pop_mgr.h"

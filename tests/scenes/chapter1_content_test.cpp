@@ -146,6 +146,20 @@ TEST_F(Chapter1ContentTest, TheTutorialHolesLieOnTheirTargets) {
     EXPECT_LE(std::abs(pos.x - centre.x), size.x / 2) << h.data->OperationName;
     EXPECT_LE(std::abs(pos.y - centre.y), size.y / 2) << h.data->OperationName;
   }
+  // Every step says in words what it wants, in Chinese and in English.
+  const auto& language = LanguageManager::LanguageData();
+  ASSERT_NE(language, nullptr);
+  for (const M1Guide::GuideData* g : {&guide->m_Guids1, &guide->m_Guids2, &guide->m_Guids3, &guide->m_Guids4,
+                                      &guide->m_Guids5, &guide->m_Guids6, &guide->m_PhoneMailGuids,
+                                      &guide->m_PhoneChatGuids, &guide->m_PhoneChatGuids2, &guide->m_ClueGuids})
+    for (size_t at = 0; at < g->m_Pos.size(); ++at) {
+      if (at < g->Delay.size() && g->Delay[at] != 0) continue;  // a wait shows nothing
+      const auto* row = language->FindText(M1Guide::StepTextID(*g, at));
+      ASSERT_NE(row, nullptr) << M1Guide::StepTextID(*g, at);
+      EXPECT_FALSE(row->Ch.empty()) << M1Guide::StepTextID(*g, at);
+      EXPECT_FALSE(row->En.empty()) << M1Guide::StepTextID(*g, at);
+      EXPECT_NE(row->Ch, row->En) << M1Guide::StepTextID(*g, at);
+    }
   // Only a starting wait lifts the blocker the stairway leaves on.
   ASSERT_FALSE(guide->m_PhoneChatGuids2.Delay.empty());
   EXPECT_GT(guide->m_PhoneChatGuids2.Delay.front(), 0);

@@ -7,6 +7,7 @@
 #include "phone/window_chat.h"
 #include "tests/scenes/chapter1_fixture.h"
 #include "ui/pop_base.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ struct GuideCase {
   std::function<void(Chapter1GuideTest&)> run;
   std::function<void(Chapter1GuideTest&)> check;
 };
+std::ostream& operator<<(std::ostream& os, const GuideCase& c) { return os << c.name; }
 
 const GuideCase kGuideCases[] = {
     {"a first wait of 2 s blocks touch, then shows the second position; the first is never shown",
@@ -124,7 +126,7 @@ TEST_P(GuideCases, Run) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapter1, GuideCases, ::testing::ValuesIn(kGuideCases),
-                         [](const ::testing::TestParamInfo<GuideCase>& param) { return "case" + std::to_string(param.index); });
+                         test_support::NamedCases{});
 
 // ---- the watcher ------------------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include "tests/scenes/chapter1_fixture.h"
 #include "ui/ui_root.h"
 #include "ui/window_manager.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -70,6 +71,9 @@ struct MeterCase {
   int sense, sensibility;
   const char* end;
 };
+std::ostream& operator<<(std::ostream& os, const MeterCase& c) {
+  return os << "sense " << c.sense << " sensibility " << c.sensibility << " ends " << c.end;
+}
 
 class EndingByMeters : public Chapter1OperationsTest, public ::testing::WithParamInterface<MeterCase> {};
 
@@ -104,7 +108,8 @@ TEST_P(EndingByMeters, TheClosingParagraphFollowsTheMetersAndTheKeyReadsZeroAfte
 
 INSTANTIATE_TEST_SUITE_P(Chapter1, EndingByMeters,
                          ::testing::Values(MeterCase{5, 2, "1_007"}, MeterCase{2, 2, "1_008"},
-                                           MeterCase{1, 4, "1_008"}));
+                                           MeterCase{1, 4, "1_008"}),
+                         test_support::NamedCases{});
 
 TEST_F(Chapter1OperationsTest, TheEndZoomMovesTheSecondCameraInAndBack) {
   auto* end = MakeOp<M1EndOp>("1_End");
@@ -160,6 +165,7 @@ struct TapCase {
   int taps;
   std::function<void(Chapter1OperationsTest&)> check;
 };
+std::ostream& operator<<(std::ostream& os, const TapCase& c) { return os << c.name; }
 
 const TapCase kTapCases[] = {
     {"faucet: a missing precondition with the right item shows the tip, fails and still completes",
@@ -307,9 +313,7 @@ TEST_P(TapCases, Run) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapter1, TapCases, ::testing::ValuesIn(kTapCases),
-                         [](const ::testing::TestParamInfo<TapCase>& param) {
-                           return "case" + std::to_string(param.index);
-                         });
+                         test_support::NamedCases{});
 
 TEST_F(Chapter1OperationsTest, DocumentCompletesOnlyWhileNotDone) {
   auto* doc = MakeOp<M1DocOp>("1_Doc");

@@ -10,6 +10,7 @@
 #include "tests/scenes/chapter1_fixture.h"
 #include "ui/postprocess_mgr.h"
 #include "ui/window_manager.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -35,6 +36,11 @@ class Chapter1PanelsTest : public Chapter1Fixture {
   size_t Plays(const std::string& clip) { return audio().Count(engine::AudioAction::Play, clip); }
   Window_Chat* Chat() { return WindowManager::Instance()->GetWindow<Window_Chat>(WindowName::Window_Chat); }
   static void Watch(const std::string& id) { GameDataManager::SaveOperationData("WatchChat" + id); }
+  // The game's post-processing, made when the fixture has none.
+  PostprocessMgr* Post() {
+    if (!PostprocessMgr::m_Instance.Get()) Element("Post", chapter->transform())->AddComponent<PostprocessMgr>();
+    return PostprocessMgr::m_Instance.Get();
+  }
 };
 
 // ---- post material by progress -------------------------------------------------------------
@@ -45,6 +51,7 @@ struct ProgressCase {
   size_t mats;
   int expected;  // index of the material used, -1 for the starting one
 };
+std::ostream& operator<<(std::ostream& os, const ProgressCase& c) { return os << c.name; }
 
 class PostByProgress : public Chapter1PanelsTest, public ::testing::WithParamInterface<ProgressCase> {};
 
@@ -54,6 +61,9 @@ TEST_P(PostByProgress, PhysicochemicalRoomAndArtClassroomFollowTheKeysFromTheFir
   std::vector<std::shared_ptr<engine::Material>> mats;
   for (size_t i = 0; i < c.mats; ++i) mats.push_back(Mat("m" + std::to_string(i)));
   auto start = Mat("start");
+  PostprocessMgr* post = Post();
+  ASSERT_NE(post, nullptr);
+  const auto mainBefore = post->m_MainBgMaterial;
 
   auto* room = MakePanel<M1_8_PhysicochemicalRoomPanel>("M1_8_Room");
   room->m_Postprocess = room->gameObject()->AddComponent<ComponentLightingPostprocess>();
@@ -71,6 +81,7 @@ TEST_P(PostByProgress, PhysicochemicalRoomAndArtClassroomFollowTheKeysFromTheFir
   auto expected = c.expected < 0 ? start : mats[static_cast<size_t>(c.expected)];
   EXPECT_EQ(room->m_Postprocess->m_Material, expected);
   EXPECT_EQ(art->m_Postprocess->m_Material, expected);
+  EXPECT_EQ(post->m_MainBgMaterial, c.expected < 0 ? mainBefore : expected) << "the main picture follows the panel's";
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapter1, PostByProgress,
@@ -79,17 +90,20 @@ INSTANTIATE_TEST_SUITE_P(Chapter1, PostByProgress,
                                            ProgressCase{"none done", {"B", "C"}, 3, -1},
                                            ProgressCase{"two done", {"A", "B"}, 3, 1},
                                            ProgressCase{"no materials", {"A"}, 0, -1}),
-                         [](const ::testing::TestParamInfo<ProgressCase>& param) {
-                           return "case" + std::to_string(param.index);
-                         });
+                         test_support::NamedCases{});
 
-TEST_F(Chapter1PanelsTest, WithoutAPostEffectTheProgressRuleDoesNothing) {
+TEST_F(Chapter1PanelsTest, WithoutAPostEffectTheProgressRuleLeavesTheMainPictureAsItWas) {
   DataMgr::SaveDo("A");
+  PostprocessMgr* post = Post();
+  ASSERT_NE(post, nullptr);
+  const auto mainBefore = post->m_MainBgMaterial;
   auto* room = MakePanel<M1_8_PhysicochemicalRoomPanel>("M1_8_Room");
   room->m_Mat = {Mat("m0")};
   room->m_PreOp = {"A"};
+  engine::LogCapture log;
   room->Complete();
-  SUCCEED();
+  EXPECT_EQ(post->m_MainBgMaterial, mainBefore);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
 // ---- the toilet -------------------------------------------------------------------------------
@@ -225,6 +239,9 @@ TEST_F(Chapter1PanelsTest, GazeboTakesItsSecondMaterialOnceItsKeyIsDone) {
   auto* gazebo = MakePanel<M1_5_GazeboPanel>("M1_5_Gazebo");
   gazebo->m_Postprocess = gazebo->gameObject()->AddComponent<ComponentLightingPostprocess>();
   auto start = Mat("start");
+  PostprocessMgr* post = Post();
+  ASSERT_NE(post, nullptr);
+  const auto mainBefore = post->m_MainBgMaterial;
   gazebo->m_Postprocess->m_Material = start;
   gazebo->m_Material = Mat("after");
   gazebo->m_PreOp = "1_GazeboLit";

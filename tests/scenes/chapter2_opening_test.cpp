@@ -2,6 +2,7 @@
 // end operation's choice by the story meters.
 #include "scenes/chapter2/m2_opening.h"
 #include "tests/scenes/chapter2_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ struct ShortCut {
   std::vector<int> panels;
   std::vector<int> moves;
 };
+std::ostream& operator<<(std::ostream& os, const ShortCut& c) { return os << c.name; }
 
 class Chapter2ShortCutTest : public Chapter2OpeningTest, public testing::WithParamInterface<ShortCut> {};
 
@@ -87,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ShortCut{"one paragraph ends through the cut's end", {"2_001"}, {0}, {}},
                     ShortCut{"an empty cut ends at once", {}, {}, {}},
                     ShortCut{"paragraphs past the panel list play where the player is",
-                             {"2_001", "2_002", "2_003"}, {0, 4}, {4}}));
+                             {"2_001", "2_002", "2_003"}, {0, 4}, {4}}),
+    test_support::NamedCases{});
 
 TEST_F(Chapter2OpeningTest, ACutBrokenOffStartsAgainFromItsFirstParagraph) {
   cut->m_StartCutChats = {"2_001", "2_002", "2_003"};
@@ -119,6 +122,7 @@ struct Ending {
   std::vector<int> moves;
   int ends;
 };
+std::ostream& operator<<(std::ostream& os, const Ending& c) { return os << c.name; }
 
 class Chapter2EndingTest : public Chapter2Fixture, public testing::WithParamInterface<Ending> {};
 
@@ -155,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
     Endings, Chapter2EndingTest,
     testing::Values(Ending{"before the last step only the reminder", false, 4, 3, {"2_005"}, {}, 0},
                     Ending{"equal meters: the Sensibility ending", true, 3, 3, {"2_007", "2_008"}, {7}, 1},
-                    Ending{"more Sense: the Sense ending", true, 4, 3, {"2_006"}, {}, 1}));
+                    Ending{"more Sense: the Sense ending", true, 4, 3, {"2_006"}, {}, 1}),
+    test_support::NamedCases{});
 
 }  // namespace
 

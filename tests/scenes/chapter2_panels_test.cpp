@@ -4,6 +4,7 @@
 #include "engine/media/audio.h"
 #include "scenes/chapter2/m2_panels.h"
 #include "tests/scenes/chapter2_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ struct LampCase {
   std::string plays;        // the paragraph the first opening plays
   bool firstSeen, secondSeen;  // afterwards
 };
+std::ostream& operator<<(std::ostream& os, const LampCase& c) { return os << c.name; }
 
 class Chapter2LampTest : public Chapter2PanelsTest, public testing::WithParamInterface<LampCase> {};
 
@@ -43,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
     Lamps, Chapter2LampTest,
     testing::Values(LampCase{"both conditions: only the second, both seen", true, true, "2_004", true, true},
                     LampCase{"the first condition: the first", true, false, "2_003", true, false},
-                    LampCase{"no condition: nothing", false, false, "", false, false}));
+                    LampCase{"no condition: nothing", false, false, "", false, false}),
+    test_support::NamedCases{});
 
 TEST_F(Chapter2PanelsTest, TheCatViewCompletesTheCatAndOpensWithItsParagraphUntilSeen) {
   auto* view = MakePanel<M2_8_Park4>("M2_8_Park4");

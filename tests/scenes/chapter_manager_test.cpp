@@ -1,13 +1,12 @@
 // The chapter manager: starting and refusing chapters, opening over an open one, the bag and
 // unload rules of another chapter, names, scene switches, and openings that cannot go on.
-#include <cctype>
-
 #include "chapter_fixture.h"
 #include "engine/core/files.h"
 #include "gamedata/file_manager.h"
 #include "foundation/asset_bundle_manager.h"
 #include "scenes/mission2.h"
 #include "scenes/mission_map.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -23,6 +22,9 @@ struct StartCase {
   bool review;
   bool refused;  // refused before anything opens: the title closes behind a 1 s cover
 };
+std::ostream& operator<<(std::ostream& os, const StartCase& c) {
+  return os << "chapter " << c.chapter << (c.review ? " in review" : "") << (c.refused ? " refused" : " opens");
+}
 
 class StartMissionTest : public ChapterManagerTest, public ::testing::WithParamInterface<StartCase> {};
 
@@ -51,7 +53,8 @@ TEST_P(StartMissionTest, ChapterSevenIsRefusedOnlyOutsideReview) {
 
 INSTANTIATE_TEST_SUITE_P(Chapters, StartMissionTest,
                          ::testing::Values(StartCase{7, false, true}, StartCase{8, false, true},
-                                           StartCase{7, true, false}, StartCase{6, false, false}));
+                                           StartCase{7, true, false}, StartCase{6, false, false}),
+                         test_support::NamedCases{});
 
 TEST_F(ChapterManagerTest, AFreshGameStartsWithoutBoughtHintsAndTheNextOpeningResetsTheBagOnce) {
   StartGame();
@@ -71,6 +74,9 @@ struct BagCase {
   int open;
   bool reset;
 };
+std::ostream& operator<<(std::ostream& os, const BagCase& c) {
+  return os << "chapter " << c.open << " over " << c.current << (c.reset ? " resets" : " keeps");
+}
 
 class BagResetTest : public ChapterManagerTest, public ::testing::WithParamInterface<BagCase> {};
 
@@ -94,7 +100,8 @@ TEST_P(BagResetTest, OnlyAnotherChapterResetsTheBag) {
 
 INSTANTIATE_TEST_SUITE_P(Chapters, BagResetTest,
                          ::testing::Values(BagCase{1, 1, false}, BagCase{1, 2, true}, BagCase{2, 1, true},
-                                           BagCase{2, 2, false}));
+                                           BagCase{2, 2, false}),
+                         test_support::NamedCases{});
 
 TEST_F(ChapterManagerTest, OpeningOverAnOpenChapterClosesItWithThePhoneClearedAndDestroysItsRoot) {
   StartGame();
@@ -148,6 +155,7 @@ struct NameCase {
   int nowChapter;
   const char* bundle;
 };
+std::ostream& operator<<(std::ostream& os, const NameCase& c) { return os << "chapter " << c.nowChapter << " " << c.bundle; }
 
 class ChapterNameTest : public ChapterManagerTest, public ::testing::WithParamInterface<NameCase> {};
 
@@ -160,7 +168,8 @@ TEST_P(ChapterNameTest, TheChapterBundleFollowsTheStoredChapterAndNoneOpenIsMiss
 
 INSTANTIATE_TEST_SUITE_P(Chapters, ChapterNameTest,
                          ::testing::Values(NameCase{0, "chapter0_prefabs"}, NameCase{-3, "chapter0_prefabs"},
-                                           NameCase{2, "chapter2_prefabs"}));
+                                           NameCase{2, "chapter2_prefabs"}),
+                         test_support::NamedCases{});
 
 // ---- scenes ----
 
@@ -227,8 +236,7 @@ struct FailCase {
   const char* logged;
 };
 
-// Names the case in test output and in the test's name, which must not change between runs.
-void PrintTo(const FailCase& c, std::ostream* os) { *os << c.what; }
+std::ostream& operator<<(std::ostream& os, const FailCase& c) { return os << c.what; }
 
 class FailedOpeningTest : public ChapterManagerTest, public ::testing::WithParamInterface<FailCase> {};
 
@@ -255,12 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailCase{"bundles missing", 5, nullptr, nullptr, "its bundles did not load"},
                       FailCase{"no root template", 1, "Elsewhere", kOtherTemplate, "no root template Mission1"},
                       FailCase{"root without MissionBase", 1, "Mission1", kPlainRoot, "has no chapter root"}),
-    [](const ::testing::TestParamInfo<FailCase>& info) {
-      std::string name;
-      for (const char* p = info.param.what; *p; ++p)
-        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-      return name;
-    });
+    test_support::NamedCases{});
 
 // ---- wiring ----
 
@@ -355,6 +358,10 @@ struct MarkerCase {
   const char* exitScene;
   bool shown;
 };
+std::ostream& operator<<(std::ostream& os, const MarkerCase& c) {
+  return os << c.key << (c.done ? " done" : "") << " left at " << (*c.exitScene ? c.exitScene : "nothing")
+            << (c.shown ? " shown" : " hidden");
+}
 
 class MapMarkerTest : public ChapterManagerTest, public ::testing::WithParamInterface<MarkerCase> {};
 
@@ -386,6 +393,7 @@ INSTANTIATE_TEST_SUITE_P(Places, MapMarkerTest,
                          ::testing::Values(MarkerCase{"M1_2_Hall", true, "M1_1_Study", true},
                                            MarkerCase{"M1_2_Hall", false, "M1_2_Hall", true},
                                            MarkerCase{"M1_2_Hall", false, "M1_1_Study", false},
-                                           MarkerCase{"M1_2_Hall", false, "", false}));
+                                           MarkerCase{"M1_2_Hall", false, "", false}),
+                         test_support::NamedCases{});
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <set>
 #include <iostream>
 
-#include "scenes/chapter_play.h"
+#include "game/chapter_play.h"
 #include "gamedata/config_inference_data.h"
 #include "gamedata/config_table.h"
 #include "engine/ui/test_driver.h"
@@ -106,9 +106,7 @@ void ExpectChapter2Steps(int road) {
 
 // Which road reaches each object chapter 1's scenes name: the objects by their path in the
 // chapter's root, and the tutorial's skip button and the clue board by name. An object both
-// roads reach stands with the first. Not reached: the painting's first scare, which plays only
-// before the garden's lock is open, and no road enters the corridor before it is; and the
-// compartment's magic circle, whose drawing the scripted strokes do not start.
+// roads reach stands with the first; a lock stands by its open button.
 struct Reach {
   const char* object;
   int road;
@@ -122,16 +120,28 @@ const Reach kChapter1Objects[] = {
     {"M1_1_Study/Pop/M1_TablePop/M1_TableCup", 1},
     {"M1_2_Hall/M1_Footprints", 1},
     {"M1_2_Hall/M1_Coat", 1},
+    {"M1_3_Garden/Btn_Roses", 1},
     {"M1_3_Garden/Btn_Lock", 1},
+    {"M1_2_Hall/M1_PhoneStart", 1},
+    {"M1_2_Hall/M1_Bell", 1},
+    {"M1_1_Study/Btn_SchoolBag", 1},
+    {"M1_1_Study/Btn_MusicBox", 1},
     {"M1_4_Corridor/Pop/M1_ElinePop", 1},
+    {"M1_4_Corridor/Btn_Painting", 1},
+    {"the painting's first scare", 1},
+    {"M1_5_Gazebo/Btn_Lattice", 1},
+    {"M1_5_Gazebo/Btn_Tiles", 1},
+    {"M1_8_Lab/Btn_LabNote", 1},
+    {"M1_8_Lab/Btn_Cabinet", 1},
     {"M1_8_Lab/M1_Fire", 1},
+    {"M1_9_ArtRoom/Btn_Jars", 1},
     {"M1_10_HiddenRoom/M1_Box", 1},
     {"M1_10_HiddenRoom/M1_BoxLetter", 1},
     {"the clue board", 1},
     {"the tutorial's skip button", 2},
     {"M1_2_Hall/Btn_Scene", 2},
     {"M1_4_Corridor/M1_Photo", 2},
-    {"M1_4_Corridor/Btn_Painting", 2},
+    {"the painting's second scare", 2},
     {"M1_4_Corridor/Btn_ArtGate", 2},
     {"M1_9_ArtRoom/Btn_CatEye", 2},
     {"M1_8_Lab/M1_Screw", 2},
@@ -142,6 +152,7 @@ const Reach kChapter1Objects[] = {
     {"M1_10_HiddenRoom/M1_Doc", 2},
     {"M1_10_HiddenRoom/M1_Radio", 2},
     {"M1_10_HiddenRoom/Btn_Phonograph", 2},
+    {"M1_7_Compartment/M1_MagicCircle", 2},
     {"M1_7_Compartment/Btn_ZoomIn", 2},
     {"M1_7_Compartment/Btn_ZoomOut", 2},
 };
@@ -167,6 +178,49 @@ void ExpectWholeBoard(int chapter) {
   EXPECT_TRUE(GameDataManager::HaveResult(result)) << result;
 }
 
+// The hint book follows the road: at each step of the chapter, which of its pages have their
+// condition done; a page retired before the one in front of it would open the book on a step
+// already done.
+class HintOrder {
+ public:
+  explicit HintOrder(int chapter) : chapter_(chapter) {}
+  auto Pages() const { return TipManager::Instance()->GetNowMissionAllTipsInfo(chapter_); }
+  // Notes the pages' state at a step line of the run.
+  void Note(const std::string& line) {
+    const auto list = Pages();
+    if (line.rfind("step ", 0) != 0 || DataMgr::NowChapter() != chapter_ || !list) return;
+    std::vector<bool> row;
+    for (const TipsInfo* page : *list) {
+      bool all = true;
+      for (size_t from = 0; from <= page->Condition.size();) {
+        const size_t comma = std::min(page->Condition.find(',', from), page->Condition.size());
+        all = all && DataMgr::IsDo(page->Condition.substr(from, comma - from));
+        from = comma + 1;
+      }
+      row.push_back(all);
+    }
+    retired_.emplace_back(line, row);
+  }
+  // No page retired before the one in front of it, and every page retired before the step
+  // named `end` (the last step noted when empty).
+  void Expect(const std::string& end = "") const {
+    for (const auto& [step, row] : retired_)
+      for (size_t k = 1; k < row.size(); ++k)
+        EXPECT_FALSE(row[k] && !row[k - 1]) << "before " << step << ": hint page " << k + 1 << " of chapter "
+                                            << chapter_ << " is retired but page " << k << " is not";
+    ASSERT_FALSE(retired_.empty());
+    auto at = retired_.end() - 1;
+    if (!end.empty())
+      at = std::find_if(retired_.begin(), retired_.end(), [&](const auto& r) { return r.first.find(end) != std::string::npos; });
+    ASSERT_NE(at, retired_.end()) << end;
+    for (bool r : at->second) EXPECT_TRUE(r) << "every hint page retired before " << at->first;
+  }
+
+ private:
+  int chapter_;
+  std::vector<std::pair<std::string, std::vector<bool>>> retired_;
+};
+
 class ChapterPlayTest : public GameFixture {
  protected:
   void SetUp() override {
@@ -177,20 +231,27 @@ class ChapterPlayTest : public GameFixture {
     quorvan::singleton_kit::ForgetInstances<M1Guide>();
     GameFixture::TearDown();
   }
-  ChapterPlay Script() {
+  // The script, printing its lines, each noted in `hints` when given.
+  ChapterPlay Script(HintOrder* hints = nullptr) {
     return ChapterPlay(
-        world(), [this] { Step(); }, [](const std::string& line) { std::cout << line << "\n"; });
+        world(), [this] { Step(); },
+        [hints](const std::string& line) {
+          std::cout << line << "\n";
+          if (hints) hints->Note(line);
+        });
   }
   MissionBase* Now() { return MissionManager::Instance()->m_MissionNow.Get(); }
 };
 
 TEST_F(ChapterPlayTest, TheRoadFromTheTitleToChapterTwosOpening) {
   StartGame();
-  ChapterPlay play = Script();
+  HintOrder hints(1);
+  ChapterPlay play = Script(&hints);
   const bool done = play.Run();
   std::cout << play.SavedState() << "\n";
   ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
   ExpectReached(play, 1);
+  hints.Expect("the first ending");
 
   Restart();
   OpenChapterArchives();
@@ -198,7 +259,8 @@ TEST_F(ChapterPlayTest, TheRoadFromTheTitleToChapterTwosOpening) {
   ExpectWholeBoard(1);
   for (const char* key : {"1_EnterStudy", "1_FindKey", "1_OpenDrawer", "1_CellarDoor", "1_LampLit", "1_OpenCellar",
                           "M1_EndAnim", "First_M1", "M1_StartAnim", "1_TakeCup", "1_Footprints", "1_CoatKey", "1_Letter",
-                          "1_Truth", "1_AllClues", "Get_1_1", "Get_1_2", "Get_R1001"})
+                          "1_Truth", "1_AllClues", "Get_1_1", "Get_1_2", "Get_R1001", "1_Scare0", "M1_SchoolBag",
+                          "M1_MusicBox", "M1_Tiles", "M1_Cabinet", "M1_PaintJars"})
     EXPECT_TRUE(DataMgr::IsDo(key)) << key;
   EXPECT_EQ(GameDataManager::GetData("1_Result", ""), "0") << "the ending's key back to 0";
   const auto bagItems = GameDataManager::GetArcBagItems();
@@ -237,7 +299,7 @@ TEST_F(ChapterPlayTest, TheSecondRoadTakesBothEndingsWithTheAnswersChosenAgain) 
   EXPECT_EQ(DataMgr::GetInt("Branch_1_msg", 0), 2) << "the answer chosen again";
   EXPECT_EQ(DataMgr::GetInt("Branch_1_002", 0), 2) << "the hall's answer chosen again";
   for (const char* key : {"1_Bird", "1_ToiletWindow", "1_Faucet", "1_Screw", "1_CatEye", "1_Radio", "1_Doc",
-                          "1_Scare1", "1_LetterRead"})
+                          "1_Scare1", "1_LetterRead", "1_MagicCircle"})
     EXPECT_TRUE(DataMgr::IsDo(key)) << key;
   EXPECT_EQ(GameDataManager::GetSumSense(), 3);
   EXPECT_EQ(GameDataManager::GetSumSensibility(), 0) << "the replay took back the first answer's meter";
@@ -249,39 +311,13 @@ TEST_F(ChapterPlayTest, TheSecondRoadTakesBothEndingsWithTheAnswersChosenAgain) 
 TEST_F(ChapterPlayTest, ChapterTwoFromItsCutToTheNoticePageFollowsChapterOne) {
   engine::LogCapture log;
   StartGame();
-  // The hint book follows the road: at each step of chapter 2, the number of its pages whose
-  // condition is done; a page retired before the one in front of it would open the book on a
-  // step already done.
-  std::vector<std::pair<std::string, std::vector<bool>>> retired;
-  auto pages = [] { return TipManager::Instance()->GetNowMissionAllTipsInfo(2); };
-  ChapterPlay play(
-      world(), [this] { Step(); },
-      [&](const std::string& line) {
-        std::cout << line << "\n";
-        const auto list = pages();
-        if (line.rfind("step ", 0) != 0 || DataMgr::NowChapter() != 2 || !list) return;
-        std::vector<bool> row;
-        for (const TipsInfo* page : *list) {
-          bool all = true;
-          for (size_t from = 0; from <= page->Condition.size();) {
-            const size_t comma = std::min(page->Condition.find(',', from), page->Condition.size());
-            all = all && DataMgr::IsDo(page->Condition.substr(from, comma - from));
-            from = comma + 1;
-          }
-          row.push_back(all);
-        }
-        retired.emplace_back(line, row);
-      });
+  HintOrder hints(2);
+  ChapterPlay play = Script(&hints);
   ASSERT_TRUE(play.Run()) << play.failedStep();
   ASSERT_TRUE(play.RunChapter2Opening()) << play.failedStep();
   const bool done = play.RunChapter2();
-  ASSERT_TRUE(pages() && pages()->size() >= 8u) << "chapter 2's hint pages";
-  for (const auto& [step, row] : retired)
-    for (size_t k = 1; k < row.size(); ++k)
-      EXPECT_FALSE(row[k] && !row[k - 1]) << "before " << step << ": hint page " << k + 1 << " is retired but page " << k
-                                          << " is not";
-  ASSERT_FALSE(retired.empty());
-  for (bool r : retired.back().second) EXPECT_TRUE(r) << "every hint page retired by the chapter's end";
+  ASSERT_TRUE(hints.Pages() && hints.Pages()->size() >= 8u) << "chapter 2's hint pages";
+  hints.Expect();
   std::cout << play.SavedState(2) << "\n";
   ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
   for (const std::string& line : log.Texts(engine::LogLevel::Error))

@@ -2,11 +2,12 @@
 // and switching panels by number and by name.
 #include "chapter_fixture.h"
 #include "engine/media/audio.h"
-#include "foundation/game_manager.h"
+#include "game/game_manager.h"
 #include "menus/window_notice.h"
 #include "scenes/mission1.h"
 #include "ui/anim_components.h"
 #include "ui/transitions.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ struct ResumeCase {
   const char* exitScene;
   const char* opened;
 };
+std::ostream& operator<<(std::ostream& os, const ResumeCase& c) { return os << "left at " << c.exitScene; }
 
 class ResumeTest : public ChapterRootTest, public ::testing::WithParamInterface<ResumeCase> {};
 
@@ -56,11 +58,16 @@ TEST_P(ResumeTest, AResumePlaysNoFilmAndWritesNoFirstEntry) {
 
 INSTANTIATE_TEST_SUITE_P(Places, ResumeTest,
                          ::testing::Values(ResumeCase{"M1_2_Hall", "M1_2_Hall"}, ResumeCase{"M1_3_Garden", "M1_3_Garden"},
-                                           ResumeCase{"Nowhere", "M1_1_Study"}));
+                                           ResumeCase{"Nowhere", "M1_1_Study"}),
+                         test_support::NamedCases{});
 
 // ---- the opening film ----
 
 enum class FilmEnd { Natural, Skipped, SkippedAfterItsEnd };
+std::ostream& operator<<(std::ostream& os, FilmEnd e) {
+  static const char* const names[] = {"Natural", "Skipped", "SkippedAfterItsEnd"};
+  return os << names[static_cast<int>(e)];
+}
 
 class FilmEndTest : public ChapterRootTest, public ::testing::WithParamInterface<FilmEnd> {};
 
@@ -102,7 +109,8 @@ TEST_P(FilmEndTest, TheFilmsEndRunsOnceEndedOrSkippedAndWritesTheKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, FilmEndTest,
-                         ::testing::Values(FilmEnd::Natural, FilmEnd::Skipped, FilmEnd::SkippedAfterItsEnd));
+                         ::testing::Values(FilmEnd::Natural, FilmEnd::Skipped, FilmEnd::SkippedAfterItsEnd),
+                         test_support::NamedCases{});
 
 constexpr const char* kNoFilm = R"({"name": "Mission1", "components": [{"type": "Mission1", "m_BgmName": "BGM_001"}],
   "children": [
@@ -185,6 +193,10 @@ TEST_F(ChapterRootTest, TheTemplatesButtonsSwitchPanelsAndScenes) {
 // ---- the end ----
 
 enum class Choice { Yes, NoInReview, NoBelowChapterNum, NoOnTheLastChapter };
+std::ostream& operator<<(std::ostream& os, Choice c) {
+  static const char* const names[] = {"Yes", "NoInReview", "NoBelowChapterNum", "NoOnTheLastChapter"};
+  return os << names[static_cast<int>(c)];
+}
 
 class ReplayTest : public ChapterRootTest, public ::testing::WithParamInterface<Choice> {
  protected:
@@ -249,7 +261,8 @@ TEST_P(ReplayTest, TheReplayChoiceKeepsTheChapterOrGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Choices, ReplayTest,
                          ::testing::Values(Choice::Yes, Choice::NoInReview, Choice::NoBelowChapterNum,
-                                           Choice::NoOnTheLastChapter));
+                                           Choice::NoOnTheLastChapter),
+                         test_support::NamedCases{});
 
 TEST_F(ChapterRootTest, BackToTheTitleClosesTheChapterAndEveryRoot) {
   StartGame();

@@ -13,6 +13,7 @@
 #include "scenes/operation_sound.h"
 #include "tests/scenes/scene_fixture.h"
 #include "ui/ui_links.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ struct KindCase {
   std::function<engine::IPointerClickHandler*(OperationKindsTest&)> build;
   std::function<void(OperationKindsTest&, engine::LogCapture&)> check;
 };
+std::ostream& operator<<(std::ostream& os, const KindCase& c) { return os << c.name; }
 
 const KindCase kCases[] = {
     {"OperationItem: the right item plays its sound and completes",
@@ -355,9 +357,7 @@ TEST_P(KindTable, TapEffect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KindTable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<KindCase>& param_info) {
-                           return "Case" + std::to_string(param_info.index);
-                         });
+                         test_support::NamedCases{});
 
 // ---- the ones with their own timing or state ----
 

@@ -9,12 +9,12 @@
 #include "puzzles/locks/lock_music_box.h"
 #include "puzzles/locks/lock_school_bag.h"
 #include "scenes/mission1.h"
-#include "scenes/props/bike_bell.h"
+#include "puzzles/locks/bike_bell.h"
 #include "scenes/props/box_password.h"
 #include "scenes/props/burn_and_dark.h"
 #include "scenes/props/doorplate.h"
 #include "scenes/props/glass_anim.h"
-#include "scenes/props/phone_start.h"
+#include "puzzles/locks/phone_start.h"
 #include "scenes/props/uidetb.h"
 #include "tests/scenes/chapter_fixture.h"
 #include "tests/scenes/scene_fixture.h"
@@ -286,7 +286,7 @@ TEST_F(ChapterPropsTest, ChapterOneCarriesThePropsWiredInOrder) {
   for (const auto& line : log.Lines())
     EXPECT_EQ(line.text.find("Template Mission1"), std::string::npos) << line.text;
   engine::GameObject* root = Now()->gameObject();
-  auto* lock = root->FindPath("M1_1_Study/Locks/M1_SchoolBag")->GetComponent<LockSchoolBag>();
+  auto* lock = root->FindPath("M1_1_Study/Pop/M1_SchoolBag")->GetComponent<LockSchoolBag>();
   auto* lights = root->FindPath("M1_2_Hall/M1_PhoneStart/PhoneLight")->GetComponent<PhoneLight>();
   ASSERT_TRUE(lock && lights);
   EXPECT_TRUE(lights->m_Key == lock->m_Key) << "the lamps hold the lock's own code array";

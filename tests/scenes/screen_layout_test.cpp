@@ -12,15 +12,18 @@
 #include <vector>
 
 #include "engine/assets/asset_bundle.h"
+#include "engine/assets/text_asset.h"
+#include "engine/media/sprite.h"
 #include "engine/core/files.h"
 #include "engine/templates/template.h"
 #include "menus/component_skip.h"
 #include "menus/window_cw.h"
 #include "phone/window_chat.h"
-#include "puzzles/lock_sandbox.h"
+#include "game/lock_sandbox.h"
 #include "ui/pop_mgr.h"
 #include "tests/scenes/chapter_fixture.h"
 #include "ui/pop_base.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -91,7 +94,7 @@ std::vector<std::string> TemplatesOf(const fs::path& assets, const std::string& 
 struct Screen {
   int width, height;
 };
-void PrintTo(const Screen& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+std::ostream& operator<<(std::ostream& os, const Screen& s) { return os << s.width << "x" << s.height; }
 
 class ScreenLayoutTest : public ChapterFixture, public ::testing::WithParamInterface<Screen> {
  protected:
@@ -261,9 +264,7 @@ TEST_P(ScreenLayoutTest, TheDialogSitsCentredAndTheNamePlatesInsideTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
                          ::testing::Values(Screen{720, 1280}, Screen{1080, 1920}, Screen{720, 1560}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+                         test_support::NamedCases{});
 
 // ---- template warnings -----------------------------------------------------------------------
 
@@ -311,6 +312,79 @@ TEST_F(TemplateWarningTest, EveryTemplateOfTheGameInstantiatesWithoutATemplateWa
   std::string all;
   for (const std::string& f : faults) all += "\n  " + f;
   EXPECT_TRUE(faults.empty()) << faults.size() << " template faults:" << all;
+}
+
+// ---- named pictures --------------------------------------------------------------------------
+
+// Pictures that tables and the code name by text (templates name theirs as asset references,
+// which the test above checks): each must be a sprite of the bundle it is read from.
+class NamedPictureTest : public ChapterFixture {};
+
+TEST_F(NamedPictureTest, EveryPictureATableOrTheCodeNamesIsASpriteTheBuildPacks) {
+  const fs::path android = dir_.path() / "assets" / "Android";
+  std::map<std::string, std::shared_ptr<engine::AssetBundle>> bundles;
+  auto bundle = [&](const std::string& name) -> engine::AssetBundle* {
+    auto& b = bundles[name];
+    if (!b) b = engine::AssetBundle::LoadFromFile((android / name).string());
+    return b.get();
+  };
+  auto table = [&](const std::string& name) {
+    engine::AssetBundle* data = bundle("gamedatas");
+    auto text = data ? std::dynamic_pointer_cast<engine::TextAsset>(data->LoadAssetObject(name)) : nullptr;
+    std::vector<engine::Json> rows;
+    if (!text) return rows;
+    const engine::Json doc = engine::Json::parse(std::string(text->text()), nullptr, false);
+    if (doc.is_object())
+      for (const auto& [key, list] : doc.items())
+        if (list.is_array())
+          for (const auto& row : list)
+            if (row.is_object()) rows.push_back(row);
+    return rows;
+  };
+  auto text = [](const engine::Json& row, const char* column) {
+    return row.contains(column) && row[column].is_string() ? row[column].get<std::string>() : std::string();
+  };
+  // A row's chapter: its id's number before the first "_" ("1_i02" is chapter 1's).
+  auto chapterTextures = [&](const engine::Json& row) {
+    const std::string id = text(row, "ID");
+    return "chapter" + id.substr(0, id.find('_')) + "_textures";
+  };
+
+  std::vector<std::pair<std::string, std::string>> wanted;  // bundle, sprite
+  for (const char* name : {"BagItem", "ClueData", "InferenceData", "TipConfig"})
+    for (const engine::Json& row : table(name))
+      for (const char* column : {"PicName", "BigPicName"})
+        if (!text(row, column).empty()) wanted.emplace_back(chapterTextures(row), text(row, column));
+  for (const engine::Json& row : table("ResultData")) wanted.emplace_back("textures", text(row, "PicName"));
+  // Portraits: a speaker's picture and face; contact heads; pictures sent in a chat.
+  std::map<std::string, std::string> pictureOf;
+  for (const engine::Json& row : table("RoleData")) {
+    pictureOf[text(row, "ID")] = text(row, "ImgID");
+    wanted.emplace_back("textures", "m" + text(row, "ID") + "icon");
+  }
+  const std::vector<engine::Json> lines = table("ChatTexts");
+  for (const engine::Json& row : lines) {
+    const std::string picture = pictureOf[text(row, "RoleID")];
+    if (!picture.empty()) wanted.emplace_back("textures", picture + "_" + text(row, "FaceType"));
+    for (const char* language : {"Ch", "En"})
+      if (text(row, language).find('_') != std::string::npos) wanted.emplace_back("textures", text(row, language));
+  }
+  for (const char* name : {"Review_Pic1", "Review_Pic2", "开关按钮On", "开关按钮Off"}) wanted.emplace_back("textures", name);
+  for (const char* name : {"楼梯口_0006_绿格子亮", "楼梯口_0007_绿格子", "楼梯口_0004_黄格子亮", "楼梯口_0005_黄格子", "楼梯口_0007_红叉"})
+    wanted.emplace_back("chapter1_textures", name);
+  ASSERT_GT(lines.size(), 50u) << "the chat texts load";
+  ASSERT_GT(wanted.size(), 100u);
+
+  std::set<std::string> missing;
+  for (const auto& [where, name] : wanted) {
+    engine::AssetBundle* b = bundle(where);
+    if (!b || !b->LoadAsset<engine::Sprite>(name)) missing.insert(where + "/" + name);
+  }
+  std::string all;
+  for (const std::string& m : missing) all += "\n  " + m;
+  EXPECT_TRUE(missing.empty()) << missing.size() << " named pictures the build does not pack:" << all;
+  for (auto& [name, b] : bundles)
+    if (b) b->Unload(true);
 }
 
 }  // namespace

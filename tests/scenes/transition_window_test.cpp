@@ -4,6 +4,7 @@
 #include "menus/window_transitions.h"
 #include "ui/anim_components.h"
 #include "ui/transitions.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ struct LeftOpen {
   const char* what;
   const char* name;
 };
+std::ostream& operator<<(std::ostream& os, const LeftOpen& c) { return os << c.what; }
 
 class TransitionWithoutPagesTest : public TransitionWindowTest, public ::testing::WithParamInterface<LeftOpen> {};
 
@@ -118,7 +120,8 @@ TEST_P(TransitionWithoutPagesTest, AnOpeningWithoutPagesOrTemplateStillEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Templates, TransitionWithoutPagesTest,
                          ::testing::Values(LeftOpen{"an empty page list ends with the animation", "Empty"},
-                                           LeftOpen{"a missing template ends at once", "Nowhere"}));
+                                           LeftOpen{"a missing template ends at once", "Nowhere"}),
+                         test_support::NamedCases{});
 
 TEST_F(TransitionWindowTest, TheTitleStoresTheNumberOfChaptersEachTimeItOpens) {
   GameDataManager::SaveSetting("ChapterNum", "9");

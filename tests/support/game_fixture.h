@@ -14,7 +14,7 @@
 #include "engine/assets/bundle_format.h"
 #include "engine/ui/ui.h"
 #include "foundation/asset_bundle_manager.h"
-#include "foundation/game_manager.h"
+#include "game/game_manager.h"
 #include "foundation/log.h"
 #include "foundation/tools.h"
 #include "gamedata/data_mgr.h"

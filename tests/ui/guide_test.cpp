@@ -205,6 +205,30 @@ TEST_F(GuideTest, TheStepSaysWhatToDoAndASwallowedTapSaysWhereToTap) {
   EXPECT_EQ(words->text, "text:GuideDrag");
 }
 
+TEST_F(GuideTest, AStepWithWordsOfItsOwnSaysThemAndOneWithoutSaysThoseOfItsKind) {
+  // The language has the drawer step's words only; a missing text comes back as its id.
+  UiLinks::GetText = [](const std::string& id) { return id == "Guide_Drawer" || id == "Guide_Bag" ? "text:" + id : id; };
+  auto* words = Box("Words", guide->gameObject(), {0, 0}, {300, 60}, false)->AddComponent<engine::Text>();
+  guide->m_StepText = words;
+  struct Case {
+    std::string id;
+    int type;
+    std::string shown, afterOutsideTap;
+  } cases[] = {
+      {"Guide_Drawer", 0, "text:Guide_Drawer", "GuideOutside"},
+      {"Guide_Missing", 0, "GuideTap", "GuideOutside"},
+      {"", 1, "GuideDrag", "GuideDrag"},
+      {"Guide_Bag", 1, "text:Guide_Bag", "text:Guide_Bag"},
+  };
+  for (const Case& c : cases) {
+    guide->m_StepTextID = c.id;
+    Step(c.type);
+    EXPECT_EQ(words->text, c.shown) << c.id;
+    driver.Tap(Screen({0, 0}));  // outside the hole
+    EXPECT_EQ(words->text, c.afterOutsideTap) << c.id;
+  }
+}
+
 TEST_F(GuideTest, AScrollStepsFingerShowsTheDragUpward) {
   Step(1);
   fx.world().Advance(0.45);

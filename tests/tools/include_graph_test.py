@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""The include graph tool on small trees: it finds upward includes and circles, and its
+check fails on them."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "include_graph.py")
+sys.path.insert(0, os.path.dirname(TOOL))
+import include_graph  # noqa: E402
+
+
+def tree(files):
+    root = tempfile.mkdtemp(prefix="include-graph-")
+    for path, text in files.items():
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w", encoding="utf-8") as f:
+            f.write(text)
+    return root
+
+
+def check(root, *extra):
+    return subprocess.run([sys.executable, TOOL, "--root", root, "--check", *extra],
+                          capture_output=True, text=True)
+
+
+class IncludeGraphTest(unittest.TestCase):
+    def test_downward_includes_pass(self):
+        root = tree({
+            "foundation/log.h": "#pragma once\n",
+            "ui/window.h": '#include "foundation/log.h"\n',
+            "game/root.cpp": '#include "ui/window.h"\n#include "foundation/log.h"\n',
+        })
+        self.assertEqual(check(root).returncode, 0)
+
+    def test_an_upward_include_fails_and_closes_a_circle_of_units(self):
+        root = tree({
+            "foundation/log.h": "#pragma once\n",
+            "foundation/log.cpp": '#include "foundation/log.h"\n#include "ui/window.h"\n',
+            "ui/window.h": '#include "foundation/log.h"\n',
+        })
+        _, _, upward, folder_circles, file_circles = include_graph.analyse(root)
+        self.assertEqual(list(upward), [("foundation", "ui")])
+        self.assertEqual(folder_circles, [["foundation", "ui"]])
+        self.assertEqual([sorted(c) for c, _ in file_circles], [["foundation/log", "ui/window"]])
+        result = check(root)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("foundation  -> ui", result.stdout)
+
+    def test_known_includes_are_left_out_and_a_gone_one_fails(self):
+        root = tree({
+            "foundation/log.cpp": '#include "ui/window.h"\n',
+            "ui/window.h": "#pragma once\n",
+        })
+        known = os.path.join(root, "known.txt")
+        with open(known, "w", encoding="utf-8") as f:
+            f.write("# still to go\nfoundation/log.cpp -> ui/window.h\n")
+        self.assertEqual(check(root, "--known", known).returncode, 0)
+        with open(known, "a", encoding="utf-8") as f:
+            f.write("foundation/log.cpp -> ui/gone.h\n")
+        result = check(root, "--known", known)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("gone, take it off the list: foundation/log.cpp -> ui/gone.h", result.stdout)
+
+    def test_includes_resolve_beside_the_file_first(self):
+        root = tree({
+            "ui/window.h": "#pragma once\n",
+            "foundation/window.h": "#pragma once\n",
+            "foundation/log.cpp": '#include "window.h"\n',
+        })
+        _, _, upward, _, _ = include_graph.analyse(root)
+        self.assertEqual(upward, {})
+
+
+if __name__ == "__main__":
+    unittest.main()
