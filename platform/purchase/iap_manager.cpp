@@ -370,7 +370,6 @@ std::optional<GiftInfo> IAPManager::ReadGiftReply(const std::string& reply,
 }
 
 void IAPManager::ResetStatics() {
-  ResetForTests();
   m_IAPSettingDic.clear();
   buyResultStack = {};
 }

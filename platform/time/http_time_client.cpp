@@ -90,7 +90,7 @@ void HttpTimeClient::GetHttpTimeAsync(Action action) {
   RequestParseTime::RequestTime(endpoint, std::move(action));
 }
 
-void HttpTimeClient::ResetForTests() {
+void HttpTimeClient::ResetStatics() {
   sortUrls.clear();
   index = 0;
 }

@@ -160,7 +160,7 @@ void NTPTimeClient::GetTimeAsync(CallBack callBack, bool isTest) {
   });
 }
 
-void NTPTimeClient::ResetForTests() {
+void NTPTimeClient::ResetStatics() {
   timeUrl.clear();
   timeUrl_CN.clear();
   timeUrlRead = false;
