@@ -176,7 +176,7 @@ std::string Authentication::LoggableReply(const std::string& reply) {
 
 void Authentication::Logs(std::string_view message) { Log::i("[实名认证]===" + std::string(message)); }
 
-void Authentication::ResetForTests() {
+void Authentication::ResetStatics() {
   secretKey.clear();
   appID.clear();
   bizId.clear();

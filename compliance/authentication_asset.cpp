@@ -80,7 +80,7 @@ AuthenticationAsset* AuthenticationAsset::GetConfig() {
   return &*s_asset;
 }
 
-void AuthenticationAsset::ResetForTests() {
+void AuthenticationAsset::ResetStatics() {
   s_asset.reset();
   s_isFound = false;
 }

@@ -69,7 +69,7 @@ const AuthenticationWhite& Pop_Authentication::whiteList() {
   return *s_whiteList;
 }
 
-void Pop_Authentication::ResetForTests() {
+void Pop_Authentication::ResetStatics() {
   s_whiteList.reset();
   isInWhiteList = false;
   instance = nullptr;

@@ -41,7 +41,7 @@ bool Listed(const std::vector<std::string>& days, const std::string& day) {
 
 // The one persistent request object, made on the first request and reused by every later one.
 WWWRequest* RestTimeRequest() {
-  static engine::Ref<WWWRequest> request;
+  static StaticRef<WWWRequest> request;
   if (!request) {
     if (!engine::World::Current()) return nullptr;
     request = engine::GameObject::Create("RequestRestTime")->AddComponent<WWWRequest>();
@@ -57,6 +57,8 @@ DateTime Pop_NonageTip::Today() {
 }
 
 void Pop_NonageTip::SetTodayForTests(std::optional<DateTime> date) { g_todayForTests = date; }
+
+void Pop_NonageTip::ResetStatics() { g_todayForTests.reset(); }
 
 int Pop_NonageTip::CalculateAge(const std::string& idNumber) {
   if (idNumber.empty() || !Pop_Authentication::CheckChinaIDCardNumberFormat(idNumber)) return 0;

@@ -40,6 +40,8 @@ bool Log::ForceOpenLog() {
   return g_forceOpenLog.load();
 }
 
+void Log::ResetStatics() { g_forceOpenLog = false; }
+
 void Log::SetForceOpenLog(bool value) {
   if (engine::World::Current()) engine::Settings::SetInt(kForceOpenLogKey, value ? 1 : 0);
   g_forceOpenLog.store(value);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "foundation/static_state.h"
+
 class Log {
  public:
   static void i(std::string_view message);
@@ -46,6 +48,9 @@ class Log {
   static bool ForceOpenLog();
   // Stores 1 or 0 under "ForceOpenLog"; takes effect for the next line.
   static void SetForceOpenLog(bool value);
+  // The switch as a new process knows it (off until read); the store is left alone.
+  static void ResetStatics();
+  QUORVAN_STATIC_STATE(Log, ResetStatics);
 
   // "==[tag]==:  message"
   static std::string Tagged(std::string_view tag, std::string_view message);

@@ -94,6 +94,11 @@ std::optional<std::string> SecretSettings::ServiceUrl(std::string_view name, std
   return base + std::string(path);
 }
 
+void SecretSettings::ResetStatics() {
+  std::lock_guard lock(g_mutex);
+  g_values.reset();
+}
+
 void SecretSettings::UseFile(std::filesystem::path file) {
   std::lock_guard lock(g_mutex);
   g_file = std::move(file);

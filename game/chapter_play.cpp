@@ -950,8 +950,8 @@ bool ChapterPlay::SolveLock(const std::string& button, const std::string& lock, 
 }
 
 std::vector<int> ChapterPlay::WatchLamps(const std::string& lamps, size_t count) {
-  MissionBase* now = Now();
-  engine::GameObject* go = now ? now->gameObject()->FindPath(lamps) : nullptr;
+  MissionBase* chapter = Now();
+  engine::GameObject* go = chapter ? chapter->gameObject()->FindPath(lamps) : nullptr;
   auto* lights = go ? go->GetComponent<PhoneLight>() : nullptr;
   std::vector<int> seen;
   if (!lights) return seen;

@@ -1,3 +1,4 @@
+#include "foundation/static_state.h"
 #include "gamedata/config_table.h"
 
 #include <charconv>
@@ -47,6 +48,11 @@ SpriteLoader& ChapterLoader() {
   static SpriteLoader loader;
   return loader;
 }
+// Both are set by whoever reads tables another way; a new process reads the bundles.
+[[maybe_unused]] const bool kSourcesRegistered = quorvan::StaticState::Register("ConfigTables", [] {
+  Source() = nullptr;
+  ChapterLoader() = nullptr;
+});
 }  // namespace
 
 int ChapterOfId(std::string_view id) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/static_state.h"
+
 class DataMgr {
  public:
   static inline int MissionIndex = 0;
@@ -64,4 +66,12 @@ class DataMgr {
   static int IntSetting(const char* key, const char* defaultText, int fallback);
   static bool TrueSetting(const char* key, const char* defaultText);
   static inline int reviewChapter = 1;
+
+ public:
+  static void ResetStatics() {
+    MissionIndex = 0;
+    IsReView = false;
+    reviewChapter = 1;
+  }
+  QUORVAN_STATIC_STATE(DataMgr, ResetStatics);
 };

@@ -21,6 +21,7 @@
 #include "engine/core/bounded_json.h"
 #include "foundation/json_util.h"
 #include "foundation/log.h"
+#include "foundation/static_state.h"
 
 class FileManager {
  public:
@@ -87,6 +88,15 @@ class FileManager {
   static inline std::string s_savePath;
   static inline std::string s_dbPath;
   static inline std::set<std::string> s_held;
+
+ public:
+  static void ResetStatics() {
+    s_unknown.clear();
+    s_savePath.clear();
+    s_dbPath.clear();
+    s_held.clear();
+  }
+  QUORVAN_STATIC_STATE(FileManager, ResetStatics);
 };
 
 template <class T>

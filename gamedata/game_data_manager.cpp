@@ -78,7 +78,7 @@ void GameDataManager::Clear() {
   IsInit = false;
 }
 
-void GameDataManager::ResetForTests() {
+void GameDataManager::ResetStatics() {
   Clear();
   s_AnalysisData.reset();
   ServerTime = 0;

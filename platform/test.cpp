@@ -18,7 +18,7 @@ AdManager* Ads() { return AdManager::Instance(); }
 
 // The test scene's own event owner: an object kept for the run.
 engine::Object* ListenerOwner() {
-  static engine::Ref<engine::GameObject> owner;
+  static StaticRef<engine::GameObject> owner;
   if (!owner) {
     owner = engine::GameObject::Create("[SDK Test]");
     engine::DontDestroyOnLoad(owner.Get());

@@ -49,12 +49,6 @@ void PopMgr::BuildTweens() {
   }
 }
 
-void PopMgr::ResetForTests() {
-  PopMgr* old = Instance();
-  old->Dispose();
-  delete old;
-}
-
 // ---- views on the interface root ----
 
 engine::RectTransform* PopMgr::BagPopParent() const {

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/templates/template.h"
 #include "foundation/log.h"
+#include "foundation/singleton.h"
 #include "ui/window_base.h"
 
 class WindowManager : public engine::Behaviour {
@@ -47,7 +48,6 @@ class WindowManager : public engine::Behaviour {
   // preload's way in.
   bool AddTemplate(const std::string& name, std::shared_ptr<engine::Template> tmpl);
   bool HasTemplate(const std::string& name);
-  static void ResetForTests() { m_Instance = nullptr; }
 
   std::map<WindowName, engine::Ref<WindowBase>> m_WindowDic;
 
@@ -57,5 +57,5 @@ class WindowManager : public engine::Behaviour {
 
   std::mutex m_WindowPrefabLock;
   std::map<std::string, std::shared_ptr<engine::Template>> m_WindowPrefabDic;
-  static inline engine::Ref<WindowManager> m_Instance;
+  static inline StaticRef<WindowManager> m_Instance;
 };

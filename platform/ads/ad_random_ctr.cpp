@@ -244,7 +244,7 @@ ItemRandomObject AdRandomCtr::GetRandomItem2(const std::vector<ItemRandomObject>
   return result;
 }
 
-void AdRandomCtr::ResetForTests() {
+void AdRandomCtr::ResetStatics() {
   cn.clear();
   other.clear();
   cnInterstitialAd.clear();
@@ -252,7 +252,9 @@ void AdRandomCtr::ResetForTests() {
   oneAdPlayMaxCount = 2;
   oneAdPlayMaxCountInterstitialAd = 2;
   InterstitialAdWaitTime = 240;
+  std::lock_guard lock(g_rngMutex);
   g_source = nullptr;
+  g_rng.seed(0);
 }
 
 }  // namespace Q_SDK

@@ -16,7 +16,7 @@ AndroidJavaClassMgr& AndroidJavaClassMgr::Instance() {
   return instance;
 }
 
-void AndroidJavaClassMgr::ResetForTests() {
+void AndroidJavaClassMgr::Forget() {
   currentActivity_ = {};
   appUtils_ = {};
   _internalPath.clear();

@@ -6,6 +6,7 @@
 // call from another thread gets the fixed answer too.
 #include <string>
 
+#include "foundation/static_state.h"
 #include "host/java.h"
 
 class AndroidJavaClassMgr {
@@ -55,8 +56,10 @@ class AndroidJavaClassMgr {
   // False for an empty name, without asking Android.
   bool isAppInstalled(const std::string& packageName);
 
-  // Tests: forget the bound activity and utility instance, as a new process would.
-  void ResetForTests();
+  // Forgets the bound activity and utility instance, as a new process would.
+  void Forget();
+  static void ResetStatics() { Instance().Forget(); }
+  QUORVAN_STATIC_STATE(AndroidJavaClassMgr, ResetStatics);
 
  private:
   AndroidJavaClassMgr() = default;

@@ -377,7 +377,6 @@ std::optional<GiftInfo> IAPManager::ReadGiftReply(const std::string& reply,
 }
 
 void IAPManager::ResetStatics() {
-  ResetForTests();
   m_IAPSettingDic.clear();
   buyResultStack = {};
 }

@@ -91,7 +91,7 @@ void HttpTimeClient::GetHttpTimeAsync(Action action) {
   RequestParseTime::RequestTime(endpoint, std::move(action));
 }
 
-void HttpTimeClient::ResetForTests() {
+void HttpTimeClient::ResetStatics() {
   sortUrls.clear();
   index = 0;
 }

@@ -163,7 +163,7 @@ void NTPTimeClient::GetTimeAsync(CallBack callBack, bool isTest) {
   });
 }
 
-void NTPTimeClient::ResetForTests() {
+void NTPTimeClient::ResetStatics() {
   timeUrl.clear();
   timeUrl_CN.clear();
   timeUrlRead = false;

@@ -32,7 +32,7 @@ class DebugMenuTest : public ChapterFixture {
   static void SetDeveloperBuild(bool dev) {
     Quorvan::Core::BuildSetting::SetIsDB(dev);
     Q_SDK::Tools::ResetCaches();
-    Q_SDK::Platform::ResetForTests();
+    Q_SDK::Platform::ResetStatics();
   }
   DebugTest* Menu() {
     Window_Main* main = Window_Main::GetWindow();

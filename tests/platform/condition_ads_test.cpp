@@ -15,11 +15,11 @@ class GameAdsTest : public ui_testing::GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    ad_testing::ResetAdStatics();
+    testing_support::ResetGameStatics();
   }
   void TearDown() override {
     GameFixture::TearDown();
-    ad_testing::ResetAdStatics();
+    testing_support::ResetGameStatics();
   }
   // The game at the title with chapter 1's archives open and both placements loaded.
   void Play() {

@@ -183,7 +183,7 @@ TEST_F(DownloadTest, OnlyTheFirstDownloadRunsAndAFailureKeepsTheOldFile) {
 
   // A failed download leaves the old file as it was.
   world_.reset();
-  Q_SDK::DownRequest::ResetForTests();
+  quorvan::singleton_kit::ForgetInstances<Q_SDK::DownRequest>();
   server.On("/a.bin", testing_support::HttpTestServer::Reply(500, "error page"));
   MakeWorld();
   down = Q_SDK::DownRequest::Instance();

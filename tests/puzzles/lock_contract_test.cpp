@@ -89,7 +89,7 @@ TEST_F(LockContractTest, SolvedAtLoadShowsTheLookWithoutAnyEffect) {
   Give("M1_Letter");
   DataMgr::SaveDo("M1_ProbeLock");
   audio().ClearLog();
-  PhoneMailWindow::ResetForTests();
+  quorvan::singleton_kit::ForgetInstances<PhoneMailWindow>();
   engine::LogCapture log;
   lock->Init(std::vector<std::string>{});
   EXPECT_FLOAT_EQ(hide->color.a, 0);
@@ -219,7 +219,7 @@ TEST_F(LockContractTest, DuringAWaitInputIsDeadAndASecondAnswerOrASkipSolvesOnce
   for (bool skip : {false, true}) {
     SCOPED_TRACE(skip ? "skip" : "second answer");
     Make();
-    PhoneMailWindow::ResetForTests();
+    quorvan::singleton_kit::ForgetInstances<PhoneMailWindow>();
     lock->m_PhoneMails = {"1_005"};
     lock->Init(std::vector<std::string>{});
     engine::LogCapture log;
@@ -306,7 +306,7 @@ TEST_F(LockContractTest, TouchBlocksAreHeldPerOwnerAndAReleaseFreesOnlyItsOwn) {
 
 TEST_F(LockContractTest, ADirectLockOpenRepeatsTheSequence) {
   Make();
-  PhoneMailWindow::ResetForTests();
+  quorvan::singleton_kit::ForgetInstances<PhoneMailWindow>();
   lock->m_PhoneMails = {"1_005"};
   engine::LogCapture log;
   lock->LockOpen();

@@ -325,9 +325,9 @@ TEST_F(BagTest, DeliveriesReachThePagesAndLightThePhone) {
 
 TEST_F(BagTest, ADeliveryWithoutItsPageLogsAndStillRefreshesTheLight) {
   // The pages are made when a chapter opens the phone; here they never were.
-  PhoneMailWindow::ResetForTests();
-  PhoneChatsWindow::ResetForTests();
-  PhoneClueWindow::ResetForTests();
+  quorvan::singleton_kit::ForgetInstances<PhoneMailWindow>();
+  quorvan::singleton_kit::ForgetInstances<PhoneChatsWindow>();
+  quorvan::singleton_kit::ForgetInstances<PhoneClueWindow>();
   bag->RedLight->gameObject()->SetActive(true);
   engine::LogCapture log;
   bag->GetMail("1_005");
@@ -459,11 +459,11 @@ TEST_F(BagTest, TheBagComesBackInItsOrderAfterARestart) {
   Give("M1_Note");
   Give("M1_SpareKey");
   bag->DeleteItem("M1_Note");
-  PopMgr::ResetForTests();
-  PanelMgr::ResetForTests();
+  quorvan::singleton_kit::ForgetInstances<PopMgr>();
+  quorvan::singleton_kit::ForgetInstances<PanelMgr>();
   world_.reset();
   testing_support::ResetGameStatics();
-  GameDataManager::ResetForTests();
+  GameDataManager::ResetStatics();
   StartGame();
   EnterChapter();
   EXPECT_EQ(Names(), (std::vector<std::string>{"M1_Oil", "M1_SpareKey", "", "", "", ""}));

@@ -28,7 +28,7 @@ class Chapter1ContentTest : public GameFixture {
     LoadBundle("chapter1_others");
   }
   void TearDown() override {
-    M1Guide::ResetForTests();
+    quorvan::singleton_kit::ForgetInstances<M1Guide>();
     GameFixture::TearDown();
   }
   std::shared_ptr<engine::Template> Load(const std::string& name) {
