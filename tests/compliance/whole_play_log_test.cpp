@@ -11,8 +11,8 @@
 #include "compliance/pop_nonage_tip.h"
 #include "compliance/pop_permissions_request.h"
 #include "engine/core/files.h"
-#include "peer_play_fixture.h"
 #include "game/chapter_play.h"
+#include "peer_play_fixture.h"
 #include "scenes/chapter1/m1_guide.h"
 
 namespace {
@@ -45,7 +45,7 @@ class WholePlayLogTest : public compliance_testing::PeerPlayFixture {
   }
   void TearDown() override {
     Printed();
-    M1Guide::ResetForTests();
+    quorvan::singleton_kit::ForgetInstances<M1Guide>();
     PeerPlayFixture::TearDown();
     Log::SetForceOpenLog(false);
   }

@@ -7,8 +7,8 @@
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/bundle_format.h"
 #include "foundation/asset_bundle_manager.h"
-#include "game/game_manager.h"
 #include "foundation/tools.h"
+#include "game/game_manager.h"
 #include "host/host.h"
 #include "platform/qsdk.h"
 #include "support/game_state.h"
@@ -103,8 +103,8 @@ TEST_F(StartupTest, GooglePlaySkipsTheConsentFlowOtherChannelsRunIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.resource) + " / " + c.installed);
     world_.reset();
-    Authentication_Flow::ResetForTests();
-    QSDK::ResetForTests();
+    Authentication_Flow::ResetStatics();
+    QSDK::ResetStatics();
     Q_SDK::Tools::ResetCaches();
     SetChannel(c.resource);
     Start(c.installed);

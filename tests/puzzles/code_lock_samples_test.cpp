@@ -11,10 +11,10 @@
 #include "engine/core/random.h"
 #include "engine/media/audio.h"
 #include "engine/ui/test_driver.h"
+#include "game/lock_sandbox.h"
 #include "gamedata/data_mgr.h"
 #include "phone/window_chat.h"
 #include "puzzles/lock_base.h"
-#include "game/lock_sandbox.h"
 #include "puzzles/locks/lock_iron_gauze.h"
 #include "puzzles/locks/lock_music_box.h"
 #include "puzzles/locks/m2_park_light.h"
@@ -34,7 +34,7 @@ class CodeSamplesTest : public puzzles_testing::SandboxFixture {
   using GameFixture::Advance;
   using GameFixture::world;
   void Open(const std::string& name, uint32_t seed = 7) {
-    GameDataManager::ResetForTests();
+    GameDataManager::ResetStatics();
     engine::Random::InitState(seed);
     StartGame();
     WaitOpen(name);

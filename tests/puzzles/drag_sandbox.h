@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/ui/test_driver.h"
-#include "puzzles/lock_base.h"
 #include "game/lock_sandbox.h"
+#include "puzzles/lock_base.h"
 #include "support/game_fixture.h"
 #include "sandbox_fixture.h"
 #include "ui/ui_root.h"
@@ -18,7 +18,7 @@ namespace puzzles_testing {
 class DragSandbox : public SandboxFixture {
  protected:
   void Open(const std::string& name) {
-    GameDataManager::ResetForTests();
+    GameDataManager::ResetStatics();
     StartGame();
     WaitOpen(name);
   }

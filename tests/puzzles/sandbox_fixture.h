@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "puzzles/lock_base.h"
 #include "game/lock_sandbox.h"
+#include "puzzles/lock_base.h"
 #include "support/game_fixture.h"
 #include "ui/panel_base.h"
 #include "ui/pop_mgr.h"
@@ -24,8 +24,8 @@ class SandboxFixture : public ui_testing::GameFixture {
   // A fresh world on the same data folder.
   void Restart() {
     sandbox.reset();
-    PopMgr::ResetForTests();
-    PanelMgr::ResetForTests();
+    quorvan::singleton_kit::ForgetInstances<PopMgr>();
+    quorvan::singleton_kit::ForgetInstances<PanelMgr>();
     world_.reset();
     testing_support::ResetGameStatics();
   }

@@ -14,9 +14,9 @@
 #include "engine/assets/bundle_format.h"
 #include "engine/ui/ui.h"
 #include "foundation/asset_bundle_manager.h"
-#include "game/game_manager.h"
 #include "foundation/log.h"
 #include "foundation/tools.h"
+#include "game/game_manager.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
 #include "host/host.h"
@@ -87,8 +87,8 @@ class GameFixture : public ::testing::Test {
       if (auto* title = WindowManager::Instance()->GetWindow<Window_Start>(WindowName::Window_Start)) title->SkipGuide();
     // The logo screen fades out over the title.
     for (int i = 0; i < 600 && LogoTransition::m_LogoTransition; ++i) Step();
-    PopMgr::ResetForTests();
-    PanelMgr::ResetForTests();
+    quorvan::singleton_kit::ForgetInstances<PopMgr>();
+    quorvan::singleton_kit::ForgetInstances<PanelMgr>();
   }
   // Ends the running game and starts it again on the same data folder, as a player closing
   // and reopening the app would.
