@@ -8,9 +8,9 @@
 #include "compliance/pop_nonage_tip.h"
 #include "foundation/log.h"
 #include "foundation/number_text.h"
+#include "foundation/platform.h"
 #include "foundation/secret_settings.h"
 #include "foundation/tools.h"
-#include "platform/platform.h"
 
 bool TapTap::TapTapInit() {
   if (!Q_SDK::Platform::IsAndroid()) return false;

@@ -5,8 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/world.h"
+#include "foundation/platform.h"
 #include "foundation/tools.h"
-#include "platform/platform.h"
 
 namespace {
 constexpr const char* kForceOpenLogKey = "ForceOpenLog";

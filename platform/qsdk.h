@@ -10,7 +10,7 @@
 #include "engine/assets/resources.h"
 #include "engine/engine.h"
 #include "foundation/json_util.h"
-#include "platform/platform.h"
+#include "foundation/platform.h"
 
 namespace engine {
 class Canvas;

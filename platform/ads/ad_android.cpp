@@ -1,7 +1,7 @@
 #include "platform/ads/ad_android.h"
 
 #include "foundation/log.h"
-#include "platform/platform.h"
+#include "foundation/platform.h"
 
 AdAndroid* AdAndroid::Init(const std::string& jsonConfig, const std::string& androidJavaClass) {
   javaClass = androidJavaClass;

@@ -6,8 +6,8 @@
 #include "engine/core/settings.h"
 #include "foundation/delay_call_action.h"
 #include "foundation/log.h"
+#include "foundation/platform.h"
 #include "host/java.h"
-#include "platform/platform.h"
 
 namespace {
 

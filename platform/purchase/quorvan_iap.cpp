@@ -9,10 +9,10 @@
 
 #include "engine/core/settings.h"
 #include "foundation/log.h"
+#include "foundation/platform.h"
 #include "foundation/secret_settings.h"
 #include "foundation/tools.h"
 #include "host/java.h"
-#include "platform/platform.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "platform/android/android_java_class_mgr.h"
+#include "foundation/android_java_class_mgr.h"
 
 #include <exception>
 
 #include "engine/core/dispatcher.h"
 #include "foundation/build_setting.h"
 #include "foundation/log.h"
-#include "platform/platform.h"
+#include "foundation/platform.h"
 
 namespace {
 constexpr const char* kTag = "AndroidJavaClassMgr";
