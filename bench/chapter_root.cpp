@@ -61,7 +61,7 @@ void BM_InstantiateAndWireChapterRoot(benchmark::State& state) {
     state.ResumeTiming();
   }
   MissionManagerEx::Instance()->ClearAll();
-  GameDataManager::ResetForTests();
+  GameDataManager::ResetStatics();
   state.counters["objects"] = static_cast<double>(cached->nodeCount());
 }
 BENCHMARK(BM_InstantiateAndWireChapterRoot)->Unit(benchmark::kMillisecond);

@@ -23,7 +23,7 @@ struct SaveWorld {
   SaveWorld() {
     Log::SetForceOpenLog(false);
     FileManager::Init();
-    GameDataManager::ResetForTests();
+    GameDataManager::ResetStatics();
     // A chapter archive of 2,000 keys, written once as the game would have left it.
     Quorvan::Core::Json data = Quorvan::Core::Json::object();
     for (int i = 0; i < kKeys; ++i) data["M1_Operation_" + std::to_string(i)] = {{"Value", "1"}};
@@ -31,7 +31,7 @@ struct SaveWorld {
     GameDataManager::Init();
     GameDataManager::GetMissionDatas(1);
   }
-  ~SaveWorld() { GameDataManager::ResetForTests(); }
+  ~SaveWorld() { GameDataManager::ResetStatics(); }
 };
 
 SaveWorld& World() {

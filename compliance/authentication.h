@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/web/web_request.h"
+#include "foundation/static_state.h"
 
 namespace Quorvan::Authentication {
 
@@ -61,8 +62,9 @@ class Authentication {
   // A reply as the log may show it: every "pi" member masked.
   static std::string LoggableReply(const std::string& reply);
 
-  // Tests: empty credentials, test mode off.
-  static void ResetForTests();
+  // Empty credentials, test mode off.
+  static void ResetStatics();
+  QUORVAN_STATIC_STATE(Authentication, ResetStatics);
 };
 
 // Routines that exercise the three requests against the service's test platform (with a

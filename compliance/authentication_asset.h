@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/json_util.h"
+#include "foundation/static_state.h"
 
 class AuthenticationAsset {
  public:
@@ -51,8 +52,9 @@ class AuthenticationAsset {
   // force stay. The reply is never logged. True when the credentials were replaced.
   static bool ApplyRemoteSettings(std::string_view reply);
 
-  // Tests: forget the cached asset.
-  static void ResetForTests();
+  // Forgets the cached asset.
+  static void ResetStatics();
+  QUORVAN_STATIC_STATE(AuthenticationAsset, ResetStatics);
 };
 
 namespace AuthenticationCfg {

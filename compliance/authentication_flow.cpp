@@ -28,7 +28,7 @@ std::vector<std::string> SplitNames(const std::string& list) {
 }
 }  // namespace
 
-void Authentication_Flow::ResetForTests() {
+void Authentication_Flow::ResetStatics() {
   s_isInit = false;
   s_root = nullptr;
   s_rootComponent = nullptr;
@@ -36,10 +36,11 @@ void Authentication_Flow::ResetForTests() {
   s_urlTerms.clear();
   s_taptapClientID.clear();
   _endCall = nullptr;
-  Pop_PermissionsRequest::ResetForTests();
-  Pop_Authentication::instance = nullptr;
-  Pop_AgeTip::instance = nullptr;
-  TapTap::ResetForTests();
+  // The windows the flow opens go with it.
+  quorvan::singleton_kit::ForgetInstances<Pop_PermissionsRequest>();
+  quorvan::singleton_kit::ForgetInstances<Pop_Authentication>();
+  quorvan::singleton_kit::ForgetInstances<Pop_AgeTip>();
+  quorvan::singleton_kit::ForgetInstances<TapTap>();
 }
 
 void Authentication_Flow::Init(engine::Transform* rootTrans) {
@@ -59,7 +60,7 @@ engine::Transform* Authentication_Flow::RootTransform() {
 void Authentication_Flow::CreateRootTransform() {
   engine::GameObject* go = InstantiateTemplate("Prefab/AuthenticationRoot", nullptr);
   if (!go) {
-    Log::e(kTag, "no overlay template Prefab/AuthenticationRoot");
+    Log::Fault(FaultKind::Template, kTag, "no overlay template Prefab/AuthenticationRoot");
     return;
   }
   // The world has one event system, which dispatches to every canvas, the overlay's too.

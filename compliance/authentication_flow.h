@@ -8,6 +8,7 @@
 
 #include "compliance/authentication_root.h"
 #include "engine/engine.h"
+#include "foundation/singleton.h"
 
 class Authentication_Flow {
  public:
@@ -47,8 +48,9 @@ class Authentication_Flow {
   static inline std::function<void()> _endCall;
 
   static bool IsInit() { return s_isInit; }
-  // Tests: a fresh process.
-  static void ResetForTests();
+  // The flow as a new process finds it.
+  static void ResetStatics();
+  QUORVAN_STATIC_STATE(Authentication_Flow, ResetStatics);
 
  private:
   static bool OverlayExists();
@@ -56,7 +58,7 @@ class Authentication_Flow {
   static void FetchCloudUser(bool cosUser);
 
   static inline bool s_isInit = false;
-  static inline engine::Ref<engine::Transform> s_root;
-  static inline engine::Ref<AuthenticationRoot> s_rootComponent;
+  static inline StaticRef<engine::Transform> s_root;
+  static inline StaticRef<AuthenticationRoot> s_rootComponent;
   static inline std::string s_urlPrivacy, s_urlTerms, s_taptapClientID;
 };

@@ -3,13 +3,14 @@
 #include "compliance/authentication_root.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "foundation/singleton.h"
 
 class Pop_AgeTip : public engine::Behaviour {
  public:
   engine::Ref<engine::Button> Btn_Know;
   engine::Ref<engine::Text> m_Text;
   // Only ever cleared.
-  static inline engine::Ref<Pop_AgeTip> instance;
+  static inline StaticRef<Pop_AgeTip> instance;
 
   void OnEnable() override;
   void OnDisable() override;

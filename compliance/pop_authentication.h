@@ -12,6 +12,7 @@
 #include "compliance/authentication_white.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "foundation/singleton.h"
 
 class Pop_Authentication : public engine::Behaviour {
  public:
@@ -25,7 +26,7 @@ class Pop_Authentication : public engine::Behaviour {
   std::string idNumber;
   std::function<void()> closeAction;
   int requestCount = 0;
-  static inline engine::Ref<Pop_Authentication> instance;
+  static inline StaticRef<Pop_Authentication> instance;
 
   // The restored identity (with `showQuickService`), the form, or nothing: then
   // `closeAction` runs at once. Nothing at all while a form is open.
@@ -60,8 +61,9 @@ class Pop_Authentication : public engine::Behaviour {
   // The white list, loaded on first use.
   static const AuthenticationWhite& whiteList();
 
-  // Tests: forget the loaded white list.
-  static void ResetForTests();
+  // Forgets the loaded white list.
+  static void ResetStatics();
+  QUORVAN_STATIC_STATE(Pop_Authentication, ResetStatics);
 
  private:
   void Close();

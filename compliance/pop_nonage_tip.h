@@ -13,6 +13,7 @@
 #include "engine/ui/ui.h"
 #include "engine/web/web_request.h"
 #include "foundation/date_time.h"
+#include "foundation/singleton.h"
 
 // The holidays service's reply: dates as "yyyyMMdd" texts; a missing list counts as empty.
 struct HolidayAndNotRestDay {
@@ -56,6 +57,9 @@ class Pop_NonageTip : public engine::Behaviour {
   static DateTime Today();
   // Tests: the date the phone shows from now on; nothing gives the device's own again.
   static void SetTodayForTests(std::optional<DateTime> date);
+  // The device's own date again, and no rest-time request object.
+  static void ResetStatics();
+  QUORVAN_STATIC_STATE(Pop_NonageTip, ResetStatics);
 
   void OnEnable() override;
   void OnDisable() override;
@@ -65,7 +69,7 @@ class Pop_NonageTip : public engine::Behaviour {
   engine::Ref<engine::Button> Btn_Know;
   CloseAction closeAction;
 
-  static inline engine::Ref<Pop_NonageTip> instance;
+  static inline StaticRef<Pop_NonageTip> instance;
 
  private:
   // Play is allowed: the overlay hides and `closeAction` runs.
@@ -81,7 +85,7 @@ class NonageChecker : public engine::Behaviour {
  public:
   static NonageChecker* Ensure();
   void OnApplicationPause(bool paused) override;
-  static inline engine::Ref<NonageChecker> instance;
+  static inline StaticRef<NonageChecker> instance;
 };
 
 // The notice's links: both buttons open `m_Url1` in the app's web view.

@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
 #include "foundation/json_util.h"
+#include "foundation/singleton.h"
 
 struct PermissionItem {
   std::vector<std::string> permission;  // the Android names this item explains together
@@ -97,13 +98,11 @@ class Pop_PermissionsRequest : public engine::Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 
-  static void ResetForTests() { s_instance = nullptr; }
-
  private:
   void Close();
   void OnAnswer(const std::string& permission, bool denied);
 
-  static inline engine::Ref<Pop_PermissionsRequest> s_instance;
+  static inline StaticRef<Pop_PermissionsRequest> s_instance;
   ButtonHook acceptHook_, refuseHook_;
   std::vector<engine::Signal<const std::string&>::Id> answerIds_;
 };

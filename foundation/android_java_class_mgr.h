@@ -3,9 +3,10 @@
 // each operation is one call on the one AppUtils instance (or on the player's current
 // activity); elsewhere it gives its fixed answer and calls nothing. A class the phone lacks
 // or a call that fails gives that same fixed answer, with a warning. Main thread only: a
-// call from another thread gets the fixed answer too.
+// call from another thread gets the fixed answer too, with an error (AndroidCall).
 #include <string>
 
+#include "foundation/static_state.h"
 #include "host/java.h"
 
 class AndroidJavaClassMgr {
@@ -55,23 +56,17 @@ class AndroidJavaClassMgr {
   // False for an empty name, without asking Android.
   bool isAppInstalled(const std::string& packageName);
 
-  // Tests: forget the bound activity and utility instance, as a new process would.
-  void ResetForTests();
+  // Forgets the bound activity and utility instance, as a new process would.
+  void Forget();
+  static void ResetStatics() { Instance().Forget(); }
+  QUORVAN_STATIC_STATE(AndroidJavaClassMgr, ResetStatics);
 
  private:
   AndroidJavaClassMgr() = default;
-  // True when this call goes to Android: the platform is Android and we are on the main
-  // thread (the bridge belongs to it; another thread is told so in a warning).
-  bool OnAndroid(const char* operation);
   // The bound activity and the utility instance, made on first need; they throw as the
   // bridge does when the phone lacks the class.
   const host::AndroidJavaObject& Activity();
   const host::AndroidJavaObject& AppUtils();
-  // Runs `call` on Android; any failure is logged and gives `fallback`.
-  template <class T, class F>
-  T Guarded(const char* operation, T fallback, F&& call);
-  template <class F>
-  void GuardedVoid(const char* operation, F&& call);
 
   host::AndroidJavaObject currentActivity_;
   host::AndroidJavaObject appUtils_;

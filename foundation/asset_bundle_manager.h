@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_bundle.h"
 #include "engine/assets/text_asset.h"
 #include "engine/media/audio_clip.h"
 #include "engine/media/sprite.h"
@@ -21,6 +22,9 @@ class AssetBundleManager : public Quorvan::Core::MonoSingleton<AssetBundleManage
  public:
   // The start-up bundles in value order.
   static std::vector<std::string> StartupBundleNames();
+  // The engine keeps loaded bundles across worlds; a new process has none.
+  static void ResetStatics() { engine::AssetBundle::UnloadAllAssetBundles(true); }
+  QUORVAN_STATIC_STATE(AssetBundleManager, ResetStatics);
 
   engine::Routine Init();
   void LoadAssetBundleAsync(const std::vector<std::string>& names, std::function<void()> callback,

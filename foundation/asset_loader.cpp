@@ -264,10 +264,9 @@ void Asset::update() {
   if (_Loader) _Loader->Update();
 }
 
-void Asset::ResetForTests() {
+void Asset::ResetStatics() {
   _Loader.reset();
   playAssetPackRequest.reset();
-  Quorvan::Core::MonoSingleton<Asset>::ResetForTests();
 }
 
 std::shared_ptr<engine::Sprite> TransparentSprite() { return engine::Resources::Load<engine::Sprite>("QuorvanMask_a"); }

@@ -161,8 +161,9 @@ class Asset : public Quorvan::Core::MonoSingleton<Asset> {
 
   static IAssetInterface* Loader() { return _Loader.get(); }
   static const std::shared_ptr<engine::AssetPackRequest>& PlayAssetPackRequest() { return playAssetPackRequest; }
-  // Tests only: back to the state before Init.
-  static void ResetForTests();
+  // Back to the state before Init.
+  static void ResetStatics();
+  QUORVAN_STATIC_STATE(Asset, ResetStatics);
 
   template <class T>
   static const char* SimpleName() {

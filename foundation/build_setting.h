@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "foundation/json_util.h"
+#include "foundation/static_state.h"
 
 namespace Quorvan::Core {
 
@@ -34,6 +35,7 @@ class UserData {
   static std::string Key();
   // Forgets the cached record (tests).
   static void ResetCache();
+  QUORVAN_STATIC_STATE(UserData, ResetCache);
 };
 
 class BuildSetting {
@@ -52,6 +54,7 @@ class BuildSetting {
   static int32_t DebugCode();
   // Forgets the cached settings (tests).
   static void ResetCache();
+  QUORVAN_STATIC_STATE(BuildSetting, ResetCache);
 };
 
 }  // namespace Quorvan::Core

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "foundation/singleton.h"
 
 namespace Q_SDK {
 
@@ -32,7 +33,7 @@ class DelayCallAction : public engine::Behaviour {
   std::map<std::string, engine::RoutineHandle> m_Coroutines;
 
  private:
-  static inline engine::Ref<DelayCallAction> s_instance;
+  static inline StaticRef<DelayCallAction> s_instance;
 };
 
 }  // namespace Q_SDK
@@ -53,7 +54,7 @@ class CoroutineManager : public engine::Behaviour {
   std::map<std::string, engine::RoutineHandle> m_Coroutines;
 
  private:
-  static inline engine::Ref<CoroutineManager> m_Instance;
+  static inline StaticRef<CoroutineManager> m_Instance;
 };
 
 namespace quorvan::delay {

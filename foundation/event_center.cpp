@@ -73,6 +73,6 @@ size_t EventCenter::ListenerCount(const std::string& name) {
   return it == notifyDic().end() ? 0 : it->second.size();
 }
 
-void EventCenter::ResetForTests() { notifyDic().clear(); }
+void EventCenter::ResetStatics() { notifyDic().clear(); }
 
 }  // namespace Q_SDK

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "foundation/static_state.h"
 
 namespace Q_SDK {
 
@@ -50,8 +51,9 @@ class EventCenter {
   static void SendEvent(EventCenterName name, const std::any& argument = {});
 
   static size_t ListenerCount(const std::string& name);
-  // Tests only: an empty bus, as a fresh process has.
-  static void ResetForTests();
+  // An empty bus, as a new process has.
+  static void ResetStatics();
+  QUORVAN_STATIC_STATE(EventCenter, ResetStatics);
 
  private:
   static std::map<std::string, std::vector<EventStruct>>& notifyDic();

@@ -22,6 +22,7 @@
 
 #include "engine/engine.h"
 #include "engine/web/web_request.h"
+#include "foundation/static_state.h"
 
 namespace Quorvan::Core {
 
@@ -81,6 +82,9 @@ class HttpClient : public engine::Behaviour {
 
   // Tests shorten the time-outs; (0, 0) restores 15 s and 30 s.
   static void SetTimeoutsForTests(int getSeconds, int postSeconds);
+  // The default time-outs again.
+  static void ResetStatics() { SetTimeoutsForTests(0, 0); }
+  QUORVAN_STATIC_STATE(HttpClient, ResetStatics);
 
   std::string m_url;
   std::optional<Headers> m_headers;

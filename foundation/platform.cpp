@@ -33,7 +33,7 @@ void Platform::SetPlatformEnum(PlatformEnum value) {
   Log::i("==设置PlatformEnum:" + engine::EnumToString(value));
 }
 
-void Platform::ResetForTests() {
+void Platform::ResetStatics() {
   {
     std::lock_guard lock(g_debugMutex);
     g_isDebug.reset();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/type_registry.h"
+#include "foundation/static_state.h"
 
 namespace Q_SDK {
 
@@ -42,8 +43,9 @@ class Platform {
   // Logs "==设置PlatformEnum:{0}" with the value's name.
   static void SetPlatformEnum(PlatformEnum value);
 
-  // Tests: forget the cached developer flag and the settable values.
-  static void ResetForTests();
+  // Forgets the cached developer flag and the settable values.
+  static void ResetStatics();
+  QUORVAN_STATIC_STATE(Platform, ResetStatics);
 
  private:
   static inline PlatformEnum platformEnum_ = PlatformEnum::VMR;

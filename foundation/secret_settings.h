@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/static_state.h"
+
 namespace Quorvan::Core {
 
 class SecretSettings {
@@ -21,6 +23,9 @@ class SecretSettings {
   // The text (or number, as text) under `name`; "" with a warning naming only the key when
   // it is missing.
   static std::string Get(std::string_view name);
+  // Forgets the values read; the file in use stays, it is the run's configuration.
+  static void ResetStatics();
+  QUORVAN_STATIC_STATE(SecretSettings, ResetStatics);
   // The texts of a list under `name` (a single text counts as a list of one); empty with a
   // warning naming only the key when it is missing or holds anything but texts.
   static std::vector<std::string> GetList(std::string_view name);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "foundation/static_state.h"
 
 namespace quorvan::singleton_kit {
 
@@ -166,6 +167,7 @@ template <class T, Family F>
 class Singleton : public ISingleton<F> {
  public:
   static T* Instance() {
+    (void)registered_;
     std::lock_guard<std::recursive_mutex> lock(mLock);
     if (!mInstance) mInstance = SingletonCreator<F>::template CreateSingleton<T>();
     return mInstance;
@@ -182,14 +184,24 @@ class Singleton : public ISingleton<F> {
   ~Singleton() override = default;
 
  private:
+  // A new process has no instance yet.
+  static void DeleteInstance() {
+    std::lock_guard<std::recursive_mutex> lock(mLock);
+    T* old = mInstance;
+    mInstance = nullptr;
+    delete old;
+  }
   static inline T* mInstance = nullptr;
   static inline std::recursive_mutex mLock;
+  static inline const bool registered_ =
+      ::quorvan::StaticState::Register("singleton " + FullTypeName(typeid(T)), &DeleteInstance);
 };
 
 template <class T, Family F>
 class SingletonProperty {
  public:
   static T* Instance() {
+    (void)registered_;
     std::lock_guard<std::recursive_mutex> lock(mLock);
     if (!mInstance) mInstance = SingletonCreator<F>::template CreateSingleton<T>();
     return mInstance;
@@ -200,8 +212,16 @@ class SingletonProperty {
   }
 
  private:
+  static void DeleteInstance() {
+    std::lock_guard<std::recursive_mutex> lock(mLock);
+    T* old = mInstance;
+    mInstance = nullptr;
+    delete old;
+  }
   static inline T* mInstance = nullptr;
   static inline std::recursive_mutex mLock;
+  static inline const bool registered_ =
+      ::quorvan::StaticState::Register("singleton " + FullTypeName(typeid(T)), &DeleteInstance);
 };
 
 // Component singleton. The global family rebuilds a destroyed instance on the next access;
@@ -210,6 +230,7 @@ template <class T, Family F>
 class MonoSingleton : public engine::Behaviour, public ISingleton<F> {
  public:
   static T* Instance() {
+    (void)registered_;
     if constexpr (FamilyRules<F>::stopsAfterDestruction) {
       if (mInstance.Get() == nullptr && created_) applicationIsQuitting = true;
       if (applicationIsQuitting) return mInstance.Get();
@@ -241,26 +262,28 @@ class MonoSingleton : public engine::Behaviour, public ISingleton<F> {
 
   static inline bool applicationIsQuitting = false;
 
-  // Tests only: forget everything about the type, as a fresh process would.
-  static void ResetForTests() {
-    mInstance = nullptr;
-    created_ = false;
-    applicationIsQuitting = false;
-  }
-
  private:
   static void Store(T* instance) {
     mInstance = instance;
     if (instance) created_ = true;
   }
+  // Everything about the type, as a new process finds it.
+  static void ForgetInstance() {
+    mInstance = nullptr;
+    created_ = false;
+    applicationIsQuitting = false;
+  }
   static inline engine::Ref<T> mInstance;
   static inline bool created_ = false;
+  static inline const bool registered_ =
+      ::quorvan::StaticState::Register("singleton " + FullTypeName(typeid(T)), &ForgetInstance);
 };
 
 template <class T, Family F>
 class MonoSingletonProperty {
  public:
   static T* Instance() {
+    (void)registered_;
     if (!mInstance) mInstance = MonoSingletonCreator<F>::template CreateMonoSingleton<T>();
     return mInstance.Get();
   }
@@ -274,7 +297,39 @@ class MonoSingletonProperty {
 
  private:
   static inline engine::Ref<T> mInstance;
+  static inline const bool registered_ = ::quorvan::StaticState::Register(
+      "singleton " + FullTypeName(typeid(T)), [] { mInstance = nullptr; });
 };
+
+// A static handle, as the scene-instance shape keeps the one live component of a kind (stored
+// when it wakes or is initialised, read as null once it is destroyed). It is a handle like
+// any other; the registry forgets it.
+template <class T>
+class StaticRef : public engine::Ref<T> {
+ public:
+  StaticRef() {
+    ::quorvan::StaticState::Register("static handle " + FullTypeName(typeid(T)), [this] { this->Reset(); });
+  }
+  StaticRef(const StaticRef&) = delete;
+  StaticRef& operator=(const StaticRef&) = delete;
+  StaticRef& operator=(const engine::Ref<T>& other) {
+    engine::Ref<T>::operator=(other);
+    return *this;
+  }
+  StaticRef& operator=(T* object) { return *this = engine::Ref<T>(object); }
+  StaticRef& operator=(std::nullptr_t) {
+    this->Reset();
+    return *this;
+  }
+};
+
+// Forgets the kit's instance of T and every static handle to a T, as the registry's walk
+// does; the number forgotten.
+template <class T>
+int ForgetInstances() {
+  const std::string name = FullTypeName(typeid(T));
+  return ::quorvan::StaticState::Reset("singleton " + name) + ::quorvan::StaticState::Reset("static handle " + name);
+}
 
 }  // namespace quorvan::singleton_kit
 
@@ -291,7 +346,9 @@ class MonoSingletonProperty {
   using MonoSingletonProperty = ::quorvan::singleton_kit::MonoSingletonProperty<T, F>; \
   using MonoSingletonAttribute = ::quorvan::singleton_kit::MonoSingletonAttribute<F>; \
   using SingletonCreator = ::quorvan::singleton_kit::SingletonCreator<F>;             \
-  using MonoSingletonCreator = ::quorvan::singleton_kit::MonoSingletonCreator<F>
+  using MonoSingletonCreator = ::quorvan::singleton_kit::MonoSingletonCreator<F>;           \
+  template <class T>                                                                  \
+  using StaticRef = ::quorvan::singleton_kit::StaticRef<T>
 
 QUORVAN_SINGLETON_FAMILY(::quorvan::singleton_kit::Family::Global);
 namespace Q_SDK {

@@ -13,6 +13,7 @@
 #include "engine/core/math.h"
 #include "engine/core/type_registry.h"
 #include "foundation/date_time.h"
+#include "foundation/static_state.h"
 
 namespace Q_SDK {
 
@@ -169,9 +170,10 @@ class Tools {
   // The advertising identifier last reported by the native layer.
   static std::string IOSADFA;
 
-  // Forgets the per-run caches (channel, versions, developer flag, permissions): for tests,
-  // which run many "processes" in one.
+  // Forgets the per-run caches (channel, versions, developer flag, permissions), as a new
+  // process has them.
   static void ResetCaches();
+  QUORVAN_STATIC_STATE(Tools, ResetCaches);
 };
 
 }  // namespace Q_SDK

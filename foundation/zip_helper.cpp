@@ -40,6 +40,15 @@ std::string LastFilter() {
   std::lock_guard<std::mutex> lock(g_filterMutex);
   return g_lastFilter;
 }
+}  // namespace
+
+void ZipHelper::ResetStatics() {
+  std::lock_guard<std::mutex> lock(g_filterMutex);
+  g_lastFilter.clear();
+  g_bound = {};
+}
+
+namespace {
 
 // The pool runs at most eight jobs at once; a caller does not pile more on while it is full.
 void WaitForFreeWorker() {

@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/static_state.h"
+
 struct zip;
 
 namespace Q_SDK {
@@ -28,6 +30,10 @@ class ZipHelper {
  public:
   using UnZipCallBack = std::function<void(bool ok, const std::string& message)>;
   using ZipCallBack = std::function<void(bool ok)>;
+
+  // Forgets the filter last given and any changed extraction bound, as a new process has them.
+  static void ResetStatics();
+  QUORVAN_STATIC_STATE(ZipHelper, ResetStatics);
 
   // Unpacks on a worker; callBack(true, "") or callBack(false, error) runs later on the
   // main thread. With a filter, only entries whose name contains it are unpacked.

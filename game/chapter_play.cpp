@@ -962,19 +962,19 @@ std::vector<int> ChapterPlay::WatchLamps(const std::string& lamps, size_t count)
   bool reading = false;
   int lit = -1;
   for (int i = 0; i < static_cast<int>(40 / kFrame) && seen.size() < count; ++i) {
-    int now = -1;
+    int shown = -1;
     for (size_t k = 0; k < lights->m_LightImgs.size(); ++k)
-      if (engine::Image* lamp = lights->m_LightImgs[k].Get(); lamp && lamp->color.a > 0.9f) now = static_cast<int>(k);
-    if (now < 0) {
+      if (engine::Image* lamp = lights->m_LightImgs[k].Get(); lamp && lamp->color.a > 0.9f) shown = static_cast<int>(k);
+    if (shown < 0) {
       dark += kFrame;
     } else {
       if (lit < 0) {
         if (dark > kRest) reading = true;
-        if (reading) seen.push_back(now);
+        if (reading) seen.push_back(shown);
       }
       dark = 0;
     }
-    lit = now;
+    lit = shown;
     frame_();
   }
   return seen;

@@ -38,7 +38,7 @@ class GameManager : public MonoSingleton<GameManager> {
   void OnStartupBundlesFailed();
 
   int initRuns_ = 0;
-  static inline engine::Ref<GameManager> s_instance;
+  static inline StaticRef<GameManager> s_instance;
 };
 
 // Start-up settings of the build, read from the resource "BuildSet" if it carries them.

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/static_state.h"
+
 class DataMgr {
  public:
   static inline int MissionIndex = 0;
@@ -55,8 +57,8 @@ class DataMgr {
   static void SaveDoAnalysis(const std::string& Key);
   static bool IsDoAnalysis(const std::string& Key);
 
-  // Decimal texts in the C locale, read leniently (surrounding spaces, a leading sign).
-  static bool ParseInt(const std::string& text, int& out);
+  // Decimal texts in the C locale, read leniently (surrounding spaces, a leading sign); whole
+  // numbers are read by Quorvan::Core::NumberText with kSavedNumber.
   static bool ParseFloat(const std::string& text, float& out);
   static std::string FloatText(float value);
 
@@ -64,4 +66,12 @@ class DataMgr {
   static int IntSetting(const char* key, const char* defaultText, int fallback);
   static bool TrueSetting(const char* key, const char* defaultText);
   static inline int reviewChapter = 1;
+
+ public:
+  static void ResetStatics() {
+    MissionIndex = 0;
+    IsReView = false;
+    reviewChapter = 1;
+  }
+  QUORVAN_STATIC_STATE(DataMgr, ResetStatics);
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/static_state.h"
 #include "gamedata/chapter_archives.h"
 #include "gamedata/config_bag_data.h"
 #include "gamedata/config_chat_data.h"
@@ -41,7 +42,8 @@ class GameDataManager {
   static void ClearMissionDatas(int MissionIndex);
   static void Clear();
   // Forgets everything, the analysis archive and the chapter file names included.
-  static void ResetForTests();
+  static void ResetStatics();
+  QUORVAN_STATIC_STATE(GameDataManager, ResetStatics);
   static bool HasComplete(int MissionIndex);
 
   // ---- settings, analysis, chapter keys ----

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/type_registry.h"
+#include "foundation/static_state.h"
 #include "gamedata/config_language_data.h"
 
 // The fixed dialog texts; a value's number in decimal is its id in "LanguageText".
@@ -94,4 +95,8 @@ class LanguageManager {
 
  private:
   static inline std::shared_ptr<Config_LanguageData> m_LanguageData;
+
+ public:
+  static void ResetStatics() { m_LanguageData.reset(); }
+  QUORVAN_STATIC_STATE(LanguageManager, ResetStatics);
 };

@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "foundation/json_util.h"
+#include "foundation/singleton.h"
 
 struct StatisticsMissionInfo {
   int ID = 0;
@@ -53,7 +54,7 @@ class TaskManager : public engine::Behaviour {
   bool isCompletedTask(const StatisticsMissionInfo& info, const std::string& begin) const;
 
  private:
-  static inline engine::Ref<TaskManager> m_Instance;
+  static inline StaticRef<TaskManager> m_Instance;
   std::shared_ptr<TaskData> m_TaskData;
 };
 
@@ -65,6 +66,6 @@ class LevelManager : public engine::Behaviour {
   const LevelInfo* GetLevelInfoByID(const std::string& condition) const;
 
  private:
-  static inline engine::Ref<LevelManager> m_Instance;
+  static inline StaticRef<LevelManager> m_Instance;
   std::shared_ptr<LevelData> statisticsLevelData;
 };

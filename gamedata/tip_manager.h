@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "foundation/json_util.h"
+#include "foundation/singleton.h"
 #include "gamedata/config_tip_data.h"
 
 struct AlreadyBuyTip {
@@ -75,7 +76,7 @@ class TipManager : public engine::Behaviour {
  private:
   bool GrantCloseTips(const std::string& closeTips, bool markComplete);
 
-  static inline engine::Ref<TipManager> m_Instance;
+  static inline StaticRef<TipManager> m_Instance;
   std::optional<TipData> m_TipData;
   std::optional<Tipsword> m_Tipsword;
   std::vector<AlreadyBuyTip> m_GameTips;
@@ -98,6 +99,6 @@ class SkipManager : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
-  static inline engine::Ref<SkipManager> m_Instance;
+  static inline StaticRef<SkipManager> m_Instance;
   std::optional<SkipConfig> m_SkipData;
 };

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
+#include "foundation/static_state.h"
 #include "gamedata/config_tip_data.h"
 #include "ui/window_base.h"
 
@@ -18,6 +19,8 @@ class Window_Tips : public WindowBase {
   static Window_Tips* OpenWindow();
   // True exactly between Open and Close.
   static inline bool isOpen = false;
+  static void ResetStatics() { isOpen = false; }
+  QUORVAN_STATIC_STATE(Window_Tips, ResetStatics);
 
   void Init(WindowName Name) override;
   void Open() override;

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "foundation/singleton.h"
 
 struct InferenceInfo;
 struct ResultInfo;
@@ -46,10 +47,8 @@ class DetailWindow : public engine::Behaviour {
   engine::Ref<engine::GameObject> CloseBtn1;
   engine::Ref<engine::GameObject> CloseBtn2;
 
-  static void ResetForTests() { s_instance = nullptr; }
-
  private:
   void ShowFrame(float width, float height, float inset, const std::shared_ptr<engine::Sprite>& sprite);
   std::function<void()> m_Action;
-  static inline engine::Ref<DetailWindow> s_instance;
+  static inline StaticRef<DetailWindow> s_instance;
 };

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
+#include "foundation/singleton.h"
 #include "ui/game_base.h"
 
 class PhoneChatSub;
@@ -43,7 +44,6 @@ class PhoneChats : public GameBase {
   static PhoneChats* OpenAtten() { return m_OpenAtten.Get(); }
   // The expanded row collapses at once and none is expanded.
   static void CollapseOpen();
-  static void ResetForTests() { m_OpenAtten = nullptr; }
 
   engine::Ref<engine::Image> m_Icon;
   engine::Ref<engine::Text> m_NameText;
@@ -61,7 +61,7 @@ class PhoneChats : public GameBase {
   engine::RectTransform* Row();
   void KillTweens();
   std::string m_Contact;
-  static inline engine::Ref<PhoneChats> m_OpenAtten;
+  static inline StaticRef<PhoneChats> m_OpenAtten;
 };
 
 // Not used by the game.

@@ -12,6 +12,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "foundation/singleton.h"
 #include "ui/game_base.h"
 
 class ChatBubble;
@@ -108,8 +109,6 @@ class PhoneChatsWindow : public GameBase {
   engine::Ref<engine::Text> m_SensibilityText;
   engine::Ref<engine::Text> m_SenseText;
 
-  static void ResetForTests() { s_instance = nullptr; }
-
  private:
   PhoneChats* AddContactRow(const std::string& contact, const std::vector<std::string>& threads);
   PhoneChats* RowOf(const std::string& contact) const;
@@ -138,5 +137,5 @@ class PhoneChatsWindow : public GameBase {
   std::set<std::string> m_Visited;
   // Counts the threads opened and closed, so a delayed step of an earlier one does nothing.
   int m_OpenSerial = 0;
-  static inline engine::Ref<PhoneChatsWindow> s_instance;
+  static inline StaticRef<PhoneChatsWindow> s_instance;
 };

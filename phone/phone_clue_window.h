@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/media/animator.h"
 #include "engine/ui/ui.h"
+#include "foundation/singleton.h"
 
 class ClueDetail;
 class PhoneClue;
@@ -111,8 +112,6 @@ class PhoneClueWindow : public engine::Behaviour {
   // The main window's phone light (and with it this page's lights).
   static void CheckMainLight();
 
-  static void ResetForTests() { s_instance = nullptr; }
-
  private:
   PhoneClue* MakeCard(engine::GameObject* prefab, engine::RectTransform* container);
   void MakeSlots(std::vector<engine::Ref<SelectClueItem>>& bar, engine::RectTransform* container);
@@ -125,5 +124,5 @@ class PhoneClueWindow : public engine::Behaviour {
   void ClosePage(engine::RectTransform* page, bool now);
   engine::Image* TakeFloatingImage();
   static std::string ChapterKey(const char* format);
-  static inline engine::Ref<PhoneClueWindow> s_instance;
+  static inline StaticRef<PhoneClueWindow> s_instance;
 };

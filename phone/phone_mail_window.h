@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "foundation/singleton.h"
 
 class PhoneMail;
 class Window_Phone;
@@ -53,9 +54,7 @@ class PhoneMailWindow : public engine::Behaviour {
   engine::Ref<engine::ScrollRect> m_Scroll;
   engine::Ref<engine::GameObject> m_Arrows;
 
-  static void ResetForTests() { s_instance = nullptr; }
-
  private:
   PhoneMail* AddRow(const std::string& name);
-  static inline engine::Ref<PhoneMailWindow> s_instance;
+  static inline StaticRef<PhoneMailWindow> s_instance;
 };

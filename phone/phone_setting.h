@@ -6,6 +6,7 @@
 
 #include "engine/core/signal.h"
 #include "engine/ui/ui.h"
+#include "foundation/static_state.h"
 #include "ui/game_base.h"
 
 class PhoneSetting : public GameBase {
@@ -29,6 +30,8 @@ class PhoneSetting : public GameBase {
   // Asks in the common dialog whether to go back to the title; `yes` runs on the answer. The
   // dialog's owner sets it when the program starts; false when no dialog could open.
   static inline bool (*AskBackToStart)(std::function<void()> yes) = nullptr;
+  static void ResetStatics() { ChangeLanguageEvent.Clear(); }
+  QUORVAN_STATIC_STATE(PhoneSetting, ResetStatics);
 
   engine::Ref<engine::Text> m_OwnerName;
   engine::Ref<engine::Image> m_OwnerIcon;

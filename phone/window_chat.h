@@ -9,6 +9,7 @@
 
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
+#include "foundation/static_state.h"
 #include "ui/window_base.h"
 
 class Window_Chat : public WindowBase {
@@ -43,6 +44,11 @@ class Window_Chat : public WindowBase {
   // True while a dialogue started through the static StartChat runs.
   static inline bool isOpen = false;
   static inline std::function<void()> m_FinishedCallBack;
+  static void ResetStatics() {
+    isOpen = false;
+    m_FinishedCallBack = nullptr;
+  }
+  QUORVAN_STATIC_STATE(Window_Chat, ResetStatics);
 
   // Set on the template: portraits, names, name plates and portrait holders, slot 0 then 1.
   std::vector<engine::Ref<engine::Image>> m_ChImages;

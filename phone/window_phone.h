@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
+#include "foundation/singleton.h"
 #include "scenes/mission_base.h"
 #include "ui/window_base.h"
 
@@ -94,11 +95,9 @@ class Window_Phone : public WindowBase {
   std::vector<PhoneEndOp> m_PhoneEndOp;
   std::vector<PhoneEndOp> m_NoCloseEndOp;
 
-  static void ResetForTests() { s_instance = nullptr; }
-
  private:
   void ShowPage(int index, const char* title);
   engine::Tween m_DetailTween;
   engine::Sequence m_FloatSequence;
-  static inline engine::Ref<Window_Phone> s_instance;
+  static inline StaticRef<Window_Phone> s_instance;
 };

@@ -185,7 +185,7 @@ engine::Routine QSDK::CheckNetWork() {
   }
 }
 
-void QSDK::ResetForTests() {
+void QSDK::ResetStatics() {
   if (QSDK* q = s_instance.Get()) q->IsSdkInit = false;
   s_instance = nullptr;
   initWorkCount_ = 0;
@@ -193,18 +193,7 @@ void QSDK::ResetForTests() {
   OnPrivacyCall = nullptr;
   OnUnZipCallBack = nullptr;
   QSDK_Factory::alertIsShow = false;
-  // The layer's own singletons and caches, as a new process would find them.
-  IAPManager::ResetStatics();
-  QuorvanIAP::ResetForTests();
-  Q_SDK::DownRequest::ResetForTests();
-  Q_SDK::QuorvanDebugPanel::self = nullptr;
-  Q_SDK::TimeMgr::ResetForTests();
-  Q_SDK::GetServerTime::ResetForTests();
-  AnalyzeAsset::ResetForTests();
-  BeaconAsset::ResetForTests();
-  Q_SDK::Platform::ResetForTests();
-  GameAnalysis::m_NowBuyOrderId.clear();
-  GameAnalysis::OnPaySuccess = nullptr;
+  Q_SDK::g_channel.reset();
 }
 
 // ---- QSDK_Factory ----------------------------------------------------------------------------

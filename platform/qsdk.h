@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "foundation/json_util.h"
 #include "foundation/platform.h"
+#include "foundation/singleton.h"
 
 namespace engine {
 class Canvas;
@@ -100,14 +101,15 @@ class QSDK : public engine::Behaviour {
   static inline std::function<void()> OnPrivacyCall;
   static inline std::function<void(bool, const std::string&)> OnUnZipCallBack;
 
-  // Tests only: forget the instance and the started flag.
-  static void ResetForTests();
+  // Forgets the instance, the started flag and the callbacks.
+  static void ResetStatics();
+  QUORVAN_STATIC_STATE(QSDK, ResetStatics);
 
  private:
   // Every 3 s for the rest of the run: the network flag (and the alert, when switched on).
   engine::Routine CheckNetWork();
 
-  static inline engine::Ref<QSDK> s_instance;
+  static inline StaticRef<QSDK> s_instance;
   static inline int initWorkCount_ = 0;
 };
 

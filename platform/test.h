@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/graphic.h"
+#include "foundation/singleton.h"
 
 namespace Q_SDK {
 
@@ -45,8 +46,12 @@ class Test {
 
  private:
   static void Show(const std::string& text);
-  static inline engine::Ref<engine::Text> s_text;
+  static inline StaticRef<engine::Text> s_text;
   static inline int s_level = 0;
+
+ public:
+  static void ResetStatics() { s_level = 0; }
+  QUORVAN_STATIC_STATE(Test, ResetStatics);
 };
 
 }  // namespace Q_SDK

@@ -8,6 +8,7 @@
 #include "ui/pop_mgr.h"
 #include "ui/sound_manager.h"
 #include "ui/ui_links.h"
+#include "ui/switch_steps.h"
 
 void LockBase::Init(const std::vector<std::string>& itemName) {
   if (GameDataManager::GetOpreationData(m_OpreationName)) OpenInit();
@@ -31,14 +32,10 @@ void LockBase::PlaySound(const std::string& name) {
 
 void LockBase::SolvedLook(bool atOnce) {
   SetTriggersRaycast(false);
-  HideImages(m_HideImages, atOnce);
-  ShowImages(m_ShowImages, atOnce);
-  Visiable(m_VisiableImages);
-  InVisiable(m_InVisiableImages);
-  RayCastImages(m_RayCastTrueImages, true);
-  RayCastImages(m_RayCastFalseImages, false);
-  ActiveObject(m_ObjActiveTrue, true);
-  ActiveObject(m_ObjActiveFalse, false);
+  operation_steps::Apply(*this,
+                         {m_HideImages, m_ShowImages, m_RayCastTrueImages, m_RayCastFalseImages, m_ObjActiveTrue,
+                          m_ObjActiveFalse, m_VisiableImages, m_InVisiableImages},
+                         atOnce, operation_steps::SwitchOrder::OpacityAfterFades);
 }
 
 void LockBase::OpenInit() {
@@ -146,8 +143,7 @@ void LockBase::OnDestroy() {
 }
 
 void LockBase::ReportFault(const std::string& what) {
-  if (!faults_.insert(what).second) return;
-  Log::e("Lock " + gameObject()->name() + " (" + m_OpreationName + "): " + what);
+  Log::Fault(FaultKind::Template, *this, "Lock", m_OpreationName, what);
 }
 
 bool LockBase::InRange(int index, size_t size, const char* what) {

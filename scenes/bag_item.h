@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "foundation/singleton.h"
 #include "gamedata/config_bag_data.h"
 
 class Window_Main;
@@ -56,5 +57,5 @@ class BagCtr : public engine::Behaviour {
   void Awake() override { s_instance = this; }
 
  private:
-  static inline engine::Ref<BagCtr> s_instance;
+  static inline StaticRef<BagCtr> s_instance;
 };

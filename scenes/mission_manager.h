@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/templates/template.h"
 #include "engine/ui/transform.h"
+#include "foundation/singleton.h"
 #include "gamedata/mission_name.h"
 
 class MissionBase;
@@ -61,8 +62,6 @@ class MissionManager : public engine::Behaviour {
   float delayTime = 0.7f;
   bool isInitBag = false;
 
-  static void ResetForTests() { s_instance = nullptr; }
-
  private:
   void OnChapterLoaded(MissionName Name, const std::function<void()>& BeforOpenCall);
   // An opening that cannot go on: the error line, the cover lifted and back to the title.
@@ -70,7 +69,7 @@ class MissionManager : public engine::Behaviour {
 
   std::mutex m_MissionPrefabLock;
   bool opening_ = false;
-  static inline engine::Ref<MissionManager> s_instance;
+  static inline StaticRef<MissionManager> s_instance;
 };
 
 // The open chapter's scene panels and switchable scenes by object name, in registration order
@@ -83,6 +82,8 @@ class MissionManagerEx {
     m_PanelDic.clear();
     missionSceneDic.clear();
   }
+  static void ResetStatics() { Instance()->ClearAll(); }
+  QUORVAN_STATIC_STATE(MissionManagerEx, ResetStatics);
   // A later panel of the same name replaces the earlier one in its place.
   void AddPanelDic(PanelBase* panelBase);
   // Scene names are unique in a chapter: a second scene of a name is logged and skipped

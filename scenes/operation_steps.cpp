@@ -5,28 +5,6 @@
 
 namespace operation_steps {
 
-void Apply(GameBase& self, const Switches& s, bool now) {
-  self.HideImages(s.hide, now);
-  self.ShowImages(s.show, now);
-  self.RayCastImages(s.rayCastTrue, true);
-  self.RayCastImages(s.rayCastFalse, false);
-  self.ActiveObject(s.activeTrue, true);
-  self.ActiveObject(s.activeFalse, false);
-  self.Visiable(s.visible);
-  self.InVisiable(s.invisible);
-}
-
-void Flip(GameBase& self, const Switches& s) {
-  self.HideImages(s.show, false);
-  self.ShowImages(s.hide, false);
-  self.RayCastImages(s.rayCastTrue, false);
-  self.RayCastImages(s.rayCastFalse, true);
-  self.ActiveObject(s.activeTrue, false);
-  self.ActiveObject(s.activeFalse, true);
-  self.Visiable(s.invisible);
-  self.InVisiable(s.visible);
-}
-
 void ChatThen(GameBase& self, const std::string& chatId, bool save, std::function<void()> next) {
   if (!chatId.empty()) self.StartChat(chatId, std::move(next), save);
   else if (next) next();

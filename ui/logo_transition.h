@@ -9,6 +9,7 @@
 #include "engine/media/render.h"
 #include "engine/media/sprite.h"
 #include "engine/ui/ui.h"
+#include "foundation/singleton.h"
 
 class LogoTransition : public engine::Behaviour {
  public:
@@ -21,7 +22,7 @@ class LogoTransition : public engine::Behaviour {
   std::function<void()> OnEnd;
   std::shared_ptr<engine::Sprite> logoSpr;
   bool TapTapShow = false;
-  static inline engine::Ref<LogoTransition> m_LogoTransition;
+  static inline StaticRef<LogoTransition> m_LogoTransition;
   static inline std::function<void()> OnAnimationEnd;
 
   // Shows the logo screen; `onAnimationEnd` runs once when it has played. It also runs when

@@ -118,12 +118,6 @@ class PanelMgr : public Singleton<PanelMgr> {
   // The open chapter root.
   MissionBase* m_MissionNow() const;
 
-  static void ResetForTests() {
-    PanelMgr* old = Instance();
-    old->Dispose();
-    delete old;
-  }
-
   std::vector<engine::Ref<PanelBase>> m_PanelStacks;
   float delayTime = 0.5f;
   std::string m_PreviousPanelName;

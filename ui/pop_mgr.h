@@ -49,9 +49,6 @@ class PopMgr : public Singleton<PopMgr> {
   // The open chapter's root object under the chapter holder: what zooms.
   engine::RectTransform* m_PanelParent() const;
 
-  // Tests: a fresh manager for a fresh world.
-  static void ResetForTests();
-
   std::map<std::string, engine::Ref<PopBase>> m_BagPopDic;
   std::map<std::string, engine::Ref<PopBase>> m_PopDic;
   std::vector<engine::Ref<PopBase>> m_OpenedPops;

@@ -10,6 +10,7 @@
 #include "engine/media/animation_curve_codec.h"
 #include "engine/media/material.h"
 #include "engine/media/render.h"
+#include "foundation/singleton.h"
 
 class PostprocessMgr : public engine::Behaviour {
  public:
@@ -24,7 +25,7 @@ class PostprocessMgr : public engine::Behaviour {
 
   std::shared_ptr<engine::Material> m_GaussMat;
   float m_fadetime = 0;
-  static inline engine::Ref<PostprocessMgr> m_Instance;
+  static inline StaticRef<PostprocessMgr> m_Instance;
   std::shared_ptr<engine::Material> m_CurrentMaterial;
   engine::AnimationCurve m_CurrentCurve;
   std::string m_CurrentSoundName;

@@ -3,6 +3,7 @@
 // (the interface root moves its cameras by it) and the per-canvas scaling mode of ScreenAdaptCtrl.
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "foundation/static_state.h"
 
 struct ScreenRule {
   static constexpr float kReferenceAspect = 0.5633803f;
@@ -33,4 +34,13 @@ class ScreenAdaptCtrl : public engine::Behaviour {
   static inline float screenAspect_ = 0;
   static inline engine::Vector3 fullScreenScale_{1, 1, 1};
   static inline engine::Vector3 fullScreenSize_;
+
+ public:
+  static void ResetStatics() {
+    isPad_ = false;
+    screenAspect_ = 0;
+    fullScreenScale_ = {1, 1, 1};
+    fullScreenSize_ = {};
+  }
+  QUORVAN_STATIC_STATE(ScreenAdaptCtrl, ResetStatics);
 };

@@ -5,10 +5,11 @@
 
 #include "engine/engine.h"
 #include "engine/media/animator.h"
+#include "foundation/singleton.h"
 
 class SkipAnimMgr : public engine::Behaviour {
  public:
-  static inline engine::Ref<SkipAnimMgr> m_Instance;
+  static inline StaticRef<SkipAnimMgr> m_Instance;
 
   const std::function<void()>& m_EndAct() const { return endAct_; }
   void Setm_EndAct(std::function<void()> act) { endAct_ = std::move(act); }

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/media/audio.h"
+#include "foundation/singleton.h"
 
 // The built-in sounds; a value's name is its clip's name in the bundle "sounds".
 enum class SoundName { button = 0, pickup = 1, Bgm1_1 = 2, Bgm1_2 = 3, Bgm1_3 = 4, Bgm2_1 = 5 };
@@ -47,12 +48,9 @@ class SoundManager : public engine::Behaviour {
   std::map<SoundName, std::shared_ptr<engine::AudioClip>> m_ACDic;
   std::map<std::string, std::shared_ptr<engine::AudioClip>> m_SoundDic;
 
-  // Tests: forget the instance of a finished world.
-  static void ResetForTests() { m_Instance = nullptr; }
-
  private:
   void PlayMusic(const std::shared_ptr<engine::AudioClip>& clip);
   void PlayOn(engine::AudioSource* channel, const std::string& name);
   std::shared_ptr<engine::AudioClip> ClipByName(const std::string& name);
-  static inline engine::Ref<SoundManager> m_Instance;
+  static inline StaticRef<SoundManager> m_Instance;
 };

@@ -13,6 +13,7 @@
 #include "engine/media/render.h"
 #include "engine/templates/references.h"
 #include "engine/ui/ui.h"
+#include "foundation/singleton.h"
 #include "ui/anim_components.h"
 
 class AnimTransition : public engine::Behaviour {
@@ -62,7 +63,7 @@ class TransitionBase : public engine::Behaviour {
 
 class TransitionManager : public engine::Behaviour {
  public:
-  static inline engine::Ref<TransitionManager> Instance;
+  static inline StaticRef<TransitionManager> Instance;
   std::shared_ptr<engine::Material> m_Mat;
   engine::Ref<engine::Camera> m_Camera;
   std::shared_ptr<engine::RenderTexture> m_PrevRender;

@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/event_system.h"
+#include "foundation/static_state.h"
 
 class GameBase;
 class MissionBase;
@@ -49,8 +50,9 @@ struct UiLinks {
   static inline std::function<int(engine::Component*)> OperationValue;
   static inline std::function<bool(engine::Component*)> LockSolved;
 
-  // Forgets every link and the warnings given (tests).
+  // Forgets every link and the warnings given.
   static void Reset();
+  QUORVAN_STATIC_STATE(UiLinks, Reset);
 
   // Each part above the interface sets its own links: it names, from its own source, the
   // function that sets them, and the interface root runs every such function when it starts

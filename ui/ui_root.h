@@ -11,6 +11,7 @@
 #include "engine/media/animator.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
+#include "foundation/singleton.h"
 #include "gamedata/language_manager.h"
 #include "ui/guide.h"
 #include "ui/skip_anim_mgr.h"
@@ -78,9 +79,6 @@ class UIRoot : public engine::Behaviour {
   static void SetTouch(TouchLayer layer, bool canTouch, engine::Object* owner = nullptr);
   bool TouchHeld(TouchLayer layer, const engine::Object* owner = nullptr) const;
 
-  // Tests: forget the root of a finished world.
-  static void ResetForTests() { s_instance = nullptr; }
-
   engine::Ref<engine::Canvas> m_Canvas;
   engine::Ref<engine::Image> m_FloatingBg;
   engine::Ref<engine::Image> m_TopMaskBg;
@@ -133,5 +131,5 @@ class UIRoot : public engine::Behaviour {
   std::vector<TouchHold> sceneHolds_;
   std::vector<TouchHold> uiHolds_;
   bool m_MapImgHiding = false;
-  static inline engine::Ref<UIRoot> s_instance;
+  static inline StaticRef<UIRoot> s_instance;
 };

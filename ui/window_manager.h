@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/templates/template.h"
 #include "foundation/log.h"
+#include "foundation/singleton.h"
 #include "ui/window_base.h"
 
 class WindowManager : public engine::Behaviour {
@@ -25,7 +26,9 @@ class WindowManager : public engine::Behaviour {
     WindowBase* window = OpenWindowBase(Name);
     if (!window) return nullptr;
     T* typed = dynamic_cast<T*>(window);
-    if (!typed) Log::e("WindowManager: the window " + engine::EnumToString(Name) + " is not of the asked class");
+    if (!typed)
+      Log::Fault(FaultKind::Program, "WindowManager",
+                 "the window " + engine::EnumToString(Name) + " is not of the asked class");
     return typed;
   }
   // The live window (shown or hidden); null with a warning when none was made.
@@ -47,7 +50,6 @@ class WindowManager : public engine::Behaviour {
   // preload's way in.
   bool AddTemplate(const std::string& name, std::shared_ptr<engine::Template> tmpl);
   bool HasTemplate(const std::string& name);
-  static void ResetForTests() { m_Instance = nullptr; }
 
   std::map<WindowName, engine::Ref<WindowBase>> m_WindowDic;
 
@@ -57,5 +59,5 @@ class WindowManager : public engine::Behaviour {
 
   std::mutex m_WindowPrefabLock;
   std::map<std::string, std::shared_ptr<engine::Template>> m_WindowPrefabDic;
-  static inline engine::Ref<WindowManager> m_Instance;
+  static inline StaticRef<WindowManager> m_Instance;
 };

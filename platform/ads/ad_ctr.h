@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/static_state.h"
 #include "platform/ads/ad_base.h"
 #include "platform/ads/ad_random_ctr.h"
 
@@ -69,6 +70,8 @@ class AdReward {
 class AdInterstitial {
  public:
   static inline int64_t lastPlayTime = 0;
+  static void ResetStatics() { lastPlayTime = 0; }
+  QUORVAN_STATIC_STATE(AdInterstitial, ResetStatics);
   static AdReadiness IsInterAdReady(const AdDictionary* dic, ADTYPE type);
   static bool InterstitialShow(const AdDictionary* dic, ADTYPE type);
   static void ShowInterstitialAd(const AdDictionary* dic, ADTYPE type);

@@ -177,8 +177,7 @@ void AdManager::Update() {
   if (m_AdCtr) m_AdCtr->FrameTick();
 }
 
-void AdManager::ResetForTests() {
-  ::quorvan::singleton_kit::MonoSingleton<AdManager, ::quorvan::singleton_kit::Family::Global>::ResetForTests();
+void AdManager::ResetStatics() {
   OnRewardClose = nullptr;
   OnAdClose = nullptr;
 }

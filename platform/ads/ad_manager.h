@@ -83,8 +83,9 @@ class AdManager : public MonoSingleton<AdManager> {
 
   void Update() override;
 
-  // Tests: forget the instance and the static callbacks, as a fresh process has them.
-  static void ResetForTests();
+  // Forgets the static callbacks, as a new process has them.
+  static void ResetStatics();
+  QUORVAN_STATIC_STATE(AdManager, ResetStatics);
 
  private:
   void Enqueue(std::function<void()> work);

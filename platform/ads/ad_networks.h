@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/static_state.h"
 #include "platform/ads/ad_base.h"
 
 // A network object that registers nothing; `Instance` is the object a live network keeps.
@@ -42,6 +43,8 @@ namespace Q_SDK {
 class GDTAdsMgr : public AdBase {
  public:
   static inline std::shared_ptr<GDTAdsMgr> adsMgr;
+  static void ResetStatics() { adsMgr.reset(); }
+  QUORVAN_STATIC_STATE(GDTAdsMgr, ResetStatics);
   static void Create(ADTYPE, AdDictionary&) {}
   void Init() override {}
   void OnEvent(const std::string& /*actionId*/, const std::string& /*parameters*/) {}
@@ -72,6 +75,8 @@ class M4399Ads : public StubAdNetwork<M4399Ads> {};
 class OPPOAdsMgr : public StubAdNetwork<OPPOAdsMgr> {
  public:
   static inline void* androidCall = nullptr;  // the bound Android class of a live network
+  static void ResetStatics() { androidCall = nullptr; }
+  QUORVAN_STATIC_STATE(OPPOAdsMgr, ResetStatics);
   void RetryInitSdk() override {}
   void InterstitialClose(const std::string& str);
   void RewardCallBack(const std::string& flag);

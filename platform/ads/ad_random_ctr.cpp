@@ -154,8 +154,9 @@ void AdRandomCtr::InitRandomConfig(const std::optional<std::string>& configJson)
   std::string error = "it cannot be read";
   std::optional<AdConfig> config = readable ? ParseConfig(text, error) : std::nullopt;
   if (!config) {
-    Log::e(std::string("The advert configuration ") + (configJson ? "from the server" : kConfigName) +
-           " is refused: " + error);
+    Log::Fault(FaultKind::Input, "AdRandomCtr",
+               std::string("the advert configuration ") + (configJson ? "from the server" : kConfigName) +
+                   " is refused: " + error);
     oneAdPlayMaxCount = 2;
     oneAdPlayMaxCountInterstitialAd = 2;
     InterstitialAdWaitTime = 240;
@@ -244,7 +245,7 @@ ItemRandomObject AdRandomCtr::GetRandomItem2(const std::vector<ItemRandomObject>
   return result;
 }
 
-void AdRandomCtr::ResetForTests() {
+void AdRandomCtr::ResetStatics() {
   cn.clear();
   other.clear();
   cnInterstitialAd.clear();
@@ -252,7 +253,9 @@ void AdRandomCtr::ResetForTests() {
   oneAdPlayMaxCount = 2;
   oneAdPlayMaxCountInterstitialAd = 2;
   InterstitialAdWaitTime = 240;
+  std::lock_guard lock(g_rngMutex);
   g_source = nullptr;
+  g_rng.seed(0);
 }
 
 }  // namespace Q_SDK

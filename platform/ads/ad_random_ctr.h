@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/static_state.h"
 #include "platform/ads/ad_type.h"
 
 namespace Q_SDK {
@@ -91,8 +92,9 @@ class AdRandomCtr {
     return result;
   }
 
-  // Tests: the state of a fresh process.
-  static void ResetForTests();
+  // The state of a new process.
+  static void ResetStatics();
+  QUORVAN_STATIC_STATE(AdRandomCtr, ResetStatics);
 
  private:
   static void ReseedFromTicks();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "foundation/singleton.h"
 
 class NativeCallBack : public engine::Behaviour {
  public:
@@ -17,5 +18,5 @@ class NativeCallBack : public engine::Behaviour {
   void AdLog(std::string str);
 
  private:
-  static inline engine::Ref<NativeCallBack> s_instance;
+  static inline StaticRef<NativeCallBack> s_instance;
 };

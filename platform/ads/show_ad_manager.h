@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "foundation/singleton.h"
 
 struct ShowAdInfo {
   int32_t ID = 0;
@@ -38,10 +39,9 @@ class ShowAdManager : public engine::Behaviour {
 
   std::optional<ShowAdData> m_ShowAdData;
   static std::map<std::string, std::string>& m_ShowAdSettingDic();
-
-  // Tests: forget the instance of a finished world.
-  static void ResetForTests() { m_Instance = nullptr; }
+  static void ResetStatics() { m_ShowAdSettingDic().clear(); }
+  QUORVAN_STATIC_STATE(ShowAdManager, ResetStatics);
 
  private:
-  static inline engine::Ref<ShowAdManager> m_Instance;
+  static inline StaticRef<ShowAdManager> m_Instance;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/static_state.h"
 #include "host/sim_mediation.h"
 #include "platform/ads/ad_base.h"
 
@@ -74,8 +75,9 @@ class TopOnAdAdapter : public NullAdInterface,
   void OnSourceBiddingFailed(const std::string& placementId, const host::MediationError& error,
                              const std::string& info) override;
 
-  // Tests: the next Create makes a new adapter.
-  static void ResetForTests() { Adapter.reset(); }
+  // The next Create makes a new adapter.
+  static void ResetStatics() { Adapter.reset(); }
+  QUORVAN_STATIC_STATE(TopOnAdAdapter, ResetStatics);
 };
 
 // The after-scene hook: starts the service layer (first time only) and registers the

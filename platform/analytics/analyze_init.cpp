@@ -69,7 +69,7 @@ bool AnalyzeAsset::CheckBDAction() {
   return true;
 }
 
-void AnalyzeAsset::ResetForTests() { g_analyze.Reset(); }
+void AnalyzeAsset::ResetStatics() { g_analyze.Reset(); }
 
 BeaconAsset* BeaconAsset::GetConfig() { return g_beacon.Get(); }
 
@@ -79,7 +79,7 @@ bool BeaconAsset::CheckBeacon() {
   return true;
 }
 
-void BeaconAsset::ResetForTests() { g_beacon.Reset(); }
+void BeaconAsset::ResetStatics() { g_beacon.Reset(); }
 
 void AnalyzeInit::Init() {
   TalkingDataInit::Init();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "foundation/static_state.h"
 
 // The channel's analytics settings (per-channel asset "AnalyzeAsset").
 class AnalyzeAsset {
@@ -21,7 +22,9 @@ class AnalyzeAsset {
   static bool CheckUmeng();
   static bool CheckGDTAction();
   static bool CheckBDAction();
-  static void ResetForTests();
+  // Forgets the cached settings.
+  static void ResetStatics();
+  QUORVAN_STATIC_STATE(AnalyzeAsset, ResetStatics);
 };
 
 // The channel's tracker settings (per-channel asset "BeaconAsset").
@@ -31,7 +34,9 @@ class BeaconAsset {
 
   static BeaconAsset* GetConfig();
   static bool CheckBeacon();
-  static void ResetForTests();
+  // Forgets the cached settings.
+  static void ResetStatics();
+  QUORVAN_STATIC_STATE(BeaconAsset, ResetStatics);
 };
 
 class AnalyzeInit {
@@ -65,6 +70,10 @@ class BeaconAction {
 
  private:
   static inline bool started_ = false;
+
+ public:
+  static void ResetStatics() { started_ = false; }
+  QUORVAN_STATIC_STATE(BeaconAction, ResetStatics);
 };
 
 class GDTActionTrackAdapter {

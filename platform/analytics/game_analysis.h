@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "foundation/static_state.h"
+
 class IAPResult;
 
 class GameAnalysis {
@@ -50,6 +52,12 @@ class GameAnalysis {
   static inline std::string m_NowBuyOrderId;
   // Set while a purchase is in progress.
   static inline PayCallBack OnPaySuccess;
+  static void ResetStatics() {
+    ChannelStr.clear();
+    m_NowBuyOrderId.clear();
+    OnPaySuccess = nullptr;
+  }
+  QUORVAN_STATIC_STATE(GameAnalysis, ResetStatics);
 
   // A new order id: a GUID in its 36-character form and ten random lower-case letters.
   static std::string NewOrderId();

@@ -87,12 +87,6 @@ std::string CosConst::putlogPath() { return Under("cos_temp/putlog"); }
 
 // ---- CosMgr -----------------------------------------------------------------------------------
 
-void CosMgr::ResetForTests() {
-  CosMgr* m = Instance();
-  m->isInit_ = false;
-  m->cosArgsConfig_ = {};
-}
-
 void CosMgr::Init(CosProjectName projectName, const std::string& dataPath, CosRegionType regionType) {
   if (isInit_) return;
   const bool overseas = regionType == CosRegionType::EN;

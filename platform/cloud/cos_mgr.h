@@ -94,9 +94,6 @@ class CosMgr : public Quorvan::Core::Singleton<CosMgr> {
   const CosArgsConfig& cosArgsConfig() const { return cosArgsConfig_; }
   const std::string& dataPath() const { return cosArgsConfig_.dataPath; }
 
-  // A new client, as a new process finds it (tests).
-  static void ResetForTests();
-
  private:
   std::shared_ptr<CosArgs> NewArgs(CosArgs::Type type, const std::string& unionID) const;
   void Download(std::shared_ptr<CosArgs> args, Callback callback);

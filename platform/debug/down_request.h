@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/web/web_request.h"
+#include "foundation/singleton.h"
 
 namespace Q_SDK {
 
@@ -45,10 +46,8 @@ class DownRequest : public engine::Behaviour {
   std::map<std::string, std::shared_ptr<DownModel>> dic;
   std::shared_ptr<DownModel> nowDowning;
 
-  static void ResetForTests() { s_instance = nullptr; }
-
  private:
-  static inline engine::Ref<DownRequest> s_instance;
+  static inline StaticRef<DownRequest> s_instance;
 };
 
 }  // namespace Q_SDK

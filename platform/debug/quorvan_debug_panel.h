@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "foundation/singleton.h"
 
 namespace Q_SDK {
 
@@ -27,7 +28,7 @@ class QuorvanDebugPanel : public engine::Behaviour {
   void Start() override;
   void OnDestroy() override;
 
-  static inline engine::Ref<QuorvanDebugPanel> self;
+  static inline StaticRef<QuorvanDebugPanel> self;
   engine::Ref<engine::RectTransform> m_BtnParent;
   engine::Ref<engine::GameObject> m_BtnItem;
   std::function<void()> m_initAction;
@@ -50,4 +51,6 @@ class QuorvanDebugPanel : public engine::Behaviour {
 class GoogleAPPBundle {
  public:
   static inline std::string ksPath, ksPass, alias, aliasPass;
+  static void ResetStatics() { ksPath.clear(), ksPass.clear(), alias.clear(), aliasPass.clear(); }
+  QUORVAN_STATIC_STATE(GoogleAPPBundle, ResetStatics);
 };

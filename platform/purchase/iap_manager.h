@@ -136,8 +136,9 @@ class IAPManager : public Q_SDK::MonoSingleton<IAPManager> {
 
   void Start() override;
 
-  // Tests: a fresh manager and empty statics for the next world.
+  // Empty statics for the next world.
   static void ResetStatics();
+  QUORVAN_STATIC_STATE(IAPManager, ResetStatics);
 
  private:
   void BuyProduct(int ID);

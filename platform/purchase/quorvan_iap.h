@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "foundation/singleton.h"
 
 // The order handed to the payment class, fourteen texts in this order.
 struct QuorvanPayParams {
@@ -39,9 +40,7 @@ class QuorvanIAP : public engine::Behaviour {
 
   int m_productID = -1;
 
-  static void ResetForTests() { s_instance = nullptr; }
-
  private:
   PayCallBack paySuccess_;
-  static inline engine::Ref<QuorvanIAP> s_instance;
+  static inline StaticRef<QuorvanIAP> s_instance;
 };

@@ -189,7 +189,7 @@ bool GetServerTime::HaveNetWork1() {
   return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
 }
 
-void GetServerTime::ResetForTests() {
+void GetServerTime::ResetStatics() {
   ++g_generation;
   g_ntpServerTime = 0;
   g_utcOffset = 0;
@@ -200,8 +200,6 @@ void GetServerTime::ResetForTests() {
   ServerTimeErrorCode1 = ServerTimeErrorCode2 = ServerTimeErrorCode3 = -1;
   isInit = false;
   HttpTime1 = HttpTime2 = ntpTime = 0;
-  HttpTimeClient::ResetForTests();
-  NTPTimeClient::ResetForTests();
 }
 
 }  // namespace Q_SDK

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/routine.h"
+#include "foundation/static_state.h"
 
 namespace Q_SDK {
 
@@ -69,8 +70,9 @@ class GetServerTime {
   static void OnHttpResult(const ReqTimeResult& result);
   static void OnNtpResult(const ReqTimeResult& result);
 
-  // The clock as a new process finds it (tests).
-  static void ResetForTests();
+  // The clock as a new process finds it.
+  static void ResetStatics();
+  QUORVAN_STATIC_STATE(GetServerTime, ResetStatics);
 
  private:
   static engine::Routine FetchRoutine();

@@ -14,6 +14,7 @@
 
 #include "engine/web/web_request.h"
 
+#include "foundation/static_state.h"
 #include "platform/time/get_server_time.h"
 
 namespace Q_SDK {
@@ -63,7 +64,9 @@ class HttpTimeClient {
   static inline std::vector<Endpoint> sortUrls;
   static inline int index = 0;
 
-  static void ResetForTests();
+  // The class's static state as a new process finds it.
+  static void ResetStatics();
+  QUORVAN_STATIC_STATE(HttpTimeClient, ResetStatics);
 
  private:
   static std::vector<Endpoint> Endpoints();

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/static_state.h"
 #include "platform/time/get_server_time.h"
 
 namespace Q_SDK {
@@ -62,7 +63,9 @@ class NTPTimeClient {
   static inline int receiveTimeoutMs = 4000;
   static inline int pauseBetweenServersMs = 200;
 
-  static void ResetForTests();
+  // The class's static state as a new process finds it.
+  static void ResetStatics();
+  QUORVAN_STATIC_STATE(NTPTimeClient, ResetStatics);
 };
 
 }  // namespace Q_SDK

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/templates/event.h"
+#include "foundation/static_state.h"
 #include "puzzles/lock_base.h"
 
 // A cell's press-and-slide input: a press feeds the cell, and while it lasts every cell the
@@ -20,6 +21,8 @@ class M1_2GameBtn : public engine::Behaviour, public engine::IPointerDownHandler
   void OnPointerUp(engine::PointerEventData& e) override;
 
   static inline bool isPress = false;
+  static void ResetStatics() { isPress = false; }
+  QUORVAN_STATIC_STATE(M1_2GameBtn, ResetStatics);
   engine::Event<> PointEner;
 };
 

@@ -89,40 +89,42 @@ void LockWheelBase::Roll(int index, engine::RectTransform* front, engine::Vector
   });
 }
 
-// ---- LockTextBase ----
+// ---- the rolling wheels ----
 
-std::vector<engine::RectTransform*> LockTextBase::TextRects() const { return Rects(m_Texts); }
-
-void LockTextBase::CheckArrays() { CheckWheels(m_MaxKey, m_Texts.size(), "m_Texts"); }
-
-void LockTextBase::CloseInit() {
+void LockRollingWheelBase::CloseInit() {
   m_MyKey.assign(m_Key.size(), 0);
-  if (m_MoveDir != engine::Vector2()) RecordRests(TextRects(), m_Trans);
+  if (m_MoveDir != engine::Vector2()) RecordRests(Rects(m_Texts), m_Trans);
   LockBase::CloseInit();
 }
 
-void LockTextBase::OpenInit() {
-  for (size_t i = 0; i < m_Key.size(); ++i) SetText(m_Texts, static_cast<int>(i), std::to_string(m_Key[i]));
+void LockRollingWheelBase::OpenInit() {
+  for (size_t i = 0; i < m_Key.size(); ++i)
+    SetText(m_Texts, static_cast<int>(i), Symbol(static_cast<int>(i), m_Key[i]));
   LockBase::OpenInit();
 }
 
-void LockTextBase::Btn_TriggerClick(int index) {
-  PlaySound(m_TriggerSound.empty() ? "button" : m_TriggerSound);
-  if (!StepWheel(index, m_MaxKey)) return;
-  if (m_MoveDir == engine::Vector2()) SetText(m_Texts, index, std::to_string(m_MyKey[index]));
-  else MoveAnim(index);
-  if (AllRight()) DeferSolve(0.8f, Blocker::Scene, [this] { LockOpen(); });
+void LockRollingWheelBase::Btn_TriggerClick(int index) {
+  PlaySound(TriggerSound());
+  if (!StepWheel(index, WheelSize(index))) return;
+  if (m_MoveDir == engine::Vector2()) SetText(m_Texts, index, Symbol(index, m_MyKey[index]));
+  else RollWheel(index);
+  if (AllRight()) DeferSolve(SolveDelay(), SolveBlocker(), [this] { LockOpen(); });
 }
 
-void LockTextBase::MoveAnim(int index) {
-  RollText(index, At(m_Texts, index), m_Trans, m_MoveDir, [this, index] { ReTouch(index); });
+void LockRollingWheelBase::RollWheel(int index) {
+  RollText(index, At(m_Texts, index), m_Trans, m_MoveDir, [this, index] { ShowRolled(index); });
 }
 
-void LockTextBase::ReTouch(int index) {
-  if (!InRange(index, m_MyKey.size(), "m_Key") || m_MaxKey < 1) return;
-  SetText(m_Texts, index, std::to_string(m_MyKey[index]));
-  SetText(m_Texts2, index, std::to_string((m_MyKey[index] + 1) % m_MaxKey));
+void LockRollingWheelBase::ShowRolled(int index) {
+  const int n = WheelSize(index);
+  if (!InRange(index, m_MyKey.size(), "m_Key") || n < 1) return;
+  SetText(m_Texts, index, Symbol(index, m_MyKey[index]));
+  SetText(m_Texts2, index, Symbol(index, (m_MyKey[index] + 1) % n));
 }
+
+// ---- LockTextBase ----
+
+void LockTextBase::CheckArrays() { CheckWheels(m_MaxKey, m_Texts.size(), "m_Texts"); }
 
 void M1_LockBox::LockOpen() {
   if (engine::Transform* hook = m_LockHook.Get()) engine::DOLocalMoveY(hook, 255, 0.4f);
@@ -196,29 +198,6 @@ void LockAlphabet2::CheckArrays() {
   if (m_Triggers.size() > m_Texts.size()) ReportFault("a trigger past m_Texts");
 }
 
-void LockAlphabet2::CloseInit() {
-  m_MyKey.assign(m_Key.size(), 0);
-  if (m_MoveDir != engine::Vector2()) RecordRests(Rects(m_Texts), m_Trans);
-  LockBase::CloseInit();
-}
-
-void LockAlphabet2::OpenInit() {
-  for (size_t i = 0; i < m_Key.size(); ++i) SetText(m_Texts, static_cast<int>(i), Letter(m_Key[i]));
-  LockBase::OpenInit();
-}
-
-void LockAlphabet2::Btn_TriggerClick(int index) {
-  PlaySound("button");
-  const int n = static_cast<int>(m_SelectKey.size());
-  if (!StepWheel(index, n)) return;
-  auto show = [this, index, n] {
-    SetText(m_Texts, index, Letter(m_MyKey[index]));
-    SetText(m_Texts2, index, Letter((m_MyKey[index] + 1) % n));
-  };
-  if (m_MoveDir == engine::Vector2()) SetText(m_Texts, index, Letter(m_MyKey[index]));
-  else RollText(index, At(m_Texts, index), m_Trans, m_MoveDir, show);
-  if (AllRight()) DeferSolve(0.6f, Blocker::Scene, [this] { LockOpen(); });
-}
 
 // ---- LockMixPassword ----
 
@@ -240,30 +219,6 @@ void LockMixPassword::CheckArrays() {
     if (ListSize(i) < 1) ReportFault("an empty symbol list for wheel " + std::to_string(i));
 }
 
-void LockMixPassword::CloseInit() {
-  m_MyKey.assign(m_Key.size(), 0);
-  if (m_MoveDir != engine::Vector2()) RecordRests(Rects(m_Texts), m_Trans);
-  LockBase::CloseInit();
-}
-
-void LockMixPassword::OpenInit() {
-  for (size_t i = 0; i < m_Key.size(); ++i)
-    SetText(m_Texts, static_cast<int>(i), Symbol(static_cast<int>(i), m_Key[i]));
-  LockBase::OpenInit();
-}
-
-void LockMixPassword::Btn_TriggerClick(int index) {
-  PlaySound("button");
-  const int n = ListSize(index);
-  if (!StepWheel(index, n)) return;
-  auto show = [this, index, n] {
-    SetText(m_Texts, index, Symbol(index, m_MyKey[index]));
-    SetText(m_Texts2, index, Symbol(index, (m_MyKey[index] + 1) % n));
-  };
-  if (m_MoveDir == engine::Vector2()) SetText(m_Texts, index, Symbol(index, m_MyKey[index]));
-  else RollText(index, At(m_Texts, index), m_Trans, m_MoveDir, show);
-  if (AllRight()) DeferSolve(0.6f, Blocker::UI, [this] { LockOpen(); });
-}
 
 // ---- LockDrawer ----
 
@@ -420,17 +375,16 @@ void LockAlphabetLight::Btn_TriggerClick(int index) {
 
 QUORVAN_RECORD(MixPasswordSelectKey, FIELD(m_Index));
 QUORVAN_COMPONENT(LockWheelBase, LockBase, FIELD(m_Key), FIELD(m_MyKey));
-QUORVAN_COMPONENT(LockTextBase, LockWheelBase, FIELD(m_Texts), FIELD(m_MoveDir), FIELD(m_Texts2),
-                  FIELD(m_MaxKey), FIELD(m_TriggerSound), FIELD(m_Trans), METHOD(MoveAnim),
+QUORVAN_COMPONENT(LockRollingWheelBase, LockWheelBase, FIELD(m_Texts), FIELD(m_MoveDir), FIELD(m_Texts2),
+                  FIELD(m_Trans));
+QUORVAN_COMPONENT(LockTextBase, LockRollingWheelBase, FIELD(m_MaxKey), FIELD(m_TriggerSound), METHOD(MoveAnim),
                   METHOD(ReTouch));
 QUORVAN_COMPONENT(M1_LockBox, LockTextBase, FIELD(m_LockHook));
 QUORVAN_COMPONENT(LockTextKai, LockWheelBase, FIELD(m_CompleteOperation), FIELD(m_Texts), FIELD(m_MaxKey),
                   FIELD(m_MyKey));
 QUORVAN_COMPONENT(LockAlphabet, LockWheelBase, FIELD(m_Texts), FIELD(m_MaxKey), FIELD(test));
-QUORVAN_COMPONENT(LockAlphabet2, LockWheelBase, FIELD(m_Texts), FIELD(m_MoveDir), FIELD(m_Texts2),
-                  FIELD(m_SelectKey), FIELD(m_Trans));
-QUORVAN_COMPONENT(LockMixPassword, LockWheelBase, FIELD(m_Texts), FIELD(m_MoveDir), FIELD(m_Texts2),
-                  FIELD(m_SelectKey), FIELD(m_Trans));
+QUORVAN_COMPONENT(LockAlphabet2, LockRollingWheelBase, FIELD(m_SelectKey));
+QUORVAN_COMPONENT(LockMixPassword, LockRollingWheelBase, FIELD(m_SelectKey));
 QUORVAN_COMPONENT(LockDrawer, LockWheelBase, FIELD(PasswordImgs), FIELD(m_TriggerImgs), FIELD(m_MaxKey),
                   FIELD(m_MoveDir), FIELD(m_TriggerImgs2), FIELD(m_Trans));
 QUORVAN_COMPONENT(LockSpriteBase, LockWheelBase, FIELD(m_Sprites));

@@ -39,24 +39,46 @@ class LockWheelBase : public LockBase {
   bool restsRecorded_ = false;
 };
 
-class LockTextBase : public LockWheelBase {
+// The wheels that show a symbol on a text each: a tap steps the wheel and shows its symbol,
+// or, with a roll direction, rolls the text away and shows it again with the next symbol on
+// the copy behind (m_Texts2). The kinds differ in their symbols, sound and solve wait.
+class LockRollingWheelBase : public LockWheelBase {
  public:
   void CloseInit() override;
   void OpenInit() override;
   void Btn_TriggerClick(int index) override;
-  void MoveAnim(int index);
-  void ReTouch(int index);
 
   std::vector<engine::Ref<engine::Text>> m_Texts;
   engine::Vector2 m_MoveDir;
   std::vector<engine::Ref<engine::Text>> m_Texts2;
-  int m_MaxKey = 10;
-  std::string m_TriggerSound;
   std::vector<engine::Vector2> m_Trans;
 
  protected:
+  // What a kind answers; the defaults only make the base a component of its own.
+  virtual int WheelSize(int /*wheel*/) const { return 0; }
+  virtual std::string Symbol(int /*wheel*/, int /*position*/) const { return {}; }
+  virtual std::string TriggerSound() const { return "button"; }
+  virtual float SolveDelay() const { return 0.6f; }
+  virtual Blocker SolveBlocker() const { return Blocker::Scene; }
+  // Rolls wheel `index`, then shows its symbol and the next one.
+  void RollWheel(int index);
+  void ShowRolled(int index);
+};
+
+class LockTextBase : public LockRollingWheelBase {
+ public:
+  void MoveAnim(int index) { RollWheel(index); }
+  void ReTouch(int index) { ShowRolled(index); }
+
+  int m_MaxKey = 10;
+  std::string m_TriggerSound;
+
+ protected:
   void CheckArrays() override;
-  std::vector<engine::RectTransform*> TextRects() const;
+  int WheelSize(int) const override { return m_MaxKey; }
+  std::string Symbol(int, int position) const override { return std::to_string(position); }
+  std::string TriggerSound() const override { return m_TriggerSound.empty() ? "button" : m_TriggerSound; }
+  float SolveDelay() const override { return 0.8f; }
 };
 
 class M1_LockBox : public LockTextBase {
@@ -95,21 +117,15 @@ class LockAlphabet : public LockWheelBase {
 };
 
 // Letters from a list of offsets from "A".
-class LockAlphabet2 : public LockWheelBase {
+class LockAlphabet2 : public LockRollingWheelBase {
  public:
-  void CloseInit() override;
-  void OpenInit() override;
-  void Btn_TriggerClick(int index) override;
-
-  std::vector<engine::Ref<engine::Text>> m_Texts;
-  engine::Vector2 m_MoveDir;
-  std::vector<engine::Ref<engine::Text>> m_Texts2;
   std::vector<int> m_SelectKey;
-  std::vector<engine::Vector2> m_Trans;
 
  protected:
   void CheckArrays() override;
   std::string Letter(int position) const;
+  int WheelSize(int) const override { return static_cast<int>(m_SelectKey.size()); }
+  std::string Symbol(int, int position) const override { return Letter(position); }
 };
 
 struct MixPasswordSelectKey {
@@ -117,22 +133,16 @@ struct MixPasswordSelectKey {
 };
 
 // One list of character codes per wheel.
-class LockMixPassword : public LockWheelBase {
+class LockMixPassword : public LockRollingWheelBase {
  public:
-  void CloseInit() override;
-  void OpenInit() override;
-  void Btn_TriggerClick(int index) override;
-
-  std::vector<engine::Ref<engine::Text>> m_Texts;
-  engine::Vector2 m_MoveDir;
-  std::vector<engine::Ref<engine::Text>> m_Texts2;
   std::vector<MixPasswordSelectKey> m_SelectKey;
-  std::vector<engine::Vector2> m_Trans;
 
  protected:
   void CheckArrays() override;
-  std::string Symbol(int wheel, int position) const;
+  std::string Symbol(int wheel, int position) const override;
   int ListSize(int wheel) const;
+  int WheelSize(int wheel) const override { return ListSize(wheel); }
+  Blocker SolveBlocker() const override { return Blocker::UI; }
 };
 
 // Pictures by position.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "foundation/singleton.h"
 #include "ui/game_base.h"
 #include "ui/panel_base.h"
 #include "ui/pop_base.h"
@@ -66,8 +67,6 @@ class M1Guide : public GameBase {
   int index = 0;
   std::vector<GuideData> GuideList;
 
-  static void ResetForTests() { s_instance = nullptr; }
-
  private:
   // Shows entry `at` of the current guide; an entry the arrays do not all hold ends the guide.
   void ShowStep(size_t at, const std::function<void()>& act);
@@ -81,7 +80,7 @@ class M1Guide : public GameBase {
   // Bumped by every start and skip, so a wait of an earlier guide shows nothing.
   unsigned generation_ = 0;
   engine::Ref<engine::Button> skipButton_;
-  static inline engine::Ref<M1Guide> s_instance;
+  static inline StaticRef<M1Guide> s_instance;
 };
 
 class M1_1_MainPanel : public MPanelBase {

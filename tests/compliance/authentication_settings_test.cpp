@@ -138,8 +138,8 @@ TEST_F(AuthenticationSettingsTest, TheEntryIsChosenByTheGameTag) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     WriteResource("AuthenticationAsset.json", R"({"netCfg": )" + std::to_string(c.netCfg) + "}");
-    AuthenticationAsset::ResetForTests();
-    Authentication::ResetForTests();
+    AuthenticationAsset::ResetStatics();
+    Authentication::ResetStatics();
     ASSERT_TRUE(Authentication::InitConfig());
     EXPECT_EQ(AuthenticationAsset::ApplyRemoteSettings(Reply(c.entries)), c.applied);
     EXPECT_EQ(Authentication::appID, c.applied ? kRemoteAppId : kAppId);
@@ -165,7 +165,7 @@ TEST_F(AuthenticationSettingsTest, AnIncompleteOrUnreadableReplyLeavesTheValuesI
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    Authentication::ResetForTests();
+    Authentication::ResetStatics();
     ASSERT_TRUE(Authentication::InitConfig());
     EXPECT_FALSE(AuthenticationAsset::ApplyRemoteSettings(c.reply));
     EXPECT_EQ(Authentication::appID, kAppId);
@@ -192,7 +192,7 @@ TEST_F(AuthenticationSettingsTest, NoFetchWhenAuthenticatedWithAPlayerIdInTheEdi
     engine::Settings::DeleteAll();
     world().facts().isEditor = false;
     WriteResource("AuthenticationAsset.json", R"({"netCfg": 99})");
-    AuthenticationAsset::ResetForTests();
+    AuthenticationAsset::ResetStatics();
     c.arrange();
     AuthenticationAsset::OnAfterSceneLoadRuntimeMethod();
     Step(3);
@@ -260,7 +260,7 @@ TEST_F(AuthenticationSettingsTest, WithoutAnAddressTheFetchIsNotTried) {
   AuthenticationAsset::OnAfterSceneLoadRuntimeMethod();
   Advance(4);
   EXPECT_FALSE(engine::GameObject::Find("HttpClient"));
-  EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "authSettingsHost"));
+  EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, "authSettingsHost"));
 }
 
 }  // namespace

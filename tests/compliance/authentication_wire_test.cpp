@@ -347,8 +347,8 @@ TEST_F(AuthenticationWireTest, PlainHttpMissingHostsAndMalformedKeysSendNothing)
     const fs::path file = dir_.path() / "case.json";
     ASSERT_TRUE(engine::files::WriteAtomic(file, "{" + c.settings + "}"));
     Quorvan::Core::SecretSettings::UseFile(file);
-    AuthenticationAsset::ResetForTests();
-    Authentication::ResetForTests();
+    AuthenticationAsset::ResetStatics();
+    Authentication::ResetStatics();
     results_.clear();
     Authentication::GetIdCard(kName, kNumber, ai_, Record(), "");
     Authentication::QueryIdCard(ai_, Record(), "");
@@ -401,7 +401,7 @@ TEST_F(AuthenticationWireTest, TestRoutinesExerciseTheThreeRequests) {
   ASSERT_TRUE(SettleRequests());
   EXPECT_TRUE(log_.Contains(engine::LogLevel::Info, "[实名认证]===认证成功"));
   WriteResource("AuthenticationAsset.json", R"({"netCfg": 99, "isTest": true})");
-  AuthenticationAsset::ResetForTests();
+  AuthenticationAsset::ResetStatics();
   for (const char* path : {"/test/authentication/check/T9", "/test/authentication/query/T9", "/test/collection/loginout/T9"})
     server_.On(path, HttpTestServer::Reply(200, R"({"errcode":0})"));
   for (int c = 1; c <= 8; ++c) Quorvan::Authentication::AuthenticationTest::Run(c, "T9");

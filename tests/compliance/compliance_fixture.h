@@ -39,23 +39,14 @@ class ComplianceFixture : public platform_testing::PlatformFixture {
  protected:
   void SetUp() override {
     PlatformFixture::SetUp();
-    ResetRealNameStatics();
     MakeWorld();
     Private({kSecretKey});
   }
   void TearDown() override {
     PlatformFixture::TearDown();
-    ResetRealNameStatics();
     for (const auto& line : log_.Lines())
       for (const auto& secret : private_)
         EXPECT_EQ(line.text.find(secret), std::string::npos) << "a log line holds private data: " << line.text;
-  }
-  static void ResetRealNameStatics() {
-    AuthenticationAsset::ResetForTests();
-    Authentication::ResetForTests();
-    Pop_Authentication::ResetForTests();
-    Pop_NonageTip::SetTodayForTests(std::nullopt);
-    Quorvan::Core::HttpClient::SetTimeoutsForTests(0, 0);
   }
 
   // Texts no log line may hold.

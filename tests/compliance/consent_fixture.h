@@ -28,8 +28,8 @@ class ConsentFixture : public ComplianceFixture {
     ComplianceFixture::TearDown();
   }
   static void ResetConsentStatics() {
-    Authentication_Flow::ResetForTests();
-    CosMgr::ResetForTests();
+    Authentication_Flow::ResetStatics();
+    quorvan::singleton_kit::ForgetInstances<CosMgr>();
     Quorvan::Core::UserData::ResetCache();
   }
 

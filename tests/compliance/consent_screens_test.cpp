@@ -171,7 +171,7 @@ TEST_F(PermissionTest, RowsAndTheRequestFollowTheExplanations) {
        {}, ""},
   };
   for (const auto& c : cases) {
-    Authentication_Flow::ResetForTests();
+    Authentication_Flow::ResetStatics();
     engine::Settings::DeleteKey("IsAgreement");
     host::HostProfile p;
     p.declaredPermissions = c.declared;
@@ -405,7 +405,7 @@ TEST_F(FormTest, TenAnswersInProgressGiveUp) {
 
 TEST_F(FormTest, AStoredIdentityOrPlayerIdPassesTheGateAtOnce) {
   for (const char* key : {AuthData::kSuc, AuthData::kPi}) {
-    Authentication_Flow::ResetForTests();
+    Authentication_Flow::ResetStatics();
     // An adult's number, so the minors' gate that follows lets play go on too.
     AuthData::SaveAuthentication(kName, kNumber);
     engine::Settings::DeleteKey(AuthData::kSuc);
@@ -433,7 +433,7 @@ TEST_F(FormTest, TheRestoredIdentityShowsMaskedAndIsTakenOrReplaced) {
   ASSERT_NE(Pop_Authentication::instance.Get(), nullptr) << "cancel opens the form";
   EXPECT_EQ(ended_, 0);
 
-  Authentication_Flow::ResetForTests();
+  Authentication_Flow::ResetStatics();
   OpenForm();
   ASSERT_TRUE(Tap("Btn_Know"));
   Step();

@@ -136,7 +136,7 @@ TEST_F(IdentityRulesTest, TheWhiteListAnswersFalseForEveryone) {
   Private({"110101199003071233", "王白名"});
   WriteResource("Cfg/AuthenticationWhiteList.json",
                 R"({"authenticationWhiteList": [{"name": "王白名", "idNumber": "110101199003071233"}]})");
-  Pop_Authentication::ResetForTests();
+  Pop_Authentication::ResetStatics();
   const AuthenticationWhite& list = Pop_Authentication::whiteList();
   ASSERT_EQ(list.authenticationWhiteList.size(), 1u);
   EXPECT_FALSE(list.CheckIsInWhiteList("110101199003071233", "王白名"));

@@ -78,7 +78,7 @@ class NonageTipTest : public ComplianceFixture {
                "\", \"timeHosts\": [" + TimeHosts() + "], \"ntpServers\": [\"" + sntp_->Address() + "\"]");
     Q_SDK::NTPTimeClient::receiveTimeoutMs = 300;
     Q_SDK::NTPTimeClient::pauseBetweenServersMs = 1;
-    Q_SDK::GetServerTime::ResetForTests();
+    Q_SDK::GetServerTime::ResetStatics();
     Q_SDK::GetServerTime::SetNTPServerTime(static_cast<int64_t>(std::time(nullptr)));
     Q_SDK::GetServerTime::GetHttpTime();
     Q_SDK::GetServerTime::GetNtpTime();

@@ -50,7 +50,7 @@ class PeerPlayFixture : public ui_testing::GameFixture {
     peers_.reset();
   }
   static void ResetCloud() {
-    CosMgr::ResetForTests();
+    quorvan::singleton_kit::ForgetInstances<CosMgr>();
     Quorvan::Core::UserData::ResetCache();
   }
   // Starts the game and runs `frames` frames, wherever it stops.

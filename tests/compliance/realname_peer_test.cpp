@@ -115,7 +115,7 @@ TEST_F(RealNamePeerTest, WrongCredentialsSignaturesAndUnknownChecksAreRefused) {
     EXPECT_EQ(Check(kAdult).errcode, c.errcode);
     EXPECT_EQ(Query(kAdult).errcode, c.errcode);
   }
-  Authentication::ResetForTests();
+  Authentication::ResetStatics();
   EXPECT_EQ(Query(kAdult).errcode, 2001) << "a query for no check";
 }
 

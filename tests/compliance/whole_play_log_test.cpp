@@ -45,7 +45,7 @@ class WholePlayLogTest : public compliance_testing::PeerPlayFixture {
   }
   void TearDown() override {
     Printed();
-    M1Guide::ResetForTests();
+    quorvan::singleton_kit::ForgetInstances<M1Guide>();
     PeerPlayFixture::TearDown();
     Log::SetForceOpenLog(false);
   }

@@ -254,7 +254,7 @@ TEST_F(ScreensTest, TheRealNameFormShowsItsFieldsAndWhatIsTyped) {
   Shot("realname_form_typed");
   // The typed name is drawn: ink inside the name field where the placeholder was.
   EXPECT_EQ(form->Inpt_Name->textComponent->text, "赵小云");
-  Authentication_Flow::ResetForTests();
+  Authentication_Flow::ResetStatics();
 }
 
 }  // namespace

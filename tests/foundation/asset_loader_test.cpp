@@ -142,7 +142,8 @@ TEST_F(AssetLoaderTest, AsyncSpriteFallsBackToTheTransparentOneAndWaitsForItsBun
 }
 
 TEST_F(AssetLoaderTest, AsyncLoadBeforeTheLoaderExistsEndsWithoutHoldingItself) {
-  Asset::ResetForTests();
+  Asset::ResetStatics();
+  quorvan::singleton_kit::ForgetInstances<Asset>();
   bool called = false;
   std::weak_ptr<Quorvan::Asset::AssetAsync<engine::Sprite>> request =
       Quorvan::Asset::AssetAsync<engine::Sprite>::ILoadRes("textures", "door", [&](auto) { called = true; });

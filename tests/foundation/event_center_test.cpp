@@ -15,7 +15,7 @@ using Q_SDK::EventCenterName;
 
 class EventCenterTest : public ::testing::Test, public testing_support::WorldFixture {
  protected:
-  EventCenterTest() { EventCenter::ResetForTests(); }
+  EventCenterTest() { EventCenter::ResetStatics(); }
   engine::GameObject* Owner(const char* name) { return engine::GameObject::Create(name); }
   std::vector<std::string> calls;
   Q_SDK::EventAction Record(std::string tag) {

@@ -103,8 +103,8 @@ TEST_F(StartupTest, GooglePlaySkipsTheConsentFlowOtherChannelsRunIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.resource) + " / " + c.installed);
     world_.reset();
-    Authentication_Flow::ResetForTests();
-    QSDK::ResetForTests();
+    Authentication_Flow::ResetStatics();
+    QSDK::ResetStatics();
     Q_SDK::Tools::ResetCaches();
     SetChannel(c.resource);
     Start(c.installed);

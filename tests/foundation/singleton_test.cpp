@@ -82,9 +82,9 @@ class CoreComp : public Quorvan::Core::MonoSingleton<CoreComp> {};
 class MonoSingletonTest : public ::testing::Test, public testing_support::WorldFixture {
  protected:
   MonoSingletonTest() {
-    GlobalComp::ResetForTests();
-    SdkComp::ResetForTests();
-    CoreComp::ResetForTests();
+    quorvan::singleton_kit::ForgetInstances<GlobalComp>();
+    quorvan::singleton_kit::ForgetInstances<SdkComp>();
+    quorvan::singleton_kit::ForgetInstances<CoreComp>();
   }
 };
 
@@ -125,7 +125,7 @@ TEST_F(MonoSingletonTest, DestroyedInstanceIsRebuiltOnlyInTheGlobalFamily) {
 }
 
 TEST(MonoSingletonNoWorldTest, NoRunningApplicationGivesNull) {
-  CoreComp::ResetForTests();
+  quorvan::singleton_kit::ForgetInstances<CoreComp>();
   EXPECT_EQ(CoreComp::Instance(), nullptr);
 }
 

@@ -174,7 +174,7 @@ TEST_F(GameDataManagerTest, SaveThenRestartFromDiskGivesTheSameState) {
     SetEditor(editor);
     FileManager::Init();
     for (const auto& e : fs::directory_iterator(FileManager::savePath())) fs::remove(e.path());
-    GameDataManager::ResetForTests();
+    GameDataManager::ResetStatics();
     GameDataManager::Init();
     GameDataManager::GetMissionDatas(3);
     FillOpenChapter("s");
@@ -207,7 +207,7 @@ TEST_F(GameDataManagerTest, SaveThenRestartFromDiskGivesTheSameState) {
     Restart();
     SetEditor(editor);
     FileManager::Init();
-    GameDataManager::ResetForTests();
+    GameDataManager::ResetStatics();
     GameDataManager::Init();
     GameDataManager::GetMissionDatas(3);
     EXPECT_EQ(snapshot(), before);

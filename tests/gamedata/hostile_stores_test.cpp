@@ -239,8 +239,8 @@ class HostileStoresTest : public ui_testing::GameFixture,
   }
 
   void Restart() {
-    PopMgr::ResetForTests();
-    PanelMgr::ResetForTests();
+    quorvan::singleton_kit::ForgetInstances<PopMgr>();
+    quorvan::singleton_kit::ForgetInstances<PanelMgr>();
     world_.reset();
     testing_support::ResetGameStatics();
     Quorvan::Core::UserData::ResetCache();

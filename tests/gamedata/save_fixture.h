@@ -25,8 +25,8 @@ namespace fs = std::filesystem;
 class SaveFixture : public ::testing::Test, public testing_support::WorldFixture {
  protected:
   void SetUp() override {
-    Log::SetForceOpenLog(true);
     testing_support::ResetGameStatics();
+    Log::SetForceOpenLog(true);
     FileManager::Init();
     DataMgr::IsReView = false;
   }
@@ -61,8 +61,9 @@ class TablesFixture : public SaveFixture {
   // A second call replaces the tables: the bundles of the first are let go first.
   void LoadTables(const std::map<std::string, std::string>& tables) {
     engine::AssetBundle::UnloadAllAssetBundles(true);
-    Quorvan::Asset::Asset::ResetForTests();
-    AssetBundleManager::ResetForTests();
+    Quorvan::Asset::Asset::ResetStatics();
+    quorvan::singleton_kit::ForgetInstances<Quorvan::Asset::Asset>();
+    quorvan::singleton_kit::ForgetInstances<AssetBundleManager>();
     world().facts().platform = engine::RuntimePlatform::Android;
     std::vector<testing_support::BundleItem> items;
     for (const auto& [name, body] : tables) items.push_back({name, "text", body});

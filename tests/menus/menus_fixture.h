@@ -27,7 +27,7 @@ class MenusFixture : public ui_testing::GameFixture {
     hostProfile_.answers.advertsReady = false;
     // The tests send the network's reward reports themselves.
     hostProfile_.answers.rewardedVideo = host::RewardOutcome::NoAnswer;
-    GameDataManager::ResetForTests();  // no chapter archives left open by an earlier case
+    GameDataManager::ResetStatics();  // no chapter archives left open by an earlier case
     StartGame();
     audio().ClearLog();
   }

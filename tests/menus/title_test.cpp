@@ -30,7 +30,7 @@ class TitleTest : public MenusFixture {
   // layer sees no network.
   void LoseTheNetwork() {
     world().facts().reachability = engine::NetworkReachability::NotReachable;
-    Q_SDK::GetServerTime::ResetForTests();
+    Q_SDK::GetServerTime::ResetStatics();
     Q_SDK::GetServerTime::DataStandardTime();
   }
   Window_Start* title = nullptr;

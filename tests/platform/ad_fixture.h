@@ -22,6 +22,7 @@
 #include "platform/ads/show_ad_manager.h"
 #include "platform/ads/top_on.h"
 #include "platform/qsdk.h"
+#include "support/game_state.h"
 #include "support/temp_world.h"
 
 namespace ad_testing {
@@ -60,28 +61,15 @@ struct ScriptedRandom {
   }
 };
 
-inline void ResetAdStatics() {
-  AdManager::ResetForTests();
-  TopOnAdAdapter::ResetForTests();
-  Q_SDK::AdRandomCtr::ResetForTests();
-  Q_SDK::AdInterstitial::lastPlayTime = 0;
-  Q_SDK::EventCenter::ResetForTests();
-  Q_SDK::Platform::IsVmr = false;
-  ShowAdManager::ResetForTests();
-  QSDK::ResetForTests();
-  Q_SDK::Tools::ResetCaches();
-  Log::SetForceOpenLog(false);
-}
-
 class AdFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::copy(QUORVAN_TEST_RESOURCES_DIR, dir_.path() / "resources", fs::copy_options::recursive);
-    ResetAdStatics();
+    testing_support::ResetGameStatics();
   }
   void TearDown() override {
     world_.reset();
-    ResetAdStatics();
+    testing_support::ResetGameStatics();
   }
   // The world on a phone of `profile`; the service layer's root "Q_SDK" exists.
   void Start(host::HostProfile profile = host::HostProfile{}) {

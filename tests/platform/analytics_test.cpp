@@ -30,7 +30,7 @@ class AnalyticsTest : public gamedata_test::TablesFixture {
   void SetUp() override {
     std::filesystem::copy(QUORVAN_TEST_RESOURCES_DIR, dataDir() / "resources",
                           std::filesystem::copy_options::recursive);
-    QSDK::ResetForTests();
+    QSDK::ResetStatics();
     Q_SDK::Tools::ResetCaches();
     TablesFixture::SetUp();
     phone_ = &host::Host::Install(world(), Profile());
@@ -43,7 +43,7 @@ class AnalyticsTest : public gamedata_test::TablesFixture {
   }
   void TearDown() override {
     TablesFixture::TearDown();
-    QSDK::ResetForTests();
+    QSDK::ResetStatics();
     Q_SDK::Tools::ResetCaches();
   }
   virtual host::HostProfile Profile() { return {}; }
@@ -211,7 +211,7 @@ TEST_F(AnalyticsTest, StartChannelIdsAndMissingSettings) {
     }
     phone_->UpdateProfile([&](host::HostProfile& p) { p.channel = c.installed; });
     phone_->ClearCalls();
-    AnalyzeAsset::ResetForTests();
+    AnalyzeAsset::ResetStatics();
     Q_SDK::Tools::ResetCaches();
     engine::LogCapture log;
     AnalyzeInit::Init();
@@ -237,8 +237,8 @@ TEST_F(AnalyticsTest, SwitchedOffTrackersOnlyWarnAboutTheirSettings) {
       R"({"UmengAppKey":"u","GDTActionAppID":"g","BDActionAppName":"b"})"));
   ASSERT_TRUE(engine::files::WriteAtomic(dataDir() / "resources" / "QSDK" / "Android" / "Store" / "BeaconAsset.json",
                                          R"({"AppKey":"k"})"));
-  AnalyzeAsset::ResetForTests();
-  BeaconAsset::ResetForTests();
+  AnalyzeAsset::ResetStatics();
+  BeaconAsset::ResetStatics();
   UmengInit::Init();
   BeaconAction::Init();
   GDTActionTrackAdapter::Init();

@@ -25,14 +25,14 @@ using Q_SDK::Tools;
 class AndroidJavaClassMgrTest : public ::testing::Test, public testing_support::WorldFixture {
  protected:
   void SetUp() override {
-    AndroidJavaClassMgr::Instance().ResetForTests();
+    AndroidJavaClassMgr::ResetStatics();
     Tools::ResetCaches();
     Q_SDK::QSDKSetting::Create(true);  // no channel setting in this world
   }
   void TearDown() override {
-    AndroidJavaClassMgr::Instance().ResetForTests();
+    AndroidJavaClassMgr::ResetStatics();
     Tools::ResetCaches();
-    QSDK::ResetForTests();
+    QSDK::ResetStatics();
   }
   static AndroidJavaClassMgr& Bridge() { return AndroidJavaClassMgr::Instance(); }
   host::Host& Phone(const std::function<void(host::HostProfile&)>& change = nullptr) {
@@ -135,7 +135,7 @@ TEST_F(AndroidJavaClassMgrTest, AMissingClassOrFailingCallGivesTheFixedAnswer) {
   // The package name comes from the activity: without the player class there is none.
   phone.RemoveClass(AndroidJavaClassMgr::kAppUtilsClass);
   phone.RemoveClass(AndroidJavaClassMgr::kPlayerClass);
-  Bridge().ResetForTests();
+  Bridge().Forget();
   engine::LogCapture log;
   for (const auto& q : Queries()) EXPECT_EQ(q.ask(), q.offAndroid) << q.label;
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "ClassNotFoundException"));
@@ -146,8 +146,10 @@ TEST_F(AndroidJavaClassMgrTest, EmptyPackageNameAndOtherThreadsAskNothing) {
   EXPECT_FALSE(Bridge().isAppInstalled(""));
   EXPECT_TRUE(phone.CallsTo(AndroidJavaClassMgr::kAppUtilsClass, "isAppInstalled").empty());
   std::string fromThread = "unset";
+  engine::LogCapture log;
   std::thread([&] { fromThread = Bridge().GetAppVer(); }).join();
   EXPECT_EQ(fromThread, "");
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "AndroidJavaClassMgr: GetAppVer called off the main thread"));
   EXPECT_TRUE(phone.CallsTo(AndroidJavaClassMgr::kAppUtilsClass, "appVer").empty());
 }
 

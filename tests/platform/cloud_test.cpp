@@ -45,7 +45,7 @@ class CloudTest : public PlatformFixture {
     keys_.On("/time_json.php", HttpTestServer::Reply(200, R"({"time":)" + std::to_string(Now()) + "}"));
   }
   void TearDown() override {
-    CosMgr::ResetForTests();
+    quorvan::singleton_kit::ForgetInstances<CosMgr>();
     Quorvan::Core::UserData::ResetCache();
     PlatformFixture::TearDown();
   }
@@ -58,7 +58,7 @@ class CloudTest : public PlatformFixture {
                     {"cosTimeHostCN", keys_.Base()},
                     {"caFile", keys_.caFile()}}
                    .dump());
-    CosMgr::ResetForTests();
+    quorvan::singleton_kit::ForgetInstances<CosMgr>();
     Quorvan::Core::UserData::ResetCache();
     // The player id is the md5 of the analytics SDK's device identifier.
     Q_SDK::Tools::SetDeviceIdSource([] { return AnalyticsSdk::GetDeviceId(); });
@@ -483,7 +483,7 @@ TEST_F(KeyPeerGameTest, TheGameAndTheKeyPeerAgreeOnTheWire) {
   MakeWorld();
   UseSecrets(peers.settings().dump());
   Q_SDK::Tools::SetDeviceIdSource([] { return AnalyticsSdk::GetDeviceId(); });
-  CosMgr::ResetForTests();
+  quorvan::singleton_kit::ForgetInstances<CosMgr>();
   CosMgr::Instance()->Init(CosProjectName::other, "quorvan", CosRegionType::CN);
   const std::string bucket = peers.settings()["cosBucketCN"].get<std::string>();
   phone().objectStorage().SetObject(bucket, "user/" + Q_SDK::Tools::GetTkID() + ".txt", "from the cloud");
@@ -495,7 +495,7 @@ TEST_F(KeyPeerGameTest, TheGameAndTheKeyPeerAgreeOnTheWire) {
   }));
   EXPECT_EQ(got->code, 0) << got->msg;
   EXPECT_EQ(engine::files::ReadAll(Quorvan::Core::UserData::FilePath()), "from the cloud");
-  CosMgr::ResetForTests();
+  quorvan::singleton_kit::ForgetInstances<CosMgr>();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "foundation/tools.h"
 #include "host/host.h"
 #include "platform/qsdk.h"
+#include "support/game_state.h"
 #include "support/http_test_server.h"
 #include "support/temp_world.h"
 
@@ -27,22 +28,17 @@ class PlatformFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::copy(QUORVAN_TEST_RESOURCES_DIR, dir_.path() / "resources", fs::copy_options::recursive);
-    ResetStatics();
+    testing_support::ResetGameStatics();
   }
   void TearDown() override {
     world_.reset();
-    ResetStatics();
+    testing_support::ResetGameStatics();
     Quorvan::Core::SecretSettings::UseFile(defaultSecrets_);
-  }
-  static void ResetStatics() {
-    QSDK::ResetForTests();
-    Q_SDK::Tools::ResetCaches();
-    Q_SDK::QSDKSetting::Create(true);
   }
   // A world on the phone `profile`; the channel resource is read again in it.
   host::Host& MakeWorld(host::HostProfile profile = {}) {
     world_.reset();
-    ResetStatics();
+    testing_support::ResetGameStatics();
     world_ = std::make_unique<engine::World>(testing_support::OptionsFor(dir_.path()));
     host::Host& h = host::Host::Install(*world_, std::move(profile));
     // The information lines are what the tests read.
@@ -53,7 +49,7 @@ class PlatformFixture : public ::testing::Test {
   // A world that is not on a phone (a desktop editor run).
   void MakeBareWorld() {
     world_.reset();
-    ResetStatics();
+    testing_support::ResetGameStatics();
     world_ = std::make_unique<engine::World>(testing_support::OptionsFor(dir_.path()));
   }
   host::Host& phone() { return host::Host::Of(*world_); }

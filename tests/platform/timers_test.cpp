@@ -157,7 +157,7 @@ TEST_F(DebugPanelTest, ButtonsByNameWithClicksAndClose) {
   EXPECT_FALSE(Q_SDK::QuorvanDebugPanel::self);
   log.Clear();
   EXPECT_EQ(Q_SDK::QuorvanDebugPanel::AddBtn("Late", nullptr), nullptr);
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "no panel is shown"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "QuorvanDebugPanel: no panel is shown"));
 }
 
 class DownloadTest : public PlatformFixture {};
@@ -183,7 +183,7 @@ TEST_F(DownloadTest, OnlyTheFirstDownloadRunsAndAFailureKeepsTheOldFile) {
 
   // A failed download leaves the old file as it was.
   world_.reset();
-  Q_SDK::DownRequest::ResetForTests();
+  quorvan::singleton_kit::ForgetInstances<Q_SDK::DownRequest>();
   server.On("/a.bin", testing_support::HttpTestServer::Reply(500, "error page"));
   MakeWorld();
   down = Q_SDK::DownRequest::Instance();

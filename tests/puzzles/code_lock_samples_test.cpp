@@ -34,7 +34,7 @@ class CodeSamplesTest : public puzzles_testing::SandboxFixture {
   using GameFixture::Advance;
   using GameFixture::world;
   void Open(const std::string& name, uint32_t seed = 7) {
-    GameDataManager::ResetForTests();
+    GameDataManager::ResetStatics();
     engine::Random::InitState(seed);
     StartGame();
     WaitOpen(name);

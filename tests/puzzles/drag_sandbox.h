@@ -18,7 +18,7 @@ namespace puzzles_testing {
 class DragSandbox : public SandboxFixture {
  protected:
   void Open(const std::string& name) {
-    GameDataManager::ResetForTests();
+    GameDataManager::ResetStatics();
     StartGame();
     WaitOpen(name);
   }

@@ -43,7 +43,7 @@ class LockContractTest : public LockFixture {
   int Delivered(const engine::LogCapture& log) {
     int n = 0;
     for (const auto& line : log.Lines())
-      if (line.text.find("邮件未送达: 1_005") != std::string::npos) ++n;
+      if (line.text.find("the mail 1_005 is not delivered") != std::string::npos) ++n;
     return n;
   }
   ProbeLock* lock = nullptr;
@@ -89,7 +89,7 @@ TEST_F(LockContractTest, SolvedAtLoadShowsTheLookWithoutAnyEffect) {
   Give("M1_Letter");
   DataMgr::SaveDo("M1_ProbeLock");
   audio().ClearLog();
-  PhoneMailWindow::ResetForTests();
+  quorvan::singleton_kit::ForgetInstances<PhoneMailWindow>();
   engine::LogCapture log;
   lock->Init(std::vector<std::string>{});
   EXPECT_FLOAT_EQ(hide->color.a, 0);
@@ -219,7 +219,7 @@ TEST_F(LockContractTest, DuringAWaitInputIsDeadAndASecondAnswerOrASkipSolvesOnce
   for (bool skip : {false, true}) {
     SCOPED_TRACE(skip ? "skip" : "second answer");
     Make();
-    PhoneMailWindow::ResetForTests();
+    quorvan::singleton_kit::ForgetInstances<PhoneMailWindow>();
     lock->m_PhoneMails = {"1_005"};
     lock->Init(std::vector<std::string>{});
     engine::LogCapture log;
@@ -306,7 +306,7 @@ TEST_F(LockContractTest, TouchBlocksAreHeldPerOwnerAndAReleaseFreesOnlyItsOwn) {
 
 TEST_F(LockContractTest, ADirectLockOpenRepeatsTheSequence) {
   Make();
-  PhoneMailWindow::ResetForTests();
+  quorvan::singleton_kit::ForgetInstances<PhoneMailWindow>();
   lock->m_PhoneMails = {"1_005"};
   engine::LogCapture log;
   lock->LockOpen();

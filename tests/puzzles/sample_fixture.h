@@ -47,7 +47,7 @@ class SampleFixture : public SandboxFixture {
  protected:
   // Starts the game and opens the sample, the random source seeded first.
   void Open(const std::string& name, uint32_t seed = 28) {
-    GameDataManager::ResetForTests();
+    GameDataManager::ResetStatics();
     StartGame();
     engine::Random::InitState(seed);
     WaitOpen(name);

@@ -71,7 +71,7 @@ float ZOf(engine::GameObject* go) { return go->transform()->localEulerAngles().z
 class SamplesTest : public puzzles_testing::SandboxFixture {
  protected:
   void Open(const std::string& name) {
-    GameDataManager::ResetForTests();
+    GameDataManager::ResetStatics();
     StartGame();
     WaitOpen(name);
   }

@@ -24,8 +24,8 @@ class SandboxFixture : public ui_testing::GameFixture {
   // A fresh world on the same data folder.
   void Restart() {
     sandbox.reset();
-    PopMgr::ResetForTests();
-    PanelMgr::ResetForTests();
+    quorvan::singleton_kit::ForgetInstances<PopMgr>();
+    quorvan::singleton_kit::ForgetInstances<PanelMgr>();
     world_.reset();
     testing_support::ResetGameStatics();
   }

@@ -54,7 +54,7 @@ struct Row {
 class TapSamplesTest : public puzzles_testing::SandboxFixture {
  public:
   void Open(const std::string& name) {
-    GameDataManager::ResetForTests();
+    GameDataManager::ResetStatics();
     StartGame();
     WaitOpen(name);
   }

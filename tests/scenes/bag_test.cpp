@@ -325,17 +325,17 @@ TEST_F(BagTest, DeliveriesReachThePagesAndLightThePhone) {
 
 TEST_F(BagTest, ADeliveryWithoutItsPageLogsAndStillRefreshesTheLight) {
   // The pages are made when a chapter opens the phone; here they never were.
-  PhoneMailWindow::ResetForTests();
-  PhoneChatsWindow::ResetForTests();
-  PhoneClueWindow::ResetForTests();
+  quorvan::singleton_kit::ForgetInstances<PhoneMailWindow>();
+  quorvan::singleton_kit::ForgetInstances<PhoneChatsWindow>();
+  quorvan::singleton_kit::ForgetInstances<PhoneClueWindow>();
   bag->RedLight->gameObject()->SetActive(true);
   engine::LogCapture log;
   bag->GetMail("1_005");
   bag->GetPhoneChat("1_002", true, "", false);
   bag->GetPhoneClue("1_1", true, true);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "邮件未送达: 1_005"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "聊天未送达: 1_002"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "线索未送达: 1_1"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Window_Main: no mail page; the mail 1_005 is not delivered"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Window_Main: no chat page; the chat 1_002 is not delivered"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Window_Main: no clue page; the clue 1_1 is not delivered"));
   EXPECT_FALSE(bag->RedLight->gameObject()->activeSelf()) << "the light was refreshed";
   EXPECT_FALSE(GameDataManager::HasMailByName("1_005"));
   EXPECT_FALSE(GameDataManager::HaveClue("1_1"));
@@ -459,11 +459,11 @@ TEST_F(BagTest, TheBagComesBackInItsOrderAfterARestart) {
   Give("M1_Note");
   Give("M1_SpareKey");
   bag->DeleteItem("M1_Note");
-  PopMgr::ResetForTests();
-  PanelMgr::ResetForTests();
+  quorvan::singleton_kit::ForgetInstances<PopMgr>();
+  quorvan::singleton_kit::ForgetInstances<PanelMgr>();
   world_.reset();
   testing_support::ResetGameStatics();
-  GameDataManager::ResetForTests();
+  GameDataManager::ResetStatics();
   StartGame();
   EnterChapter();
   EXPECT_EQ(Names(), (std::vector<std::string>{"M1_Oil", "M1_SpareKey", "", "", "", ""}));

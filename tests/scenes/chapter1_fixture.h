@@ -22,7 +22,7 @@ class Chapter1Fixture : public SceneFixture {
   }
   void TearDown() override {
     Window_Tips::isOpen = false;
-    M1Guide::ResetForTests();
+    quorvan::singleton_kit::ForgetInstances<M1Guide>();
     SceneFixture::TearDown();
   }
 

@@ -228,7 +228,7 @@ class ChapterPlayTest : public GameFixture {
     tutorialDone_ = false;
   }
   void TearDown() override {
-    M1Guide::ResetForTests();
+    quorvan::singleton_kit::ForgetInstances<M1Guide>();
     GameFixture::TearDown();
   }
   // The script, printing its lines, each noted in `hints` when given.

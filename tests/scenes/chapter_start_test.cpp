@@ -24,8 +24,8 @@ class ChapterStartTest : public GameFixture {
     return done();
   }
   void Restart() {
-    PopMgr::ResetForTests();
-    PanelMgr::ResetForTests();
+    quorvan::singleton_kit::ForgetInstances<PopMgr>();
+    quorvan::singleton_kit::ForgetInstances<PanelMgr>();
     world_.reset();
     testing_support::ResetGameStatics();
     DataMgr::IsReView = false;

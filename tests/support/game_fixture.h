@@ -87,8 +87,8 @@ class GameFixture : public ::testing::Test {
       if (auto* title = WindowManager::Instance()->GetWindow<Window_Start>(WindowName::Window_Start)) title->SkipGuide();
     // The logo screen fades out over the title.
     for (int i = 0; i < 600 && LogoTransition::m_LogoTransition; ++i) Step();
-    PopMgr::ResetForTests();
-    PanelMgr::ResetForTests();
+    quorvan::singleton_kit::ForgetInstances<PopMgr>();
+    quorvan::singleton_kit::ForgetInstances<PanelMgr>();
   }
   // Ends the running game and starts it again on the same data folder, as a player closing
   // and reopening the app would.

@@ -7,52 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "compliance/authentication_flow.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/bundle_format.h"
 #include "engine/assets/codecs.h"
-#include "foundation/asset_bundle_manager.h"
-#include "foundation/asset_loader.h"
-#include "foundation/tools.h"
-#include "gamedata/game_data_manager.h"
-#include "phone/phone_setting.h"
-#include "phone/window_chat.h"
-#include "platform/ads/ad_ctr.h"
-#include "platform/ads/ad_manager.h"
-#include "platform/ads/top_on.h"
-#include "platform/qsdk.h"
-#include "scenes/mission_manager.h"
-#include "ui/panel_base.h"
-#include "ui/pop_mgr.h"
-#include "ui/ui_links.h"
+#include "foundation/static_state.h"
 
 namespace testing_support {
 
-// Forgets the game's static state: loaded bundles and the asset loader, the bundle manager,
-// the SDK facade and its settings, the consent flow, the tools' caches, the chapters, the
-// pop-up and panel managers, the chat window, the saved state and the interface links.
+// Forgets the game's static state: one walk of the registry every static registers with.
 // Call it before a test's world starts and after it ends.
-inline void ResetGameStatics() {
-  PopMgr::ResetForTests();
-  PanelMgr::ResetForTests();
-  engine::AssetBundle::UnloadAllAssetBundles(true);
-  Quorvan::Asset::Asset::ResetForTests();
-  AssetBundleManager::ResetForTests();
-  QSDK::ResetForTests();
-  Authentication_Flow::ResetForTests();
-  Q_SDK::Tools::ResetCaches();
-  Q_SDK::QSDKSetting::Create(true);
-  MissionManagerEx::Instance()->ClearAll();
-  // Each started game gets its own advert layer on its own phone's SDK.
-  AdManager::ResetForTests();
-  TopOnAdAdapter::ResetForTests();
-  Q_SDK::AdInterstitial::lastPlayTime = 0;
-  Window_Chat::isOpen = false;
-  Window_Chat::m_FinishedCallBack = nullptr;
-  PhoneSetting::ChangeLanguageEvent.Clear();
-  GameDataManager::ResetForTests();
-  UiLinks::Reset();
-}
+inline void ResetGameStatics() { quorvan::StaticState::ResetAll(); }
 
 // One asset of a test bundle. Its file is named after it by type (".png" for sprites, ".txt"
 // for texts, ".json" otherwise); a sprite without a body is a 2 x 2 picture.

@@ -50,7 +50,7 @@ class AnimComponentTest : public ::testing::Test {
   }
   ~AnimComponentTest() override {
     UiLinks::Reset();
-    UIRoot::ResetForTests();
+    quorvan::singleton_kit::ForgetInstances<UIRoot>();
   }
   AnimComInfo Step(AnimType type, Vector3 value, float time, float delay = 0, int* counter = nullptr) {
     AnimComInfo info;

@@ -168,7 +168,7 @@ TEST_F(PostprocessTest, AdjustIsTheInterfaceRootsAdaptationFactor) {
   root->m_ScreenAspect = 1.25f;
   mgr->StartLighting(material, engine::AnimationCurve(), false, "");
   EXPECT_FLOAT_EQ(material->GetFloat("_Adjust"), 1.25f);
-  UIRoot::ResetForTests();
+  quorvan::singleton_kit::ForgetInstances<UIRoot>();
   UiLinks::Reset();
 }
 
