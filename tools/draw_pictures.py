@@ -266,15 +266,11 @@ def m1_cellar(p):
         off = 40 if row % 2 else 0
         for x in range(-40 + off, W, 80):
             p.rect(x, y, 78, 58, shade("#4a4540", 0.95 if (x + row) % 3 else 1.08), line=shade("#4a4540", 0.7))
-    # barrels and a rack of bottles
+    # barrels (the rack of bottles is a picture of the scene, clear of the bag)
     for x in (110, 250):
         p.ellipse(x, 900, 70, 90, WOOD)
         p.line(x - 68, 880, x + 68, 880, shade(WOOD, 0.6), 6)
         p.line(x - 68, 930, x + 68, 930, shade(WOOD, 0.6), 6)
-    p.rect(400, 560, 200, 300, shade(WOOD, 0.8))
-    for r in range(4):
-        for c in range(4):
-            p.circle(425 + c * 50, 600 + r * 70, 16, [SAGE, BRICK, PLUM, NAVY][(r + c) % 4])
     p.rect(300, 110, 40, 30, STONE)
     lamp_glow(p, 320, 160, 80)
 
@@ -890,6 +886,109 @@ def m1_dispenser(p):
     p.rect(70, 56, 20, 10, BRICK, rx=2)
 
 
+@drawing(C1 + "m1_medicine_cabinet", 130, 170)
+def m1_medicine_cabinet(p):
+    p.rect(6, 4, 118, 162, WOOD, rx=6)
+    p.rect(16, 14, 98, 142, tint(SKY, 0.55), rx=3, opacity=0.9)
+    for y in (58, 104):
+        p.rect(16, y, 98, 6, shade(WOOD, 0.85), line=False)
+    for x, y, c in ((26, 26, PAPER), (52, 32, TEAL), (78, 22, BRICK), (30, 74, SAND), (62, 70, PAPER), (86, 78, SAGE)):
+        p.rect(x, y, 18, (58 if y < 50 else 104) - y, c, rx=3)
+    p.rect(40, 122, 24, 30, PAPER, rx=4)
+    p.rect(40, 116, 24, 8, NAVY, rx=2)
+    p.circle(112, 86, 4, OCHRE)
+
+
+@drawing(C1 + "m1_socket", 70, 70)
+def m1_socket(p):
+    p.rect(6, 6, 58, 58, CREAM, rx=8)
+    p.rect(16, 16, 38, 38, tint(STONE, 0.5), rx=6)
+    p.rect(26, 28, 5, 14, NAVY, rx=2, line=False)
+    p.rect(39, 28, 5, 14, NAVY, rx=2, line=False)
+
+
+@drawing(C1 + "m1_plug", 40, 30)
+def m1_plug(p):
+    p.rect(2, 6, 24, 18, NAVY, rx=4)
+    p.stroke("M26 15 Q34 15 38 26", NAVY, 4)
+
+
+@drawing(C1 + "m1_chargephone", 150, 90)
+def m1_chargephone(p):
+    p.rect(6, 70, 138, 16, shade(WOOD, 0.9), rx=4)
+    p.rect(40, 8, 70, 66, NIGHT, rx=10)
+    p.rect(46, 16, 58, 48, "#232a3d", rx=4)
+    p.circle(75, 69, 3, SLATE, line=False)
+    p.stroke("M40 60 Q20 64 10 50", NAVY, 3)
+
+
+@drawing(C1 + "m1_phone_glow", 150, 90)
+def m1_phone_glow(p):
+    p.rect(46, 16, 58, 48, tint(SKY, 0.45), rx=4)
+    p.rect(52, 26, 46, 10, PAPER, rx=3, line=False)
+    p.rect(52, 42, 34, 8, PAPER, rx=3, line=False)
+    p.circle(75, 40, 40, tint(SKY, 0.6), line=False, opacity=0.25)
+
+
+@drawing(C1 + "m1_gardener", 140, 200)
+def m1_gardener(p):
+    p.embed(lambda q: portrait(q, coat=TEAL, hair="#dcdcdc", style="bald", skin=SKIN2, extra=("beard",)),
+            PW, PH, 3, 0, 0.37)
+    p.stroke("M96 112 Q112 116 118 104", shade(WOOD, 0.8), 4)
+    p.rect(112, 94, 12, 12, WOOD, rx=3)
+
+
+@drawing(C1 + "m1_boots", 110, 80)
+def m1_boots(p):
+    for x in (8, 56):
+        p.path("M%d 8 H%d V52 Q%d 54 %d 62 V74 H%d V60 Q%d 52 %d 52 Z" % (x, x + 24, x + 30, x + 44, x, x, x),
+               shade(SAGE, 0.75))
+        p.ellipse(x + 22, 70, 20, 5, "#6a5034", line=False, opacity=0.9)
+        p.ellipse(x + 12, 40, 8, 5, "#6a5034", line=False, opacity=0.8)
+
+
+@drawing(C1 + "m1_chalk", 110, 80)
+def m1_chalk(p):
+    p.stroke("M6 74 H104 M6 68 V78 M104 68 V78", PAPER, 3)
+    p.stroke("M50 74 v-4 M30 74 v-3 M70 74 v-3", PAPER, 2)
+
+
+@drawing(C1 + "m1_basin", 150, 100)
+def m1_basin(p):
+    p.rect(10, 62, 130, 32, STONE, rx=6)
+    p.path("M14 30 Q14 70 75 70 Q136 70 136 30 Z", CREAM)
+    p.ellipse(75, 30, 61, 12, tint(STONE, 0.55))
+    p.ellipse(75, 34, 8, 3, NAVY, line=False)
+
+
+@drawing(C1 + "m1_basin_grains", 150, 100)
+def m1_basin_grains(p):
+    p.ellipse(75, 32, 50, 9, tint(SKY, 0.5), line=False, opacity=0.8)
+    for i in range(11):
+        p.circle(60 + (i * 7) % 30, 30 + (i * 5) % 8, 2, PAPER, line=False)
+
+
+@drawing(C1 + "m1_easel", 150, 200)
+def m1_easel(p):
+    p.stroke("M40 196 L70 20 M110 196 L80 20 M75 120 V196", WOOD, 6)
+    p.rect(24, 30, 102, 96, CREAM, rx=3)
+    p.ellipse(75, 70, 22, 28, SKIN2, line=False)
+    p.path("M46 126 Q50 96 75 96 Q100 96 104 126 Z", SLATE, line=False)
+    p.path("M54 62 Q56 38 75 38 Q92 38 96 58 Q84 48 75 50 Q64 50 54 62 Z", "#dcdcdc", line=False)
+    p.rect(20, 124, 110, 8, shade(WOOD, 0.85), rx=2)
+
+
+@drawing(C1 + "m1_sketchbook", 120, 90)
+def m1_sketchbook(p):
+    p.poly([(8, 20), (112, 8), (114, 80), (10, 86)], PAPER)
+    p.rect(26, 26, 34, 40, "none", line=shade(SLATE, 0.9))
+    p.line(43, 26, 43, 66, SLATE, 1.5)
+    p.line(26, 46, 60, 46, SLATE, 1.5)
+    p.stroke("M30 30 L56 62 M56 30 L30 62", BRICK, 3)
+    for y in (32, 46, 60):
+        p.line(70, y, 102, y - 3, shade(PAPER, 0.6), 2)
+
+
 def nav_plate(p, arrow):
     p.rect(6, 6, 208, 68, OCHRE, rx=34)
     p.rect(14, 12, 192, 56, tint(OCHRE, 0.15), rx=28, line=False)
@@ -915,6 +1014,14 @@ def nav_down(p):
 def nav_up(p):
     nav_plate(p, "M110 60 V22 M92 38 L110 20 L128 38")
 
+
+
+@drawing(SH + "gold_coin", 30, 30)
+def gold_coin(p):
+    p.circle(15, 15, 13.5, NAVY, line=False)
+    p.circle(15, 15, 11.5, "#f4cf55", line=False)
+    p.circle(15, 15, 7.5, shade(OCHRE, 0.8), line=False)
+    p.rect(13.5, 10.5, 3, 9, "#f4cf55", rx=1.5, line=False)
 
 
 @drawing(SH + "pop_frame", 500, 500)
@@ -2891,6 +2998,84 @@ def ui_finger(p):
 @drawing(SH + "ui_btn_light", 140, 56)
 def ui_btn_light(p):
     button_plate(140, 56, PAPER)(p)
+
+
+drawing(SH + "ui_btn_setting", 400, 70)(button_plate(400, 70, "#4a6f9c"))
+
+
+@drawing(SH + "ui_mail_new", 70, 50)
+def ui_mail_new(p):
+    p.rect(5, 5, 60, 40, tint(OCHRE, 0.5), rx=4)
+    p.path("M6 7 L35 30 L64 7", "none", line=shade(OCHRE, 0.8))
+    p.circle(58, 10, 7, BRICK)
+
+
+@drawing(SH + "ui_mail_read", 70, 50)
+def ui_mail_read(p):
+    p.path("M5 20 L35 2 L65 20 V45 H5 Z", tint(STONE, 0.4))
+    p.rect(14, 10, 42, 22, PAPER, line=False)
+    p.path("M5 20 L35 38 L65 20 V45 H5 Z", tint(STONE, 0.55))
+
+
+# ---- chapter 1: the cellar's rack ----------------------------------------------------------------
+
+@drawing(C1 + "m1_winerack", 220, 320)
+def m1_winerack(p):
+    p.rect(4, 4, 212, 312, shade(WOOD, 0.8), rx=6)
+    for r in range(5):
+        y = 20 + r * 60
+        p.rect(14, y + 44, 192, 8, shade(WOOD, 0.6), line=False)
+        for c in range(4):
+            p.circle(40 + c * 47, y + 24, 18, [SAGE, BRICK, PLUM, NAVY][(r + c) % 4])
+            p.circle(40 + c * 47, y + 24, 7, shade([SAGE, BRICK, PLUM, NAVY][(r + c) % 4], 0.6), line=False)
+
+
+# ---- chapter 2: the sea chest's lock -----------------------------------------------------------
+
+@drawing(C2 + "m2_chest_inside", 600, 800)
+def m2_chest_inside(p):
+    p.rect(4, 4, 592, 792, shade(WOOD, 0.7), rx=18)
+    for i in range(7):
+        p.rect(24, 24 + i * 108, 552, 100, shade(WOOD, 0.85 + 0.05 * (i % 2)), rx=4, line=False)
+        p.line(40, 60 + i * 108, 180, 66 + i * 108, shade(WOOD, 0.7), 3, opacity=0.6)
+    for x, y in ((24, 24), (576, 24), (24, 776), (576, 776)):
+        p.circle(x, y, 12, OCHRE)
+    # the plate the three dials sit on, and the bar's slot
+    p.rect(110, 180, 380, 140, shade(OCHRE, 0.7), rx=16)
+    p.rect(120, 190, 360, 120, shade(OCHRE, 0.55), rx=12, line=False)
+    p.rect(286, 380, 28, 160, NAVY, rx=8)
+
+
+@drawing(C2 + "m2_chest_ring", 100, 100)
+def m2_chest_ring(p):
+    p.circle(50, 50, 46, OCHRE)
+    p.circle(50, 50, 34, shade(OCHRE, 0.8))
+    p.circle(50, 50, 12, NAVY)
+    for i in range(8):
+        a = i * math.pi / 4
+        p.line(50 + 36 * math.cos(a), 50 + 36 * math.sin(a), 50 + 44 * math.cos(a), 50 + 44 * math.sin(a),
+               shade(OCHRE, 0.6), 3)
+
+
+@drawing(C2 + "m2_chest_bar", 20, 120)
+def m2_chest_bar(p):
+    p.rect(2, 2, 16, 116, SLATE, rx=4)
+    for y in (12, 60, 108):
+        p.circle(10, y, 3, tint(SLATE, 0.4), line=False)
+
+
+@drawing(C2 + "m2_chest_lever", 100, 80)
+def m2_chest_lever(p):
+    p.rect(6, 50, 88, 24, shade(WOOD, 0.8), rx=8)
+    p.line(50, 56, 74, 14, SLATE, 10)
+    p.circle(76, 12, 9, BRICK)
+
+
+@drawing(SH + "ui_btn_restart", 120, 60)
+def ui_btn_restart(p):
+    button_plate(120, 60, SLATE)(p)
+    p.stroke("M72 20 A14 14 0 1 0 74 36", CREAM, 5)
+    p.poly([(66, 14), (80, 18), (70, 28)], CREAM, line=False)
 
 
 # ---- material looks -----------------------------------------------------------------------------
