@@ -14,15 +14,15 @@
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/engine.h"
+#include "game/chapter_play.h"
 #include "game/game_manager.h"
+#include "game/lock_sandbox.h"
 #include "host/host.h"
 #include "host/profile.h"
 #include "platform/time/get_server_time.h"
-#include "game/lock_sandbox.h"
 #include "ui/panel_base.h"
 #include "ui/pop_base.h"
 #include "ui/window_base.h"
-#include "game/chapter_play.h"
 #include "scenes/operation_base.h"
 
 #ifdef QUORVAN_HAVE_DESKTOP

@@ -43,7 +43,8 @@ std::string AuthData::GetSecret(const char* key) {
   try {
     return Quorvan::Core::AesGcm::Decrypt(std::string_view(stored).substr(kTokenPrefix.size()), DeviceKey());
   } catch (const std::exception&) {
-    Log::w("AuthData", std::string("the stored value of ") + key + " does not decrypt on this device; it reads empty");
+    Log::Fault(FaultKind::Input, "AuthData",
+               std::string("the stored value of ") + key + " does not decrypt on this device; it reads empty");
     return {};
   }
 }

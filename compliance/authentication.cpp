@@ -58,9 +58,9 @@ void Answer(const Authentication::CallBack& callAction, const Authentication::Re
   try {
     callAction(data);
   } catch (const std::exception& e) {
-    Log::e("Authentication", std::string("the result handler failed: ") + e.what());
+    Log::Fault(FaultKind::Program, "Authentication", std::string("the result handler failed: ") + e.what());
   } catch (...) {
-    Log::e("Authentication", "the result handler failed");
+    Log::Fault(FaultKind::Program, "Authentication", "the result handler failed");
   }
 }
 
@@ -74,7 +74,8 @@ Authentication::ResponseData Failure(int errcode, std::string errmsg) {
 // The credentials in force must make a key the service can use.
 bool KeyUsable() {
   if (Authentication::IsUsableSecretKey(Authentication::secretKey)) return true;
-  Log::w("Authentication", "the secret key in force is not 32 hexadecimal digits; nothing is sent");
+  Log::Fault(FaultKind::Content, "Authentication",
+             "the secret key in force is not 32 hexadecimal digits; nothing is sent");
   return false;
 }
 
@@ -85,7 +86,7 @@ std::optional<std::string> SealedBody(const std::string& inner) {
     body["data"] = Core::AesGcm::Encrypt(inner, Authentication::secretKey);
     return body.dump();
   } catch (const std::exception&) {
-    Log::w("Authentication", "the request body could not be encrypted; nothing is sent");
+    Log::Fault(FaultKind::Content, "Authentication", "the request body could not be encrypted; nothing is sent");
     return std::nullopt;
   }
 }
@@ -354,7 +355,7 @@ void AuthenticationTest::Run(int caseNumber, const std::string& testCode) {
     const TestIdentity id = ListedIdentity(0);
     Authentication::Loginout(Ai(id), id.pi, caseNumber == 7 ? 1 : 0, testCode);
   } else {
-    Log::w("AuthenticationTest", "no case " + std::to_string(caseNumber));
+    Log::Fault(FaultKind::Program, "AuthenticationTest", "no case " + std::to_string(caseNumber));
   }
 }
 

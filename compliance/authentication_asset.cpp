@@ -99,7 +99,8 @@ bool AuthenticationAsset::ApplyRemoteSettings(std::string_view reply) {
   else if (!root->data.empty()) entry = &root->data.front();
   if (!entry) return false;
   if (!Authentication::IsUsableSecretKey(entry->secretKey) || entry->appID.empty() || entry->bizId.empty()) {
-    Log::w("AuthenticationAsset", "the remote settings entry is incomplete; the credentials in force stay");
+    Log::Fault(FaultKind::Input, "AuthenticationAsset",
+               "the remote settings entry is incomplete; the credentials in force stay");
     return false;
   }
   Authentication::appID = entry->appID;

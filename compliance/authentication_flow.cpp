@@ -60,7 +60,7 @@ engine::Transform* Authentication_Flow::RootTransform() {
 void Authentication_Flow::CreateRootTransform() {
   engine::GameObject* go = InstantiateTemplate("Prefab/AuthenticationRoot", nullptr);
   if (!go) {
-    Log::e(kTag, "no overlay template Prefab/AuthenticationRoot");
+    Log::Fault(FaultKind::Template, kTag, "no overlay template Prefab/AuthenticationRoot");
     return;
   }
   // The world has one event system, which dispatches to every canvas, the overlay's too.

@@ -32,7 +32,7 @@ T* InstantiatePopUp(std::string_view path, engine::Transform* parent) {
   engine::GameObject* go = InstantiateTemplate(path, parent);
   T* pop = go ? go->GetComponent<T>() : nullptr;
   if (go && !pop) engine::Destroy(go);
-  if (!pop) Log::e("Authentication_Flow", "no pop-up template " + std::string(path));
+  if (!pop) Log::Fault(FaultKind::Template, "Authentication_Flow", "no pop-up template " + std::string(path));
   return pop;
 }
 

@@ -10,7 +10,7 @@ AuthenticationWhite AuthenticationWhite::Load() {
   // Identity data: a faulty list is reported without its texts.
   auto list = text ? Quorvan::Core::JsonUtil::FromJsonPrivate<AuthenticationWhite>(text->text(), kPath) : std::nullopt;
   if (!list) {
-    Log::w("AuthenticationWhite", std::string("no white list at ") + kPath);
+    Log::Fault(FaultKind::Content, "AuthenticationWhite", std::string("no white list at ") + kPath);
     return {};
   }
   return std::move(*list);

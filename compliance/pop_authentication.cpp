@@ -59,7 +59,7 @@ bool Pop_Authentication::CheckChinaIDCardNumberFormat(std::string_view idNumber)
   try {
     return CheckFormat(idNumber);
   } catch (const std::exception& e) {
-    Log::e("Pop_Authentication", std::string("the identity-number check failed: ") + e.what());
+    Log::Fault(FaultKind::Program, "Pop_Authentication", std::string("the identity-number check failed: ") + e.what());
     return false;
   }
 }

@@ -14,6 +14,7 @@
 #include "foundation/http_client.h"
 #include "foundation/json_util.h"
 #include "foundation/log.h"
+#include "foundation/number_text.h"
 #include "foundation/secret_settings.h"
 #include "foundation/tools.h"
 #include "platform/qsdk.h"
@@ -27,7 +28,9 @@ std::optional<DateTime> g_todayForTests;
 constexpr const char* kCacheKey = "HolidayAndNotRestDay";
 constexpr const char* kHolidaysPath = "/api/getHolidayDate.php";
 
-int Digits(const std::string& text, size_t pos, size_t count) { return std::stoi(text.substr(pos, count)); }
+int Digits(const std::string& text, size_t pos, size_t count) {
+  return Quorvan::Core::NumberText::Read<int32_t>(std::string_view(text).substr(pos, count)).value_or(0);
+}
 
 std::string Format(const std::tm& t, const char* pattern) {
   char out[16];
@@ -170,13 +173,13 @@ void Pop_NonageTip::Allow(const CloseAction& closeAction) {
 void Pop_NonageTip::Open(engine::Transform* content, CloseAction closeAction) {
   auto tmpl = engine::Resources::Load<engine::Template>("Prefab/Pop_NonageTip");
   if (!tmpl) {
-    Log::e("Pop_NonageTip: the template Prefab/Pop_NonageTip is missing");
+    Log::Fault(FaultKind::Template, "Pop_NonageTip", "the template Prefab/Pop_NonageTip is missing");
     return;
   }
   engine::GameObject* go = tmpl->Instantiate(content);
   Pop_NonageTip* tip = go ? go->GetComponent<Pop_NonageTip>() : nullptr;
   if (!tip) {
-    Log::e("Pop_NonageTip: the template Prefab/Pop_NonageTip has no notice on its root");
+    Log::Fault(FaultKind::Template, "Pop_NonageTip", "the template Prefab/Pop_NonageTip has no notice on its root");
     if (go) engine::Destroy(go);
     return;
   }

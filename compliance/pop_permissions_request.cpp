@@ -21,7 +21,7 @@ constexpr const char* kCfgPath = "Cfg/PermissionCfg";
 std::optional<PermissionCfg> PermissionCfg::Load() {
   auto text = engine::Resources::Load<engine::TextAsset>(kCfgPath);
   auto cfg = text ? Quorvan::Core::JsonUtil::FromJson<PermissionCfg>(text->text(), kCfgPath) : std::nullopt;
-  if (!cfg) Log::w("PermissionCfg", std::string("no permission explanations at ") + kCfgPath);
+  if (!cfg) Log::Fault(FaultKind::Content, "PermissionCfg", std::string("no permission explanations at ") + kCfgPath);
   return cfg;
 }
 

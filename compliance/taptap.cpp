@@ -10,7 +10,12 @@
 #include "foundation/number_text.h"
 #include "foundation/secret_settings.h"
 #include "foundation/tools.h"
+#include "platform/android/android_call.h"
 #include "platform/platform.h"
+
+namespace {
+constexpr const char* kWho = "TapTap";
+}
 
 bool TapTap::TapTapInit() {
   if (!Q_SDK::Platform::IsAndroid()) return false;
@@ -34,12 +39,8 @@ bool TapTap::TapTapInit() {
 
 void TapTap::TapTapAnti(std::function<void()> endCall) {
   antiEndCall = std::move(endCall);
-  if (!taptaAdpter) return;
-  try {
-    taptaAdpter->CallStatic("TapTapAnti", Q_SDK::Tools::GetTkID());
-  } catch (const std::exception& e) {
-    Log::e("TapTap", std::string("TapTapAnti failed: ") + e.what());
-  }
+  if (taptaAdpter)
+    AndroidCall::Run(kWho, "TapTapAnti", [&] { taptaAdpter->CallStatic("TapTapAnti", Q_SDK::Tools::GetTkID()); });
 }
 
 void TapTap::AntiState(const std::string& str) {
@@ -57,17 +58,13 @@ void TapTap::AntiState(const std::string& str) {
 std::string TapTap::AdultIdNumber() {
   const std::string number = Quorvan::Core::SecretSettings::Get("taptapAdultIdNumber");
   if (Pop_NonageTip::CalculateAge(number) >= 18) return number;
-  Log::w("TapTap", "the setting taptapAdultIdNumber is not a valid identity number of an adult; none is stored");
+  Log::Fault(FaultKind::Content, kWho,
+             "the setting taptapAdultIdNumber is not a valid identity number of an adult; none is stored");
   return {};
 }
 
 void TapTap::CallStore(const char* method) {
-  if (!taptaAdpter) return;
-  try {
-    taptaAdpter->CallStatic(method);
-  } catch (const std::exception& e) {
-    Log::e("TapTap", std::string(method) + " failed: " + e.what());
-  }
+  if (taptaAdpter) AndroidCall::Run(kWho, method, [&] { taptaAdpter->CallStatic(method); });
 }
 
 void TapTap::OnApplicationPause(bool paused) { CallStore(paused ? "leaveGame" : "enterGame"); }
@@ -75,12 +72,7 @@ void TapTap::TapTapLogin() { CallStore("TapTapLogin"); }
 
 std::string TapTap::AskStore(const char* method) {
   if (!taptaAdpter) return {};
-  try {
-    return taptaAdpter->CallStatic<std::string>(method);
-  } catch (const std::exception& e) {
-    Log::e("TapTap", std::string(method) + " failed: " + e.what());
-    return {};
-  }
+  return AndroidCall::Ask(kWho, method, std::string(), [&] { return taptaAdpter->CallStatic<std::string>(method); });
 }
 
 std::string TapTap::GetAccessToken() { return AskStore("GetAccessToken"); }

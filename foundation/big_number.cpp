@@ -129,7 +129,7 @@ bool Int::Normalise(std::string_view text, std::string& out) {
 
 Int::Int(std::string_view text) {
   if (!Normalise(text, body_)) {
-    Log::w("Q_SDKInt: not an integer: \"" + std::string(text) + "\"; read as 0");
+    Log::Fault(FaultKind::Input, "Q_SDKInt", "not an integer: \"" + std::string(text) + "\"; read as 0");
     body_ = "0";
   }
 }
@@ -205,7 +205,7 @@ bool Float::Normalise(std::string_view text, std::string& out) {
 
 Float::Float(std::string_view text) {
   if (!Normalise(text, body_)) {
-    Log::w("Q_SDKInt: not a number: \"" + std::string(text) + "\"; read as 0");
+    Log::Fault(FaultKind::Input, "Q_SDKInt", "not a number: \"" + std::string(text) + "\"; read as 0");
     body_ = "0";
   }
   Rebuild();

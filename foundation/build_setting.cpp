@@ -37,12 +37,15 @@ void KeepIdentityAside(const std::string& why, const std::string* bytes) {
   std::string error;
   const bool kept = bytes ? engine::files::KeepCopyAside(path, *bytes, &error) : engine::files::KeepAside(path, &error);
   if (kept) {
-    Log::w("UserData: the identity file quorvan.data " + why + "; kept aside as quorvan.data.bad");
+    Log::Fault(FaultKind::Input, "UserData",
+               "the identity file quorvan.data " + why + "; kept aside as quorvan.data.bad");
     return;
   }
   if (!g_identityHeld)
-    Log::e("UserData: the identity file quorvan.data " + why + " and cannot be kept aside (" + error +
-           "); it is left untouched and this run keeps the record in memory only");
+    // Not kept aside: an error, as a failed delete is.
+    Log::e(Log::FaultLine("UserData", "", "",
+                          "the identity file quorvan.data " + why + " and cannot be kept aside (" + error +
+                              "); it is left untouched and this run keeps the record in memory only"));
   g_identityHeld = true;
 }
 }  // namespace
@@ -87,7 +90,8 @@ bool UserData::Save() {
   const std::string json = JsonUtil::ToJson(*this);
   auto text = AesEncrypt_ECB(json, Key());
   if (!text) {
-    Log::w("UserData: the identity file was not written: the identity-file key is not 16 bytes");
+    Log::Fault(FaultKind::Content, "UserData",
+               "the identity file was not written: the identity-file key is not 16 bytes");
     return false;
   }
   return FileUtil::WriteFileByPath(FilePath(), *text, FileAccess::OwnerOnly);

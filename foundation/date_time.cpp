@@ -1,10 +1,10 @@
 #include "foundation/date_time.h"
 
-#include <charconv>
 #include <cstdio>
 #include <ctime>
 
 #include "foundation/log.h"
+#include "foundation/number_text.h"
 
 namespace {
 constexpr int64_t kTicksPerSecond = TimeSpan::TicksPerSecond;
@@ -152,8 +152,7 @@ std::optional<DateTime> DateTimeExtension::ToDateTime(int64_t timestamp, bool lo
 }
 
 std::optional<DateTime> DateTimeExtension::ToDateTime(std::string_view timestamp, bool localTime, bool millisecond) {
-  int64_t value = 0;
-  auto [end, ec] = std::from_chars(timestamp.data(), timestamp.data() + timestamp.size(), value);
-  if (ec != std::errc() || end != timestamp.data() + timestamp.size()) return std::nullopt;
-  return ToDateTime(value, localTime, millisecond);
+  const auto value = Quorvan::Core::NumberText::Read<int64_t>(timestamp);
+  if (!value) return std::nullopt;
+  return ToDateTime(*value, localTime, millisecond);
 }

@@ -8,7 +8,7 @@ namespace quorvan::delay {
 namespace {
 void Call(const std::function<void()>& action) {
   if (!action) {
-    Log::e("DelayCallAction: the delayed action is empty");
+    Log::Fault(FaultKind::Program, "DelayCallAction", "the delayed action is empty");
     return;
   }
   action();
@@ -95,7 +95,7 @@ CoroutineManager* CoroutineManager::Instance() {
   if (!m_Instance) {
     engine::GameObject* holder = GameLinks::ManagerObject();
     if (!holder) {
-      Log::e("CoroutineManager needs the game manager");
+      Log::Fault(FaultKind::Program, "CoroutineManager", "no game manager to run on");
       return nullptr;
     }
     m_Instance = holder->AddComponent<CoroutineManager>();

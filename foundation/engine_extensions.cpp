@@ -212,7 +212,7 @@ std::vector<std::string> EngineExtensions::Split_Regex(const std::string& target
     std::sregex_token_iterator it(target.begin(), target.end(), re, -1), end;
     for (; it != end; ++it) out.push_back(*it);
   } catch (const std::regex_error& e) {
-    Log::e(std::string("Split_Regex: bad pattern ") + value + ": " + e.what());
+    Log::Fault(FaultKind::Program, "Split_Regex", std::string("bad pattern ") + value + ": " + e.what());
     out.push_back(target);
   }
   return out;

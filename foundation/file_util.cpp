@@ -86,12 +86,13 @@ namespace {
 bool Write(std::string_view filePath, std::string_view text, FileAccess access) {
   const auto slash = filePath.rfind('/');
   if (slash == std::string_view::npos) {
-    Log::w("FileUtil: cannot write \"" + std::string(filePath) + "\": the path names no folder");
+    Log::Fault(FaultKind::Input, "FileUtil",
+               "cannot write \"" + std::string(filePath) + "\": the path names no folder");
     return false;
   }
   std::string error;
   if (!engine::files::WriteAtomic(P(filePath), text, &error, access == FileAccess::OwnerOnly ? 0600 : 0644)) {
-    Log::w("FileUtil: " + error);
+    Log::Fault(FaultKind::Input, "FileUtil", error);
     return false;
   }
   return true;
@@ -120,7 +121,7 @@ std::optional<std::string> FileUtil::TryReadFileByPath(std::string_view FilePath
   auto read = engine::files::Read(P(FilePath), engine::files::kMaxSmallFileBytes);
   if (read.status == engine::files::ReadStatus::Missing) return std::string();
   if (read.status == engine::files::ReadStatus::Unreadable) {
-    Log::w("FileUtil: cannot read \"" + std::string(FilePath) + "\": " + read.error);
+    Log::Fault(FaultKind::Input, "FileUtil", "cannot read \"" + std::string(FilePath) + "\": " + read.error);
     return std::nullopt;
   }
   return DecodeText(std::move(read.bytes));
@@ -131,7 +132,9 @@ void FileUtil::DeleteFileByPath(std::string_view path) {
   std::error_code ec;
   const auto p = P(path);
   if (!fs::is_regular_file(p, ec) && !fs::is_symlink(p, ec)) return;
-  if (!fs::remove(p, ec) && ec) Log::w("FileUtil: cannot delete \"" + std::string(path) + "\": " + ec.message());
+  // A failed delete is an error, as the save files' is.
+  if (!fs::remove(p, ec) && ec)
+    Log::e(Log::FaultLine("FileUtil", "", "", "cannot delete \"" + std::string(path) + "\": " + ec.message()));
 }
 void FileUtil::DeleteFile(std::string_view FileName) { DeleteFileByPath(PersistentPath(FileName)); }
 

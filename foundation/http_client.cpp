@@ -47,7 +47,7 @@ void HttpClient::SetTimeoutsForTests(int getSeconds, int postSeconds) {
 
 HttpClient* HttpClient::Make(const std::string& url, CallBack callBack, std::optional<Headers> headers, ReqType type) {
   if (!engine::World::Current()) {
-    Log::e("HttpClient", "no running world: the request to " + LoggedUrl(url) + " is not sent");
+    Log::Fault(FaultKind::Program, "HttpClient", "no running world: the request to " + LoggedUrl(url) + " is not sent");
     return nullptr;
   }
   engine::GameObject* go = engine::GameObject::Create("HttpClient");
@@ -79,7 +79,8 @@ HttpClient* HttpClient::Post(const std::string& url, const engine::WWWForm& form
 
 void HttpClient::Run() {
   if (request_) {
-    Log::w("HttpClient", "the request to " + LoggedUrl(m_url) + " was sent already; it is not sent again");
+    Log::Fault(FaultKind::Program, "HttpClient",
+               "the request to " + LoggedUrl(m_url) + " was sent already; it is not sent again");
     return;
   }
   if (_routine) StopCoroutine(_routine);
@@ -134,11 +135,12 @@ void HttpClient::Complete(const engine::WebRequest& req, const std::string& rout
     }
   } catch (const std::exception& e) {
     ++reRequest;
-    Log::e("HttpClient", "the callback of " + LoggedUrl(m_url) + " failed: " + e.what() +
-                             "; the request is not sent again");
+    Log::Fault(FaultKind::Program, "HttpClient",
+               "the callback of " + LoggedUrl(m_url) + " failed: " + e.what() + "; the request is not sent again");
   } catch (...) {
     ++reRequest;
-    Log::e("HttpClient", "the callback of " + LoggedUrl(m_url) + " failed; the request is not sent again");
+    Log::Fault(FaultKind::Program, "HttpClient",
+               "the callback of " + LoggedUrl(m_url) + " failed; the request is not sent again");
   }
   if (gameObject()) engine::Destroy(gameObject());
 }

@@ -41,9 +41,7 @@ std::string NumberText(const Json& v) {
 
 std::string FloatText(double d) { return std::isfinite(d) ? Json(d).dump() : std::string("(not finite)"); }
 
-std::optional<long long> ParseInteger(std::string_view text) {
-  return NumberText::Read<long long>(text, NumberRule::Spaces | NumberRule::PlusSign);
-}
+std::optional<long long> ParseInteger(std::string_view text) { return NumberText::Read<long long>(text, kSavedNumber); }
 
 std::optional<double> ParseFloat(std::string_view text) {
   return NumberText::Read<double>(text, NumberRule::Spaces | NumberRule::PlusSign);

@@ -1,8 +1,13 @@
 #include "foundation/log.h"
 
+#include <algorithm>
 #include <atomic>
+#include <map>
+#include <mutex>
+#include <set>
 
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/core/settings.h"
 #include "engine/core/world.h"
 #include "foundation/tools.h"
@@ -11,7 +16,52 @@
 namespace {
 constexpr const char* kForceOpenLogKey = "ForceOpenLog";
 std::atomic<bool> g_forceOpenLog{false};
+
+// Faults already said, per live object. Instance ids are never reused, so an entry can only
+// hide a repeat on its own object; entries of destroyed objects are dropped as the map grows.
+struct SaidFaults {
+  engine::Ref<engine::Object> object;
+  std::set<std::string> lines;
+};
+std::mutex g_saidMutex;
+std::map<uint64_t, SaidFaults> g_said;
+size_t g_pruneAt = 64;
+
+bool FirstTime(const engine::Object& object, const std::string& line) {
+  std::lock_guard<std::mutex> lock(g_saidMutex);
+  if (g_said.size() >= g_pruneAt) {
+    std::erase_if(g_said, [](const auto& entry) { return !entry.second.object; });
+    g_pruneAt = std::max<size_t>(64, g_said.size() * 2);
+  }
+  auto [it, fresh] = g_said.try_emplace(object.GetInstanceID());
+  if (fresh) it->second.object = engine::Ref<engine::Object>(const_cast<engine::Object*>(&object));
+  return it->second.lines.insert(line).second;
+}
+
+void Say(FaultKind kind, std::string_view line) {
+  if (kind == FaultKind::Program || kind == FaultKind::Template)
+    engine::LogError(line);
+  else
+    engine::LogWarning(line);
+}
 }  // namespace
+
+std::string Log::FaultLine(std::string_view who, std::string_view object, std::string_view key, std::string_view what) {
+  std::string line(who);
+  if (!object.empty()) line.append(line.empty() ? "" : " ").append(object);
+  if (!key.empty()) line.append(line.empty() ? "(" : " (").append(key).append(")");
+  return line.append(": ").append(what);
+}
+
+void Log::Fault(FaultKind kind, std::string_view who, std::string_view what) {
+  Say(kind, FaultLine(who, {}, {}, what));
+}
+
+void Log::Fault(FaultKind kind, const engine::Object& object, std::string_view who, std::string_view key,
+                std::string_view what) {
+  const std::string line = FaultLine(who, object.name(), key, what);
+  if (FirstTime(object, line)) Say(kind, line);
+}
 
 std::string Log::Tagged(std::string_view tag, std::string_view message) {
   std::string text;

@@ -9,6 +9,20 @@
 
 #include "foundation/static_state.h"
 
+namespace engine {
+class Object;
+}
+
+// What a fault line of this project's own reports; the kind alone fixes the level, so one
+// fault has one level everywhere. Where one of the game's fixed lines gives a fault its level, the kind
+// follows it (an empty slot in a template's list is an error, so is a failed file delete).
+enum class FaultKind {
+  Template,  // a template's wiring is broken (an empty slot, a list too short, a missing part): error
+  Content,   // authored data (tables, texts, settings, bundled assets) lacks a row or a value: warning
+  Input,     // outside bytes (files, answers, the phone, the player's text) do not read: warning
+  Program,   // the game's own code broke its contract (called too early, a hook left unset): error
+};
+
 class Log {
  public:
   static void i(std::string_view message);
@@ -42,6 +56,18 @@ class Log {
   template <class M>
     requires(!std::is_convertible_v<const M&, std::string_view>)
   static void report(const M& message) { report(Text(message)); }
+
+  // A fault of this project's own, in the one shape "<who>[ <object>][ (<key>)]: <what>";
+  // `who` is the class or kind that notices it. The game's fixed log lines keep their own texts and
+  // go through i, w and e.
+  static void Fault(FaultKind kind, std::string_view who, std::string_view what);
+  // The same naming an object of the world and its key (either may be empty), said once per
+  // object and text while the object lives. Main thread only.
+  static void Fault(FaultKind kind, const engine::Object& object, std::string_view who, std::string_view key,
+                    std::string_view what);
+  // The line a fault is said as, for lines whose level one of the game's fixed lines fixes.
+  static std::string FaultLine(std::string_view who, std::string_view object, std::string_view key,
+                               std::string_view what);
 
   // Reads the stored integer "ForceOpenLog" again (above 0 is on), keeps and returns it.
   // Without a running world the switch as last known is returned.

@@ -10,8 +10,9 @@ namespace {
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 std::string_view Prepare(std::string_view text, NumberRule rules, bool whole) {
-  if (Has(rules, NumberRule::Spaces)) {
+  if (Has(rules, NumberRule::Spaces) || Has(rules, NumberRule::LeadingSpaces))
     while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+  if (Has(rules, NumberRule::Spaces)) {
     while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
   }
   if (Has(rules, NumberRule::PlusSign) && text.size() > 1 && text.front() == '+' && text[1] != '-')
@@ -31,7 +32,7 @@ std::optional<N> NumberText::Read(std::string_view text, NumberRule rules) {
   if (text.empty()) return std::nullopt;
   N value{};
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (ec != std::errc() || (end != text.data() + text.size() && !Has(rules, NumberRule::Prefix))) return std::nullopt;
   if constexpr (std::is_floating_point_v<N>) {
     if (!std::isfinite(value) && !Has(rules, NumberRule::NonFinite)) return std::nullopt;
   }

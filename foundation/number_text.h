@@ -11,16 +11,21 @@
 namespace Quorvan::Core {
 
 enum class NumberRule : uint8_t {
-  Exact = 0,           // the whole text is the number: "-12", "1.5", "1e3"
-  Spaces = 1 << 0,     // white space (newlines too) around the number is ignored
-  PlusSign = 1 << 1,   // a leading "+" is allowed
-  WholePart = 1 << 2,  // whole numbers: a text with exactly one "." keeps what lies before it
-  NonFinite = 1 << 3,  // floats: "inf" and "nan" are numbers too
+  Exact = 0,               // the whole text is the number: "-12", "1.5", "1e3"
+  Spaces = 1 << 0,         // white space (newlines too) around the number is ignored
+  PlusSign = 1 << 1,       // a leading "+" is allowed
+  WholePart = 1 << 2,      // whole numbers: a text with exactly one "." keeps what lies before it
+  NonFinite = 1 << 3,      // floats: "inf" and "nan" are numbers too
+  LeadingSpaces = 1 << 4,  // white space before the number is ignored, after it is not (as C's strtol)
+  Prefix = 1 << 5,         // the number the text starts with; what follows it is not read
 };
 
 constexpr NumberRule operator|(NumberRule a, NumberRule b) {
   return static_cast<NumberRule>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
 }
+// Numbers the game wrote itself (saves, settings, chapter values): white space around them
+// and a leading "+" are taken.
+inline constexpr NumberRule kSavedNumber = NumberRule::Spaces | NumberRule::PlusSign;
 constexpr bool Has(NumberRule rules, NumberRule r) {
   return (static_cast<uint8_t>(rules) & static_cast<uint8_t>(r)) != 0;
 }

@@ -29,7 +29,7 @@ const nlohmann::json& Values() {
     auto text = engine::files::ReadAll(file, engine::files::kMaxSmallFileBytes);
     nlohmann::json parsed = text ? engine::ParseJsonBounded<nlohmann::json>(*text) : nlohmann::json();
     if (!parsed.is_object()) {
-      Log::w("SecretSettings: cannot read the settings file " + file.string());
+      Log::Fault(FaultKind::Input, "SecretSettings", "cannot read the settings file " + file.string());
       parsed = nlohmann::json::object();
     }
     g_values = std::move(parsed);
@@ -50,7 +50,7 @@ std::string SecretSettings::Get(std::string_view name) {
   std::lock_guard lock(g_mutex);
   const nlohmann::json* value = Find(name);
   if (!value || !(value->is_string() || value->is_number())) {
-    Log::w("SecretSettings: no setting \"" + std::string(name) + "\"");
+    Log::Fault(FaultKind::Content, "SecretSettings", "no setting \"" + std::string(name) + "\"");
     return {};
   }
   return value->is_string() ? value->get<std::string>() : value->dump();
@@ -64,13 +64,14 @@ std::vector<std::string> SecretSettings::GetList(std::string_view name) {
   else if (value && value->is_array()) {
     for (const auto& item : *value) {
       if (!item.is_string()) {
-        Log::w("SecretSettings: the setting \"" + std::string(name) + "\" is not a list of texts");
+        Log::Fault(FaultKind::Content, "SecretSettings",
+                   "the setting \"" + std::string(name) + "\" is not a list of texts");
         return {};
       }
       out.push_back(item.get<std::string>());
     }
   } else {
-    Log::w("SecretSettings: no list setting \"" + std::string(name) + "\"");
+    Log::Fault(FaultKind::Content, "SecretSettings", "no list setting \"" + std::string(name) + "\"");
   }
   return out;
 }
@@ -85,8 +86,9 @@ std::optional<std::string> SecretSettings::ServiceUrl(std::string_view name, std
   constexpr std::string_view kScheme = "https://";
   if (base.size() <= kScheme.size() || base.compare(0, kScheme.size(), kScheme) != 0 ||
       base.find_first_of(" \t\r\n") != std::string::npos) {
-    Log::e("SecretSettings: the service address \"" + std::string(name) +
-           "\" is missing or not an https address; the request is not sent");
+    Log::Fault(FaultKind::Content, "SecretSettings",
+               "the service address \"" + std::string(name) +
+                   "\" is missing or not an https address; the request is not sent");
     return std::nullopt;
   }
   while (!base.empty() && base.back() == '/') base.pop_back();

@@ -169,7 +169,8 @@ std::string Tools::Base64Encode(std::string_view message) { return crypto::Base6
 std::string Tools::Base64Decode(std::string_view message) {
   auto bytes = crypto::Base64Decode(message);
   if (!bytes) {
-    Log::w("Base64Decode: the text is not valid Base64 (" + std::to_string(message.size()) + " characters)");
+    Log::Fault(FaultKind::Input, "Base64Decode",
+               "the text is not valid Base64 (" + std::to_string(message.size()) + " characters)");
     return {};
   }
   return std::move(*bytes);
@@ -254,7 +255,7 @@ engine::Color Tools::GetColorHex(std::string_view s) {
     for (const auto& n : kNames)
       if (lower == n.name) return n.color;
   }
-  Log::w("GetColorHex: not an HTML colour: \"" + std::string(s) + "\"");
+  Log::Fault(FaultKind::Content, "GetColorHex", "not an HTML colour: \"" + std::string(s) + "\"");
   return engine::Color::clear();
 }
 
@@ -408,7 +409,7 @@ std::string Tools::GetTkID() {
   }
   const std::string deviceId = source ? source() : std::string();
   if (deviceId.empty()) {
-    Log::w("GetTkID: the analytics SDK gave no device identifier; the player id is empty");
+    Log::Fault(FaultKind::Input, "GetTkID", "the analytics SDK gave no device identifier; the player id is empty");
     return {};
   }
   return md5(deviceId);

@@ -6,34 +6,34 @@
 
 #include "engine/ui/event_system.h"
 #include "engine/ui/test_driver.h"
+#include "gamedata/config_inference_data.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
 #include "gamedata/language_manager.h"
 #include "menus/window_notice.h"
 #include "menus/window_tips.h"
+#include "phone/clue_detail.h"
+#include "phone/detail_window.h"
 #include "phone/phone_chat_sub.h"
 #include "phone/phone_chats.h"
 #include "phone/phone_chats_window.h"
 #include "phone/phone_clue.h"
 #include "phone/phone_clue_window.h"
-#include "phone/clue_detail.h"
-#include "phone/detail_window.h"
-#include "gamedata/config_inference_data.h"
 #include "phone/window_chat.h"
-#include "puzzles/locks/lock_assembly.h"
 #include "phone/window_phone.h"
+#include "puzzles/locks/bike_bell.h"
+#include "puzzles/locks/lock_assembly.h"
+#include "puzzles/locks/phone_start.h"
 #include "scenes/chapter1/m1_guide.h"
 #include "scenes/chapter1/m1_operations.h"
 #include "scenes/chapter1/m1_panels.h"
 #include "scenes/chapter2/m2_opening.h"
-#include "puzzles/locks/bike_bell.h"
-#include "puzzles/locks/phone_start.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
 #include "scenes/window_main.h"
 #include "ui/guide.h"
-#include "ui/panel_base.h"
 #include "ui/logo_transition.h"
+#include "ui/panel_base.h"
 #include "ui/pop_mgr.h"
 #include "ui/ui_root.h"
 #include "ui/window_manager.h"
@@ -950,8 +950,8 @@ bool ChapterPlay::SolveLock(const std::string& button, const std::string& lock, 
 }
 
 std::vector<int> ChapterPlay::WatchLamps(const std::string& lamps, size_t count) {
-  MissionBase* now = Now();
-  engine::GameObject* go = now ? now->gameObject()->FindPath(lamps) : nullptr;
+  MissionBase* chapter = Now();
+  engine::GameObject* go = chapter ? chapter->gameObject()->FindPath(lamps) : nullptr;
   auto* lights = go ? go->GetComponent<PhoneLight>() : nullptr;
   std::vector<int> seen;
   if (!lights) return seen;
@@ -962,19 +962,19 @@ std::vector<int> ChapterPlay::WatchLamps(const std::string& lamps, size_t count)
   bool reading = false;
   int lit = -1;
   for (int i = 0; i < static_cast<int>(40 / kFrame) && seen.size() < count; ++i) {
-    int now = -1;
+    int shown = -1;
     for (size_t k = 0; k < lights->m_LightImgs.size(); ++k)
-      if (engine::Image* lamp = lights->m_LightImgs[k].Get(); lamp && lamp->color.a > 0.9f) now = static_cast<int>(k);
-    if (now < 0) {
+      if (engine::Image* lamp = lights->m_LightImgs[k].Get(); lamp && lamp->color.a > 0.9f) shown = static_cast<int>(k);
+    if (shown < 0) {
       dark += kFrame;
     } else {
       if (lit < 0) {
         if (dark > kRest) reading = true;
-        if (reading) seen.push_back(now);
+        if (reading) seen.push_back(shown);
       }
       dark = 0;
     }
-    lit = now;
+    lit = shown;
     frame_();
   }
   return seen;

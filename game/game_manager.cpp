@@ -134,7 +134,7 @@ void GameManager::CheckInit() {
     Init();
   } catch (const std::exception& e) {
     // A duplicate table key or a singleton without its constructor: start-up stops here.
-    Log::e(std::string("GameManager: start-up stopped: ") + e.what());
+    Log::e(Log::FaultLine("GameManager", "", "", std::string("start-up stopped: ") + e.what()));
     return;
   }
   LogoTransition::RemoveLogo();
@@ -148,7 +148,7 @@ void GameManager::Init() {
   auto uiTemplate = AssetBundleManager::Instance()->LoadAsset<engine::Template>(AssetBundleNames::prefabs, "UIRoot");
   if (engine::GameObject* ui = uiTemplate ? uiTemplate->Instantiate(gameObject()->transform()) : nullptr) {
     if (UIRoot* root = ui->GetComponent<UIRoot>()) root->Init();
-    else Log::e("GameManager: the template UIRoot has no interface root");
+    else Log::Fault(FaultKind::Template, "GameManager", "the template UIRoot has no interface root");
   }
   WindowManager::Instance()->Init();
   MissionManager::Instance()->Init();

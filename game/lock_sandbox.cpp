@@ -28,7 +28,7 @@ MissionBase* LockSandbox::chapter() const { return chapter_.Get(); }
 
 void LockSandbox::Fail(const std::string& why) {
   state_ = State::Failed;
-  engine::LogError("Lock sandbox: " + why);
+  Log::Fault(FaultKind::Program, "LockSandbox", why);
 }
 
 void LockSandbox::Frame() {

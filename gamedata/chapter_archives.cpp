@@ -94,8 +94,9 @@ void Archive_PhoneChatData::AddPhoneChatData(const std::string& AttenName, const
     // Paragraph ids are unique in the chat table; a repeat is a data error, and the entry
     // already recorded is kept rather than losing the delivery.
     if (m_PhoneChatCheckData.contains(ChatsName))
-      Log::w("Archive_PhoneChatData: the first paragraph " + ChatsName + " of the new contact " + AttenName +
-             " is already recorded; the recorded entry is kept");
+      Log::Fault(FaultKind::Content, "Archive_PhoneChatData",
+                 "the first paragraph " + ChatsName + " of the new contact " + AttenName +
+                     " is already recorded; the recorded entry is kept");
     else
       m_PhoneChatCheckData.set(ChatsName, 0);
   }

@@ -1,13 +1,12 @@
 #include "foundation/static_state.h"
 #include "gamedata/config_table.h"
 
-#include <charconv>
-
 #include "engine/assets/text_asset.h"
 #include "engine/core/bounded_json.h"
 #include "engine/media/sprite.h"
 #include "foundation/asset_bundle_manager.h"
 #include "foundation/asset_loader.h"
+#include "foundation/number_text.h"
 #include "gamedata/data_mgr.h"
 
 bool TableIndex::Add(const std::string& key, size_t row) {
@@ -58,10 +57,7 @@ SpriteLoader& ChapterLoader() {
 int ChapterOfId(std::string_view id) {
   const auto cut = id.find('_');
   const std::string_view prefix = id.substr(0, cut);
-  int value = 0;
-  auto [end, ec] = std::from_chars(prefix.data(), prefix.data() + prefix.size(), value);
-  if (ec != std::errc() || end != prefix.data() + prefix.size() || prefix.empty()) return 0;
-  return value;
+  return Quorvan::Core::NumberText::Read<int32_t>(prefix).value_or(0);
 }
 
 std::optional<std::string> LoadTableText(const std::string& assetName) {
@@ -91,15 +87,19 @@ std::shared_ptr<engine::Sprite> LoadStartupSprite(const std::string& name) {
 #include "foundation/log.h"
 
 void ConfigTables::WarnMissing(std::string_view assetName) {
-  Log::w("配置表 " + std::string(assetName) + " 未能加载, 按空表处理");
+  Log::Fault(FaultKind::Content, "ConfigTables",
+             "the table " + std::string(assetName) + " did not load; it reads as empty");
 }
 
 void ConfigTables::WarnMissingMember(std::string_view source, std::string_view member) {
-  Log::w("配置表 " + std::string(source) + " 没有成员 \"" + std::string(member) + "\", 按空表处理");
+  Log::Fault(FaultKind::Content, "ConfigTables",
+             "the table " + std::string(source) + " has no member \"" + std::string(member) + "\"; it reads as empty");
 }
 
 void ConfigTables::WarnKeyless(std::string_view table, std::string_view keyColumn) {
-  Log::w("配置表 " + std::string(table) + " 的行都没有键 \"" + std::string(keyColumn) + "\", 表中查不到任何行");
+  Log::Fault(FaultKind::Content, "ConfigTables",
+             "no row of the table " + std::string(table) + " has the key \"" + std::string(keyColumn) +
+                 "\"; no row can be found");
 }
 
 void ConfigTables::FailDuplicate(std::string_view duplicateMessage, const std::string& key) {
@@ -121,6 +121,7 @@ std::optional<Quorvan::Core::Json> ConfigTables::ParseDocument(std::string_view 
   }
   if (why.empty()) return parsed;
   if (error) *error = why;
-  else Log::w("配置表 " + std::string(source) + " 无法解析: " + why);
+  else
+    Log::Fault(FaultKind::Content, "ConfigTables", "the table " + std::string(source) + " does not read: " + why);
   return std::nullopt;
 }

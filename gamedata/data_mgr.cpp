@@ -1,6 +1,5 @@
 #include "gamedata/data_mgr.h"
 
-#include <charconv>
 #include <limits>
 
 #include "foundation/json_util.h"
@@ -8,12 +7,11 @@
 #include "foundation/number_text.h"
 #include "gamedata/game_data_manager.h"
 
-bool DataMgr::ParseInt(const std::string& text, int& out) {
-  auto v = Quorvan::Core::json_detail::ParseInteger(text);
-  if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max()) return false;
-  out = static_cast<int>(*v);
-  return true;
+namespace {
+std::optional<int32_t> SavedInt(const std::string& text) {
+  return Quorvan::Core::NumberText::Read<int32_t>(text, Quorvan::Core::kSavedNumber);
 }
+}  // namespace
 
 bool DataMgr::ParseFloat(const std::string& text, float& out) {
   auto v = Quorvan::Core::json_detail::ParseFloat(text);
@@ -33,14 +31,10 @@ void DataMgr::SaveBool(const std::string& Key, bool Value) { SaveDo(Key, Value ?
 void DataMgr::SaveFloat(const std::string& Key, float Value) { SaveDo(Key, FloatText(Value)); }
 void DataMgr::SaveLong(const std::string& Key, int64_t Value) { SaveDo(Key, std::to_string(Value)); }
 
-bool DataMgr::IsDo(const std::string& Key) {
-  int v = 0;
-  return ParseInt(GameDataManager::GetData(Key, ""), v) && v > 0;
-}
+bool DataMgr::IsDo(const std::string& Key) { return SavedInt(GameDataManager::GetData(Key, "")).value_or(0) > 0; }
 
 int DataMgr::GetInt(const std::string& Key, int defaultValue) {
-  int v = 0;
-  return ParseInt(GameDataManager::GetData(Key, ""), v) ? v : defaultValue;
+  return SavedInt(GameDataManager::GetData(Key, "")).value_or(defaultValue);
 }
 
 std::string DataMgr::GetString(const std::string& Key, const std::string& DefaultValue) {
@@ -67,11 +61,11 @@ void DataMgr::SetExitSceneName(const std::string& value) { SaveString("ExitScene
 // ---- settings -----------------------------------------------------------------------------
 int DataMgr::IntSetting(const char* key, const char* defaultText, int fallback) {
   const std::string text = GameDataManager::GetSetttingData(key, std::string(defaultText));
-  int v = 0;
-  if (ParseInt(text, v)) return v;
+  if (auto v = SavedInt(text)) return *v;
   // Only ever written as a decimal integer; anything else is damage, not a reason to stop.
-  Log::w(std::string("DataMgr: the setting ") + key + " holds \"" + text + "\", not a number; using " +
-         std::to_string(fallback));
+  Log::Fault(
+      FaultKind::Input, "DataMgr",
+      std::string("the setting ") + key + " holds \"" + text + "\", not a number; using " + std::to_string(fallback));
   return fallback;
 }
 
@@ -113,6 +107,5 @@ void DataMgr::SetIsGuideOK(bool value) {
 void DataMgr::SaveDoAnalysis(const std::string& Key) { GameDataManager::SaveAnalysisData(Key, "1"); }
 
 bool DataMgr::IsDoAnalysis(const std::string& Key) {
-  int v = 0;
-  return ParseInt(GameDataManager::GetAnalysisData(Key, ""), v) && v > 0;
+  return SavedInt(GameDataManager::GetAnalysisData(Key, "")).value_or(0) > 0;
 }

@@ -57,8 +57,8 @@ class DataMgr {
   static void SaveDoAnalysis(const std::string& Key);
   static bool IsDoAnalysis(const std::string& Key);
 
-  // Decimal texts in the C locale, read leniently (surrounding spaces, a leading sign).
-  static bool ParseInt(const std::string& text, int& out);
+  // Decimal texts in the C locale, read leniently (surrounding spaces, a leading sign); whole
+  // numbers are read by Quorvan::Core::NumberText with kSavedNumber.
   static bool ParseFloat(const std::string& text, float& out);
   static std::string FloatText(float value);
 

@@ -17,7 +17,7 @@ void FileManager::Init() {
   for (const auto& folder : {s_savePath, s_dbPath}) {
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) Log::e("FileManager: cannot create the folder " + folder + ": " + ec.message());
+    if (ec) Log::Fault(FaultKind::Input, "FileManager", "cannot create the folder " + folder + ": " + ec.message());
   }
   // A write cut off by a crash leaves its temporary file; the save itself is whole. The
   // identity file beside the save folder is read only later, so its leftovers go now too.
@@ -29,14 +29,14 @@ void FileManager::Init() {
 
 std::string FileManager::PathOf(const std::string& FileName) {
   if (s_savePath.empty()) {
-    Log::e("FileManager: the save folder is not set (Init has not run)");
+    Log::Fault(FaultKind::Program, "FileManager", "the save folder is not set (Init has not run)");
     return {};
   }
   // Save names come from the game's own constants; a separator or a dot name would leave
   // the save folder.
   if (FileName.empty() || FileName == "." || FileName == ".." ||
       FileName.find_first_of("/\\") != std::string::npos || FileName.find('\0') != std::string::npos) {
-    Log::e("FileManager: refused the save file name \"" + FileName + "\"");
+    Log::Fault(FaultKind::Program, "FileManager", "refused the save file name \"" + FileName + "\"");
     return {};
   }
   return s_savePath + "/" + FileName;
@@ -58,7 +58,7 @@ std::string FileManager::Read(const std::string& FileName, std::string* raw) {
   auto read = engine::files::Read(path, engine::files::kMaxSaveBytes);
   if (read.status == engine::files::ReadStatus::Missing) return {};
   if (read.status == engine::files::ReadStatus::Unreadable) {
-    Log::w("FileManager: cannot read the save file " + FileName + ": " + read.error);
+    Log::Fault(FaultKind::Input, "FileManager", "cannot read the save file " + FileName + ": " + read.error);
     KeepAside(FileName);
     return {};
   }
@@ -71,7 +71,7 @@ std::string FileManager::Read(const std::string& FileName, std::string* raw) {
   if (text.front() == '{' || text.front() == '[') return text;
   auto decoded = Quorvan::Core::crypto::Base64Decode(text);
   if (!decoded || decoded->empty()) {
-    Log::w("FileManager: the save file " + FileName + " is neither JSON nor Base64");
+    Log::Fault(FaultKind::Input, "FileManager", "the save file " + FileName + " is neither JSON nor Base64");
     KeepAside(FileName);
     return {};
   }
@@ -84,13 +84,17 @@ void FileManager::DeleteFile(const std::string& FileName) {
   if (path.empty() || IsHeld(FileName)) return;
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(path, ec))) return;
-  if (!fs::remove(path, ec) && ec) Log::e("FileManager: cannot delete " + path + ": " + ec.message());
+  // A failed delete is an error, unlike the other file faults (the game's own rule).
+  if (!fs::remove(path, ec) && ec)
+    Log::e(Log::FaultLine("FileManager", "", "", "cannot delete " + path + ": " + ec.message()));
 }
 
 void FileManager::Hold(const std::string& FileName, const std::string& why) {
   if (!s_held.insert(FileName).second) return;
-  Log::e("FileManager: the save file " + FileName + " cannot be kept aside (" + why +
-         "); it is left untouched and this run keeps its changes in memory only");
+  // Not kept aside: an error, as a failed delete is.
+  Log::e(Log::FaultLine("FileManager", "", "",
+                        "the save file " + FileName + " cannot be kept aside (" + why +
+                            "); it is left untouched and this run keeps its changes in memory only"));
 }
 
 void FileManager::KeepAside(const std::string& FileName) {
@@ -98,7 +102,8 @@ void FileManager::KeepAside(const std::string& FileName) {
   if (path.empty() || IsHeld(FileName)) return;
   std::string error;
   if (engine::files::KeepAside(path, &error))
-    Log::w("FileManager: kept the unreadable save file aside as " + FileName + ".bad; it starts empty");
+    Log::Fault(FaultKind::Input, "FileManager",
+               "kept the unreadable save file aside as " + FileName + ".bad; it starts empty");
   else
     Hold(FileName, error);
 }
@@ -108,8 +113,9 @@ void FileManager::KeepCopyAside(const std::string& FileName, const std::string& 
   if (path.empty() || IsHeld(FileName)) return;
   std::string error;
   if (engine::files::KeepCopyAside(path, bytes, &error))
-    Log::w("FileManager: kept the save file " + FileName + " as it was aside as " + FileName +
-           ".bad; the game goes on with what could be read");
+    Log::Fault(FaultKind::Input, "FileManager",
+               "kept the save file " + FileName + " as it was aside as " + FileName +
+                   ".bad; the game goes on with what could be read");
   else
     Hold(FileName, error);
 }
@@ -156,8 +162,9 @@ void Merge(Json& value, const Json& original, const Json& readBack) {
 void FileManager::NoteUnknown(const std::string& FileName, const std::string& raw, const Json& parsed,
                               const Json& readBack) {
   if (UnknownInLists(parsed, readBack, false)) {
-    Log::w("FileManager: the save file " + FileName +
-           " holds members this version does not know inside a list; they cannot be written back");
+    Log::Fault(FaultKind::Input, "FileManager",
+               "the save file " + FileName +
+                   " holds members this version does not know inside a list; they cannot be written back");
     KeepCopyAside(FileName, raw);
   }
   if (!Quorvan::Core::JsonUtil::HasUnknownMembers(parsed, readBack)) return;

@@ -42,7 +42,7 @@ class FileManager {
       json = value.dump();
     } catch (const std::exception& ex) {
       // The old file stays; a save must not take the game down.
-      Log::e(std::string("FileManager: ") + ex.what());
+      Log::Fault(FaultKind::Program, "FileManager", ex.what());
       return false;
     }
     return SaveText(saveFileName, json, isBase64);
@@ -110,7 +110,8 @@ std::optional<T> FileManager::ReadAs(const std::string& FileName) {
   std::string why;
   Json parsed = engine::ParseJsonBounded(text, &why);
   std::optional<T> result;
-  if (parsed.is_discarded()) Log::w("FileManager: the save file " + FileName + " is not JSON (" + why + ")");
+  if (parsed.is_discarded())
+    Log::Fault(FaultKind::Input, "FileManager", "the save file " + FileName + " is not JSON (" + why + ")");
   else result = JsonUtil::FromJsonValue<T>(parsed, FileName);
   Json rewritten;
   if (result) rewritten = JsonUtil::ToJsonValue(*result);
@@ -119,10 +120,11 @@ std::optional<T> FileManager::ReadAs(const std::string& FileName) {
     return std::nullopt;
   }
   if (!JsonUtil::KeepsAll(parsed, rewritten)) {
-    Log::w("FileManager: the save file " + FileName + " was read only in part");
+    Log::Fault(FaultKind::Input, "FileManager", "the save file " + FileName + " was read only in part");
     KeepCopyAside(FileName, raw);
   } else if (engine::JsonHasDuplicateKeys(text)) {
-    Log::w("FileManager: the save file " + FileName + " names a member twice; the last one is read");
+    Log::Fault(FaultKind::Input, "FileManager",
+               "the save file " + FileName + " names a member twice; the last one is read");
     KeepCopyAside(FileName, raw);
   }
   NoteUnknown(FileName, raw, parsed, rewritten);

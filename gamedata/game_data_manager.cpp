@@ -225,7 +225,8 @@ std::optional<std::vector<ResultInfo*>> GameDataManager::GetAllResult() {
 namespace {
 template <class A>
 A* Open(const std::shared_ptr<A>& archive, const char* operation) {
-  if (!archive) Log::e(std::string("GameDataManager::") + operation + ": no chapter archive is open");
+  if (!archive)
+    Log::Fault(FaultKind::Program, "GameDataManager", std::string(operation) + ": no chapter archive is open");
   return archive.get();
 }
 }  // namespace

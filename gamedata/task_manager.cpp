@@ -19,25 +19,26 @@ T* MakeOnOwnObject(const char* name) {
   }
   auto* go = engine::GameObject::Create(objectName);
   if (!go) {
-    Log::w(std::string("cannot create the object ") + name);
+    Log::Fault(FaultKind::Program, "TaskManager", std::string("cannot create the object ") + name);
     return nullptr;
   }
   engine::DontDestroyOnLoad(go);
   return go->AddComponent<T>();
 }
 
-// A table these managers cannot run without: a missing or malformed one stops start-up.
+// A table these managers cannot run without: a missing or malformed one stops start-up (an
+// error, whatever the fault's kind).
 template <class T>
 std::shared_ptr<T> LoadTable(const std::string& assetName) {
   auto text = ConfigTables::LoadTableText(assetName);
   if (!text) {
-    Log::e("the table " + assetName + " is missing from gamedatas");
+    Log::e(Log::FaultLine("TaskManager", "", "", "the table " + assetName + " is missing from gamedatas"));
     throw std::runtime_error("the table " + assetName + " is missing from gamedatas");
   }
   std::string error;
   auto table = ConfigTables::Load<T>(*text, assetName, &error);
   if (!table) {
-    Log::e("the table " + assetName + " is not a JSON document: " + error);
+    Log::e(Log::FaultLine("TaskManager", "", "", "the table " + assetName + " is not a JSON document: " + error));
     throw std::runtime_error("the table " + assetName + " is not a JSON document");
   }
   return table;
@@ -63,7 +64,7 @@ void LevelData::Init() {
     const std::string& key = analysisLevel[i].KeyPoint;
     if (key.empty()) continue;
     if (!m_Dic.emplace(key, i).second) {
-      Log::e("AnalysisLevel: the KeyPoint " + key + " is listed twice");
+      Log::e(Log::FaultLine("AnalysisLevel", "", "", "the KeyPoint " + key + " is listed twice"));
       throw std::invalid_argument("An item with the same key has already been added. Key: " + key);
     }
   }

@@ -160,7 +160,8 @@ void Window_CW::ShowBuyTipConfirm(int ConsumeNum, std::function<void()> YesCallb
 void Window_CW::GoldRule(int price, const std::function<void()>& YesCallback) {
   if (price < 0) {
     // The skip catalogue's answer for an id it does not list: nothing to pay, nothing bought.
-    Log::e("Window_CW", "no price for this purchase (" + std::to_string(price) + "); nothing bought");
+    Log::Fault(FaultKind::Program, "Window_CW",
+               "no price for this purchase (" + std::to_string(price) + "); nothing bought");
     return;
   }
   const int gold = DataMgr::Gold();

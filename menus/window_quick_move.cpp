@@ -1,12 +1,12 @@
 #include "menus/window_quick_move.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "engine/templates/template.h"
 #include "engine/tween/shortcuts.h"
 #include "foundation/asset_bundle_manager.h"
 #include "foundation/log.h"
+#include "foundation/number_text.h"
 #include "gamedata/data_mgr.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
@@ -43,12 +43,12 @@ int QuickMoveMap::CurrentPanelNumber() {
   const std::string name = panel->gameObject()->name();
   const size_t at = name.find('_');
   if (at == std::string::npos) return -1;
-  const char* start = name.c_str() + at + 1;
-  char* end = nullptr;
-  const long n = std::strtol(start, &end, 10);
+  using Quorvan::Core::NumberRule;
+  const auto n = Quorvan::Core::NumberText::Read<int32_t>(
+      std::string_view(name).substr(at + 1), NumberRule::LeadingSpaces | NumberRule::PlusSign | NumberRule::Prefix);
   // No integer right after the "_": a panel that matches no place.
-  if (end == start || n < 0 || n > 1000000) return -1;
-  return static_cast<int>(n);
+  if (!n || *n < 0 || *n > 1000000) return -1;
+  return *n;
 }
 
 void QuickMoveMap::Init() {
@@ -95,7 +95,7 @@ bool QuickMoveMap::CheckMove(int panel) const {
 void QuickMoveMap::Btn_Click(int index) {
   Effect();
   if (index < 0 || static_cast<size_t>(index) >= m_UnlockInfo.size()) {
-    Log::w("QuickMoveMap: no place " + std::to_string(index));
+    Log::Fault(FaultKind::Template, "QuickMoveMap", "no place " + std::to_string(index));
     return;
   }
   const QuickMoveUnlockInfo& place = m_UnlockInfo[static_cast<size_t>(index)];
@@ -155,7 +155,7 @@ void Window_QuickMove::InitMap() {
   engine::GameObject* go = tmpl ? tmpl->Instantiate(m_Container.Get()) : nullptr;
   QuickMoveMap* map = go ? go->GetComponent<QuickMoveMap>() : nullptr;
   if (!map) {
-    Log::e("Window_QuickMove: no map " + name);
+    Log::Fault(FaultKind::Template, "Window_QuickMove", "no map " + name);
     return;
   }
   m_QuickMove = map;

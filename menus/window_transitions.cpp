@@ -35,7 +35,7 @@ bool Window_Transitions::InitTransitions(const std::string& prefabsName) {
   engine::GameObject* go = tmpl ? tmpl->Instantiate(m_Container.Get()) : nullptr;
   TransitionBase* data = go ? go->GetComponent<TransitionBase>() : nullptr;
   if (!data) {
-    Log::e("Window_Transitions: no transition " + prefabsName);
+    Log::Fault(FaultKind::Template, "Window_Transitions", "no transition " + prefabsName);
     return false;
   }
   m_CurrentTransitions = data;
@@ -107,7 +107,7 @@ void Window_Transitions::Btn_Click() {
   const size_t i = static_cast<size_t>(m_Index);
   ++m_Index;
   if (!text) {
-    Log::e("Window_Transitions: the click text has no Text");
+    Log::Fault(FaultKind::Template, "Window_Transitions", "the click text has no Text");
     return;
   }
   copy->SetActive(true);
@@ -116,7 +116,8 @@ void Window_Transitions::Btn_Click() {
     if (data && i < data->m_TextPos.size()) {
       rect->SetAnchoredPosition(data->m_TextPos[i]);
     } else {
-      Log::w("Window_Transitions: no position for click text " + std::to_string(i) + ", placed at the origin");
+      Log::Fault(FaultKind::Template, "Window_Transitions",
+                 "no position for click text " + std::to_string(i) + ", placed at the origin");
       rect->SetAnchoredPosition({0, 0});
     }
   }

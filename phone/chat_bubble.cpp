@@ -63,7 +63,7 @@ void ChatBubble::Init(const std::string& text) {
 void ChatBubble::InitImg(const std::string& name) {
   StopWait();
   m_Spr = AssetBundleManager::GetSprite(name);
-  if (!m_Spr) Log::w("ChatBubble: 没有图片 " + name);
+  if (!m_Spr) Log::Fault(FaultKind::Content, *this, "ChatBubble", "", "no picture " + name);
   if (engine::Text* label = m_Text.Get()) {
     label->text.clear();
     label->gameObject()->SetActive(false);

@@ -7,7 +7,7 @@
 // Without a lock (never set, or gone) there is nothing to watch: logged, and the watch ends.
 bool ComponentLockChat::LockMissing() {
   if (m_Lock) return false;
-  Log::w("ComponentLockChat: no lock to watch on " + name() + "; the component disables itself");
+  Log::Fault(FaultKind::Template, *this, "ComponentLockChat", "", "no lock to watch; the component disables itself");
   SetEnabled(false);
   return true;
 }

@@ -7,6 +7,7 @@
 #include "foundation/asset_bundle_manager.h"
 #include "foundation/delay_call_action.h"
 #include "foundation/log.h"
+#include "foundation/number_text.h"
 #include "gamedata/config_chat_data.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/extension.h"
@@ -34,7 +35,7 @@ void RefreshPhoneLight() {
 }
 Config_ChatDataInfo* RowOrWarn(const std::string& id) {
   Config_ChatDataInfo* row = GameDataManager::GetChatData(id);
-  if (!row) Log::w("PhoneChatsWindow: 没有对话 " + id);
+  if (!row) Log::Fault(FaultKind::Content, "PhoneChatsWindow", "no chat paragraph " + id);
   return row;
 }
 }  // namespace
@@ -44,7 +45,7 @@ int PhoneChatsWindow::ChosenBranch(const Config_ChatDataInfo& p) {
   const int v = DataMgr::GetInt("Branch_" + p.ID, 0);
   if (v == 0) return 0;
   if (v < 0 || v > 2) {
-    Log::w("PhoneChatsWindow: Branch_" + p.ID + " = " + std::to_string(v) + " 没有这个选项");
+    Log::Fault(FaultKind::Input, "PhoneChatsWindow", "Branch_" + p.ID + " = " + std::to_string(v) + " is no choice");
     return 0;
   }
   return v;
@@ -60,22 +61,19 @@ std::string PhoneChatsWindow::NextParagraph(const Config_ChatDataInfo& p) {
 
 int PhoneChatsWindow::InfluenceOf(const Config_ChatDataInfo& p, int index) {
   if (index < 0 || index >= static_cast<int>(p.InfluenceFactor.size())) {
-    Log::w("PhoneChatsWindow: " + p.ID + " 没有 InfluenceFactor " + std::to_string(index));
+    Log::Fault(FaultKind::Content, "PhoneChatsWindow", p.ID + " has no InfluenceFactor " + std::to_string(index));
     return 0;
   }
   const std::string& text = p.InfluenceFactor[index];
-  size_t used = 0;
-  int value = 0;
-  try {
-    value = std::stoi(text, &used);
-  } catch (...) {
-    used = 0;
-  }
-  if (used == 0 || used != text.size()) {
-    Log::w("PhoneChatsWindow: " + p.ID + " 的 InfluenceFactor 不是整数: " + text);
+  // Leading white space and a "+" are taken, trailing white space is not.
+  const auto value = Quorvan::Core::NumberText::Read<int32_t>(
+      text, Quorvan::Core::NumberRule::LeadingSpaces | Quorvan::Core::NumberRule::PlusSign);
+  if (!value) {
+    Log::Fault(FaultKind::Content, "PhoneChatsWindow",
+               p.ID + " has an InfluenceFactor that is not an integer: " + text);
     return 0;
   }
-  return value;
+  return *value;
 }
 
 void PhoneChatsWindow::Init(Window_Phone* phone) {
@@ -89,7 +87,8 @@ void PhoneChatsWindow::Init(Window_Phone* phone) {
       std::vector<std::string> known;
       for (const auto& id : threads) {
         if (GameDataManager::GetChatData(id)) known.push_back(id);
-        else Log::w("PhoneChatsWindow: 没有对话, 跳过 " + id);
+        else
+          Log::Fault(FaultKind::Content, "PhoneChatsWindow", "no chat paragraph " + id + "; skipped");
       }
       if (known.empty()) continue;
       m_ChattingRecords.emplace_back(contact, known);
@@ -212,7 +211,7 @@ void PhoneChatsWindow::OpenChat(int index) {
   SoundManager::PlayBtnClick();
   auto contact = RecordOf(CurrentAtten);
   if (contact == m_ChattingRecords.end() || index < 0 || index >= static_cast<int>(contact->second.size())) {
-    Log::w("PhoneChatsWindow: 没有这个对话 " + CurrentAtten + " " + std::to_string(index));
+    Log::Fault(FaultKind::Program, "PhoneChatsWindow", "no thread " + std::to_string(index) + " of " + CurrentAtten);
     return;
   }
   StopReveal();
@@ -256,7 +255,7 @@ std::string PhoneChatsWindow::WalkThread(const std::string& first,
   std::string last;
   for (std::string id = first; !id.empty();) {
     if (!seen.insert(id).second) {
-      Log::w("PhoneChatsWindow: 对话循环, 停在 " + last);
+      Log::Fault(FaultKind::Content, "PhoneChatsWindow", "the chat runs in a circle; it stops at " + last);
       break;
     }
     const Config_ChatDataInfo* p = RowOrWarn(id);
@@ -380,7 +379,8 @@ engine::Routine PhoneChatsWindow::LoopCheck() {
     if (p->NextID.size() == 1) {
       const std::string next = p->NextID[0];
       if (m_Visited.count(next)) {
-        Log::w("PhoneChatsWindow: 对话循环, 停在 " + CurrentParagraph);
+        Log::Fault(FaultKind::Content, "PhoneChatsWindow",
+                   "the chat runs in a circle; it stops at " + CurrentParagraph);
         EndThread();
         break;
       }
@@ -491,7 +491,7 @@ void PhoneChatsWindow::Btn_Branch(int index) {
     if (chosen->NextID.size() == 1) {
       DataMgr::SaveDo("WatchChat" + chosen->ID);
       if (m_Visited.count(chosen->NextID[0]) || !RowOrWarn(chosen->NextID[0])) {
-        Log::w("PhoneChatsWindow: 对话停在 " + chosen->ID);
+        Log::Fault(FaultKind::Content, "PhoneChatsWindow", "the chat stops at " + chosen->ID);
         EndThread();
         return;
       }

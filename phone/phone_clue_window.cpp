@@ -140,7 +140,7 @@ ClueInfo* PhoneClueWindow::AddClues(const std::string& id, bool IsSave) {
     if (card && card->m_Info && card->m_Info->ID == id) return card->m_Info;
   ClueInfo* clue = GameDataManager::GetClueInfo(id);
   if (!clue) {
-    Log::e("PhoneClueWindow: 没有线索 " + id);
+    Log::Fault(FaultKind::Template, "PhoneClueWindow", "no clue " + id);
     return nullptr;
   }
   clue->m_Sprite = ConfigTables::LoadChapterSprite(clue->PicName);
@@ -161,7 +161,7 @@ void PhoneClueWindow::AddInference(const std::string& id, bool IsSave) {
     if (card && card->m_IInfo && card->m_IInfo->ID == id) return;
   InferenceInfo* row = GameDataManager::GetInferenceInfo(id);
   if (!row) {
-    Log::e("PhoneClueWindow: 没有推论 " + id);
+    Log::Fault(FaultKind::Template, "PhoneClueWindow", "no inference " + id);
     return;
   }
   row->m_Sprite = ConfigTables::LoadChapterSprite(row->PicName);
@@ -178,7 +178,7 @@ void PhoneClueWindow::AddInference(const std::string& id, bool IsSave) {
 void PhoneClueWindow::AddResult(const std::string& id, bool IsSave) {
   ResultInfo* row = GameDataManager::GetResultInfo(id);
   if (!row) {
-    Log::e("PhoneClueWindow: 没有结果 " + id);
+    Log::Fault(FaultKind::Template, "PhoneClueWindow", "no result " + id);
     return;
   }
   if (m_ResultTitle) m_ResultTitle->gameObject()->SetActive(false);
@@ -394,7 +394,8 @@ void PhoneClueWindow::Btn_ReasoningResult() {
     return;
   }
   if (!m_ResultCheck) {
-    Log::e("PhoneClueWindow: 没有本章结果 R" + std::to_string(DataMgr::NowChapter()) + "001");
+    Log::Fault(FaultKind::Template, "PhoneClueWindow",
+               "no chapter result R" + std::to_string(DataMgr::NowChapter()) + "001");
     ReasoningFail(false);
     return;
   }

@@ -45,7 +45,7 @@ void PhoneMailWindow::Init(Window_Phone* phone) {
 PhoneMail* PhoneMailWindow::AddRow(const std::string& name) {
   Config_ChatDataInfo* info = GameDataManager::GetChatData(name);
   if (!info) {
-    Log::w("PhoneMailWindow: 没有邮件对话 " + name);
+    Log::Fault(FaultKind::Content, "PhoneMailWindow", "no mail paragraph " + name);
     return nullptr;
   }
   PhoneMail* row = nullptr;
@@ -63,7 +63,7 @@ void PhoneMailWindow::AddMail(const std::string& name) {
   for (const auto& [id, row] : m_Mails)
     if (id == name) return;
   if (!GameDataManager::GetChatData(name)) {
-    Log::w("PhoneMailWindow: 没有邮件对话 " + name);
+    Log::Fault(FaultKind::Content, "PhoneMailWindow", "no mail paragraph " + name);
     return;
   }
   AddRow(name);

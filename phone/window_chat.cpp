@@ -129,7 +129,7 @@ void Window_Chat::StartChat(const std::string& ParagraphId, const std::vector<st
   StopCoroutine(m_StartRoutine);
   if (AdManager* ads = AdManager::Instance()) ads->HideBannerAd();
   if (m_TextsId.empty()) {
-    Log::w("Window_Chat: the paragraph " + ParagraphId + " has no lines; it ends at once");
+    Log::Fault(FaultKind::Content, "Window_Chat", "the paragraph " + ParagraphId + " has no lines; it ends at once");
     Close();
     return;
   }

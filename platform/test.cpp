@@ -82,7 +82,7 @@ void Test::Btn_BuySubscription() {
 // This edition keeps no subscription, so there is nothing to log.
 void Test::GetSubscriptionInfo() {
   IAPManager* iap = IAPManager::Instance();
-  if (iap && iap->GetSubscriptionInfoByID(2)) Log::i("订阅信息");
+  if (iap && iap->GetSubscriptionInfoByID(2)) Log::i("Test: subscription information");
 }
 
 void Test::ShowPrivacy() {
@@ -145,7 +145,7 @@ void Test::Btn_GDTActionTrack(int index) {
       {"reportShareActionWithChannel", [] { T::reportShareActionWithChannel("wechat"); }},
   };
   if (index < 0 || index >= static_cast<int>(std::size(calls))) {
-    Log::w("Btn_GDTActionTrack: no call " + std::to_string(index));
+    Log::Fault(FaultKind::Template, "Btn_GDTActionTrack", "no call " + std::to_string(index));
     return;
   }
   calls[index].run();

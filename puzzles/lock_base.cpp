@@ -7,8 +7,8 @@
 #include "scenes/window_main.h"
 #include "ui/pop_mgr.h"
 #include "ui/sound_manager.h"
-#include "ui/switch_steps.h"
 #include "ui/ui_links.h"
+#include "ui/switch_steps.h"
 
 void LockBase::Init(const std::vector<std::string>& itemName) {
   if (GameDataManager::GetOpreationData(m_OpreationName)) OpenInit();
@@ -143,8 +143,7 @@ void LockBase::OnDestroy() {
 }
 
 void LockBase::ReportFault(const std::string& what) {
-  if (!faults_.insert(what).second) return;
-  Log::e("Lock " + gameObject()->name() + " (" + m_OpreationName + "): " + what);
+  Log::Fault(FaultKind::Template, *this, "Lock", m_OpreationName, what);
 }
 
 bool LockBase::InRange(int index, size_t size, const char* what) {

@@ -9,7 +9,6 @@
 // after its pop-up closed, never after it is destroyed, and a destroyed lock gives back the
 // touch blocker its pending step held.
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -55,7 +54,7 @@ class LockBase : public BagPopBase {
   void ReleaseBlocker(Blocker blocker);
   engine::Object* TouchOwner() override { return this; }
 
-  // Array checks of the kinds: each fault logged once per lock, naming it.
+  // A fault in the lock's template (its arrays, its parts): an error once per lock and text.
   void ReportFault(const std::string& what);
   // True when `index` reads inside an array of `size`; else logged and false.
   bool InRange(int index, size_t size, const char* what);
@@ -97,7 +96,6 @@ class LockBase : public BagPopBase {
  private:
   bool solving_ = false;
   std::vector<engine::Ref<engine::Button>> wired_;
-  std::set<std::string> faults_;
   int heldScene_ = 0;
   int heldUI_ = 0;
 };

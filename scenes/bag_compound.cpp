@@ -175,8 +175,9 @@ void BagCompound::Btn_Compound() {
       if (!wm || !main) return;
       wm->GetItem(main->m_compoundName, true);
       for (const auto& name : main->m_SecondaryCompound)
-        if (!wm->DeleteItem(name)) Log::w("合成: 背包里已经没有 " + name);
-      if (!wm->DeleteItem(main->m_ItemName)) Log::w("合成: 背包里已经没有 " + main->m_ItemName);
+        if (!wm->DeleteItem(name)) Log::Fault(FaultKind::Content, "BagCompound", "the bag no longer holds " + name);
+      if (!wm->DeleteItem(main->m_ItemName))
+        Log::Fault(FaultKind::Content, "BagCompound", "the bag no longer holds " + main->m_ItemName);
     };
     if (BagCompoundGetItem* result = c->_CompoundGetItem.Get()) {
       // The panel shows what the player is about to take.
@@ -187,7 +188,7 @@ void BagCompound::Btn_Compound() {
       }
       result->ShowGetItem("", take);
     } else {
-      Log::e("BagCompound: 没有合成结果面板");
+      Log::Fault(FaultKind::Template, "BagCompound", "no compound result panel");
     }
   });
   seq.AppendInterval(0.3f);

@@ -151,7 +151,8 @@ void MissionBase::PlayFilm(engine::Animator* film, const std::string& state,
       }
     };
   } else {
-    Log::e("MissionBase: the film " + (film ? film->name() : std::string("(none)")) + " has no AnimBase; it is skipped");
+    Log::Fault(FaultKind::Template, "MissionBase",
+               "the film " + (film ? film->name() : std::string("(none)")) + " has no AnimBase; it is skipped");
     endOnce();
   }
 }
@@ -185,8 +186,9 @@ void MissionBase::ShowFirstPanel() {
   SetMainVisible(true);
   ShowBlack(0);
   if (PanelBase* first = m_CurrentPanel.Get()) PanelMgr::Instance()->OpenPanel(first);
-  else Log::e("MissionBase: chapter " + std::to_string(Chapter()) + " has no first panel M" +
-              std::to_string(Chapter()) + "_1");
+  else
+    Log::Fault(FaultKind::Template, "MissionBase",
+               "chapter " + std::to_string(Chapter()) + " has no first panel M" + std::to_string(Chapter()) + "_1");
   HideBlack(2.0f);
 }
 

@@ -82,7 +82,8 @@ void MissionManager::StartMission(int missionID, bool isReView, float ShowBlackT
 
 void MissionManager::OpenMission(MissionName Name, std::function<void()> BeforOpenCall) {
   if (opening_) {
-    Log::w("MissionManager: a chapter is still loading; opening " + ChapterText(Name) + " ignored");
+    Log::Fault(FaultKind::Input, "MissionManager",
+               "a chapter is still loading; opening " + ChapterText(Name) + " ignored");
     return;
   }
   if (m_MissionNow) CloseMissionNow(true);
@@ -158,8 +159,9 @@ void MissionManager::OnChapterLoaded(MissionName Name, const std::function<void(
 }
 
 void MissionManager::FailOpen(MissionName Name, const std::string& why) {
-  Log::e("MissionManager: chapter " + ChapterText(Name) + " cannot open: " + why + " (bundle " +
-         AssetBundleLoad::GetPrefabName(static_cast<int>(Name)) + ")");
+  Log::Fault(FaultKind::Template, "MissionManager",
+             "chapter " + ChapterText(Name) + " cannot open: " + why + " (bundle " +
+                 AssetBundleLoad::GetPrefabName(static_cast<int>(Name)) + ")");
   GameLinks::BackToStart();
   if (UIRoot* root = UIRoot::Instance()) root->HideBlack(0.5f);
 }
@@ -291,7 +293,8 @@ bool MissionManagerEx::AddMissionSceneDic(MissionSceneBase* missionSceneBase) {
   for (const auto& [key, scene] : missionSceneDic)
     if (key == name) {
       if (scene == engine::Ref<MissionSceneBase>(missionSceneBase)) return true;
-      Log::e("MissionManagerEx: a second scene named " + name + " in the chapter; it is skipped");
+      Log::Fault(FaultKind::Template, "MissionManagerEx",
+                 "a second scene named " + name + " in the chapter; it is skipped");
       return false;
     }
   missionSceneDic.emplace_back(name, missionSceneBase);

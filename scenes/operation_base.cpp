@@ -215,7 +215,9 @@ bool OperationBase::ItemStep(bool withPop, bool apply, bool log) {
     if (!rule.m_ItemName.empty() && rule.ConditionsHold()) rules.push_back(&rule);
   if (!bag) {
     if (!touchesBag && rules.empty()) return true;
-    if (log) Log::e("没有主界面, 道具无法获得或删除: " + m_OperationName);
+    if (log)
+      Log::Fault(FaultKind::Program, *this, "OperationBase", m_OperationName,
+                 "no main window; no item is got or deleted");
     return false;
   }
 

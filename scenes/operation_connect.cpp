@@ -21,7 +21,7 @@ void OperationConnect::Connect() {
   for (const auto& child : m_Childs) {
     engine::RectTransform* c = child.Get();
     if (!c) {
-      Log::e("m_Childs 有空的物体: " + name());
+      Log::Fault(FaultKind::Template, *this, "OperationConnect", "", "an empty entry in m_Childs");
       continue;
     }
     c->gameObject()->SetActive(true);

@@ -15,7 +15,7 @@ void OperationGroup::Init() {
   bool all = true;
   for (const auto& op : m_OperationBase) {
     if (!op) {
-      Log::e(name() + ": OperationGroup 的成员操作为空");
+      Log::Fault(FaultKind::Template, *this, "OperationGroup", "", "a member operation is missing");
       continue;
     }
     all = all && op->m_Value() > 0;
@@ -23,7 +23,7 @@ void OperationGroup::Init() {
   }
   for (const auto& lock : m_LockBase) {
     if (!lock) {
-      Log::e(name() + ": OperationGroup 的成员锁为空");
+      Log::Fault(FaultKind::Template, *this, "OperationGroup", "", "a member lock is missing");
       continue;
     }
     all = all && DataMgr::IsDo(lock->m_OpreationName);

@@ -8,11 +8,13 @@ void PhoneBagPop::Init(const std::vector<std::string>& paramter) {
   BagPopBase::Init(paramter);
   for (const auto& pop : m_InitPop) {
     if (pop) pop->Init(std::vector<std::string>{});
-    else Log::e(name() + ": m_InitPop 有空的弹窗");
+    else
+      Log::Fault(FaultKind::Template, *this, "PhoneBagPop", "", "an empty entry in m_InitPop");
   }
   for (const auto& op : m_InitOp) {
     if (op) op->Init();
-    else Log::e(name() + ": m_InitOp 有空的物体");
+    else
+      Log::Fault(FaultKind::Template, *this, "PhoneBagPop", "", "an empty entry in m_InitOp");
   }
 }
 

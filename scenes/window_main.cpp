@@ -152,14 +152,14 @@ BagItem* Window_Main::AddItem() {
   engine::GameObject* prefab = m_BagItemPrefab.Get();
   engine::RectTransform* column = m_VerticalTrans.Get();
   if (!prefab || !column) {
-    Log::e("Window_Main: 没有背包格子模板");
+    Log::Fault(FaultKind::Template, "Window_Main", "no bag slot template");
     return nullptr;
   }
   engine::GameObject* go = engine::Instantiate(prefab, column, false);
   go->SetActive(true);
   auto* slot = go->GetComponent<BagItem>();
   if (!slot) {
-    Log::e("Window_Main: 背包格子模板没有 BagItem");
+    Log::Fault(FaultKind::Template, "Window_Main", "the bag slot template has no BagItem");
     engine::Destroy(go);
     return nullptr;
   }
@@ -183,7 +183,7 @@ void Window_Main::ScrollTo(float y) {
 
 BagItem* Window_Main::GetItem(std::shared_ptr<ItemInfo> Info, bool Floating, bool SaveData) {
   if (!Info) {
-    Log::e("Window_Main::GetItem: 道具信息为空");
+    Log::Fault(FaultKind::Program, "Window_Main", "GetItem without item information");
     return nullptr;
   }
   BagItem* slot = nullptr;
@@ -265,7 +265,7 @@ BagItem* Window_Main::GetBagItemByName(const std::string& name) const {
 void Window_Main::UseItem(bool Destroy) {
   BagItem* slot = selected_.Get();
   if (!slot) {
-    Log::w("Window_Main::UseItem: 没有选中的道具");
+    Log::Fault(FaultKind::Input, "Window_Main", "UseItem with no item selected");
     return;
   }
   slot->UnSelect();
@@ -288,7 +288,8 @@ bool Window_Main::DeleteItem(const std::string& name) {
 
 void Window_Main::CloseBagPop(const std::string& ItemName) {
   if (!IsSelect(ItemName)) {
-    if (!selected_) Log::w("Window_Main::CloseBagPop: 没有选中的道具 " + ItemName);
+    if (!selected_)
+      Log::Fault(FaultKind::Input, "Window_Main", "CloseBagPop of " + ItemName + " with no item selected");
     return;
   }
   selected_->UnSelect();
@@ -418,7 +419,7 @@ void Window_Main::A(BagItem* Item) {
 void Window_Main::B(BagItem* Item) {
   BagItem* selected = selected_.Get();
   if (!selected || !selected->m_Info()) {
-    Log::w("Window_Main::B: 没有选中的道具");
+    Log::Fault(FaultKind::Input, "Window_Main", "B with no item selected");
     return;
   }
   if (m_SecondSelect.Get() == selected) {
@@ -498,7 +499,7 @@ void Window_Main::OpenBagPop(const std::shared_ptr<ItemInfo>& info) {
 void Window_Main::OpenCompound(const std::shared_ptr<ItemInfo>& info) {
   BagCompound* compound = _bagCompound.Get();
   if (!compound) {
-    Log::e("Window_Main: 没有合成面板");
+    Log::Fault(FaultKind::Template, "Window_Main", "no compound panel");
     return;
   }
   engine::Ref<Window_Main> self(this);
@@ -616,7 +617,8 @@ void Window_Main::GetPhoneClue(const std::string& id, bool isSave, bool isFloat)
   PhoneClueWindow* page = PhoneClueWindow::Instance();
   ClueInfo* clue = nullptr;
   if (page) clue = page->AddClues(id, isSave);
-  else Log::e("Window_Main: 没有线索页面, 线索未送达: " + id);
+  else
+    Log::Fault(FaultKind::Program, "Window_Main", "no clue page; the clue " + id + " is not delivered");
   CheckNew();
   if (!isFloat || !clue) return;
   if (!SceneLinks::ShowClueTip) return;
@@ -629,14 +631,16 @@ void Window_Main::GetPhoneClue(const std::string& id, bool isSave, bool isFloat)
 void Window_Main::GetMail(const std::string& id) {
   PlaySound("sound_157");
   if (PhoneMailWindow* page = PhoneMailWindow::Instance()) page->AddMail(id);
-  else Log::e("Window_Main: 没有邮件页面, 邮件未送达: " + id);
+  else
+    Log::Fault(FaultKind::Program, "Window_Main", "no mail page; the mail " + id + " is not delivered");
   CheckNew();
 }
 
 void Window_Main::GetPhoneChat(const std::string& id, bool isSave, const std::string& Remindid, bool isLimit) {
   PlaySound("sound_157");
   if (PhoneChatsWindow* page = PhoneChatsWindow::Instance()) page->AddChatItem(id, isSave);
-  else Log::e("Window_Main: 没有聊天页面, 聊天未送达: " + id);
+  else
+    Log::Fault(FaultKind::Program, "Window_Main", "no chat page; the chat " + id + " is not delivered");
   CheckNew();
   auto checkEnd = [isLimit] {
     if (!isLimit) return;
@@ -726,7 +730,7 @@ void Window_Main::Btn_GetItemHint() {
   PlaySound(SoundName::button);
   BagItem* slot = m_SecondSelect.Get();
   if (!slot || !slot->m_Info() || !slot->m_Info()->m_bagItemInfo) {
-    Log::w("Window_Main::Btn_GetItemHint: 没有打开提示的道具");
+    Log::Fault(FaultKind::Input, "Window_Main", "Btn_GetItemHint with no item shown");
     return;
   }
   const std::string id = slot->m_Info()->m_bagItemInfo->ID;

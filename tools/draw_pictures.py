@@ -266,15 +266,11 @@ def m1_cellar(p):
         off = 40 if row % 2 else 0
         for x in range(-40 + off, W, 80):
             p.rect(x, y, 78, 58, shade("#4a4540", 0.95 if (x + row) % 3 else 1.08), line=shade("#4a4540", 0.7))
-    # barrels and a rack of bottles
+    # barrels (the rack of bottles is a picture of the scene, clear of the bag)
     for x in (110, 250):
         p.ellipse(x, 900, 70, 90, WOOD)
         p.line(x - 68, 880, x + 68, 880, shade(WOOD, 0.6), 6)
         p.line(x - 68, 930, x + 68, 930, shade(WOOD, 0.6), 6)
-    p.rect(400, 560, 200, 300, shade(WOOD, 0.8))
-    for r in range(4):
-        for c in range(4):
-            p.circle(425 + c * 50, 600 + r * 70, 16, [SAGE, BRICK, PLUM, NAVY][(r + c) % 4])
     p.rect(300, 110, 40, 30, STONE)
     lamp_glow(p, 320, 160, 80)
 
@@ -2891,6 +2887,84 @@ def ui_finger(p):
 @drawing(SH + "ui_btn_light", 140, 56)
 def ui_btn_light(p):
     button_plate(140, 56, PAPER)(p)
+
+
+drawing(SH + "ui_btn_setting", 400, 70)(button_plate(400, 70, "#4a6f9c"))
+
+
+@drawing(SH + "ui_mail_new", 70, 50)
+def ui_mail_new(p):
+    p.rect(5, 5, 60, 40, tint(OCHRE, 0.5), rx=4)
+    p.path("M6 7 L35 30 L64 7", "none", line=shade(OCHRE, 0.8))
+    p.circle(58, 10, 7, BRICK)
+
+
+@drawing(SH + "ui_mail_read", 70, 50)
+def ui_mail_read(p):
+    p.path("M5 20 L35 2 L65 20 V45 H5 Z", tint(STONE, 0.4))
+    p.rect(14, 10, 42, 22, PAPER, line=False)
+    p.path("M5 20 L35 38 L65 20 V45 H5 Z", tint(STONE, 0.55))
+
+
+# ---- chapter 1: the cellar's rack ----------------------------------------------------------------
+
+@drawing(C1 + "m1_winerack", 220, 320)
+def m1_winerack(p):
+    p.rect(4, 4, 212, 312, shade(WOOD, 0.8), rx=6)
+    for r in range(5):
+        y = 20 + r * 60
+        p.rect(14, y + 44, 192, 8, shade(WOOD, 0.6), line=False)
+        for c in range(4):
+            p.circle(40 + c * 47, y + 24, 18, [SAGE, BRICK, PLUM, NAVY][(r + c) % 4])
+            p.circle(40 + c * 47, y + 24, 7, shade([SAGE, BRICK, PLUM, NAVY][(r + c) % 4], 0.6), line=False)
+
+
+# ---- chapter 2: the sea chest's lock -----------------------------------------------------------
+
+@drawing(C2 + "m2_chest_inside", 600, 800)
+def m2_chest_inside(p):
+    p.rect(4, 4, 592, 792, shade(WOOD, 0.7), rx=18)
+    for i in range(7):
+        p.rect(24, 24 + i * 108, 552, 100, shade(WOOD, 0.85 + 0.05 * (i % 2)), rx=4, line=False)
+        p.line(40, 60 + i * 108, 180, 66 + i * 108, shade(WOOD, 0.7), 3, opacity=0.6)
+    for x, y in ((24, 24), (576, 24), (24, 776), (576, 776)):
+        p.circle(x, y, 12, OCHRE)
+    # the plate the three dials sit on, and the bar's slot
+    p.rect(110, 180, 380, 140, shade(OCHRE, 0.7), rx=16)
+    p.rect(120, 190, 360, 120, shade(OCHRE, 0.55), rx=12, line=False)
+    p.rect(286, 380, 28, 160, NAVY, rx=8)
+
+
+@drawing(C2 + "m2_chest_ring", 100, 100)
+def m2_chest_ring(p):
+    p.circle(50, 50, 46, OCHRE)
+    p.circle(50, 50, 34, shade(OCHRE, 0.8))
+    p.circle(50, 50, 12, NAVY)
+    for i in range(8):
+        a = i * math.pi / 4
+        p.line(50 + 36 * math.cos(a), 50 + 36 * math.sin(a), 50 + 44 * math.cos(a), 50 + 44 * math.sin(a),
+               shade(OCHRE, 0.6), 3)
+
+
+@drawing(C2 + "m2_chest_bar", 20, 120)
+def m2_chest_bar(p):
+    p.rect(2, 2, 16, 116, SLATE, rx=4)
+    for y in (12, 60, 108):
+        p.circle(10, y, 3, tint(SLATE, 0.4), line=False)
+
+
+@drawing(C2 + "m2_chest_lever", 100, 80)
+def m2_chest_lever(p):
+    p.rect(6, 50, 88, 24, shade(WOOD, 0.8), rx=8)
+    p.line(50, 56, 74, 14, SLATE, 10)
+    p.circle(76, 12, 9, BRICK)
+
+
+@drawing(SH + "ui_btn_restart", 120, 60)
+def ui_btn_restart(p):
+    button_plate(120, 60, SLATE)(p)
+    p.stroke("M72 20 A14 14 0 1 0 74 36", CREAM, 5)
+    p.poly([(66, 14), (80, 18), (70, 28)], CREAM, line=False)
 
 
 # ---- material looks -----------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "ui/anim_components.h"
 
 #include "engine/tween/shortcuts.h"
+#include "foundation/log.h"
 #include "ui/ui_links.h"
 
 namespace {
@@ -168,7 +169,7 @@ void EngineAnimComponent::PlayAnim(std::function<void()> callback) {
   AnimBase* anim = m_Anim.Get();
   if (!anim) {
     // Nothing to play: do not leave the interface blocked.
-    engine::LogError("EngineAnimComponent on " + gameObject()->name() + " has no AnimBase");
+    Log::Fault(FaultKind::Template, *this, "EngineAnimComponent", "", "no AnimBase");
     done();
     return;
   }

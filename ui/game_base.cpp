@@ -149,7 +149,7 @@ engine::Vector2 GameBase::UIPointConvert(engine::Transform* ctransform, engine::
   auto* element = engine::RectTransform::Cast(ctransform);
   UIRoot* root = UIRoot::Instance();
   if (!element) {
-    Log::e("UIPointConvert: not an interface element");
+    Log::Fault(FaultKind::Program, "UIPointConvert", "not an interface element");
     return {};
   }
   engine::Canvas* canvas = root ? root->m_Canvas.Get() : nullptr;

@@ -21,7 +21,8 @@ void LogoTransition::ShowLogo(std::function<void()> onAnimationEnd, std::shared_
   engine::GameObject* go = tpl ? tpl->Instantiate() : nullptr;
   LogoTransition* logo = go ? go->GetComponent<LogoTransition>() : nullptr;
   if (!logo) {
-    Log::e(std::string("LogoTransition: the resource ") + kResource + " gives no logo screen");
+    Log::Fault(FaultKind::Template, "LogoTransition",
+               std::string("the resource ") + kResource + " gives no logo screen");
     if (go) engine::Destroy(go);
     // Start-up still waits for the logo's end: give it on the next frame.
     engine::World::Require().DelayUnowned(0, RunAnimationEnd);

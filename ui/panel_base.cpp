@@ -97,7 +97,7 @@ void MPanelBase::Open() {
   // Without a map image to show, the first visit opens the plain way and lifts both blockers.
   const bool hasMapImg = root && root->m_MapImgAnimator;
   if (plain || !hasMapImg) {
-    if (!plain) Log::w("MPanelBase: no map image for " + name());
+    if (!plain) Log::Fault(FaultKind::Content, *this, "MPanelBase", "", "no map image");
     if (pending) DelayStart(0.3f, startChat);
     else ChatEnd();
     return;
@@ -143,7 +143,7 @@ void MPanelBase::OpenStartChat() {
     if (self) self->ChatEnd();
   };
   if (chat_index < 0 || chat_index >= static_cast<int>(m_OpenChatID.size())) {
-    Log::e("MPanelBase: no opening dialogue at " + std::to_string(chat_index) + " --->" + name());
+    Log::Fault(FaultKind::Template, *this, "MPanelBase", "", "no opening dialogue at " + std::to_string(chat_index));
     end();
     return;
   }

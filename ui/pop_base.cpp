@@ -75,7 +75,7 @@ void PopBase::Open() {
 
 void PopBase::OpenStartChat() {
   if (chat_index < 0 || chat_index >= static_cast<int>(m_OpenChatID.size())) {
-    Log::e("PopBase: no opening dialogue at " + std::to_string(chat_index) + " --->" + name());
+    Log::Fault(FaultKind::Template, *this, "PopBase", "", "no opening dialogue at " + std::to_string(chat_index));
     return;
   }
   UiLinks::Game::Chat(m_OpenChatID[static_cast<size_t>(chat_index)], nullptr, true);
@@ -156,7 +156,7 @@ void BagPopBase::Close() {
   if (bagItemName_.empty()) return;
   Window_Main* bag = UiLinks::Game::Bag();
   if (!bag) {
-    Log::e("BagPopBase: no main window to hand back " + bagItemName_ + " --->" + name());
+    Log::Fault(FaultKind::Program, *this, "BagPopBase", "", "no main window to hand back " + bagItemName_);
     return;
   }
   if (m_IsDelete) {

@@ -96,7 +96,7 @@ void PopMgr::OpenPopNoAnim(PopBase* popBase, std::string popName) { Register(pop
 
 void PopMgr::Register(PopBase* popBase, std::string popName, bool animated) {
   if (!popBase) {
-    Log::e("PopMgr: no pop-up to open");
+    Log::Fault(FaultKind::Program, "PopMgr", "no pop-up to open");
     return;
   }
   if (popName.empty()) popName = popBase->gameObject()->name();
@@ -315,13 +315,13 @@ void PopMgr::OpenBagPop(const std::string& BagPopName) {
     if (AssetBundleManager* assets = AssetBundleManager::Instance())
       tmpl = assets->LoadAsset<engine::Template>(bundle, BagPopName);
     if (!tmpl) {
-      Log::e("PopMgr: no bag pop-up " + BagPopName + " in " + bundle);
+      Log::Fault(FaultKind::Template, "PopMgr", "no bag pop-up " + BagPopName + " in " + bundle);
       return;
     }
     engine::GameObject* go = tmpl->Instantiate(BagPopParent());
     auto* bagPop = go ? go->GetComponent<BagPopBase>() : nullptr;
     if (!bagPop) {
-      Log::e("PopMgr: the template " + BagPopName + " has no bag pop-up");
+      Log::Fault(FaultKind::Template, "PopMgr", "the template " + BagPopName + " has no bag pop-up");
       if (go) engine::DestroyImmediate(go);
       return;
     }

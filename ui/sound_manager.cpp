@@ -2,6 +2,7 @@
 
 #include "foundation/asset_bundle_manager.h"
 #include "foundation/game_links.h"
+#include "foundation/log.h"
 #include "gamedata/data_mgr.h"
 #include "platform/ads/ad_manager.h"
 #include "ui/ui_links.h"
@@ -49,7 +50,7 @@ std::shared_ptr<engine::AudioClip> SoundManager::ClipByName(const std::string& n
   auto it = m_SoundDic.find(name);
   if (it != m_SoundDic.end()) return it->second;
   auto clip = AssetBundleManager::GetAudioClip(name);
-  if (!clip) engine::LogWarning("SoundManager: no sound \"" + name + "\" in the bundle sounds");
+  if (!clip) Log::Fault(FaultKind::Content, "SoundManager", "no sound \"" + name + "\" in the bundle sounds");
   m_SoundDic.emplace(name, clip);
   return clip;
 }

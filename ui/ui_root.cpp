@@ -339,7 +339,7 @@ void UIRoot::InitMapImgAnimator(const std::string& Name) {
   if (AssetBundleManager* assets = AssetBundleManager::Instance())
     tmpl = assets->LoadAsset<engine::Template>(bundle, Name);
   if (!tmpl) {
-    Log::e("UIRoot: no map image " + Name + " in " + bundle);
+    Log::Fault(FaultKind::Content, "UIRoot", "no map image " + Name + " in " + bundle);
     return;
   }
   engine::Transform* layer = m_WindowPanels.size() > 2 ? m_WindowPanels[2].Get() : nullptr;
@@ -357,7 +357,7 @@ void UIRoot::InitMapImgAnimator(const std::string& Name) {
 void UIRoot::ShowMapImg(const std::string& AnimName, std::function<void()> act) {
   engine::Animator* a = m_MapImgAnimator.Get();
   if (!a) {
-    Log::e("UIRoot: no map image to show");
+    Log::Fault(FaultKind::Content, "UIRoot", "no map image to show");
     if (act) act();
     return;
   }
@@ -398,7 +398,8 @@ void UIRoot::HiddenMapImg(std::function<void()> act) {
 void UIRoot::StartLimit(engine::Vector2 _target, float _width, float _height, const std::string& _tipchat,
                         std::function<void()> act) {
   if (Limit* limit = m_Limit.Get()) limit->InitClick(_target, _width, _height, _tipchat, std::move(act));
-  else Log::w("UIRoot: no click limiter");
+  else
+    Log::Fault(FaultKind::Template, "UIRoot", "no click limiter");
 }
 
 void UIRoot::CloseLimit() {

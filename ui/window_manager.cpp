@@ -61,7 +61,7 @@ WindowBase* WindowManager::OpenWindowBase(WindowName Name) {
       }
     }
     if (!tmpl) {
-      Log::e("WindowManager: no window template " + templateName + " in the bundle prefabs");
+      Log::Fault(FaultKind::Template, "WindowManager", "no window template " + templateName + " in the bundle prefabs");
       return nullptr;
     }
     // Made inside the interface root, so that a window with a canvas of its own is never a
@@ -72,7 +72,7 @@ WindowBase* WindowManager::OpenWindowBase(WindowName Name) {
     engine::GameObject* go = first ? tmpl->Instantiate(first) : tmpl->Instantiate();
     window = go ? go->GetComponent<WindowBase>() : nullptr;
     if (!window) {
-      Log::e("WindowManager: the template " + templateName + " has no window class");
+      Log::Fault(FaultKind::Template, "WindowManager", "the template " + templateName + " has no window class");
       if (go) engine::DestroyImmediate(go);
       return nullptr;
     }
@@ -81,7 +81,8 @@ WindowBase* WindowManager::OpenWindowBase(WindowName Name) {
     if (root && layer < root->m_WindowPanels.size() && root->m_WindowPanels[layer])
       go->transform()->SetParent(root->m_WindowPanels[layer].Get(), false);
     else
-      Log::w("WindowManager: no interface layer " + engine::EnumToString(window->m_Depth) + " for " + templateName);
+      Log::Fault(FaultKind::Template, "WindowManager",
+                 "no interface layer " + engine::EnumToString(window->m_Depth) + " for " + templateName);
     m_WindowDic[Name] = window;
     window->Init(Name);
   }

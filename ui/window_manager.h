@@ -26,7 +26,9 @@ class WindowManager : public engine::Behaviour {
     WindowBase* window = OpenWindowBase(Name);
     if (!window) return nullptr;
     T* typed = dynamic_cast<T*>(window);
-    if (!typed) Log::e("WindowManager: the window " + engine::EnumToString(Name) + " is not of the asked class");
+    if (!typed)
+      Log::Fault(FaultKind::Program, "WindowManager",
+                 "the window " + engine::EnumToString(Name) + " is not of the asked class");
     return typed;
   }
   // The live window (shown or hidden); null with a warning when none was made.

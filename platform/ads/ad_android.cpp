@@ -1,38 +1,30 @@
 #include "platform/ads/ad_android.h"
 
-#include "foundation/log.h"
+#include "platform/android/android_call.h"
 #include "platform/platform.h"
+
+namespace {
+constexpr const char* kWho = "AdAndroid";
+}
 
 AdAndroid* AdAndroid::Init(const std::string& jsonConfig, const std::string& androidJavaClass) {
   javaClass = androidJavaClass;
   if (!Q_SDK::Platform::IsAndroid()) return nullptr;
-  try {
+  AndroidCall::Run(kWho, "init", [&] {
     androidCall.emplace(javaClass);
     androidCall->CallStatic("init", jsonConfig);
-  } catch (const host::JavaException& e) {
-    Log::e(javaClass, e.message());
-  }
+  });
   return this;
 }
 
 // A call the Android side fails is logged; the game goes on as if nothing was shown.
 void AdAndroid::Call(const char* method) {
-  if (!androidCall || !Q_SDK::Platform::IsAndroid()) return;
-  try {
-    androidCall->CallStatic(method);
-  } catch (const host::JavaException& e) {
-    Log::e(javaClass, e.message());
-  }
+  if (androidCall) AndroidCall::Run(kWho, method, [&] { androidCall->CallStatic(method); });
 }
 
 bool AdAndroid::Ask(const char* method) {
-  if (!androidCall || !Q_SDK::Platform::IsAndroid()) return false;
-  try {
-    return androidCall->CallStatic<bool>(method);
-  } catch (const host::JavaException& e) {
-    Log::e(javaClass, e.message());
-    return false;
-  }
+  if (!androidCall) return false;
+  return AndroidCall::Ask(kWho, method, false, [&] { return androidCall->CallStatic<bool>(method); });
 }
 
 void AdAndroid::RetryInitSdk() { Call("retryInitSdk"); }  // its answer is not read

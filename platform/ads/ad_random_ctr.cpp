@@ -154,8 +154,9 @@ void AdRandomCtr::InitRandomConfig(const std::optional<std::string>& configJson)
   std::string error = "it cannot be read";
   std::optional<AdConfig> config = readable ? ParseConfig(text, error) : std::nullopt;
   if (!config) {
-    Log::e(std::string("The advert configuration ") + (configJson ? "from the server" : kConfigName) +
-           " is refused: " + error);
+    Log::Fault(FaultKind::Input, "AdRandomCtr",
+               std::string("the advert configuration ") + (configJson ? "from the server" : kConfigName) +
+                   " is refused: " + error);
     oneAdPlayMaxCount = 2;
     oneAdPlayMaxCountInterstitialAd = 2;
     InterstitialAdWaitTime = 240;

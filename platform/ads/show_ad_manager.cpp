@@ -43,14 +43,16 @@ void ShowAdManager::Init() {
 void ShowAdManager::InitFromText(const std::string_view* text) {
   ShowAdData data;
   if (!text) {
-    Log::e("ShowAdData is missing from the bundle gamedatas: no condition adverts");
+    Log::Fault(FaultKind::Content, "ShowAdManager",
+               "the table ShowAdData is missing from the bundle gamedatas: no condition adverts");
   } else if (auto read = Quorvan::Core::JsonUtil::FromJson<ShowAdData>(*text, "ShowAdData")) {
     data = std::move(*read);
   }
   for (const auto& row : data.showAdData) {
     if (row.condition.empty()) continue;
     if (!data.m_Dic.emplace(row.condition, row).second)
-      Log::w("ShowAdData lists the condition " + row.condition + " twice; its first row is kept");
+      Log::Fault(FaultKind::Content, "ShowAdManager",
+                 "the table ShowAdData lists the condition " + row.condition + " twice; its first row is kept");
   }
   m_ShowAdData = std::move(data);
 }

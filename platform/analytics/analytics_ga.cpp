@@ -1,33 +1,18 @@
 #include "platform/analytics/analytics_ga.h"
 
-#include <exception>
-
-#include "engine/core/dispatcher.h"
 #include "engine/core/settings.h"
 #include "foundation/delay_call_action.h"
 #include "foundation/log.h"
 #include "host/java.h"
-#include "platform/platform.h"
+#include "platform/android/android_call.h"
 
 namespace {
 
-// Runs an SDK call on the phone; a missing class or failed call is logged and skipped.
-template <class T, class F>
-T OnPhone(const char* what, T fallback, F&& call) {
-  if (!Q_SDK::Platform::IsRuntimeAndroid() || !engine::MainThread::IsMainThread()) return fallback;
-  try {
-    return call();
-  } catch (const std::exception& e) {
-    Log::w("Analytics", std::string(what) + " failed: " + e.what());
-    return fallback;
-  }
-}
+constexpr const char* kWho = "Analytics";
 
+// A missing class or failed call is logged and skipped.
 void CallSdk(const char* cls, const char* what, const auto&... args) {
-  OnPhone(what, 0, [&] {
-    host::AndroidJavaClass(cls).CallStatic(what, args...);
-    return 0;
-  });
+  AndroidCall::Run(kWho, what, [&] { host::AndroidJavaClass(cls).CallStatic(what, args...); });
 }
 
 }  // namespace
@@ -48,8 +33,8 @@ void AnalyticsSdk::OnOrderPaySucc(const AnalyticsParams& order, const std::strin
 void AnalyticsSdk::OnPageBegin(const std::string& name) { CallSdk(kClass, "onPageBegin", name); }
 void AnalyticsSdk::OnPageEnd(const std::string& name) { CallSdk(kClass, "onPageEnd", name); }
 std::string AnalyticsSdk::GetDeviceId() {
-  return OnPhone("getDeviceId", std::string(),
-                 [] { return host::AndroidJavaClass(kClass).CallStatic<std::string>("getDeviceId"); });
+  return AndroidCall::Ask(kWho, "getDeviceId", std::string(),
+                          [] { return host::AndroidJavaClass(kClass).CallStatic<std::string>("getDeviceId"); });
 }
 
 void CrashReportSdk::Start(const std::string& appId) { CallSdk(kClass, "init", appId); }

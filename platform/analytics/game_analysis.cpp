@@ -1,10 +1,10 @@
 #include "platform/analytics/game_analysis.h"
 
-#include <charconv>
 #include <cstdio>
 #include <random>
 
 #include "foundation/log.h"
+#include "foundation/number_text.h"
 #include "foundation/tools.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
@@ -129,12 +129,9 @@ void GameAnalysis::OnChargeSuccess(const std::string& nowBuyOrderId, int ID) {
   if (!iap) return;
   const std::string price = iap->GetProdectPrice(ID);
   if (price.empty()) Log::e("获取价格错误--->ID:" + std::to_string(ID));
-  int amount = 0;
-  auto [end, ec] = std::from_chars(price.data(), price.data() + price.size(), amount);
-  if (price.empty() || ec != std::errc() || end != price.data() + price.size()) {
-    Log::e("获取价格错误2--->ID:" + std::to_string(ID) + " --->" + price);
-    amount = 0;
-  }
+  const auto read = Quorvan::Core::NumberText::Read<int32_t>(price);
+  if (!read) Log::e("获取价格错误2--->ID:" + std::to_string(ID) + " --->" + price);
+  const int amount = read.value_or(0);
   const IAPItem* row = iap->GetIAPItemByID(ID);
   AnalyticsGA::OnPay(nowBuyOrderId, amount, "CNY", row ? row->Product_ID : std::string(), iap->GetBuyNumByID(ID));
 }

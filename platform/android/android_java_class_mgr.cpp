@@ -1,11 +1,7 @@
 #include "platform/android/android_java_class_mgr.h"
 
-#include <exception>
-
-#include "engine/core/dispatcher.h"
 #include "foundation/build_setting.h"
-#include "foundation/log.h"
-#include "platform/platform.h"
+#include "platform/android/android_call.h"
 
 namespace {
 constexpr const char* kTag = "AndroidJavaClassMgr";
@@ -22,15 +18,6 @@ void AndroidJavaClassMgr::Forget() {
   _internalPath.clear();
 }
 
-bool AndroidJavaClassMgr::OnAndroid(const char* operation) {
-  if (!Q_SDK::Platform::IsRuntimeAndroid()) return false;
-  if (!engine::MainThread::IsMainThread()) {
-    Log::w(kTag, std::string(operation) + ": called off the main thread; the Android answer is not asked");
-    return false;
-  }
-  return true;
-}
-
 const host::AndroidJavaObject& AndroidJavaClassMgr::Activity() {
   if (currentActivity_.isNull()) {
     host::AndroidJavaClass player(kPlayerClass);
@@ -44,145 +31,132 @@ const host::AndroidJavaObject& AndroidJavaClassMgr::AppUtils() {
   return appUtils_;
 }
 
-template <class T, class F>
-T AndroidJavaClassMgr::Guarded(const char* operation, T fallback, F&& call) {
-  if (!OnAndroid(operation)) return fallback;
-  try {
-    return call();
-  } catch (const std::exception& e) {
-    Log::w(kTag, std::string(operation) + " failed: " + e.what());
-    return fallback;
-  }
-}
-
-template <class F>
-void AndroidJavaClassMgr::GuardedVoid(const char* operation, F&& call) {
-  if (!OnAndroid(operation)) return;
-  try {
-    call();
-  } catch (const std::exception& e) {
-    Log::w(kTag, std::string(operation) + " failed: " + e.what());
-  }
-}
-
 host::AndroidJavaObject AndroidJavaClassMgr::GetCurrentActivity() {
-  return Guarded("GetCurrentActivity", host::AndroidJavaObject(), [&] { return Activity(); });
+  return AndroidCall::Ask(kTag, "GetCurrentActivity", host::AndroidJavaObject(), [&] { return Activity(); });
 }
 
 host::AndroidJavaObject AndroidJavaClassMgr::GetCurApplication() {
-  return Guarded("GetCurApplication", host::AndroidJavaObject(), [&] {
+  return AndroidCall::Ask(kTag, "GetCurApplication", host::AndroidJavaObject(), [&] {
     return host::AndroidJavaClass(kAppUtilsClass).CallStatic<host::AndroidJavaObject>("getCurApplication");
   });
 }
 
 std::string AndroidJavaClassMgr::GetPackageName() {
-  return Guarded("GetPackageName", std::string(), [&] { return Activity().Call<std::string>("getPackageName"); });
+  return AndroidCall::Ask(kTag, "GetPackageName", std::string(),
+                          [&] { return Activity().Call<std::string>("getPackageName"); });
 }
 
 std::string AndroidJavaClassMgr::GetPackageName2() {
-  return Guarded("GetPackageName2", std::string(),
-                 [&] { return AppUtils().Call<std::string>("packageName", Activity()); });
+  return AndroidCall::Ask(kTag, "GetPackageName2", std::string(),
+                          [&] { return AppUtils().Call<std::string>("packageName", Activity()); });
 }
 
 std::string AndroidJavaClassMgr::GetAppVer() {
-  return Guarded("GetAppVer", std::string(), [&] { return AppUtils().Call<std::string>("appVer", Activity()); });
+  return AndroidCall::Ask(kTag, "GetAppVer", std::string(),
+                          [&] { return AppUtils().Call<std::string>("appVer", Activity()); });
 }
 
 std::string AndroidJavaClassMgr::GetAppVersionCode() {
-  return Guarded("GetAppVersionCode", std::string(),
-                 [&] { return std::to_string(AppUtils().Call<int32_t>("versionCode", Activity())); });
+  return AndroidCall::Ask(kTag, "GetAppVersionCode", std::string(),
+                          [&] { return std::to_string(AppUtils().Call<int32_t>("versionCode", Activity())); });
 }
 
 void AndroidJavaClassMgr::ShowLoading(const std::string& title, const std::string& msg) {
-  GuardedVoid("ShowLoading", [&] { AppUtils().Call("showProgressDialog", title, msg); });
+  AndroidCall::Run(kTag, "ShowLoading", [&] { AppUtils().Call("showProgressDialog", title, msg); });
 }
 
 void AndroidJavaClassMgr::HideLoading() {
-  GuardedVoid("HideLoading", [&] { AppUtils().Call("hideProgressDialog"); });
+  AndroidCall::Run(kTag, "HideLoading", [&] { AppUtils().Call("hideProgressDialog"); });
 }
 
 void AndroidJavaClassMgr::ShowAlert(const std::string& sTitle, const std::string& sMsg, const std::string& sOneBtn,
                                     const std::string& sTwoBtn) {
-  GuardedVoid("ShowAlert", [&] { AppUtils().Call("ShowAlert", Activity(), sTitle, sMsg, sOneBtn, sTwoBtn); });
+  AndroidCall::Run(kTag, "ShowAlert",
+                   [&] { AppUtils().Call("ShowAlert", Activity(), sTitle, sMsg, sOneBtn, sTwoBtn); });
 }
 
 void AndroidJavaClassMgr::ShowPrivacy(const std::string& sTitle, const std::string& sContent,
                                       const std::string& sProtocol, const std::string& sBtnText) {
-  GuardedVoid("ShowPrivacy", [&] { AppUtils().Call("ShowPrivacyDialog", sTitle, sContent, sProtocol, sBtnText); });
+  AndroidCall::Run(kTag, "ShowPrivacy",
+                   [&] { AppUtils().Call("ShowPrivacyDialog", sTitle, sContent, sProtocol, sBtnText); });
 }
 
 void AndroidJavaClassMgr::ShowPrivacyWeb(const std::string& sUrl) {
-  GuardedVoid("ShowPrivacyWeb", [&] { AppUtils().Call("ShowWeb", sUrl); });
+  AndroidCall::Run(kTag, "ShowPrivacyWeb", [&] { AppUtils().Call("ShowWeb", sUrl); });
 }
 
 bool AndroidJavaClassMgr::IsMessageNotificationServiceOpen() {
-  return Guarded("IsMessageNotificationServiceOpen", true,
-                 [&] { return AppUtils().Call<bool>("IsNotificationOpen", Activity()); });
+  return AndroidCall::Ask(kTag, "IsMessageNotificationServiceOpen", true,
+                          [&] { return AppUtils().Call<bool>("IsNotificationOpen", Activity()); });
 }
 
 void AndroidJavaClassMgr::OpenNotification() {
-  GuardedVoid("OpenNotification", [&] { AppUtils().Call("OpenNotificationSetting", Activity()); });
+  AndroidCall::Run(kTag, "OpenNotification", [&] { AppUtils().Call("OpenNotificationSetting", Activity()); });
 }
 
 void AndroidJavaClassMgr::RequestPermissions(const std::string& permissions) {
-  GuardedVoid("RequestPermissions", [&] { AppUtils().Call("requestPermissions", permissions); });
+  AndroidCall::Run(kTag, "RequestPermissions", [&] { AppUtils().Call("requestPermissions", permissions); });
 }
 
 std::string AndroidJavaClassMgr::GetUUID() {
-  return Guarded("GetUUID", std::string(), [&] { return AppUtils().Call<std::string>("GetUUID"); });
+  return AndroidCall::Ask(kTag, "GetUUID", std::string(), [&] { return AppUtils().Call<std::string>("GetUUID"); });
 }
 
 std::string AndroidJavaClassMgr::GetInternalPath() {
-  return Guarded("GetInternalPath", std::string(), [&] {
+  return AndroidCall::Ask(kTag, "GetInternalPath", std::string(), [&] {
     if (_internalPath.empty()) _internalPath = AppUtils().Call<std::string>("GetInternalPath", Activity());
     return _internalPath;
   });
 }
 
 void AndroidJavaClassMgr::CopyTextToClipboard(const std::string& str) {
-  GuardedVoid("CopyTextToClipboard", [&] { AppUtils().Call("CopyTextToClipboard", Activity(), str); });
+  AndroidCall::Run(kTag, "CopyTextToClipboard", [&] { AppUtils().Call("CopyTextToClipboard", Activity(), str); });
 }
 
 bool AndroidJavaClassMgr::IsDev() { return Quorvan::Core::BuildSetting::IsDB(); }
 
 void AndroidJavaClassMgr::InitSelfCrash() {
-  GuardedVoid("InitSelfCrash", [&] { AppUtils().Call("InitSelfCrash"); });
+  AndroidCall::Run(kTag, "InitSelfCrash", [&] { AppUtils().Call("InitSelfCrash"); });
 }
 
 void AndroidJavaClassMgr::TestCrash() {
-  GuardedVoid("TestCrash", [&] { AppUtils().Call("TestCrash"); });
+  AndroidCall::Run(kTag, "TestCrash", [&] { AppUtils().Call("TestCrash"); });
 }
 
 std::string AndroidJavaClassMgr::GetPermisions() {
-  return Guarded("GetPermisions", std::string(), [&] { return AppUtils().Call<std::string>("getPermisions"); });
+  return AndroidCall::Ask(kTag, "GetPermisions", std::string(),
+                          [&] { return AppUtils().Call<std::string>("getPermisions"); });
 }
 
 void AndroidJavaClassMgr::ExitGame() {
-  GuardedVoid("ExitGame", [&] { AppUtils().Call("exitGame"); });
+  AndroidCall::Run(kTag, "ExitGame", [&] { AppUtils().Call("exitGame"); });
 }
 
 void AndroidJavaClassMgr::ReStart() {
-  GuardedVoid("ReStart", [&] { AppUtils().Call("reStart"); });
+  AndroidCall::Run(kTag, "ReStart", [&] { AppUtils().Call("reStart"); });
 }
 
 std::string AndroidJavaClassMgr::GetAPKPath() {
-  return Guarded("GetAPKPath", std::string(), [&] { return AppUtils().Call<std::string>("GetAPKPath"); });
+  return AndroidCall::Ask(kTag, "GetAPKPath", std::string(),
+                          [&] { return AppUtils().Call<std::string>("GetAPKPath"); });
 }
 
 std::string AndroidJavaClassMgr::GetFreeSpace() {
-  return Guarded("GetFreeSpace", std::string("100"),
-                 [&] { return AppUtils().Call<std::string>("getInternalFreeSpace"); });
+  return AndroidCall::Ask(kTag, "GetFreeSpace", std::string("100"),
+                          [&] { return AppUtils().Call<std::string>("getInternalFreeSpace"); });
 }
 
 std::string AndroidJavaClassMgr::GetIMEI() {
-  return Guarded("GetIMEI", std::string(), [&] { return AppUtils().Call<std::string>("getIMEI"); });
+  return AndroidCall::Ask(kTag, "GetIMEI", std::string(), [&] { return AppUtils().Call<std::string>("getIMEI"); });
 }
 
 std::string AndroidJavaClassMgr::GetAndroidID() {
-  return Guarded("GetAndroidID", std::string(), [&] { return AppUtils().Call<std::string>("getAndroidID"); });
+  return AndroidCall::Ask(kTag, "GetAndroidID", std::string(),
+                          [&] { return AppUtils().Call<std::string>("getAndroidID"); });
 }
 
 bool AndroidJavaClassMgr::isAppInstalled(const std::string& packageName) {
   if (packageName.empty()) return false;
-  return Guarded("isAppInstalled", false, [&] { return AppUtils().Call<bool>("isAppInstalled", packageName); });
+  return AndroidCall::Ask(kTag, "isAppInstalled", false,
+                          [&] { return AppUtils().Call<bool>("isAppInstalled", packageName); });
 }

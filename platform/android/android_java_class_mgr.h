@@ -3,7 +3,7 @@
 // each operation is one call on the one AppUtils instance (or on the player's current
 // activity); elsewhere it gives its fixed answer and calls nothing. A class the phone lacks
 // or a call that fails gives that same fixed answer, with a warning. Main thread only: a
-// call from another thread gets the fixed answer too.
+// call from another thread gets the fixed answer too, with an error (AndroidCall).
 #include <string>
 
 #include "foundation/static_state.h"
@@ -63,18 +63,10 @@ class AndroidJavaClassMgr {
 
  private:
   AndroidJavaClassMgr() = default;
-  // True when this call goes to Android: the platform is Android and we are on the main
-  // thread (the bridge belongs to it; another thread is told so in a warning).
-  bool OnAndroid(const char* operation);
   // The bound activity and the utility instance, made on first need; they throw as the
   // bridge does when the phone lacks the class.
   const host::AndroidJavaObject& Activity();
   const host::AndroidJavaObject& AppUtils();
-  // Runs `call` on Android; any failure is logged and gives `fallback`.
-  template <class T, class F>
-  T Guarded(const char* operation, T fallback, F&& call);
-  template <class F>
-  void GuardedVoid(const char* operation, F&& call);
 
   host::AndroidJavaObject currentActivity_;
   host::AndroidJavaObject appUtils_;

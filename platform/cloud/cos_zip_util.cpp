@@ -41,7 +41,7 @@ bool CopyTree(const fs::path& from, const fs::path& to, std::string* error) {
       if (!fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec)) return fail(target);
     } else {
       // Never opened: a FIFO would block the copy, a device never end, a link lead outside.
-      Log::w("CosZipUtil: skipped " + it->path().string() + ": not a regular file");
+      Log::Fault(FaultKind::Input, "CosZipUtil", "skipped " + it->path().string() + ": not a regular file");
     }
   }
   return ec ? fail(from) : true;
@@ -166,7 +166,7 @@ void CosZipUtil::UnZipData(Callback callback, bool moveData) {
     }
     std::string error;
     const bool moved = MoveUnzipped(temp.string(), &error);
-    if (!moved) Log::w("==[CosZipUtil]:the downloaded save folder was not put in place: " + error);
+    if (!moved) Log::Fault(FaultKind::Input, "CosZipUtil", "the downloaded save folder was not put in place: " + error);
     if (callback) callback(moved);
   });
 }

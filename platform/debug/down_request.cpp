@@ -22,13 +22,13 @@ engine::Routine DownModel::StartDown() {
 
 bool DownModel::Save(bool succeeded, const std::string& body, const std::string& error) const {
   if (!succeeded) {
-    Log::w("DownRequest: the download failed (" + error + "); the file is left as it was");
+    Log::Fault(FaultKind::Input, "DownRequest", "the download failed (" + error + "); the file is left as it was");
     return false;
   }
   if (savePath.empty()) return false;
   std::string failure;
   if (!engine::files::WriteAtomic(savePath, body, &failure)) {
-    Log::e("DownRequest: " + savePath + " could not be written: " + failure);
+    Log::Fault(FaultKind::Input, "DownRequest", savePath + " could not be written: " + failure);
     return false;
   }
   return true;

@@ -12,7 +12,7 @@ namespace Q_SDK {
 QuorvanDebugPanel* QuorvanDebugPanel::ShowQuorvanDebugPanel() {
   auto tpl = engine::Resources::Load<engine::Template>("QuorvanDebugPanel");
   if (!tpl) {
-    Log::e("QuorvanDebugPanel: the template QuorvanDebugPanel is missing");
+    Log::Fault(FaultKind::Template, "QuorvanDebugPanel", "the template QuorvanDebugPanel is missing");
     return nullptr;
   }
   engine::GameObject* go = engine::Instantiate(tpl);
@@ -23,7 +23,8 @@ QuorvanDebugPanel* QuorvanDebugPanel::ShowQuorvanDebugPanel() {
   engine::GameObject* group = go->FindPath("DebugPanel/BtnGroup");
   engine::GameObject* close = go->FindPath("DebugPanel/Btn_Close");
   if (!item || !group || !close || !close->GetComponent<engine::Button>()) {
-    Log::e("QuorvanDebugPanel: the template lacks DebugPanel/BtnItem, DebugPanel/BtnGroup or DebugPanel/Btn_Close");
+    Log::Fault(FaultKind::Template, "QuorvanDebugPanel",
+               "the template lacks DebugPanel/BtnItem, DebugPanel/BtnGroup or DebugPanel/Btn_Close");
     engine::Destroy(go);
     self = nullptr;
     return nullptr;
@@ -41,18 +42,18 @@ QuorvanDebugPanel* QuorvanDebugPanel::ShowQuorvanDebugPanel() {
 engine::Button* QuorvanDebugPanel::AddBtn(const std::string& btnName, std::function<void()> clickAction) {
   QuorvanDebugPanel* panel = self.Get();
   if (!panel || !panel->m_BtnItem || !panel->m_BtnParent) {
-    Log::w("QuorvanDebugPanel: no panel is shown; the button " + btnName + " is not added");
+    Log::Fault(FaultKind::Program, "QuorvanDebugPanel", "no panel is shown; the button " + btnName + " is not added");
     return nullptr;
   }
   const std::string key = btnName.empty() ? std::to_string(panel->btns.size()) : btnName;
   if (panel->btns.count(key)) {
-    Log::e("QuorvanDebugPanel: a button named " + key + " is already there");
+    Log::Fault(FaultKind::Program, "QuorvanDebugPanel", "a button named " + key + " is already there");
     return nullptr;
   }
   engine::GameObject* copy = engine::Instantiate(panel->m_BtnItem.Get(), panel->m_BtnParent.Get(), false);
   auto* button = copy ? copy->GetComponent<engine::Button>() : nullptr;
   if (!button) {
-    Log::e("QuorvanDebugPanel: the button template has no button");
+    Log::Fault(FaultKind::Template, "QuorvanDebugPanel", "the button template has no button");
     if (copy) engine::DestroyImmediate(copy);
     return nullptr;
   }

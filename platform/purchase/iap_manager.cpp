@@ -1,7 +1,5 @@
 #include "platform/purchase/iap_manager.h"
 
-#include <charconv>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/resources.h"
@@ -13,6 +11,7 @@
 #include "foundation/http_client.h"
 #include "foundation/json_util.h"
 #include "foundation/log.h"
+#include "foundation/number_text.h"
 #include "foundation/secret_settings.h"
 #include "foundation/tools.h"
 #include "platform/android/native_loading_dialog.h"
@@ -32,12 +31,6 @@ const IAPItem* First(const std::vector<IAPItem>& rows, Pred pred) {
   return nullptr;
 }
 
-std::optional<int> ParseInt(std::string_view text) {
-  int value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 // Characters a person sees: UTF-8 code points.
 size_t CodePoints(std::string_view text) {
@@ -176,7 +169,7 @@ void IAPManager::RegisterIAP(IAPTYPE iAPtype, std::shared_ptr<IIAP> backend) {
   iap->SetExtraGameData([self](bool, const std::string& id) {
     Log::i("==补单来了-------ID:" + id);
     if (!self) return;
-    auto parsed = ParseInt(id);
+    auto parsed = Quorvan::Core::NumberText::Read<int32_t>(id);
     if (!parsed) {
       Log::w("==补单 ID解析错误-------ID:" + id);
       return;
@@ -262,7 +255,7 @@ void IAPManager::BuyResult(bool IsSucc, int ID) {
   const IAPItem* row = GetIAPItemByID(ID);
   if (!row) {
     // Nothing to deliver for an id the table does not have.
-    Log::e("== IAPManager BuyResult: no product row for ID " + std::to_string(ID));
+    Log::Fault(FaultKind::Content, "IAPManager", "BuyResult: no product row for ID " + std::to_string(ID));
     return;
   }
   IAPResult result;
@@ -282,7 +275,7 @@ void IAPManager::ExtraGameData(int buyID) {
   if (!_extraGameData) return;
   const IAPItem* row = GetIAPItemByID(buyID);
   if (!row) {
-    Log::e("----补单: no product row for ID " + std::to_string(buyID));
+    Log::Fault(FaultKind::Content, "IAPManager", "ExtraGameData: no product row for ID " + std::to_string(buyID));
     return;
   }
   Log::w("----补单成功,等待前端处理!----:" + std::to_string(buyID));
@@ -360,7 +353,7 @@ std::optional<GiftInfo> IAPManager::ReadGiftReply(const std::string& reply,
   engine::WebRequest::ReplyFault why{};
   auto read = text.empty() ? std::nullopt : Quorvan::Core::HttpRet::ParseJson(text, true, &why);
   if (!read) {
-    if (!text.empty()) Log::w("GiftExchange: the answer is not a JSON object");
+    if (!text.empty()) Log::Fault(FaultKind::Input, "GiftExchange", "the answer is not a JSON object");
     if (fault && !reply.empty()) *fault = text.empty() ? engine::WebRequest::ReplyFault::NotReadable : why;
     return std::nullopt;
   }

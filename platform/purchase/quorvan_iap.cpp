@@ -1,18 +1,15 @@
 #include "platform/purchase/quorvan_iap.h"
 
 #include <algorithm>
-#include <exception>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/bounded_json.h"
-
 #include "engine/core/settings.h"
 #include "foundation/log.h"
 #include "foundation/secret_settings.h"
 #include "foundation/tools.h"
 #include "host/java.h"
-#include "platform/platform.h"
+#include "platform/android/android_call.h"
 
 namespace {
 
@@ -20,15 +17,7 @@ bool IsDecimal(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
 }
 
-template <class F>
-void OnPhone(const char* what, F&& call) {
-  if (!Q_SDK::Platform::IsRuntimeAndroid()) return;
-  try {
-    call();
-  } catch (const std::exception& e) {
-    Log::w("QuorvanIAP", std::string(what) + " failed: " + e.what());
-  }
-}
+constexpr const char* kWho = "QuorvanIAP";
 
 }  // namespace
 
@@ -43,7 +32,7 @@ QuorvanIAP* QuorvanIAP::Instance() {
 }
 
 void QuorvanIAP::init(const std::string&, const std::string&, const std::string&, const std::string&) {
-  OnPhone("init", [] {
+  AndroidCall::Run(kWho, "init", [] {
     host::AndroidJavaClass(kClass).CallStatic("init", Quorvan::Core::SecretSettings::Get("quorvanPayAppId"),
                                               std::string(), Quorvan::Core::SecretSettings::Get("quorvanPayPrivateKey"));
   });
@@ -53,7 +42,7 @@ void QuorvanIAP::BuyProduct(const std::string& s_ID, const std::string& productI
                             const std::string& des, PayCallBack callBackAction) {
   Log::i("ID:" + s_ID + ",productId:" + productId + ",s_price" + s_price + "元,des" + des);
   if (!IsDecimal(s_ID) || !IsDecimal(s_price)) {
-    Log::e("QuorvanIAP: the id and the price must be whole numbers; no payment started");
+    Log::Fault(FaultKind::Program, "QuorvanIAP", "the id and the price must be whole numbers; no payment started");
     return;
   }
   QuorvanPayParams p;
@@ -93,7 +82,7 @@ void QuorvanIAP::Buy(const QuorvanPayParams& params, PayCallBack paySuccess) {
   const std::string text = encodePayParams(params);
   Log::i(text);
   paySuccess_ = std::move(paySuccess);
-  OnPhone("Pay", [&] { host::AndroidJavaClass(kClass).CallStatic("Pay", text); });
+  AndroidCall::Run(kWho, "Pay", [&] { host::AndroidJavaClass(kClass).CallStatic("Pay", text); });
 }
 
 std::pair<bool, std::string> QuorvanIAP::ReadPayResult(const std::string& resultInfo) {

@@ -1,13 +1,12 @@
 #include "platform/time/http_time_client.h"
 
-#include <charconv>
-#include <random>
-
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
+#include <random>
 
 #include "foundation/http_client.h"
 #include "foundation/log.h"
+#include "foundation/number_text.h"
 #include "foundation/secret_settings.h"
 #include "foundation/tools.h"
 
@@ -74,8 +73,8 @@ std::string_view HttpTimeClient::PathOf(int number) {
 std::vector<HttpTimeClient::Endpoint> HttpTimeClient::Endpoints() {
   const auto hosts = Quorvan::Core::SecretSettings::GetList("timeHosts");
   if (hosts.size() != kEndpointCount)
-    Log::e("GetServerTime: the setting \"timeHosts\" should list " + std::to_string(kEndpointCount) +
-           " https addresses");
+    Log::Fault(FaultKind::Content, "GetServerTime",
+               "the setting \"timeHosts\" should list " + std::to_string(kEndpointCount) + " https addresses");
   std::vector<Endpoint> out;
   for (int n = 1; n <= kEndpointCount; ++n) {
     std::string url = static_cast<size_t>(n) <= hosts.size() ? HttpsAddress(hosts[n - 1], PathOf(n)) : std::string();
@@ -101,10 +100,7 @@ int64_t HttpTimeClient::FirstTenDigits(std::string_view value) {
   value = value.substr(0, 10);
   // Ten digits: a sign would give a time before 1970 that no endpoint means.
   if (value.find_first_not_of("0123456789") != std::string_view::npos) return 0;
-  int64_t seconds = 0;
-  auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-  if (ec != std::errc() || end != value.data() + value.size()) return 0;
-  return seconds;
+  return Quorvan::Core::NumberText::Read<int64_t>(value).value_or(0);
 }
 
 void HttpTimeClient::RequestParseTime::RequestTime(const Endpoint& endpoint, Action action) {

@@ -7,7 +7,6 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -16,6 +15,7 @@
 
 #include "engine/core/dispatcher.h"
 #include "foundation/log.h"
+#include "foundation/number_text.h"
 #include "foundation/secret_settings.h"
 
 namespace Q_SDK {
@@ -44,11 +44,8 @@ struct Socket {
 std::pair<std::string, uint16_t> NTPTimeClient::HostAndPort(std::string_view entry) {
   const auto colon = entry.rfind(':');
   if (colon != std::string_view::npos && entry.find(':') == colon) {
-    unsigned port = 0;
-    auto digits = entry.substr(colon + 1);
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
-    if (ec == std::errc() && end == digits.data() + digits.size() && port > 0 && port <= 65535)
-      return {std::string(entry.substr(0, colon)), static_cast<uint16_t>(port)};
+    const int port = Quorvan::Core::NumberText::Read<int32_t>(entry.substr(colon + 1)).value_or(0);
+    if (port > 0 && port <= 65535) return {std::string(entry.substr(0, colon)), static_cast<uint16_t>(port)};
   }
   return {std::string(entry), 123};
 }

@@ -9,7 +9,7 @@ void BikeBell::OnPointerClick(engine::PointerEventData& /*eventData*/) { PlayKey
 void BikeBell::PlayKeySound() {
   LockMusicBox* box = m_Parent.Get();
   if (!box) {
-    Log::w(name() + " 没有设置音乐盒");
+    Log::Fault(FaultKind::Template, *this, "BikeBell", m_OperationName, "no music box set");
     return;
   }
   std::string code;
@@ -46,7 +46,8 @@ engine::Routine BikeBell::SoundPlay() {
     if (!box || static_cast<size_t>(i) >= box->m_Key.size()) break;
     const int k = box->m_Key[static_cast<size_t>(i)];
     if (k < 0 || static_cast<size_t>(k) >= box->m_SoundNames.size()) {
-      Log::w(name() + " 音符超出范围:" + std::to_string(k));
+      Log::Fault(FaultKind::Content, *this, "BikeBell", m_OperationName,
+                 "note " + std::to_string(k) + " past m_SoundNames");
     } else {
       const std::string& sound = box->m_SoundNames[static_cast<size_t>(k)];
       if (SoundManager* player = SoundManager::Instance()) player->PlayEffect(sound);

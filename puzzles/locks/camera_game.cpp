@@ -16,7 +16,7 @@ bool CameraGameDrag2::Get01Value(float y, float& t) {
   const float span = m_MoveRange.y - m_MoveRange.x;
   if (span == 0) {
     // An empty range has no position to read: the value stays as it is.
-    if (!reported_) Log::e("Slider " + gameObject()->name() + ": the ends of m_MoveRange are equal");
+    if (!reported_) Log::Fault(FaultKind::Template, *this, "Slider", "", "the ends of m_MoveRange are equal");
     reported_ = true;
     return false;
   }

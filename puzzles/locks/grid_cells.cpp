@@ -11,7 +11,7 @@ engine::GameObject* Build(const std::string& name, engine::GameObject* parent, i
   AssetBundleManager* assets = AssetBundleManager::Instance();
   auto tmpl = assets ? assets->LoadAsset<engine::Template>("chapter1_prefabs", name) : nullptr;
   if (!tmpl) {
-    Log::e("No cell template " + name + " in chapter1_prefabs");
+    Log::Fault(FaultKind::Template, "GridCells", "no cell template " + name + " in chapter1_prefabs");
     return nullptr;
   }
   engine::GameObject* go = tmpl->Instantiate(parent->transform());

@@ -4,6 +4,7 @@
 
 #include "engine/tween/shortcuts.h"
 #include "foundation/log.h"
+#include "foundation/number_text.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/extension.h"
 #include "gamedata/game_data_manager.h"
@@ -24,7 +25,7 @@ void JigsawPart::Init() {
   m_Trigger = gameObject()->GetComponent<engine::Image>();
   LockJigsawBase* lock = m_Controller.Get();
   if (!lock) {
-    Log::e("JigsawPart " + gameObject()->name() + " has no lock");
+    Log::Fault(FaultKind::Template, *this, "JigsawPart", "", "no lock");
     return;
   }
   m_KeyName = lock->KeyOf(this);
@@ -140,8 +141,9 @@ void LockJigsawBase::Btn_SetPart() {
   if (!selected || !selected->m_Info()) return;
   const std::string& name = selected->m_Info()->m_ItemName;
   if (name.rfind(m_PartName, 0) != 0) return;
-  int n = 0;
-  if (!DataMgr::ParseInt(name.substr(m_PartName.size()), n) || n < 1 || static_cast<size_t>(n) > m_Parts.size()) return;
+  const int n =
+      Quorvan::Core::NumberText::Read<int32_t>(name.substr(m_PartName.size()), Quorvan::Core::kSavedNumber).value_or(0);
+  if (n < 1 || static_cast<size_t>(n) > m_Parts.size()) return;
   JigsawPart* part = m_Parts[static_cast<size_t>(n) - 1].Get();
   if (!part) return;
   // The key the piece reads at its Init.
@@ -304,7 +306,7 @@ void RockerPart::SetClicks(bool value) {
 
 void RockerPart::Init() {
   DragBase::Init();
-  if (!Usable()) Log::w("RockerPart " + gameObject()->name() + ": m_OffsetDis below 1; the knob stays");
+  if (!Usable()) Log::Fault(FaultKind::Template, *this, "RockerPart", "", "m_OffsetDis below 1; the knob stays");
   m_MinMoveDis = 0.15f * static_cast<float>(m_OffsetDis);
   m_MoveSpeed = 2.0f * static_cast<float>(m_OffsetDis);
   engine::RectTransform* t = m_trans();

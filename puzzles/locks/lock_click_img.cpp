@@ -253,7 +253,8 @@ void LockTable::Btn_TriggerClick(int index) {
   m_LastPos = -1;
   bool right = true;
   for (size_t r = 0; r < m_Key.size(); ++r) {
-    Log::i("第" + std::to_string(r) + "行:" + std::to_string(m_CurrentKey[r]));
+    Log::i("LockTable " + m_OpreationName + ": row " + std::to_string(r) + " at column " +
+           std::to_string(m_CurrentKey[r]));
     if (m_CurrentKey[r] != m_Key[r]) right = false;
   }
   if (right) DeferSolve(0.5f, Blocker::UI, [this] { LockOpen(); });

@@ -60,8 +60,8 @@ void LockEscape::CloseInit() {
   ButtonOffImg2 = FieldSprite("楼梯口_0005_黄格子");
   CrossImg = FieldSprite("楼梯口_0007_红叉");
   if (m_MaxLife > static_cast<int>(m_LifeImg.size())) {
-    Log::w("LockEscape " + m_OpreationName + ": m_MaxLife " + std::to_string(m_MaxLife) + " beyond its " +
-           std::to_string(m_LifeImg.size()) + " life pictures; cut to them");
+    ReportFault("m_MaxLife " + std::to_string(m_MaxLife) + " beyond its " + std::to_string(m_LifeImg.size()) +
+                " life pictures; cut to them");
     m_MaxLife = static_cast<int>(m_LifeImg.size());
   }
   PasswordInit();

@@ -343,13 +343,13 @@ bool LockBookStoreComputer::Gated() {
   // An empty key or chat id is no gate.
   const auto gate = [this](const std::string& pre, const std::string& chat, bool log) {
     if (pre.empty() || IsDo(pre)) return false;
-    if (log) Log::i(name() + " 还没有完成:" + pre);
+    if (log) Log::i("LockBookStoreComputer " + name() + ": " + pre + " is not done yet");
     StartChat(chat, nullptr, true);
     return true;
   };
   if (gate(m_Pre1, m_Chat1, true) || gate(m_Pre2, m_Chat2, true)) return true;
   if (!m_Chat3.empty() && !IsDo("WatchChat" + m_Chat3)) {
-    Log::i(name() + " 先看对话:" + m_Chat3);
+    Log::i("LockBookStoreComputer " + name() + ": the chat " + m_Chat3 + " comes first");
     StartChat(m_Chat3, nullptr, true);
     return true;
   }

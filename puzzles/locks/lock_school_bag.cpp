@@ -29,7 +29,7 @@ void LockSchoolBag::CloseInit() {
     if (!mission->m_SchoolBagKey) mission->m_SchoolBagKey = std::make_shared<std::vector<int>>();
     m_Key = mission->m_SchoolBagKey;
   } else {
-    Log::w(name() + " 找不到Mission1，书包密码没有交给手机");
+    Log::Fault(FaultKind::Content, *this, "Lock", m_OpreationName, "no Mission1; the phone is not given the code");
     if (!m_Key) m_Key = std::make_shared<std::vector<int>>();
   }
   // Filled in place: whoever holds the array sees this draw.

@@ -40,8 +40,9 @@ void LockSetItemBase::CloseInit() {
     const int slot = static_cast<int>(i);
     int item = GameDataManager::GetMissionData(SlotKey(slot), -1);
     if (item != -1 && (item < 0 || static_cast<size_t>(item) >= m_ItemNames.size())) {
-      Log::w("Lock " + gameObject()->name() + ": saved item " + std::to_string(item) + " of " + SlotKey(slot) +
-             " is not one of its items; the slot loads empty");
+      Log::Fault(FaultKind::Input, *this, "Lock", m_OpreationName,
+                 "saved item " + std::to_string(item) + " of " + SlotKey(slot) +
+                     " is not one of its items; the slot loads empty");
       item = -1;
     }
     m_MyKey[i] = item;
@@ -76,8 +77,8 @@ void LockSetItemBase::Btn_TriggerClick(int index) {
     std::shared_ptr<ItemInfo> info = GameDataManager::GetItemInfo(name);
     if (!info) {
       // Nothing to give back: the slot keeps the item rather than lose it.
-      Log::e("Lock " + gameObject()->name() + ": item " + name + " has no \"BagItem\" row; slot " +
-             std::to_string(index) + " stays filled");
+      Log::Fault(FaultKind::Content, *this, "Lock", m_OpreationName,
+                 "item " + name + " has no \"BagItem\" row; slot " + std::to_string(index) + " stays filled");
       return;
     }
     main->GetItem(info, true, true);

@@ -252,7 +252,8 @@ void LockMazeBase::CloseInit() {
   }
   m_NowIndex = GameDataManager::GetMissionData(m_OpreationName + "Pos", 0);
   if (m_NowIndex < 0 || static_cast<size_t>(m_NowIndex) >= m_MazeInfos.size()) {
-    Log::w("Maze " + m_OpreationName + ": saved cell " + std::to_string(m_NowIndex) + " is outside the maze; cell 0");
+    Log::Fault(FaultKind::Input, *this, "Lock", m_OpreationName,
+               "saved cell " + std::to_string(m_NowIndex) + " is outside the maze; cell 0");
     m_NowIndex = 0;
   }
   PlaceItem(m_NowIndex);
@@ -275,8 +276,7 @@ void LockMazeBase::Btn_TriggerClick(int d) {
   }
   const int next = row * c + col;
   if (row < 0 || col < 0 || col >= c || static_cast<size_t>(next) >= m_MazeInfos.size()) {
-    Log::e("Maze " + m_OpreationName + ": cell " + std::to_string(m_NowIndex) + " leads off the board in direction " +
-           std::to_string(d));
+    ReportFault("cell " + std::to_string(m_NowIndex) + " leads off the board in direction " + std::to_string(d));
     return;
   }
   m_NowIndex = next;

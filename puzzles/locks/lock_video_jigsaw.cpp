@@ -20,7 +20,7 @@ void PushPullRod::OnDrag(engine::PointerEventData& e) {
     m_NowPos = q;
     if (m_PullDistance <= 0) {
       // No stroke: nothing to divide by, the rod stays at 0.
-      if (!reported_) Log::e("Rod " + gameObject()->name() + ": m_PullDistance of 0 or less");
+      if (!reported_) Log::Fault(FaultKind::Template, *this, "Rod", "", "m_PullDistance of 0 or less");
       reported_ = true;
     } else if (m_IsHorizontal) {
       const float d = q.x - m_ZeroPos.x;

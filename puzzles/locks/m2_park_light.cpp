@@ -91,7 +91,8 @@ void M2ParkLight::Btn_Restart() {
 void M2ParkLight::Close() {
   LockBase::Close();
   if (M2_5_Park1* park = m_Park1.Get()) park->LampstandEventCheck();
-  else Log::w(name() + " 没有设置m_Park1，不检查路灯事件");
+  else
+    ReportFault("no m_Park1; the lamp event is not checked");
 }
 
 QUORVAN_COMPONENT(M2ParkLight, LockBase, FIELD(m_LightInfos), FIELD(m_LightImgs), FIELD(m_Light2Imgs),

@@ -12,7 +12,7 @@ void PhoneLight::Init() {
     if (MissionManager* manager = MissionManager::Instance())
       mission = dynamic_cast<Mission1*>(manager->m_MissionNow.Get());
   if (!mission || !mission->m_SchoolBagKey) {
-    Log::w(name() + " 找不到Mission1，手机闪灯沿用自己的顺序");
+    Log::Fault(FaultKind::Content, *this, "PhoneLight", "", "no Mission1 code; the lamps keep their own order");
     return;
   }
   m_Key = mission->m_SchoolBagKey;
@@ -40,7 +40,7 @@ engine::Routine PhoneLight::LightAnim(int index) {
                             ? m_LightImgs[static_cast<size_t>(index)].Get()
                             : nullptr;
   if (!lamp) {
-    Log::w(name() + " 没有这个灯:" + std::to_string(index));
+    Log::Fault(FaultKind::Content, *this, "PhoneLight", "", "no lamp " + std::to_string(index));
     co_return;
   }
   engine::DOFade(lamp, 1, 0.5f);

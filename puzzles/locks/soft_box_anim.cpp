@@ -7,13 +7,14 @@ void SoftBoxAnim::Init() {
   GameBase::Init();
   LockClickImg* lock = m_Bro.Get();
   if (!lock) {
-    Log::w(name() + " 没有设置m_Bro，灯箱不抽顺序");
+    Log::Fault(FaultKind::Template, *this, "SoftBoxAnim", "", "no m_Bro; the light box draws no order");
     return;
   }
   const size_t lights = LightImages.size();
   if (lights != lock->m_Triggers.size()) {
-    Log::e(name() + " 灯数" + std::to_string(lights) + "和锁的按键数" + std::to_string(lock->m_Triggers.size()) +
-           "不同，灯箱不抽顺序");
+    Log::Fault(FaultKind::Template, *this, "SoftBoxAnim", "",
+               std::to_string(lights) + " lights for the lock's " + std::to_string(lock->m_Triggers.size()) +
+                   " keys; the light box draws no order");
     return;
   }
   if (!lock->m_Key) lock->m_Key = std::make_shared<std::vector<int>>();

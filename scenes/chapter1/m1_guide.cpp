@@ -77,15 +77,16 @@ void M1Guide::StartGuide(const GuideData& data, std::function<void()> act) {
 void M1Guide::ShowStep(size_t at, const std::function<void()>& act) {
   const GuideData& g = CurrentGuide;
   if (at >= g.m_Pos.size() || at >= g.m_Rad.size() || at >= g.m_Type.size()) {
-    if (at < g.m_Pos.size()) Log::w("M1Guide: guide " + g.OperationName + " lacks a radius or kind at step " +
-                                    std::to_string(at));
+    if (at < g.m_Pos.size())
+      Log::Fault(FaultKind::Template, *this, "M1Guide", g.OperationName,
+                 "no radius or kind at step " + std::to_string(at));
     EndGuide(act);
     return;
   }
   index = static_cast<int>(at) + 1;
   Guide* mask = Mask();
   if (!mask) {
-    Log::w("M1Guide: no tutorial mask");
+    Log::Fault(FaultKind::Template, *this, "M1Guide", "", "no tutorial mask");
     return;
   }
   mask->m_StepTextID = StepTextID(g, at);
@@ -197,7 +198,7 @@ void M1_1_MainPanel::ChatEnd() {
     if (Window_Main* main = Window_Main::GetWindow()) main->GetMail(m_MailName);
   M1Guide* guide = m_M1Guide.Get();
   if (!guide) {
-    Log::w("M1_1_MainPanel: no guide on " + name());
+    Log::Fault(FaultKind::Template, *this, "M1_1_MainPanel", "", "no guide");
     return;
   }
   if (M1Guide::KeyStored(guide->m_PhoneMailGuids)) {

@@ -66,7 +66,7 @@ bool M1_6_ToiletPanel::Seen(size_t at) const { return at >= m_OpenChatID.size() 
 
 void M1_6_ToiletPanel::PlayOpening(size_t at, bool save, std::function<void()> then) {
   if (at >= m_OpenChatID.size()) {
-    Log::w("M1_6_ToiletPanel: no opening paragraph " + std::to_string(at) + " on " + name());
+    Log::Fault(FaultKind::Template, *this, "M1_6_ToiletPanel", "", "no opening paragraph " + std::to_string(at));
     if (then) then();
     return;
   }

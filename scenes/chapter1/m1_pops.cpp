@@ -72,7 +72,7 @@ void PaintingBagPop::Open() {
     if (!self) return;
     OperationBase* scare = pick < self->m_JumpScare.size() ? self->m_JumpScare[pick].Get() : nullptr;
     if (!scare) {
-      Log::w("PaintingBagPop: no scare " + std::to_string(pick) + " on " + self->name());
+      Log::Fault(FaultKind::Template, *self, "PaintingBagPop", "", "no scare " + std::to_string(pick));
       return;
     }
     if (SoundManager* sound = SoundManager::Instance(); sound && !self->m_ScareSoundName.empty())

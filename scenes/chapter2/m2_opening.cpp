@@ -67,7 +67,8 @@ void M2StartOp::NextLeg(bool last) {
   if (m_NowIndex < static_cast<int>(m_MpanelIndex.size())) {
     if (MissionBase* mission = m_Mission.Get()) mission->Btn_NextMPanel(m_MpanelIndex[m_NowIndex]);
   } else {
-    Log::w("M2StartOp: no panel for paragraph " + std::to_string(m_NowIndex) + " of the cut; it plays here");
+    Log::Fault(FaultKind::Content, *this, "M2StartOp", "",
+               "no panel for paragraph " + std::to_string(m_NowIndex) + " of the cut; it plays here");
   }
   engine::Ref<M2StartOp> self(this);
   DelayStart(0.7f, [self, last] {

@@ -71,7 +71,7 @@ void M2_10_LivingRoom2::SoundVolAdd() { SoundGradualChange(0.9f, 0.5f); }
 
 void M2_10_LivingRoom2::SoundGradualChange(float targetvalue, float duration) {
   if (!m_Audio1) {
-    Log::w("M2_10_LivingRoom2: no television sound to fade");
+    Log::Fault(FaultKind::Template, *this, "M2_10_LivingRoom2", "", "no television sound to fade");
     return;
   }
   StartCoroutine(SoundGradualChangeCor(targetvalue, duration));

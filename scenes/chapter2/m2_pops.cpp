@@ -97,7 +97,7 @@ void StartGeneratorOp::OnPointerClick(engine::PointerEventData&) {
   }
   Effect(m_soundName);
   if (!m_seq.valid()) {
-    Log::w("StartGeneratorOp: no pull rod on " + m_OperationName);
+    Log::Fault(FaultKind::Template, *this, "StartGeneratorOp", m_OperationName, "no pull rod");
     PullEnd();
     return;
   }
@@ -169,7 +169,7 @@ void M2_OldManOp::OnPointerClick(engine::PointerEventData&) {
   for (const auto& task : m_Tasks) {
     // A missing task can never be done: the old man keeps waiting.
     if (task && task->m_Value() == 1) continue;
-    if (!task) Log::w("M2_OldManOp: an empty task on " + m_OperationName);
+    if (!task) Log::Fault(FaultKind::Template, *this, "M2_OldManOp", m_OperationName, "an empty task");
     Effect(m_FailsoundName);
     if (!m_FailChatID.empty()) Paragraph(*this, m_FailChatID);
     else TopText(m_FailTopTips);
@@ -197,7 +197,7 @@ void CarKeyBagPop::Init(const std::vector<std::string>& parameters) {
     engine::Image* image = m_Trigger[j].Get();
     engine::Button* button = image ? image->GetComponent<engine::Button>() : nullptr;
     if (!button) {
-      Log::w("CarKeyBagPop: trigger " + std::to_string(j) + " has no button");
+      Log::Fault(FaultKind::Template, *this, "CarKeyBagPop", "", "trigger " + std::to_string(j) + " has no button");
       continue;
     }
     // Wired once however often the chapter initialises the pop-up.
@@ -214,7 +214,7 @@ void CarKeyBagPop::Init(const std::vector<std::string>& parameters) {
 
 void CarKeyBagPop::Btn_ExOp(int j) {
   if (j < 0 || j >= static_cast<int>(m_ExOp.size())) {
-    Log::w("CarKeyBagPop: no flag for button " + std::to_string(j));
+    Log::Fault(FaultKind::Template, *this, "CarKeyBagPop", "", "no flag for button " + std::to_string(j));
     return;
   }
   const std::string& key = m_ExOp[static_cast<size_t>(j)];

@@ -42,7 +42,7 @@ void UIDETB::InitTex() {
   engine::Image* image = m_Image.Get();
   m_regionTex = image && image->sprite ? image->sprite->texture() : nullptr;
   if (!m_regionTex || !m_regionTex->isReadable()) {
-    Log::e(name() + " 的图片不可读取");
+    Log::Fault(FaultKind::Template, *this, "UIDETB", m_OperationName, "the picture is not readable");
     m_nowTex.reset();
     return;
   }
@@ -62,7 +62,9 @@ void UIDETB::InitTex() {
   m_maxAlpha = static_cast<float>(alphaSum / 255.0);
   m_nowTex = engine::Texture2D::Create(name() + "_RendTex", w, h);
   m_nowTex->SetPixels32(work);
-  if (alphaSum == 0) Log::e(name() + " 的图片没有不透明的像素，无法完成");
+  if (alphaSum == 0)
+    Log::Fault(FaultKind::Template, *this, "UIDETB", m_OperationName,
+               "the picture has no opaque pixel; it cannot be finished");
   else measurable_ = true;
 
   // Each picture shows its own working texture, not one shared through a bundle material.

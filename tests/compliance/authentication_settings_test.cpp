@@ -260,7 +260,7 @@ TEST_F(AuthenticationSettingsTest, WithoutAnAddressTheFetchIsNotTried) {
   AuthenticationAsset::OnAfterSceneLoadRuntimeMethod();
   Advance(4);
   EXPECT_FALSE(engine::GameObject::Find("HttpClient"));
-  EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "authSettingsHost"));
+  EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, "authSettingsHost"));
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include "compliance/pop_nonage_tip.h"
 #include "compliance/pop_permissions_request.h"
 #include "engine/core/files.h"
-#include "peer_play_fixture.h"
 #include "game/chapter_play.h"
+#include "peer_play_fixture.h"
 #include "scenes/chapter1/m1_guide.h"
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "foundation/build_setting.h"
 #include "foundation/tools.h"
 #include "support/temp_world.h"
@@ -68,6 +70,48 @@ TEST_F(LogTest, ReportPrintsOnlyInADeveloperBuild) {
   engine::LogCapture capture;
   Log::report("quiet");
   EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(LogTest, AFaultIsSaidInOneShapeAtItsKindsLevel) {
+  struct Case {
+    FaultKind kind;
+    LogLevel level;
+  } cases[] = {{FaultKind::Template, LogLevel::Error},
+               {FaultKind::Content, LogLevel::Warning},
+               {FaultKind::Input, LogLevel::Warning},
+               {FaultKind::Program, LogLevel::Error}};
+  for (const Case& c : cases) {
+    engine::LogCapture capture;
+    Log::Fault(c.kind, "FileManager", "cannot read Mission1");
+    Log::Fault(c.kind, "FileManager", "cannot read Mission1");
+    EXPECT_EQ(capture.Texts(c.level), (std::vector<std::string>(2, "FileManager: cannot read Mission1")))
+        << "without an object every time, level " << engine::LogLevelName(c.level);
+    EXPECT_EQ(capture.Lines().size(), 2u);
+  }
+  EXPECT_EQ(Log::FaultLine("Lock", "Door", "M1_Door", "index 3 past m_Triggers"),
+            "Lock Door (M1_Door): index 3 past m_Triggers");
+  EXPECT_EQ(Log::FaultLine("Lock", "Door", "", "no button"), "Lock Door: no button");
+  EXPECT_EQ(Log::FaultLine("Lock", "", "M1_Door", "no button"), "Lock (M1_Door): no button");
+}
+
+TEST_F(LogTest, AnObjectsFaultIsSaidOncePerObjectAndText) {
+  engine::GameObject* door = engine::GameObject::Create("Door");
+  engine::GameObject* gate = engine::GameObject::Create("Door");
+  engine::LogCapture capture;
+  for (int i = 0; i < 3; ++i) Log::Fault(FaultKind::Template, *door, "Lock", "M1_Door", "no button");
+  Log::Fault(FaultKind::Template, *door, "Lock", "M1_Door", "index 2 past m_Key");
+  Log::Fault(FaultKind::Template, *gate, "Lock", "M1_Door", "no button");
+  EXPECT_EQ(capture.Texts(LogLevel::Error),
+            (std::vector<std::string>{"Lock Door (M1_Door): no button", "Lock Door (M1_Door): index 2 past m_Key",
+                                      "Lock Door (M1_Door): no button"}));
+  // A new object is never taken for a destroyed one, however many came and went.
+  capture.Clear();
+  for (int i = 0; i < 200; ++i) {
+    engine::GameObject* made = engine::GameObject::Create("Door");
+    Log::Fault(FaultKind::Content, *made, "Lock", "M1_Door", "no button");
+    engine::DestroyImmediate(made);
+  }
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 200u);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ constexpr NumberRule kExact = NumberRule::Exact;
 constexpr NumberRule kSpaces = NumberRule::Spaces;
 constexpr NumberRule kPlus = NumberRule::PlusSign;
 constexpr NumberRule kWhole = NumberRule::WholePart;
+constexpr NumberRule kLeading = NumberRule::LeadingSpaces;
+constexpr NumberRule kPrefix = NumberRule::Prefix;
 constexpr NumberRule kSaved = NumberRule::Spaces | NumberRule::PlusSign | NumberRule::WholePart;
 
 template <class N>
@@ -57,6 +59,14 @@ const Case<int32_t> kIntCases[] = {
     {"2147483647", kExact, 2147483647},
     {"2147483648", kExact, std::nullopt},
     {"1e3", kExact, std::nullopt},
+    {" \t42", kLeading, 42},
+    {"42 ", kLeading, std::nullopt},
+    {" ", kLeading, std::nullopt},
+    {"3_HallPanel", kPrefix, 3},
+    {"-3x", kPrefix, -3},
+    {"x3", kPrefix, std::nullopt},
+    {"", kPrefix, std::nullopt},
+    {"99999999999_", kPrefix, std::nullopt},
 };
 
 TEST(NumberText, WholeNumbersFollowTheirNamedRules) { ExpectAll(kIntCases); }

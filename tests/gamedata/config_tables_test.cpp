@@ -192,8 +192,8 @@ TEST_F(ConfigTablesTest, TablesThatLoadEmptyByMistakeWarnNamingTheTable) {
       std::string text;
       const char* warning;  // nullptr: no warning about the table
     } forms[] = {
-        {"rows member renamed", std::string(R"({")") + l.rows + R"(s":[)" + row + "]}", "没有成员"},
-        {"key column missing", std::string(R"({")") + l.rows + R"(":[{"En":"x"}]})", "的行都没有键"},
+        {"rows member renamed", std::string(R"({")") + l.rows + R"(s":[)" + row + "]}", " has no member "},
+        {"key column missing", std::string(R"({")") + l.rows + R"(":[{"En":"x"}]})", " has the key "},
         {"empty on purpose", std::string(R"({")") + l.rows + R"(":[]})", nullptr},
         {"well formed", std::string(R"({")") + l.rows + R"(":[)" + row + "]}", nullptr},
     };
@@ -205,15 +205,16 @@ TEST_F(ConfigTablesTest, TablesThatLoadEmptyByMistakeWarnNamingTheTable) {
       l.create();
       bool named = false;
       for (const auto& text : log.Texts(LogLevel::Warning))
-        named |= text.find(std::string("配置表 ") + l.table + " ") != std::string::npos &&
-                 text.find(f.warning ? f.warning : "没有") != std::string::npos;
+        named |= text.rfind("ConfigTables: ", 0) == 0 &&
+                 text.find(std::string(" table ") + l.table + " ") != std::string::npos &&
+                 text.find(f.warning ? f.warning : "") != std::string::npos;
       EXPECT_EQ(named, f.warning != nullptr);
     }
   }
   // The hint and skip tables load through the same path.
   log.Clear();
   EXPECT_TRUE(ConfigTables::Load<SkipConfig>(R"({"skipGolds":[]})", "SkipGold"));
-  EXPECT_TRUE(Warned("配置表 SkipGold 没有成员 \"skipGold\""));
+  EXPECT_TRUE(Warned("ConfigTables: the table SkipGold has no member \"skipGold\""));
 }
 
 TEST_F(ConfigTablesTest, ChapterFiltersUseTheWholeNumberBeforeTheUnderscore) {

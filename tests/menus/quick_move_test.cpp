@@ -98,13 +98,16 @@ TEST_F(QuickMoveTest, APanelNameWithoutANumberOrAPlaceOutOfRangeMatchesNothing) 
   Window_QuickMove* window = OpenMap();
   engine::LogCapture log;
   window->m_QuickMove->Btn_Click(7);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no place 7"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "QuickMoveMap: no place 7"));
   EXPECT_EQ(window->m_PanelIndex, -1);
   struct Case {
     const char* name;
     int number;
   };
-  for (const Case& c : {Case{"M1_Study", -1}, Case{"Study", -1}, Case{"M1_3_Garden", 3}, Case{"M1_", -1}}) {
+  // The number that starts the text after the first "_", as C's strtol reads it.
+  for (const Case& c : {Case{"M1_Study", -1}, Case{"Study", -1}, Case{"M1_3_Garden", 3}, Case{"M1_", -1},
+                        Case{"M1_12Garden", 12}, Case{"M1_ 4_Hall", 4}, Case{"M1_+5", 5}, Case{"M1_-2_Hall", -1},
+                        Case{"M1_1000001", -1}, Case{"M1_99999999999", -1}}) {
     SCOPED_TRACE(c.name);
     Now()->m_CurrentPanel->gameObject()->SetName(c.name);
     EXPECT_EQ(QuickMoveMap::CurrentPanelNumber(), c.number);

@@ -193,7 +193,7 @@ TEST_F(MessengerTest, ACycleOfParagraphsStopsWithAWarningInsteadOfHanging) {
   OpenThread("li", 0);
   Advance(3);
   EXPECT_EQ(Said(), Texts({"T_li", "T_wang"}));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "对话循环"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "the chat runs in a circle"));
   EXPECT_FALSE(UiBlocked());
   EXPECT_TRUE(Done("WatchAllChatT_A")) << "the thread ends where the cycle closes";
   // Reopened with both read: the resume walk stops too.
@@ -202,7 +202,7 @@ TEST_F(MessengerTest, ACycleOfParagraphsStopsWithAWarningInsteadOfHanging) {
   Advance(0.5);
   OpenThread("li", 0, 0.05);
   EXPECT_EQ(Said(), Texts({"T_li", "T_wang"}));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "对话循环"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "the chat runs in a circle"));
   // And the row's preview.
   DataMgr::SaveInt("Branch_T_A", 1);
   EXPECT_EQ(PhoneChats::PreviewParagraph("T_A"), "T_A");
@@ -223,7 +223,8 @@ TEST_F(MessengerTest, AMissingOrNonIntegerFactorEarnsNothingWithAWarning) {
   struct Case {
     std::vector<std::string> factors;
     int index;
-  } cases[] = {{{}, 0}, {{"3"}, 1}, {{"x", "2"}, 0}, {{"3", "2.5"}, 1}};
+  } cases[] = {{{}, 0},     {{"3"}, 1},   {{"x", "2"}, 0},      {{"3", "2.5"}, 1},
+               {{"2 "}, 0}, {{"+-2"}, 0}, {{"99999999999"}, 0}, {{""}, 0}};
   for (const auto& c : cases) {
     Config_ChatDataInfo p;
     p.ID = "T_f";
@@ -233,9 +234,13 @@ TEST_F(MessengerTest, AMissingOrNonIntegerFactorEarnsNothingWithAWarning) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "InfluenceFactor")) << c.index;
   }
   Config_ChatDataInfo ok;
-  ok.InfluenceFactor = {"3", "2"};
+  ok.InfluenceFactor = {"3", "2", " 4", "+5", "-1"};
   EXPECT_EQ(PhoneChatsWindow::InfluenceOf(ok, 0), 3);
   EXPECT_EQ(PhoneChatsWindow::InfluenceOf(ok, 1), 2);
+  // Read as C's stoi reads: white space before the number and a sign are taken.
+  EXPECT_EQ(PhoneChatsWindow::InfluenceOf(ok, 2), 4);
+  EXPECT_EQ(PhoneChatsWindow::InfluenceOf(ok, 3), 5);
+  EXPECT_EQ(PhoneChatsWindow::InfluenceOf(ok, 4), -1);
 }
 
 TEST_F(MessengerTest, AnArchivedThreadWithoutARowIsSkippedWhenThePageIsBuilt) {

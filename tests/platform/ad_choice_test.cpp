@@ -199,8 +199,11 @@ TEST_F(AdChoiceTest, AMalformedConfigurationIsRefusedWholeWithTheDefaultLimits) 
     ASSERT_EQ(AdRandomCtr::oneAdPlayMaxCount, 7);
     engine::LogCapture log;
     AdRandomCtr::InitRandomConfig(std::string(c.text));
-    auto errors = log.Texts(engine::LogLevel::Error);
+    std::vector<std::string> errors;
+    for (const std::string& line : log.Texts(engine::LogLevel::Warning))
+      if (line.rfind("AdRandomCtr: ", 0) == 0) errors.push_back(line);
     ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
     EXPECT_NE(errors[0].find("advert configuration"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
     EXPECT_TRUE(AdRandomCtr::cn.empty());
@@ -215,7 +218,7 @@ TEST_F(AdChoiceTest, AMissingResourceStillGivesTheFaçadeItsControllerAndSubscri
   std::filesystem::remove(dir_.path() / "resources" / "adsdkconfig.json");
   engine::LogCapture log;
   AdManager& ads = Facade();
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "adsdkconfig is refused"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "AdRandomCtr: the advert configuration adsdkconfig is refused"));
   EXPECT_NE(ads.AdCtr(), nullptr);
   EXPECT_EQ(Q_SDK::EventCenter::ListenerCount("RewardComplete"), 1u);
   EXPECT_TRUE(AdRandomCtr::cn.empty());

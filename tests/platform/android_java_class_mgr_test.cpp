@@ -146,8 +146,10 @@ TEST_F(AndroidJavaClassMgrTest, EmptyPackageNameAndOtherThreadsAskNothing) {
   EXPECT_FALSE(Bridge().isAppInstalled(""));
   EXPECT_TRUE(phone.CallsTo(AndroidJavaClassMgr::kAppUtilsClass, "isAppInstalled").empty());
   std::string fromThread = "unset";
+  engine::LogCapture log;
   std::thread([&] { fromThread = Bridge().GetAppVer(); }).join();
   EXPECT_EQ(fromThread, "");
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "AndroidJavaClassMgr: GetAppVer called off the main thread"));
   EXPECT_TRUE(phone.CallsTo(AndroidJavaClassMgr::kAppUtilsClass, "appVer").empty());
 }
 

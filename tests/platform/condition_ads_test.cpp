@@ -170,14 +170,15 @@ TEST_F(ShowAdTableTest, TheTableKeepsTheFirstRowOfAConditionAndAMissingTableHasN
   const std::string_view table = R"({"showAdData": [{"ID": 1, "condition": "A", "isPay": 3},
       {"ID": 2, "condition": "A", "isPay": 4}, {"ID": 3, "condition": "", "isPay": 5}, {"ID": 4, "condition": "B", "isPay": 0}]})";
   m->InitFromText(&table);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "ShowAdData lists the condition A twice"));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Warning, "ShowAdManager: the table ShowAdData lists the condition A twice"));
   EXPECT_EQ(m->GetPlayState("A"), 3);
   EXPECT_EQ(m->GetShowAdInfoByID("A")->ID, 1);
   EXPECT_EQ(m->GetPlayState("B"), 0);
   EXPECT_EQ(m->GetShowAdInfoByID(""), nullptr);
   EXPECT_EQ(m->m_ShowAdData->showAdData.size(), 4u);
   m->InitFromText(nullptr);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ShowAdData is missing"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "ShowAdData is missing"));
   EXPECT_TRUE(m->isInit());
   EXPECT_EQ(m->GetShowAdInfoByID("A"), nullptr);
   m->ShowAd("A");

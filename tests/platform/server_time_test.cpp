@@ -311,6 +311,8 @@ TEST_F(ServerTimeTest, ServerEntriesMayCarryAPort) {
   EXPECT_EQ(NTPTimeClient::HostAndPort("ntp.example.org"), (std::pair<std::string, uint16_t>{"ntp.example.org", 123}));
   EXPECT_EQ(NTPTimeClient::HostAndPort("127.0.0.1:4123"), (std::pair<std::string, uint16_t>{"127.0.0.1", 4123}));
   EXPECT_EQ(NTPTimeClient::HostAndPort("host:99999"), (std::pair<std::string, uint16_t>{"host:99999", 123}));
+  for (const char* bad : {"host:-1", "host:0", "host:", "host:12a", "host:+12", "host: 12"})
+    EXPECT_EQ(NTPTimeClient::HostAndPort(bad), (std::pair<std::string, uint16_t>{bad, 123})) << bad;
 }
 
 // ---- the whole fetch -----------------------------------------------------------------------------

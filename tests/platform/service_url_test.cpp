@@ -21,7 +21,7 @@ TEST_F(ServiceUrlTest, HttpsAddressesOnlyWithTheSettingNamedOnRefusal) {
   for (const char* name : {"plain", "empty", "number", "spaced", "bare", "missing"}) {
     engine::LogCapture log;
     EXPECT_FALSE(SecretSettings::ServiceUrl(name, "/x")) << name;
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, std::string("\"") + name + "\"")) << name;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, std::string("SecretSettings: the service address \"") + name + "\"")) << name;
     for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("example.com"), std::string::npos) << line.text;
   }
 }

@@ -157,7 +157,7 @@ TEST_F(DebugPanelTest, ButtonsByNameWithClicksAndClose) {
   EXPECT_FALSE(Q_SDK::QuorvanDebugPanel::self);
   log.Clear();
   EXPECT_EQ(Q_SDK::QuorvanDebugPanel::AddBtn("Late", nullptr), nullptr);
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "no panel is shown"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "QuorvanDebugPanel: no panel is shown"));
 }
 
 class DownloadTest : public PlatformFixture {};

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/ui/test_driver.h"
-#include "puzzles/lock_base.h"
 #include "game/lock_sandbox.h"
+#include "puzzles/lock_base.h"
 #include "support/game_fixture.h"
 #include "sandbox_fixture.h"
 #include "ui/ui_root.h"

@@ -43,7 +43,7 @@ class LockContractTest : public LockFixture {
   int Delivered(const engine::LogCapture& log) {
     int n = 0;
     for (const auto& line : log.Lines())
-      if (line.text.find("邮件未送达: 1_005") != std::string::npos) ++n;
+      if (line.text.find("the mail 1_005 is not delivered") != std::string::npos) ++n;
     return n;
   }
   ProbeLock* lock = nullptr;

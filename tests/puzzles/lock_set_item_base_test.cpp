@@ -89,7 +89,7 @@ TEST_F(ItemLocksTest, ASavedNumberNamingNoItemLoadsEmptyAndAnItemWithoutARowIsKe
   lock->m_ItemNames[2] = "M1_NoSuchItem";
   Press(lock, 1);
   EXPECT_EQ(lock->m_MyKey[1], 2) << "nothing to give back: the slot stays filled";
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "M1_NoSuchItem"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "item M1_NoSuchItem has no \"BagItem\" row"));
   EXPECT_EQ(DataMgr::GetString("M1_SlotsSet1", ""), "2");
 }
 

@@ -7,9 +7,9 @@
 
 #include "engine/core/random.h"
 #include "engine/ui/test_driver.h"
+#include "game/lock_sandbox.h"
 #include "gamedata/data_mgr.h"
 #include "puzzles/lock_base.h"
-#include "game/lock_sandbox.h"
 #include "scenes/bag_item.h"
 #include "scenes/window_main.h"
 #include "support/game_fixture.h"

@@ -6,12 +6,12 @@
 #include <utility>
 
 #include "engine/ui/test_driver.h"
+#include "game/lock_sandbox.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
 #include "menus/component_skip.h"
 #include "menus/window_cw.h"
 #include "puzzles/lock_base.h"
-#include "game/lock_sandbox.h"
 #include "puzzles/locks/lock_rotate_base.h"
 #include "puzzles/locks/lock_text_base.h"
 #include "scenes/window_main.h"

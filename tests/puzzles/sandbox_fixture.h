@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "puzzles/lock_base.h"
 #include "game/lock_sandbox.h"
+#include "puzzles/lock_base.h"
 #include "support/game_fixture.h"
 #include "ui/panel_base.h"
 #include "ui/pop_mgr.h"

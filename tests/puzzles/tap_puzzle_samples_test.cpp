@@ -7,11 +7,11 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/test_driver.h"
+#include "game/lock_sandbox.h"
 #include "gamedata/data_mgr.h"
 #include "menus/component_skip.h"
 #include "phone/window_chat.h"
 #include "puzzles/lock_base.h"
-#include "game/lock_sandbox.h"
 #include "puzzles/locks/bridge_game.h"
 #include "puzzles/locks/lock_computer_connection.h"
 #include "puzzles/locks/lock_round_box.h"

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "engine/media/material.h"
 #include "foundation/asset_bundle_manager.h"
 #include "gamedata/config_language_data.h"
 #include "gamedata/language_manager.h"
@@ -163,6 +164,25 @@ TEST_F(Chapter1ContentTest, TheTutorialHolesLieOnTheirTargets) {
   // Only a starting wait lifts the blocker the stairway leaves on.
   ASSERT_FALSE(guide->m_PhoneChatGuids2.Delay.empty());
   EXPECT_GT(guide->m_PhoneChatGuids2.Delay.front(), 0);
+}
+
+TEST_F(Chapter1ContentTest, TheRopeAndTheCurtainBurnThroughMaterialsOfTheirOwn) {
+  // One burnt away must leave the other whole: the rope burns in the garden long before the
+  // curtain is shown.
+  engine::GameObject* root = Load("Mission1")->Instantiate(UIRoot::Instance()->m_MissionPanel.Get());
+  auto material = [&](const char* path) -> engine::Material* {
+    engine::GameObject* go = root->FindPath(path);
+    auto* image = go ? go->GetComponent<engine::Image>() : nullptr;
+    EXPECT_NE(image, nullptr) << path;
+    return image ? image->material.get() : nullptr;
+  };
+  engine::Material* rope = material("M1_3_Garden/Rope");
+  engine::Material* curtain = material("M1_7_Compartment/M1_End");
+  ASSERT_NE(rope, nullptr);
+  ASSERT_NE(curtain, nullptr);
+  EXPECT_NE(rope, curtain);
+  EXPECT_TRUE(rope->HasProperty("_CutoffHeight"));
+  EXPECT_TRUE(curtain->HasProperty("_CutoffHeight"));
 }
 
 }  // namespace

@@ -254,7 +254,7 @@ TEST_F(ItemHintTest, AnItemWithoutAHintRowIsFreeAndEmpty) {
 TEST_F(ItemHintTest, TheBuyButtonWithoutAnOpenItemLogsAndDoesNothing) {
   engine::LogCapture log;
   bag->Btn_GetItemHint();
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Btn_GetItemHint"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Window_Main: Btn_GetItemHint"));
   EXPECT_FALSE(DialogOpen());
 }
 

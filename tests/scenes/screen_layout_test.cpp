@@ -16,10 +16,11 @@
 #include "engine/media/sprite.h"
 #include "engine/core/files.h"
 #include "engine/templates/template.h"
+#include "game/lock_sandbox.h"
 #include "menus/component_skip.h"
+#include "menus/window_quick_move.h"
 #include "menus/window_cw.h"
 #include "phone/window_chat.h"
-#include "game/lock_sandbox.h"
 #include "ui/pop_mgr.h"
 #include "tests/scenes/chapter_fixture.h"
 #include "ui/pop_base.h"
@@ -312,6 +313,33 @@ TEST_F(TemplateWarningTest, EveryTemplateOfTheGameInstantiatesWithoutATemplateWa
   std::string all;
   for (const std::string& f : faults) all += "\n  " + f;
   EXPECT_TRUE(faults.empty()) << faults.size() << " template faults:" << all;
+}
+
+// The quick-move window puts its pins at the markers' local positions: each marker lies in the
+// map's own space, just above its place, or the pins would stand somewhere else.
+TEST_F(TemplateWarningTest, EachQuickMoveMarkerStandsJustAboveItsPlace) {
+  StartGame(720, 1280);
+  for (int chapter : {1, 2}) {
+    const std::string bundle = "chapter" + std::to_string(chapter) + "_prefabs";
+    LoadBundle(bundle);
+    auto tmpl = AssetBundleManager::Instance()->LoadAsset<engine::Template>(bundle, "Mission" + std::to_string(chapter) + "QuickMove");
+    ASSERT_NE(tmpl, nullptr) << bundle;
+    engine::GameObject* map = engine::Instantiate(tmpl, Layer(Depth::Top));
+    auto* quick = map ? map->GetComponent<QuickMoveMap>() : nullptr;
+    ASSERT_NE(quick, nullptr);
+    ASSERT_EQ(quick->m_UnlockInfo.size(), 3u);
+    for (size_t i = 0; i < quick->m_UnlockInfo.size(); ++i) {
+      engine::RectTransform* marker = quick->m_UnlockInfo[i].trans.Get();
+      engine::GameObject* place = map->FindChild("Place" + std::to_string(i + 1));
+      ASSERT_TRUE(marker && place) << i;
+      const engine::Vector3 at = marker->localPosition();
+      const engine::Vector2 middle = engine::RectTransform::Of(place)->anchoredPosition();
+      EXPECT_NEAR(at.x, middle.x, 1) << bundle << " place " << i + 1;
+      EXPECT_GT(at.y, middle.y) << bundle << " place " << i + 1;
+      EXPECT_LT(at.y, middle.y + 120) << bundle << " place " << i + 1;
+    }
+    engine::DestroyImmediate(map);
+  }
 }
 
 // ---- named pictures --------------------------------------------------------------------------

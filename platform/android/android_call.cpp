@@ -1,0 +1,19 @@
+#include "platform/android/android_call.h"
+
+#include <string>
+
+#include "engine/core/dispatcher.h"
+#include "foundation/log.h"
+#include "platform/platform.h"
+
+bool AndroidCall::Allowed(std::string_view who, std::string_view operation) {
+  if (!Q_SDK::Platform::IsRuntimeAndroid()) return false;
+  if (engine::MainThread::IsMainThread()) return true;
+  Log::Fault(FaultKind::Program, who,
+             std::string(operation) + " called off the main thread; the phone is not asked");
+  return false;
+}
+
+void AndroidCall::Failed(std::string_view who, std::string_view operation, std::string_view why) {
+  Log::Fault(FaultKind::Input, who, std::string(operation) + " failed on the phone: " + std::string(why));
+}

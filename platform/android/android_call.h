@@ -1,0 +1,37 @@
+#pragma once
+// The one guard around a call into the phone's Java side. The phone is asked only on Android
+// and on the main thread (the bridge is not safe from other threads); a call the phone fails
+// (a class it lacks, a method that throws) is logged naming the caller and the operation, and
+// the game goes on with the fallback.
+//   return AndroidCall::Ask("AdAndroid", "isBannerReady", false, [&] { return ads.CallStatic<bool>(...); });
+#include <exception>
+#include <string_view>
+#include <utility>
+
+class AndroidCall {
+ public:
+  // On Android and on the main thread; a call from another thread is a fault of the caller.
+  static bool Allowed(std::string_view who, std::string_view operation);
+  static void Failed(std::string_view who, std::string_view operation, std::string_view why);
+
+  template <class T, class F>
+  static T Ask(std::string_view who, std::string_view operation, T fallback, F&& call) {
+    if (!Allowed(who, operation)) return fallback;
+    try {
+      return std::forward<F>(call)();
+    } catch (const std::exception& e) {
+      Failed(who, operation, e.what());
+      return fallback;
+    }
+  }
+
+  template <class F>
+  static void Run(std::string_view who, std::string_view operation, F&& call) {
+    if (!Allowed(who, operation)) return;
+    try {
+      std::forward<F>(call)();
+    } catch (const std::exception& e) {
+      Failed(who, operation, e.what());
+    }
+  }
+};
