@@ -97,7 +97,12 @@ bool Log::ForceOpenLog() {
   return g_forceOpenLog.load();
 }
 
-void Log::ResetStatics() { g_forceOpenLog = false; }
+void Log::ResetStatics() {
+  g_forceOpenLog = false;
+  std::lock_guard<std::mutex> lock(g_saidMutex);
+  g_said.clear();
+  g_pruneAt = 64;
+}
 
 void Log::SetForceOpenLog(bool value) {
   if (engine::World::Current()) engine::Settings::SetInt(kForceOpenLogKey, value ? 1 : 0);

@@ -74,7 +74,8 @@ class Log {
   static bool ForceOpenLog();
   // Stores 1 or 0 under "ForceOpenLog"; takes effect for the next line.
   static void SetForceOpenLog(bool value);
-  // The switch as a new process knows it (off until read); the store is left alone.
+  // The switch as a new process knows it (off until read; the store is left alone), and no
+  // fault said yet.
   static void ResetStatics();
   QUORVAN_STATIC_STATE(Log, ResetStatics);
 
