@@ -135,7 +135,8 @@ bool ChapterPlay::Handle() {
     else driver.Tap(screen);
     return true;
   }
-  if (Window_Chat::isOpen) {
+  // A dialogue that a scene's chat component started leaves isOpen as it was: the window tells.
+  if (Window_Chat::isOpen || WindowOpen(static_cast<int>(WindowName::Window_Chat))) {
     WindowManager* wm = WindowManager::Instance();
     WindowBase* chat = wm ? wm->FindWindow(WindowName::Window_Chat) : nullptr;
     if (chat) {
@@ -513,9 +514,9 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
                      if (!lock) return false;
                      for (int i = 0; i < 2; ++i) TapObject(lock->FindPath("Wheel0")), Settle(0.4);
                      for (int i = 0; i < 5; ++i) TapObject(lock->FindPath("Wheel1")), Settle(0.4);
-                     if (!done("1_CellarDoor", 5)) return false;
+                     if (!done("1_CellarDoor", 5) || !done("WatchChat1_110", 10)) return false;
                      Settle(2);
-                     return CloseBagPop() && Reach("M1_3_Garden/Btn_Lock");
+                     return CloseBagPop() && Reach("M1_3_Garden/Btn_Lock") && Reach("M1_3_Garden/Pop/M1_LockBox/LockChat");
                    }});
   // What the hall's lamps flash and its bell rings, for the study's school bag and music box.
   std::vector<int> colours, melody;
@@ -599,14 +600,35 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
                               Reach("M1_4_Corridor/Btn_ArtGate") && (Settle(2.5), true);
                      }});
     steps.push_back({"the cat's eye", [&] { return look("M1_9_ArtRoom/Btn_CatEye", "M1_CatEyePop", "1_CatEye"); }});
+    steps.push_back({"the easel: its paragraph and its tip, then the tip alone", [&] {
+                       if (!tap("M1_9_ArtRoom/M1_Easel", "WatchChat1_111") || !DataMgr::IsDo("WatchM1_Tip_Easel")) return false;
+                       Settle(3);
+                       return TapInChapter("M1_9_ArtRoom/M1_Easel") &&
+                              WaitFor([&] { return TopTextShows("M1_Tip_Easel"); }, 2) && !Window_Chat::isOpen;
+                     }});
+    steps.push_back({"the sketchbook's paragraph", [&] { return tap("M1_9_ArtRoom/M1_Sketchbook", "WatchChat1_112"); }});
     steps.push_back(go("M1_9_ArtRoom", "Btn_Back", "M1_8_Lab"));
     steps.push_back({"the screw", [&] { return tap("M1_8_Lab/M1_Screw", "1_Screw"); }});
+    steps.push_back({"the medicine cabinet in the dark", [&] {
+                       return tap("M1_8_Lab/M1_MedicineCabinet", "WatchChat1_103") && !DataMgr::IsDo("1_MedicineCabinet");
+                     }});
   }
   steps.push_back({"the burner lit with the lamp", [&] {
                      if (!SelectBagItem("M1_LitLamp")) return false;
                      for (int i = 0; i < 3; ++i) TapInChapter("M1_8_Lab/M1_Fire"), Settle(0.5);
                      return done("1_LampLit", 4) && Reach("M1_8_Lab/M1_Fire");
                    }});
+  if (!first) {
+    steps.push_back({"the medicine cabinet by the burner's light", [&] {
+                       return tap("M1_8_Lab/M1_MedicineCabinet", "1_MedicineCabinet") && DataMgr::IsDo("WatchChat1_104");
+                     }});
+    steps.push_back({"the charger plugged into the socket", [&] { return tap("M1_8_Lab/M1_Socket", "1_Socket"); }});
+    steps.push_back({"the professor's phone charged: its message, and the bench put together", [&] {
+                       return tap("M1_8_Lab/M1_ChargePhone", "1_PhoneCharge") && done("1_PhoneMessage", 10) &&
+                              done("1_LabBench", 10) && Reach("M1_8_Lab/M1_ChargePhone/Message") &&
+                              Reach("M1_8_Lab/M1_LabBench") && (Settle(3), true);
+                     }});
+  }
   if (first) {
     steps.push_back(panel(9, "M1_9_ArtRoom"));
     steps.push_back({"the paint jars picked in the painting's order", [&] {
@@ -616,6 +638,10 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
     steps.push_back(panel(10, "M1_10_HiddenRoom"));
   } else {
     steps.push_back(go("M1_8_Lab", "Btn_Back", "M1_14_ToiletGate"));
+    steps.push_back({"the dry basin, the lit lamp in hand", [&] {
+                       return SelectBagItem("M1_LitLamp") && tap("M1_14_ToiletGate/M1_Basin", "WatchChat1_108") &&
+                              !DataMgr::IsDo("1_Basin");
+                     }});
     steps.push_back(go("M1_14_ToiletGate", "Btn_Back", "M1_6_Toilet"));
     steps.push_back({"the toilet's window", [&] {
                        return look("M1_6_Toilet/Btn_Window", "M1_ToiletWindowPop", "1_ToiletWindow");
@@ -623,6 +649,18 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
     steps.push_back(go("M1_6_Toilet", "Btn_Back", "M1_5_Gazebo"));
     steps.push_back({"the bird caught with the teacup", [&] {
                        return SelectBagItem("M1_Teacup") && tap("M1_5_Gazebo/Touch2/M1_Bird", "1_Bird");
+                     }});
+    steps.push_back({"the gardener asked, his boots compared with the hall's prints", [&] {
+                       return tap("M1_5_Gazebo/M1_Gardener", "WatchChat1_107") && done("1_Boots", 5);
+                     }});
+    steps.push_back({"the boots again, and the gardener again: their tips", [&] {
+                       Settle(2);
+                       if (!TapInChapter("M1_5_Gazebo/M1_Boots") || !WaitFor([&] { return TopTextShows("M1_Tip_Boots"); }, 2))
+                         return false;
+                       Settle(3);
+                       return TapInChapter("M1_5_Gazebo/M1_Gardener") &&
+                              WaitFor([&] { return TopTextShows("M1_Tip_Gardener"); }, 2) && !Window_Chat::isOpen &&
+                              Reach("M1_5_Gazebo/M1_Boots");
                      }});
     steps.push_back(go("M1_5_Gazebo", "Btn_Next", "M1_6_Toilet"));
     steps.push_back({"the toilet's second paragraph", [&] {
@@ -633,6 +671,9 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
                      }});
     steps.push_back(go("M1_6_Toilet", "Btn_Next", "M1_14_ToiletGate"));
     steps.push_back({"the faucet", [&] { return tap("M1_14_ToiletGate/M1_Faucet", "1_Faucet"); }});
+    steps.push_back({"the basin with the water running", [&] {
+                       return tap("M1_14_ToiletGate/M1_Basin", "1_Basin") && DataMgr::IsDo("WatchChat1_109");
+                     }});
     steps.push_back(go("M1_14_ToiletGate", "Btn_Next", "M1_8_Lab"));
     steps.push_back(go("M1_8_Lab", "Btn_Next", "M1_9_ArtRoom"));
     steps.push_back(go("M1_9_ArtRoom", "Btn_Next", "M1_10_HiddenRoom"));
@@ -686,7 +727,7 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
     steps.push_back({"the first ending", [&] { return EndChapter1(1); }});
   } else {
     steps.push_back({"the second ending", [&] { return EndChapter1(2); }});
-    steps.push_back({"Yes at the replay dialog", [&] { return ReplayYes(); }});
+    steps.push_back({"Yes at the replay dialog", [&] { return ReplayYes("M1_7_Compartment"); }});
     steps.push_back({"the hall's thread read again, the second answer taken", [&] { return ReadThread("li", "1_002", 1); }});
     steps.push_back({"the corridor's thread read again, the second answer taken",
                      [&] { return ReadThread("li", "1_msg", 1); }});
@@ -701,6 +742,12 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
                      }, 30);
                    }});
   return RunList(steps, stopAtPanel);
+}
+
+bool ChapterPlay::TopTextShows(const std::string& id) const {
+  UIRoot* root = UIRoot::Instance();
+  LanguageManager* lang = LanguageManager::Instance();
+  return root && root->m_TopText && lang && root->m_TopText->text == lang->GetText(id);
 }
 
 bool ChapterPlay::Reach(const std::string& object) {
@@ -767,10 +814,10 @@ bool ChapterPlay::EndChapter1(int ending) {
   }, 60) && DataMgr::IsDo("WatchChat" + wanted);
 }
 
-bool ChapterPlay::ReplayYes() {
+bool ChapterPlay::ReplayYes(const std::string& panel) {
   if (!TapPath("Btn_Yes")) return false;
   return WaitFor([&] {
-    return !WindowOpen(static_cast<int>(WindowName::Window_CW)) && CurrentPanel() == "M1_7_Compartment" &&
+    return !WindowOpen(static_cast<int>(WindowName::Window_CW)) && CurrentPanel() == panel &&
            DataMgr::GetBool("IsReSelect", false);
   }, 5) && (Settle(1), true);
 }
@@ -1010,11 +1057,7 @@ bool ChapterPlay::RunChapter2() {
     if (pop && pop->activeInHierarchy()) return TapObject(pop->FindPath(path.substr(slash + 1)));
     return TapInChapter(path) || TapPath(path);
   };
-  auto topText = [](const char* id) {
-    UIRoot* root = UIRoot::Instance();
-    LanguageManager* lang = LanguageManager::Instance();
-    return root && root->m_TopText && lang && root->m_TopText->text == lang->GetText(id);
-  };
+  auto topText = [this](const char* id) { return TopTextShows(id); };
   auto in = [this](const std::string& pop, const std::string& path) {
     engine::GameObject* go = world_.Find(pop);
     return go ? go->FindPath(path) : nullptr;
@@ -1304,24 +1347,35 @@ bool ChapterPlay::RunChapter2() {
     lampBox(1, false);
     walk(4, 15);
   }
-  add({"the ending the meters choose", [&] {
-         Settle(1);
-         if (!TapInChapter("M2_16_BookStore2/M2_End")) return false;
-         MissionBase* now = Now();
-         engine::GameObject* end = now ? now->gameObject()->FindPath("M2_16_BookStore2/M2_End") : nullptr;
-         M2EndOp* op = end ? end->GetComponent<M2EndOp>() : nullptr;
-         WindowManager* wm = WindowManager::Instance();
-         auto* chat = wm ? dynamic_cast<Window_Chat*>(wm->FindWindow(WindowName::Window_Chat)) : nullptr;
-         if (!op || !chat || !Window_Chat::isOpen) return false;
-         const bool sense = GameDataManager::GetSumSensibility() < GameDataManager::GetSumSense();
-         const std::string& expected = sense ? op->m_SenseEnd : op->m_SensibilityEnd1;
-         say_(std::string("  the ") + (sense ? "Sense" : "Sensibility") + " ending: " + chat->m_ParagraphId);
-         if (chat->m_ParagraphId != expected) return false;
-         return WaitFor([&] {
-           WindowBase* cw = wm->FindWindow(WindowName::Window_CW);
-           return cw && cw->gameObject()->activeInHierarchy() && world_.Find("Btn_No");
-         }, 60);
-       }});
+  // The end operation tapped: the ending the meters choose plays, then the replay dialog.
+  auto ending = [&](const std::string& name) {
+    add({name, [this] {
+           Settle(1);
+           if (!TapInChapter("M2_16_BookStore2/M2_End")) return false;
+           MissionBase* now = Now();
+           engine::GameObject* end = now ? now->gameObject()->FindPath("M2_16_BookStore2/M2_End") : nullptr;
+           M2EndOp* op = end ? end->GetComponent<M2EndOp>() : nullptr;
+           WindowManager* wm = WindowManager::Instance();
+           auto* chat = wm ? dynamic_cast<Window_Chat*>(wm->FindWindow(WindowName::Window_Chat)) : nullptr;
+           if (!op || !chat || !Window_Chat::isOpen) return false;
+           const bool sense = GameDataManager::GetSumSensibility() < GameDataManager::GetSumSense();
+           const std::string& expected = sense ? op->m_SenseEnd : op->m_SensibilityEnd1;
+           say_(std::string("  the ") + (sense ? "Sense" : "Sensibility") + " ending: " + chat->m_ParagraphId);
+           if (chat->m_ParagraphId != expected) return false;
+           return WaitFor([&] {
+             WindowBase* cw = wm->FindWindow(WindowName::Window_CW);
+             return cw && cw->gameObject()->activeInHierarchy() && world_.Find("Btn_No");
+           }, 60);
+         }});
+  };
+  ending("the ending the meters choose");
+  if (second) {
+    // The replay: both threads read again from their start, the first answers taken this time.
+    add({"Yes at the replay dialog", [&] { return ReplayYes("M2_16_BookStore2"); }});
+    add({"the cut's thread read again, the first answer taken", [&] { return ReadThread("zhou", "2_002", 0); }});
+    add({"the lamp box's thread read again, the first answer taken", [&] { return ReadThread("zhou", "2_msg", 0); }});
+    ending("the ending the answers chosen again choose");
+  }
   add({"No at the replay dialog", [&] { return TapPath("Btn_No"); }});
   add({"the notice page", [&] {
          WindowManager* wm = WindowManager::Instance();
@@ -1356,6 +1410,10 @@ std::string ChapterPlay::SavedState(int chapter) const {
   for (const auto& item : GameDataManager::GetArcBagItems()) out << ' ' << item;
   out << "\nmeters: Sense=" << GameDataManager::GetSumSense()
       << " Sensibility=" << GameDataManager::GetSumSensibility();
+  // The mails, each with its state (0 unopened, 1 opened).
+  out << "\nmails:";
+  if (const auto* mails = GameDataManager::GetArcMailData())
+    for (const auto& [id, state] : *mails) out << ' ' << id << '=' << state;
   // The clue board: each clue and inference with its state (0 unread, 1 read), and the result.
   out << "\nboard:";
   if (const auto* clues = GameDataManager::GetArcClues())

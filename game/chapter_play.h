@@ -33,7 +33,9 @@ class ChapterPlay {
   // car's fuel, the lamp box and its thread, the old man's witness, the prised box, the
   // generator, the light and the note), its clue board reasoned, the ending the meters choose,
   // No at the replay dialog, and the notice page. Road 2 answers the threads the other way
-  // (the Sense ending), leaves the lamp box and the car's fuel for later, and on the way taps
+  // (the Sense ending), says Yes at the replay dialog, reads both threads again taking the
+  // first answers and takes the Sensibility ending they choose before the No; it leaves the
+  // lamp box and the car's fuel for later, and on the way taps
   // every optional object of the chapter: the boat, the chart, the traffic light, the trunk,
   // the poster and Officer Li's car, the bell's refused fuse, the cat's paw prints, the old
   // man asked too early and at last, the television, the duct, the tree hole, the generator
@@ -116,6 +118,8 @@ class ChapterPlay {
   std::string CurrentPanel() const;
   // Names what a tap on the chapter's object at `path` would reach.
   void SayUnder(const std::string& path);
+  // The top text shows the general text `id` now.
+  bool TopTextShows(const std::string& id) const;
   // Notes that the road reached `object`; always true, so a step can end with it.
   bool Reach(const std::string& object);
   // Taps the bag's item until it is the selected one with no hint open over the scene.
@@ -125,8 +129,8 @@ class ChapterPlay {
   // Taps chapter 1's end operation and waits for the replay dialog; false unless the meters
   // chose the ending `ending` (1 or 2).
   bool EndChapter1(int ending);
-  // Yes at the replay dialog: the dialog closes and the chapter's panel is back.
-  bool ReplayYes();
+  // Yes at the replay dialog: the dialog closes and the chapter's panel `panel` is back.
+  bool ReplayYes(const std::string& panel);
   // What holds the road now, for the failure line.
   std::string Blocking() const;
 

@@ -2,13 +2,30 @@
 
 #include "gamedata/extension.h"
 #include "gamedata/game_data_manager.h"
+#include "gamedata/language_manager.h"
 #include "gamedata/tip_manager.h"
 #include "menus/window_cw.h"
 #include "puzzles/lock_base.h"
 #include "ui/sound_manager.h"
 
+std::string ComponentSkip::Caption() const {
+  std::string caption = LanguageManager::GetText1(std::to_string(static_cast<int>(TextID::BtnSkip)));
+  // The price the skip asks, so that the button says it before the dialog does; a skip without
+  // a price row says nothing more.
+  const SkipManager* skips = SkipManager::Instance();
+  const int price = skips ? skips->GetSkipGold(SkipID) : -1;
+  if (price == 0) {
+    caption += " · " + LanguageManager::GetText1("PriceFree");
+  } else if (price > 0) {
+    std::string gold = LanguageManager::GetText1("PriceGold");
+    if (const size_t at = gold.find("{0}"); at != std::string::npos) gold.replace(at, 3, std::to_string(price));
+    caption += " · " + gold;
+  }
+  return caption;
+}
+
 void ComponentSkip::OnEnable() {
-  if (m_Text) Extension::SetText(m_Text.Get(), TextID::BtnSkip);
+  if (m_Text) m_Text->SetText(Caption());
   if (m_Text2) Extension::SetText(m_Text2.Get(), TextID::BtnRestry);
   if (m_Text3) Extension::SetText(m_Text3.Get(), "172");
   if (!m_NeedPreOperation.empty() && !GameDataManager::GetOpreationData(m_NeedPreOperation)) {

@@ -10,9 +10,11 @@ class LockBase;
 
 class ComponentSkip : public engine::Behaviour {
  public:
-  // The labels; then, while the precondition is not done, a routine watches for it; a lock
-  // solved earlier switches this component off.
+  // The labels (the skip's with its price); then, while the precondition is not done, a routine
+  // watches for it; a lock solved earlier switches this component off.
   void OnEnable() override;
+  // "Skip" with the price of the skip catalogue, or with "free" when it costs nothing.
+  std::string Caption() const;
 
   void Btn_Skip();
   void Btn_GameRule();

@@ -886,6 +886,109 @@ def m1_dispenser(p):
     p.rect(70, 56, 20, 10, BRICK, rx=2)
 
 
+@drawing(C1 + "m1_medicine_cabinet", 130, 170)
+def m1_medicine_cabinet(p):
+    p.rect(6, 4, 118, 162, WOOD, rx=6)
+    p.rect(16, 14, 98, 142, tint(SKY, 0.55), rx=3, opacity=0.9)
+    for y in (58, 104):
+        p.rect(16, y, 98, 6, shade(WOOD, 0.85), line=False)
+    for x, y, c in ((26, 26, PAPER), (52, 32, TEAL), (78, 22, BRICK), (30, 74, SAND), (62, 70, PAPER), (86, 78, SAGE)):
+        p.rect(x, y, 18, (58 if y < 50 else 104) - y, c, rx=3)
+    p.rect(40, 122, 24, 30, PAPER, rx=4)
+    p.rect(40, 116, 24, 8, NAVY, rx=2)
+    p.circle(112, 86, 4, OCHRE)
+
+
+@drawing(C1 + "m1_socket", 70, 70)
+def m1_socket(p):
+    p.rect(6, 6, 58, 58, CREAM, rx=8)
+    p.rect(16, 16, 38, 38, tint(STONE, 0.5), rx=6)
+    p.rect(26, 28, 5, 14, NAVY, rx=2, line=False)
+    p.rect(39, 28, 5, 14, NAVY, rx=2, line=False)
+
+
+@drawing(C1 + "m1_plug", 40, 30)
+def m1_plug(p):
+    p.rect(2, 6, 24, 18, NAVY, rx=4)
+    p.stroke("M26 15 Q34 15 38 26", NAVY, 4)
+
+
+@drawing(C1 + "m1_chargephone", 150, 90)
+def m1_chargephone(p):
+    p.rect(6, 70, 138, 16, shade(WOOD, 0.9), rx=4)
+    p.rect(40, 8, 70, 66, NIGHT, rx=10)
+    p.rect(46, 16, 58, 48, "#232a3d", rx=4)
+    p.circle(75, 69, 3, SLATE, line=False)
+    p.stroke("M40 60 Q20 64 10 50", NAVY, 3)
+
+
+@drawing(C1 + "m1_phone_glow", 150, 90)
+def m1_phone_glow(p):
+    p.rect(46, 16, 58, 48, tint(SKY, 0.45), rx=4)
+    p.rect(52, 26, 46, 10, PAPER, rx=3, line=False)
+    p.rect(52, 42, 34, 8, PAPER, rx=3, line=False)
+    p.circle(75, 40, 40, tint(SKY, 0.6), line=False, opacity=0.25)
+
+
+@drawing(C1 + "m1_gardener", 140, 200)
+def m1_gardener(p):
+    p.embed(lambda q: portrait(q, coat=TEAL, hair="#dcdcdc", style="bald", skin=SKIN2, extra=("beard",)),
+            PW, PH, 3, 0, 0.37)
+    p.stroke("M96 112 Q112 116 118 104", shade(WOOD, 0.8), 4)
+    p.rect(112, 94, 12, 12, WOOD, rx=3)
+
+
+@drawing(C1 + "m1_boots", 110, 80)
+def m1_boots(p):
+    for x in (8, 56):
+        p.path("M%d 8 H%d V52 Q%d 54 %d 62 V74 H%d V60 Q%d 52 %d 52 Z" % (x, x + 24, x + 30, x + 44, x, x, x),
+               shade(SAGE, 0.75))
+        p.ellipse(x + 22, 70, 20, 5, "#6a5034", line=False, opacity=0.9)
+        p.ellipse(x + 12, 40, 8, 5, "#6a5034", line=False, opacity=0.8)
+
+
+@drawing(C1 + "m1_chalk", 110, 80)
+def m1_chalk(p):
+    p.stroke("M6 74 H104 M6 68 V78 M104 68 V78", PAPER, 3)
+    p.stroke("M50 74 v-4 M30 74 v-3 M70 74 v-3", PAPER, 2)
+
+
+@drawing(C1 + "m1_basin", 150, 100)
+def m1_basin(p):
+    p.rect(10, 62, 130, 32, STONE, rx=6)
+    p.path("M14 30 Q14 70 75 70 Q136 70 136 30 Z", CREAM)
+    p.ellipse(75, 30, 61, 12, tint(STONE, 0.55))
+    p.ellipse(75, 34, 8, 3, NAVY, line=False)
+
+
+@drawing(C1 + "m1_basin_grains", 150, 100)
+def m1_basin_grains(p):
+    p.ellipse(75, 32, 50, 9, tint(SKY, 0.5), line=False, opacity=0.8)
+    for i in range(11):
+        p.circle(60 + (i * 7) % 30, 30 + (i * 5) % 8, 2, PAPER, line=False)
+
+
+@drawing(C1 + "m1_easel", 150, 200)
+def m1_easel(p):
+    p.stroke("M40 196 L70 20 M110 196 L80 20 M75 120 V196", WOOD, 6)
+    p.rect(24, 30, 102, 96, CREAM, rx=3)
+    p.ellipse(75, 70, 22, 28, SKIN2, line=False)
+    p.path("M46 126 Q50 96 75 96 Q100 96 104 126 Z", SLATE, line=False)
+    p.path("M54 62 Q56 38 75 38 Q92 38 96 58 Q84 48 75 50 Q64 50 54 62 Z", "#dcdcdc", line=False)
+    p.rect(20, 124, 110, 8, shade(WOOD, 0.85), rx=2)
+
+
+@drawing(C1 + "m1_sketchbook", 120, 90)
+def m1_sketchbook(p):
+    p.poly([(8, 20), (112, 8), (114, 80), (10, 86)], PAPER)
+    p.rect(26, 26, 34, 40, "none", line=shade(SLATE, 0.9))
+    p.line(43, 26, 43, 66, SLATE, 1.5)
+    p.line(26, 46, 60, 46, SLATE, 1.5)
+    p.stroke("M30 30 L56 62 M56 30 L30 62", BRICK, 3)
+    for y in (32, 46, 60):
+        p.line(70, y, 102, y - 3, shade(PAPER, 0.6), 2)
+
+
 def nav_plate(p, arrow):
     p.rect(6, 6, 208, 68, OCHRE, rx=34)
     p.rect(14, 12, 192, 56, tint(OCHRE, 0.15), rx=28, line=False)
@@ -911,6 +1014,14 @@ def nav_down(p):
 def nav_up(p):
     nav_plate(p, "M110 60 V22 M92 38 L110 20 L128 38")
 
+
+
+@drawing(SH + "gold_coin", 30, 30)
+def gold_coin(p):
+    p.circle(15, 15, 13.5, NAVY, line=False)
+    p.circle(15, 15, 11.5, "#f4cf55", line=False)
+    p.circle(15, 15, 7.5, shade(OCHRE, 0.8), line=False)
+    p.rect(13.5, 10.5, 3, 9, "#f4cf55", rx=1.5, line=False)
 
 
 @drawing(SH + "pop_frame", 500, 500)

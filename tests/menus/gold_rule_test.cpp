@@ -240,7 +240,7 @@ TEST_F(SkipTest, TheButtonLabelsItselfWaitsForItsPreconditionAndSwitchesOffOnASo
   go->SetActive(false);
   skip->m_NeedPreOperation = "M1_OpenDrawer";
   go->SetActive(true);
-  EXPECT_EQ(skip->m_Text->text, T("120"));
+  EXPECT_EQ(skip->m_Text->text, T("120") + " · " + Replace(T("PriceGold"), "{0}", std::to_string(price)));
   EXPECT_TRUE(skip->enabled());
   // Solved meanwhile, but the precondition is not done: the button stays usable.
   DataMgr::SaveDo("M1_DrawerLock");
@@ -255,6 +255,32 @@ TEST_F(SkipTest, TheButtonLabelsItselfWaitsForItsPreconditionAndSwitchesOffOnASo
   go->SetActive(false);
   go->SetActive(true);
   EXPECT_FALSE(skip->enabled()) << "a lock solved earlier switches the button off";
+}
+
+// The caption says the price the dialog will ask: the catalogue's gold, "free" for a skip
+// that costs nothing, and the bare label for a skip the catalogue does not price.
+TEST_F(SkipTest, TheButtonSaysThePriceOfItsSkip) {
+  struct Case {
+    const char* skipId;
+    std::string caption;
+  };
+  const Case cases[] = {
+      {"1_DrawerLock", T("120") + " · " + Replace(T("PriceGold"), "{0}", "10")},
+      {"1_CellarDoor", T("120") + " · " + Replace(T("PriceGold"), "{0}", "20")},
+      {"1_LetterPuzzle", T("120") + " · " + T("PriceFree")},
+      {"no_such_skip", T("120")},
+  };
+  engine::GameObject* go = skip->gameObject();
+  skip->m_Text = Element("Label", go->transform())->AddComponent<engine::Text>();
+  for (const Case& c : cases) {
+    go->SetActive(false);
+    skip->SkipID = c.skipId;
+    go->SetActive(true);
+    EXPECT_EQ(skip->m_Text->text, c.caption) << c.skipId;
+  }
+  EXPECT_NE(T("PriceGold").find("{0}"), std::string::npos) << "the price has its place in the text";
+  EXPECT_NE(T("PriceGold"), "PriceGold");
+  EXPECT_NE(T("PriceFree"), "PriceFree");
 }
 
 TEST_F(SkipTest, TheRulesButtonShowsTheRulesText) {

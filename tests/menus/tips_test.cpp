@@ -43,6 +43,9 @@ TEST_F(TipsTest, TheBookOpensAtTheFirstPageNotRetiredWithoutThePreviousArrow) {
   EXPECT_FALSE(book->m_BtnFreeText->gameObject()->activeSelf());
   EXPECT_EQ(book->m_BtnGoldText1->text, T("167"));
   EXPECT_EQ(book->m_BtnGoldText2->text, "X 10");
+  engine::GameObject* coin = book->m_BtnGoldText2->gameObject()->FindChild("Coin");
+  ASSERT_NE(coin, nullptr) << "the price is in gold: its coin beside it";
+  EXPECT_TRUE(coin->activeInHierarchy());
   book->Close();
   EXPECT_FALSE(Window_Tips::isOpen);
 }
@@ -53,6 +56,11 @@ TEST_F(TipsTest, AFreePageStillAsksAndBuyingRevealsAndLocksTheButtonsForAWhile) 
   ASSERT_EQ(Page(book), "1_1");
   EXPECT_TRUE(book->m_BtnFreeText->gameObject()->activeSelf());
   EXPECT_EQ(book->m_BtnFreeText->text, T("167"));
+  engine::GameObject* free = book->m_BtnFreeText->gameObject()->FindChild("Free");
+  ASSERT_NE(free, nullptr) << "a free page says it is free";
+  EXPECT_TRUE(free->activeInHierarchy());
+  EXPECT_EQ(free->GetComponent<engine::Text>()->text, T("PriceFree"));
+  EXPECT_FALSE(book->m_BtnGoldText2->gameObject()->activeInHierarchy()) << "and shows no price";
   ASSERT_TRUE(Tap("Btn_GetHint"));
   ASSERT_TRUE(DialogShown()) << "a free page asks too";
   EXPECT_EQ(Body(), Replace(T("103"), "[consume]", "0"));

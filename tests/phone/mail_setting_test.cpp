@@ -12,19 +12,27 @@ namespace {
 
 using phone_testing::PhoneFixture;
 
+// Chapter 1 opens with the study's mail ("1_mail0") already listed, unopened.
 class MailPageTest : public PhoneFixture {
  protected:
+  void SetUp() override {
+    PhoneFixture::SetUp();
+    ASSERT_NE(Row(kStudyMail), nullptr) << "the study's mail is there from the chapter's start";
+    ASSERT_EQ(mails()->m_Mails.size(), 1u);
+    ASSERT_EQ(GameDataManager::GetMailInfo(kStudyMail), 0);
+  }
   PhoneMail* Row(const std::string& id) {
     for (const auto& [name, row] : mails()->m_Mails)
       if (name == id) return row.Get();
     return nullptr;
   }
+  static constexpr const char* kStudyMail = "1_mail0";
 };
 
 TEST_F(MailPageTest, AMailDeliveredTwiceIsListedOnceUnopened) {
   bag()->GetMail("1_mail");
   bag()->GetMail("1_mail");
-  ASSERT_EQ(mails()->m_Mails.size(), 1u);
+  ASSERT_EQ(mails()->m_Mails.size(), 2u) << "the study's mail and this one, once";
   EXPECT_EQ(GameDataManager::GetMailInfo("1_mail"), 0);
   PhoneMail* row = Row("1_mail");
   ASSERT_NE(row, nullptr);
@@ -50,27 +58,36 @@ TEST_F(MailPageTest, OpeningAMailTwiceKeepsItOpenedAndPutsTheDotOut) {
   }
   EXPECT_EQ(GameDataManager::GetMailInfo("1_mail"), 1);
   EXPECT_TRUE(Done("WatchMail1_mail"));
-  EXPECT_FALSE(phone()->m_Triggers[2]->RedLightOn());
   EXPECT_TRUE(Row("1_mail")->m_OpenIcon->gameObject()->activeSelf());
+  EXPECT_TRUE(phone()->m_Triggers[2]->RedLightOn()) << "the study's mail is still unopened";
+  TapOn(Row(kStudyMail)->gameObject());
+  TapOn(PhonePart("Screen/Mails/MailPanel/Back"));
+  EXPECT_TRUE(Done(std::string("WatchMail") + kStudyMail));
+  EXPECT_FALSE(phone()->m_Triggers[2]->RedLightOn()) << "no mail left unopened";
 }
 
 TEST_F(MailPageTest, RebuiltFromTheArchiveWithOneOpenedAndOneUnopened) {
   GameDataManager::SaveMailData("1_mail", 0);
   GameDataManager::SaveMailData("1_mail", 1);
   GameDataManager::SaveMailData("2_mail", 0);
+  GameDataManager::SaveMailData(kStudyMail, 1);
   phone()->InitMissisonInfo("detective", "");
-  ASSERT_EQ(mails()->m_Mails.size(), 2u);
-  EXPECT_EQ(mails()->m_Mails[0].first, "1_mail") << "in stored order";
+  ASSERT_EQ(mails()->m_Mails.size(), 3u);
+  EXPECT_EQ(mails()->m_Mails[0].first, kStudyMail) << "in stored order";
+  EXPECT_EQ(mails()->m_Mails[1].first, "1_mail");
+  EXPECT_EQ(mails()->m_Mails[2].first, "2_mail");
   EXPECT_TRUE(phone()->CheckHasNew());
   EXPECT_TRUE(Row("1_mail")->m_OpenIcon->gameObject()->activeSelf());
   EXPECT_FALSE(Row("1_mail")->m_Icon->gameObject()->activeSelf());
   EXPECT_TRUE(Row("2_mail")->m_Icon->gameObject()->activeSelf());
+  EXPECT_TRUE(Row(kStudyMail)->m_OpenIcon->gameObject()->activeSelf());
   EXPECT_TRUE(phone()->m_Triggers[2]->RedLightOn());
 }
 
 TEST_F(MailPageTest, AMailWithoutItsRowIsNotListedAndAOneLineOneHasNoBody) {
   bag()->GetMail("no_such_mail");
-  EXPECT_TRUE(mails()->m_Mails.empty());
+  EXPECT_EQ(mails()->m_Mails.size(), 1u) << "only the study's mail";
+  EXPECT_EQ(Row("no_such_mail"), nullptr);
   EXPECT_FALSE(GameDataManager::HasMailByName("no_such_mail"));
   AddParagraph("T_oneline", {"T_li"});
   bag()->GetMail("T_oneline");

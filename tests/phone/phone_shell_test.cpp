@@ -106,6 +106,9 @@ TEST_F(PhoneShellTest, AnEndOperationAlreadyDoneIsDroppedWithoutRunningAgain) {
 }
 
 TEST_F(PhoneShellTest, OpeningShowsTheSurveyPageAndAnUnreadResultLightsItsTab) {
+  // The study's mail read, so that only the result is new.
+  ASSERT_TRUE(GameDataManager::HasMailByName("1_mail0"));
+  GameDataManager::SaveMailData("1_mail0", 1);
   GameDataManager::SaveResult("R1001", 0);
   DataMgr::SaveDo("Get_R1001");
   phone()->InitMissisonInfo("detective", "");

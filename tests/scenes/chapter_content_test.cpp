@@ -28,9 +28,8 @@ struct Gap {
   int chapter;
   const char* row;
 };
-const Gap kKnownGaps[] = {
-    {1, "field M1_1_Study.m_MailName"},
-};
+// Empty while every row holds.
+const std::vector<Gap> kKnownGaps = {};
 
 // Fields the game reads that have no rule for an empty value: the object's path in the root
 // ("" for the root itself) and the field, or "content" for a close-up or scene that must

@@ -93,8 +93,9 @@ const RoadStep kChapter2Steps[] = {
     {"the empty frame taking the photo (an item-placing lock)", 2, "M2_Frame"},
     {"the stopped clock set to eight (a drag lock)", 2, "M2_Clock"},
     {"the torn page pieced together (an assembly lock)", 2, "M2_Pages"},
-    {"the Sensibility ending", 1, "WatchChat2_032"},
+    {"the Sensibility ending (road 2's after the replay)", 0, "WatchChat2_032"},
     {"the Sense ending", 2, "WatchChat2_031"},
+    {"the replay chosen at the chapter's end", 2, "IsReSelect"},
 };
 
 // The keys of the objects `road` reaches, read from the open chapter 2 archive.
@@ -122,6 +123,7 @@ const Reach kChapter1Objects[] = {
     {"M1_2_Hall/M1_Coat", 1},
     {"M1_3_Garden/Btn_Roses", 1},
     {"M1_3_Garden/Btn_Lock", 1},
+    {"M1_3_Garden/Pop/M1_LockBox/LockChat", 1},
     {"M1_2_Hall/M1_PhoneStart", 1},
     {"M1_2_Hall/M1_Bell", 1},
     {"M1_1_Study/Btn_SchoolBag", 1},
@@ -144,10 +146,20 @@ const Reach kChapter1Objects[] = {
     {"the painting's second scare", 2},
     {"M1_4_Corridor/Btn_ArtGate", 2},
     {"M1_9_ArtRoom/Btn_CatEye", 2},
+    {"M1_9_ArtRoom/M1_Easel", 2},
+    {"M1_9_ArtRoom/M1_Sketchbook", 2},
     {"M1_8_Lab/M1_Screw", 2},
+    {"M1_8_Lab/M1_MedicineCabinet", 2},
+    {"M1_8_Lab/M1_Socket", 2},
+    {"M1_8_Lab/M1_ChargePhone", 2},
+    {"M1_8_Lab/M1_ChargePhone/Message", 2},
+    {"M1_8_Lab/M1_LabBench", 2},
+    {"M1_14_ToiletGate/M1_Basin", 2},
     {"M1_6_Toilet/Btn_Window", 2},
     {"M1_6_Toilet's second paragraph", 2},
     {"M1_5_Gazebo/Touch2/M1_Bird", 2},
+    {"M1_5_Gazebo/M1_Gardener", 2},
+    {"M1_5_Gazebo/M1_Boots", 2},
     {"M1_14_ToiletGate/M1_Faucet", 2},
     {"M1_10_HiddenRoom/M1_Doc", 2},
     {"M1_10_HiddenRoom/M1_Radio", 2},
@@ -267,6 +279,8 @@ TEST_F(ChapterPlayTest, TheRoadFromTheTitleToChapterTwosOpening) {
   for (const char* item : {"M1_LitLamp", "M1_SpareKey", "M1_OldBook", "M1_Teacup"})
     EXPECT_NE(std::find(bagItems.begin(), bagItems.end(), item), bagItems.end()) << item;
   EXPECT_TRUE(GameDataManager::HasMailByName("1_mail")) << "the lock's mail";
+  EXPECT_TRUE(GameDataManager::HasMailByName("1_mail0")) << "the study's mail";
+  EXPECT_TRUE(DataMgr::IsDo("WatchChat1_110")) << "the garden lock's paragraph";
   EXPECT_TRUE(DataMgr::IsDo("WatchAllChat1_msg")) << "the corridor's thread read to its end";
   EXPECT_EQ(DataMgr::GetInt("Branch_1_msg", 0), 2) << "the second answer";
   EXPECT_EQ(DataMgr::GetInt("Branch_1_002", 0), 2) << "the second answer in the hall";
@@ -299,7 +313,10 @@ TEST_F(ChapterPlayTest, TheSecondRoadTakesBothEndingsWithTheAnswersChosenAgain) 
   EXPECT_EQ(DataMgr::GetInt("Branch_1_msg", 0), 2) << "the answer chosen again";
   EXPECT_EQ(DataMgr::GetInt("Branch_1_002", 0), 2) << "the hall's answer chosen again";
   for (const char* key : {"1_Bird", "1_ToiletWindow", "1_Faucet", "1_Screw", "1_CatEye", "1_Radio", "1_Doc",
-                          "1_Scare1", "1_LetterRead", "1_MagicCircle"})
+                          "1_Scare1", "1_LetterRead", "1_MagicCircle", "1_MedicineCabinet", "1_Socket",
+                          "1_PhoneCharge", "1_PhoneMessage", "1_LabBench", "1_Basin", "1_Boots", "WatchChat1_103",
+                          "WatchChat1_108", "WatchChat1_107", "WatchChat1_111", "WatchM1_Tip_Easel", "WatchChat1_112",
+                          "WatchChat1_110"})
     EXPECT_TRUE(DataMgr::IsDo(key)) << key;
   EXPECT_EQ(GameDataManager::GetSumSense(), 3);
   EXPECT_EQ(GameDataManager::GetSumSensibility(), 0) << "the replay took back the first answer's meter";
@@ -369,8 +386,10 @@ TEST_F(ChapterPlayTest, ChapterTwoFromItsCutToTheNoticePageFollowsChapterOne) {
 }
 
 // The second road through chapter 2, on from chapter 1's second road: the threads answered the
-// other way give the Sense ending, and every optional object of the chapter is tapped on the way.
-TEST_F(ChapterPlayTest, ChapterTwosSecondRoadReachesTheSenseEndingAndEveryOptionalObject) {
+// other way give the Sense ending, and every optional object of the chapter is tapped on the way;
+// Yes at the replay dialog, both threads read again with the first answers give the Sensibility
+// ending before the No.
+TEST_F(ChapterPlayTest, ChapterTwosSecondRoadReachesBothEndingsAndEveryOptionalObject) {
   engine::LogCapture log;
   StartGame();
   ChapterPlay play = Script();
@@ -386,10 +405,14 @@ TEST_F(ChapterPlayTest, ChapterTwosSecondRoadReachesTheSenseEndingAndEveryOption
   Restart();
   OpenChapterArchives(2);
   ExpectChapter2Steps(2);
-  for (const char* thread : {"2_002", "2_msg"})
-    EXPECT_EQ(DataMgr::GetInt(std::string("Branch_") + thread, 0), 2) << "the second answer of " << thread;
-  EXPECT_GT(GameDataManager::GetSumSense(), GameDataManager::GetSumSensibility());
-  EXPECT_FALSE(DataMgr::IsDo("WatchChat2_008")) << "not the Sensibility ending";
+  for (const char* thread : {"2_002", "2_msg"}) {
+    EXPECT_EQ(DataMgr::GetInt(std::string("Branch_") + thread, 0), 1) << "the first answer of " << thread << " chosen again";
+    EXPECT_TRUE(DataMgr::IsDo(std::string("WatchAllChat") + thread)) << thread << " read again to its end";
+  }
+  EXPECT_EQ(GameDataManager::GetSumSensibility(), 4) << "the replay took back the second answers' meter";
+  EXPECT_EQ(GameDataManager::GetSumSense(), 0);
+  EXPECT_TRUE(DataMgr::IsDo("WatchChat2_031")) << "the Sense ending first";
+  EXPECT_TRUE(DataMgr::IsDo("WatchChat2_008") && DataMgr::IsDo("WatchChat2_032")) << "then the Sensibility ending";
   const auto bag = GameDataManager::GetArcBagItems();
   for (const char* item : {"M2_Chart", "M2_Logbook"})
     EXPECT_EQ(std::find(bag.begin(), bag.end(), item), bag.end()) << item << " went to Officer Li";

@@ -300,6 +300,9 @@ TEST_F(ChapterRootTest, ThePhoneKeepsOnlyTheChaptersEndOperationsStillUndone) {
   Now()->m_NoClosePhoneEndOp = {PhoneEndOp{"M1_C", open}};
   Window_Phone* phone = Window_Phone::Instance();
   ASSERT_NE(phone, nullptr);
+  // The study's mail, delivered on entering the study, read: nothing else is new on the phone.
+  ASSERT_TRUE(GameDataManager::HasMailByName("1_mail0"));
+  GameDataManager::SaveMailData("1_mail0", 1);
   phone->InitMissisonInfo("detective", "M1_Remind");
   ASSERT_EQ(phone->m_PhoneEndOp.size(), 1u);
   EXPECT_EQ(phone->m_PhoneEndOp[0].PreOpName, "M1_B");

@@ -206,6 +206,8 @@ TEST_F(ItemHintTest, BuyingWithEnoughGoldRecordsAndUncoversAndTooLittleChangesNo
     bag->GetItem("M1_SpareKey", true);
     ASSERT_TRUE(Hint()->isOpen);
     EXPECT_EQ(Hint()->m_GoldNumText->text, "x 5");
+    engine::GameObject* coin = Hint()->m_GoldNumText->gameObject()->FindChild("Coin");
+    EXPECT_TRUE(coin && coin->activeInHierarchy()) << "the price is in gold: its coin beside it";
     EXPECT_TRUE(Hint()->m_Button->activeSelf());
     bag->Btn_GetItemHint();
     ASSERT_TRUE(DialogOpen());
