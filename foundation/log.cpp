@@ -10,9 +10,9 @@
 #include "engine/core/object.h"
 #include "engine/core/settings.h"
 #include "engine/core/world.h"
+#include "foundation/platform.h"
 #include "foundation/static_state.h"
 #include "foundation/tools.h"
-#include "platform/platform.h"
 
 namespace {
 constexpr const char* kForceOpenLogKey = "ForceOpenLog";
