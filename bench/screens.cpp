@@ -1,7 +1,10 @@
 // The game's busiest screens and its title, started on the built content and drawn into
 // memory at the window's default size, one steady frame (game update and drawing) per
 // iteration. Counters: the overdraw of the picture (pixels a full redraw writes for each
-// screen pixel, after culling), what a steady frame writes, and its heap allocations.
+// screen pixel, after culling), what a steady frame writes, and its heap allocations (with
+// the share of frames that allocated at all: the game's time requests, failing offline,
+// are asked again once a second). The screens reached by playing chapter 1 are played once
+// and measured for a fixed number of frames.
 // Targets: the frame under 2 ms, the overdraw at most 2.5, the game update under 0.5 ms.
 #include <chrono>
 #include <cstdlib>
@@ -87,9 +90,11 @@ class Game {
     Frames(120);  // settled: every picture and line converted once
     const long long before = bench_support::HeapAllocations();
     double update = 0, overdraw = 0, written = 0;
+    long long allocating = 0;
     const double pixels = 720.0 * 1280.0;
     for (auto _ : state) {
       engine::WorkerPool::Instance().WaitIdle();
+      const long long frameStart = bench_support::HeapAllocations();
       const auto t0 = Clock::now();
       world_->Step(1, engine::World::kDefaultStep);
       update += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -97,12 +102,14 @@ class Game {
       const auto& s = canvas_->renderer().stats();
       overdraw = std::max(overdraw, static_cast<double>(s.pixelsComposed) / pixels);
       written += static_cast<double>(s.pixelsWritten) / pixels;
+      if (bench_support::HeapAllocations() != frameStart) ++allocating;
     }
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["update_ms"] = update / n;
     state.counters["overdraw"] = overdraw;
     state.counters["written_per_frame"] = written / n;
     state.counters["allocations_per_frame"] = static_cast<double>(bench_support::HeapAllocations() - before) / n;
+    state.counters["frames_allocating_pct"] = 100.0 * static_cast<double>(allocating) / n;
   }
 
  private:
@@ -164,7 +171,7 @@ void BM_ChapterPanelBagAndClueBoard(benchmark::State& state) {
   game.Frames(60);
   game.Measure(state);
 }
-BENCHMARK(BM_ChapterPanelBagAndClueBoard)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ChapterPanelBagAndClueBoard)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 void BM_DialogueOverPanel(benchmark::State& state) {
   Game game;
@@ -179,7 +186,7 @@ void BM_DialogueOverPanel(benchmark::State& state) {
   game.Frames(60);
   game.Measure(state);
 }
-BENCHMARK(BM_DialogueOverPanel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DialogueOverPanel)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/engine.h"
+#include "foundation/static_state.h"
 
 struct GameLinks {
   // The game manager's object, which carries the shared managers (windows, sound, missions,
@@ -17,4 +18,10 @@ struct GameLinks {
   static void BackToStart() {
     if (OnBackToStart) OnBackToStart();
   }
+  // The next game manager sets them again.
+  static void ResetStatics() {
+    GetManagerObject = nullptr;
+    OnBackToStart = nullptr;
+  }
+  QUORVAN_STATIC_STATE(GameLinks, ResetStatics);
 };

@@ -27,11 +27,11 @@ class PhoneSetting : public GameBase {
   // Raised after the player picks a language (the setting is stored first). Listeners are
   // added with their owner and dropped with it, or removed by owner.
   static inline engine::Signal<> ChangeLanguageEvent;
+  static void ResetStatics() { ChangeLanguageEvent.Clear(); }
+  QUORVAN_STATIC_STATE(PhoneSetting, ResetStatics);
   // Asks in the common dialog whether to go back to the title; `yes` runs on the answer. The
   // dialog's owner sets it when the program starts; false when no dialog could open.
   static inline bool (*AskBackToStart)(std::function<void()> yes) = nullptr;
-  static void ResetStatics() { ChangeLanguageEvent.Clear(); }
-  QUORVAN_STATIC_STATE(PhoneSetting, ResetStatics);
 
   engine::Ref<engine::Text> m_OwnerName;
   engine::Ref<engine::Image> m_OwnerIcon;

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "foundation/static_state.h"
+
 namespace Q_SDK {
 
 class LocalNotification {
@@ -19,6 +21,10 @@ class LocalNotification {
 
  private:
   static inline std::function<void(const std::string&)> onClick_;
+
+ public:
+  static void ResetStatics() { onClick_ = nullptr; }
+  QUORVAN_STATIC_STATE(LocalNotification, ResetStatics);
 };
 
 }  // namespace Q_SDK

@@ -7,8 +7,8 @@
 #include "scenes/window_main.h"
 #include "ui/pop_mgr.h"
 #include "ui/sound_manager.h"
-#include "ui/ui_links.h"
 #include "ui/switch_steps.h"
+#include "ui/ui_links.h"
 
 void LockBase::Init(const std::vector<std::string>& itemName) {
   if (GameDataManager::GetOpreationData(m_OpreationName)) OpenInit();

@@ -24,6 +24,8 @@ class LogoTransition : public engine::Behaviour {
   bool TapTapShow = false;
   static inline StaticRef<LogoTransition> m_LogoTransition;
   static inline std::function<void()> OnAnimationEnd;
+  static void ResetStatics() { OnAnimationEnd = nullptr; }
+  QUORVAN_STATIC_STATE(LogoTransition, ResetStatics);
 
   // Shows the logo screen; `onAnimationEnd` runs once when it has played. It also runs when
   // the screen cannot be made or is destroyed before its end, so start-up never waits for ever.

@@ -345,8 +345,9 @@ void UiRenderer::Collect(World& world) {
     for (GameObject* child : go->children()) self(self, child, childClipped, childClip);
   };
   for (GameObject* r : world.roots()) visit(visit, r, false, Rect{});
-  std::stable_sort(items_.begin(), items_.end(),
-                   [](const Item& a, const Item& b) { return CanvasDrawOrder::Behind(a.order, b.order); });
+  // Depths are unique, so a plain sort keeps the tree's order (and needs no buffer).
+  std::sort(items_.begin(), items_.end(),
+            [](const Item& a, const Item& b) { return CanvasDrawOrder::Behind(a.order, b.order); });
 }
 
 void UiRenderer::Draw(World& world, int width, int height, Color background) {
@@ -460,6 +461,8 @@ int64_t UiRenderer::Render(const Rect& area, bool execute) {
     if (v.empty()) continue;
     const size_t first = pieces_.size();
     pieces_.push_back({static_cast<int>(k), v});
+    // The occluders are kept largest first, so a picture under a full-screen one is cut away
+    // at once instead of being split by the small ones until it stops being cut.
     for (const Rect& o : opaqueAbove_) {
       // A command cut into many pieces is drawn as it stands.
       if (pieces_.size() - first > 12) break;
@@ -478,8 +481,12 @@ int64_t UiRenderer::Render(const Rect& area, bool execute) {
       }
     }
     if (pieces_.size() == first) ++stats_.culled;
-    if (c.opaque) opaqueAbove_.push_back(v);
-    else if (const Rect o = Intersect(c.occluder, area); !o.empty()) opaqueAbove_.push_back(o);
+    const Rect o = c.opaque ? v : Intersect(c.occluder, area);
+    if (!o.empty()) {
+      const auto at = std::find_if(opaqueAbove_.begin(), opaqueAbove_.end(),
+                                   [&](const Rect& r) { return r.area() < o.area(); });
+      opaqueAbove_.insert(at, o);
+    }
   }
   int64_t written = 0;
   for (auto it = pieces_.rbegin(); it != pieces_.rend(); ++it) {

@@ -211,9 +211,24 @@ void Animator::Tick(double dt) {
   for (size_t i = 0; i < layers_.size(); ++i) {
     ClipPlayback& p = layers_[i];
     if (!p.playing || p.speed * speed_ <= 0) continue;
-    const std::string state = p.ended ? std::string() : p.name;
-    p.Advance(dt * p.speed * speed_, gameObject(), [&] {
-      if (onStateEnd) onStateEnd(state, static_cast<int>(i));
+    // The name the end callback reports is the one before the step (events may play another
+    // state). It is copied only when this step can reach a clip's end, and the callback holds
+    // one pointer, so a steady frame allocates nothing.
+    const double step = dt * p.speed * speed_;
+    const bool mayEnd = p.clip && !p.ended && (!p.clip->isLooping() || p.clip->length() <= 0) &&
+                        (p.clip->length() <= 0 || p.time + step >= p.clip->length());
+    std::string state = mayEnd ? p.name : std::string();
+    struct End {
+      Animator* self;
+      ClipPlayback* layer;
+      std::string* state;
+      bool known;
+      int index;
+    } end{this, &p, &state, mayEnd, static_cast<int>(i)};
+    p.Advance(step, gameObject(), [e = &end] {
+      if (!e->self->onStateEnd) return;
+      if (!e->known) *e->state = e->layer->name;
+      e->self->onStateEnd(*e->state, e->index);
     });
     if (!self || !isActiveAndEnabled()) return;
     p.ApplyCurves(gameObject());
@@ -296,9 +311,20 @@ void Animation::SetStateTime(float seconds) {
 
 void Animation::Tick(double dt) {
   if (!IsPlaying() || dt <= 0 || current_.speed * speed <= 0) return;
-  const std::string n = current_.name;
-  current_.Advance(dt * current_.speed * speed, gameObject(), [&] {
-    if (onClipEnd) onClipEnd(n);
+  // As for the animator: the name copied only when the step can reach the clip's end.
+  const double step = dt * current_.speed * speed;
+  const bool mayEnd = current_.clip && (!current_.clip->isLooping() || current_.clip->length() <= 0) &&
+                      (current_.clip->length() <= 0 || current_.time + step >= current_.clip->length());
+  std::string n = mayEnd ? current_.name : std::string();
+  struct End {
+    Animation* self;
+    std::string* name;
+    bool known;
+  } end{this, &n, mayEnd};
+  current_.Advance(step, gameObject(), [e = &end] {
+    if (!e->self->onClipEnd) return;
+    if (!e->known) *e->name = e->self->current_.name;
+    e->self->onClipEnd(*e->name);
   });
   current_.ApplyCurves(gameObject());
   if (current_.ended) current_.playing = false;

@@ -206,8 +206,9 @@ void Canvas::UpdateRect() {
 void Canvas::ForceUpdateCanvases() {
   auto* r = Registry();
   if (!r) return;
-  auto canvases = r->canvases;
-  for (auto& c : canvases) {
+  // By index, without a copy (this runs every frame): a scaler adds or removes no canvas.
+  for (size_t i = 0; i < r->canvases.size(); ++i) {
+    Canvas* c = r->canvases[i].Get();
     if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
     if (auto* scaler = c->GetComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled()) scaler->Handle();
     c->UpdateRect();

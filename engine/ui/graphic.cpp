@@ -88,6 +88,7 @@ std::shared_ptr<FontMetric>& MetricSlot() {
   static std::shared_ptr<FontMetric> metric;
   return metric;
 }
+uint64_t g_metricGeneration = 1;  // changes with the metric, so kept measures are dropped
 
 // Decodes UTF-8; a broken byte counts as one character.
 std::u32string Decode(std::string_view s) {
@@ -154,7 +155,10 @@ float FontMetric::Advance(char32_t cp, int fontSize, FontStyle) const {
 }
 float FontMetric::LineHeight(int fontSize, FontStyle) const { return fontSize * 1.2f; }
 
-void SetFontMetric(std::shared_ptr<FontMetric> metric) { MetricSlot() = std::move(metric); }
+void SetFontMetric(std::shared_ptr<FontMetric> metric) {
+  MetricSlot() = std::move(metric);
+  ++g_metricGeneration;
+}
 const FontMetric& CurrentFontMetric() {
   static const FontMetric fallback;
   auto& m = MetricSlot();
@@ -231,7 +235,25 @@ std::vector<std::string> Text::Lines(float width) const {
   return lines;
 }
 
+bool Text::Kept(const Measure& m, float width) const {
+  return m.value >= 0 && m.metric == g_metricGeneration && m.fontSize == fontSize && m.style == fontStyle &&
+         m.rich == supportRichText && m.width == width && m.lineSpacing == lineSpacing && m.text == text;
+}
+
+float Text::Keep(Measure& m, float width, float value) const {
+  m.text = text;
+  m.metric = g_metricGeneration;
+  m.fontSize = fontSize;
+  m.style = fontStyle;
+  m.rich = supportRichText;
+  m.width = width;
+  m.lineSpacing = lineSpacing;
+  m.value = value;
+  return value;
+}
+
 float Text::preferredWidth() const {
+  if (Kept(preferredWidth_, 0)) return preferredWidth_.value;
   const FontMetric& fm = CurrentFontMetric();
   float best = 0, cur = 0;
   for (char32_t cp : Decode(VisibleText())) {
@@ -242,13 +264,15 @@ float Text::preferredWidth() const {
     }
     cur += fm.Advance(cp, fontSize, fontStyle);
   }
-  return std::max(best, cur);
+  return Keep(preferredWidth_, 0, std::max(best, cur));
 }
 
 float Text::preferredHeight() const {
   const float width = horizontalOverflow == HorizontalWrapMode::Wrap ? RectTransform::Of(gameObject())->rect().width : -1;
+  if (Kept(preferredHeight_, width)) return preferredHeight_.value;
   const size_t n = Lines(width).size();
-  return static_cast<float>(n) * CurrentFontMetric().LineHeight(fontSize, fontStyle) * lineSpacing;
+  return Keep(preferredHeight_, width,
+              static_cast<float>(n) * CurrentFontMetric().LineHeight(fontSize, fontStyle) * lineSpacing);
 }
 
 }  // namespace engine

@@ -112,6 +112,22 @@ class Text : public Graphic {
   float preferredHeight() const override;
   // The lines as laid out for a width (no wrapping when the width is negative).
   std::vector<std::string> Lines(float width) const;
+
+ private:
+  // The last measure asked for, kept until what it depends on changes: layouts ask every
+  // frame, and measuring lays the text out.
+  struct Measure {
+    std::string text;
+    uint64_t metric = 0;
+    int fontSize = 0;
+    FontStyle style = FontStyle::Normal;
+    bool rich = false;
+    float width = 0, lineSpacing = 0;
+    float value = -1;  // negative: nothing kept
+  };
+  bool Kept(const Measure& m, float width) const;
+  float Keep(Measure& m, float width, float value) const;
+  mutable Measure preferredWidth_, preferredHeight_;
 };
 
 // Draws a coloured outline around the graphic of its object.

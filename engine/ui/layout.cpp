@@ -23,16 +23,20 @@ HorizontalOrVerticalLayoutGroup* GroupOf(const GameObject* go) {
   return g && g->isActiveAndEnabled() ? g : nullptr;
 }
 
-std::vector<RectTransform*> LayoutChildren(const GameObject* go) {
-  std::vector<RectTransform*> out;
-  for (GameObject* c : go->children()) {
+// Calls `f` with the rectangle of every child that takes part in the layout, in order (or
+// reversed). Visited in place: the layout runs every frame and must not allocate.
+template <typename F>
+void ForEachLayoutChild(const GameObject* go, bool reversed, F&& f) {
+  const std::vector<GameObject*>& kids = go->children();
+  const size_t n = kids.size();
+  for (size_t k = 0; k < n; ++k) {
+    GameObject* c = kids[reversed ? n - 1 - k : k];
     if (!c->activeInHierarchy()) continue;
     auto* rt = RectTransform::Cast(c->transform());
     if (!rt) continue;
     if (auto* le = ElementOf(c); le && le->ignoreLayout) continue;
-    out.push_back(rt);
+    f(rt);
   }
-  return out;
 }
 
 Sizes SizesOf(const RectTransform* rt, int axis);
@@ -55,9 +59,9 @@ Sizes GroupSizes(const HorizontalOrVerticalLayoutGroup& g, const GameObject* go,
   const bool main = (axis == 1) == g.vertical();
   const float pad = static_cast<float>(axis == 0 ? g.padding.horizontal() : g.padding.vertical());
   Sizes total;
-  const auto kids = LayoutChildren(go);
-  for (size_t i = 0; i < kids.size(); ++i) {
-    const Sizes c = ChildSizes(g, kids[i], axis);
+  size_t i = 0;
+  ForEachLayoutChild(go, false, [&](const RectTransform* kid) {
+    const Sizes c = ChildSizes(g, kid, axis);
     if (main) {
       total.min += c.min;
       total.preferred += c.preferred;
@@ -68,7 +72,8 @@ Sizes GroupSizes(const HorizontalOrVerticalLayoutGroup& g, const GameObject* go,
       total.preferred = std::max(total.preferred, c.preferred);
       total.flexible = std::max(total.flexible, c.flexible);
     }
-  }
+    ++i;
+  });
   total.min += pad;
   total.preferred += pad;
   return total;
@@ -125,8 +130,8 @@ void RunOn(GameObject* go) {
   if (!go->activeInHierarchy()) return;
   if (auto* f = go->GetComponent<ContentSizeFitter>(); f && f->isActiveAndEnabled()) f->SetLayout();
   if (auto* g = GroupOf(go)) g->SetLayout();
-  const std::vector<GameObject*> kids = go->children();
-  for (GameObject* c : kids) RunOn(c);
+  // By index: laying out moves rectangles only, but the list is read afresh each time.
+  for (size_t i = 0; i < go->children().size(); ++i) RunOn(go->children()[i]);
 }
 
 }  // namespace
@@ -142,8 +147,6 @@ float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
 void HorizontalOrVerticalLayoutGroup::SetLayout() {
   GameObject* go = gameObject();
   RectTransform* rt = RectTransform::Of(go);
-  auto kids = LayoutChildren(go);
-  if (reverseArrangement) std::reverse(kids.begin(), kids.end());
   const Vector2 size = rt->rect().size();
   for (int axis = 0; axis < 2; ++axis) {
     const bool control = axis == 0 ? childControlWidth : childControlHeight;
@@ -153,12 +156,12 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
     const float align = Alignment(childAlignment, axis);
     const bool main = (axis == 1) == vertical();
     if (!main) {
-      for (RectTransform* c : kids) {
+      ForEachLayoutChild(go, reverseArrangement, [&](RectTransform* c) {
         const Sizes s = ChildSizes(*this, c, axis);
         const float childSize = control ? std::clamp(inner, s.min, s.flexible > 0 ? std::max(inner, s.min) : s.preferred)
                                         : Get(c->sizeDelta(), axis);
         SetChildAlongAxis(c, axis, padStart + (inner - childSize) * align, childSize, control);
-      }
+      });
       continue;
     }
     const Sizes total = GroupSizes(*this, go, axis);
@@ -171,7 +174,7 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
     }
     const float t =
         total.preferred > total.min ? Mathf::Clamp01((full - total.min) / (total.preferred - total.min)) : 1.0f;
-    for (RectTransform* c : kids) {
+    ForEachLayoutChild(go, reverseArrangement, [&](RectTransform* c) {
       const Sizes s = ChildSizes(*this, c, axis);
       const float childSize = Mathf::LerpUnclamped(s.min, s.preferred, t) + s.flexible * perFlexible;
       if (control) {
@@ -181,7 +184,7 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
         SetChildAlongAxis(c, axis, pos + (childSize - own) * align, own, false);
       }
       pos += childSize + spacing;
-    }
+    });
   }
 }
 
@@ -206,8 +209,8 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
 void LayoutRebuilder::RebuildAll() {
   World* w = World::Current();
   if (!w) return;
-  const std::vector<GameObject*> roots = w->roots();
-  for (GameObject* r : roots) {
+  for (size_t i = 0; i < w->roots().size(); ++i) {
+    GameObject* r = w->roots()[i];
     // Only trees that hold layout components cost anything.
     if (!r->GetComponentInChildren<HorizontalOrVerticalLayoutGroup>() && !r->GetComponentInChildren<ContentSizeFitter>())
       continue;

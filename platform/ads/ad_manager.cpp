@@ -180,6 +180,7 @@ void AdManager::Update() {
 void AdManager::ResetStatics() {
   OnRewardClose = nullptr;
   OnAdClose = nullptr;
+  OnAdShow = nullptr;
 }
 
 QUORVAN_COMPONENT(AdManager, engine::Behaviour);

@@ -56,6 +56,7 @@ class GameAnalysis {
     ChannelStr.clear();
     m_NowBuyOrderId.clear();
     OnPaySuccess = nullptr;
+    ShowFloatingText = nullptr;
   }
   QUORVAN_STATIC_STATE(GameAnalysis, ResetStatics);
 

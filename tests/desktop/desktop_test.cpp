@@ -97,6 +97,21 @@ TEST_F(DrawTest, LaterSiblingsAndHigherSortingOrdersDrawInFront) {
   EXPECT_TRUE(Near(At(15, 15), kBlue));
 }
 
+TEST_F(DrawTest, WhatAFullScreenPictureHidesIsNotDrawnHoweverManyPicturesLieInFrontOfIt) {
+  Fill("Back", nullptr, 0, 0, W, H, Color{0, 0, 1, 1});
+  for (int i = 0; i < 20; ++i)
+    Fill("Dot", nullptr, static_cast<float>(i % 10) * 20 + 2, static_cast<float>(i / 10) * 20 + 2, 10, 10,
+         Color{1, 0, 0, 1});
+  Draw();
+  // The picture and the dots write the screen once (the picture may be drawn under some of
+  // the dots: a picture cut into many pieces is drawn as it stands); the background behind
+  // the picture not at all.
+  EXPECT_LE(canvas->renderer().stats().pixelsComposed, int64_t{W} * H + 20 * 10 * 10);
+  EXPECT_TRUE(Near(At(1, 1), kBlue));
+  EXPECT_TRUE(Near(At(5, 5), kRed));
+  EXPECT_TRUE(Near(At(190, 190), kBlue));
+}
+
 TEST_F(DrawTest, CanvasGroupAlphaBlendsOverWhatIsBehind) {
   GameObject* group = Box("Group", nullptr, 0, 0, 100, 100);
   group->AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
