@@ -377,6 +377,14 @@ void UiRenderer::Draw(World& world, int width, int height, Color background) {
   std::vector<Rect>& areas = areas_;
   Damage(areas);
   invalid_ = false;
+  const int dim = DimmingLayer();
+  if (dim < 0) {
+    underEnd_ = -1;
+  } else if (underEnd_ != dim + 1 || sameHead_ < static_cast<size_t>(dim + 1)) {
+    // What lies under the dimming changed: drawn again alone, kept, and the rest over it.
+    RenderPrefix(static_cast<size_t>(dim + 1));
+    areas.assign(1, Rect{0, 0, width_, height_});
+  }
   if (!areas.empty()) {
     // What a full redraw writes, once per change of the picture.
     const Rect screen{0, 0, width_, height_};
@@ -404,8 +412,9 @@ void UiRenderer::VisitFrontToBack(const std::function<bool(const Graphic&, int64
     if (it->graphic && visit(*it->graphic, it->box.area())) return;
 }
 
-void UiRenderer::Damage(std::vector<Rect>& out) const {
+void UiRenderer::Damage(std::vector<Rect>& out) {
   out.clear();
+  sameHead_ = 0;
   const Rect screen{0, 0, width_, height_};
   if (invalid_) {
     out.push_back(screen);
@@ -441,6 +450,7 @@ void UiRenderer::Damage(std::vector<Rect>& out) const {
   while (tail < n - head && SameCommand(p[p.size() - 1 - tail], previousVertices_, previousIndices_,
                                         c[c.size() - 1 - tail], vertexPool_, indexPool_))
     ++tail;
+  sameHead_ = head == n && p.size() == c.size() ? c.size() : head;
   for (size_t i = head; i < p.size() - tail; ++i) add(p[i].box);
   for (size_t i = head; i < c.size() - tail; ++i) add(c[i].box);
   // Most of the screen changed: one pass over all of it.
@@ -449,18 +459,46 @@ void UiRenderer::Damage(std::vector<Rect>& out) const {
   if (out.size() > 1 && total * 10 > screen.area() * 7) out.assign(1, screen);
 }
 
-int64_t UiRenderer::Render(const Rect& area, bool execute) {
-  const size_t n = commands_.size();
+int UiRenderer::DimmingLayer() const {
+  const Rect screen{0, 0, width_, height_};
+  for (size_t k = commands_.size(); k-- > 1;) {
+    const Command& c = commands_[k];
+    if (c.kind == Command::Kind::Fill && !c.opaque && c.box == screen) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+void UiRenderer::RenderPrefix(size_t end) {
+  underEnd_ = -1;
+  const Rect screen{0, 0, width_, height_};
+  stats_.pixelsWritten += Render(screen, true, end);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderFlush(renderer_);
+  under_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+  const auto* base = static_cast<const uint8_t*>(target_->pixels);
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(under_.data() + static_cast<ptrdiff_t>(y) * width_, base + static_cast<ptrdiff_t>(y) * target_->pitch,
+                sizeof(uint32_t) * static_cast<size_t>(width_));
+  underEnd_ = static_cast<int>(end);
+}
+
+int64_t UiRenderer::Render(const Rect& area, bool execute, size_t end) {
+  const bool limited = end < commands_.size();
+  const size_t n = limited ? end : commands_.size();
+  // Unlimited, the commands under a kept dimming are one opaque picture.
+  const size_t under = !limited && underEnd_ > 0 ? static_cast<size_t>(underEnd_) : 0;
   opaqueAbove_.clear();
   pieces_.clear();
   // Front to back: what lies under an opaque command is cut away, so each command draws only
   // the rectangles of it that still show.
   for (size_t k = n; k-- > 0;) {
+    const bool kept = under > 0 && k < under;
     const Command& c = commands_[k];
-    const Rect v = Intersect(c.box, area);
+    const Rect v = kept ? area : Intersect(c.box, area);
     if (v.empty()) continue;
     const size_t first = pieces_.size();
-    pieces_.push_back({static_cast<int>(k), v});
+    const int id = kept ? -1 : static_cast<int>(k);
+    pieces_.push_back({id, v});
     // The occluders are kept largest first, so a picture under a full-screen one is cut away
     // at once instead of being split by the small ones until it stops being cut.
     for (const Rect& o : opaqueAbove_) {
@@ -477,10 +515,11 @@ int64_t UiRenderer::Render(const Rect& area, bool execute) {
         const Rect parts[4] = {{p.x0, p.y0, p.x1, x.y0}, {p.x0, x.y1, p.x1, p.y1}, {p.x0, x.y0, x.x0, x.y1},
                                {x.x1, x.y0, p.x1, x.y1}};
         for (const Rect& r : parts)
-          if (!r.empty()) pieces_.insert(pieces_.begin() + static_cast<ptrdiff_t>(i++), {static_cast<int>(k), r});
+          if (!r.empty()) pieces_.insert(pieces_.begin() + static_cast<ptrdiff_t>(i++), {id, r});
       }
     }
     if (pieces_.size() == first) ++stats_.culled;
+    if (kept) break;
     const Rect o = c.opaque ? v : Intersect(c.occluder, area);
     if (!o.empty()) {
       const auto at = std::find_if(opaqueAbove_.begin(), opaqueAbove_.end(),
@@ -491,7 +530,16 @@ int64_t UiRenderer::Render(const Rect& area, bool execute) {
   int64_t written = 0;
   for (auto it = pieces_.rbegin(); it != pieces_.rend(); ++it) {
     written += it->second.area();
-    if (execute) Execute(commands_[static_cast<size_t>(it->first)], it->second);
+    if (!execute) continue;
+    if (it->first >= 0) {
+      Execute(commands_[static_cast<size_t>(it->first)], it->second);
+      continue;
+    }
+    const Rect& r = it->second;
+    auto* base = static_cast<uint8_t*>(target_->pixels);
+    for (int y = r.y0; y < r.y1; ++y)
+      std::memcpy(reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch) + r.x0,
+                  under_.data() + static_cast<ptrdiff_t>(y) * width_ + r.x0, sizeof(uint32_t) * static_cast<size_t>(r.x1 - r.x0));
   }
   return written;
 }

@@ -128,10 +128,14 @@ class UiRenderer {
   SDL_Texture* SdlTextureOf(Pixels& px);
   Rect ClipOf(const Item* item) const;
 
-  void Damage(std::vector<Rect>& out) const;
+  void Damage(std::vector<Rect>& out);
   // Draws (or with `execute` false only counts) the commands that show inside `area`;
   // returns the pixels written.
-  int64_t Render(const Rect& area, bool execute);
+  int64_t Render(const Rect& area, bool execute, size_t end = static_cast<size_t>(-1));
+  // Draws commands [0, end) alone over the whole screen.
+  void RenderPrefix(size_t end);
+  // The first translucent fill over the whole screen from the back (a dimming layer), or -1.
+  int DimmingLayer() const;
   void Execute(const Command& c, const Rect& clip);
   void Sweep();
 
@@ -156,6 +160,11 @@ class UiRenderer {
   std::string key_;
   int64_t composed_ = 0;
   std::vector<Rect> areas_;
+  // What lies under a dimming layer, drawn once while it stays the same: a full redraw copies
+  // it instead of drawing again every layer under the dimming.
+  std::vector<uint32_t> under_;
+  int underEnd_ = -1;   // the commands [0, underEnd_) it holds, or -1 for none
+  size_t sameHead_ = 0; // leading commands equal to the last frame's
   struct Scratch;  // a quad's or a fan's vertices while they are made
   std::unique_ptr<Scratch> scratch_;
 };

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -110,6 +112,38 @@ TEST_F(DrawTest, WhatAFullScreenPictureHidesIsNotDrawnHoweverManyPicturesLieInFr
   EXPECT_TRUE(Near(At(1, 1), kBlue));
   EXPECT_TRUE(Near(At(5, 5), kRed));
   EXPECT_TRUE(Near(At(190, 190), kBlue));
+}
+
+TEST_F(DrawTest, WhatLiesUnderADimmingLayerIsDrawnOnceAndRedrawnWhenItChanges) {
+  Fill("Back", nullptr, 0, 0, W, H, Color{0, 0, 1, 1});
+  Image* spot = Fill("Spot", nullptr, 10, 10, 40, 40, Color{1, 0, 0, 1});
+  Fill("Dim", nullptr, 0, 0, W, H, Color{0, 0, 0, 0.5f});
+  Image* popup = Fill("Popup", nullptr, 100, 100, 50, 50, Color{1, 1, 1, 1});
+  // Each step, then every pixel against a renderer that never drew before.
+  const std::function<void()> steps[] = {
+      [] {},
+      [&] { RectTransform::Of(popup->gameObject())->SetAnchoredPosition({120, 20}); },
+      [&] { spot->color = Color{0, 1, 0, 1}; },
+      [&] { spot->gameObject()->SetActive(false); },
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    steps[i]();
+    Draw();
+    // A full redraw copies what lies under the dimming and draws the pop-up over it.
+    EXPECT_LE(canvas->renderer().stats().pixelsComposed, int64_t{W} * H + 50 * 50) << "step " << i;
+    std::string error;
+    auto fresh = OffscreenCanvas::Create(fx.world(), W, H, {}, &error);
+    ASSERT_NE(fresh, nullptr) << error;
+    fresh->Draw();
+    int differing = 0;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const Color32 a = canvas->Pixel(x, y), b = fresh->Pixel(x, y);
+        differing += a.r != b.r || a.g != b.g || a.b != b.b;
+      }
+    EXPECT_EQ(differing, 0) << "step " << i;
+  }
+  EXPECT_EQ(At(30, 30).g, At(80, 80).g);  // the spot is gone from under the dimming
 }
 
 TEST_F(DrawTest, CanvasGroupAlphaBlendsOverWhatIsBehind) {
