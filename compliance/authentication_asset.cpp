@@ -8,8 +8,8 @@
 #include "foundation/delay_call_action.h"
 #include "foundation/http_client.h"
 #include "foundation/log.h"
+#include "foundation/platform.h"
 #include "foundation/secret_settings.h"
-#include "platform/platform.h"
 
 namespace {
 

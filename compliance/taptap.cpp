@@ -6,12 +6,12 @@
 #include "compliance/authentication_flow.h"
 #include "compliance/pop_authentication.h"
 #include "compliance/pop_nonage_tip.h"
+#include "foundation/android_call.h"
 #include "foundation/log.h"
 #include "foundation/number_text.h"
+#include "foundation/platform.h"
 #include "foundation/secret_settings.h"
 #include "foundation/tools.h"
-#include "platform/android/android_call.h"
-#include "platform/platform.h"
 
 namespace {
 constexpr const char* kWho = "TapTap";

@@ -10,8 +10,9 @@
 #include "engine/core/object.h"
 #include "engine/core/settings.h"
 #include "engine/core/world.h"
+#include "foundation/platform.h"
+#include "foundation/static_state.h"
 #include "foundation/tools.h"
-#include "platform/platform.h"
 
 namespace {
 constexpr const char* kForceOpenLogKey = "ForceOpenLog";
@@ -26,6 +27,12 @@ struct SaidFaults {
 std::mutex g_saidMutex;
 std::map<uint64_t, SaidFaults> g_said;
 size_t g_pruneAt = 64;
+
+[[maybe_unused]] const bool kSaidRegistered = quorvan::StaticState::Register("Log::Fault", [] {
+  std::lock_guard<std::mutex> lock(g_saidMutex);
+  g_said.clear();
+  g_pruneAt = 64;
+});
 
 bool FirstTime(const engine::Object& object, const std::string& line) {
   std::lock_guard<std::mutex> lock(g_saidMutex);

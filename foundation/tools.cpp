@@ -12,13 +12,12 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/world.h"
+#include "foundation/android_java_class_mgr.h"
 #include "foundation/number_text.h"
 #include "foundation/crypto.h"
 #include "foundation/file_util.h"
 #include "foundation/log.h"
-#include "platform/android/android_java_class_mgr.h"
-#include "platform/qsdk.h"
-#include "platform/time/get_server_time.h"
+#include "foundation/service_links.h"
 
 namespace Q_SDK {
 namespace {
@@ -56,17 +55,17 @@ std::string Tools::IOSADFA;
 // ---- game clock ---------------------------------------------------------------------------
 int64_t Tools::GetNowTimeStamp() {
   const double real = engine::Time::realtimeSinceStartupAsDouble();
-  return GetServerTime::NTPServerTime() + static_cast<int32_t>(real);
+  return ServiceLinks::ServerTime() + static_cast<int32_t>(real);
 }
 int64_t Tools::GetServerTime() { return GetNowTimeStamp(); }
-bool Tools::IsGetServerTime() { return GetServerTime::IsGetServerTime(); }
+bool Tools::IsGetServerTime() { return ServiceLinks::HasServerTime(); }
 int64_t Tools::GetAfterTime(int hour) {
   return GetNowTimeStamp() + static_cast<int32_t>(static_cast<uint32_t>(hour) * 3600u);
 }
 
 int64_t Tools::GetNow24TimeStamp(bool isUTC_Offset) {
   int64_t t = GetNowTimeStamp();
-  if (isUTC_Offset) t += GetServerTime::UTC_Offset();
+  if (isUTC_Offset) t += ServiceLinks::Offset();
   const DateTime d = GetDateTime(t, false).AddDays(1);
   const DateTime m(d.Date().Ticks(), DateTimeKind::Unspecified);
   return DateTimeExtension::ToTimestamp(m, false) + 1;
@@ -75,7 +74,7 @@ int64_t Tools::GetNow24TimeStamp(bool isUTC_Offset) {
 int32_t Tools::GetNow24OverTimeStamp() { return static_cast<int32_t>(GetNow24TimeStamp(true) - GetNowTimeStamp()); }
 
 int64_t Tools::GetNextWeekMondayTime() {
-  const DateTime d = GetDateTime(GetNowTimeStamp() + GetServerTime::UTC_Offset(), false);
+  const DateTime d = GetDateTime(GetNowTimeStamp() + ServiceLinks::Offset(), false);
   static constexpr int kAdd[7] = {1, 7, 6, 5, 4, 3, 2};  // by weekday, Sunday first
   const DateTime next = d.AddDays(kAdd[d.DayOfWeek()]);
   const auto monday = DateTime::Parse(next.ToString(DataTimeExtensionConst::DateFormatString));
@@ -84,7 +83,7 @@ int64_t Tools::GetNextWeekMondayTime() {
 
 int32_t Tools::GetTotalDay(bool isLocal) {
   int64_t t = GetNowTimeStamp();
-  if (isLocal) t += GetServerTime::UTC_Offset();
+  if (isLocal) t += ServiceLinks::Offset();
   return GetDayFormTimeStamp(t);
 }
 
@@ -282,7 +281,7 @@ ChannelID Tools::ChannelOf(std::string_view sourceText) {
 }
 
 void Tools::GetChannel() {
-  const std::string name = QSDK::ChannelName();
+  const std::string name = ServiceLinks::ChannelName ? ServiceLinks::ChannelName() : "";
   std::string source;
   if (name == "GooglePlay") source = "GooglePlay";
   else if (name == "TapTap") source = "TapTap";
@@ -343,10 +342,11 @@ void Tools::OpenNotificationSetting() { AndroidJavaClassMgr::Instance().OpenNoti
 void Tools::ShowNativeAlert(const std::string& sTitle, const std::string& sMsg, const std::string& sOneBtn,
                             const std::string& sTwoBtn, std::function<void()> btnOneCall,
                             std::function<void()> btnTwoCall) {
-  QSDK::OnAlertCallBack = [one = std::move(btnOneCall), two = std::move(btnTwoCall)](const std::string& id) {
-    if (id == "1" && one) one();
-    else if (id == "2" && two) two();
-  };
+  if (ServiceLinks::SetAlertCallBack)
+    ServiceLinks::SetAlertCallBack([one = std::move(btnOneCall), two = std::move(btnTwoCall)](const std::string& id) {
+      if (id == "1" && one) one();
+      else if (id == "2" && two) two();
+    });
   AndroidJavaClassMgr::Instance().ShowAlert(sTitle, sMsg, sOneBtn, sTwoBtn);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/tween/shortcuts.h"
 #include "foundation/log.h"
+#include "foundation/platform.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
 #include "gamedata/tip_manager.h"
@@ -15,7 +16,6 @@
 #include "phone/phone_clue_window.h"
 #include "phone/window_phone.h"
 #include "platform/debug/quorvan_debug_panel.h"
-#include "platform/platform.h"
 #include "scenes/mission_manager.h"
 #include "scenes/window_main.h"
 #include "ui/ui_root.h"

@@ -1,12 +1,12 @@
 #include "menus/window_notice.h"
 
+#include "foundation/platform.h"
 #include "menus/menu_helpers.h"
 #include "engine/core/application.h"
 #include "engine/tween/shortcuts.h"
 #include "foundation/game_links.h"
 #include "foundation/secret_settings.h"
 #include "gamedata/language_manager.h"
-#include "platform/platform.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
 #include "scenes/scene_links.h"

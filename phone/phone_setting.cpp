@@ -7,12 +7,12 @@
 #include "engine/tween/shortcuts.h"
 #include "foundation/asset_bundle_manager.h"
 #include "foundation/game_links.h"
+#include "foundation/platform.h"
 #include "foundation/secret_settings.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/extension.h"
 #include "gamedata/language_manager.h"
 #include "phone/window_phone.h"
-#include "platform/platform.h"
 #include "ui/sound_manager.h"
 #include "ui/ui_root.h"
 

@@ -7,16 +7,17 @@
 #include "engine/core/dispatcher.h"
 #include "engine/core/files.h"
 #include "engine/ui/event_system.h"
+#include "foundation/android_java_class_mgr.h"
 #include "foundation/delay_call_action.h"
 #include "foundation/event_center.h"
 #include "foundation/log.h"
+#include "foundation/service_links.h"
 #include "foundation/tools.h"
 #include "foundation/zip_helper.h"
 #include "host/host.h"
 #include "platform/ads/ad_manager.h"
 #include "platform/analytics/analyze_init.h"
 #include "platform/analytics/game_analysis.h"
-#include "platform/android/android_java_class_mgr.h"
 #include "platform/debug/down_request.h"
 #include "platform/debug/quorvan_debug_panel.h"
 #include "platform/purchase/iap_manager.h"
@@ -251,3 +252,14 @@ engine::MethodInfo Message(const char* name) {
 QUORVAN_COMPONENT(QSDK, engine::Behaviour, (Message<&QSDK::AlertCallBack>("AlertCallBack")),
                   (Message<&QSDK::PrivacyCall>("PrivacyCall")), (Message<&QSDK::IdafCallBack>("IdafCallBack")),
                   (Message<&QSDK::UnZipCallBack>("UnZipCallBack")));
+
+namespace {
+// The toolbox below reads the channel and hands the native alert's answer here.
+[[maybe_unused]] const bool kServiceLinks = [] {
+  ServiceLinks::ChannelName = &QSDK::ChannelName;
+  ServiceLinks::SetAlertCallBack = [](std::function<void(const std::string&)> handler) {
+    QSDK::OnAlertCallBack = std::move(handler);
+  };
+  return true;
+}();
+}  // namespace

@@ -10,8 +10,8 @@
 #include "engine/assets/resources.h"
 #include "engine/engine.h"
 #include "foundation/json_util.h"
+#include "foundation/platform.h"
 #include "foundation/singleton.h"
-#include "platform/platform.h"
 
 namespace engine {
 class Canvas;

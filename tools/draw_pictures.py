@@ -1018,10 +1018,9 @@ def nav_up(p):
 
 @drawing(SH + "gold_coin", 30, 30)
 def gold_coin(p):
-    p.circle(15, 15, 13.5, NAVY, line=False)
-    p.circle(15, 15, 11.5, "#f4cf55", line=False)
-    p.circle(15, 15, 7.5, shade(OCHRE, 0.8), line=False)
-    p.rect(13.5, 10.5, 3, 9, "#f4cf55", rx=1.5, line=False)
+    # The gold bar's coin, ringed in navy so that it shows on a gold button too.
+    p.circle(15, 15, 14, NAVY, line=False)
+    coin(p, 15, 15, 12)
 
 
 @drawing(SH + "pop_frame", 500, 500)

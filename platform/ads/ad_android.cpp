@@ -1,7 +1,8 @@
 #include "platform/ads/ad_android.h"
 
-#include "platform/android/android_call.h"
-#include "platform/platform.h"
+#include "foundation/android_call.h"
+#include "foundation/log.h"
+#include "foundation/platform.h"
 
 namespace {
 constexpr const char* kWho = "AdAndroid";

@@ -5,9 +5,9 @@
 #include "foundation/asset_bundle_manager.h"
 #include "foundation/json_util.h"
 #include "foundation/log.h"
+#include "foundation/platform.h"
 #include "gamedata/data_mgr.h"
 #include "platform/ads/ad_manager.h"
-#include "platform/platform.h"
 
 QUORVAN_JSON_FIELDS(ShowAdInfo, ID, condition, isPay);
 QUORVAN_JSON_FIELDS(ShowAdData, showAdData);

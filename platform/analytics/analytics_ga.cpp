@@ -1,10 +1,11 @@
 #include "platform/analytics/analytics_ga.h"
 
 #include "engine/core/settings.h"
+#include "foundation/android_call.h"
 #include "foundation/delay_call_action.h"
 #include "foundation/log.h"
+#include "foundation/platform.h"
 #include "host/java.h"
-#include "platform/android/android_call.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "platform/android/native_loading_dialog.h"
 
+#include "foundation/android_java_class_mgr.h"
 #include "foundation/log.h"
-#include "platform/android/android_java_class_mgr.h"
-#include "platform/platform.h"
+#include "foundation/platform.h"
 
 void NativeLoadingDialog::ShowLoading(const std::string& title, const std::string& msg) {
   Log::i("===========ShowLoading===============");

@@ -12,10 +12,10 @@
 #include "foundation/json_util.h"
 #include "foundation/log.h"
 #include "foundation/number_text.h"
+#include "foundation/platform.h"
 #include "foundation/secret_settings.h"
 #include "foundation/tools.h"
 #include "platform/android/native_loading_dialog.h"
-#include "platform/platform.h"
 #include "platform/qsdk.h"
 
 QUORVAN_JSON_FIELDS(IAPItem, ID, Product_ID, BuyNum, Describe, Price, ProductType, SubscriptionTime, CN_Product_ID,

@@ -5,11 +5,12 @@
 
 #include "engine/core/bounded_json.h"
 #include "engine/core/settings.h"
+#include "foundation/android_call.h"
 #include "foundation/log.h"
+#include "foundation/platform.h"
 #include "foundation/secret_settings.h"
 #include "foundation/tools.h"
 #include "host/java.h"
-#include "platform/android/android_call.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "foundation/date_time.h"
 #include "foundation/delay_call_action.h"
 #include "foundation/log.h"
+#include "foundation/service_links.h"
 #include "foundation/tools.h"
 #include "platform/analytics/analytics_ga.h"
 #include "platform/qsdk.h"
@@ -202,3 +203,13 @@ void GetServerTime::ResetStatics() {
 }
 
 }  // namespace Q_SDK
+
+namespace {
+// The toolbox below reads the game clock from here.
+[[maybe_unused]] const bool kServiceLinks = [] {
+  ServiceLinks::NTPServerTime = &Q_SDK::GetServerTime::NTPServerTime;
+  ServiceLinks::IsGetServerTime = &Q_SDK::GetServerTime::IsGetServerTime;
+  ServiceLinks::UTC_Offset = &Q_SDK::GetServerTime::UTC_Offset;
+  return true;
+}();
+}  // namespace

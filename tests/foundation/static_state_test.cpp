@@ -10,6 +10,7 @@
 
 #include "compliance/authentication.h"
 #include "compliance/pop_nonage_tip.h"
+#include "foundation/platform.h"
 #include "foundation/singleton.h"
 #include "gamedata/data_mgr.h"
 #include "menus/window_tips.h"
@@ -17,7 +18,6 @@
 #include "phone/window_chat.h"
 #include "platform/ads/ad_ctr.h"
 #include "platform/analytics/game_analysis.h"
-#include "platform/platform.h"
 #include "support/temp_world.h"
 #include "ui/ui_links.h"
 

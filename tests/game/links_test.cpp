@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "foundation/service_links.h"
 #include "gamedata/game_data_manager.h"
 #include "phone/phone_setting.h"
 #include "platform/analytics/game_analysis.h"
@@ -49,6 +50,11 @@ TEST(GameLinksTest, TheGamesPartsSetTheirCallsWhenTheProgramStarts) {
       {"SceneLinks::AskAdvertGold", SceneLinks::AskAdvertGold != nullptr},
       {"PhoneSetting::AskBackToStart", PhoneSetting::AskBackToStart != nullptr},
       {"GameDataManager::OnSaveData", GameDataManager::OnSaveData == &GameAnalysis::SaveData},
+      {"ServiceLinks::NTPServerTime", ServiceLinks::NTPServerTime != nullptr},
+      {"ServiceLinks::IsGetServerTime", ServiceLinks::IsGetServerTime != nullptr},
+      {"ServiceLinks::UTC_Offset", ServiceLinks::UTC_Offset != nullptr},
+      {"ServiceLinks::ChannelName", ServiceLinks::ChannelName != nullptr},
+      {"ServiceLinks::SetAlertCallBack", ServiceLinks::SetAlertCallBack != nullptr},
   };
   for (const auto& [name, set] : calls) EXPECT_TRUE(set) << name << " is not set";
 }

@@ -4,6 +4,7 @@
 #include "scenes/chapter_fixture.h"
 
 #include "foundation/build_setting.h"
+#include "foundation/platform.h"
 #include "foundation/tools.h"
 #include "menus/debug_test.h"
 #include "menus/window_get_bag_item.h"
@@ -13,7 +14,6 @@
 #include "ui/window_manager.h"
 #include "menus/window_map.h"
 #include "phone/phone_clue_window.h"
-#include "platform/platform.h"
 
 namespace {
 

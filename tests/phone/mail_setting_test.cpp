@@ -4,8 +4,8 @@
 #include "engine/core/application.h"
 #include "engine/media/audio.h"
 #include "foundation/asset_bundle_manager.h"
+#include "foundation/platform.h"
 #include "host/host.h"
-#include "platform/platform.h"
 #include "tests/phone/phone_fixture.h"
 
 namespace {

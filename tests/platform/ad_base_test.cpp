@@ -1,7 +1,7 @@
 // The network object base: forwarding, its two factories, the channel's configuration
 // assets and the id check.
 #include "ad_fixture.h"
-#include "platform/android/android_java_class_mgr.h"
+#include "foundation/android_java_class_mgr.h"
 #include "platform/ads/ad_networks.h"
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "foundation/delay_call_action.h"
 #include "foundation/event_center.h"
+#include "foundation/platform.h"
 #include "foundation/tools.h"
 #include "host/host.h"
 #include "host/sim_mediation.h"
@@ -20,7 +21,6 @@
 #include "platform/ads/native_call_back.h"
 #include "platform/ads/show_ad_manager.h"
 #include "platform/ads/top_on.h"
-#include "platform/platform.h"
 #include "platform/qsdk.h"
 #include "support/game_state.h"
 #include "support/temp_world.h"

@@ -1,7 +1,7 @@
 // The bridge to the Android utility class: answers from the phone's profile (and from a
 // changed one), the fixed answers off Android, a missing class or failing call falling
 // back to them, and the toolbox reaching the phone through it.
-#include "platform/android/android_java_class_mgr.h"
+#include "foundation/android_java_class_mgr.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/platform.h"
 #include "foundation/tools.h"
 #include "host/host.h"
 #include "host/simulations.h"
-#include "platform/platform.h"
 #include "platform/qsdk.h"
 #include "support/temp_world.h"
 

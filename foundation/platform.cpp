@@ -1,4 +1,4 @@
-#include "platform/platform.h"
+#include "foundation/platform.h"
 
 #include <mutex>
 #include <optional>

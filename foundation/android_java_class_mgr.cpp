@@ -1,7 +1,7 @@
-#include "platform/android/android_java_class_mgr.h"
+#include "foundation/android_java_class_mgr.h"
 
+#include "foundation/android_call.h"
 #include "foundation/build_setting.h"
-#include "platform/android/android_call.h"
 
 namespace {
 constexpr const char* kTag = "AndroidJavaClassMgr";

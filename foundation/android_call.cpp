@@ -1,10 +1,10 @@
-#include "platform/android/android_call.h"
+#include "foundation/android_call.h"
 
 #include <string>
 
 #include "engine/core/dispatcher.h"
 #include "foundation/log.h"
-#include "platform/platform.h"
+#include "foundation/platform.h"
 
 bool AndroidCall::Allowed(std::string_view who, std::string_view operation) {
   if (!Q_SDK::Platform::IsRuntimeAndroid()) return false;
