@@ -381,9 +381,10 @@ void UiRenderer::Draw(World& world, int width, int height, Color background) {
   if (dim < 0) {
     underEnd_ = -1;
   } else if (underEnd_ != dim + 1 || sameHead_ < static_cast<size_t>(dim + 1)) {
-    // What lies under the dimming changed: drawn again alone, kept, and the rest over it.
-    RenderPrefix(static_cast<size_t>(dim + 1));
-    areas.assign(1, Rect{0, 0, width_, height_});
+    // What lies under the dimming changed: its changed areas drawn again alone and kept (all
+    // of it for another dimming), then the rest over it.
+    if (underEnd_ != dim + 1) areas.assign(1, Rect{0, 0, width_, height_});
+    RenderPrefix(static_cast<size_t>(dim + 1), areas);
   }
   if (!areas.empty()) {
     // What a full redraw writes, once per change of the picture.
@@ -468,17 +469,19 @@ int UiRenderer::DimmingLayer() const {
   return -1;
 }
 
-void UiRenderer::RenderPrefix(size_t end) {
+void UiRenderer::RenderPrefix(size_t end, const std::vector<Rect>& areas) {
   underEnd_ = -1;
-  const Rect screen{0, 0, width_, height_};
-  stats_.pixelsWritten += Render(screen, true, end);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_RenderFlush(renderer_);
   under_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
   const auto* base = static_cast<const uint8_t*>(target_->pixels);
-  for (int y = 0; y < height_; ++y)
-    std::memcpy(under_.data() + static_cast<ptrdiff_t>(y) * width_, base + static_cast<ptrdiff_t>(y) * target_->pitch,
-                sizeof(uint32_t) * static_cast<size_t>(width_));
+  for (const Rect& a : areas) {
+    stats_.pixelsWritten += Render(a, true, end);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderFlush(renderer_);
+    for (int y = a.y0; y < a.y1; ++y)
+      std::memcpy(under_.data() + static_cast<ptrdiff_t>(y) * width_ + a.x0,
+                  reinterpret_cast<const uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch) + a.x0,
+                  sizeof(uint32_t) * static_cast<size_t>(a.x1 - a.x0));
+  }
   underEnd_ = static_cast<int>(end);
 }
 
