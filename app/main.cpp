@@ -329,7 +329,6 @@ int RunHeadless(engine::World& world, const Options& options) {
 #ifdef QUORVAN_HAVE_DESKTOP
       if (canvas) {
         Measure(canvas->renderer(), options.width, options.height, f);
-        if (std::getenv("QDUMP") && i == frames - 1) canvas->renderer().VisitFrontToBack([](const engine::Graphic& g, int64_t px) { if (px > 100000) std::printf("DUMP %s a=%.2f px=%ld\n", g.gameObject()->Path().c_str(), g.drawnColor().a, (long)px); return false; });
         stats.Add(TopScreen(canvas->renderer(), options.width, options.height), f);
       } else
 #endif

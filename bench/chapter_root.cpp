@@ -8,7 +8,7 @@
 #include "gamedata/file_manager.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 
 namespace {
 

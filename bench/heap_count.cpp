@@ -1,4 +1,4 @@
-#include "heap_count.h"
+#include "bench/heap_count.h"
 
 #include <atomic>
 #include <cstdlib>

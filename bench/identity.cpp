@@ -6,7 +6,7 @@
 
 #include "foundation/build_setting.h"
 #include "foundation/secret_settings.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "gamedata/data_mgr.h"
 #include "gamedata/file_manager.h"
 #include "gamedata/game_data_manager.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/media/material.h"
 #include "engine/media/sprite.h"
 #include "scenes/props/uidetb.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 
 namespace {
 

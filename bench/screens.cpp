@@ -15,7 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "heap_count.h"
+#include "bench/heap_count.h"
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/desktop/window.h"
@@ -30,7 +30,7 @@
 #include "phone/window_chat.h"
 #include "phone/window_phone.h"
 #include "platform/time/get_server_time.h"
-#include "support/game_state.h"
+#include "tests/support/game_state.h"
 #include "ui/window_manager.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "heap_count.h"
+#include "bench/heap_count.h"
 
 #include "engine/engine.h"
 #include "engine/tween/tween.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/zip_helper.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The real-name service's settings: the asset with its credentials from the settings file,
 // the client's choice between the asset's and fetched values, and the remote fetch with its
 // retry rule.
-#include "compliance_fixture.h"
+#include "tests/compliance/compliance_fixture.h"
 #include "engine/core/settings.h"
 #include "game/game_manager.h"
 

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "compliance_fixture.h"
+#include "tests/compliance/compliance_fixture.h"
 #include "foundation/aes_gcm.h"
 
 namespace compliance_testing {

@@ -21,9 +21,9 @@
 #include "foundation/secret_settings.h"
 #include "foundation/tools.h"
 #include "host/host.h"
-#include "platform/platform_fixture.h"
+#include "tests/platform/platform_fixture.h"
 #include "platform/time/get_server_time.h"
-#include "support/https_test_server.h"
+#include "tests/support/https_test_server.h"
 
 namespace compliance_testing {
 

@@ -9,7 +9,7 @@
 #include "compliance/pop_authentication.h"
 #include "compliance/pop_permissions_request.h"
 #include "compliance/taptap.h"
-#include "compliance_fixture.h"
+#include "tests/compliance/compliance_fixture.h"
 #include "engine/core/files.h"
 #include "engine/ui/test_driver.h"
 #include "foundation/build_setting.h"

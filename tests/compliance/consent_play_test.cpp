@@ -9,7 +9,7 @@
 #include "foundation/tools.h"
 #include "host/simulations.h"
 #include "menus/window_start.h"
-#include "peer_play_fixture.h"
+#include "tests/compliance/peer_play_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "compliance/pop_already_register.h"
 #include "compliance/pop_nonage_tip.h"
-#include "consent_fixture.h"
+#include "tests/compliance/consent_fixture.h"
 #include "host/simulations.h"
 #include "tools/services/realname_peer.h"
 

@@ -2,7 +2,7 @@
 // made-up numbers.
 #include "compliance/authentication_white.h"
 #include "compliance/pop_already_register.h"
-#include "compliance_fixture.h"
+#include "tests/compliance/compliance_fixture.h"
 
 namespace compliance_testing {
 namespace {

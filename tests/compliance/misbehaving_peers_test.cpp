@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/web/web_request.h"
-#include "peer_play_fixture.h"
+#include "tests/compliance/peer_play_fixture.h"
 #include "platform/time/get_server_time.h"
-#include "support/resident_memory.h"
+#include "tests/support/resident_memory.h"
 #include "tests/support/case_names.h"
 
 namespace {

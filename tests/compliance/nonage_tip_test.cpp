@@ -6,13 +6,13 @@
 
 #include "compliance/auth_data.h"
 #include "compliance/authentication_flow.h"
-#include "compliance_fixture.h"
+#include "tests/compliance/compliance_fixture.h"
 #include "engine/core/settings.h"
 #include "engine/ui/test_driver.h"
 #include "host/simulations.h"
 #include "platform/time/get_server_time.h"
 #include "platform/time/ntp_time_client.h"
-#include "support/sntp_responder.h"
+#include "tests/support/sntp_responder.h"
 
 namespace compliance_testing {
 namespace {

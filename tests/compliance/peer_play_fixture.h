@@ -13,7 +13,7 @@
 #include "foundation/secret_settings.h"
 #include "engine/core/files.h"
 #include "platform/cloud/cos_mgr.h"
-#include "support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 #include "tools/services/service_host.h"
 
 namespace compliance_testing {

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "compliance_fixture.h"
+#include "tests/compliance/compliance_fixture.h"
 #include "foundation/aes_gcm.h"
 #include "tools/services/realname_peer.h"
 

@@ -12,7 +12,7 @@
 #include "compliance/pop_permissions_request.h"
 #include "engine/core/files.h"
 #include "game/chapter_play.h"
-#include "peer_play_fixture.h"
+#include "tests/compliance/peer_play_fixture.h"
 #include "scenes/chapter1/m1_guide.h"
 
 namespace {

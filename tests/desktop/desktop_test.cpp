@@ -14,7 +14,7 @@
 #include "engine/desktop/popups.h"
 #include "engine/desktop/window.h"
 #include "engine/ui/ui.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 
 namespace {
 

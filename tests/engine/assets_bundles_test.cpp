@@ -16,8 +16,8 @@
 #include "engine/media/audio_clip.h"
 #include "engine/media/material.h"
 #include "engine/templates/template.h"
-#include "support/temp_world.h"
-#include "support/zip_sizes.h"
+#include "tests/support/temp_world.h"
+#include "tests/support/zip_sizes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/assets/codecs.h"
 #include "engine/assets/resources.h"
 #include "engine/engine.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 
 namespace {
 

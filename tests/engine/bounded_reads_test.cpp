@@ -10,7 +10,7 @@
 #include "engine/core/bounded_json.h"
 #include "engine/engine.h"
 #include "engine/templates/template.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/engine.h"
 #include "engine/templates/event.h"
 #include "engine/tween/tween.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 #include "tests/support/case_names.h"
 
 namespace guardtest {

@@ -5,7 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/media/animator.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 
 using namespace engine;
 

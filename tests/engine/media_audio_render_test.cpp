@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "engine/media/audio.h"
 #include "engine/media/render.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 
 using namespace engine;
 

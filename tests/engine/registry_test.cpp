@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 
 namespace regtest {
 

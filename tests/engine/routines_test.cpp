@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 #include "tests/support/case_names.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "engine/engine.h"
-#include "support/locked_folder.h"
-#include "support/temp_world.h"
+#include "tests/support/locked_folder.h"
+#include "tests/support/temp_world.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/ui.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 #include "tests/support/case_names.h"
 
 namespace tpltest {

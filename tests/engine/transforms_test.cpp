@@ -3,7 +3,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/engine.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 
 namespace {
 

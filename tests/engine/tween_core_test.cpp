@@ -7,7 +7,7 @@
 #include "engine/engine.h"
 #include "engine/tween/text_units.h"
 #include "engine/tween/tween.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 
 using namespace engine;
 

@@ -4,7 +4,7 @@
 #include "engine/media/audio.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/ui.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/ui/ui.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 #include "tests/support/case_names.h"
 
 namespace {

@@ -10,10 +10,10 @@
 
 #include "engine/engine.h"
 #include "engine/web/web_request.h"
-#include "support/http_test_server.h"
-#include "support/https_test_server.h"
-#include "support/resident_memory.h"
-#include "support/temp_world.h"
+#include "tests/support/http_test_server.h"
+#include "tests/support/https_test_server.h"
+#include "tests/support/resident_memory.h"
+#include "tests/support/temp_world.h"
 
 namespace {
 

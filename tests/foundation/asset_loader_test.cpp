@@ -8,8 +8,8 @@
 #include "engine/assets/codecs.h"
 #include "foundation/asset_bundle_manager.h"
 #include "foundation/log.h"
-#include "support/game_state.h"
-#include "support/temp_world.h"
+#include "tests/support/game_state.h"
+#include "tests/support/temp_world.h"
 
 namespace {
 

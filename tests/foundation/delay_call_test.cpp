@@ -6,7 +6,7 @@
 
 #include "foundation/delay_call_action.h"
 #include "game/game_manager.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "engine/ui/graphic.h"
 #include "foundation/engine_extensions.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/event_center.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "engine/core/files.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 
 namespace {
 namespace fs = std::filesystem;

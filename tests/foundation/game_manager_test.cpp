@@ -11,8 +11,8 @@
 #include "game/game_manager.h"
 #include "host/host.h"
 #include "platform/qsdk.h"
-#include "support/game_state.h"
-#include "support/temp_world.h"
+#include "tests/support/game_state.h"
+#include "tests/support/temp_world.h"
 #include "ui/logo_transition.h"
 #include "ui/window_manager.h"
 

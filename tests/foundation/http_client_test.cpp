@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "support/http_test_server.h"
-#include "support/temp_world.h"
+#include "tests/support/http_test_server.h"
+#include "tests/support/temp_world.h"
 
 namespace {
 

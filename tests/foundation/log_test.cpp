@@ -6,7 +6,7 @@
 #include "engine/core/world.h"
 #include "foundation/build_setting.h"
 #include "foundation/tools.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 
 namespace {
 using engine::LogLevel;

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 
 namespace {
 using Quorvan::Core::KvData;

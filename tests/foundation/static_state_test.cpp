@@ -18,7 +18,7 @@
 #include "phone/window_chat.h"
 #include "platform/ads/ad_ctr.h"
 #include "platform/analytics/game_analysis.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 #include "ui/ui_links.h"
 
 namespace {

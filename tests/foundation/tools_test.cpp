@@ -9,7 +9,7 @@
 
 #include "platform/qsdk.h"
 #include "platform/time/get_server_time.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 
 namespace {
 using Q_SDK::ChannelID;

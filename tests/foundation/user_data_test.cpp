@@ -9,8 +9,8 @@
 #include "foundation/file_util.h"
 #include "foundation/secret_settings.h"
 #include "foundation/tools.h"
-#include "support/locked_folder.h"
-#include "support/temp_world.h"
+#include "tests/support/locked_folder.h"
+#include "tests/support/temp_world.h"
 
 namespace {
 using Quorvan::Core::BuildSetting;

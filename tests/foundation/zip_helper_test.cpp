@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "engine/engine.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // as the advert layer uses it.
 #include <string>
 
-#include "fuzz/fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 #include "platform/ads/ad_random_ctr.h"
 
 QUORVAN_FUZZ_TARGET(ad_config) {

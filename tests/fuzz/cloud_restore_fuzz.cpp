@@ -5,7 +5,7 @@
 
 #include "engine/core/application.h"
 #include "foundation/zip_helper.h"
-#include "fuzz/fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 #include "platform/cloud/cos_mgr.h"
 #include "platform/cloud/cos_zip_util.h"
 

@@ -3,7 +3,7 @@
 // table may raise (it stops start-up on purpose); anything else escaping is a fault.
 #include <stdexcept>
 
-#include "fuzz/fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 #include "gamedata/config_bag_data.h"
 #include "gamedata/config_chat_data.h"
 #include "gamedata/config_inference_data.h"

@@ -2,7 +2,7 @@
 // byte scales it down, so small inputs reach it), then the end of the download writes the
 // file. A taken body replaces the file whole; a refused one leaves the old file as it was.
 #include "engine/web/web_request.h"
-#include "fuzz/fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 #include "platform/debug/down_request.h"
 
 QUORVAN_FUZZ_TARGET(debug_download) {

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/engine.h"
-#include "fuzz/fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 
 namespace fuzz {
 

@@ -1,6 +1,6 @@
 // The gift-code exchange's reply (Base64 of a JSON object), read against the product table.
 #include "engine/engine.h"
-#include "fuzz/fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 #include "platform/purchase/iap_manager.h"
 
 QUORVAN_FUZZ_TARGET(gift_code_reply) {

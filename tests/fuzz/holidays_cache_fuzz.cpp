@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "compliance/pop_nonage_tip.h"
-#include "fuzz/fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 
 QUORVAN_FUZZ_TARGET(holidays_cache) {
   static const bool ready = (fuzz::DataFolder(), true);

@@ -2,7 +2,7 @@
 // profile, or refused with a line; never a crash.
 #include <filesystem>
 
-#include "fuzz/fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 #include "host/profile.h"
 
 QUORVAN_FUZZ_TARGET(host_profile) {

@@ -6,7 +6,7 @@
 
 #include "foundation/build_setting.h"
 #include "foundation/json_util.h"
-#include "fuzz/fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 
 namespace fs = std::filesystem;
 using Quorvan::Core::UserData;

@@ -12,7 +12,7 @@
 #include "compliance/pop_permissions_request.h"
 #include "engine/engine.h"
 #include "foundation/build_setting.h"
-#include "fuzz/fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 #include "platform/ads/show_ad_manager.h"
 #include "platform/qsdk.h"
 

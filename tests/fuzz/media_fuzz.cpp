@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/assets/codecs.h"
-#include "fuzz/fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 
 QUORVAN_FUZZ_TARGET(media_codecs) {
   const std::string_view bytes = fuzz::Text(data, size);

@@ -2,7 +2,7 @@
 // that is always a decimal integer.
 #include <cstdlib>
 
-#include "fuzz/fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 #include "platform/purchase/quorvan_iap.h"
 
 QUORVAN_FUZZ_TARGET(payment_result) {

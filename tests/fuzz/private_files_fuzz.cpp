@@ -7,7 +7,7 @@
 #include "foundation/file_util.h"
 #include "foundation/secret_settings.h"
 #include "foundation/tools.h"
-#include "fuzz/fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 #include "platform/purchase/iap_manager.h"
 
 namespace fs = std::filesystem;

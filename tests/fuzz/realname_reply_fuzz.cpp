@@ -1,7 +1,7 @@
 // The real-name service's reply to a check or a query. "Verified" must name the player id
 // it exists for.
 #include "compliance/authentication.h"
-#include "fuzz/fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 
 QUORVAN_FUZZ_TARGET(realname_reply) {
   static const bool ready = (fuzz::DataFolder(), true);

@@ -2,7 +2,7 @@
 // when they are complete.
 #include "compliance/authentication.h"
 #include "compliance/authentication_asset.h"
-#include "fuzz/fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 
 using Quorvan::Authentication::Authentication;
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/web/web_request.h"
-#include "fuzz/fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 
 QUORVAN_FUZZ_TARGET(response_headers) {
   if (size == 0) return 0;

@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "foundation/json_util.h"
-#include "fuzz/fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 #include "gamedata/chapter_archives.h"
 #include "gamedata/file_manager.h"
 #include "gamedata/template_data.h"

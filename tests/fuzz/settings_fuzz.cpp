@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/settings.h"
-#include "fuzz/fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "fuzz/fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 #include "platform/time/ntp_time_client.h"
 
 QUORVAN_FUZZ_TARGET(sntp_reply) {

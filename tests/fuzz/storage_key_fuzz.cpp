@@ -1,5 +1,5 @@
 // The temporary storage key reply: taken only whole, and then naming the object of its kind.
-#include "fuzz/fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 #include "platform/cloud/cos_token.h"
 
 QUORVAN_FUZZ_TARGET(storage_key_reply) {

@@ -4,7 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/templates/template.h"
-#include "fuzz/fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 
 QUORVAN_FUZZ_TARGET(template_reader) {
   static const bool ready = (fuzz::DataFolder(), true);

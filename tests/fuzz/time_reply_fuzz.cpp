@@ -1,6 +1,6 @@
 // The reply of each of the eight web time endpoints, read in that endpoint's form. The first
 // byte picks the endpoint. A time that is read is a positive number of seconds or 0.
-#include "fuzz/fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 #include "platform/time/http_time_client.h"
 
 QUORVAN_FUZZ_TARGET(time_reply) {

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "foundation/zip_helper.h"
-#include "fuzz/fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 
 namespace fs = std::filesystem;
 

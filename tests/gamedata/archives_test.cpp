@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gamedata/chapter_archives.h"
-#include "save_fixture.h"
+#include "tests/gamedata/save_fixture.h"
 
 namespace gamedata_test {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gamedata/game_data_manager.h"
-#include "save_fixture.h"
+#include "tests/gamedata/save_fixture.h"
 
 namespace gamedata_test {
 namespace {

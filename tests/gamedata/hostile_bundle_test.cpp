@@ -14,8 +14,8 @@
 #include <fstream>
 #include <thread>
 
-#include "support/game_fixture.h"
-#include "support/zip_sizes.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/zip_sizes.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QUORVAN_UNDER_ASAN 1

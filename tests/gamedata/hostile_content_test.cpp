@@ -5,8 +5,8 @@
 
 #include <zip.h>
 
-#include "support/game_fixture.h"
-#include "support/resident_memory.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/resident_memory.h"
 
 namespace gamedata_test {
 namespace {

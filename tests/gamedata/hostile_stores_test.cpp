@@ -11,7 +11,7 @@
 
 #include "foundation/build_setting.h"
 #include "gamedata/tip_manager.h"
-#include "support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 #include "tests/support/case_names.h"
 
 namespace gamedata_test {

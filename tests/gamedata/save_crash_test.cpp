@@ -13,7 +13,7 @@
 #include "foundation/build_setting.h"
 #include "gamedata/chapter_archives.h"
 #include "gamedata/template_data.h"
-#include "save_fixture.h"
+#include "tests/gamedata/save_fixture.h"
 
 namespace gamedata_test {
 namespace {

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include "gamedata/template_data.h"
-#include "save_fixture.h"
-#include "support/locked_folder.h"
+#include "tests/gamedata/save_fixture.h"
+#include "tests/support/locked_folder.h"
 
 namespace gamedata_test {
 namespace {

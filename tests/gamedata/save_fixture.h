@@ -15,8 +15,8 @@
 #include "gamedata/data_mgr.h"
 #include "gamedata/file_manager.h"
 #include "gamedata/game_data_manager.h"
-#include "support/game_state.h"
-#include "support/temp_world.h"
+#include "tests/support/game_state.h"
+#include "tests/support/temp_world.h"
 
 namespace gamedata_test {
 

@@ -3,7 +3,7 @@
 
 #include "gamedata/task_manager.h"
 #include "platform/analytics/game_analysis.h"
-#include "save_fixture.h"
+#include "tests/gamedata/save_fixture.h"
 
 namespace gamedata_test {
 namespace {

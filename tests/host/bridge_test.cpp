@@ -3,7 +3,7 @@
 #include <functional>
 #include <thread>
 
-#include "probe.h"
+#include "tests/host/probe.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "host/sim_mediation.h"
-#include "probe.h"
+#include "tests/host/probe.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <thread>
 
-#include "probe.h"
+#include "tests/host/probe.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/engine.h"
 #include "host/host.h"
 #include "host/simulations.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 
 class MessageProbe : public engine::Behaviour {
  public:

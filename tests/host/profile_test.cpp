@@ -2,7 +2,7 @@
 // gives the world.
 #include <fstream>
 
-#include "probe.h"
+#include "tests/host/probe.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // servers, and the messages they send back.
 #include <functional>
 
-#include "probe.h"
+#include "tests/host/probe.h"
 
 namespace {
 

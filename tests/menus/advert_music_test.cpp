@@ -1,7 +1,7 @@
 // The common dialog's rewarded offer played through the phone's mediation SDK: the gold comes
 // a frame after the simulated reward, and the music the advert paused plays again after its
 // close.
-#include "menus_fixture.h"
+#include "tests/menus/menus_fixture.h"
 
 #include "gamedata/data_mgr.h"
 #include "host/sim_mediation.h"

@@ -1,7 +1,7 @@
 // The developer menu: the hidden menu at the fifth tap in a developer build only, its gold,
 // the item list of a chapter, the scene map rebuilt per chapter, the phone test components
 // and the key-driven test behaviours.
-#include "scenes/chapter_fixture.h"
+#include "tests/scenes/chapter_fixture.h"
 
 #include "foundation/build_setting.h"
 #include "foundation/platform.h"

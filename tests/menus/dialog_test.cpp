@@ -1,6 +1,6 @@
 // The common dialog: every Show operation's sound, title, body, buttons and callbacks, tapped
 // as a player would; callbacks after the close; the body's alignment; the clue card's timing.
-#include "menus_fixture.h"
+#include "tests/menus/menus_fixture.h"
 
 #include "gamedata/config_inference_data.h"
 #include "gamedata/data_mgr.h"

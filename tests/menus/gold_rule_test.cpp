@@ -1,6 +1,6 @@
 // The gold rule: paying for hints and skips, the not-enough-gold offer and its rewarded
 // advert, the advert façade's reward contract, and the skip button on a lock.
-#include "menus_fixture.h"
+#include "tests/menus/menus_fixture.h"
 
 #include "foundation/event_center.h"
 #include "gamedata/data_mgr.h"

@@ -15,7 +15,7 @@
 #include "scenes/mission_manager.h"
 #include "scenes/window_main.h"
 #include "ui/panel_base.h"
-#include "support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace menus_testing {
 

@@ -1,7 +1,7 @@
 // The notice page: the typed notice, the developer-page button and the links per platform,
 // closing completes the typing, back to the title from the title and from a chapter; and a
 // transition click text without a position.
-#include "menus_fixture.h"
+#include "tests/menus/menus_fixture.h"
 
 #include "engine/core/log.h"
 #include "foundation/secret_settings.h"

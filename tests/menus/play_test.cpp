@@ -1,7 +1,7 @@
 // A scripted headless play through the title: start opens chapter 1 and plays its opening
 // into the first panel, progress is made, and back at the title start continues the same
 // chapter at that panel with its progress.
-#include "menus_fixture.h"
+#include "tests/menus/menus_fixture.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 // The quick-move map: each outcome of the move button, the limits, the covers, the player's
 // marker, and a panel name without a number.
-#include "scenes/chapter_fixture.h"
+#include "tests/scenes/chapter_fixture.h"
 
 #include "engine/core/log.h"
 #include "gamedata/language_manager.h"

@@ -1,7 +1,7 @@
 // A scripted headless play by pointer: chapter 1 is played into and completed, chapter 2's
 // opening cut is left for the title, the review plays chapter 1's unlock once, replay starts
 // chapter 1 in review mode, and there a hint is bought with gold.
-#include "menus_fixture.h"
+#include "tests/menus/menus_fixture.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 // The chapter review: the unlock timings, the summary and button reveals, replay and continue
 // offers, a quick reselect, and the chapters the build does not have.
-#include "menus_fixture.h"
+#include "tests/menus/menus_fixture.h"
 
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"

@@ -1,6 +1,6 @@
 // The gold store: the free-gold offers by adverts watched, the promotion's life, purchases
 // crediting their gold (and the remove-adverts one), and failures only logged.
-#include "menus_fixture.h"
+#include "tests/menus/menus_fixture.h"
 
 #include <ctime>
 

@@ -1,6 +1,6 @@
 // The hint book: retired pages stepped over, the arrows, a free page, buying through the gold
 // rule with the reveal and the lock, a page bought earlier, and the empty book.
-#include "menus_fixture.h"
+#include "tests/menus/menus_fixture.h"
 
 #include "gamedata/data_mgr.h"
 #include "gamedata/tip_manager.h"

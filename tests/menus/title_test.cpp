@@ -1,7 +1,7 @@
 // The title window: what each open resets and stores, the review unlocks, the blinking start
 // label, the start button's three outcomes and its animation, the hidden delete, and the
 // buttons whose windows do not exist yet.
-#include "menus_fixture.h"
+#include "tests/menus/menus_fixture.h"
 
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"

@@ -2,7 +2,7 @@
 // paragraph with a top tip.
 #include <optional>
 
-#include "chat_fixture.h"
+#include "tests/phone/chat_fixture.h"
 #include "phone/component_charge_chat.h"
 #include "phone/component_lock_chat.h"
 #include "phone/component_tip_chat.h"

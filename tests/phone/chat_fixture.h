@@ -8,7 +8,7 @@
 #include "gamedata/data_mgr.h"
 #include "gamedata/language_manager.h"
 #include "phone/window_chat.h"
-#include "support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace phone_testing {
 

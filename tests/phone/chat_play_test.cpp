@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gamedata/file_manager.h"
-#include "support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 

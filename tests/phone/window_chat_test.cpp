@@ -1,6 +1,6 @@
 // The dialogue window: speakers and their slots, the tap rules, the one pending end callback,
 // the watched record, breaking off, the lock-out of a restarted dialogue and the skip caption.
-#include "chat_fixture.h"
+#include "tests/phone/chat_fixture.h"
 #include "foundation/log.h"
 #include "phone/phone_setting.h"
 

@@ -1,6 +1,6 @@
 // The network object base: forwarding, its two factories, the channel's configuration
 // assets and the id check.
-#include "ad_fixture.h"
+#include "tests/platform/ad_fixture.h"
 #include "foundation/android_java_class_mgr.h"
 #include "platform/ads/ad_networks.h"
 

@@ -1,6 +1,6 @@
 // The network choice: the preference list, the weighted draw with its run limit, the
 // interstitial spacing, and the advert configuration's checks.
-#include "ad_fixture.h"
+#include "tests/platform/ad_fixture.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include "platform/ads/show_ad_manager.h"
 #include "platform/ads/top_on.h"
 #include "platform/qsdk.h"
-#include "support/game_state.h"
-#include "support/temp_world.h"
+#include "tests/support/game_state.h"
+#include "tests/support/temp_world.h"
 
 namespace ad_testing {
 

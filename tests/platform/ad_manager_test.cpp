@@ -2,7 +2,7 @@
 // timer and the forwarding to the controller.
 #include <thread>
 
-#include "ad_fixture.h"
+#include "tests/platform/ad_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "gamedata/save_fixture.h"
+#include "tests/gamedata/save_fixture.h"
 #include "gamedata/task_manager.h"
 #include "host/host.h"
 #include "host/simulations.h"

@@ -16,7 +16,7 @@
 #include "host/host.h"
 #include "host/simulations.h"
 #include "platform/qsdk.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "platform/cloud/cos_token.h"
 #include "platform/cloud/cos_zip_util.h"
 #include "platform/time/get_server_time.h"
-#include "platform_fixture.h"
-#include "support/https_test_server.h"
+#include "tests/platform/platform_fixture.h"
+#include "tests/support/https_test_server.h"
 #include "tools/services/service_host.h"
 
 namespace {

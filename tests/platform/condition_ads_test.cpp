@@ -2,9 +2,9 @@
 // on the simulated SDK.
 #include <functional>
 
-#include "ad_fixture.h"
+#include "tests/platform/ad_fixture.h"
 #include "gamedata/data_mgr.h"
-#include "support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The mediation network on the simulated SDK: start-up timing, shows and their outcomes,
 // one adapter per process, and the settings or network it needs.
-#include "ad_fixture.h"
+#include "tests/platform/ad_fixture.h"
 
 namespace {
 

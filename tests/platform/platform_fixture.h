@@ -16,9 +16,9 @@
 #include "foundation/tools.h"
 #include "host/host.h"
 #include "platform/qsdk.h"
-#include "support/game_state.h"
-#include "support/http_test_server.h"
-#include "support/temp_world.h"
+#include "tests/support/game_state.h"
+#include "tests/support/http_test_server.h"
+#include "tests/support/temp_world.h"
 
 namespace platform_testing {
 

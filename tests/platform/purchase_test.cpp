@@ -7,8 +7,8 @@
 #include "host/simulations.h"
 #include "platform/purchase/iap_manager.h"
 #include "platform/purchase/quorvan_iap.h"
-#include "platform_fixture.h"
-#include "support/https_test_server.h"
+#include "tests/platform/platform_fixture.h"
+#include "tests/support/https_test_server.h"
 
 namespace {
 

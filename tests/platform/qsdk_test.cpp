@@ -10,7 +10,7 @@
 #include "platform/purchase/iap_manager.h"
 #include "platform/time/get_server_time.h"
 #include "platform/time/time_mgr.h"
-#include "platform_fixture.h"
+#include "tests/platform/platform_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The SDK test scene's harness: each entry point's outcome in its label.
 #include <functional>
 
-#include "ad_fixture.h"
+#include "tests/platform/ad_fixture.h"
 #include "engine/ui/graphic.h"
 #include "platform/local_notification.h"
 #include "platform/purchase/iap_manager.h"

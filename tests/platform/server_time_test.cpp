@@ -12,9 +12,9 @@
 #include "platform/time/get_server_time.h"
 #include "platform/time/http_time_client.h"
 #include "platform/time/ntp_time_client.h"
-#include "platform_fixture.h"
-#include "support/https_test_server.h"
-#include "support/sntp_responder.h"
+#include "tests/platform/platform_fixture.h"
+#include "tests/support/https_test_server.h"
+#include "tests/support/sntp_responder.h"
 #include "tools/services/service_host.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/http_client.h"
-#include "platform_fixture.h"
-#include "support/https_test_server.h"
+#include "tests/platform/platform_fixture.h"
+#include "tests/support/https_test_server.h"
 
 namespace {
 

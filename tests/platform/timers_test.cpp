@@ -5,7 +5,7 @@
 #include "platform/debug/down_request.h"
 #include "platform/debug/quorvan_debug_panel.h"
 #include "platform/time/time_mgr.h"
-#include "platform_fixture.h"
+#include "tests/platform/platform_fixture.h"
 
 namespace {
 

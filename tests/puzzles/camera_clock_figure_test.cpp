@@ -1,9 +1,9 @@
 // The camera sliders, the clock hands and the posed figures at their edges.
 #include <cmath>
 
-#include "drag_sandbox.h"
+#include "tests/puzzles/drag_sandbox.h"
 #include "gamedata/data_mgr.h"
-#include "lock_fixture.h"
+#include "tests/puzzles/lock_fixture.h"
 #include "puzzles/locks/camera_game.h"
 #include "puzzles/locks/clock_game.h"
 #include "puzzles/locks/figure_game.h"

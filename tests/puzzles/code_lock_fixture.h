@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "lock_fixture.h"
+#include "tests/puzzles/lock_fixture.h"
 
 namespace puzzles_testing {
 

@@ -22,8 +22,8 @@
 #include "puzzles/locks/lock_random_click.h"
 #include "puzzles/locks/lock_rotate_base.h"
 #include "scenes/window_main.h"
-#include "support/game_fixture.h"
-#include "sandbox_fixture.h"
+#include "tests/support/game_fixture.h"
+#include "tests/puzzles/sandbox_fixture.h"
 
 namespace {
 

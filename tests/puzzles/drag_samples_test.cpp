@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "drag_sandbox.h"
+#include "tests/puzzles/drag_sandbox.h"
 #include "gamedata/data_mgr.h"
 #include "phone/window_chat.h"
 #include "puzzles/locks/camera_game.h"

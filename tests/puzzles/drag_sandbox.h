@@ -9,8 +9,8 @@
 #include "engine/ui/test_driver.h"
 #include "game/lock_sandbox.h"
 #include "puzzles/lock_base.h"
-#include "support/game_fixture.h"
-#include "sandbox_fixture.h"
+#include "tests/support/game_fixture.h"
+#include "tests/puzzles/sandbox_fixture.h"
 #include "ui/ui_root.h"
 
 namespace puzzles_testing {

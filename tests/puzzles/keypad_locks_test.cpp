@@ -3,7 +3,7 @@
 // bookshop's drawn key letters and the music box's melody.
 #include <set>
 
-#include "code_lock_fixture.h"
+#include "tests/puzzles/code_lock_fixture.h"
 
 #include "engine/core/random.h"
 #include "foundation/log.h"

@@ -1,8 +1,8 @@
 // The sliding path blocks, the tape case, the lamp tokens and the push-pull rods at their edges.
-#include "drag_sandbox.h"
+#include "tests/puzzles/drag_sandbox.h"
 #include "engine/media/audio.h"
 #include "gamedata/data_mgr.h"
-#include "lock_fixture.h"
+#include "tests/puzzles/lock_fixture.h"
 #include "puzzles/locks/link_game1.h"
 #include "puzzles/locks/lock_activate_game.h"
 #include "puzzles/locks/lock_video_jigsaw.h"

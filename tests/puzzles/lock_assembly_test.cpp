@@ -6,9 +6,9 @@
 #include "engine/core/log.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/extension.h"
-#include "lock_fixture.h"
+#include "tests/puzzles/lock_fixture.h"
 #include "puzzles/locks/lock_assembly.h"
-#include "sample_fixture.h"
+#include "tests/puzzles/sample_fixture.h"
 
 namespace {
 

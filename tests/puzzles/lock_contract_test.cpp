@@ -1,7 +1,7 @@
 // The contract every lock shares: the look chosen at load, the solving sequence and its order,
 // the bag deletions, the close after the end event, one wiring per trigger, the solving latch
 // and the waits a lock owns.
-#include "lock_fixture.h"
+#include "tests/puzzles/lock_fixture.h"
 
 #include "gamedata/data_mgr.h"
 #include "phone/phone_mail_window.h"

@@ -7,7 +7,7 @@
 #include "engine/media/audio.h"
 #include "gamedata/game_data_manager.h"
 #include "puzzles/lock_base.h"
-#include "scenes/scene_fixture.h"
+#include "tests/scenes/scene_fixture.h"
 
 namespace puzzles_testing {
 

@@ -1,9 +1,9 @@
 // The grid locks: the step-on field's traps, marked traps, lives and its quiet second before
 // the effects; the lights-out grid's toggles, its wait and its skip button.
 #include "engine/core/log.h"
-#include "lock_fixture.h"
+#include "tests/puzzles/lock_fixture.h"
 #include "puzzles/locks/lock_grid.h"
-#include "sample_fixture.h"
+#include "tests/puzzles/sample_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // looks at load, and arrays that disagree.
 #include <cmath>
 
-#include "lock_fixture.h"
+#include "tests/puzzles/lock_fixture.h"
 
 #include "foundation/log.h"
 #include "gamedata/data_mgr.h"

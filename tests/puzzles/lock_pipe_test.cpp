@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "lock_fixture.h"
+#include "tests/puzzles/lock_fixture.h"
 #include "puzzles/locks/lock_pipe.h"
-#include "sample_fixture.h"
+#include "tests/puzzles/sample_fixture.h"
 #include "scenes/operation_base.h"
 
 namespace {

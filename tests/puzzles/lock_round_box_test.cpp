@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-#include "lock_fixture.h"
+#include "tests/puzzles/lock_fixture.h"
 
 #include "engine/core/log.h"
 #include "gamedata/data_mgr.h"

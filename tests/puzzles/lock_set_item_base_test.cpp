@@ -1,6 +1,6 @@
 // The item-placing locks built in code: slots kept across loads under their own keys, items
 // given back, saved numbers that name no item, and the brick lock's progress in its operations.
-#include "lock_fixture.h"
+#include "tests/puzzles/lock_fixture.h"
 
 #include "engine/core/log.h"
 #include "gamedata/data_mgr.h"

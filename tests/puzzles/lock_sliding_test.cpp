@@ -2,7 +2,7 @@
 // maze's saved cell, placed item and refused moves.
 #include "engine/core/log.h"
 #include "gamedata/data_mgr.h"
-#include "lock_fixture.h"
+#include "tests/puzzles/lock_fixture.h"
 #include "puzzles/locks/lock_sliding.h"
 
 namespace {

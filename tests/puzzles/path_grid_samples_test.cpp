@@ -11,7 +11,7 @@
 #include "puzzles/locks/lock_grid.h"
 #include "puzzles/locks/lock_pipe.h"
 #include "puzzles/locks/lock_sliding.h"
-#include "sample_fixture.h"
+#include "tests/puzzles/sample_fixture.h"
 #include "scenes/operation_base.h"
 
 namespace {

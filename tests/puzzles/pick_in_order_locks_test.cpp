@@ -1,7 +1,7 @@
 // Pick-in-order locks built in code: the picture lock's picks, red flash and restart, typed
 // trigger numbers, selected sets, toggled cells, swapped tiles, the table's lit cells and the
 // park's lamps with their prerequisite and their close.
-#include "code_lock_fixture.h"
+#include "tests/puzzles/code_lock_fixture.h"
 
 #include "foundation/log.h"
 #include "gamedata/data_mgr.h"

@@ -3,7 +3,7 @@
 // the iron gauze's opposite pieces and the soft box's drawn order, in either set-up order.
 #include <set>
 
-#include "code_lock_fixture.h"
+#include "tests/puzzles/code_lock_fixture.h"
 
 #include "engine/core/random.h"
 #include "foundation/log.h"

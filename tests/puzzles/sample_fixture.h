@@ -12,8 +12,8 @@
 #include "puzzles/lock_base.h"
 #include "scenes/bag_item.h"
 #include "scenes/window_main.h"
-#include "support/game_fixture.h"
-#include "sandbox_fixture.h"
+#include "tests/support/game_fixture.h"
+#include "tests/puzzles/sandbox_fixture.h"
 #include "ui/drag_base.h"
 
 namespace puzzles_testing {

@@ -17,8 +17,8 @@
 #include "scenes/window_main.h"
 #include "ui/pop_mgr.h"
 #include "ui/ui_root.h"
-#include "support/game_fixture.h"
-#include "sandbox_fixture.h"
+#include "tests/support/game_fixture.h"
+#include "tests/puzzles/sandbox_fixture.h"
 
 namespace {
 

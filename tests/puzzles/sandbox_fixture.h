@@ -6,7 +6,7 @@
 
 #include "game/lock_sandbox.h"
 #include "puzzles/lock_base.h"
-#include "support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 #include "ui/panel_base.h"
 #include "ui/pop_mgr.h"
 

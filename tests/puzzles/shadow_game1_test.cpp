@@ -1,6 +1,6 @@
 // The swap-order games and the plug lock built in code: shadow projection, picks, the order of
 // the shadow game's solve, the books' checks, looks and first-move chat, and plugs and sockets.
-#include "lock_fixture.h"
+#include "tests/puzzles/lock_fixture.h"
 
 #include "gamedata/data_mgr.h"
 #include "phone/window_chat.h"

@@ -18,8 +18,8 @@
 #include "puzzles/locks/lock_set_item_base.h"
 #include "puzzles/locks/shadow_game1.h"
 #include "scenes/window_main.h"
-#include "support/game_fixture.h"
-#include "sandbox_fixture.h"
+#include "tests/support/game_fixture.h"
+#include "tests/puzzles/sandbox_fixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "gamedata/tip_manager.h"
 #include "scenes/chapter1/m1_guide.h"
 #include "scenes/window_main.h"
-#include "support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 

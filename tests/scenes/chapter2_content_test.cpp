@@ -14,7 +14,7 @@
 #include "puzzles/locks/m2_park_light.h"
 #include "scenes/mission2.h"
 #include "scenes/phone_operation.h"
-#include "support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 

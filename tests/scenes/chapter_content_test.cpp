@@ -16,7 +16,7 @@
 #include "gamedata/config_inference_data.h"
 #include "gamedata/config_table.h"
 #include "gamedata/game_data_manager.h"
-#include "support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 

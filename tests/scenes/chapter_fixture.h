@@ -12,7 +12,7 @@
 #include "scenes/mission_base.h"
 #include "scenes/mission_scene_base.h"
 #include "scenes/window_main.h"
-#include "support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 #include "ui/skip_anim_mgr.h"
 #include "ui/ui_links.h"
 

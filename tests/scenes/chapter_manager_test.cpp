@@ -1,6 +1,6 @@
 // The chapter manager: starting and refusing chapters, opening over an open one, the bag and
 // unload rules of another chapter, names, scene switches, and openings that cannot go on.
-#include "chapter_fixture.h"
+#include "tests/scenes/chapter_fixture.h"
 #include "engine/core/files.h"
 #include "gamedata/file_manager.h"
 #include "foundation/asset_bundle_manager.h"

@@ -18,7 +18,7 @@
 #include "ui/window_manager.h"
 #include "gamedata/config_tip_data.h"
 #include "gamedata/tip_manager.h"
-#include "support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The chapter root: resuming, the opening film and its skip, the end with the replay choice,
 // and switching panels by number and by name.
-#include "chapter_fixture.h"
+#include "tests/scenes/chapter_fixture.h"
 #include "engine/media/audio.h"
 #include "game/game_manager.h"
 #include "menus/window_notice.h"

@@ -3,7 +3,7 @@
 #include "engine/ui/test_driver.h"
 #include "gamedata/data_mgr.h"
 #include "scenes/mission_base.h"
-#include "support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 #include "ui/skip_anim_mgr.h"
 
 namespace {

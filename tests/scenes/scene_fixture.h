@@ -11,7 +11,7 @@
 #include "scenes/mission_base.h"
 #include "scenes/operation_base.h"
 #include "scenes/window_main.h"
-#include "support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 #include "ui/panel_base.h"
 #include "ui/pop_mgr.h"
 

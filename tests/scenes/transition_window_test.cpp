@@ -1,6 +1,6 @@
 // The chapter transition window: pages revealed tap by tap, a closing card that ends by its
 // animation, and the fade to black before the chapter's action.
-#include "chapter_fixture.h"
+#include "tests/scenes/chapter_fixture.h"
 #include "menus/window_transitions.h"
 #include "ui/anim_components.h"
 #include "ui/transitions.h"

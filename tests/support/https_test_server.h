@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "support/http_test_server.h"
+#include "tests/support/http_test_server.h"
 #include "tools/services/tls_authority.h"
 
 namespace testing_support {

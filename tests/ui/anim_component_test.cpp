@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/media/animator.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 #include "ui/anim_components.h"
 #include "ui/ui_links.h"
 #include "ui/ui_root.h"

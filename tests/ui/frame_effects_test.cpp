@@ -1,7 +1,7 @@
 // Sprite runs, the flickering overlay and the falling loop.
 #include <gtest/gtest.h>
 
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 #include "ui/frame_effects.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The gameplay object base and the draggable elements on the real interface root.
 #include "engine/tween/shortcuts.h"
-#include "support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 #include "ui/drag_base.h"
 #include "ui/game_base.h"
 

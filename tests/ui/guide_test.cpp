@@ -6,7 +6,7 @@
 #include "engine/media/material.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 #include "ui/guide.h"
 #include "ui/ui_links.h"
 
@@ -468,7 +468,7 @@ TEST_F(MaskTest, TheParticleClipIsTheRectanglesWorldCorners) {
 
 // ---- the interface root's own masks, in the started game ----
 
-#include "support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "engine/templates/template.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 #include "ui/logo_transition.h"
 
 namespace {

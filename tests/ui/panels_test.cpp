@@ -1,7 +1,7 @@
 // Scene panels: the opening rule, the panel stack, the dark closing and the first-visit
 // presentation with the map image and the opening dialogue.
 #include "engine/media/audio.h"
-#include "support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 #include "gamedata/data_mgr.h"
 #include "scenes/mission_base.h"
 

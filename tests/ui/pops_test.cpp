@@ -1,7 +1,7 @@
 // The pop-up manager and the pop-up bases: the zoom toward the tapped point, the stack, the
 // one bag pop-up, and the opening rule.
 #include "engine/media/audio.h"
-#include "support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 #include "gamedata/data_mgr.h"
 #include "puzzles/lock_base.h"
 #include "scenes/mission_base.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/tween/shortcuts.h"
-#include "support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/ui.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 #include "foundation/log.h"
 #include "ui/screen_adapt.h"
 

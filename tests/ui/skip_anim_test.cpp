@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/media/animator.h"
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 #include "ui/postprocess_mgr.h"
 #include "ui/skip_anim_mgr.h"
 #include "ui/ui_links.h"
@@ -118,7 +118,7 @@ TEST_F(SkipAnimTest, ContinueAfterCloseIsIgnored) {
 }  // namespace
 
 #include "engine/ui/test_driver.h"
-#include "support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "support/temp_world.h"
+#include "tests/support/temp_world.h"
 #include "ui/postprocess_mgr.h"
 #include "ui/small_components.h"
 #include "ui/ui_links.h"

@@ -1,7 +1,7 @@
 // The sound player: one music track, two effect channels, the setting "OpenSound", the
 // clip caches and the advert-closed hook.
 #include "engine/media/audio.h"
-#include "support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 #include "gamedata/data_mgr.h"
 #include "platform/ads/ad_manager.h"
 

@@ -1,6 +1,6 @@
 // The window manager: made once, initialised once, opened on every open; closing, deleting,
 // the main window, and the faults of templates.
-#include "support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 #include "scenes/window_main.h"
 
 namespace {
