@@ -140,6 +140,7 @@ const Reach kChapter1Objects[] = {
     {"M1_10_HiddenRoom/M1_Box", 1},
     {"M1_10_HiddenRoom/M1_BoxLetter", 1},
     {"the clue board", 1},
+    {"chapter 1's first ending", 1},
     {"the tutorial's skip button", 2},
     {"M1_2_Hall/Btn_Scene", 2},
     {"M1_4_Corridor/M1_Photo", 2},
@@ -155,9 +156,11 @@ const Reach kChapter1Objects[] = {
     {"M1_8_Lab/M1_ChargePhone/Message", 2},
     {"M1_8_Lab/M1_LabBench", 2},
     {"M1_14_ToiletGate/M1_Basin", 2},
+    {"the dry basin's tip, nothing in hand", 2},
     {"M1_6_Toilet/Btn_Window", 2},
     {"M1_6_Toilet's second paragraph", 2},
     {"M1_5_Gazebo/Touch2/M1_Bird", 2},
+    {"the gardener asked too early", 2},
     {"M1_5_Gazebo/M1_Gardener", 2},
     {"M1_5_Gazebo/M1_Boots", 2},
     {"M1_14_ToiletGate/M1_Faucet", 2},
@@ -167,6 +170,8 @@ const Reach kChapter1Objects[] = {
     {"M1_7_Compartment/M1_MagicCircle", 2},
     {"M1_7_Compartment/Btn_ZoomIn", 2},
     {"M1_7_Compartment/Btn_ZoomOut", 2},
+    {"chapter 1's second ending", 2},
+    {"Yes at chapter 1's replay dialog", 2},
 };
 
 void ExpectReached(const ChapterPlay& play, int road) {
@@ -315,7 +320,7 @@ TEST_F(ChapterPlayTest, TheSecondRoadTakesBothEndingsWithTheAnswersChosenAgain) 
   for (const char* key : {"1_Bird", "1_ToiletWindow", "1_Faucet", "1_Screw", "1_CatEye", "1_Radio", "1_Doc",
                           "1_Scare1", "1_LetterRead", "1_MagicCircle", "1_MedicineCabinet", "1_Socket",
                           "1_PhoneCharge", "1_PhoneMessage", "1_LabBench", "1_Basin", "1_Boots", "WatchChat1_103",
-                          "WatchChat1_108", "WatchChat1_107", "WatchChat1_111", "WatchM1_Tip_Easel", "WatchChat1_112",
+                          "WatchChat1_108", "WatchChat1_106", "WatchChat1_107", "WatchChat1_111", "WatchM1_Tip_Easel", "WatchChat1_112",
                           "WatchChat1_110"})
     EXPECT_TRUE(DataMgr::IsDo(key)) << key;
   EXPECT_EQ(GameDataManager::GetSumSense(), 3);
