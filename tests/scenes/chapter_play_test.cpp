@@ -350,6 +350,7 @@ TEST_F(ChapterPlayTest, ChapterTwoFromItsCutToTheNoticePageFollowsChapterOne) {
   ExpectWholeBoard(1);
   OpenChapterArchives(2);
   EXPECT_EQ(GameDataManager::MissionFileName(), "Mission2");
+  ExpectWholeBoard(2);
   for (const char* key : {"2_ArriveHarbor", "2_LanternLit", "2_ClimbTower", "M2_Fuel", "M2_ParkLight", "M2_Bell",
                           "M2_Window", "M2_TaskOp", "M2_Generator", "M2_Breaker", "M2_Circle", "M2_LightOn",
                           "2_Result", "M2_Wreck", "2_OpenWarehouse", "M2_Inferred", "M2_Truth", "First_M2",
@@ -408,7 +409,10 @@ TEST_F(ChapterPlayTest, ChapterTwosSecondRoadReachesBothEndingsAndEveryOptionalO
     EXPECT_NE(line.rfind("Lock ", 0), 0u) << "every lock the chapters place is whole: " << line;
 
   Restart();
+  OpenChapterArchives(1);
+  ExpectWholeBoard(1);
   OpenChapterArchives(2);
+  ExpectWholeBoard(2);
   ExpectChapter2Steps(2);
   for (const char* thread : {"2_002", "2_msg"}) {
     EXPECT_EQ(DataMgr::GetInt(std::string("Branch_") + thread, 0), 1) << "the first answer of " << thread << " chosen again";
