@@ -2,8 +2,7 @@
 // every clue row of the chapter is handed out by something its templates hold, and every
 // inference and result row is reasoned from rows handed out; every paragraph id has one role
 // (a scene's, a thread's or an ending's, or the clue board's end dialogue), named by one field
-// of one object; and every field
-// the game reads without a rule for an empty value is filled.
+// of one object; and every field the game reads without a rule for an empty value is filled.
 //
 // A chapter's rows that do not hold yet stand in the known-gaps table; a row that has come to
 // hold must leave it, so the table only shrinks.
