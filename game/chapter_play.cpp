@@ -41,6 +41,9 @@
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
+// Four strokes to and fro, a brush's width apart, over a 200-point square picture to wipe.
+const std::vector<engine::Vector2> kWipeStrokes = {{-90, -75}, {90, -75}, {90, -25}, {-90, -25},
+                                                   {-90, 25},  {90, 25},  {90, 75},  {-90, 75}};
 
 // The chapter's keys a finished road leaves, and the tutorial's.
 const std::vector<const char*> kRoadKeys = {"1_EnterStudy", "1_FindKey", "1_OpenDrawer", "1_CellarDoor",
@@ -451,6 +454,14 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
                               Reach("M1_1_Study/M1_Lamp") && Reach("M1_1_Study/Btn_Table");
                      }});
   } else {
+    steps.push_back({"the scratch cover wiped off with the oil", [&] {
+                       MissionBase* now = Now();
+                       engine::GameObject* cover = now ? now->gameObject()->FindPath("M1_1_Study/M1_ScratchCover") : nullptr;
+                       if (!cover || !SelectBagItem("M1_Oil")) return false;
+                       Settle(0.5);
+                       return DragThrough(cover, kWipeStrokes) && done("M1_ScratchCover", 4) &&
+                              Reach("M1_1_Study/M1_ScratchCover") && (Settle(1.5), true);
+                     }});
     steps.push_back({"the lamp", [&] { return tap("M1_1_Study/M1_Lamp", "1_TakeLamp"); }});
     steps.push_back({"the table", [&] {
                        return TapInChapter("M1_1_Study/Btn_Table") && WaitFor([&] { return PopOpen("M1_TablePop"); }, 4) &&
@@ -490,6 +501,12 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
                          : "the hall's thread read on the phone, the first answer taken",
                    [&] { return ReadThread("li", "1_002", first ? 1 : 0); }});
   steps.push_back({"the footprints", [&] { return tap("M1_2_Hall/M1_Footprints", "1_Footprints"); }});
+  if (!first) {
+    steps.push_back({"the code box opened with the spare key: the door plate lights", [&] {
+                       return SelectBagItem("M1_SpareKey") && tap("M1_2_Hall/M1_CodeBox", "M1_CodeBox") &&
+                              done("M1_Doorplate", 3) && Reach("M1_2_Hall/M1_Doorplate");
+                     }});
+  }
   const Step coatKey = {"the spare key tried on the gardener's coat", [&] {
                           if (!SelectBagItem("M1_SpareKey")) return false;
                           if (tap("M1_2_Hall/M1_Coat", "1_CoatKey")) return true;
@@ -510,6 +527,16 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
   steps.push_back({"the rose bed's stake: the lock's second digit", [&] {
                      return look("M1_3_Garden/Btn_Roses", "M1_RosePop", "");
                    }});
+  if (!first)
+    steps.push_back({"the telescope dragged along the garden wall", [&] {
+                       MissionBase* now = Now();
+                       engine::GameObject* scope = now ? now->gameObject()->FindPath("M1_3_Garden/Telescope") : nullptr;
+                       auto* rect = scope ? engine::RectTransform::Of(scope) : nullptr;
+                       if (!rect) return false;
+                       const float from = rect->anchoredPosition().x;
+                       return DragThrough(scope, {{0, 0}, {60, 0}}) && rect->anchoredPosition().x > from &&
+                              Reach("M1_3_Garden/Telescope");
+                     }});
   steps.push_back({"the garden's lock", [&] {
                      if (!TapInChapter("M1_3_Garden/Btn_Lock") || !WaitFor([&] { return PopOpen("M1_LockBox"); }, 3)) return false;
                      Settle(1);
@@ -580,6 +607,9 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
                        return SolveLock("M1_8_Lab/Btn_Cabinet", "M1_Cabinet", parts, "M1_Cabinet");
                      }});
   } else {
+    steps.push_back({"the notice board's close-up", [&] {
+                       return look("M1_4_Corridor/Btn_Eline", "M1_ElinePop", "");
+                     }});
     steps.push_back({"the letter photo, taken and looked at in the bag", [&] {
                        if (!TapInChapter("M1_4_Corridor/M1_Photo") ||
                            !WaitFor([] { return Window_Main::GetWindow() && Window_Main::GetWindow()->HasItem("M1_Letter"); }, 4))
@@ -641,6 +671,9 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
     steps.push_back(panel(10, "M1_10_HiddenRoom"));
   } else {
     steps.push_back(go("M1_8_Lab", "Btn_Back", "M1_14_ToiletGate"));
+    steps.push_back({"the water dispenser's close-up", [&] {
+                       return look("M1_14_ToiletGate/Btn_Water", "M1_WaterPop", "");
+                     }});
     steps.push_back({"the dry basin, the lit lamp in hand", [&] {
                        return SelectBagItem("M1_LitLamp") && tap("M1_14_ToiletGate/M1_Basin", "WatchChat1_108") &&
                               !DataMgr::IsDo("1_Basin");
@@ -711,6 +744,13 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
   if (!first) {
     steps.push_back({"the doc", [&] { return tap("M1_10_HiddenRoom/M1_Doc", "1_Doc"); }});
     steps.push_back({"the radio", [&] { return tap("M1_10_HiddenRoom/M1_Radio", "1_Radio"); }});
+    steps.push_back({"the radio's speaker close-up", [&] {
+                       return look("M1_10_HiddenRoom/Btn_Radio", "M1_RadioPop", "");
+                     }});
+    steps.push_back({"the computer", [&] {
+                       return TapInChapter("M1_10_HiddenRoom/M1_Computer") && Reach("M1_10_HiddenRoom/M1_Computer") &&
+                              (Settle(1), true);
+                     }});
     steps.push_back({"the phonograph", [&] {
                        return look("M1_10_HiddenRoom/Btn_Phonograph", "M1_PhonographPop", "");
                      }});
@@ -726,10 +766,7 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
                            now ? now->gameObject()->FindPath("M1_7_Compartment/M1_MagicCircle") : nullptr;
                        if (!circle || !SelectBagItem("M1_LitLamp")) return false;
                        Settle(0.5);
-                       // Four strokes to and fro, a brush's width apart, over the whole circle.
-                       const std::vector<engine::Vector2> strokes = {{-90, -75}, {90, -75}, {90, -25}, {-90, -25},
-                                                                     {-90, 25},  {90, 25},  {90, 75},  {-90, 75}};
-                       return DragThrough(circle, strokes) && done("1_MagicCircle", 4) &&
+                       return DragThrough(circle, kWipeStrokes) && done("1_MagicCircle", 4) &&
                               Reach("M1_7_Compartment/M1_MagicCircle") && (Settle(1.5), true);
                      }});
     steps.push_back({"the camera zoomed in and out", [&] {
