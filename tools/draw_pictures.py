@@ -3031,13 +3031,10 @@ def ui_chat_cursor(p):
 
 @drawing(SH + "ui_hint_cover", 400, 160)
 def ui_hint_cover(p):
-    # Over an item's hint until it is bought: blurred lines of text and a padlock.
+    # Over an item's hint until it is bought: blurred lines of text above and below the buy button.
     p.rect(2, 2, 396, 156, "#2e3446", rx=10)
-    for i, (x0, x1) in enumerate(((40, 360), (40, 330), (40, 250))):
-        p.rect(x0, 30 + i * 18, x1 - x0, 8, tint("#2e3446", 0.25), rx=4, line=False, opacity=0.7)
-    p.stroke("M188 118 V110 A12 12 0 0 1 212 110 V118", STONE, 5)
-    p.rect(180, 116, 40, 30, OCHRE, rx=5)
-    p.circle(200, 130, 4, NAVY, line=False)
+    for y, x1 in ((18, 360), (34, 300), (112, 340), (128, 360), (144, 220)):
+        p.rect(40, y, x1 - 40, 7, tint("#2e3446", 0.25), rx=3.5, line=False, opacity=0.7)
 
 
 @drawing(SH + "ui_btn_store", 44, 44)
