@@ -3016,6 +3016,37 @@ def ui_mail_read(p):
     p.path("M5 20 L35 38 L65 20 V45 H5 Z", tint(STONE, 0.55))
 
 
+@drawing(SH + "ui_more_below", 60, 30)
+def ui_more_below(p):
+    # Under a mail that runs past its page: two chevrons pointing down.
+    p.stroke("M14 6 L30 14 L46 6", CREAM, 5)
+    p.stroke("M14 16 L30 24 L46 16", CREAM, 5, opacity=0.6)
+
+
+@drawing(SH + "ui_chat_cursor", 28, 28)
+def ui_chat_cursor(p):
+    # The dialogue's "go on" mark: a small triangle pointing down.
+    p.poly([(4, 8), (24, 8), (14, 24)], OCHRE)
+
+
+@drawing(SH + "ui_hint_cover", 400, 160)
+def ui_hint_cover(p):
+    # Over an item's hint until it is bought: blurred lines of text and a padlock.
+    p.rect(2, 2, 396, 156, "#2e3446", rx=10)
+    for i, (x0, x1) in enumerate(((40, 360), (40, 330), (40, 250))):
+        p.rect(x0, 30 + i * 18, x1 - x0, 8, tint("#2e3446", 0.25), rx=4, line=False, opacity=0.7)
+    p.stroke("M188 118 V110 A12 12 0 0 1 212 110 V118", STONE, 5)
+    p.rect(180, 116, 40, 30, OCHRE, rx=5)
+    p.circle(200, 130, 4, NAVY, line=False)
+
+
+@drawing(SH + "ui_btn_store", 44, 44)
+def ui_btn_store(p):
+    # Beside the gold count: more gold, a plus on a green coin.
+    p.circle(22, 22, 20, SAGE)
+    p.stroke("M22 12 V32 M12 22 H32", CREAM, 5)
+
+
 # ---- chapter 1: the cellar's rack ----------------------------------------------------------------
 
 @drawing(C1 + "m1_winerack", 220, 320)

@@ -5,6 +5,7 @@
 #include "phone/phone_chats_window.h"
 #include "phone/phone_clue_window.h"
 #include "phone/phone_mail_window.h"
+#include "puzzles/lock_base.h"
 #include "scenes/bag_compound.h"
 #include "scenes/operation_group.h"
 #include "scenes/window_item_hint.h"
