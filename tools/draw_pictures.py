@@ -331,7 +331,7 @@ def m1_toilet(p):
     tiles(p, 0, 110, W, 700, "#9aa8ae", 48)
     tiles(p, 0, 810, W, H - 810, "#6d7a80", 64)
     p.rect(0, 0, W, 110, "#6a7780", line=False)
-    window(p, 250, 200, 140, 110, night=True, frame=STONE)
+    # its window is the scene's own button (m1_smallwindow), drawn over the tiles
     # a basin and a mirror
     p.rect(70, 380, 160, 200, "#b9c6cb", rx=6)
     p.rect(84, 394, 132, 172, "#cfe0e6", line=False)
@@ -3042,6 +3042,44 @@ def ui_btn_store(p):
     # Beside the gold count: more gold, a plus on a green coin.
     p.circle(22, 22, 20, SAGE)
     p.stroke("M22 12 V32 M12 22 H32", CREAM, 5)
+
+
+@drawing(SH + "ui_soft_glow", 120, 120)
+def ui_soft_glow(p):
+    # A round glow fading to nothing at its rim; its image's colour tints it.
+    p.parts.append('<defs><radialGradient id="g"><stop offset="0" stop-color="#ffffff" stop-opacity="1"/>'
+                   '<stop offset="0.55" stop-color="#ffffff" stop-opacity="0.55"/>'
+                   '<stop offset="1" stop-color="#ffffff" stop-opacity="0"/></radialGradient></defs>')
+    p.parts.append('<circle cx="60" cy="60" r="60" fill="url(#g)"/>')
+
+
+@drawing(C1 + "m1_window_view", 400, 300)
+def m1_window_view(p):
+    # Out of the washroom's window at night: the bed of mud below lies smooth, not a print in it;
+    # the strip along the foot carries the caption.
+    p.rect(0, 0, 400, 300, NIGHT, line=False)
+    for x, y in ((40, 30), (120, 60), (300, 24), (360, 70), (210, 40)):
+        p.circle(x, y, 2.5, CREAM, line=False, opacity=0.8)
+    p.path("M0 120 Q60 90 120 118 T240 110 T400 116 V160 H0 Z", "#2f4a3a", line=False)
+    p.rect(0, 150, 400, 100, MUD, line=False)
+    for y in (170, 196, 222):
+        p.stroke("M20 %d Q120 %d 200 %d T380 %d" % (y, y - 6, y, y - 4), shade(MUD, 0.8), 2.5, opacity=0.7)
+    p.ellipse(300, 200, 40, 10, tint(MUD, 0.25), line=False, opacity=0.5)
+    p.rect(0, 250, 400, 50, "#1b1f2b", line=False, opacity=0.85)
+
+
+@drawing(C1 + "m1_eline_portrait", 260, 320)
+def m1_eline_portrait(p):
+    # Eline's photograph on the corridor's phone thread: the student in a paper frame, her caption
+    # on the strip along the foot.
+    p.rect(2, 2, 256, 316, PAPER, rx=6)
+    p.rect(16, 16, 228, 244, tint(SKY, 0.3), line=False)
+    p.parts.append('<clipPath id="photo"><rect x="16" y="16" width="228" height="244"/></clipPath>'
+                   '<g clip-path="url(#photo)">')
+    p.embed(lambda q: portrait(q, coat=TEAL, hair="#3a2a20", style="long", mood="smile"), PW, PH, 130 - PW * 0.32,
+            -24, 0.64)
+    p.parts.append("</g>")
+    p.rect(2, 270, 256, 48, "#1b1f2b", rx=6, line=False, opacity=0.85)
 
 
 # ---- scene objects that showed only their names -------------------------------------------------

@@ -166,5 +166,34 @@ TEST_F(TemplateTextsTest, EveryKeptTextStillShowsAsWritten) {
   }
 }
 
+// The threads a template hands to the phone ("m_PhoneChatID", "m_PhoneChat", "m_PhoneChats"),
+// each with where it is named.
+void Threads(const Json& node, const std::string& file, std::vector<std::pair<std::string, std::string>>& out) {
+  if (node.is_array()) {
+    for (const Json& child : node) Threads(child, file, out);
+    return;
+  }
+  if (!node.is_object()) return;
+  for (const auto& [name, value] : node.items()) {
+    if (name.rfind("m_PhoneChat", 0) == 0) {
+      if (value.is_string() && !value.get<std::string>().empty()) out.emplace_back(value.get<std::string>(), file);
+      if (value.is_array())
+        for (const Json& v : value)
+          if (v.is_string()) out.emplace_back(v.get<std::string>(), file);
+    }
+    Threads(value, file, out);
+  }
+}
+
+TEST_F(TemplateTextsTest, EveryThreadHandedToThePhoneHasATitle) {
+  // The phone's contact row lists a thread by the language text of its id.
+  std::vector<std::pair<std::string, std::string>> threads;
+  for (const fs::path& file : Templates()) Threads(ReadJson(file), file.filename().string(), threads);
+  EXPECT_GE(threads.size(), 3u);
+  for (const auto& [thread, file] : threads)
+    EXPECT_TRUE(ids.count(thread)) << file << " hands the phone the thread " << thread
+                                   << ", which has no Chinese and English title";
+}
+
 }  // namespace
 }  // namespace gamedata_tests
