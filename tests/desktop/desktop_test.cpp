@@ -1,5 +1,6 @@
 // The desktop backend without a display: drawing into memory, the font's metric, the
 // window's pop-ups and the mixer on SDL's silent driver.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -496,6 +497,28 @@ TEST(WindowDriver, OpensOnTheDriverTheCheckFoundOrSaysTheDisplayDoesNotAnswer) {
   auto window = engine::desktop::DesktopWindow::Open(fx.world(), options, &error);
   EXPECT_EQ(window, nullptr);
   EXPECT_NE(error.find("the display does not answer"), std::string::npos) << error;
+}
+
+// The check keeps its connection to the display until the window opens: a bare X server
+// resets when its last client leaves and refuses the window meanwhile. The window's close
+// lets go of everything.
+TEST(WindowDriver, TheCheckHoldsTheDisplayUntilTheWindowOpensAndTheCloseLetsGo) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::string error, driver;
+  ASSERT_TRUE(engine::desktop::DisplayUsable(&error, &driver)) << error;
+  EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "still connected after the check";
+  ASSERT_TRUE(engine::desktop::DisplayUsable(&error, &driver)) << "a second check holds no second time";
+  {
+    testing_support::WorldFixture fx;
+    engine::desktop::WindowOptions options;
+    options.driver = driver;
+    options.width = 90;
+    options.height = 160;
+    auto window = engine::desktop::DesktopWindow::Open(fx.world(), options, &error);
+    ASSERT_NE(window, nullptr) << error;
+    EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  }
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "no reference left behind";
 }
 
 }  // namespace
