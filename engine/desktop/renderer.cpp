@@ -337,8 +337,9 @@ void UiRenderer::Collect(World& world) {
         const float sy = static_cast<float>(height_) - s.y;
         x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, sy), y1 = std::max(y1, sy);
       }
-      const Rect r{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), static_cast<int>(std::ceil(x1)),
-                   static_cast<int>(std::ceil(y1))};
+      // Edges round to the nearest pixel: a mask folded to no width (or under a pixel) clips all.
+      const Rect r{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+                   static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1))};
       childClip = clipped ? Intersect(clip, r) : r;
       childClipped = true;
     }

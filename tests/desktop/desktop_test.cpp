@@ -195,6 +195,18 @@ TEST_F(DrawTest, MasksClipTheirChildren) {
   EXPECT_TRUE(Near(At(60, 95), kBackground));
 }
 
+TEST_F(DrawTest, AMaskShrunkToNoWidthHidesItsChildren) {
+  // A name plate folds away by tweening its masked width to zero, at any fraction of a pixel.
+  GameObject* mask = Box("Plate", nullptr, 50.5f, 50, 0, 40);
+  mask->AddComponent<engine::RectMask2D>();
+  Fill("Name", mask, -50, -50, 200, 200, Color{1, 0, 0, 1});
+  Draw();
+  for (int x = 48; x < 54; ++x) EXPECT_TRUE(Near(At(x, 60), kBackground)) << x;
+  RectTransform::Of(mask)->SetSizeDelta({0.4f, 40});
+  Draw();
+  for (int x = 48; x < 54; ++x) EXPECT_TRUE(Near(At(x, 60), kBackground)) << x;
+}
+
 TEST_F(DrawTest, SpritePixelsKeepTheirPlaceAndRotationTurnsThem) {
   // Bottom half red, top half blue (texture rows run bottom up).
   auto tex = engine::Texture2D::Create("two", 8, 8);
