@@ -236,7 +236,6 @@ def m1_study(p):
     # a rug and a portrait frame
     p.ellipse(320, 1000, 250, 70, BRICK)
     p.ellipse(320, 1000, 190, 48, OCHRE, opacity=0.7)
-    lamp_glow(p, 120, 418, 90)
 
 
 @drawing(C1 + "m1_hall", W, H)
