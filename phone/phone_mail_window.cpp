@@ -84,6 +84,9 @@ void PhoneMailWindow::Btn_OpenMail(const std::string& name) {
   }
   if (m_OwnerName && m_Phone) Extension::SetText(m_OwnerName.Get(), "m" + Lower(m_Phone->m_PhoneOwner));
   if (panel) engine::DOLocalMove(panel, {0, 0, 0}, 0.3f);
+  // The page's content fits the new text now, so the arrows below judge its real length.
+  if (engine::ScrollRect* scroll = m_Scroll.Get())
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(scroll->content.Get());
   GameDataManager::SaveMailData(name, 1);
   DataMgr::SaveDo("WatchMail" + name);
   if (Window_Main* bag = Window_Main::GetWindow()) bag->CheckNew();

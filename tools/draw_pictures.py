@@ -236,7 +236,6 @@ def m1_study(p):
     # a rug and a portrait frame
     p.ellipse(320, 1000, 250, 70, BRICK)
     p.ellipse(320, 1000, 190, 48, OCHRE, opacity=0.7)
-    lamp_glow(p, 120, 418, 90)
 
 
 @drawing(C1 + "m1_hall", W, H)
@@ -454,13 +453,24 @@ def m1_drawer(p):
     p.circle(100, 36, 5, NAVY)
 
 
+# The grime patch of the study's floor; the print under it has the same outline.
+GRIME = ("M24 60 Q20 22 64 18 Q100 6 140 20 Q186 26 182 70 Q196 110 178 146 Q170 188 120 184 "
+         "Q84 196 52 180 Q12 168 16 126 Q6 92 24 60 Z")
+
+
 @drawing(C1 + "m1_scratch_cover", 200, 200)
 def m1_scratch_cover(p):
-    p.rect(4, 4, 192, 192, "#7b6f63", rx=14)
-    for i in range(9):
-        x, y = 20 + (i * 53) % 160, 20 + (i * 37) % 160
-        p.ellipse(x, y, 20 + i % 3 * 6, 12 + i % 2 * 6, "#6a5f55", line=False, opacity=0.8)
-    p.stroke("M30 150 Q90 120 170 160 M40 60 Q100 40 160 70", "#5e544b", 4, 0.6)
+    # A patch of grime on the floorboards, asking to be wiped: ragged edges, dust specks and the
+    # streaks of a finger that tried.
+    p.path(GRIME, "#7b6f63", line="#5e544b")
+    for i in range(14):
+        x, y = 34 + (i * 53) % 132, 34 + (i * 37) % 132
+        p.circle(x, y, 3 + i % 3, "#9a8e80", line=False, opacity=0.7)
+    for i in range(5):
+        x, y = 40 + (i * 61) % 120, 50 + (i * 43) % 110
+        p.ellipse(x, y, 18, 10, "#6a5f55", line=False, opacity=0.6)
+    p.stroke("M44 150 L116 92", "#a89c8e", 6, 0.6)
+    p.stroke("M66 162 L138 104", "#a89c8e", 5, 0.45)
 
 
 @drawing(C1 + "m1_lamp", 100, 100)
@@ -576,7 +586,7 @@ def m1_doorplate_lit(p):
 
 @drawing(C1 + "m1_scratch_hidden", 200, 200)
 def m1_scratch_hidden(p):
-    p.rect(4, 4, 192, 192, "#5a4232", rx=14, line=False)
+    p.path(GRIME, "#5a4232", line=False)
     # a muddy boot print under the grime
     p.ellipse(90, 80, 30, 44, "#3a2a20", line=False)
     p.ellipse(112, 150, 24, 26, "#3a2a20", line=False)

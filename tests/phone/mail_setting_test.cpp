@@ -66,6 +66,20 @@ TEST_F(MailPageTest, OpeningAMailTwiceKeepsItOpenedAndPutsTheDotOut) {
   EXPECT_FALSE(phone()->m_Triggers[2]->RedLightOn()) << "no mail left unopened";
 }
 
+TEST_F(MailPageTest, TheArrowsBelowAMailShowOnlyWhenItRunsPastThePage) {
+  OpenPhone();
+  TapOn(PhonePart("Screen/Tabs/Tab2"));
+  TapOn(Row(kStudyMail)->gameObject());
+  ASSERT_NE(mails()->m_Arrows.Get(), nullptr);
+  EXPECT_FALSE(mails()->m_Arrows->activeSelf()) << "the study's mail is two lines long";
+  std::string longer;
+  for (int i = 0; i < 40; ++i) longer += LanguageManager::GetChatText("1_mail_02") + "\n";
+  mails()->m_MainText->text = longer;
+  engine::LayoutRebuilder::ForceRebuildLayoutImmediate(mails()->m_Scroll->content.Get());
+  mails()->Check();
+  EXPECT_TRUE(mails()->m_Arrows->activeSelf()) << "forty lines run past the page";
+}
+
 TEST_F(MailPageTest, RebuiltFromTheArchiveWithOneOpenedAndOneUnopened) {
   GameDataManager::SaveMailData("1_mail", 0);
   GameDataManager::SaveMailData("1_mail", 1);
