@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/assets/asset_bundle.h"
 #include "engine/assets/resources.h"
 #include "foundation/log.h"
 
@@ -28,6 +29,10 @@ std::shared_ptr<engine::AudioClip> AssetBundleManager::GetAudioClip(const std::s
 
 std::shared_ptr<engine::Sprite> AssetBundleManager::GetSprite(const std::string& name) {
   return Quorvan::Asset::Asset::LoadAsset<engine::Sprite>("textures", name);
+}
+
+void AssetBundleManager::PreloadSprites(std::vector<std::string> names) {
+  engine::AssetBundle::PreloadPictures(engine::AssetBundle::FindLoaded("textures"), std::move(names));
 }
 
 std::shared_ptr<engine::Template> AssetBundleManager::GetPrefabs(const std::string& name) {

@@ -46,6 +46,8 @@ class AssetBundleManager : public Quorvan::Core::MonoSingleton<AssetBundleManage
 
   static std::shared_ptr<engine::AudioClip> GetAudioClip(const std::string& name);
   static std::shared_ptr<engine::Sprite> GetSprite(const std::string& name);
+  // Starts decoding those pictures of "textures" off the main thread, for GetSprite to find.
+  static void PreloadSprites(std::vector<std::string> names);
   static std::shared_ptr<engine::Template> GetPrefabs(const std::string& name);
   void UnloadUnusedAssets();
   void UnloadMission();

@@ -1,6 +1,7 @@
 #include "foundation/static_state.h"
 #include "gamedata/config_table.h"
 
+#include "engine/assets/asset_bundle.h"
 #include "engine/assets/text_asset.h"
 #include "engine/core/bounded_json.h"
 #include "engine/media/sprite.h"
@@ -75,6 +76,12 @@ std::shared_ptr<engine::Sprite> LoadChapterSprite(const std::string& name) {
   if (name.empty()) return nullptr;
   if (const auto& loader = ChapterLoader()) return loader(name);
   return Quorvan::Asset::Asset::LoadAsset<engine::Sprite>(AssetBundleLoad::GetTexturesName(DataMgr::NowChapter()), name);
+}
+
+void PreloadChapterSprites(std::vector<std::string> names) {
+  if (ChapterLoader()) return;
+  engine::AssetBundle::PreloadPictures(
+      engine::AssetBundle::FindLoaded(AssetBundleLoad::GetTexturesName(DataMgr::NowChapter())), std::move(names));
 }
 
 std::shared_ptr<engine::Sprite> LoadStartupSprite(const std::string& name) {

@@ -85,6 +85,9 @@ using SpriteLoader = std::function<std::shared_ptr<engine::Sprite>(const std::st
 void SetChapterSpriteLoader(SpriteLoader loader);
 std::shared_ptr<engine::Sprite> LoadChapterSprite(const std::string& name);
 std::shared_ptr<engine::Sprite> LoadStartupSprite(const std::string& name);
+// Decodes those of the pictures named that the chapter in play holds off the main thread,
+// ahead of the frame that first shows one (the default loader only).
+void PreloadChapterSprites(std::vector<std::string> names);
 }  // namespace ConfigTables
 
 namespace ConfigTables {

@@ -4,6 +4,7 @@
 
 #include "foundation/number_text.h"
 #include "foundation/log.h"
+#include "gamedata/config_table.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/mission_name.h"
 #include "gamedata/tip_manager.h"
@@ -43,6 +44,23 @@ void GameDataManager::GetMissionDatas(int MissionIndex) {
   m_ArcPhoneChatData = Archive_PhoneChatData::Create(m_PhoneChatsName);
   m_ArchiveMailData = Archive_MailData::Create(m_MailName);
   m_ArchiveClueData = Archive_ClueData::Create(m_ClueFileName);
+}
+
+void GameDataManager::PreloadChapterPictures() {
+  std::vector<std::string> names;
+  auto add = [&](const std::string& name) {
+    if (!name.empty()) names.push_back(name);
+  };
+  if (m_ConfigBagData)
+    for (const auto& row : m_ConfigBagData->bagItem) {
+      add(row.PicName);
+      add(row.BigPicName);
+    }
+  if (m_ConfigInferenceData) {
+    for (const auto& row : m_ConfigInferenceData->m_Clues) add(row.PicName);
+    for (const auto& row : m_ConfigInferenceData->inferenceData) add(row.PicName);
+  }
+  ConfigTables::PreloadChapterSprites(std::move(names));
 }
 
 void GameDataManager::ClearMissionDatas(int MissionIndex) {

@@ -38,6 +38,9 @@ class GameDataManager {
   static void Init();
   // Opens the chapter's five archives (each from its file, or empty).
   static void GetMissionDatas(int MissionIndex);
+  // Starts decoding the pictures the tables show in the chapter in play (items, clues,
+  // inferences), so that the bag and the clue board find them ready.
+  static void PreloadChapterPictures();
   // Resets the chapter on disk; an open archive of that chapter is reopened afterwards.
   static void ClearMissionDatas(int MissionIndex);
   static void Clear();

@@ -79,6 +79,13 @@ std::string LanguageManager::GetChatText(std::string_view ID, std::string& RoleN
   return GetLanguageText(row);
 }
 
+std::string LanguageManager::GetChatPortrait(std::string_view ID) {
+  const LanguageInfo* row = m_LanguageData ? m_LanguageData->FindChatText(ID) : nullptr;
+  const auto* role = row ? GameDataManager::GetRoleInfo(row->RoleID) : nullptr;
+  if (!role || role->ImgID.empty()) return {};
+  return role->ImgID + "_" + row->FaceType;
+}
+
 std::string LanguageManager::GetChatText(std::string_view ID, std::string& RoleName, std::string& RoleID) {
   std::string image;
   std::string face;

@@ -83,6 +83,8 @@ class LanguageManager {
                                  std::string& RoleImgID, std::string& faceType);
   static std::string GetChatText(std::string_view ID, std::string& RoleName, std::string& RoleID);
   static std::string GetChatRoleID(std::string_view ID);
+  // The portrait a chat text shows ("<portrait>_<face type>"), "" for none; never logs.
+  static std::string GetChatPortrait(std::string_view ID);
   // The display name of a role; the id itself when the role has no row.
   static std::string GetRoleName(std::string_view ID);
 

@@ -1,5 +1,7 @@
 #include "phone/window_chat.h"
 
+#include <algorithm>
+
 #include "engine/tween/shortcuts.h"
 #include "foundation/asset_bundle_manager.h"
 #include "foundation/delay_call_action.h"
@@ -133,6 +135,13 @@ void Window_Chat::StartChat(const std::string& ParagraphId, const std::vector<st
     Close();
     return;
   }
+  // The speakers' portraits are decoded off the main thread while the window opens.
+  std::vector<std::string> portraits;
+  for (const std::string& id : m_TextsId)
+    if (std::string portrait = LanguageManager::GetChatPortrait(id);
+        !portrait.empty() && std::find(portraits.begin(), portraits.end(), portrait) == portraits.end())
+      portraits.push_back(std::move(portrait));
+  AssetBundleManager::PreloadSprites(std::move(portraits));
   m_StartRoutine = StartCoroutine(StartRoutine());
 }
 

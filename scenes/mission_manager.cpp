@@ -14,8 +14,8 @@
 #include "ui/panel_base.h"
 #include "ui/pop_mgr.h"
 #include "ui/ui_links.h"
-#include "ui/ui_root.h"
 #include "ui/window_manager.h"
+#include "ui/ui_root.h"
 
 namespace {
 // Chapters beyond the last name are refused outside review.
@@ -130,6 +130,12 @@ std::shared_ptr<engine::Template> MissionManager::GetMissionPrefab(MissionName N
 
 void MissionManager::OnChapterLoaded(MissionName Name, const std::function<void()>& BeforOpenCall) {
   DataMgr::SetNowChapter(static_cast<int>(Name));
+  // What the chapter's first clue and first dialogue show is made ready while it opens.
+  GameDataManager::PreloadChapterPictures();
+  if (WindowManager* windows = WindowManager::Instance()) {
+    windows->PreloadPictures(WindowName::Window_CW);
+    windows->PreloadPictures(WindowName::Window_Chat);
+  }
   Log::i("-------------------------初始化动画了------------------------------");
   const std::string key = ChapterText(Name);
   if (UIRoot* root = UIRoot::Instance()) root->InitMapImgAnimator(key + "Map");

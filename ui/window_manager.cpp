@@ -1,5 +1,6 @@
 #include "ui/window_manager.h"
 
+#include "engine/assets/asset_bundle.h"
 #include "foundation/asset_bundle_manager.h"
 #include "foundation/game_links.h"
 #include "ui/ui_root.h"
@@ -37,6 +38,16 @@ bool WindowManager::AddTemplate(const std::string& name, std::shared_ptr<engine:
 bool WindowManager::HasTemplate(const std::string& name) {
   std::lock_guard<std::mutex> lock(m_WindowPrefabLock);
   return m_WindowPrefabDic.count(name) > 0;
+}
+
+void WindowManager::PreloadPictures(WindowName Name) {
+  std::shared_ptr<engine::Template> tmpl;
+  {
+    std::lock_guard<std::mutex> lock(m_WindowPrefabLock);
+    auto it = m_WindowPrefabDic.find(engine::EnumToString(Name));
+    if (it != m_WindowPrefabDic.end()) tmpl = it->second;
+  }
+  if (tmpl) engine::AssetBundle::PreloadPicturesOf(*tmpl);
 }
 
 WindowBase* WindowManager::FindWindow(WindowName Name) const {

@@ -50,6 +50,9 @@ class WindowManager : public engine::Behaviour {
   // preload's way in.
   bool AddTemplate(const std::string& name, std::shared_ptr<engine::Template> tmpl);
   bool HasTemplate(const std::string& name);
+  // Starts decoding, off the main thread, the pictures of a window whose template is cached,
+  // so that its first opening decodes none.
+  void PreloadPictures(WindowName Name);
 
   std::map<WindowName, engine::Ref<WindowBase>> m_WindowDic;
 

@@ -11,6 +11,7 @@
 #include "engine/assets/asset_factory.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/log.h"
+#include "engine/templates/template.h"
 
 namespace engine {
 namespace {
@@ -269,6 +270,65 @@ std::shared_ptr<Asset> AssetBundle::LoadAssetObject(std::string_view assetName) 
   if (asset->name().empty()) asset->SetName(entry->name);
   loaded_.emplace(entry->name, asset);
   return asset;
+}
+
+void AssetBundle::PreloadPictures(const std::shared_ptr<AssetBundle>& bundle, std::vector<std::string> names) {
+  if (!bundle || names.empty()) return;
+  auto decode = [weak = std::weak_ptr<AssetBundle>(bundle), names = std::move(names)] {
+    for (const std::string& wanted : names) {
+      auto b = weak.lock();
+      if (!b) return;
+      std::string bytes, why;
+      const BundleEntry* entry = nullptr;
+      {
+        std::lock_guard<std::recursive_mutex> lock(b->mutex_);
+        if (!b->zip_) return;
+        entry = b->Find(wanted);
+        if (!entry || entry->kind != AssetKind::Sprite || b->loaded_.contains(entry->name)) continue;
+        if (!b->ReadEntry(*entry, bytes, &why, asset_factory::MaxBytesOf(entry->kind))) continue;
+      }
+      // The decoding, the dear part, holds no lock: the main thread may load meanwhile.
+      std::shared_ptr<Asset> asset;
+      try {
+        asset = asset_factory::Make(entry->kind, entry->name, std::move(bytes), entry->meta, &why);
+      } catch (const std::bad_alloc&) {
+        return;
+      }
+      if (!asset) continue;
+      if (asset->name().empty()) asset->SetName(entry->name);
+      std::lock_guard<std::recursive_mutex> lock(b->mutex_);
+      if (b->zip_) b->loaded_.emplace(entry->name, std::move(asset));
+    }
+  };
+  try {
+    WorkerPool::Instance().Run(std::move(decode));
+  } catch (const std::exception&) {
+    // No worker: the pictures are decoded when first loaded, as without a preload.
+  }
+}
+
+void AssetBundle::PreloadPicturesOf(const Template& tmpl) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> byBundle;
+  auto visit = [&](auto&& self, const Json& v) -> void {
+    if (v.is_array()) {
+      for (const Json& e : v) self(self, e);
+      return;
+    }
+    if (!v.is_object()) return;
+    if (auto it = v.find("asset"); it != v.end() && it->is_string()) {
+      const std::string& ref = it->get_ref<const std::string&>();
+      if (const size_t slash = ref.find('/'); slash != std::string::npos) {
+        const std::string bundle = ref.substr(0, slash);
+        auto group = std::find_if(byBundle.begin(), byBundle.end(), [&](const auto& g) { return g.first == bundle; });
+        if (group == byBundle.end()) group = byBundle.insert(byBundle.end(), {bundle, {}});
+        group->second.push_back(ref.substr(slash + 1));
+      }
+      return;
+    }
+    for (const auto& [key, e] : v.items()) self(self, e);
+  };
+  visit(visit, tmpl.json());
+  for (auto& [bundle, names] : byBundle) PreloadPictures(FindLoaded(bundle), std::move(names));
 }
 
 std::vector<std::shared_ptr<Asset>> AssetBundle::LoadAllAssets() {

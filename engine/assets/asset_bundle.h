@@ -27,6 +27,7 @@ struct zip;
 namespace engine {
 
 class AssetBundleCreateRequest;
+class Template;
 
 class AssetBundle {
  public:
@@ -66,6 +67,13 @@ class AssetBundle {
   // Any asset of that name; null when missing or unreadable (logged).
   std::shared_ptr<Asset> LoadAssetObject(std::string_view assetName);
   std::vector<std::shared_ptr<Asset>> LoadAllAssets();
+  // Decodes the named pictures of `bundle` on a worker and keeps them as loaded, so that the
+  // frame which first shows one only looks it up. Names that are missing, loaded already or
+  // no picture are passed over; one that does not decode is reported when it is loaded.
+  static void PreloadPictures(const std::shared_ptr<AssetBundle>& bundle, std::vector<std::string> names);
+  // The same for every picture a template names ({"asset": "bundle/name"}) in loaded bundles,
+  // so that its first Instantiate decodes none.
+  static void PreloadPicturesOf(const Template& tmpl);
 
   // Closes the bundle and forgets it by name. Without `unloadAllLoadedObjects` the assets
   // taken from it stay in memory until released as unused; with it, the bundle lets go of

@@ -465,7 +465,9 @@ int UiRenderer::DimmingLayer() const {
   const Rect screen{0, 0, width_, height_};
   for (size_t k = commands_.size(); k-- > 1;) {
     const Command& c = commands_[k];
-    if (c.kind == Command::Kind::Fill && !c.opaque && c.box == screen) return static_cast<int>(k);
+    // A flat veil: a fill, or flat triangles (a guide's veil around its hole).
+    const bool flat = c.kind == Command::Kind::Fill || (c.kind == Command::Kind::Triangles && !c.px);
+    if (flat && !c.opaque && c.box == screen) return static_cast<int>(k);
   }
   return -1;
 }

@@ -134,7 +134,8 @@ class UiRenderer {
   int64_t Render(const Rect& area, bool execute, size_t end = static_cast<size_t>(-1));
   // Draws commands [0, end) alone inside `areas` and keeps what they show there.
   void RenderPrefix(size_t end, const std::vector<Rect>& areas);
-  // The first translucent fill over the whole screen from the back (a dimming layer), or -1.
+  // The first translucent flat layer over the whole screen from the front (a dimming fill or a
+  // guide's veil), or -1.
   int DimmingLayer() const;
   void Execute(const Command& c, const Rect& clip);
   void Sweep();

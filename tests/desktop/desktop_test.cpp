@@ -64,6 +64,23 @@ class DrawTest : public ::testing::Test {
   }
   // The pixel at engine coordinates (origin bottom left).
   Color32 At(int x, int y) const { return canvas->Pixel(x, H - 1 - y); }
+  // The pixels that differ from what a renderer that never drew before draws.
+  int DifferingFromAFreshDraw() {
+    std::string error;
+    auto fresh = OffscreenCanvas::Create(fx.world(), W, H, {}, &error);
+    if (!fresh) {
+      ADD_FAILURE() << error;
+      return -1;
+    }
+    fresh->Draw();
+    int differing = 0;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const Color32 a = canvas->Pixel(x, y), b = fresh->Pixel(x, y);
+        differing += a.r != b.r || a.g != b.g || a.b != b.b;
+      }
+    return differing;
+  }
 
   testing_support::WorldFixture fx;
   std::unique_ptr<OffscreenCanvas> canvas;
@@ -133,19 +150,34 @@ TEST_F(DrawTest, WhatLiesUnderADimmingLayerIsDrawnOnceAndRedrawnWhenItChanges) {
     Draw();
     // A full redraw copies what lies under the dimming and draws the pop-up over it.
     EXPECT_LE(canvas->renderer().stats().pixelsComposed, int64_t{W} * H + 50 * 50) << "step " << i;
-    std::string error;
-    auto fresh = OffscreenCanvas::Create(fx.world(), W, H, {}, &error);
-    ASSERT_NE(fresh, nullptr) << error;
-    fresh->Draw();
-    int differing = 0;
-    for (int y = 0; y < H; ++y)
-      for (int x = 0; x < W; ++x) {
-        const Color32 a = canvas->Pixel(x, y), b = fresh->Pixel(x, y);
-        differing += a.r != b.r || a.g != b.g || a.b != b.b;
-      }
-    EXPECT_EQ(differing, 0) << "step " << i;
+    EXPECT_EQ(DifferingFromAFreshDraw(), 0) << "step " << i;
   }
   EXPECT_EQ(At(30, 30).g, At(80, 80).g);  // the spot is gone from under the dimming
+}
+
+TEST_F(DrawTest, WhatLiesUnderAGuidesVeilIsDrawnOnceAndRedrawnWhenItOrTheHoleChanges) {
+  Fill("Back", nullptr, 0, 0, W, H, Color{0, 0, 1, 1});
+  Image* spot = Fill("Spot", nullptr, 10, 10, 40, 40, Color{1, 0, 0, 1});
+  Image* veil = Box("Veil", nullptr, 0, 0, W, H)->AddComponent<Image>();
+  veil->color = Color{0, 0, 0, 0.5f};
+  veil->material = engine::Material::Create("Hole", "UI/GuideHole");
+  veil->material->SetVector("_Center", engine::Vector4(30, 30, 0, 0));
+  veil->material->SetFloat("_Silder", 15);
+  Image* finger = Fill("Finger", nullptr, 100, 100, 50, 50, Color{1, 1, 1, 1});
+  const std::function<void()> steps[] = {
+      [] {},
+      [&] { RectTransform::Of(finger->gameObject())->SetAnchoredPosition({120, 20}); },
+      [&] { spot->color = Color{0, 1, 0, 1}; },
+      [&] { veil->material->SetVector("_Center", engine::Vector4(150, 150, 0, 0)); },
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    steps[i]();
+    Draw();
+    EXPECT_LE(canvas->renderer().stats().pixelsComposed, int64_t{W} * H + 50 * 50) << "step " << i;
+    EXPECT_EQ(DifferingFromAFreshDraw(), 0) << "step " << i;
+    if (i == 2) EXPECT_TRUE(Near(At(30, 30), Color32{0, 255, 0, 255})) << "the spot shows clear in the hole";
+  }
+  EXPECT_NEAR(At(30, 30).g, 128, 3) << "the hole moved away: the spot is veiled";
 }
 
 TEST_F(DrawTest, CanvasGroupAlphaBlendsOverWhatIsBehind) {

@@ -459,6 +459,36 @@ TEST_F(BundlesTest, ReleaseOfUnusedAssetsKeepsHeldOnes) {
   EXPECT_TRUE(b->LoadAsset<engine::TextAsset>("Notes"));  // loaded afresh
 }
 
+TEST_F(BundlesTest, PreloadDecodesOnlyThePicturesNamedAndLoadsGiveThemAsDecoded) {
+  auto b = AssetBundle::LoadFromFile(bundleFile_.string());
+  ASSERT_TRUE(b);
+  // A text, a missing name and a picture: only the picture is decoded and kept.
+  AssetBundle::PreloadPictures(b, {"Notes", "Nope", "Door"});
+  engine::WorkerPool::Instance().WaitIdle();
+  EXPECT_EQ(AssetBundle::ReleaseUnusedAssets(), 1);
+
+  // A template's pictures, of loaded bundles only.
+  auto panel = engine::Template::Parse("Lamp", R"({"name":"Lamp","components":[
+      {"type":"Image","sprite":{"asset":"things/Door"}}, {"type":"Image","sprite":{"asset":"gone/Door"}}]})");
+  ASSERT_TRUE(panel);
+  AssetBundle::PreloadPicturesOf(*panel);
+  engine::WorkerPool::Instance().WaitIdle();
+  EXPECT_EQ(AssetBundle::ReleaseUnusedAssets(), 1);
+
+  // What a load then gives is the picture as a load decodes it.
+  AssetBundle::PreloadPictures(b, {"door"});
+  engine::WorkerPool::Instance().WaitIdle();
+  ExpectEveryAsset(*b);
+
+  // Nothing is kept for a bundle unloaded before its preload ran.
+  std::weak_ptr<AssetBundle> gone = b;
+  AssetBundle::PreloadPictures(b, {"Door"});
+  b->Unload(true);
+  b.reset();
+  engine::WorkerPool::Instance().WaitIdle();
+  EXPECT_EQ(AssetBundle::ReleaseUnusedAssets(), 0);
+}
+
 TEST_F(BundlesTest, TemplateReferencesResolveAgainstLoadedBundles) {
   EXPECT_FALSE(engine::ResolveAsset("things", "Door", typeid(engine::Sprite)));
   auto b = AssetBundle::LoadFromFile(bundleFile_.string());
