@@ -1,6 +1,7 @@
 #include "engine/ui/layout.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/world.h"
 
@@ -126,12 +127,24 @@ float Alignment(TextAnchor a, int axis) {
   return axis == 0 ? (i % 3) * 0.5f : (i / 3) * 0.5f;
 }
 
-void RunOn(GameObject* go) {
-  if (!go->activeInHierarchy()) return;
+// The object's own layout: its size fitted first, then its children placed.
+void LayOut(GameObject* go) {
   if (auto* f = go->GetComponent<ContentSizeFitter>(); f && f->isActiveAndEnabled()) f->SetLayout();
   if (auto* g = GroupOf(go)) g->SetLayout();
+}
+
+void RunOn(GameObject* go) {
+  if (!go->activeInHierarchy()) return;
+  LayOut(go);
   // By index: laying out moves rectangles only, but the list is read afresh each time.
   for (size_t i = 0; i < go->children().size(); ++i) RunOn(go->children()[i]);
+}
+
+// The active objects under `go` that hold a fitter or a group, parents before children.
+void CollectLaidOut(GameObject* go, std::vector<GameObject*>& out) {
+  if (!go->activeInHierarchy()) return;
+  if (go->GetComponent<ContentSizeFitter>() || go->GetComponent<HorizontalOrVerticalLayoutGroup>()) out.push_back(go);
+  for (GameObject* child : go->children()) CollectLaidOut(child, out);
 }
 
 }  // namespace
@@ -209,13 +222,14 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
 void LayoutRebuilder::RebuildAll() {
   World* w = World::Current();
   if (!w) return;
+  // One walk of a tree finds the objects that lay out, in the order the passes meet them;
+  // both passes then visit only those. Kept from frame to frame, so a frame allocates nothing.
+  static std::vector<GameObject*> laidOut;
   for (size_t i = 0; i < w->roots().size(); ++i) {
-    GameObject* r = w->roots()[i];
-    // Only trees that hold layout components cost anything.
-    if (!r->GetComponentInChildren<HorizontalOrVerticalLayoutGroup>() && !r->GetComponentInChildren<ContentSizeFitter>())
-      continue;
-    RunOn(r);
-    RunOn(r);
+    laidOut.clear();
+    CollectLaidOut(w->roots()[i], laidOut);
+    for (int pass = 0; pass < 2; ++pass)
+      for (GameObject* go : laidOut) LayOut(go);
   }
 }
 
