@@ -3031,13 +3031,10 @@ def ui_chat_cursor(p):
 
 @drawing(SH + "ui_hint_cover", 400, 160)
 def ui_hint_cover(p):
-    # Over an item's hint until it is bought: blurred lines of text and a padlock.
+    # Over an item's hint until it is bought: blurred lines of text above and below the buy button.
     p.rect(2, 2, 396, 156, "#2e3446", rx=10)
-    for i, (x0, x1) in enumerate(((40, 360), (40, 330), (40, 250))):
-        p.rect(x0, 30 + i * 18, x1 - x0, 8, tint("#2e3446", 0.25), rx=4, line=False, opacity=0.7)
-    p.stroke("M188 118 V110 A12 12 0 0 1 212 110 V118", STONE, 5)
-    p.rect(180, 116, 40, 30, OCHRE, rx=5)
-    p.circle(200, 130, 4, NAVY, line=False)
+    for y, x1 in ((18, 360), (34, 300), (112, 340), (128, 360), (144, 220)):
+        p.rect(40, y, x1 - 40, 7, tint("#2e3446", 0.25), rx=3.5, line=False, opacity=0.7)
 
 
 @drawing(SH + "ui_btn_store", 44, 44)
@@ -3045,6 +3042,147 @@ def ui_btn_store(p):
     # Beside the gold count: more gold, a plus on a green coin.
     p.circle(22, 22, 20, SAGE)
     p.stroke("M22 12 V32 M12 22 H32", CREAM, 5)
+
+
+# ---- scene objects that showed only their names -------------------------------------------------
+
+MUD = "#5b4330"
+
+
+@drawing(C1 + "m1_gardener_coat", 140, 180)
+def m1_gardener_coat(p):
+    # The gardener's work coat on its peg, a pocket bulging.
+    p.circle(70, 10, 6, SLATE)
+    p.path("M46 22 Q70 12 94 22 L126 58 L114 70 L104 60 V172 H36 V60 L26 70 L14 58 Z", "#5d7350")
+    p.path("M58 22 L70 58 L82 22", "none", line=shade("#5d7350", 0.6))
+    p.line(70, 58, 70, 170, shade("#5d7350", 0.6), 2.5)
+    for y in (76, 104, 132):
+        p.circle(76, y, 3.5, SAND, line=False)
+    p.rect(40, 112, 26, 30, shade("#5d7350", 0.85), rx=3)
+    p.rect(78, 112, 26, 30, shade("#5d7350", 0.85), rx=3)
+    for x, y in ((44, 150), (92, 160), (56, 166)):
+        p.ellipse(x, y, 6, 3, MUD, line=False, opacity=0.8)
+
+
+def _boot_print(p, x, y, turn):
+    p.parts.append('<g transform="translate(%s %s) rotate(%s)">' % (n(x), n(y), n(turn)))
+    p.ellipse(0, -10, 9, 13, MUD, line=False, opacity=0.85)
+    p.ellipse(0, 13, 7, 8, MUD, line=False, opacity=0.85)
+    for i in (-8, -1, 6):
+        p.line(-6, i - 10, 6, i - 10, shade(MUD, 0.7), 1.5, opacity=0.7)
+    p.parts.append("</g>")
+
+
+@drawing(C1 + "m1_hall_footprints", 160, 90)
+def m1_hall_footprints(p):
+    # Muddy boot prints crossing the floorboards towards the door.
+    p.ellipse(80, 48, 76, 38, shade(SAND, 0.75), line=False, opacity=0.35)
+    for i, (x, y) in enumerate(((22, 62), (50, 38), (82, 60), (112, 34), (140, 56))):
+        _boot_print(p, x, y, 70 + (i % 2) * 14)
+
+
+@drawing(C1 + "m1_cellar_boots", 160, 160)
+def m1_cellar_boots(p):
+    # The gardener's rubber boots, caked with mud at the soles.
+    for x in (18, 86):
+        p.path("M%s 20 H%s V110 Q%s 116 %s 120 L%s 128 Q%s 146 %s 146 H%s Z" % (
+            n(x), n(x + 40), n(x + 40), n(x + 48), n(x + 58), n(x + 58), n(x + 46), n(x)), "#3f5a48")
+        p.rect(x - 2, 14, 44, 14, shade("#3f5a48", 0.8), rx=4)
+        p.path("M%s 128 H%s Q%s 146 %s 146 H%s Z" % (n(x), n(x + 58), n(x + 58), n(x + 46), n(x)), MUD)
+        p.ellipse(x + 30, 134, 8, 4, shade(MUD, 0.7), line=False)
+
+
+@drawing(C1 + "m1_folded_letter", 200, 100)
+def m1_folded_letter(p):
+    # A folded letter lying in the box, its lines showing at the fold.
+    p.rect(10, 10, 180, 80, PAPER, rx=4)
+    p.path("M10 10 L100 56 L190 10", "none", line=shade(PAPER, 0.7))
+    for y, w in ((66, 120), (76, 90)):
+        p.line(40, y, 40 + w, y, shade(PAPER, 0.55), 2.5)
+    p.circle(100, 56, 9, BRICK)
+
+
+@drawing(C1 + "m1_cat_eye", 200, 200)
+def m1_cat_eye(p):
+    # A cat's-eye marble: green glass with its bright slit.
+    p.circle(100, 100, 84, "#3f8a62")
+    p.circle(100, 100, 70, tint("#3f8a62", 0.15), line=False)
+    p.ellipse(100, 100, 14, 62, OCHRE, line=False)
+    p.ellipse(100, 100, 5, 56, NAVY, line=False)
+    p.ellipse(66, 62, 18, 10, CREAM, line=False, opacity=0.55)
+
+
+@drawing(C2 + "m2_mate_boat", 260, 110)
+def m2_mate_boat(p):
+    # The mate's rowing boat drawn up at the pier.
+    p.path("M8 40 H252 Q236 100 190 104 H70 Q24 100 8 40 Z", BRICK)
+    p.path("M18 40 H242 Q236 52 228 56 H32 Q24 52 18 40 Z", tint(BRICK, 0.25), line=False)
+    p.line(60, 58, 60, 100, shade(BRICK, 0.7), 3)
+    p.line(200, 58, 200, 100, shade(BRICK, 0.7), 3)
+    p.line(100, 30, 170, 52, WOOD, 6)
+    p.rect(166, 46, 40, 12, WOOD, rx=3)
+    p.stroke("M252 40 Q262 20 250 6", STONE, 3)
+
+
+@drawing(C2 + "m2_poster", 200, 140)
+def m2_poster(p):
+    # The insurance advert: an umbrella over a house, pinned to the wall.
+    p.rect(6, 6, 188, 128, CREAM, rx=4)
+    p.rect(14, 14, 172, 112, tint(SKY, 0.5), line=False)
+    p.path("M60 66 Q100 20 140 66 Z", BRICK)
+    p.line(100, 40, 100, 106, shade(BRICK, 0.6), 3)
+    p.rect(80, 78, 40, 30, PAPER)
+    p.poly([(74, 80), (100, 62), (126, 80)], SLATE)
+    p.rect(30, 114, 140, 6, SLATE, rx=3, line=False, opacity=0.6)
+    for x, y in ((12, 12), (188, 12)):
+        p.circle(x, y, 4, BRICK, line=False)
+
+
+@drawing(C2 + "m2_police_car", 220, 120)
+def m2_police_car(p):
+    # Officer Li's car: navy and white, its lamp on the roof.
+    p.path("M10 80 V62 Q12 54 30 52 L60 26 Q66 22 78 22 H150 Q160 22 168 30 L190 52 Q208 54 210 62 V80 Z", PAPER)
+    p.rect(10, 62, 200, 18, NAVY, line=False)
+    p.path("M66 50 L80 32 H108 V50 Z M116 50 V32 H148 L162 50 Z", tint(SKY, 0.2))
+    p.rect(100, 10, 24, 12, BRICK, rx=3)
+    p.rect(112, 10, 12, 12, "#4a6f9c", rx=3, line=False)
+    for x in (52, 168):
+        p.circle(x, 86, 18, "#2a2a2e")
+        p.circle(x, 86, 7, STONE, line=False)
+
+
+@drawing(C2 + "m2_tv_knob", 120, 80)
+def m2_tv_knob(p):
+    # The television's tuning knob on its plate.
+    p.rect(6, 6, 108, 68, SLATE, rx=10)
+    for i in range(9):
+        a = math.pi * (0.85 + i * 0.1625)
+        p.line(60 + 28 * math.cos(a), 44 + 28 * math.sin(a), 60 + 33 * math.cos(a), 44 + 33 * math.sin(a), CREAM, 2)
+    p.circle(60, 44, 22, shade(STONE, 0.8))
+    p.circle(60, 44, 16, STONE, line=False)
+    p.line(60, 44, 60, 26, CREAM, 4)
+
+
+@drawing(C2 + "m2_glove", 140, 90)
+def m2_glove(p):
+    # Half a work glove, torn across the palm.
+    p.path("M20 84 V44 Q20 36 28 36 Q36 36 36 44 V20 Q36 12 44 12 Q52 12 52 20 V16 Q52 8 60 8 Q68 8 68 16 "
+           "V22 Q68 14 76 14 Q84 14 84 22 V60 L100 48 Q110 44 114 52 L90 84 Z", SAND)
+    p.stroke("M20 84 L34 76 L46 86 L60 74 L74 86 L90 84", shade(SAND, 0.6), 2.5)
+    for x in (44, 60, 76):
+        p.line(x, 30, x, 50, shade(SAND, 0.75), 2)
+
+
+@drawing(C2 + "m2_desk_logbook", 140, 90)
+def m2_desk_logbook(p):
+    # The lighthouse's logbook: a worn blue book with an anchor on its cover.
+    p.rect(14, 10, 116, 74, tint(PAPER, 0.2), rx=3)
+    p.rect(8, 6, 116, 74, "#34507a", rx=4)
+    p.rect(8, 6, 14, 74, shade("#34507a", 0.8), rx=3, line=False)
+    p.circle(72, 28, 5, "none", line=OCHRE)
+    p.line(72, 33, 72, 62, OCHRE, 3.5)
+    p.line(62, 40, 82, 40, OCHRE, 3)
+    p.stroke("M56 52 Q60 64 72 64 Q84 64 88 52", OCHRE, 3.5)
 
 
 # ---- chapter 1: the cellar's rack ----------------------------------------------------------------

@@ -263,6 +263,23 @@ TEST_P(ScreenLayoutTest, TheDialogSitsCentredAndTheNamePlatesInsideTheScreen) {
   }
 }
 
+TEST_P(ScreenLayoutTest, TheItemHintPanelLiesClearOfTheBagColumn) {
+  // The panel opens beside the bag while the item's slot stays in view and tappable.
+  StartGame(GetParam().width, GetParam().height);
+  ResumeChapter(1, "M1_1_Study");
+  auto* main = WindowManager::Instance()->FindWindow(WindowName::Window_Main);
+  ASSERT_NE(main, nullptr);
+  engine::GameObject* hint = main->gameObject()->FindChild("ItemHint");
+  engine::GameObject* bag = main->gameObject()->FindChild("Bag");
+  ASSERT_NE(hint, nullptr);
+  ASSERT_NE(bag, nullptr);
+  hint->SetActive(true);
+  Advance(0.1);
+  const Box h = ScreenBox(hint), b = ScreenBox(bag);
+  EXPECT_LE(h.x1, b.x0) << "the panel ends at " << h.x1 << ", the bag starts at " << b.x0;
+  EXPECT_GE(h.x0, 0.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
                          ::testing::Values(Screen{720, 1280}, Screen{1080, 1920}, Screen{720, 1560}),
                          test_support::NamedCases{});
