@@ -506,6 +506,7 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
                        return SelectBagItem("M1_SpareKey") && tap("M1_2_Hall/M1_CodeBox", "M1_CodeBox") &&
                               done("M1_Doorplate", 3) && Reach("M1_2_Hall/M1_Doorplate");
                      }});
+    steps.push_back({"the hall's misted glass wiped clear", [&] { return tap("M1_2_Hall/M1_Glass", "M1_Glass"); }});
   }
   const Step coatKey = {"the spare key tried on the gardener's coat", [&] {
                           if (!SelectBagItem("M1_SpareKey")) return false;
@@ -536,6 +537,13 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
                        const float from = rect->anchoredPosition().x;
                        return DragThrough(scope, {{0, 0}, {60, 0}}) && rect->anchoredPosition().x > from &&
                               Reach("M1_3_Garden/Telescope");
+                     }});
+  if (!first)
+    steps.push_back({"the red rope: bare-handed its tip, then burnt through with the lit lamp", [&] {
+                       if (!EmptyHand() || !TapInChapter("M1_3_Garden/Rope")) return false;
+                       if (!WaitFor([&] { return TopTextShows("M1_Tip_Rope"); }, 2)) return false;
+                       Settle(1.5);  // read before the lamp's name takes the top line
+                       return SelectBagItem("M1_LitLamp") && tap("M1_3_Garden/Rope", "M1_Rope") && EmptyHand();
                      }});
   steps.push_back({"the garden's lock", [&] {
                      if (!TapInChapter("M1_3_Garden/Btn_Lock") || !WaitFor([&] { return PopOpen("M1_LockBox"); }, 3)) return false;

@@ -148,10 +148,8 @@ const Reach kChapter1Objects[] = {
     {"M1_2_Hall/M1_CodeBox", 2},
     {"M1_2_Hall/M1_Doorplate", 2},
     {"M1_3_Garden/Telescope", 2},
-    // The glass takes no tap: it counts as done at the chapter's next load once the note is taken.
-    {"M1_2_Hall/M1_Glass", 0},
-    // The rope burns on an event that no object of the chapter sends.
-    {"M1_3_Garden/Rope", 0},
+    {"M1_2_Hall/M1_Glass", 2},
+    {"M1_3_Garden/Rope", 2},
     {"M1_2_Hall/Btn_Scene", 2},
     {"M1_4_Corridor/Btn_Eline", 2},
     {"M1_4_Corridor/M1_Photo", 2},
@@ -336,7 +334,7 @@ TEST_F(ChapterPlayTest, TheSecondRoadTakesBothEndingsWithTheAnswersChosenAgain) 
                           "1_Scare1", "1_LetterRead", "1_MagicCircle", "1_MedicineCabinet", "1_Socket",
                           "1_PhoneCharge", "1_PhoneMessage", "1_LabBench", "1_Basin", "1_Boots", "WatchChat1_103",
                           "WatchChat1_108", "WatchChat1_106", "WatchChat1_107", "WatchChat1_111", "WatchM1_Tip_Easel", "WatchChat1_112",
-                          "WatchChat1_110", "M1_ScratchCover", "M1_CodeBox", "M1_Doorplate"})
+                          "WatchChat1_110", "M1_ScratchCover", "M1_CodeBox", "M1_Doorplate", "M1_Glass", "M1_Rope"})
     EXPECT_TRUE(DataMgr::IsDo(key)) << key;
   EXPECT_EQ(GameDataManager::GetSumSense(), 3);
   EXPECT_EQ(GameDataManager::GetSumSensibility(), 0) << "the replay took back the first answer's meter";

@@ -1,10 +1,14 @@
 // Operation props: the bicycle bell and its melody lock, the phone's code lamps and the
 // school-bag lock, the door plate's delayed check, the glass done by another key and the code
-// box; with the mends (notes outside the lock, short melodies, lamps outside the list, no
+// box, and chapter 1's glass and rope as its template wires them to a tap; with the mends (notes outside the lock, short melodies, lamps outside the list, no
 // chapter-1 root).
 #include <algorithm>
 
 #include "engine/media/audio.h"
+#include "engine/ui/test_driver.h"
+#include "gamedata/language_manager.h"
+#include "scenes/bag_item.h"
+#include "ui/ui_root.h"
 #include "phone/window_chat.h"
 #include "puzzles/locks/lock_music_box.h"
 #include "puzzles/locks/lock_school_bag.h"
@@ -301,6 +305,75 @@ TEST_F(ChapterPropsTest, ChapterOneCarriesThePropsWiredInOrder) {
   ASSERT_TRUE(dark);
   EXPECT_FALSE(dark->enabled());
   EXPECT_TRUE(root->FindPath("M1_2_Hall/M1_Glass")->GetComponent<GlassAnim>()->m_Material->HasProperty("_Deep"));
+}
+
+// The hall's misted glass clears on a tap: its sound, then a second later its depth and its
+// wiped picture; the cleared glass takes no more taps, also after a reload.
+TEST_F(ChapterPropsTest, TappingTheHallsGlassClearsItsMist) {
+  // The hall's thread read, so the phone does not hold the taps back for it.
+  GameDataManager::GetMissionDatas(1);
+  DataMgr::SetNowChapter(1);
+  DataMgr::SaveDo("WatchAllChat1_002");
+  ResumeChapter(1, "M1_2_Hall");
+  engine::GameObject* go = Now()->gameObject()->FindPath("M1_2_Hall/M1_Glass");
+  auto* glass = go->GetComponent<GlassAnim>();
+  ASSERT_TRUE(glass && glass->m_Material);
+  EXPECT_FLOAT_EQ(glass->m_Material->GetFloat("_Deep"), 0);
+  auto& audio = world().Service<engine::AudioSystem>();
+  audio.ClearLog();
+  engine::UiTestDriver input(world());
+  ASSERT_TRUE(input.TapOn(go));
+  EXPECT_EQ(audio.Count(engine::AudioAction::PlayOneShot, "sound_157"), 1u);
+  Advance(0.5);
+  EXPECT_FLOAT_EQ(glass->m_Material->GetFloat("_Deep"), 0) << "not before a second";
+  Advance(1);
+  EXPECT_FLOAT_EQ(glass->m_Material->GetFloat("_Deep"), 0.2f);
+  EXPECT_TRUE(go->FindChild("Clear")->activeSelf());
+  EXPECT_TRUE(DataMgr::IsDo("M1_Glass"));
+  EXPECT_FALSE(go->GetComponent<engine::Image>()->raycastTarget);
+  Restart();
+  ResumeChapter(1, "M1_2_Hall");
+  go = Now()->gameObject()->FindPath("M1_2_Hall/M1_Glass");
+  EXPECT_FLOAT_EQ(go->GetComponent<GlassAnim>()->m_Material->GetFloat("_Deep"), 0.2f);
+  EXPECT_TRUE(go->FindChild("Clear")->activeSelf());
+  EXPECT_FALSE(go->GetComponent<engine::Image>()->raycastTarget);
+}
+
+// The garden's rope wants a flame: bare-handed its tip shows; with the lit lamp selected it
+// burns from the foot up over its time and is gone, also after a reload.
+TEST_F(ChapterPropsTest, TheGardensRopeBurnsWhenTappedWithTheLitLamp) {
+  ResumeChapter(1, "M1_3_Garden");
+  engine::GameObject* go = Now()->gameObject()->FindPath("M1_3_Garden/Rope");
+  auto* rope = go->GetComponent<DisRedRope>();
+  ASSERT_TRUE(rope && rope->m_Material);
+  auto height = [&] { return rope->m_Material->GetFloat("_CutoffHeight"); };
+  engine::UiTestDriver input(world());
+  ASSERT_TRUE(input.TapOn(go));
+  Advance(0.5);
+  EXPECT_EQ(UIRoot::Instance()->m_TopText->text, LanguageManager::Instance()->GetText("M1_Tip_Rope"));
+  EXPECT_FLOAT_EQ(height(), 0) << "no flame, no burn";
+
+  Window_Main* bag = Window_Main::GetWindow();
+  BagItem* lamp = bag->GetItemId("M1_LitLamp", false, true);
+  ASSERT_TRUE(lamp);
+  ASSERT_TRUE(input.TapOn(lamp->gameObject()->FindChild("Trigger")));
+  Step(2);
+  ASSERT_TRUE(bag->IsSelect("M1_LitLamp"));
+  ASSERT_TRUE(input.TapOn(go));
+  Advance(1);
+  EXPECT_GT(height(), 0.3f);
+  EXPECT_LT(height(), 0.7f) << "halfway through its two seconds";
+  EXPECT_FALSE(DataMgr::IsDo("M1_Rope")) << "done once burnt";
+  Advance(1.5);
+  EXPECT_GT(height(), 0.95f);
+  EXPECT_TRUE(DataMgr::IsDo("M1_Rope"));
+  EXPECT_TRUE(bag->HasItem("M1_LitLamp")) << "the lamp is kept";
+  EXPECT_FALSE(go->GetComponent<engine::Image>()->raycastTarget);
+  Restart();
+  ResumeChapter(1, "M1_3_Garden");
+  auto* image = Now()->gameObject()->FindPath("M1_3_Garden/Rope")->GetComponent<engine::Image>();
+  EXPECT_FLOAT_EQ(image->color.a, 0) << "a burnt rope stays gone";
+  EXPECT_FALSE(image->raycastTarget);
 }
 
 }  // namespace
