@@ -1,6 +1,7 @@
 #include "game/chapter_play.h"
 
 #include <algorithm>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -40,6 +41,9 @@
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
+// Four strokes to and fro, a brush's width apart, over a 200-point square picture to wipe.
+const std::vector<engine::Vector2> kWipeStrokes = {{-90, -75}, {90, -75}, {90, -25}, {-90, -25},
+                                                   {-90, 25},  {90, 25},  {90, 75},  {-90, 75}};
 
 // The chapter's keys a finished road leaves, and the tutorial's.
 const std::vector<const char*> kRoadKeys = {"1_EnterStudy", "1_FindKey", "1_OpenDrawer", "1_CellarDoor",
@@ -450,6 +454,14 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
                               Reach("M1_1_Study/M1_Lamp") && Reach("M1_1_Study/Btn_Table");
                      }});
   } else {
+    steps.push_back({"the scratch cover wiped off with the oil", [&] {
+                       MissionBase* now = Now();
+                       engine::GameObject* cover = now ? now->gameObject()->FindPath("M1_1_Study/M1_ScratchCover") : nullptr;
+                       if (!cover || !SelectBagItem("M1_Oil")) return false;
+                       Settle(0.5);
+                       return DragThrough(cover, kWipeStrokes) && done("M1_ScratchCover", 4) &&
+                              Reach("M1_1_Study/M1_ScratchCover") && (Settle(1.5), true);
+                     }});
     steps.push_back({"the lamp", [&] { return tap("M1_1_Study/M1_Lamp", "1_TakeLamp"); }});
     steps.push_back({"the table", [&] {
                        return TapInChapter("M1_1_Study/Btn_Table") && WaitFor([&] { return PopOpen("M1_TablePop"); }, 4) &&
@@ -489,12 +501,20 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
                          : "the hall's thread read on the phone, the first answer taken",
                    [&] { return ReadThread("li", "1_002", first ? 1 : 0); }});
   steps.push_back({"the footprints", [&] { return tap("M1_2_Hall/M1_Footprints", "1_Footprints"); }});
-  steps.push_back({"the spare key tried on the gardener's coat", [&] {
-                     if (!SelectBagItem("M1_SpareKey")) return false;
-                     if (tap("M1_2_Hall/M1_Coat", "1_CoatKey")) return true;
-                     SayUnder("M1_2_Hall/M1_Coat");
-                     return false;
-                   }});
+  if (!first) {
+    steps.push_back({"the code box opened with the spare key: the door plate lights", [&] {
+                       return SelectBagItem("M1_SpareKey") && tap("M1_2_Hall/M1_CodeBox", "M1_CodeBox") &&
+                              done("M1_Doorplate", 3) && Reach("M1_2_Hall/M1_Doorplate");
+                     }});
+  }
+  const Step coatKey = {"the spare key tried on the gardener's coat", [&] {
+                          if (!SelectBagItem("M1_SpareKey")) return false;
+                          if (tap("M1_2_Hall/M1_Coat", "1_CoatKey")) return true;
+                          SayUnder("M1_2_Hall/M1_Coat");
+                          return false;
+                        }};
+  // Road 2 leaves the coat for after the gardener has been asked too early.
+  if (first) steps.push_back(coatKey);
   if (!first)
     steps.push_back({"the cellar", [&] {
                        if (!TapInChapter("M1_2_Hall/Btn_Scene") || !WaitFor([&] { return PopOpen("M1_Cellar"); }, 4))
@@ -507,6 +527,16 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
   steps.push_back({"the rose bed's stake: the lock's second digit", [&] {
                      return look("M1_3_Garden/Btn_Roses", "M1_RosePop", "");
                    }});
+  if (!first)
+    steps.push_back({"the telescope dragged along the garden wall", [&] {
+                       MissionBase* now = Now();
+                       engine::GameObject* scope = now ? now->gameObject()->FindPath("M1_3_Garden/Telescope") : nullptr;
+                       auto* rect = scope ? engine::RectTransform::Of(scope) : nullptr;
+                       if (!rect) return false;
+                       const float from = rect->anchoredPosition().x;
+                       return DragThrough(scope, {{0, 0}, {60, 0}}) && rect->anchoredPosition().x > from &&
+                              Reach("M1_3_Garden/Telescope");
+                     }});
   steps.push_back({"the garden's lock", [&] {
                      if (!TapInChapter("M1_3_Garden/Btn_Lock") || !WaitFor([&] { return PopOpen("M1_LockBox"); }, 3)) return false;
                      Settle(1);
@@ -577,6 +607,9 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
                        return SolveLock("M1_8_Lab/Btn_Cabinet", "M1_Cabinet", parts, "M1_Cabinet");
                      }});
   } else {
+    steps.push_back({"the notice board's close-up", [&] {
+                       return look("M1_4_Corridor/Btn_Eline", "M1_ElinePop", "");
+                     }});
     steps.push_back({"the letter photo, taken and looked at in the bag", [&] {
                        if (!TapInChapter("M1_4_Corridor/M1_Photo") ||
                            !WaitFor([] { return Window_Main::GetWindow() && Window_Main::GetWindow()->HasItem("M1_Letter"); }, 4))
@@ -638,15 +671,37 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
     steps.push_back(panel(10, "M1_10_HiddenRoom"));
   } else {
     steps.push_back(go("M1_8_Lab", "Btn_Back", "M1_14_ToiletGate"));
+    steps.push_back({"the water dispenser's close-up", [&] {
+                       return look("M1_14_ToiletGate/Btn_Water", "M1_WaterPop", "");
+                     }});
     steps.push_back({"the dry basin, the lit lamp in hand", [&] {
                        return SelectBagItem("M1_LitLamp") && tap("M1_14_ToiletGate/M1_Basin", "WatchChat1_108") &&
                               !DataMgr::IsDo("1_Basin");
+                     }});
+    steps.push_back({"the dry basin, nothing in hand: its tip", [&] {
+                       return EmptyHand() && TapInChapter("M1_14_ToiletGate/M1_Basin") &&
+                              WaitFor([&] { return TopTextShows("M1_Tip_Basin"); }, 2) && !Window_Chat::isOpen &&
+                              !DataMgr::IsDo("1_Basin") && Reach("the dry basin's tip, nothing in hand") &&
+                              (Settle(1), true);
                      }});
     steps.push_back(go("M1_14_ToiletGate", "Btn_Back", "M1_6_Toilet"));
     steps.push_back({"the toilet's window", [&] {
                        return look("M1_6_Toilet/Btn_Window", "M1_ToiletWindowPop", "1_ToiletWindow");
                      }});
     steps.push_back(go("M1_6_Toilet", "Btn_Back", "M1_5_Gazebo"));
+    steps.push_back({"the gardener asked before the coat is searched: not yet, then his tip", [&] {
+                       if (!tap("M1_5_Gazebo/M1_Gardener", "WatchChat1_106") || DataMgr::IsDo("WatchChat1_107")) return false;
+                       Settle(1.5);
+                       return TapInChapter("M1_5_Gazebo/M1_Gardener") &&
+                              WaitFor([&] { return TopTextShows("M1_Tip_Gardener0"); }, 2) && !Window_Chat::isOpen &&
+                              !DataMgr::IsDo("1_Boots") && Reach("the gardener asked too early");
+                     }});
+    // Back to the hall for the coat, and out to the gazebo again.
+    const std::pair<const char*, const char*> back[] = {
+        {"M1_5_Gazebo", "M1_4_Corridor"}, {"M1_4_Corridor", "M1_3_Garden"}, {"M1_3_Garden", "M1_2_Hall"}};
+    for (const auto& [from, to] : back) steps.push_back(go(from, "Btn_Back", to));
+    steps.push_back(coatKey);
+    for (auto it = std::rbegin(back); it != std::rend(back); ++it) steps.push_back(go(it->second, "Btn_Next", it->first));
     steps.push_back({"the bird caught with the teacup", [&] {
                        return SelectBagItem("M1_Teacup") && tap("M1_5_Gazebo/Touch2/M1_Bird", "1_Bird");
                      }});
@@ -689,6 +744,13 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
   if (!first) {
     steps.push_back({"the doc", [&] { return tap("M1_10_HiddenRoom/M1_Doc", "1_Doc"); }});
     steps.push_back({"the radio", [&] { return tap("M1_10_HiddenRoom/M1_Radio", "1_Radio"); }});
+    steps.push_back({"the radio's speaker close-up", [&] {
+                       return look("M1_10_HiddenRoom/Btn_Radio", "M1_RadioPop", "");
+                     }});
+    steps.push_back({"the computer", [&] {
+                       return TapInChapter("M1_10_HiddenRoom/M1_Computer") && Reach("M1_10_HiddenRoom/M1_Computer") &&
+                              (Settle(1), true);
+                     }});
     steps.push_back({"the phonograph", [&] {
                        return look("M1_10_HiddenRoom/Btn_Phonograph", "M1_PhonographPop", "");
                      }});
@@ -704,10 +766,7 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
                            now ? now->gameObject()->FindPath("M1_7_Compartment/M1_MagicCircle") : nullptr;
                        if (!circle || !SelectBagItem("M1_LitLamp")) return false;
                        Settle(0.5);
-                       // Four strokes to and fro, a brush's width apart, over the whole circle.
-                       const std::vector<engine::Vector2> strokes = {{-90, -75}, {90, -75}, {90, -25}, {-90, -25},
-                                                                     {-90, 25},  {90, 25},  {90, 75},  {-90, 75}};
-                       return DragThrough(circle, strokes) && done("1_MagicCircle", 4) &&
+                       return DragThrough(circle, kWipeStrokes) && done("1_MagicCircle", 4) &&
                               Reach("M1_7_Compartment/M1_MagicCircle") && (Settle(1.5), true);
                      }});
     steps.push_back({"the camera zoomed in and out", [&] {
@@ -727,7 +786,9 @@ bool ChapterPlay::RunSteps(const std::string& stopAtPanel) {
     steps.push_back({"the first ending", [&] { return EndChapter1(1); }});
   } else {
     steps.push_back({"the second ending", [&] { return EndChapter1(2); }});
-    steps.push_back({"Yes at the replay dialog", [&] { return ReplayYes("M1_7_Compartment"); }});
+    steps.push_back({"Yes at the replay dialog", [&] {
+                       return ReplayYes("M1_7_Compartment") && Reach("Yes at chapter 1's replay dialog");
+                     }});
     steps.push_back({"the hall's thread read again, the second answer taken", [&] { return ReadThread("li", "1_002", 1); }});
     steps.push_back({"the corridor's thread read again, the second answer taken",
                      [&] { return ReadThread("li", "1_msg", 1); }});
@@ -789,6 +850,19 @@ bool ChapterPlay::SelectBagItem(const std::string& item) {
   return false;
 }
 
+bool ChapterPlay::EmptyHand() {
+  Window_Main* main = Window_Main::GetWindow();
+  if (!main) return false;
+  // A tap on the selected item opens its hint, the next closes it and lets the item go.
+  for (int i = 0; i < 3; ++i) {
+    BagItem* selected = main->m_SelectedItem();
+    if (!main->IsSelectItem() && !main->IsOpenItemHint()) return true;
+    if (!selected || !selected->m_Info() || !TapBagItem(selected->m_Info()->m_ItemName)) return false;
+    Frames(0.5);
+  }
+  return !main->IsSelectItem() && !main->IsOpenItemHint();
+}
+
 bool ChapterPlay::EndChapter1(int ending) {
   Settle(2);
   if (!TapInChapter("M1_7_Compartment/M1_End")) return false;
@@ -811,7 +885,8 @@ bool ChapterPlay::EndChapter1(int ending) {
     WindowManager* wm = WindowManager::Instance();
     WindowBase* cw = wm ? wm->FindWindow(WindowName::Window_CW) : nullptr;
     return cw && cw->gameObject()->activeInHierarchy() && world_.Find("Btn_No");
-  }, 60) && DataMgr::IsDo("WatchChat" + wanted);
+  }, 60) && DataMgr::IsDo("WatchChat" + wanted) &&
+         Reach(ending == 1 ? "chapter 1's first ending" : "chapter 1's second ending");
 }
 
 bool ChapterPlay::ReplayYes(const std::string& panel) {
@@ -1415,13 +1490,16 @@ std::string ChapterPlay::SavedState(int chapter) const {
   if (const auto* mails = GameDataManager::GetArcMailData())
     for (const auto& [id, state] : *mails) out << ' ' << id << '=' << state;
   // The clue board: each clue and inference with its state (0 unread, 1 read), and the result.
-  out << "\nboard:";
+  // Clues and inferences share their ids, so each family has its own line.
+  out << "\nboard clues:";
   if (const auto* clues = GameDataManager::GetArcClues())
     for (const auto& [id, state] : *clues) out << ' ' << id << '=' << state;
+  out << "\nboard inferences:";
   if (const auto* inferences = GameDataManager::GetArcInference())
     for (const auto& [id, state] : *inferences) out << ' ' << id << '=' << state;
   const std::string result = "R" + std::to_string(chapter) + "001";
-  if (GameDataManager::HaveResult(result)) out << ' ' << result;
+  out << "\nboard result:";
+  if (GameDataManager::HaveResult(result)) out << ' ' << result << '=' << (GameDataManager::ResultIsDo(result) ? 1 : 0);
   if (chapter == 1) {
     out << "\ntutorial:";
     for (const char* key : kTutorialKeys) out << ' ' << key << '=' << GameDataManager::GetSetttingData(key, "");

@@ -124,6 +124,8 @@ class ChapterPlay {
   bool Reach(const std::string& object);
   // Taps the bag's item until it is the selected one with no hint open over the scene.
   bool SelectBagItem(const std::string& item);
+  // Taps the selected bag item until none is selected and its hint is closed.
+  bool EmptyHand();
   // Waits for the tutorial's first mask, taps its skip button and Yes at the question.
   bool SkipTutorial();
   // Taps chapter 1's end operation and waits for the replay dialog; false unless the meters

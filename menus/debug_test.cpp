@@ -90,7 +90,7 @@ void PhoneCheck::Start() {
 
 void PhoneCheck::Btn_CheckNum() {
   // The phone of the main window found at start, else the phone in use.
-  Window_Phone* phone = main ? main->m_Phone.Get() : Window_Phone::Instance();
+  Window_Phone* phone = main ? main->m_Phone.As<Window_Phone>() : Window_Phone::Instance();
   Log::i("1MaxNumIs" + std::to_string(phone ? phone->m_CurrentMaxClues : 0));
   Log::i("NowChapterIs" + std::to_string(DataMgr::NowChapter()));
   Log::i("2MaxNumIs" + std::to_string(GameDataManager::GetCurrentMaxClues(DataMgr::NowChapter())));

@@ -16,6 +16,7 @@
 #include "phone/chat_bubble.h"
 #include "phone/phone_chats.h"
 #include "phone/window_phone.h"
+#include "scenes/scene_links.h"
 #include "scenes/window_main.h"
 #include "ui/sound_manager.h"
 #include "ui/ui_root.h"
@@ -670,3 +671,13 @@ QUORVAN_COMPONENT(PhoneChatsWindow, GameBase, FIELD(m_ChatsContainer), FIELD(m_B
                   FIELD(m_BackButton), FIELD(BackText), FIELD(m_TopText), FIELD(m_SensibilityBar), FIELD(m_SenseBar),
                   FIELD(m_SensibilityText), FIELD(m_SenseText), FIELD(m_IntervalTime), METHOD(OpenChat),
                   METHOD(Btn_NextChat), METHOD(Btn_Branch), METHOD(Btn_CloseChat), METHOD(ChatsInit));
+
+namespace {
+// The main window delivers chats to this page.
+[[maybe_unused]] const bool kSceneCalls = (SceneLinks::PhoneAddChat = [](const std::string& id, bool isSave) {
+  PhoneChatsWindow* page = PhoneChatsWindow::Instance();
+  if (!page) return false;
+  page->AddChatItem(id, isSave);
+  return true;
+}, true);
+}  // namespace

@@ -24,6 +24,7 @@
 #include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
 #include "scenes/operation_base.h"
+#include "scenes/scene_links.h"
 #include "scenes/window_main.h"
 #include "ui/floating_images.h"
 #include "ui/sound_manager.h"
@@ -586,3 +587,14 @@ QUORVAN_COMPONENT(PhoneClueWindow, engine::Behaviour, FIELD(m_CompoundNum), FIEL
                   METHOD(Btn_OpenInferencePanel), METHOD(Btn_CloseCluePanel), METHOD(Btn_CloseInferencePanel),
                   METHOD(Btn_Reasoning), METHOD(Btn_ReasoningResult), METHOD(Btn_CloseDetailPanel),
                   METHOD(Btn_OpenResultDetail));
+
+namespace {
+// The main window delivers clues to this page.
+[[maybe_unused]] const bool kSceneCalls = (SceneLinks::PhoneAddClue = [](const std::string& id, bool isSave, ClueInfo** clue) {
+  PhoneClueWindow* page = PhoneClueWindow::Instance();
+  if (!page) return false;
+  ClueInfo* added = page->AddClues(id, isSave);
+  if (clue) *clue = added;
+  return true;
+}, true);
+}  // namespace

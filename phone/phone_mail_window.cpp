@@ -12,6 +12,7 @@
 #include "gamedata/language_manager.h"
 #include "phone/phone_mail.h"
 #include "phone/window_phone.h"
+#include "scenes/scene_links.h"
 #include "scenes/window_main.h"
 #include "ui/sound_manager.h"
 
@@ -149,3 +150,13 @@ QUORVAN_COMPONENT(PhoneMailWindow, engine::Behaviour, FIELD(m_MailContainer), FI
                   FIELD(m_TopText), FIELD(m_Title), FIELD(m_MainText), FIELD(m_AttenTitle), FIELD(m_AttenName),
                   FIELD(m_OwnerTitle), FIELD(m_OwnerName), FIELD(m_BackButtonText), FIELD(m_Scroll), FIELD(m_Arrows),
                   METHOD(Btn_OpenMail), METHOD(Btn_CloseMailPanel), METHOD(Check));
+
+namespace {
+// The main window delivers mails to this page.
+[[maybe_unused]] const bool kSceneCalls = (SceneLinks::PhoneAddMail = [](const std::string& id) {
+  PhoneMailWindow* page = PhoneMailWindow::Instance();
+  if (!page) return false;
+  page->AddMail(id);
+  return true;
+}, true);
+}  // namespace

@@ -13,6 +13,7 @@
 #include "gamedata/extension.h"
 #include "gamedata/language_manager.h"
 #include "phone/window_phone.h"
+#include "scenes/scene_links.h"
 #include "ui/sound_manager.h"
 #include "ui/ui_root.h"
 
@@ -138,3 +139,12 @@ QUORVAN_COMPONENT(PhoneSetting, GameBase, FIELD(m_OwnerName), FIELD(m_OwnerIcon)
                   FIELD(m_LanguageSettingPage), FIELD(LanguageBtnContainer), FIELD(m_ChineseBtn1), FIELD(m_ChineseBtn2),
                   METHOD(Btn_SoundSet), METHOD(Btn_LanguageSetting), METHOD(Btn_CloseLanguagePage),
                   METHOD(ChangeLanguage), METHOD(Btn_BackToStart), METHOD(Btn_MoreGame), METHOD(Btn_ZC));
+
+namespace {
+// The main window follows the language the settings choose.
+[[maybe_unused]] const bool kSceneCalls =
+    (SceneLinks::ListenLanguageChange = [](engine::Object* owner, std::function<void()> listener) {
+      PhoneSetting::ChangeLanguageEvent.RemoveOwner(owner);
+      PhoneSetting::ChangeLanguageEvent.Add(engine::Ref<engine::Object>(owner), std::move(listener));
+    }, true);
+}  // namespace

@@ -291,15 +291,26 @@ namespace {
 
 namespace {
 // The tutorial waits while the phone or the dialogue is open; the second chapter's opening
-// posts a mail to the main window's phone.
+// posts a mail to the main window's phone, and the main window lights, shows and asks the
+// phone it holds.
 [[maybe_unused]] const bool kSceneChecks = [] {
   SceneLinks::PhoneIsOpen = [] {
     Window_Phone* phone = Window_Phone::Instance();
     return phone && phone->IsOpen;
   };
   SceneLinks::ChatIsOpen = [] { return Window_Chat::isOpen; };
+  SceneLinks::PhoneCheckHasNew = [](WindowBase* phone) {
+    auto* held = dynamic_cast<Window_Phone*>(phone);
+    return held && held->CheckHasNew();
+  };
+  SceneLinks::PhoneShowMask = [](WindowBase* phone) {
+    if (auto* held = dynamic_cast<Window_Phone*>(phone)) held->ShowMask();
+  };
+  SceneLinks::PhoneCheckChatEnd = [] {
+    if (Window_Phone* phone = Window_Phone::Instance()) phone->CheckChatEnd();
+  };
   SceneLinks::MainPhoneAddMail = [](Window_Main* main, const std::string& mailId) {
-    if (Window_Phone* phone = main->m_Phone.Get())
+    if (auto* phone = main->m_Phone.As<Window_Phone>())
       if (PhoneMailWindow* mails = phone->m_PhoneMailWindow.Get()) mails->AddMail(mailId);
   };
   return true;

@@ -14,11 +14,19 @@
 #include "ui/ui_links.h"
 #include "ui/ui_root.h"
 
+std::string LockKey(const LockRef& lock) {
+  std::string key;
+  if (BagPopBase* pop = lock.Get())
+    if (UiLinks::Game::LockKey) UiLinks::Game::LockKey(pop, key);
+  return key;
+}
+
 bool DeleteItem::ConditionsHold() const {
   for (const auto& op : m_OperationCompletes)
     if (!op || op->m_Value() <= 0) return false;
+  // Solved: the lock's key read as a Boolean.
   for (const auto& lock : m_LockCompletes)
-    if (!lock || !lock->m_Value()) return false;
+    if (!lock || !DataMgr::GetBool(LockKey(lock), false)) return false;
   for (const auto& key : m_KeyCompletes)
     if (!DataMgr::IsDo(key)) return false;
   return true;

@@ -9,7 +9,6 @@
 #include "engine/engine.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui.h"
-#include "puzzles/lock_base.h"
 #include "scenes/delete_item.h"
 #include "scenes/oper_select_item.h"
 #include "scenes/operation_steps.h"

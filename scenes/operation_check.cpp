@@ -12,7 +12,7 @@ bool OperationCheck::ConditionsHold() const {
   for (const auto& key : m_PreOpStr)
     if (DataMgr::GetInt(key, 0) == 0) return false;
   for (const auto& lock : m_PreLock)
-    if (!lock || DataMgr::GetInt(lock->m_OpreationName, 0) == 0) return false;
+    if (!lock || DataMgr::GetInt(LockKey(lock), 0) == 0) return false;
   for (const auto& op : m_RejectOp)
     if (op && op->m_Value() == 1) return false;
   return true;

@@ -15,7 +15,7 @@ class OperationCheck : public OperationBase {
   std::vector<engine::Ref<OperationBase>> m_PreOp;
   std::vector<std::string> m_PreOpStr;
   std::vector<engine::Ref<OperationBase>> m_RejectOp;
-  std::vector<engine::Ref<LockBase>> m_PreLock;
+  std::vector<LockRef> m_PreLock;
   // The top pop-up closes after the tap, whether or not the item test passed.
   bool isClose = false;
   std::string m_SoundName;

@@ -2,7 +2,6 @@
 
 #include "foundation/log.h"
 #include "gamedata/data_mgr.h"
-#include "puzzles/lock_base.h"
 #include "scenes/operation_base.h"
 #include "scenes/operation_steps.h"
 #include "scenes/window_main.h"
@@ -26,7 +25,7 @@ void OperationGroup::Init() {
       Log::Fault(FaultKind::Template, *this, "OperationGroup", "", "a member lock is missing");
       continue;
     }
-    all = all && DataMgr::IsDo(lock->m_OpreationName);
+    all = all && DataMgr::IsDo(LockKey(lock));
     lock->Init(std::vector<std::string>{});
   }
   if (all) {
@@ -49,7 +48,7 @@ bool OperationGroup::AllDone() const {
   for (const auto& op : m_OperationBase)
     if (!op || op->m_Value() <= 0) return false;
   for (const auto& lock : m_LockBase)
-    if (!lock || !DataMgr::IsDo(lock->m_OpreationName)) return false;
+    if (!lock || !DataMgr::IsDo(LockKey(lock))) return false;
   return true;
 }
 

@@ -9,10 +9,10 @@
 #include "engine/ui/ui.h"
 #include "ui/anim_components.h"
 #include "ui/drag_base.h"
+#include "scenes/delete_item.h"
 #include "scenes/operation_steps.h"
 #include "ui/game_base.h"
 
-class LockBase;
 class OperationBase;
 
 class OperationGroup : public GameBase {
@@ -40,7 +40,7 @@ class OperationGroup : public GameBase {
   std::vector<engine::Ref<GameBase>> m_AfterInit;
   std::string m_OperationName;
   std::vector<engine::Ref<OperationBase>> m_OperationBase;
-  std::vector<engine::Ref<LockBase>> m_LockBase;
+  std::vector<LockRef> m_LockBase;
   std::vector<std::string> m_DeleteItemNames;
   std::vector<engine::Ref<engine::Image>> m_HideImages;
   std::vector<engine::Ref<engine::Image>> m_RayCastFalseImages;

@@ -6,6 +6,10 @@
 #include <functional>
 #include <string>
 
+namespace engine {
+class Object;
+}
+class WindowBase;
 class Window_Main;
 struct ClueInfo;
 
@@ -36,6 +40,21 @@ struct SceneLinks {
   static inline bool (*TipsIsOpen)() = nullptr;
   // A mail joins the mail page of the main window's phone. Unset: nothing.
   static inline void (*MainPhoneAddMail)(Window_Main* main, const std::string& mailId) = nullptr;
+
+  // The main window's phone, which it holds in its template: whether something new waits on
+  // it (unset: false) and its mask shown once it has slid in (unset: nothing).
+  static inline bool (*PhoneCheckHasNew)(WindowBase* phone) = nullptr;
+  static inline void (*PhoneShowMask)(WindowBase* phone) = nullptr;
+  // The phone's look for an unfinished thread after a limited chat. Unset: nothing.
+  static inline void (*PhoneCheckChatEnd)() = nullptr;
+  // A clue, a mail or a chat joins its phone page; false when there is no page (unset too).
+  // The clue added, or null, is handed back.
+  static inline bool (*PhoneAddClue)(const std::string& id, bool isSave, ClueInfo** clue) = nullptr;
+  static inline bool (*PhoneAddMail)(const std::string& id) = nullptr;
+  static inline bool (*PhoneAddChat)(const std::string& id, bool isSave) = nullptr;
+  // `listener` runs, owned by `owner`, each time the phone's settings change the language,
+  // in place of what that owner listened with before. Unset: nothing.
+  static inline void (*ListenLanguageChange)(engine::Object* owner, std::function<void()> listener) = nullptr;
 
   // The main window's buttons and deliveries: the tips window, and in the common dialog a
   // clue's notice, the price of an item hint and the gold of an advert. The questions return

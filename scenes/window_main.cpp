@@ -14,12 +14,6 @@
 #include "gamedata/extension.h"
 #include "gamedata/game_data_manager.h"
 #include "gamedata/tip_manager.h"
-#include "phone/phone_chats_window.h"
-#include "phone/phone_clue_window.h"
-#include "phone/phone_mail_window.h"
-#include "phone/phone_setting.h"
-#include "phone/window_chat.h"
-#include "phone/window_phone.h"
 #include "platform/analytics/game_analysis.h"
 #include "platform/qsdk.h"
 #include "scenes/bag_compound.h"
@@ -87,10 +81,9 @@ void Window_Main::Init(WindowName Name) {
   isOpenItemHint_ = false;
   for (int i = 0; i < ItemCount; ++i) AddItem();
   ResetBagInfo();
-  if (Window_Phone* phone = m_Phone.Get()) phone->Init(WindowName::Window_Phone);
+  if (WindowBase* phone = m_Phone.Get()) phone->Init(WindowName::Window_Phone);
   RefreLanguage();
-  PhoneSetting::ChangeLanguageEvent.RemoveOwner(this);
-  PhoneSetting::ChangeLanguageEvent.Add(engine::Ref<engine::Object>(this), [this] { RefreLanguage(); });
+  if (SceneLinks::ListenLanguageChange) SceneLinks::ListenLanguageChange(this, [this] { RefreLanguage(); });
   RefreGold();
   UnlockMap();
   EnsureState(m_PhoneAnimator.Get(), kPhoneShake, "PhoneButton");
@@ -599,8 +592,8 @@ void Window_Main::ShowClickEffect() {
 // ---- the phone ----
 
 void Window_Main::CheckNew() {
-  Window_Phone* phone = m_Phone.Get();
-  const bool lit = phone && phone->CheckHasNew();
+  WindowBase* phone = m_Phone.Get();
+  const bool lit = phone && SceneLinks::PhoneCheckHasNew && SceneLinks::PhoneCheckHasNew(phone);
   if (engine::Image* light = RedLight.Get()) light->gameObject()->SetActive(lit);
   engine::Animator* shake = m_PhoneAnimator.Get();
   if (!shake) return;
@@ -614,10 +607,8 @@ void Window_Main::CheckNew() {
 }
 
 void Window_Main::GetPhoneClue(const std::string& id, bool isSave, bool isFloat) {
-  PhoneClueWindow* page = PhoneClueWindow::Instance();
   ClueInfo* clue = nullptr;
-  if (page) clue = page->AddClues(id, isSave);
-  else
+  if (!SceneLinks::PhoneAddClue || !SceneLinks::PhoneAddClue(id, isSave, &clue))
     Log::Fault(FaultKind::Program, "Window_Main", "no clue page; the clue " + id + " is not delivered");
   CheckNew();
   if (!isFloat || !clue) return;
@@ -630,21 +621,19 @@ void Window_Main::GetPhoneClue(const std::string& id, bool isSave, bool isFloat)
 
 void Window_Main::GetMail(const std::string& id) {
   PlaySound("sound_157");
-  if (PhoneMailWindow* page = PhoneMailWindow::Instance()) page->AddMail(id);
-  else
+  if (!SceneLinks::PhoneAddMail || !SceneLinks::PhoneAddMail(id))
     Log::Fault(FaultKind::Program, "Window_Main", "no mail page; the mail " + id + " is not delivered");
   CheckNew();
 }
 
 void Window_Main::GetPhoneChat(const std::string& id, bool isSave, const std::string& Remindid, bool isLimit) {
   PlaySound("sound_157");
-  if (PhoneChatsWindow* page = PhoneChatsWindow::Instance()) page->AddChatItem(id, isSave);
-  else
+  if (!SceneLinks::PhoneAddChat || !SceneLinks::PhoneAddChat(id, isSave))
     Log::Fault(FaultKind::Program, "Window_Main", "no chat page; the chat " + id + " is not delivered");
   CheckNew();
   auto checkEnd = [isLimit] {
     if (!isLimit) return;
-    if (Window_Phone* phone = Window_Phone::Instance()) phone->CheckChatEnd();
+    if (SceneLinks::PhoneCheckChatEnd) SceneLinks::PhoneCheckChatEnd();
   };
   if (Remindid.empty()) {
     checkEnd();
@@ -657,13 +646,13 @@ void Window_Main::GetPhoneChat(const std::string& id, bool isSave, const std::st
       // The blocker goes off even when the window went first.
       Blockers(true, false, false);
       if (!self) return;
-      Window_Chat::StartChat(Remindid, checkEnd, true);
+      UiLinks::Game::Chat(Remindid, checkEnd, true);
     });
 }
 
 void Window_Main::Btn_Phone() {
   Blockers(true, false, true);
-  if (Window_Phone* phone = m_Phone.Get()) phone->Open();
+  if (WindowBase* phone = m_Phone.Get()) phone->Open();
   engine::RectTransform* slide = m_PhoneTrans.Get();
   if (!slide) {
     Blockers(true, false, false);
@@ -673,7 +662,8 @@ void Window_Main::Btn_Phone() {
   engine::DOLocalMove(slide, {0, 0, 0}, 0.3f).OnComplete([self] {
     Blockers(true, false, false);
     if (Window_Main* bag = self.Get())
-      if (Window_Phone* phone = bag->m_Phone.Get()) phone->ShowMask();
+      if (WindowBase* phone = bag->m_Phone.Get())
+        if (SceneLinks::PhoneShowMask) SceneLinks::PhoneShowMask(phone);
   });
 }
 

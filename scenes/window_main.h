@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/media/animator.h"
+#include "engine/templates/references.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "gamedata/config_bag_data.h"
@@ -18,7 +19,6 @@
 
 class BagCompound;
 class Window_ItemHint;
-class Window_Phone;
 struct ClueInfo;
 
 class Window_Main : public WindowBase {
@@ -130,7 +130,9 @@ class Window_Main : public WindowBase {
   engine::Ref<engine::GameObject> m_BagItemPrefab;
   engine::Ref<engine::RectTransform> m_BagPos;
   engine::Ref<Window_ItemHint> m_WindowItemHint;
-  engine::Ref<Window_Phone> m_Phone;
+  // The phone is built above the chapters: held as its window base, read from the template as
+  // a Window_Phone reference.
+  engine::NamedRef<WindowBase, "Window_Phone"> m_Phone;
   engine::Ref<engine::RectTransform> m_PhoneTrans;
   engine::Ref<engine::Text> m_GoldNum;
   std::vector<engine::Ref<engine::Image>> m_FloatingImageStack;

@@ -3,7 +3,6 @@
 #include "foundation/log.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
-#include "scenes/operation_base.h"
 #include "ui/pop_mgr.h"
 #include "ui/postprocess_mgr.h"
 #include "ui/sound_manager.h"
@@ -170,8 +169,12 @@ void BagPopBase::Close() {
 
 void BagPopBase::ChargeDelete() {
   if (m_Operations.empty()) return;
-  for (const auto& op : m_Operations)
-    if (!op || op->m_Value() != 1) return;
+  // An operation's value is the integer under its key; the operation gives its key.
+  for (const auto& op : m_Operations) {
+    std::string key;
+    if (!op || !UiLinks::Game::OperationKey || !UiLinks::Game::OperationKey(op.Get(), key)) return;
+    if (DataMgr::GetInt(key, 0) != 1) return;
+  }
   m_IsDelete = true;
 }
 

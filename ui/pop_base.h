@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/templates/references.h"
 #include "ui/game_base.h"
 #include "ui/small_components.h"
 
 class ComponentPostprocessBase;
-class OperationBase;
+
+// A scene operation a bag pop-up lists. The operations are built above the interface, so the
+// reference is held as their base and read from templates as an OperationBase reference.
+using OperationRef = engine::NamedRef<GameBase, "OperationBase">;
 
 class PopBase : public GameBase {
  public:
@@ -67,14 +71,15 @@ class BagPopBase : public PopBase {
   void Init(const std::vector<std::string>& paramter) override;
   void Btn_Open() override;
   void Btn_Close() override;
-  // Closed; once all its operations are done the item leaves the bag and the pop-up goes.
+  // Closed; once all its operations are done (each value exactly 1) the item leaves the bag
+  // and the pop-up goes.
   void Close() override;
   virtual void ChargeDelete();
 
   const std::string& m_BagItemName() const { return bagItemName_; }
   void Setm_BagItemName(std::string name) { bagItemName_ = std::move(name); }
 
-  std::vector<engine::Ref<OperationBase>> m_Operations;
+  std::vector<OperationRef> m_Operations;
   bool m_IsDelete = false;
 
  private:

@@ -116,7 +116,8 @@ std::optional<WavInfo> ReadWavInfo(std::string_view bytes, std::string* error) {
     return Fail(error, "WAV channels or frequency out of range"), std::nullopt;
   info.isFloat = flt;
   info.frames = static_cast<int64_t>(info.dataSize / (size_t(info.channels) * (info.bitsPerSample / 8)));
-  if (info.frames * info.channels > kMaxSoundSamples) return Fail(error, "WAV file too long"), std::nullopt;
+  if (info.frames * info.channels > kMaxSoundSamples || info.frames > kMaxSoundSeconds * info.frequency)
+    return Fail(error, "WAV file too long"), std::nullopt;
   return info;
 }
 

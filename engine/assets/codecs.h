@@ -15,6 +15,9 @@ namespace engine::codecs {
 inline constexpr int kMaxPictureSide = 8192;
 inline constexpr int64_t kMaxPicturePixels = int64_t{4096} * 4096;  // 64 MB as RGBA
 inline constexpr int64_t kMaxSoundSamples = int64_t{32} << 20;       // all channels; 128 MB decoded
+// A sound is played at the device's rate, so its length bounds what it becomes there: a few
+// thousand samples declared at 1 Hz would otherwise stretch to gigabytes. 115 MB at 48 kHz.
+inline constexpr int64_t kMaxSoundSeconds = 600;
 
 struct PngInfo {
   int width = 0;
@@ -45,7 +48,7 @@ struct WavInfo {
   float length() const { return frequency > 0 ? static_cast<float>(static_cast<double>(frames) / frequency) : 0.f; }
 };
 // Uncompressed PCM (8, 16, 24 or 32 bits) or 32-bit float WAV; nothing for anything else or
-// for more samples than kMaxSoundSamples.
+// for more samples than kMaxSoundSamples or a length beyond kMaxSoundSeconds.
 std::optional<WavInfo> ReadWavInfo(std::string_view bytes, std::string* error = nullptr);
 // Interleaved samples in -1..1, decoded from a file ReadWavInfo accepted.
 std::vector<float> DecodeWav(std::string_view bytes, const WavInfo& info);

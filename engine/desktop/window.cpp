@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -20,6 +21,15 @@
 namespace engine::desktop {
 
 namespace {
+
+// The display check's own reference to the video subsystem, kept until the window opens: a
+// bare X server resets when its last client leaves and refuses connections meanwhile, so
+// letting go between the check and the window would lose the display the check found.
+bool g_checkHoldsVideo = false;
+
+void ReleaseCheckHold() {
+  if (std::exchange(g_checkHoldsVideo, false)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
 
 std::shared_ptr<FontSet> OpenFonts(const std::string& fontPath, std::string* error) {
   auto fonts = std::make_shared<FontSet>(fontPath.empty() ? DefaultFontPath() : fontPath);
@@ -75,19 +85,24 @@ bool DisplayNamed() {
 }
 
 bool DisplayUsable(std::string* error, std::string* found) {
+  ReleaseCheckHold();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("the display cannot be opened (") + SDL_GetError() + ")";
     return false;
   }
   // SDL falls back to drivers that show nothing when the named display does not answer.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy" || driver == "evdev" || driver == "KMSDRM") && !(asked && *asked)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (error) *error = "the display does not answer";
     return false;
   }
-  if (!OpenFonts({}, error)) return false;
+  if (!OpenFonts({}, error)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  g_checkHoldsVideo = true;
   if (found) *found = driver;
   return true;
 }
@@ -143,8 +158,16 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(World& world, const WindowOpt
     if (error) *error = std::move(why);
     return nullptr;
   };
+  // The check's hold carries the connection over to the window's own, unless it is on
+  // another driver than the one asked for.
+  if (const char* held = g_checkHoldsVideo ? SDL_GetCurrentVideoDriver() : nullptr;
+      g_checkHoldsVideo && !options.driver.empty() && (!held || options.driver != held)) {
+    ReleaseCheckHold();
+  }
   if (!options.driver.empty()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, options.driver.c_str(), SDL_HINT_OVERRIDE);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  const int init = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  ReleaseCheckHold();
+  if (init != 0) {
     if (!options.driver.empty()) return fail("the display does not answer (" + std::string(SDL_GetError()) + ")");
     return fail(std::string("no display can be opened: ") + SDL_GetError());
   }

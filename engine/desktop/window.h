@@ -33,7 +33,8 @@ struct WindowOptions {
 // Whether the environment names a display (DISPLAY or WAYLAND_DISPLAY).
 bool DisplayNamed();
 // Whether a window can be opened: the display answers and the interface font loads. On
-// success `driver`, when given, names the video driver that answered.
+// success `driver`, when given, names the video driver that answered, and the connection to
+// the display stays open for the window that DesktopWindow::Open opens next.
 bool DisplayUsable(std::string* error, std::string* driver = nullptr);
 // The build's interface font.
 std::string DefaultFontPath();

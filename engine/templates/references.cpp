@@ -16,7 +16,7 @@ std::string Demangle(const char* name) {
 }  // namespace
 
 Object* ReadReference(const Json& v, ReadContext& ctx, bool wantComponent, bool wantObject,
-                      bool (*accepts)(const Component&), const char* wantedName) {
+                      bool (*accepts)(const Component&), const char* wantedName, bool readable) {
   if (!v.is_object() || !v.contains("ref") || !(v["ref"].is_string() || v["ref"].is_null())) {
     ctx.Report("expected an object reference {\"ref\": \"path/from/root\"}");
     return nullptr;
@@ -61,7 +61,7 @@ Object* ReadReference(const Json& v, ReadContext& ctx, bool wantComponent, bool 
     return c;
   }
   (void)wantObject;
-  ctx.Report("no " + (type ? type->name() : Demangle(wantedName)) + " on \"" + path + "\"");
+  ctx.Report("no " + (type ? type->name() : readable ? std::string(wantedName) : Demangle(wantedName)) + " on \"" + path + "\"");
   return nullptr;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Object and component references in templates, {"ref": "path/from/root", "type": "Name"},
 // and inline records of registered plain structs.
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -42,9 +44,10 @@ class ReadPathScope {
 namespace detail {
 // Resolves {"ref": path, "type": name}: the object at the path, or its component that is
 // an instance of `type` (when given) and passes `accepts`. `wantComponent` false gives the
-// object itself when no type is named. Faults are reported; null then.
+// object itself when no type is named. Faults are reported, naming the wanted class by
+// `wantedName` (a compiler's type name unless `readable`); null then.
 Object* ReadReference(const Json& v, ReadContext& ctx, bool wantComponent, bool wantObject,
-                      bool (*accepts)(const Component&), const char* wantedName);
+                      bool (*accepts)(const Component&), const char* wantedName, bool readable = false);
 
 template <class T>
 bool AcceptsComponent(const Component& c) {
@@ -74,6 +77,54 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
   static void Copy(const Ref<T>& src, Ref<T>& dst, RemapContext& remap) {
     T* original = src.Get();
     dst = original ? Ref<T>(dynamic_cast<T*>(remap.Remap(original))) : Ref<T>();
+  }
+};
+
+// ---- references to classes built above the holder ------------------------------------------
+// A class name given as a template argument.
+template <size_t N>
+struct ClassName {
+  char text[N]{};
+  constexpr ClassName(const char (&name)[N]) { std::copy_n(name, N, text); }
+};
+
+// A reference held by a class that may not include the class it names: held as a base `B` the
+// holder knows, and read from templates exactly as a Ref to the class registered under `Name`
+// would be (the same component chosen, the same reports), so the holder's folder needs only
+// the base.
+template <class B, ClassName Name>
+class NamedRef : public Ref<B> {
+ public:
+  using Ref<B>::Ref;
+  NamedRef(const Ref<B>& other) : Ref<B>(other) {}
+  // The component as the named class, for code that includes it (null when it is not one).
+  template <class T>
+  T* As() const {
+    return dynamic_cast<T*>(this->Get());
+  }
+};
+
+namespace detail {
+template <ClassName Name>
+bool AcceptsNamed(const Component& c) {
+  const TypeInfo* type = TypeRegistry::Instance().Find(std::string_view(Name.text));
+  return type && type->IsInstance(c);
+}
+}  // namespace detail
+
+template <class B, ClassName Name>
+struct FieldCodec<NamedRef<B, Name>> {
+  static bool Read(NamedRef<B, Name>& out, const Json& v, ReadContext& ctx) {
+    out.Reset();
+    if (v.is_null()) return true;
+    Object* o = detail::ReadReference(v, ctx, true, false, &detail::AcceptsNamed<Name>, Name.text, true);
+    if (!o) return false;
+    out = NamedRef<B, Name>(dynamic_cast<B*>(o));
+    return static_cast<bool>(out);
+  }
+  static void Copy(const NamedRef<B, Name>& src, NamedRef<B, Name>& dst, RemapContext& remap) {
+    B* original = src.Get();
+    dst = original ? NamedRef<B, Name>(dynamic_cast<B*>(remap.Remap(original))) : NamedRef<B, Name>();
   }
 };
 

@@ -33,6 +33,12 @@ std::string ErrorText(const host::MediationError& e) { return "code=" + e.code +
 
 }  // namespace
 
+std::optional<TopOnAsset> TopOnAsset::Read() {
+  auto text = engine::Resources::Load<engine::TextAsset>("TopOnAsset");
+  if (!text) return std::nullopt;
+  return Quorvan::Core::JsonUtil::FromJson<TopOnAsset>(text->text(), "TopOnAsset");
+}
+
 // ---- the network object ---------------------------------------------------------------------
 
 std::shared_ptr<TopOnAD> TopOnAD::Create(ADTYPE adType) { return AdBase::CreateObj<TopOnAD>(adType); }
@@ -53,9 +59,7 @@ void TopOnAdAdapter::Init() {
   Q_SDK::Tools::IsDev();
   host::MediationSdk* sdk = Sdk();
   if (sdk) sdk->SetDebugLog(true);
-  std::optional<TopOnAsset> asset;
-  if (auto text = engine::Resources::Load<engine::TextAsset>("TopOnAsset"))
-    asset = Quorvan::Core::JsonUtil::FromJson<TopOnAsset>(text->text(), "TopOnAsset");
+  const std::optional<TopOnAsset> asset = TopOnAsset::Read();
   if (!asset || asset->appId.empty() || asset->appKey.empty()) {
     Log::e("请检查 TopOnAsset 配置文件");
     return;

@@ -3,6 +3,7 @@
 // (one rewarded and one interstitial placement that the SDK keeps loaded), and the hook
 // that registers it once the first scene has loaded.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "foundation/static_state.h"
@@ -15,6 +16,9 @@ struct TopOnAsset {
   std::string appKey;
   std::string InterteristalCodeID;  // the interstitial placement
   std::string RewardVideoCodeID;    // the rewarded placement
+
+  // The resource as read; nothing when it is missing or does not read (logged).
+  static std::optional<TopOnAsset> Read();
 };
 
 class TopOnAD : public AdBase {

@@ -167,7 +167,7 @@ void LockEscape::LockOpen() {
     pending_ = false;
     LockBase::LockOpen();
     if (PopMgr* pops = PopMgr::Instance()) pops->ClosePop(false);
-    OperationBase* first = m_Operations.empty() ? nullptr : m_Operations[0].Get();
+    OperationBase* first = m_Operations.empty() ? nullptr : m_Operations[0].As<OperationBase>();
     if (!first) {
       ReportFault("no operation in m_Operations: its step is skipped");
       return;

@@ -244,7 +244,7 @@ void LockPipe::LockOpen() {
   After(1.2f, [this] {
     pending_ = false;
     LockBase::LockOpen();
-    OperationBase* first = m_Operations.empty() ? nullptr : m_Operations[0].Get();
+    OperationBase* first = m_Operations.empty() ? nullptr : m_Operations[0].As<OperationBase>();
     if (!first) {
       ReportFault("no operation in m_Operations: its steps are skipped");
       return;

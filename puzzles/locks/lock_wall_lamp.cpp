@@ -107,7 +107,7 @@ void LockWallLamp::LockOpen() {
   LightOn();
   LockBase::LockOpen();
   for (const auto& op : m_Operations)
-    if (OperationBase* o = op.Get()) o->CompleteTween(nullptr);
+    if (auto* o = op.As<OperationBase>()) o->CompleteTween(nullptr);
 }
 
 void LockWallLamp::OpenInit() {

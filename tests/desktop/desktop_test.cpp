@@ -1,5 +1,6 @@
 // The desktop backend without a display: drawing into memory, the font's metric, the
 // window's pop-ups and the mixer on SDL's silent driver.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "engine/desktop/audio_device.h"
 #include "engine/desktop/popups.h"
 #include "engine/desktop/window.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/ui.h"
 #include "tests/support/temp_world.h"
 
@@ -508,6 +510,74 @@ TEST(WindowDriver, OpensOnTheDriverTheCheckFoundOrSaysTheDisplayDoesNotAnswer) {
   auto window = engine::desktop::DesktopWindow::Open(fx.world(), options, &error);
   EXPECT_EQ(window, nullptr);
   EXPECT_NE(error.find("the display does not answer"), std::string::npos) << error;
+}
+
+// The check keeps its connection to the display until the window opens: a bare X server
+// resets when its last client leaves and refuses the window meanwhile. The window's close
+// lets go of everything.
+TEST(WindowDriver, TheCheckHoldsTheDisplayUntilTheWindowOpensAndTheCloseLetsGo) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);  // whatever ran before
+  std::string error, driver;
+  ASSERT_TRUE(engine::desktop::DisplayUsable(&error, &driver)) << error;
+  EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "still connected after the check";
+  ASSERT_TRUE(engine::desktop::DisplayUsable(&error, &driver)) << "a second check holds no second time";
+  {
+    testing_support::WorldFixture fx;
+    engine::desktop::WindowOptions options;
+    options.driver = driver;
+    options.width = 90;
+    options.height = 160;
+    auto window = engine::desktop::DesktopWindow::Open(fx.world(), options, &error);
+    ASSERT_NE(window, nullptr) << error;
+    EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  }
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "no reference left behind";
+}
+
+// The letters reach the game as its own key codes (the developer tools read T and A); keys
+// the game does not read are dropped.
+TEST(WindowKeys, LettersReachTheGameAsItsKeyCodes) {
+  testing_support::WorldFixture fx;
+  engine::desktop::WindowOptions options;
+  options.driver = "dummy";
+  options.width = 90;
+  options.height = 160;
+  std::string error;
+  auto window = engine::desktop::DesktopWindow::Open(fx.world(), options, &error);
+  ASSERT_NE(window, nullptr) << error;
+  engine::EventSystem* es = engine::EventSystem::current();
+  ASSERT_NE(es, nullptr);
+  const struct {
+    SDL_Keycode sdl;
+    engine::KeyCode key;
+  } rows[] = {{SDLK_a, engine::KeyCode::A}, {SDLK_t, engine::KeyCode::T}, {SDLK_z, engine::KeyCode::Z}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(SDL_GetKeyName(row.sdl));
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = row.sdl;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    window->PollEvents();
+    fx.world().Step();
+    EXPECT_TRUE(es->keyDownThisFrame(row.key));
+    EXPECT_TRUE(es->keyHeld(row.key));
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    window->PollEvents();
+    fx.world().Step();
+    EXPECT_FALSE(es->keyHeld(row.key));
+  }
+  SDL_Event digit{};
+  digit.type = SDL_KEYDOWN;
+  digit.key.keysym.sym = SDLK_1;
+  SDL_PushEvent(&digit);
+  window->PollEvents();
+  fx.world().Step();
+  for (int k = static_cast<int>(engine::KeyCode::None) + 1; k <= static_cast<int>(engine::KeyCode::Z); ++k)
+    EXPECT_FALSE(es->keyHeld(static_cast<engine::KeyCode>(k))) << "a digit is no key of the game's";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "engine/assets/codecs.h"
 #include "engine/core/bounded_json.h"
 #include "engine/engine.h"
 #include "engine/templates/template.h"
@@ -80,6 +81,41 @@ TEST(BoundedJsonTest, DuplicateKeysAreFoundInAnyObject) {
       {R"({"a":1,"b")", false},
   };
   for (const auto& c : cases) EXPECT_EQ(engine::JsonHasDuplicateKeys(c.text), c.duplicate) << c.text;
+}
+
+// Pictures and sounds are bounded by what they decode to, read from their headers: a picture by
+// its sides and pixels, a sound by its samples and by its length, as a device plays it at its
+// own rate.
+TEST(BoundedMediaTest, PicturesAndSoundsAreBoundedFromTheirHeaders) {
+  auto png = [](uint32_t width, uint32_t height) {
+    std::string p("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
+    for (uint32_t v : {width, height})
+      for (int s = 24; s >= 0; s -= 8) p += static_cast<char>((v >> s) & 0xFF);
+    return p + std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+  };
+  using engine::codecs::EncodeWav;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool taken;
+  } cases[] = {
+      {"a picture of 4096 x 4096", png(4096, 4096), true},
+      {"a picture declaring 100000 x 100000", png(100000, 100000), false},
+      {"a picture one past the side", png(8193, 1), false},
+      {"a picture past the pixels", png(8192, 8192), false},
+      {"two seconds at 8 kHz", EncodeWav(std::vector<int16_t>(16000), 1, 8000), true},
+      {"ten minutes at 1 Hz", EncodeWav(std::vector<int16_t>(600), 1, 1), true},
+      {"20000 samples at 1 Hz", EncodeWav(std::vector<int16_t>(20000), 1, 1), false},
+      {"a second past ten minutes at 100 Hz", EncodeWav(std::vector<int16_t>(60100, 0), 1, 100), false},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const bool picture = c.bytes.compare(1, 3, "PNG") == 0;
+    const bool taken = picture ? engine::codecs::ReadPngInfo(c.bytes, &error).has_value()
+                               : engine::codecs::ReadWavInfo(c.bytes, &error).has_value();
+    EXPECT_EQ(taken, c.taken) << c.what << ": " << error;
+    if (!c.taken) EXPECT_NE(error.find(picture ? "out of range" : "too long"), std::string::npos) << c.what;
+  }
 }
 
 // What can stand where a file is expected; each is refused at once, named in the error.

@@ -294,6 +294,17 @@ TEST_F(BoundedRepliesTest, MisbehavingRepliesFailWithTheirCauseInBoundedMemory) 
   EXPECT_LT(ResidentBytes(), residentBefore + (size_t{256} << 20));
 }
 
+// The time services' addresses hold paths that start with two slashes; a loop on such a path
+// stays on its peer, and is cut off the same way.
+TEST_F(BoundedRepliesTest, ARedirectLoopOnAPathOfTwoLeadingSlashesStaysOnItsPeer) {
+  peer_.On("//ajax/loop", HttpTestServer::Misbehaving(Misbehaviour::RedirectLoop));
+  auto r = WebRequest::Get(peer_.Url("//ajax/loop"));
+  r->SendWebRequest();
+  ASSERT_TRUE(RunUntilDone(r, 60));
+  EXPECT_NE(r->error().find("Redirect refused: more than 3 redirects"), std::string::npos) << r->error();
+  EXPECT_EQ(peer_.RequestCount(), 1u + WebRequest::kMaxRedirects);
+}
+
 TEST_F(BoundedRepliesTest, AFewRedirectsWithinHttpsAreFollowed) {
   auto moved = HttpTestServer::Reply(307, "");
   moved.headers = {{"Location", peer_.Url("/ok")}};

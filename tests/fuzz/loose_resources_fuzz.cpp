@@ -14,6 +14,7 @@
 #include "foundation/build_setting.h"
 #include "tests/fuzz/fuzz_target.h"
 #include "platform/ads/show_ad_manager.h"
+#include "platform/ads/top_on.h"
 #include "platform/qsdk.h"
 
 namespace fs = std::filesystem;
@@ -43,7 +44,7 @@ QUORVAN_FUZZ_TARGET(loose_resources) {
   std::error_code ec;
   fs::remove_all(w->folder / "resources", ec);
   engine::Resources::UnloadUnusedAssets();
-  switch (data[0] % 5) {
+  switch (data[0] % 6) {
     case 0:
       fuzz::WriteBytes(w->Resource("QSDK/QSDKSetting.json"), text);
       (void)Q_SDK::QSDKSetting::Create(true);
@@ -61,9 +62,14 @@ QUORVAN_FUZZ_TARGET(loose_resources) {
       Quorvan::Core::BuildSetting::ResetCache();
       (void)Quorvan::Core::BuildSetting::InitSetting();
       break;
-    default:
+    case 4:
       // The condition-advert table, through its own reader.
       if (ShowAdManager* manager = ShowAdManager::Instance()) manager->InitFromText(&text);
+      break;
+    default:
+      // The mediation SDK's settings.
+      fuzz::WriteBytes(w->Resource("TopOnAsset.json"), text);
+      (void)TopOnAsset::Read();
       break;
   }
   engine::Resources::UnloadUnusedAssets();

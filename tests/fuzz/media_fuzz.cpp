@@ -13,6 +13,7 @@ QUORVAN_FUZZ_TARGET(media_codecs) {
     fuzz::Check(image->rgba.size() == size_t(image->width) * image->height * 4, "pixels do not match the size");
   if (auto wav = engine::codecs::ReadWavInfo(bytes)) {
     fuzz::Check(wav->frames * wav->channels <= engine::codecs::kMaxSoundSamples, "a sound beyond the bound");
+    fuzz::Check(wav->frames <= engine::codecs::kMaxSoundSeconds * wav->frequency, "a sound longer than the bound");
     (void)engine::codecs::DecodeWav(bytes, *wav);
   }
   return 0;

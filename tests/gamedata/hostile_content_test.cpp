@@ -1,9 +1,12 @@
 // Built content met in a hostile form by the started game: a table or a bundle manifest nested
-// far deeper than any stack takes, a picture whose header declares gigabytes. The game goes
-// on, in bounded memory, and names the cause in a warning or an error.
+// far deeper than any stack takes, a picture whose header declares gigabytes, a sound whose
+// few samples would stretch to hours at the device's rate. The game goes on, in bounded
+// memory, and names the cause in a warning or an error.
 #include <gtest/gtest.h>
 
 #include <zip.h>
+
+#include "engine/assets/codecs.h"
 
 #include "tests/support/game_fixture.h"
 #include "tests/support/resident_memory.h"
@@ -82,6 +85,10 @@ TEST_F(HostileContentTest, TheGameGoesOnPastDeepDocumentsAndHugePictures) {
                                                                                  "Review_Pic2"));
        },
        "PNG size out of range"},
+      {"the title's music declaring 20000 samples at 1 Hz", "sounds", "files/clips/BGM_001.wav",
+       engine::codecs::EncodeWav(std::vector<int16_t>(20000), 1, 1),
+       [](HostileContentTest&) { EXPECT_FALSE(AssetBundleManager::GetAudioClip("BGM_001")); },
+       "WAV file too long"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

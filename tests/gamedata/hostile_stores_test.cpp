@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <random>
+#include <regex>
 
 #include "foundation/build_setting.h"
 #include "gamedata/tip_manager.h"
@@ -92,7 +93,7 @@ std::vector<Store> Stores() {
 }
 
 enum class Form {
-  Unreadable, Folder, Truncated, RandomBytes, WrongShape, WrongTypes, Overflow, SecondCorruption,
+  Unreadable, Folder, Truncated, RandomBytes, WrongShape, WrongTypes, Overflow, HugeFloat, SecondCorruption,
   Deep, Fifo, Endless
 };
 const char* FormName(Form f) {
@@ -104,6 +105,7 @@ const char* FormName(Form f) {
     case Form::WrongShape: return "WrongShape";
     case Form::WrongTypes: return "WrongTypes";
     case Form::Overflow: return "Overflow";
+    case Form::HugeFloat: return "HugeFloat";
     case Form::SecondCorruption: return "SecondCorruption";
     case Form::Deep: return "Deep";
     case Form::Fifo: return "Fifo";
@@ -187,6 +189,11 @@ class HostileStoresTest : public ui_testing::GameFixture,
       case Form::WrongShape: write(store_.wrongShape); break;
       case Form::WrongTypes: write(store_.wrongTypes); break;
       case Form::Overflow: write(store_.overflow); break;
+      case Form::HugeFloat:
+        // The same member as 1e30: no integer type holds it, and casting it would be undefined.
+        write(std::regex_replace(store_.overflow, std::regex("-?[0-9]{10,}"), "1e30"));
+        EXPECT_NE(p.bytes.find("1e30"), std::string::npos) << p.bytes;
+        break;
       case Form::Deep: {
         // Nested far deeper than any stack takes, then another member.
         std::string deep = "{\"deep\":" + std::string(100000, '[') + std::string(100000, ']') + ",\"next\":1}";
@@ -298,7 +305,8 @@ INSTANTIATE_TEST_SUITE_P(
     EveryStore, HostileStoresTest,
     ::testing::Combine(::testing::Range<size_t>(0, Stores().size()),
                        ::testing::Values(Form::Unreadable, Form::Folder, Form::Truncated, Form::RandomBytes,
-                                         Form::WrongShape, Form::WrongTypes, Form::Overflow, Form::SecondCorruption,
+                                         Form::WrongShape, Form::WrongTypes, Form::Overflow, Form::HugeFloat,
+                                         Form::SecondCorruption,
                                          Form::Deep, Form::Fifo, Form::Endless)),
     [](const auto& param_info) {
       return test_support::CaseName(Stores()[std::get<0>(param_info.param)].name) + "_" +

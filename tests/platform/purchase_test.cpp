@@ -107,6 +107,9 @@ TEST_F(PurchaseTest, WithoutATableOrBeforeInitNothingIsBought) {
     EXPECT_TRUE(backend->bought.empty());
     EXPECT_EQ(m.GetProdectPrice(2), "");
     EXPECT_EQ(m.GetBuyNumByID(2), -1);
+    const IAPResult r(2);
+    EXPECT_EQ(r.ID, 2);
+    EXPECT_EQ(r.BuyNum, 0) << "a result made from an id without a table carries no gold";
   }
   EXPECT_TRUE(results.empty());
 }

@@ -124,7 +124,7 @@ TEST_F(LockContractTest, LockOpenRunsEveryEffectInOrderAndClosesAfterTheEndEvent
   lock->m_PhoneMails = {"1_005"};
   lock->m_DeleteItemNames = {"M1_Letter", "M1_NotHeld"};
   lock->m_CompleteClose = true;
-  bag->m_Phone->InitMissisonInfo("1001", "");
+  bag->m_Phone.As<Window_Phone>()->InitMissisonInfo("1001", "");
   Give("M1_Letter");
   lock->Init(std::vector<std::string>{});
   pops().OpenBagPop("M1_Letter");

@@ -93,7 +93,7 @@ TEST_F(LockPipeTest, TheWaterShowsFirstAndTheEffectsFollowWithTapsRefusedMeanwhi
   Open("Sample_LockPipe");
   Board({{{1, 1}, kV}, {{4, 1}, kH}, {{4, 2}, kH}, {{4, 3}, kV}, {{4, 4}, kH}, {{4, 5}, kH}, {{4, 6}, kH}, {{4, 7}, kH}});
   pipe()->m_key = {Route(4, 0, 4, 8)};
-  auto* first = pipe()->m_Operations[0].Get();
+  auto* first = pipe()->m_Operations[0].As<OperationBase>();
   first->m_EndChat = "1_001";
   auto* pool = Element("Pool", pipe()->gameObject()->transform())->AddComponent<OperationBase>();
   pool->m_OperationName = "M1_PipePool";

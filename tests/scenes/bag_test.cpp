@@ -33,7 +33,7 @@ TEST_F(BagTest, TheWindowLoadsWithSixEmptySlotsAndNoErrors) {
   }
   ASSERT_TRUE(bag->m_Phone);
   EXPECT_EQ(Window_Phone::Instance(), bag->m_Phone.Get());
-  EXPECT_FALSE(bag->m_Phone->IsOpen);
+  EXPECT_FALSE(bag->m_Phone.As<Window_Phone>()->IsOpen);
   EXPECT_EQ(bag->m_PhoneTrans->localPosition().y, -1136) << "the phone rests out of view";
   EXPECT_FALSE(bag->RedLight->gameObject()->activeSelf());
   EXPECT_FALSE(bag->m_MapBtn->activeSelf()) << "the map is not unlocked";
@@ -267,12 +267,12 @@ TEST_F(BagTest, ClosingABagPopUnselectsOnlyItsOwnItem) {
 TEST_F(BagTest, MovingThePhoneOutAtOnceRunsTheActionBeforeReturning) {
   int ran = 0;
   bag->Btn_Phone();
-  EXPECT_TRUE(bag->m_Phone->IsOpen);
+  EXPECT_TRUE(bag->m_Phone.As<Window_Phone>()->IsOpen);
   EXPECT_TRUE(UIBlocked()) << "blocked while it slides in";
   Advance(0.35);
   EXPECT_FLOAT_EQ(bag->m_PhoneTrans->localPosition().y, 0);
   EXPECT_FALSE(UIBlocked());
-  EXPECT_TRUE(bag->m_Phone->m_Mask->gameObject()->activeSelf());
+  EXPECT_TRUE(bag->m_Phone.As<Window_Phone>()->m_Mask->gameObject()->activeSelf());
 
   bag->MoveOutPhone([&] { ++ran; }, true);
   EXPECT_EQ(ran, 1);
@@ -309,7 +309,7 @@ TEST_F(BagTest, TheMapButtonFollowsTheChaptersMapKey) {
 // ---- the phone ----
 
 TEST_F(BagTest, DeliveriesReachThePagesAndLightThePhone) {
-  bag->m_Phone->InitMissisonInfo("1001", "");
+  bag->m_Phone.As<Window_Phone>()->InitMissisonInfo("1001", "");
   bag->GetMail("1_005");
   EXPECT_TRUE(bag->RedLight->gameObject()->activeSelf());
   EXPECT_FLOAT_EQ(bag->m_PhoneAnimator->speed(), 1);
@@ -342,7 +342,7 @@ TEST_F(BagTest, ADeliveryWithoutItsPageLogsAndStillRefreshesTheLight) {
 }
 
 TEST_F(BagTest, AClueIsSavedOnceAndAClueWithoutRecordShowsNoCard) {
-  bag->m_Phone->InitMissisonInfo("1001", "");
+  bag->m_Phone.As<Window_Phone>()->InitMissisonInfo("1001", "");
   bag->GetPhoneClue("1_1", true, false);
   EXPECT_TRUE(GameDataManager::HaveClue("1_1"));
   EXPECT_TRUE(bag->RedLight->gameObject()->activeSelf());
@@ -357,7 +357,7 @@ TEST_F(BagTest, AClueIsSavedOnceAndAClueWithoutRecordShowsNoCard) {
 }
 
 TEST_F(BagTest, AChatWithAReminderBlocksTheInterfaceForASecondThenPlaysIt) {
-  bag->m_Phone->InitMissisonInfo("1001", "");
+  bag->m_Phone.As<Window_Phone>()->InitMissisonInfo("1001", "");
   bag->GetPhoneChat("1_002", true, "1_005", true);
   ASSERT_EQ(PhoneChatsWindow::Instance()->m_ChattingRecords.size(), 1u);
   EXPECT_EQ(PhoneChatsWindow::Instance()->m_ChattingRecords[0].first, "li");
@@ -386,7 +386,7 @@ TEST_F(BagTest, AClueWithItsCardFliesToThePhoneButtonAfterASecond) {
                         "m_ClueIcon": {"ref": "Icon", "type": "Image"}}],
         "children": [{"name": "Title", "components": [{"type": "Text"}]},
                      {"name": "Icon", "components": [{"type": "Image"}]}]})"));
-  bag->m_Phone->InitMissisonInfo("1001", "");
+  bag->m_Phone.As<Window_Phone>()->InitMissisonInfo("1001", "");
   bag->GetPhoneClue("1_1", true, true);
   WindowBase* cw = WindowManager::Instance()->FindWindow(WindowName::Window_CW);
   ASSERT_NE(cw, nullptr);
@@ -432,20 +432,20 @@ TEST_F(BagTest, ATouchPlacesTheClickRingThereAndPlaysIt) {
 }
 
 TEST_F(BagTest, ClearingThePhoneNowClosesItAndForgetsItsPages) {
-  bag->m_Phone->InitMissisonInfo("1001", "");
+  bag->m_Phone.As<Window_Phone>()->InitMissisonInfo("1001", "");
   bag->GetMail("1_005");
   bag->Btn_Phone();
   Advance(0.35);
-  ASSERT_TRUE(bag->m_Phone->IsOpen);
+  ASSERT_TRUE(bag->m_Phone.As<Window_Phone>()->IsOpen);
   EXPECT_TRUE(PhoneClueWindow::Instance()->gameObject()->activeSelf()) << "the survey page first";
   EXPECT_FALSE(PhoneMailWindow::Instance()->gameObject()->activeSelf());
-  bag->m_Phone->CloseClearPhoneNow();
-  EXPECT_FALSE(bag->m_Phone->IsOpen);
-  EXPECT_FALSE(bag->m_Phone->gameObject()->activeSelf());
+  bag->m_Phone.As<Window_Phone>()->CloseClearPhoneNow();
+  EXPECT_FALSE(bag->m_Phone.As<Window_Phone>()->IsOpen);
+  EXPECT_FALSE(bag->m_Phone.As<Window_Phone>()->gameObject()->activeSelf());
   EXPECT_FLOAT_EQ(bag->m_PhoneTrans->localPosition().y, -1136);
   EXPECT_TRUE(PhoneMailWindow::Instance()->m_Mails.empty());
   EXPECT_TRUE(GameDataManager::HasMailByName("1_005")) << "the archive keeps it";
-  EXPECT_FALSE(bag->m_Phone->CheckChatEnd());
+  EXPECT_FALSE(bag->m_Phone.As<Window_Phone>()->CheckChatEnd());
 
   EXPECT_FALSE(Window_Phone::IsReSelect());
   Window_Phone::SetIsReSelect(true);

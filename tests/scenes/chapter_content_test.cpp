@@ -1,8 +1,8 @@
 // What each chapter's content holds as a whole, on the built content and the built tables:
 // every clue row of the chapter is handed out by something its templates hold, and every
 // inference and result row is reasoned from rows handed out; every paragraph id has one role
-// (a scene's, a thread's or an ending's, or the clue board's end dialogue); and every field
-// the game reads without a rule for an empty value is filled.
+// (a scene's, a thread's or an ending's, or the clue board's end dialogue), named by one field
+// of one object; and every field the game reads without a rule for an empty value is filled.
 //
 // A chapter's rows that do not hold yet stand in the known-gaps table; a row that has come to
 // hold must leave it, so the table only shrinks.
@@ -99,6 +99,25 @@ class ChapterContentTest : public GameFixture, public ::testing::WithParamInterf
     std::set<std::string> out;
     for (const auto& t : templates_) Collect(t->json(), fields, out);
     return out;
+  }
+  // Where each paragraph id is named: "object path: component.field" for every text of a
+  // component (in lists and records too) that is a paragraph id.
+  static void Namers(const engine::Json& node, const std::string& path,
+                     std::map<std::string, std::set<std::string>>& out) {
+    const std::string here = path.empty() ? node.value("name", "") : path + "/" + node.value("name", "");
+    if (node.contains("components"))
+      for (const auto& component : node["components"]) {
+        if (!component.is_object()) continue;
+        const std::string type = component.value("type", "");
+        for (auto it = component.begin(); it != component.end(); ++it) {
+          std::set<std::string> texts;
+          Collect(*it, {}, texts);
+          for (const std::string& text : texts)
+            if (GameDataManager::GetChatData(text)) out[text].insert(here + ": " + type + "." + it.key());
+        }
+      }
+    if (node.contains("children"))
+      for (const auto& child : node["children"]) Namers(child, here, out);
   }
   // The template node at `path` below the root ("" = the root).
   const engine::Json* Node(const std::string& path) const {
@@ -212,6 +231,16 @@ TEST_P(ChapterContentTest, EveryParagraphIdHasOneRole) {
   std::set<std::string> failing;
   for (const auto& [chat, row] : board)
     if (scene.contains(chat)) failing.insert("paragraph " + chat);
+  // A paragraph is named by one field of one object: two would share its "seen" state.
+  std::map<std::string, std::set<std::string>> namers;
+  for (const auto& t : templates_) Namers(t->json(), "", namers);
+  for (const auto& [chat, where] : namers) {
+    if (where.size() < 2) continue;
+    std::string list;
+    for (const std::string& w : where) list += " " + w;
+    ADD_FAILURE() << "paragraph " << chat << " is named by" << list;
+    failing.insert("paragraph " + chat);
+  }
   ExpectOnlyKnownGaps("paragraph", failing);
 }
 

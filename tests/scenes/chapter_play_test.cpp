@@ -107,7 +107,9 @@ void ExpectChapter2Steps(int road) {
 
 // Which road reaches each object chapter 1's scenes name: the objects by their path in the
 // chapter's root, and the tutorial's skip button and the clue board by name. An object both
-// roads reach stands with the first; a lock stands by its open button.
+// roads reach stands with the first; a lock stands by its open button; road 0 marks an object
+// no tap reaches, and says why. The garden's heat haze, traffic light, lamp glow and dusk run
+// by themselves and are left out.
 struct Reach {
   const char* object;
   int road;
@@ -140,8 +142,18 @@ const Reach kChapter1Objects[] = {
     {"M1_10_HiddenRoom/M1_Box", 1},
     {"M1_10_HiddenRoom/M1_BoxLetter", 1},
     {"the clue board", 1},
+    {"chapter 1's first ending", 1},
     {"the tutorial's skip button", 2},
+    {"M1_1_Study/M1_ScratchCover", 2},
+    {"M1_2_Hall/M1_CodeBox", 2},
+    {"M1_2_Hall/M1_Doorplate", 2},
+    {"M1_3_Garden/Telescope", 2},
+    // The glass takes no tap: it counts as done at the chapter's next load once the note is taken.
+    {"M1_2_Hall/M1_Glass", 0},
+    // The rope burns on an event that no object of the chapter sends.
+    {"M1_3_Garden/Rope", 0},
     {"M1_2_Hall/Btn_Scene", 2},
+    {"M1_4_Corridor/Btn_Eline", 2},
     {"M1_4_Corridor/M1_Photo", 2},
     {"the painting's second scare", 2},
     {"M1_4_Corridor/Btn_ArtGate", 2},
@@ -154,27 +166,35 @@ const Reach kChapter1Objects[] = {
     {"M1_8_Lab/M1_ChargePhone", 2},
     {"M1_8_Lab/M1_ChargePhone/Message", 2},
     {"M1_8_Lab/M1_LabBench", 2},
+    {"M1_14_ToiletGate/Btn_Water", 2},
     {"M1_14_ToiletGate/M1_Basin", 2},
+    {"the dry basin's tip, nothing in hand", 2},
     {"M1_6_Toilet/Btn_Window", 2},
     {"M1_6_Toilet's second paragraph", 2},
     {"M1_5_Gazebo/Touch2/M1_Bird", 2},
+    {"the gardener asked too early", 2},
     {"M1_5_Gazebo/M1_Gardener", 2},
     {"M1_5_Gazebo/M1_Boots", 2},
     {"M1_14_ToiletGate/M1_Faucet", 2},
     {"M1_10_HiddenRoom/M1_Doc", 2},
     {"M1_10_HiddenRoom/M1_Radio", 2},
     {"M1_10_HiddenRoom/Btn_Phonograph", 2},
+    {"M1_10_HiddenRoom/Btn_Radio", 2},
+    {"M1_10_HiddenRoom/M1_Computer", 2},
     {"M1_7_Compartment/M1_MagicCircle", 2},
     {"M1_7_Compartment/Btn_ZoomIn", 2},
     {"M1_7_Compartment/Btn_ZoomOut", 2},
+    {"chapter 1's second ending", 2},
+    {"Yes at chapter 1's replay dialog", 2},
 };
 
 void ExpectReached(const ChapterPlay& play, int road) {
   const auto& reached = play.Reached();
-  for (const Reach& r : kChapter1Objects)
-    if (r.road == road)
-      EXPECT_NE(std::find(reached.begin(), reached.end(), r.object), reached.end())
-          << "road " << road << " does not reach " << r.object;
+  for (const Reach& r : kChapter1Objects) {
+    const bool found = std::find(reached.begin(), reached.end(), r.object) != reached.end();
+    if (r.road == road) EXPECT_TRUE(found) << "road " << road << " does not reach " << r.object;
+    if (r.road == 0) EXPECT_FALSE(found) << "road " << road << " reaches " << r.object << ": give it its road";
+  }
 }
 
 // Every clue, inference and result row of the chapter is in its saved board (its archives open).
@@ -315,8 +335,8 @@ TEST_F(ChapterPlayTest, TheSecondRoadTakesBothEndingsWithTheAnswersChosenAgain) 
   for (const char* key : {"1_Bird", "1_ToiletWindow", "1_Faucet", "1_Screw", "1_CatEye", "1_Radio", "1_Doc",
                           "1_Scare1", "1_LetterRead", "1_MagicCircle", "1_MedicineCabinet", "1_Socket",
                           "1_PhoneCharge", "1_PhoneMessage", "1_LabBench", "1_Basin", "1_Boots", "WatchChat1_103",
-                          "WatchChat1_108", "WatchChat1_107", "WatchChat1_111", "WatchM1_Tip_Easel", "WatchChat1_112",
-                          "WatchChat1_110"})
+                          "WatchChat1_108", "WatchChat1_106", "WatchChat1_107", "WatchChat1_111", "WatchM1_Tip_Easel", "WatchChat1_112",
+                          "WatchChat1_110", "M1_ScratchCover", "M1_CodeBox", "M1_Doorplate"})
     EXPECT_TRUE(DataMgr::IsDo(key)) << key;
   EXPECT_EQ(GameDataManager::GetSumSense(), 3);
   EXPECT_EQ(GameDataManager::GetSumSensibility(), 0) << "the replay took back the first answer's meter";
@@ -345,6 +365,7 @@ TEST_F(ChapterPlayTest, ChapterTwoFromItsCutToTheNoticePageFollowsChapterOne) {
   ExpectWholeBoard(1);
   OpenChapterArchives(2);
   EXPECT_EQ(GameDataManager::MissionFileName(), "Mission2");
+  ExpectWholeBoard(2);
   for (const char* key : {"2_ArriveHarbor", "2_LanternLit", "2_ClimbTower", "M2_Fuel", "M2_ParkLight", "M2_Bell",
                           "M2_Window", "M2_TaskOp", "M2_Generator", "M2_Breaker", "M2_Circle", "M2_LightOn",
                           "2_Result", "M2_Wreck", "2_OpenWarehouse", "M2_Inferred", "M2_Truth", "First_M2",
@@ -403,7 +424,10 @@ TEST_F(ChapterPlayTest, ChapterTwosSecondRoadReachesBothEndingsAndEveryOptionalO
     EXPECT_NE(line.rfind("Lock ", 0), 0u) << "every lock the chapters place is whole: " << line;
 
   Restart();
+  OpenChapterArchives(1);
+  ExpectWholeBoard(1);
   OpenChapterArchives(2);
+  ExpectWholeBoard(2);
   ExpectChapter2Steps(2);
   for (const char* thread : {"2_002", "2_msg"}) {
     EXPECT_EQ(DataMgr::GetInt(std::string("Branch_") + thread, 0), 1) << "the first answer of " << thread << " chosen again";

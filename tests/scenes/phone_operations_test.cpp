@@ -14,7 +14,7 @@ class PhoneOperationsTest : public SceneFixture {
  public:
   void SetUp() override {
     SceneFixture::SetUp();
-    bag->m_Phone->InitMissisonInfo("1001", "");
+    bag->m_Phone.As<Window_Phone>()->InitMissisonInfo("1001", "");
     audio().ClearLog();
   }
   engine::AudioSystem& audio() { return world().Service<engine::AudioSystem>(); }

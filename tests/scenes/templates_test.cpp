@@ -5,6 +5,7 @@
 #include "phone/phone_chats_window.h"
 #include "phone/phone_clue_window.h"
 #include "phone/phone_mail_window.h"
+#include "puzzles/lock_base.h"
 #include "scenes/bag_compound.h"
 #include "scenes/operation_group.h"
 #include "scenes/window_item_hint.h"
@@ -68,11 +69,11 @@ TEST_F(TemplatesTest, TheMainWindowTemplateLoadsWithoutAReport) {
                    static_cast<bool>(window->m_PhoneAnimator), static_cast<bool>(window->m_TipsLightAnim),
                    static_cast<bool>(window->m_ClickEffectTrans), static_cast<bool>(window->m_MapBtn)})
     EXPECT_TRUE(set);
-  EXPECT_EQ(window->m_Phone->gameObject()->parent(), window->m_PhoneTrans->gameObject())
+  EXPECT_EQ(window->m_Phone.As<Window_Phone>()->gameObject()->parent(), window->m_PhoneTrans->gameObject())
       << "the phone slides with its rectangle";
-  EXPECT_NE(window->m_Phone->m_PhoneClueWindow, nullptr);
-  EXPECT_NE(window->m_Phone->m_PhoneMailWindow, nullptr);
-  EXPECT_NE(window->m_Phone->m_PhoneChatsWindow, nullptr);
+  EXPECT_NE(window->m_Phone.As<Window_Phone>()->m_PhoneClueWindow, nullptr);
+  EXPECT_NE(window->m_Phone.As<Window_Phone>()->m_PhoneMailWindow, nullptr);
+  EXPECT_NE(window->m_Phone.As<Window_Phone>()->m_PhoneChatsWindow, nullptr);
   engine::DestroyImmediate(copy);
 }
 

@@ -71,9 +71,13 @@ bool Misbehave(Misbehaviour m, const httplib::Request& req, httplib::Response& r
     case Misbehaviour::RedirectToHttp:
       res.set_redirect(plainBase + Target(req), 307);
       return true;
-    case Misbehaviour::RedirectLoop:
-      res.set_redirect(Target(req), 307);
+    case Misbehaviour::RedirectLoop: {
+      // A target that starts with "//" would read as another host's address; "/." before it
+      // names the same path.
+      const std::string target = Target(req);
+      res.set_redirect(target.rfind("//", 0) == 0 ? "/." + target : target, 307);
       return true;
+    }
     case Misbehaviour::DeepReply: {
       static const std::string deep = DeepJson(kDeepReplyLevels);
       res.status = 200;
