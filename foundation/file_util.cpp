@@ -83,7 +83,7 @@ std::string FileUtil::DecodeText(std::string bytes) {
 
 namespace {
 
-bool Write(std::string_view filePath, std::string_view text, FileAccess access, bool flushNow = true) {
+bool Write(std::string_view filePath, std::string_view text, FileAccess access) {
   const auto slash = filePath.rfind('/');
   if (slash == std::string_view::npos) {
     Log::Fault(FaultKind::Input, "FileUtil",
@@ -91,9 +91,7 @@ bool Write(std::string_view filePath, std::string_view text, FileAccess access, 
     return false;
   }
   std::string error;
-  const unsigned mode = access == FileAccess::OwnerOnly ? 0600 : 0644;
-  if (!(flushNow ? engine::files::WriteAtomic(P(filePath), text, &error, mode)
-                 : engine::files::WriteAtomicFlushLater(P(filePath), text, &error, mode))) {
+  if (!engine::files::WriteAtomic(P(filePath), text, &error, access == FileAccess::OwnerOnly ? 0600 : 0644)) {
     Log::Fault(FaultKind::Input, "FileUtil", error);
     return false;
   }
@@ -108,9 +106,6 @@ std::string FileUtil::PersistentPath(std::string_view name) {
 
 bool FileUtil::WriteFileByPath(std::string_view FilePath, std::string_view Text, FileAccess access) {
   return Write(FilePath, Text, access);
-}
-bool FileUtil::WriteFileFlushLater(std::string_view FilePath, std::string_view Text) {
-  return Write(FilePath, Text, FileAccess::Shared, false);
 }
 bool FileUtil::WriteFile(std::string_view FilePath, std::string_view FileName, std::string_view Text) {
   return WriteFileByPath(std::string(FilePath) + std::string(FileName), Text);

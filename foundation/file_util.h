@@ -15,9 +15,6 @@ class FileUtil {
  public:
   static bool WriteFileByPath(std::string_view FilePath, std::string_view Text,
                               FileAccess access = FileAccess::Shared);
-  // The same for a file the game rewrites while it runs (a save): replaced at once, flushed
-  // to the device off the main thread.
-  static bool WriteFileFlushLater(std::string_view FilePath, std::string_view Text);
   static bool WriteFile(std::string_view FilePath, std::string_view FileName, std::string_view Text);
   static bool WriteFile(std::string_view FileName, std::string_view Text);
   // The file's text without a byte-order mark (UTF-16 and UTF-32 files marked as such are

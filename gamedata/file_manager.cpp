@@ -46,8 +46,8 @@ bool FileManager::SaveText(const std::string& saveFileName, const std::string& j
   const std::string path = PathOf(saveFileName);
   if (path.empty() || IsHeld(saveFileName)) return false;
   if (isBase64 && !engine::Application::isEditor())
-    return Quorvan::Core::FileUtil::WriteFileFlushLater(path, Q_SDK::Tools::Base64Encode(json));
-  return Quorvan::Core::FileUtil::WriteFileFlushLater(path, json);
+    return Quorvan::Core::FileUtil::WriteFileByPath(path, Q_SDK::Tools::Base64Encode(json));
+  return Quorvan::Core::FileUtil::WriteFileByPath(path, json);
 }
 
 std::string FileManager::ReadFile(const std::string& FileName) { return Read(FileName, nullptr); }

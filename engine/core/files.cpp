@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/core/dispatcher.h"
 #include "engine/core/log.h"
 
 namespace engine::files {
@@ -28,27 +27,9 @@ void SyncFolder(const std::filesystem::path& folder) {
   }
 }
 
-// Flushes the new file `fd` (now at `path`) and its folder, then closes it and `replaced`, the
-// file it replaced: on a worker when one takes it, since the flush waits on the device and the
-// last close of the replaced file frees its blocks.
-void FlushLater(const std::filesystem::path& path, int fd, int replaced) {
-  auto flush = [path, fd, replaced] {
-    if (::fsync(fd) != 0) {
-      const int why = errno;
-      MainThread::Post([path, why] { LogWarning("cannot sync " + path.string() + ": " + std::strerror(why)); });
-    }
-    ::close(fd);
-    SyncFolder(path.parent_path());
-    if (replaced >= 0) ::close(replaced);
-  };
-  try {
-    WorkerPool::Instance().Run(flush);
-  } catch (const std::exception&) {
-    flush();  // no worker could take it
-  }
-}
+}  // namespace
 
-bool Write(const std::filesystem::path& path, std::string_view data, std::string* error, unsigned mode, bool syncNow) {
+bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::string* error, unsigned mode) {
   static std::atomic<unsigned> counter{0};
   std::error_code ec;
   const auto folder = path.parent_path();
@@ -74,40 +55,20 @@ bool Write(const std::filesystem::path& path, std::string_view data, std::string
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (syncNow) {
-    if (::fsync(fd) != 0) {
-      std::string why = std::strerror(errno);
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return Fail(error, "cannot sync " + temp.string() + ": " + why);
-    }
+  if (::fsync(fd) != 0) {
+    std::string why = std::strerror(errno);
     ::close(fd);
-    fd = -1;
+    ::unlink(temp.c_str());
+    return Fail(error, "cannot sync " + temp.string() + ": " + why);
   }
-  // Held (without opening it for reading: it may be anything) so that its last close, which
-  // frees its blocks, comes after the flush.
-  const int replaced = syncNow ? -1 : ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  ::close(fd);
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     std::string why = std::strerror(errno);
-    if (fd >= 0) ::close(fd);
-    if (replaced >= 0) ::close(replaced);
     ::unlink(temp.c_str());
     return Fail(error, "cannot replace " + path.string() + ": " + why);
   }
-  if (syncNow) SyncFolder(folder);
-  else FlushLater(path, fd, replaced);
+  SyncFolder(folder);
   return true;
-}
-
-}  // namespace
-
-bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::string* error, unsigned mode) {
-  return Write(path, data, error, mode, true);
-}
-
-bool WriteAtomicFlushLater(const std::filesystem::path& path, std::string_view data, std::string* error,
-                           unsigned mode) {
-  return Write(path, data, error, mode, false);
 }
 
 namespace {

@@ -13,12 +13,6 @@ namespace engine::files {
 // new file's permission bits (before the umask), e.g. 0600 for a file only its owner reads.
 bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::string* error = nullptr,
                  unsigned mode = 0644);
-// The same, except that the flush to the device runs on a worker: the file is replaced at
-// once (a reader sees the whole new bytes, a crash of the program leaves the old or the new
-// file whole) and reaches the device moments later. For files rewritten on the main thread
-// while the game runs (the saves), where a flush would stall the frame.
-bool WriteAtomicFlushLater(const std::filesystem::path& path, std::string_view data, std::string* error = nullptr,
-                           unsigned mode = 0644);
 
 // Bounds on what one file of each kind may hold, each far above what the game writes, so a
 // file swapped for something endless (a link to /dev/zero) or huge is refused, not read.

@@ -53,29 +53,6 @@ TEST_F(ThreadsTest, WorkQueuedWhileDrainingRunsNextFrameAndOwnedWorkDiesWithOwne
   EXPECT_EQ(ran, 2);
 }
 
-TEST_F(ThreadsTest, AWriteFlushedLaterReplacesTheFileAtOnceAndLeavesNothingBehind) {
-  const std::filesystem::path folder = dataDir() / "saves";
-  const std::filesystem::path file = folder / "Mission1";
-  ASSERT_TRUE(engine::files::WriteAtomic(file, "old"));
-  for (const std::string& bytes : {std::string("new"), std::string(100000, 'x'), std::string()}) {
-    ASSERT_TRUE(engine::files::WriteAtomicFlushLater(file, bytes));
-    EXPECT_EQ(engine::files::Read(file).bytes, bytes);  // before the flush has run
-  }
-  engine::WorkerPool::Instance().WaitIdle();
-  EXPECT_EQ(engine::files::Read(file).status, engine::files::ReadStatus::Ok);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
-
-  // A folder in the way: refused at once, the temporary file gone, the folder untouched.
-  const std::filesystem::path taken = folder / "taken";
-  std::filesystem::create_directories(taken / "inside");
-  std::string error;
-  EXPECT_FALSE(engine::files::WriteAtomicFlushLater(taken, "x", &error));
-  EXPECT_NE(error.find("cannot replace"), std::string::npos) << error;
-  engine::WorkerPool::Instance().WaitIdle();
-  EXPECT_TRUE(std::filesystem::is_directory(taken / "inside"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
-}
-
 TEST_F(ThreadsTest, WorkerPoolRunsAtMostEightAtOnceAndReportsBackThroughTheQueue) {
   std::atomic<int> running{0}, peak{0}, finished{0};
   for (int i = 0; i < 40; ++i)
