@@ -487,6 +487,11 @@ def m1_teatable(p):
     p.ellipse(60, 30, 54, 16, WOOD)
     p.rect(52, 36, 16, 44, shade(WOOD, 0.8))
     p.ellipse(60, 82, 30, 6, shade(WOOD, 0.7))
+
+
+# The cup standing on the tea table, its own picture so that taking the cup clears the table.
+@drawing(C1 + "m1_teatable_cup", 120, 90)
+def m1_teatable_cup(p):
     p.path("M44 26 Q44 10 58 10 Q72 10 72 26 Z", PAPER)
     p.ellipse(58, 26, 16, 4, PAPER)
 

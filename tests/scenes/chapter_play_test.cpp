@@ -469,6 +469,17 @@ TEST_F(ChapterPlayTest, ARunStoppedHalfwayResumesAtThePanelEnteredLast) {
   StartGame();
   ChapterPlay play = Script();
   ASSERT_TRUE(play.RunUntilPanel("M1_2_Hall")) << play.failedStep();
+  // The cup taken in the study leaves neither the table's close-up nor the table itself.
+  auto expectCupGone = [this](const char* when) {
+    ASSERT_TRUE(Now());
+    for (const char* path : {"M1_1_Study/Pop/M1_TablePop/M1_TableCup", "M1_1_Study/Btn_Table/M1_TableCupOnTable"}) {
+      engine::GameObject* cup = Now()->gameObject()->FindPath(path);
+      ASSERT_TRUE(cup) << path;
+      EXPECT_FALSE(cup->activeSelf()) << path << " " << when;
+    }
+  };
+  ASSERT_TRUE(DataMgr::IsDo("1_TakeCup"));
+  expectCupGone("after the take");
   Restart();
   engine::UiTestDriver input(world());
   ASSERT_TRUE(input.TapOn("Btn_Start"));
@@ -479,6 +490,7 @@ TEST_F(ChapterPlayTest, ARunStoppedHalfwayResumesAtThePanelEnteredLast) {
   EXPECT_TRUE(DataMgr::IsDo("First_M1"));
   EXPECT_TRUE(DataMgr::IsDo("1_CellarDoor") == false && DataMgr::IsDo("1_EnterStudy")) << "the keys of the road so far";
   EXPECT_TRUE(GameDataManager::GetSetttingData("M1_Guide1", false)) << "the tutorial's progress is kept";
+  expectCupGone("after a restart");
 }
 
 }  // namespace
