@@ -219,6 +219,25 @@ TEST_F(ContentTest, ChatsNameExistingTextsParagraphsAndRoles) {
   }
 }
 
+// An answer button shows its paragraph's first line, so the player's answers must be the
+// detective's own words, given to a line someone else spoke.
+TEST_F(ContentTest, EveryAnswerOfAChoiceIsTheDetectivesReply) {
+  auto speaker = [this](const std::string& id) {
+    const LanguageInfo* line = texts->FindChatText(id);
+    return line ? line->RoleID : std::string();
+  };
+  for (const auto& row : chat->chatData) {
+    if (row.NextID.size() < 2 || row.ChatIDS.empty()) continue;
+    SCOPED_TRACE(row.ID);
+    EXPECT_NE(speaker(row.ChatIDS.back()), "detective") << "the choice follows the detective's own line";
+    for (const auto& next : row.NextID) {
+      const Config_ChatDataInfo* answer = chat->GetChatDataInfo(next);
+      if (!answer || answer->ChatIDS.empty()) continue;
+      EXPECT_EQ(speaker(answer->ChatIDS.front()), "detective") << next << " answers with " << answer->ChatIDS.front();
+    }
+  }
+}
+
 TEST_F(ContentTest, EachChapterIsACaseWithCluesTwoInferencesAndAResult) {
   for (int chapter : {1, 2}) {
     SCOPED_TRACE(chapter);
