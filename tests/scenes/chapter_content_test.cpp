@@ -276,6 +276,37 @@ TEST_P(ChapterContentTest, NoFieldTheGameReadsIsLeftEmpty) {
   ExpectOnlyKnownGaps("field", failing);
 }
 
+// A label names what may be picked up; an object drawn by its own picture that hands no item
+// needs none. These texts say what the picture shows rather than name it, and stay.
+const std::set<std::string> kPictureCaptions = {"M1_Label_Eline", "M1_Label_ToiletWindow", "M2_Label_TrafficSeen",
+                                                "M2_Label_DuctOpen", "M2_Label_Dark"};
+
+TEST_P(ChapterContentTest, NoObjectWithItsOwnPictureCarriesANameLabelUnlessItIsPickedUp) {
+  auto components = [](const engine::Json& node) {
+    return node.contains("components") ? node["components"] : engine::Json::array();
+  };
+  std::function<void(const engine::Json&, const std::string&)> walk = [&](const engine::Json& node,
+                                                                           const std::string& path) {
+    const std::string here = path + "/" + node.value("name", "");
+    bool pictured = false, pickup = false;
+    for (const auto& c : components(node)) {
+      pictured = pictured || (c.value("type", "") == "Image" && c.contains("sprite"));
+      pickup = pickup || (c.contains("m_GetItemNames") && !c["m_GetItemNames"].empty());
+    }
+    if (!node.contains("children")) return;
+    for (const auto& child : node["children"]) {
+      if (pictured && !pickup)
+        for (const auto& c : components(child))
+          if (const std::string key = c.value("m_LanguageKey", "");
+              c.value("type", "") == "LanguageText" && key.find("_Label_") != std::string::npos &&
+              !kPictureCaptions.contains(key))
+            ADD_FAILURE() << here << " is drawn by its own picture but labelled " << key;
+      walk(child, here);
+    }
+  };
+  for (const auto& t : templates_) walk(t->json(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Chapters, ChapterContentTest, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& info) { return "Chapter" + std::to_string(info.param); });
 
