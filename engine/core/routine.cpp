@@ -94,6 +94,7 @@ RoutineHandle RoutineRunner::Start(Behaviour* owner, Routine routine, std::strin
 void RoutineRunner::Kill(Entry& e) {
   if (!e.alive) return;
   e.alive = false;
+  ++dead_;
   byId_.erase(e.id);
   if (Behaviour* b = e.owner.Get()) b->routineCount_--;
 }
@@ -143,7 +144,12 @@ bool RoutineRunner::Ready(Entry& e) {
 void RoutineRunner::Resume(Entry& e) {
   e.running = true;
   ++depth_;
-  e.handle.promise().wait = RoutineWait{};
+  RoutineWait& w = e.handle.promise().wait;
+  w.kind = RoutineWait::Kind::None;
+  w.until = 0.0;
+  w.routine = 0;
+  if (w.op) w.op.reset();
+  if (w.predicate) w.predicate = nullptr;
   e.handle.resume();
   --depth_;
   e.running = false;
@@ -175,6 +181,8 @@ void RoutineRunner::Walk(bool endOfFrame) {
     bool ready = false;
     if (endOfFrame) {
       ready = e.handle.promise().wait.kind == RoutineWait::Kind::EndOfFrame;
+    } else if (e.handle.promise().wait.kind != RoutineWait::Kind::Predicate) {
+      ready = Ready(e);  // only a predicate runs the game's code
     } else {
       if (!GuardNamed([&] { return "the wait of routine " + RoutineName(e); }, e.owner.Get(), {},
                       [&] { ready = Ready(e); })) {
@@ -189,18 +197,21 @@ void RoutineRunner::Walk(bool endOfFrame) {
 }
 
 void RoutineRunner::Collect() {
-  if (depth_ > 0 || ticking_) return;  // entries are being walked
+  if (depth_ > 0 || ticking_ || dead_ == 0) return;  // entries are being walked, or none ended
   size_t out = 0;
+  size_t stillRunning = 0;
   for (size_t i = 0; i < entries_.size(); ++i) {
     if (!entries_[i]->alive && !entries_[i]->running) {
       auto dead = std::move(entries_[i]);
       dead->handle.destroy();
       continue;
     }
+    if (!entries_[i]->alive) ++stillRunning;
     if (out != i) entries_[out] = std::move(entries_[i]);
     ++out;
   }
   entries_.resize(out);
+  dead_ = stillRunning;
 }
 
 void RoutineRunner::Clear() {

@@ -114,7 +114,17 @@ namespace detail {
 struct WaitAwaiter {
   RoutineWait wait;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) { h.promise().wait = std::move(wait); }
+  // Field by field: most waits carry no operation or predicate, and moving the empty
+  // shared_ptr and std::function each frame cost more than the rest of the wait.
+  void await_suspend(Routine::Handle h) {
+    RoutineWait& to = h.promise().wait;
+    to.kind = wait.kind;
+    to.frame = wait.frame;
+    to.until = wait.until;
+    to.routine = wait.routine;
+    if (wait.op || to.op) to.op = std::move(wait.op);
+    if (wait.predicate || to.predicate) to.predicate = std::move(wait.predicate);
+  }
   void await_resume() const noexcept {}
 };
 }  // namespace detail
@@ -191,6 +201,7 @@ class RoutineRunner {
   std::vector<std::unique_ptr<Entry>> entries_;
   std::unordered_map<uint64_t, Entry*> byId_;
   uint64_t nextId_ = 0;
+  size_t dead_ = 0;  // ended entries not yet collected
   int depth_ = 0;
   bool ticking_ = false;
   bool clearing_ = false;
