@@ -14,8 +14,8 @@
 #include "ui/panel_base.h"
 #include "ui/pop_mgr.h"
 #include "ui/ui_links.h"
-#include "ui/window_manager.h"
 #include "ui/ui_root.h"
+#include "ui/window_manager.h"
 
 namespace {
 // Chapters beyond the last name are refused outside review.
