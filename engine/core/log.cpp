@@ -49,48 +49,61 @@ LogSink SetLogSink(LogSink sink) {
   return previous;
 }
 
-LogCapture::LogCapture(bool passThrough) : passThrough_(passThrough) {
-  previous_ = SetLogSink([this](LogLevel level, std::string_view text) {
+LogCapture::LogCapture(bool passThrough) : state_(std::make_shared<State>()) {
+  state_->passThrough = passThrough;
+  std::shared_ptr<State> state = state_;
+  LogSink previous = SetLogSink([state](LogLevel level, std::string_view text) {
+    LogSink forward;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      lines_.push_back({level, std::string(text)});
+      std::lock_guard<std::mutex> lock(state->mutex);
+      state->lines.push_back({level, std::string(text)});
+      if (state->passThrough) forward = state->previous;
     }
-    if (passThrough_ && previous_) previous_(level, text);
+    if (forward) forward(level, text);
   });
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->previous = std::move(previous);
 }
 
-LogCapture::~LogCapture() { SetLogSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+  LogSink previous;
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    previous = state_->previous;
+  }
+  SetLogSink(std::move(previous));
+}
 
 std::vector<LogCapture::Line> LogCapture::Lines() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return lines_;
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->lines;
 }
 
 std::vector<std::string> LogCapture::Texts(LogLevel level) const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::mutex> lock(state_->mutex);
   std::vector<std::string> out;
-  for (const auto& l : lines_)
+  for (const auto& l : state_->lines)
     if (l.level == level) out.push_back(l.text);
   return out;
 }
 
 bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  for (const auto& l : lines_)
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  for (const auto& l : state_->lines)
     if (l.level == level && l.text.find(fragment) != std::string::npos) return true;
   return false;
 }
 
 size_t LogCapture::Count(LogLevel level) const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::mutex> lock(state_->mutex);
   size_t n = 0;
-  for (const auto& l : lines_) n += l.level == level ? 1 : 0;
+  for (const auto& l : state_->lines) n += l.level == level ? 1 : 0;
   return n;
 }
 
 void LogCapture::Clear() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  lines_.clear();
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->lines.clear();
 }
 
 }  // namespace engine

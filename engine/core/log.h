@@ -1,6 +1,7 @@
 #pragma once
 // The engine's log: three levels and one replaceable sink. Safe to call from any thread.
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -44,10 +45,15 @@ class LogCapture {
   void Clear();
 
  private:
-  mutable std::mutex mutex_;
-  std::vector<Line> lines_;
-  LogSink previous_;
-  bool passThrough_;
+  // Shared with the sink: a thread that took the sink before it was swapped back may still
+  // write after the capture is gone.
+  struct State {
+    std::mutex mutex;
+    std::vector<Line> lines;
+    LogSink previous;
+    bool passThrough = false;
+  };
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace engine

@@ -72,4 +72,19 @@ TEST_F(ThreadsTest, WorkerPoolRunsAtMostEightAtOnceAndReportsBackThroughTheQueue
   EXPECT_EQ(finished.load(), 40);
 }
 
+// A thread that took the sink just before a capture ended may still write through it.
+TEST(LogCaptureTest, ASinkTakenBeforeTheCaptureEndedStaysSafeToCall) {
+  engine::LogSink taken;
+  {
+    engine::LogCapture capture;
+    taken = engine::SetLogSink({});
+    engine::SetLogSink(taken);
+    taken(engine::LogLevel::Info, "while it lives");
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Info, "while it lives"));
+  }
+  taken(engine::LogLevel::Warning, "after it ended");
+  std::thread late([&] { taken(engine::LogLevel::Info, "from another thread"); });
+  late.join();
+}
+
 }  // namespace
