@@ -486,6 +486,8 @@ int main(int argc, char** argv) {
     }
     tempData = options.dataDir = pattern;
   }
+  // Each step saves; the game's frames hand the writes to a writer thread instead of waiting for the disk.
+  engine::files::SetWriteBehind(true);
   engine::WorldOptions wo;
   wo.folders.persistentData = options.dataDir;
   bool windowed = !options.headless;
@@ -562,6 +564,7 @@ int main(int argc, char** argv) {
   g_sandbox = nullptr;
   sandbox.reset();
   if (!tempData.empty()) {
+    engine::files::WaitForWrites();
     std::error_code ec;
     std::filesystem::remove_all(tempData, ec);
   }

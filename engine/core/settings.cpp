@@ -172,13 +172,9 @@ bool SettingsStore::Save() {
     else doc[key] = {{"string", std::get<std::string>(value)}};
   }
   for (const auto& [key, entry] : unknown_) doc[key] = entry;
-  std::string error;
   // The serialiser writes numbers in the C locale whatever the process locale is.
-  if (!files::WriteAtomic(file_, doc.dump(), &error)) {
-    LogError("Settings store not saved: " + error);
-    return false;
-  }
-  return true;
+  return files::WriteBehind(file_, doc.dump(), 0644,
+                            [](const std::string& error) { LogError("Settings store not saved: " + error); });
 }
 
 SettingsStore& CurrentSettingsStore() { return World::Require().settings(); }
