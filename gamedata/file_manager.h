@@ -32,7 +32,8 @@ class FileManager {
   static const std::string& dbPath() { return s_dbPath; }
 
   // Writes `obj` as compact JSON (Base64 unless this is an editor build or `isBase64` is
-  // false) to the save file `saveFileName`; false when nothing was written.
+  // false) to the save file `saveFileName`, at once or behind the frame where the program
+  // turns that on (engine::files::WriteBehind); false when nothing was written or handed over.
   template <class T>
   static bool SaveFile(const std::string& saveFileName, const T& obj, bool isBase64) {
     std::string json;

@@ -42,7 +42,8 @@ class SettingsStore {
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
-  // Writes the store now; false when the write failed (the old file is kept).
+  // Writes the store now, or hands it to the writer behind the frame (files::WriteBehind);
+  // false when a write at once failed (the old file is kept).
   bool Save();
 
   const std::filesystem::path& file() const { return file_; }
