@@ -11,6 +11,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -136,6 +137,32 @@ class Writer {
 
   static std::string Key(const std::filesystem::path& path) { return path.lexically_normal().string(); }
 
+  // The caller's report runs on the main thread's turn. A turn that never comes (the world
+  // ended and dropped its queue) still leaves the failure in the log.
+  static void Report(Job& job, const std::string& error) {
+    const std::string line = "Cannot write " + job.path.string() + ": " + error;
+    if (!job.onFailure) {
+      LogError(line);
+      return;
+    }
+    struct Pending {
+      std::function<void(const std::string&)> report;
+      std::string error, line;
+      bool ran = false;
+      ~Pending() {
+        if (!ran) LogError(line);
+      }
+    };
+    auto pending = std::make_shared<Pending>();
+    pending->report = std::move(job.onFailure);
+    pending->error = error;
+    pending->line = line;
+    MainThread::Post([pending] {
+      pending->ran = true;
+      pending->report(pending->error);
+    });
+  }
+
   void Loop() {
     threadId_.store(std::this_thread::get_id());
     std::unique_lock<std::mutex> lock(mutex_);
@@ -149,12 +176,7 @@ class Writer {
       lock.unlock();
       std::string error;
       const bool ok = WriteNow(node.mapped().path, node.mapped().data, &error, node.mapped().mode);
-      if (!ok) {
-        if (auto report = std::move(node.mapped().onFailure))
-          MainThread::Post([report = std::move(report), error] { report(error); });
-        else
-          LogError("Cannot write " + node.mapped().path.string() + ": " + error);
-      }
+      if (!ok) Report(node.mapped(), error);
       lock.lock();
       writing_.erase(key);
       if (pending_.empty() && writing_.empty()) busy_.store(false, std::memory_order_release);

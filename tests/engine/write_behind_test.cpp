@@ -60,6 +60,17 @@ TEST_F(WriteBehindTest, AFailedWriteIsReportedOnTheMainThreadAndTheOldFileStays)
   EXPECT_EQ(files::ReadAll(dataDir() / "plain"), "a file where a folder should be");
 }
 
+TEST_F(WriteBehindTest, AFailureWhoseReportNeverGetsATurnIsStillLogged) {
+  ASSERT_TRUE(files::WriteAtomic(dataDir() / "plain", "a file where a folder should be"));
+  engine::LogCapture log;
+  bool reported = false;
+  ASSERT_TRUE(files::WriteBehind(dataDir() / "plain" / "Mission1", "lost", 0644,
+                                 [&](const std::string&) { reported = true; }));
+  Restart();  // the world ends before its next frame
+  EXPECT_FALSE(reported);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Cannot write")) << "nothing in the log";
+}
+
 TEST_F(WriteBehindTest, WhatTheWorldSavedIsOnDiskOnceItIsGoneOrPaused) {
   engine::Settings::SetInt("NowChapter", 2);
   world().SetApplicationPaused(true);
