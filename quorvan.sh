@@ -8,13 +8,14 @@
 #   ./quorvan.sh bench                 build and run the benchmarks
 # QUORVAN_BUILD_DIR picks the build folder (default: build); QUORVAN_SANITIZE=ON builds
 # with AddressSanitizer and UndefinedBehaviorSanitizer, QUORVAN_SANITIZE=thread with
-# ThreadSanitizer; QUORVAN_WERROR=ON treats compiler warnings as errors (CI does).
+# ThreadSanitizer; QUORVAN_WERROR=ON treats compiler warnings as errors (CI does); QUORVAN_JOBS
+# caps the build's and the tests' parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 build_dir=${QUORVAN_BUILD_DIR:-build}
 sanitize=${QUORVAN_SANITIZE:-OFF}
-jobs=$(nproc 2>/dev/null || echo 4)
+jobs=${QUORVAN_JOBS:-$(nproc 2>/dev/null || echo 4)}
 
 # The compiler, the generator and the options of a build folder; CI's extra builds use them too.
 configure() {
