@@ -12,7 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "engine/assets/asset_bundle.h"
+#include "engine/assets/picture_cache.h"
 #include "engine/engine.h"
 #include "game/chapter_play.h"
 #include "game/game_manager.h"
@@ -49,6 +52,7 @@ struct Options {
   std::string openLock;
   int playChapter = 0;
   int road = 1;
+  double pictureBudgetMb = -1;  // the picture cache's default when not given
 };
 
 // The lock opened by --open-lock, when one was asked for.
@@ -59,7 +63,7 @@ void Usage() {
   std::puts(
       "usage: quorvan [--headless] [--frames N] [--seconds S] [--data-dir DIR] [--size WxH]\n"
       "               [--stats] [--screenshot FILE [--after-seconds S]] [--log-taps] [--mute]\n"
-      "               [--play-chapter N [--road 2]] [--open-lock NAME]\n"
+      "               [--play-chapter N [--road 2]] [--open-lock NAME] [--picture-budget MB]\n"
       "               [--profile FILE] [--profile-set PATH=VALUE]\n"
       "  (default)      a portrait window when a display is present, else headless\n"
       "  --headless     run without a window, on a manual clock of 1/60 s per frame\n"
@@ -68,7 +72,8 @@ void Usage() {
       "  --data-dir DIR keep settings and saves in DIR\n"
       "  --size WxH     the window's size in pixels (720x1280)\n"
       "  --stats        at the end, per screen and for the whole run: the frame's mean, 99th\n"
-      "                 percentile and maximum, its game update and drawing, and the overdraw\n"
+      "                 percentile and maximum, its game update and drawing, and the overdraw;\n"
+      "                 then the picture cache and the peak resident memory\n"
       "  --screenshot FILE  save the screen as a PNG after --after-seconds S (3), and the\n"
       "                 usable buttons' rectangles as FILE.json\n"
       "  --log-taps     log each tap with the object that takes it\n"
@@ -86,6 +91,7 @@ void Usage() {
       "                 the first road)\n"
       "  --open-lock NAME  after the title, open the lock template NAME on its own (in a\n"
       "                 temporary data folder unless --data-dir is given)\n"
+      "  --picture-budget MB  the memory the decoded pictures may keep (96)\n"
       "  --profile FILE the simulated phone's profile (see content/host/profile.json)\n"
       "  --profile-set PATH=VALUE  change one member of the phone's profile");
 }
@@ -162,6 +168,8 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
       const std::string* v = value("--open-lock");
       if (!v) return false;
       o.openLock = *v;
+    } else if (a == "--picture-budget") {
+      if (!number("--picture-budget", o.pictureBudgetMb)) return false;
     } else if (a == "--log-taps") {
       o.logTaps = true;
     } else if (a == "--mute") {
@@ -239,6 +247,12 @@ class FrameStats {
     all_.push_back(f);
   }
   void Print(const char* what) const {
+    PrintFrames(what);
+    PrintMemory();
+  }
+
+ private:
+  void PrintFrames(const char* what) const {
     if (all_.empty()) {
       std::printf("Frame time: no frames were run\n");
       return;
@@ -249,8 +263,20 @@ class FrameStats {
     for (const auto& [name, frames] : screens_) Row(name, frames);
     Row("(whole run)", all_);
   }
+  static void PrintMemory() {
+    const engine::PictureCache::Stats p = engine::PictureCache::Instance().stats();
+    constexpr double kMb = 1024.0 * 1024.0;
+    std::printf("Pictures: %d decoded now, %.1f MB of a %.1f MB budget (peak %.1f MB); %lld asks drawn, %lld missed a frame;"
+                " %lld decodings on the workers (%.0f ms), %lld failed, %lld let go of\n",
+                p.pictures, static_cast<double>(p.bytes) / kMb, static_cast<double>(p.budget) / kMb,
+                static_cast<double>(p.peakBytes) / kMb, static_cast<long long>(p.hits), static_cast<long long>(p.misses),
+                static_cast<long long>(p.decodes), p.decodeMilliseconds, static_cast<long long>(p.failures),
+                static_cast<long long>(p.released));
+    struct rusage usage {};
+    if (getrusage(RUSAGE_SELF, &usage) == 0)
+      std::printf("Peak resident memory: %.1f MB\n", static_cast<double>(usage.ru_maxrss) * 1024.0 / kMb);
+  }
 
- private:
   static void Row(const std::string& name, const std::vector<Frame>& frames) {
     auto summary = [&](auto pick, double& mean, double& p99, double& max) {
       std::vector<double> t;
@@ -535,6 +561,8 @@ int main(int argc, char** argv) {
   engine::LogInfo(std::string("Quorvan started ") + (windowed ? "in a window" : "headless") + "; data folder " +
                   engine::Application::persistentDataPath());
 
+  if (options.pictureBudgetMb >= 0)
+    engine::PictureCache::Instance().SetBudget(static_cast<int64_t>(options.pictureBudgetMb * 1024 * 1024));
   GameManager::RegisterSceneHooks(world);
   // A lock on its own opens after the title, in a data folder of its own unless one is given.
   std::unique_ptr<LockSandbox> sandbox;

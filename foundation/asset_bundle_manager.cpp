@@ -54,6 +54,10 @@ void AssetBundleManager::UnloadMission() {
     for (const auto& name : chapters) Quorvan::Asset::Asset::Unload(name, true);
   }
   UnloadUnusedAssets();
+  // The chapter bundles stay loaded, but the chapter being left gives back its decoded
+  // pictures (the next one's are decoded as it opens).
+  for (const auto& bundle : engine::AssetBundle::GetAllLoadedAssetBundles())
+    if (bundle->name().find("chapter") != std::string::npos) bundle->ReleasePictures();
 }
 
 namespace {

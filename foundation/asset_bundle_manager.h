@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/asset_bundle.h"
+#include "engine/assets/picture_cache.h"
 #include "engine/assets/text_asset.h"
 #include "engine/media/audio_clip.h"
 #include "engine/media/sprite.h"
@@ -22,8 +23,11 @@ class AssetBundleManager : public Quorvan::Core::MonoSingleton<AssetBundleManage
  public:
   // The start-up bundles in value order.
   static std::vector<std::string> StartupBundleNames();
-  // The engine keeps loaded bundles across worlds; a new process has none.
-  static void ResetStatics() { engine::AssetBundle::UnloadAllAssetBundles(true); }
+  // The engine keeps loaded bundles and decoded pictures across worlds; a new process has none.
+  static void ResetStatics() {
+    engine::AssetBundle::UnloadAllAssetBundles(true);
+    engine::PictureCache::Instance().Reset();
+  }
   QUORVAN_STATIC_STATE(AssetBundleManager, ResetStatics);
 
   engine::Routine Init();

@@ -102,10 +102,18 @@ void MissionManager::OpenMission(MissionName Name, std::function<void()> BeforOp
   // Bundles already loaded answer inside the call.
   AssetBundleLoad::AssetBundleLoadByChapter(
       chapter,
-      [self, Name, BeforOpenCall] {
+      [self, Name, BeforOpenCall, chapter] {
         if (!self) return;
-        self->opening_ = false;
-        self->OnChapterLoaded(Name, BeforOpenCall);
+        // The chapter's templates are read on the worker pool first, so that the frame which
+        // wires the chapter only instantiates them; at once when they are read already.
+        auto prefabs = engine::AssetBundle::FindLoaded(AssetBundleLoad::GetPrefabName(chapter));
+        engine::AssetBundle::Preload(prefabs, prefabs ? prefabs->GetAllAssetNames(engine::AssetKind::Template)
+                                                      : std::vector<std::string>{},
+                                     [self, Name, BeforOpenCall] {
+                                       if (!self) return;
+                                       self->opening_ = false;
+                                       self->OnChapterLoaded(Name, BeforOpenCall);
+                                     });
       },
       [self, Name, chapter] {
         if (!self) return;
@@ -162,6 +170,8 @@ void MissionManager::OnChapterLoaded(MissionName Name, const std::function<void(
   m_MissionNow = mission;
   if (BeforOpenCall) BeforOpenCall();
   if (MissionBase* now = m_MissionNow.Get()) now->Open();
+  // What the chapter shows now is decoded on the worker pool while the cover lifts.
+  if (UIRoot* root = UIRoot::Instance()) engine::Image::PrefetchShown(root->gameObject());
 }
 
 void MissionManager::FailOpen(MissionName Name, const std::string& why) {

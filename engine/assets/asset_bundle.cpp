@@ -6,9 +6,11 @@
 #include <cctype>
 #include <filesystem>
 #include <new>
+#include <utility>
 
 #include "engine/core/bounded_json.h"
 #include "engine/assets/asset_factory.h"
+#include "engine/assets/picture_cache.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/log.h"
 #include "engine/templates/template.h"
@@ -74,6 +76,7 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(const std::string& path, std::str
     return fail(why);
   }
   std::shared_ptr<AssetBundle> b(new AssetBundle());
+  b->self_ = b;
   b->zip_ = z;
   b->path_ = path;
   std::error_code ec;
@@ -191,6 +194,13 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
   return names;
 }
 
+std::vector<std::string> AssetBundle::GetAllAssetNames(AssetKind kind) const {
+  std::vector<std::string> names;
+  for (const auto& a : manifest_.assets)
+    if (a.kind == kind) names.push_back(a.name);
+  return names;
+}
+
 bool AssetBundle::ReadEntry(const BundleEntry& entry, std::string& out, std::string* error, uint64_t limit) {
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
@@ -242,22 +252,72 @@ bool AssetBundle::ReadEntry(const BundleEntry& entry, std::string& out, std::str
   return true;
 }
 
+bool AssetBundle::ReadEntryHead(const BundleEntry& entry, std::string& out, size_t count, std::string* error) {
+  if (!zip_) {
+    if (error) *error = "bundle is unloaded";
+    return false;
+  }
+  zip_file_t* f = zip_fopen(zip_, entry.file.c_str(), 0);
+  if (!f) {
+    if (error) *error = entry.file + ": " + zip_strerror(zip_);
+    return false;
+  }
+  out.assign(count, '\0');
+  const zip_int64_t got = zip_fread(f, out.data(), count);
+  if (got < 0 && error) *error = entry.file + ": " + zip_file_strerror(f);
+  zip_fclose(f);
+  if (got < 0) return false;
+  out.resize(static_cast<size_t>(got));
+  return true;
+}
+
+bool AssetBundle::ReadPicture(const std::weak_ptr<AssetBundle>& bundle, const std::string& path,
+                              const BundleEntry& entry, std::string& out, std::string* error) {
+  const uint64_t limit = asset_factory::MaxBytesOf(AssetKind::Sprite);
+  if (auto b = bundle.lock()) {
+    std::lock_guard<std::recursive_mutex> lock(b->mutex_);
+    if (b->zip_) return b->ReadEntry(entry, out, error, limit);
+  }
+  std::string why;
+  auto again = Open(path, &why);
+  if (!again) {
+    if (error) *error = "its bundle is unloaded and cannot be opened again: " + why;
+    return false;
+  }
+  return again->ReadEntry(entry, out, error, limit);
+}
+
+std::shared_ptr<Asset> AssetBundle::MakeLocked(const BundleEntry& entry, bool& readable, std::string& why) {
+  std::string bytes;
+  readable = false;
+  try {
+    if (entry.kind == AssetKind::Sprite) {
+      // A picture is only its header now: its pixels are decoded when drawn or read.
+      readable = ReadEntryHead(entry, bytes, 64, &why);
+      if (!readable) return nullptr;
+      auto read = [bundle = self_, path = path_, entry](std::string& out, std::string* error) {
+        return ReadPicture(bundle, path, entry, out, error);
+      };
+      return asset_factory::MakeSprite(entry.name, name(), bytes, entry.meta, std::move(read), &why);
+    }
+    readable = ReadEntry(entry, bytes, &why, asset_factory::MaxBytesOf(entry.kind));
+    if (readable) return asset_factory::Make(entry.kind, entry.name, std::move(bytes), entry.meta, &why);
+  } catch (const std::bad_alloc&) {
+    readable = false;
+    why = "out of memory";
+  }
+  return nullptr;
+}
+
 std::shared_ptr<Asset> AssetBundle::LoadAssetObject(std::string_view assetName) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (!zip_) return nullptr;
   const BundleEntry* entry = Find(assetName);
   if (!entry) return nullptr;
   if (auto it = loaded_.find(entry->name); it != loaded_.end()) return it->second;
-  std::string bytes, why;
-  std::shared_ptr<Asset> asset;
+  std::string why;
   bool readable = false;
-  try {
-    readable = ReadEntry(*entry, bytes, &why, asset_factory::MaxBytesOf(entry->kind));
-    if (readable) asset = asset_factory::Make(entry->kind, entry->name, std::move(bytes), entry->meta, &why);
-  } catch (const std::bad_alloc&) {
-    readable = false;
-    why = "out of memory";
-  }
+  std::shared_ptr<Asset> asset = MakeLocked(*entry, readable, why);
   if (!readable) {
     LogError("Asset \"" + entry->name + "\" of bundle \"" + name() + "\" cannot be read: " + why);
     return nullptr;
@@ -272,42 +332,41 @@ std::shared_ptr<Asset> AssetBundle::LoadAssetObject(std::string_view assetName) 
   return asset;
 }
 
-void AssetBundle::PreloadPictures(const std::shared_ptr<AssetBundle>& bundle, std::vector<std::string> names) {
-  if (!bundle || names.empty()) return;
-  auto decode = [weak = std::weak_ptr<AssetBundle>(bundle), names = std::move(names)] {
-    for (const std::string& wanted : names) {
-      auto b = weak.lock();
-      if (!b) return;
-      std::string bytes, why;
-      const BundleEntry* entry = nullptr;
-      {
-        std::lock_guard<std::recursive_mutex> lock(b->mutex_);
-        if (!b->zip_) return;
-        entry = b->Find(wanted);
-        if (!entry || entry->kind != AssetKind::Sprite || b->loaded_.contains(entry->name)) continue;
-        if (!b->ReadEntry(*entry, bytes, &why, asset_factory::MaxBytesOf(entry->kind))) continue;
-      }
-      // The decoding, the dear part, holds no lock: the main thread may load meanwhile.
-      std::shared_ptr<Asset> asset;
-      try {
-        asset = asset_factory::Make(entry->kind, entry->name, std::move(bytes), entry->meta, &why);
-      } catch (const std::bad_alloc&) {
-        return;
-      }
-      if (!asset) continue;
-      if (asset->name().empty()) asset->SetName(entry->name);
-      std::lock_guard<std::recursive_mutex> lock(b->mutex_);
-      if (b->zip_) b->loaded_.emplace(entry->name, std::move(asset));
-    }
-  };
-  try {
-    WorkerPool::Instance().Run(std::move(decode));
-  } catch (const std::exception&) {
-    // No worker: the pictures are decoded when first loaded, as without a preload.
-  }
+namespace {
+
+std::shared_ptr<Picture> PictureOf(const std::shared_ptr<Asset>& asset) {
+  auto sprite = std::dynamic_pointer_cast<Sprite>(asset);
+  return sprite && sprite->texture() ? sprite->texture()->picture() : nullptr;
 }
 
-void AssetBundle::PreloadPicturesOf(const Template& tmpl) {
+// Waits for several parts of a preload and then runs `ready` once, on the main thread.
+struct Countdown {
+  int left = 1;
+  std::function<void()> ready;
+  static std::function<void()> Part(const std::shared_ptr<Countdown>& c) {
+    ++c->left;
+    return [c] { c->Done(); };
+  }
+  void Done() {
+    if (--left == 0 && ready) std::exchange(ready, nullptr)();
+  }
+};
+
+}  // namespace
+
+void AssetBundle::PreloadPictures(const std::shared_ptr<AssetBundle>& bundle, std::vector<std::string> names,
+                                  std::function<void()> ready) {
+  std::vector<std::shared_ptr<Picture>> pictures;
+  if (bundle)
+    for (const std::string& wanted : names) {
+      const BundleEntry* entry = bundle->Find(wanted);
+      if (!entry || entry->kind != AssetKind::Sprite) continue;
+      if (auto picture = PictureOf(bundle->LoadAssetObject(entry->name))) pictures.push_back(std::move(picture));
+    }
+  PictureCache::Instance().Prefetch(pictures, std::move(ready));
+}
+
+void AssetBundle::PreloadPicturesOf(const Template& tmpl, std::function<void()> ready) {
   std::vector<std::pair<std::string, std::vector<std::string>>> byBundle;
   auto visit = [&](auto&& self, const Json& v) -> void {
     if (v.is_array()) {
@@ -328,8 +387,60 @@ void AssetBundle::PreloadPicturesOf(const Template& tmpl) {
     for (const auto& [key, e] : v.items()) self(self, e);
   };
   visit(visit, tmpl.json());
-  for (auto& [bundle, names] : byBundle) PreloadPictures(FindLoaded(bundle), std::move(names));
+  auto countdown = std::make_shared<Countdown>();
+  countdown->ready = std::move(ready);
+  for (auto& [bundle, names] : byBundle) PreloadPictures(FindLoaded(bundle), std::move(names), Countdown::Part(countdown));
+  countdown->Done();
 }
+
+void AssetBundle::Preload(const std::shared_ptr<AssetBundle>& bundle, std::vector<std::string> names,
+                          std::function<void()> ready) {
+  auto countdown = std::make_shared<Countdown>();
+  countdown->ready = std::move(ready);
+  if (bundle) {
+    // What is made already needs no worker: a bundle read before answers inside the call.
+    std::lock_guard<std::recursive_mutex> lock(bundle->mutex_);
+    std::erase_if(names, [&](const std::string& n) {
+      const BundleEntry* entry = bundle->Find(n);
+      return !entry || bundle->loaded_.contains(entry->name);
+    });
+  }
+  if (!bundle || names.empty()) return countdown->Done();
+  auto pictures = Countdown::Part(countdown);
+  auto job = [weak = std::weak_ptr<AssetBundle>(bundle), names, pictures]() mutable {
+    std::vector<std::string> sprites;
+    if (auto b = weak.lock())
+      for (const std::string& wanted : names) {
+        std::lock_guard<std::recursive_mutex> lock(b->mutex_);
+        if (!b->zip_) break;
+        const BundleEntry* entry = b->Find(wanted);
+        if (!entry || b->loaded_.contains(entry->name)) continue;
+        if (entry->kind == AssetKind::Sprite) {
+          sprites.push_back(entry->name);
+          continue;
+        }
+        // What cannot be made is left for the main thread's load, which says why.
+        bool readable = false;
+        std::string why;
+        std::shared_ptr<Asset> asset = b->MakeLocked(*entry, readable, why);
+        if (!asset) continue;
+        if (asset->name().empty()) asset->SetName(entry->name);
+        b->loaded_.emplace(entry->name, std::move(asset));
+      }
+    MainThread::Post([weak, sprites = std::move(sprites), pictures = std::move(pictures)]() mutable {
+      PreloadPictures(weak.lock(), std::move(sprites), std::move(pictures));
+    });
+  };
+  try {
+    WorkerPool::Instance().Run(std::move(job));
+  } catch (const std::exception&) {
+    // No worker: the assets are made when first loaded, as without a preload.
+    pictures();
+  }
+  countdown->Done();
+}
+
+int AssetBundle::ReleasePictures() const { return PictureCache::Instance().ReleaseGroup(name()); }
 
 std::vector<std::shared_ptr<Asset>> AssetBundle::LoadAllAssets() {
   std::vector<std::shared_ptr<Asset>> all;

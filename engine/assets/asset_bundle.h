@@ -7,6 +7,7 @@
 // Loaded bundles are known by their name, which is how template references
 // {"asset": "bundle/name"} find their assets.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -52,6 +53,7 @@ class AssetBundle {
   bool isLoaded() const;
   bool Contains(std::string_view assetName) const;
   std::vector<std::string> GetAllAssetNames() const;
+  std::vector<std::string> GetAllAssetNames(AssetKind kind) const;
 
   // The asset of that name (exact, else ignoring case) when it is a T; null otherwise. A
   // sprite also answers for its texture. The same object is returned while it is loaded.
@@ -67,13 +69,22 @@ class AssetBundle {
   // Any asset of that name; null when missing or unreadable (logged).
   std::shared_ptr<Asset> LoadAssetObject(std::string_view assetName);
   std::vector<std::shared_ptr<Asset>> LoadAllAssets();
-  // Decodes the named pictures of `bundle` on a worker and keeps them as loaded, so that the
-  // frame which first shows one only looks it up. Names that are missing, loaded already or
-  // no picture are passed over; one that does not decode is reported when it is loaded.
-  static void PreloadPictures(const std::shared_ptr<AssetBundle>& bundle, std::vector<std::string> names);
-  // The same for every picture a template names ({"asset": "bundle/name"}) in loaded bundles,
-  // so that its first Instantiate decodes none.
-  static void PreloadPicturesOf(const Template& tmpl);
+  // Loads the named pictures of `bundle` and has the picture cache decode them on the worker
+  // pool at the size they are drawn, so that the frame which first shows one finds it decoded.
+  // Names that are missing or no picture are passed over. `ready` runs on the main thread once
+  // every one is decoded (inside the call when none needed it).
+  static void PreloadPictures(const std::shared_ptr<AssetBundle>& bundle, std::vector<std::string> names,
+                              std::function<void()> ready = nullptr);
+  // The same for every picture a template names ({"asset": "bundle/name"}) in loaded bundles.
+  static void PreloadPicturesOf(const Template& tmpl, std::function<void()> ready = nullptr);
+  // Reads and makes the named assets on a worker and keeps them as loaded (templates parsed,
+  // pictures decoded ahead as above), so that the main thread only looks them up. `ready` runs
+  // on the main thread when all are done. Names that are missing or loaded are passed over.
+  static void Preload(const std::shared_ptr<AssetBundle>& bundle, std::vector<std::string> names,
+                      std::function<void()> ready = nullptr);
+  // Lets go of the decoded pixels of this bundle's pictures (its chapter was left); they are
+  // decoded again when drawn again.
+  int ReleasePictures() const;
 
   // Closes the bundle and forgets it by name. Without `unloadAllLoadedObjects` the assets
   // taken from it stay in memory until released as unused; with it, the bundle lets go of
@@ -100,8 +111,17 @@ class AssetBundle {
   static bool Register(const std::shared_ptr<AssetBundle>& bundle);
   const BundleEntry* Find(std::string_view assetName) const;
   bool ReadEntry(const BundleEntry& entry, std::string& out, std::string* error, uint64_t limit = kMaxAssetBytes);
+  // The first `count` bytes of an entry (a picture's header), or fewer when it is shorter.
+  bool ReadEntryHead(const BundleEntry& entry, std::string& out, size_t count, std::string* error);
+  // Makes the asset of `entry` (the lock held); null with `why` set when it cannot be made.
+  std::shared_ptr<Asset> MakeLocked(const BundleEntry& entry, bool& readable, std::string& why);
+  // Reads a picture's bytes for its decoding, from any thread: from the bundle while it is
+  // loaded, else from its file again (a holder keeps its sprite after an unload).
+  static bool ReadPicture(const std::weak_ptr<AssetBundle>& bundle, const std::string& path, const BundleEntry& entry,
+                          std::string& out, std::string* error);
 
   mutable std::recursive_mutex mutex_;  // a material may resolve a texture of its own bundle
+  std::weak_ptr<AssetBundle> self_;
   std::string path_;
   BundleManifest manifest_;
   std::unordered_map<std::string, size_t> index_;

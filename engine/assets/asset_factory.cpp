@@ -20,31 +20,6 @@ float Number(const Json& meta, const char* key, size_t index, float fallback) {
   return (*it)[index].get<float>();
 }
 
-std::shared_ptr<Asset> MakeSprite(const std::string& name, const std::string& bytes, const Json& meta,
-                                  std::string* error) {
-  auto image = codecs::DecodePng(bytes, error);
-  if (!image) return nullptr;
-  auto texture = Texture2D::Create(name, image->width, image->height);
-  // PNG rows run from the top; texture rows from the bottom.
-  std::vector<Color32> pixels(size_t(image->width) * image->height);
-  for (int y = 0; y < image->height; ++y) {
-    const uint8_t* row = image->rgba.data() + size_t(image->height - 1 - y) * image->width * 4;
-    for (int x = 0; x < image->width; ++x, row += 4) pixels[size_t(y) * image->width + x] = {row[0], row[1], row[2], row[3]};
-  }
-  texture->SetPixels32(pixels);
-  const Vector2 pivot{Number(meta, "pivot", 0, 0.5f), Number(meta, "pivot", 1, 0.5f)};
-  const float ppu = meta.contains("pixelsPerUnit") && meta["pixelsPerUnit"].is_number()
-                        ? meta["pixelsPerUnit"].get<float>()
-                        : 100.0f;
-  auto sprite = Sprite::Create(texture, Rect(0, 0, float(image->width), float(image->height)), pivot,
-                               ppu > 0 ? ppu : 100.0f);
-  if (meta.contains("border"))
-    sprite->SetBorder({Number(meta, "border", 0, 0), Number(meta, "border", 1, 0), Number(meta, "border", 2, 0),
-                       Number(meta, "border", 3, 0)});
-  sprite->SetName(name);
-  return sprite;
-}
-
 std::shared_ptr<Asset> MakeAudio(const std::string& name, std::string bytes, std::string* error) {
   auto info = codecs::ReadWavInfo(bytes, error);
   if (!info) return nullptr;
@@ -63,7 +38,31 @@ Json ParseDoc(const std::string& bytes, std::string* error) {
   return doc;
 }
 
+// The size a template shows a picture at, when the build rendered it larger.
+Vector2 Units(const Json& meta) {
+  return {Number(meta, "units", 0, 0.0f), Number(meta, "units", 1, 0.0f)};
+}
+
 }  // namespace
+
+std::shared_ptr<Asset> MakeSprite(const std::string& name, const std::string& group, std::string_view head,
+                                  const Json& meta, Picture::Reader read, std::string* error) {
+  auto info = codecs::ReadPngInfo(head, error);
+  if (!info) return nullptr;
+  auto picture = std::make_shared<Picture>(name, group, info->width, info->height, Units(meta), std::move(read));
+  auto texture = Texture2D::FromPicture(name, std::move(picture));
+  const Vector2 pivot{Number(meta, "pivot", 0, 0.5f), Number(meta, "pivot", 1, 0.5f)};
+  const float ppu = meta.contains("pixelsPerUnit") && meta["pixelsPerUnit"].is_number()
+                        ? meta["pixelsPerUnit"].get<float>()
+                        : 100.0f;
+  auto sprite = Sprite::Create(texture, Rect(0, 0, float(info->width), float(info->height)), pivot,
+                               ppu > 0 ? ppu : 100.0f);
+  if (meta.contains("border"))
+    sprite->SetBorder({Number(meta, "border", 0, 0), Number(meta, "border", 1, 0), Number(meta, "border", 2, 0),
+                       Number(meta, "border", 3, 0)});
+  sprite->SetName(name);
+  return sprite;
+}
 
 uint64_t MaxBytesOf(AssetKind kind) {
   switch (kind) {
@@ -84,7 +83,16 @@ std::shared_ptr<Asset> Make(AssetKind kind, const std::string& name, std::string
       if (!t && error) *error = "not a readable template";
       return t;
     }
-    case AssetKind::Sprite: return MakeSprite(name, bytes, meta, error);
+    case AssetKind::Sprite: {
+      // Bytes with no home of their own are kept for the decoding.
+      auto kept = std::make_shared<const std::string>(std::move(bytes));
+      return MakeSprite(name, {}, *kept, meta,
+                        [kept](std::string& out, std::string*) {
+                          out = *kept;
+                          return true;
+                        },
+                        error);
+    }
     case AssetKind::Audio: return MakeAudio(name, std::move(bytes), error);
     case AssetKind::Material: {
       Json doc = ParseDoc(bytes, error);

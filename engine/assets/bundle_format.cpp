@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <optional>
 #include <deque>
 #include <system_error>
 
@@ -386,6 +388,43 @@ bool CheckAsset(const fs::path& path, const std::string& bytes, Source& s, std::
 // A drawn picture: its sprite is the PNG the build renders from it.
 bool IsDrawing(const std::string& file) { return fs::path(file).extension() == ".svg"; }
 
+// The size a drawing is authored at (its view box), when it renders to more pixels than that:
+// the size a template shows its picture at.
+std::optional<std::array<double, 2>> DrawingUnits(const fs::path& svg) {
+  auto text = files::ReadAll(svg, 1 << 20);
+  if (!text) return std::nullopt;
+  const size_t open = text->find("<svg");
+  const size_t close = open == std::string::npos ? std::string::npos : text->find('>', open);
+  if (close == std::string::npos) return std::nullopt;
+  const std::string tag = text->substr(open, close - open);
+  auto attribute = [&](const std::string& name) -> std::string {
+    const size_t at = tag.find(" " + name + "=\"");
+    if (at == std::string::npos) return {};
+    const size_t from = at + name.size() + 3, to = tag.find('"', from);
+    return to == std::string::npos ? std::string() : tag.substr(from, to - from);
+  };
+  // Plain decimals, whatever the machine's locale.
+  auto number = [](const char*& at, const char* end, double& out) {
+    while (at < end && (*at == ' ' || *at == ',')) ++at;
+    const auto [next, ec] = std::from_chars(at, end, out);
+    if (ec != std::errc() || next == at) return false;
+    at = next;
+    return true;
+  };
+  auto whole = [&](const std::string& v, double& out) {
+    const char* at = v.data();
+    return number(at, v.data() + v.size(), out) && out > 0;
+  };
+  double width = 0, height = 0, box[4] = {};
+  if (!whole(attribute("width"), width) || !whole(attribute("height"), height)) return std::nullopt;
+  const std::string view = attribute("viewBox");
+  const char* at = view.data();
+  for (double& v : box)
+    if (!number(at, view.data() + view.size(), v)) return std::nullopt;
+  if (box[2] <= 0 || box[3] <= 0 || (box[2] == width && box[3] == height)) return std::nullopt;
+  return std::array<double, 2>{box[2], box[3]};
+}
+
 // Where the bytes of `file` lie: the bundle folder, or the rendered folder for a PNG that is
 // drawn as SVG in the bundle folder.
 fs::path Locate(const fs::path& folder, const fs::path& rendered, const std::string& file, fs::path* root) {
@@ -510,6 +549,9 @@ bool PackBundle(const fs::path& folder, const std::string& bundleName, const fs:
       return Fail(error, path.string() + ": the file lies outside the bundle folder");
     auto bytes = files::ReadAll(path);
     if (!bytes) return Fail(error, path.string() + ": unreadable");
+    if (s.kind == AssetKind::Sprite && base != folder)
+      if (auto units = DrawingUnits(fs::path(folder / s.file).replace_extension(".svg")))
+        s.meta["units"] = Json::array({(*units)[0], (*units)[1]});
     if (!CheckAsset(path, *bytes, s, error)) return false;
     BundleEntry entry{s.name, s.kind, "files/" + s.file, std::move(s.meta)};
     manifest.assets.push_back(std::move(entry));

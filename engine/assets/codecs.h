@@ -34,6 +34,18 @@ struct RgbaImage {
   std::vector<uint8_t> rgba;
 };
 std::optional<RgbaImage> DecodePng(std::string_view bytes, std::string* error = nullptr);
+
+// Premultiplied ARGB pixels (0xAARRGGBB, each colour already multiplied by its alpha), rows
+// from the top down: what drawing blends without a division.
+struct ArgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> argb;
+};
+// Decodes at `width` x `height`, filtered down (a cubic filter over premultiplied pixels) from
+// the rows as they are read, so that only a few rows of the full picture are ever held. A
+// side asked larger than the picture's own, or below 1, stays the picture's own.
+std::optional<ArgbImage> DecodePngScaled(std::string_view bytes, int width, int height, std::string* error = nullptr);
 // Encodes rows from the top down; empty on failure.
 std::string EncodePng(const RgbaImage& image);
 

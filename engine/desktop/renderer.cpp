@@ -200,44 +200,13 @@ PlaceholderLabel& PlaceholderLabels() {
   return label;
 }
 
-// Converts pixels and notes what the drawing may skip.
+// Notes what the drawing may skip of pixels converted here.
 void Classify(UiRenderer::Pixels& p) {
-  p.opaque = true;
-  p.uniform = !p.argb.empty();
-  const uint32_t first = p.argb.empty() ? 0 : p.argb[0];
-  for (uint32_t v : p.argb) {
-    if ((v >> 24) != 255) p.opaque = false;
-    if (v != first) p.uniform = false;
-  }
-  p.innerX0 = p.innerY0 = 0;
-  p.innerX1 = p.opaque ? p.width : 0;
-  p.innerY1 = p.opaque ? p.height : 0;
-  if (p.opaque || p.width < 8 || p.height < 8) return;
-  // A picture with soft or rounded edges still hides what is under its middle: the opaque
-  // run through its centre row and column, shrunk until every pixel inside is opaque.
-  auto solid = [&](int x, int y) { return (p.argb[static_cast<size_t>(y) * p.width + x] >> 24) == 255; };
-  const int cx = p.width / 2, cy = p.height / 2;
-  if (!solid(cx, cy)) return;
-  int x0 = cx, x1 = cx + 1, y0 = cy, y1 = cy + 1;
-  while (x0 > 0 && solid(x0 - 1, cy)) --x0;
-  while (x1 < p.width && solid(x1, cy)) ++x1;
-  while (y0 > 0 && solid(cx, y0 - 1)) --y0;
-  while (y1 < p.height && solid(cx, y1)) ++y1;
-  for (int tries = 0; tries < 8 && x0 < x1 && y0 < y1; ++tries) {
-    bool all = true;
-    for (int y = y0; y < y1 && all; ++y)
-      for (int x = x0; x < x1; ++x)
-        if (!solid(x, y)) {
-          all = false;
-          break;
-        }
-    if (all) {
-      p.innerX0 = x0, p.innerY0 = y0, p.innerX1 = x1, p.innerY1 = y1;
-      return;
-    }
-    const int dx = std::max(1, (x1 - x0) / 10), dy = std::max(1, (y1 - y0) / 10);
-    x0 += dx, x1 -= dx, y0 += dy, y1 -= dy;
-  }
+  p.data = p.argb.data();
+  const PixelShape shape = PixelShape::Of(p.data, p.width, p.height);
+  p.opaque = shape.opaque;
+  p.uniform = shape.uniform;
+  p.innerX0 = shape.innerX0, p.innerY0 = shape.innerY0, p.innerX1 = shape.innerX1, p.innerY1 = shape.innerY1;
 }
 
 inline uint32_t Div255(uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }  // v / 255 for v <= 255 * 255
@@ -254,6 +223,34 @@ inline uint32_t BlendOver(uint32_t s, uint32_t d) {
   const uint32_t db = sb + Div255((d & 255) * inv);
   const uint32_t da = sa + Div255((d >> 24) * inv);
   return (da << 24) | (dr << 16) | (dg << 8) | db;
+}
+
+// Blends `s` (ARGB, premultiplied) over `d`.
+inline uint32_t BlendOverPremultiplied(uint32_t s, uint32_t d) {
+  const uint32_t sa = s >> 24;
+  if (sa == 255) return s;
+  if (sa == 0) return d;
+  const uint32_t inv = 255 - sa;
+  const uint32_t dr = ((s >> 16) & 255) + Div255(((d >> 16) & 255) * inv);
+  const uint32_t dg = ((s >> 8) & 255) + Div255(((d >> 8) & 255) * inv);
+  const uint32_t db = (s & 255) + Div255((d & 255) * inv);
+  const uint32_t da = sa + Div255((d >> 24) * inv);
+  return (da << 24) | (dr << 16) | (dg << 8) | db;
+}
+
+// A premultiplied pixel tinted by a straight colour: its alpha scales every channel.
+inline uint32_t ModulatePremultiplied(uint32_t t, uint32_t mod) {
+  if (mod == 0xFFFFFFFFu) return t;
+  const uint32_t ma = mod >> 24;
+  auto ch = [&](int shift) { return Div255(Div255(((t >> shift) & 255) * ((mod >> shift) & 255)) * ma); };
+  return (Div255((t >> 24) * ma) << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
+}
+
+inline uint32_t Unpremultiply(uint32_t p) {
+  const uint32_t a = p >> 24;
+  if (a == 0 || a == 255) return a == 0 ? 0 : p;
+  auto ch = [&](int shift) { return std::min<uint32_t>(255, (((p >> shift) & 255) * 255 + a / 2) / a); };
+  return (a << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
 }
 
 inline uint32_t Modulate(uint32_t t, uint32_t mod) {
@@ -406,6 +403,7 @@ void UiRenderer::Draw(World& world, int width, int height, Color background) {
   commands_.swap(previous_);
   vertexPool_.swap(previousVertices_);
   indexPool_.swap(previousIndices_);
+  ReleasePictures();
   if (frame_ % 120 == 0) Sweep();
 }
 
@@ -573,16 +571,21 @@ void UiRenderer::Execute(const Command& c, const Rect& clip) {
       const bool direct = px.opaque && c.color == 0xFFFFFFFFu;
       for (int y = clip.y0; y < clip.y1; ++y) {
         const int sy = c.sy + static_cast<int>((incy / 2 + (y - d.y0) * incy) >> 16);
-        const uint32_t* src = px.argb.data() + static_cast<ptrdiff_t>(sy) * px.width + c.sx;
+        const uint32_t* src = px.data + static_cast<ptrdiff_t>(sy) * px.width + c.sx;
         auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch);
         int64_t pos = incx / 2 + (clip.x0 - d.x0) * incx;
         if (direct && incx == 0x10000) {
           std::memcpy(row + clip.x0, src + (pos >> 16), sizeof(uint32_t) * static_cast<size_t>(clip.x1 - clip.x0));
           continue;
         }
-        for (int x = clip.x0; x < clip.x1; ++x, pos += incx) {
-          const uint32_t t = src[pos >> 16];
-          row[x] = direct ? t : BlendOver(Modulate(t, c.color), row[x]);
+        if (direct) {
+          for (int x = clip.x0; x < clip.x1; ++x, pos += incx) row[x] = src[pos >> 16];
+        } else if (px.premultiplied) {
+          for (int x = clip.x0; x < clip.x1; ++x, pos += incx)
+            row[x] = BlendOverPremultiplied(ModulatePremultiplied(src[pos >> 16], c.color), row[x]);
+        } else {
+          for (int x = clip.x0; x < clip.x1; ++x, pos += incx)
+            row[x] = BlendOver(Modulate(src[pos >> 16], c.color), row[x]);
         }
       }
       break;
@@ -605,7 +608,14 @@ SDL_Texture* UiRenderer::SdlTextureOf(Pixels& px) {
   if (!px.texture) return nullptr;
   SDL_SetTextureBlendMode(px.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(px.texture, px.pointFilter ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  SDL_UpdateTexture(px.texture, nullptr, px.argb.data(), px.width * 4);
+  if (!px.premultiplied) {
+    SDL_UpdateTexture(px.texture, nullptr, px.data, px.width * 4);
+    return px.texture;
+  }
+  // The device blends straight colours.
+  std::vector<uint32_t> straight(px.data, px.data + static_cast<size_t>(px.width) * static_cast<size_t>(px.height));
+  for (uint32_t& v : straight) v = Unpremultiply(v);
+  SDL_UpdateTexture(px.texture, nullptr, straight.data(), px.width * 4);
   return px.texture;
 }
 
@@ -632,7 +642,7 @@ void UiRenderer::AddCopy(const Item& item, const Pixels& px, int sx, int sy, int
   if (x1 <= x0 || y1 <= y0 || dst.empty() || (mod >> 24) == 0) return;
   if (px.uniform) {
     // One colour stretched is a fill of that colour.
-    AddFill(&item, dst, Modulate(px.argb[0], mod), extraClip);
+    AddFill(&item, dst, Modulate(px.premultiplied ? Unpremultiply(px.data[0]) : px.data[0], mod), extraClip);
     return;
   }
   Command c;
@@ -1050,16 +1060,46 @@ UiRenderer::Pixels* UiRenderer::TextureFor(const std::shared_ptr<Texture2D>& tex
     e = TextureEntry{};
   }
   e.lastUsed = frame_;
-  if (e.pixels.id && e.revision == tex->revision()) return &e.pixels;
+  if (const std::shared_ptr<Picture>& picture = tex->picture()) {
+    // A picture draws from the cache's decoding at the size it is drawn; until it is there,
+    // it draws nothing.
+    std::shared_ptr<const PicturePixels> decoded = PictureCache::Instance().Pixels(picture);
+    if (!decoded) {
+      if (e.pixels.texture) SDL_DestroyTexture(e.pixels.texture);
+      textures_.erase(tex.get());
+      return nullptr;
+    }
+    if (e.pixels.picture != decoded) {
+      if (e.pixels.texture) SDL_DestroyTexture(e.pixels.texture);
+      e.pixels = Pixels{};
+      e.pixels.id = ++nextId_;
+      e.pixels.width = decoded->width;
+      e.pixels.height = decoded->height;
+      e.pixels.data = decoded->argb.data();
+      e.pixels.premultiplied = true;
+      e.pixels.opaque = decoded->shape.opaque;
+      e.pixels.uniform = decoded->shape.uniform;
+      e.pixels.innerX0 = decoded->shape.innerX0, e.pixels.innerY0 = decoded->shape.innerY0;
+      e.pixels.innerX1 = decoded->shape.innerX1, e.pixels.innerY1 = decoded->shape.innerY1;
+      e.pixels.pointFilter = tex->filterMode() == FilterMode::Point;
+      e.pixels.picture = std::move(decoded);
+      e.source = tex;
+    }
+    return &e.pixels;
+  }
+  if (e.pixels.id && !e.pixels.picture && e.revision == tex->revision()) return &e.pixels;
   const int w = tex->width(), h = tex->height();
   const auto& px = tex->GetPixels32();
   if (w <= 0 || h <= 0 || px.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) {
+    if (e.pixels.texture) SDL_DestroyTexture(e.pixels.texture);
     textures_.erase(tex.get());
     return nullptr;
   }
   e.source = tex;
   if (e.pixels.texture) SDL_DestroyTexture(e.pixels.texture);
   e.pixels.texture = nullptr;
+  e.pixels.picture.reset();
+  e.pixels.premultiplied = false;
   e.pixels.id = ++nextId_;
   e.pixels.width = w;
   e.pixels.height = h;
@@ -1075,6 +1115,20 @@ UiRenderer::Pixels* UiRenderer::TextureFor(const std::shared_ptr<Texture2D>& tex
   Classify(e.pixels);
   e.revision = tex->revision();
   return &e.pixels;
+}
+
+void UiRenderer::ReleasePictures() {
+  const uint64_t releases = PictureCache::Instance().releaseCount();
+  if (releases == pictureReleases_) return;
+  pictureReleases_ = releases;
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.pixels.picture && it->second.lastUsed != frame_) {
+      if (it->second.pixels.texture) SDL_DestroyTexture(it->second.pixels.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 const UiRenderer::LineEntry* UiRenderer::LineFor(const std::string& utf8, int pixelSize, FontStyle style) {

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/picture_cache.h"
 #include "engine/core/world.h"
 #include "engine/desktop/font.h"
 #include "engine/ui/graphic.h"
@@ -73,11 +74,16 @@ class UiRenderer {
   // For every renderer of the process.
   static void SetPlaceholderLabel(PlaceholderLabel label);
 
-  // Converted pixels: ARGB, top row first.
+  // Pixels to draw: ARGB, top row first. A picture's are the picture cache's one decoding
+  // (premultiplied), held while it is drawn; a text line's and a texture's the game writes are
+  // converted here (straight).
   struct Pixels {
     uint64_t id = 0;  // new for every conversion, so a command names its content
     int width = 0, height = 0;
-    std::vector<uint32_t> argb;
+    const uint32_t* data = nullptr;
+    bool premultiplied = false;
+    std::vector<uint32_t> argb;                    // converted here
+    std::shared_ptr<const PicturePixels> picture;  // the cache's
     bool opaque = false;   // every alpha 255
     bool uniform = false;  // every pixel the same
     int innerX0 = 0, innerY0 = 0, innerX1 = 0, innerY1 = 0;  // an opaque rectangle inside, if any
@@ -139,6 +145,9 @@ class UiRenderer {
   int DimmingLayer() const;
   void Execute(const Command& c, const Rect& clip);
   void Sweep();
+  // Lets go of the pictures not drawn this frame once the cache let go of any, so that it
+  // alone holds what is not on screen.
+  void ReleasePictures();
 
   SDL_Renderer* renderer_;
   SDL_Surface* target_;
@@ -156,6 +165,7 @@ class UiRenderer {
   std::vector<Rect> opaqueAbove_;
   std::vector<std::pair<int, Rect>> pieces_;  // what each command draws, front first
   std::unordered_map<const Texture2D*, TextureEntry> textures_;
+  uint64_t pictureReleases_ = 0;  // the cache's count when last looked at
   std::unordered_map<std::string, LineEntry> lines_;
   std::unordered_map<const Text*, Layout> layouts_;
   std::string key_;

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "engine/assets/picture_cache.h"
 #include "engine/core/log.h"
 #include "engine/media/animation_clip.h"
 #include "engine/media/animation_curve.h"
@@ -23,7 +24,44 @@ std::shared_ptr<Texture2D> Texture2D::Create(std::string name, int width, int he
   return t;
 }
 
+std::shared_ptr<Texture2D> Texture2D::FromPicture(std::string name, std::shared_ptr<Picture> picture) {
+  auto t = std::make_shared<Texture2D>();
+  t->SetName(std::move(name));
+  if (picture) {
+    t->width_ = std::max(1, picture->width());
+    t->height_ = std::max(1, picture->height());
+  } else {
+    t->width_ = t->height_ = 1;
+  }
+  t->picture_ = std::move(picture);
+  ++t->revision_;
+  return t;
+}
+
+void Texture2D::DecodePicture() const {
+  std::string why;
+  auto image = picture_->DecodeWhole(&why);
+  const size_t count = static_cast<size_t>(width_) * height_;
+  if (!image || image->width != width_ || image->height != height_) {
+    LogError("Picture " + picture_->Describe() + " cannot be read: " + (why.empty() ? "its size changed" : why));
+    pixels_.assign(count, Color32{0, 0, 0, 0});
+    return;
+  }
+  // PNG rows run from the top; texture rows from the bottom.
+  pixels_.resize(count);
+  for (int y = 0; y < height_; ++y) {
+    const uint8_t* row = image->rgba.data() + static_cast<size_t>(height_ - 1 - y) * width_ * 4;
+    for (int x = 0; x < width_; ++x, row += 4) pixels_[static_cast<size_t>(y) * width_ + x] = {row[0], row[1], row[2], row[3]};
+  }
+}
+
+void Texture2D::Write() {
+  Read();
+  picture_.reset();
+}
+
 void Texture2D::Reinitialize(int width, int height, Color fill) {
+  picture_.reset();
   width_ = std::max(1, width);
   height_ = std::max(1, height);
   pixels_.assign(static_cast<size_t>(width_) * height_, Color32::From(fill));
@@ -31,6 +69,7 @@ void Texture2D::Reinitialize(int width, int height, Color fill) {
 }
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
+  Read();
   if (pixels_.empty()) return {0, 0, 0, 0};
   x = Mathf::Clamp(x, 0, width_ - 1);
   y = Mathf::Clamp(y, 0, height_ - 1);
@@ -40,6 +79,7 @@ Color32 Texture2D::GetPixel32(int x, int y) const {
 Color Texture2D::GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
 
 Color Texture2D::GetPixelBilinear(float u, float v) const {
+  Read();
   if (pixels_.empty()) return Color::clear();
   const float fx = u * width_ - 0.5f, fy = v * height_ - 0.5f;
   const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
@@ -51,6 +91,7 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
 
 void Texture2D::SetPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  Write();
   pixels_[static_cast<size_t>(y) * width_ + x] = Color32::From(c);
   ++revision_;
 }
@@ -60,6 +101,7 @@ std::vector<Color> Texture2D::GetPixels() const { return GetPixels(0, 0, width_,
 std::vector<Color> Texture2D::GetPixels(int x, int y, int bw, int bh) const {
   const int x0 = std::max(0, x), y0 = std::max(0, y);
   const int x1 = std::min(width_, x + bw), y1 = std::min(height_, y + bh);
+  Read();
   std::vector<Color> out;
   if (x1 <= x0 || y1 <= y0) return out;
   out.reserve(static_cast<size_t>(x1 - x0) * (y1 - y0));
@@ -76,6 +118,7 @@ bool Texture2D::SetPixels(int x, int y, int bw, int bh, const std::vector<Color>
              std::to_string(bw) + "x" + std::to_string(bh) + " on texture \"" + name() + "\"");
     return false;
   }
+  Write();
   for (int j = 0; j < bh; ++j)
     for (int i = 0; i < bw; ++i) {
       const int px = x + i, py = y + j;
@@ -87,11 +130,12 @@ bool Texture2D::SetPixels(int x, int y, int bw, int bh, const std::vector<Color>
 }
 
 bool Texture2D::SetPixels32(const std::vector<Color32>& colors) {
-  if (colors.size() != pixels_.size()) {
+  if (colors.size() != static_cast<size_t>(width_) * height_ || (!picture_ && colors.size() != pixels_.size())) {
     LogError("Texture2D.SetPixels32: " + std::to_string(colors.size()) + " colours for " +
-             std::to_string(pixels_.size()) + " pixels on texture \"" + name() + "\"");
+             std::to_string(static_cast<size_t>(width_) * height_) + " pixels on texture \"" + name() + "\"");
     return false;
   }
+  picture_.reset();
   pixels_ = colors;
   ++revision_;
   return true;

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Picture;
+
 enum class FilterMode { Point, Bilinear, Trilinear };
 enum class TextureWrapMode { Repeat, Clamp, Mirror, MirrorOnce };
 enum class TextureFormat { RGBA32, RGB24, ARGB32, Alpha8 };
@@ -32,12 +34,21 @@ class Texture : public Asset {
 };
 
 // Pixels are stored row by row from the bottom row up (y = 0 is the bottom).
+//
+// A picture of a bundle or the resources (FromPicture) holds no pixels of its own: drawing
+// takes them from the picture cache (engine/assets/picture_cache.h) at the size they are
+// drawn. The reads below decode it whole at its own size the first time they are used, and
+// a write makes the pixels the texture's own from then on.
 class Texture2D : public Texture {
  public:
   Texture2D() = default;
   // A texture of the given size, every pixel `fill`. Sizes below 1 become 1.
   Texture2D(int width, int height, Color fill = Color::clear(), TextureFormat format = TextureFormat::RGBA32);
   static std::shared_ptr<Texture2D> Create(std::string name, int width, int height, Color fill = Color::clear());
+  // A texture of the picture's own size that shows the picture.
+  static std::shared_ptr<Texture2D> FromPicture(std::string name, std::shared_ptr<Picture> picture);
+  // The picture it shows while its pixels are not its own; null otherwise.
+  const std::shared_ptr<Picture>& picture() const { return picture_; }
 
   TextureFormat format() const { return format_; }
   bool isReadable() const { return readable_; }
@@ -53,7 +64,10 @@ class Texture2D : public Texture {
   std::vector<Color> GetPixels() const;
   // A block of pixels; the block is clipped to the texture.
   std::vector<Color> GetPixels(int x, int y, int blockWidth, int blockHeight) const;
-  const std::vector<Color32>& GetPixels32() const { return pixels_; }
+  const std::vector<Color32>& GetPixels32() const {
+    Read();
+    return pixels_;
+  }
   // Whole texture; a list of the wrong size is refused with a log line.
   bool SetPixels(const std::vector<Color>& colors);
   bool SetPixels(int x, int y, int blockWidth, int blockHeight, const std::vector<Color>& colors);
@@ -68,7 +82,15 @@ class Texture2D : public Texture {
   uint64_t revision() const { return revision_; }
 
  private:
-  std::vector<Color32> pixels_;
+  // A picture's pixels for the reads, decoded once; a write keeps them as the texture's own.
+  void Read() const {
+    if (picture_ && pixels_.empty()) DecodePicture();
+  }
+  void DecodePicture() const;
+  void Write();
+
+  mutable std::vector<Color32> pixels_;
+  std::shared_ptr<Picture> picture_;
   TextureFormat format_ = TextureFormat::RGBA32;
   bool readable_ = true;
   int applyCount_ = 0;

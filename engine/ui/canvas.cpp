@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/picture_cache.h"
 #include "engine/core/application.h"
 #include "engine/templates/references.h"
 #include "engine/ui/event_system.h"
@@ -25,6 +26,8 @@ UiRegistry::UiRegistry(World& world) : world_(world) {
   renderHook_ = world_.AddFrameHook(FramePhase::Render, [] {
     Canvas::ForceUpdateCanvases();
     LayoutRebuilder::RebuildAll();
+    // What the last two frames drew stays decoded.
+    PictureCache::Instance().NextFrame();
   });
 }
 
@@ -207,12 +210,16 @@ void Canvas::ForceUpdateCanvases() {
   auto* r = Registry();
   if (!r) return;
   // By index, without a copy (this runs every frame): a scaler adds or removes no canvas.
+  float largest = 0;
   for (size_t i = 0; i < r->canvases.size(); ++i) {
     Canvas* c = r->canvases[i].Get();
     if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
     if (auto* scaler = c->GetComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled()) scaler->Handle();
     c->UpdateRect();
+    if (c->renderMode != RenderMode::WorldSpace) largest = std::max(largest, c->scaleFactor_);
   }
+  // Pictures are decoded for the largest scale a canvas shows them at.
+  if (largest > 0) PictureCache::Instance().SetDrawScale(largest);
 }
 
 // ---- scaler -----------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/assets/picture_cache.h"
 #include "engine/templates/references.h"
 #include "engine/ui/event_system.h"
 
@@ -72,6 +73,19 @@ bool Image::Raycast(Vector2 screen, const Camera* cam) const {
   const int px = std::clamp(static_cast<int>(sr.x + u * sr.width), 0, tex->width() - 1);
   const int py = std::clamp(static_cast<int>(sr.y + v * sr.height), 0, tex->height() - 1);
   return tex->GetPixel(px, py).a >= alphaHitTestMinimumThreshold;
+}
+
+void Image::PrefetchShown(GameObject* root, std::function<void()> ready) {
+  std::vector<std::shared_ptr<Picture>> pictures;
+  auto visit = [&](auto&& self, GameObject* go) -> void {
+    if (!go->activeInHierarchy()) return;
+    for (Component* c : go->components())
+      if (auto* img = dynamic_cast<Image*>(c); img && img->isActiveAndEnabled() && img->sprite && img->sprite->texture())
+        if (const auto& picture = img->sprite->texture()->picture()) pictures.push_back(picture);
+    for (GameObject* child : go->children()) self(self, child);
+  };
+  if (root) visit(visit, root);
+  PictureCache::Instance().Prefetch(pictures, std::move(ready));
 }
 
 // ---- masks ------------------------------------------------------------------------------------

@@ -67,6 +67,10 @@ class Image : public Graphic {
   float preferredWidth() const override;
   float preferredHeight() const override;
   bool Raycast(Vector2 screen, const Camera* cam) const override;
+
+  // Has the picture cache decode the pictures of every image shown under `root` (itself
+  // included) that it does not hold yet; `ready` runs on the main thread once they are.
+  static void PrefetchShown(GameObject* root, std::function<void()> ready = nullptr);
 };
 
 enum class HorizontalWrapMode { Wrap, Overflow };

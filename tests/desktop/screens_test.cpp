@@ -66,6 +66,10 @@ class ScreensTest : public scenes_testing::ChapterFixture {
   void Shot(const std::string& name, bool card = false) {
     SCOPED_TRACE(name);
     canvas_->Draw();
+    // A picture first shown is decoded on the worker pool: the shot is the frame after, as a
+    // person sees it.
+    engine::WorkerPool::Instance().WaitIdle();
+    canvas_->Draw();
     EXPECT_TRUE(canvas_->SavePng(std::string(QUORVAN_SHOT_DIR) + "/" + name + ".png"));
     // Not one flat colour: the commonest colour (in steps of 8) leaves some of the screen.
     std::map<uint32_t, int> counts;

@@ -11,7 +11,10 @@ QUORVAN_FUZZ_TARGET(bundle) {
   const fs::path file = fuzz::DataFolder() / "bundles" / "fuzz.bundle";
   fuzz::WriteBytes(file, fuzz::Text(data, size));
   if (auto bundle = engine::AssetBundle::LoadFromFile(file.string())) {
-    bundle->LoadAllAssets();
+    // A picture is decoded when it is read (or drawn): read each.
+    for (const auto& asset : bundle->LoadAllAssets())
+      if (auto sprite = std::dynamic_pointer_cast<engine::Sprite>(asset); sprite && sprite->texture())
+        (void)sprite->texture()->GetPixel32(0, 0);
     bundle->Unload(true);
   }
   engine::AssetBundle::UnloadAllAssetBundles(true);

@@ -1,0 +1,71 @@
+// Decoding the game's largest pictures, a chapter's background as the build renders it
+// (twice its shown size): whole at its own size as it was kept before, and at the size it is
+// drawn in a 720 x 1280 window, filtered down from the rows as they are read, as the picture
+// cache keeps it. Counters: the pixels kept, in MB. Reads the built content.
+// Target: a background decoded at its shown size keeps under a third of its whole decoding.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/assets/asset_bundle.h"
+#include "engine/assets/codecs.h"
+#include "engine/assets/picture_cache.h"
+#include "engine/engine.h"
+
+namespace {
+
+struct Background {
+  std::string png;
+  engine::Vector2 units;
+  Background() {
+    const std::string file = engine::ResolveFolders({}).assets + "/Android/chapter2_textures";
+    auto bundle = engine::AssetBundle::LoadFromFile(file);
+    if (!bundle) return;
+    auto sprite = bundle->LoadAsset<engine::Sprite>("m2_street1");
+    if (!sprite || !sprite->texture() || !sprite->texture()->picture()) return;
+    auto picture = sprite->texture()->picture();
+    units = picture->units();
+    // The picture's bytes as the cache reads them.
+    if (!picture->Read(png, nullptr)) png.clear();
+    bundle->Unload(true);
+  }
+};
+
+const Background& TheBackground() {
+  static Background b;
+  return b;
+}
+
+void BM_DecodeBackgroundWhole(benchmark::State& state) {
+  const Background& b = TheBackground();
+  if (b.png.empty()) return state.SkipWithError("no built chapter 2 background (build the content first)");
+  size_t kept = 0;
+  for (auto _ : state) {
+    auto image = engine::codecs::DecodePng(b.png);
+    kept = image ? image->rgba.size() : 0;
+    benchmark::DoNotOptimize(image);
+  }
+  state.counters["kept_MB"] = static_cast<double>(kept) / (1 << 20);
+}
+BENCHMARK(BM_DecodeBackgroundWhole)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeBackgroundAtShownSize(benchmark::State& state) {
+  const Background& b = TheBackground();
+  if (b.png.empty()) return state.SkipWithError("no built chapter 2 background (build the content first)");
+  // 720 x 1280 over the game's reference of 640 x 1136, matched by width.
+  constexpr float kScale = 720.0f / 640.0f;
+  const int w = static_cast<int>(std::lround(b.units.x * kScale)), h = static_cast<int>(std::lround(b.units.y * kScale));
+  size_t kept = 0;
+  for (auto _ : state) {
+    auto image = engine::codecs::DecodePngScaled(b.png, w, h);
+    kept = image ? image->argb.size() * sizeof(uint32_t) : 0;
+    benchmark::DoNotOptimize(image);
+  }
+  state.counters["kept_MB"] = static_cast<double>(kept) / (1 << 20);
+}
+BENCHMARK(BM_DecodeBackgroundAtShownSize)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

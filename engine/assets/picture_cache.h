@@ -1,0 +1,157 @@
+#pragma once
+// Pictures decoded at the size they are drawn, in one cache of the process within a byte budget.
+//
+// A sprite of a bundle or of the resources holds a Picture: where its encoded bytes are read
+// from, its own size and the size a template shows it at. Its pixels are decoded on the worker
+// pool when a drawing first asks for them (or earlier, by Prefetch), at the size it is drawn in
+// the window: its template size times the window's pixels per template unit, never above its
+// own. They are kept premultiplied, released least recently drawn first once the cache holds
+// more than its budget, and decoded again when drawn again; until then the drawing leaves the
+// picture out. The game's own reads of a picture's pixels (Texture2D::GetPixel ...) decode it
+// whole at its own size instead.
+//   auto pixels = engine::PictureCache::Instance().Pixels(texture->picture());  // null: not yet
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/codecs.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+// What drawing may skip of a block of ARGB pixels. Only alpha and sameness count, so it holds
+// for premultiplied and straight pixels alike.
+struct PixelShape {
+  bool opaque = false;   // every alpha 255
+  bool uniform = false;  // every pixel the same
+  int innerX0 = 0, innerY0 = 0, innerX1 = 0, innerY1 = 0;  // an opaque rectangle inside, if any
+  static PixelShape Of(const uint32_t* argb, int width, int height);
+};
+
+// One decoding of a picture: premultiplied ARGB (0xAARRGGBB), rows from the top down. Shared:
+// a drawing that holds it keeps it alive after the cache let go of it.
+struct PicturePixels {
+  int width = 0, height = 0;
+  std::vector<uint32_t> argb;
+  PixelShape shape;
+  int64_t bytes() const { return static_cast<int64_t>(argb.size() * sizeof(uint32_t)); }
+};
+
+class PictureCache;
+
+class Picture : public std::enable_shared_from_this<Picture> {
+ public:
+  // Reads the encoded bytes (a PNG) from any thread; false with `error` set when it cannot.
+  using Reader = std::function<bool(std::string& bytes, std::string* error)>;
+  // `units`: the size a template shows it at (the build may render it larger); `group`: the
+  // bundle it belongs to, empty for a resource.
+  Picture(std::string name, std::string group, int width, int height, Vector2 units, Reader read);
+  ~Picture();
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+
+  const std::string& name() const { return name_; }
+  const std::string& group() const { return group_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Vector2 units() const { return units_; }
+  // "door" of bundle "textures", for the log.
+  std::string Describe() const;
+  // Its encoded bytes, read again; false with `error` set when they cannot be read.
+  bool Read(std::string& bytes, std::string* error) const;
+  // The whole picture at its own size, straight RGBA rows from the top; nothing, with `error`
+  // set, when it cannot be read or decoded.
+  std::optional<codecs::RgbaImage> DecodeWhole(std::string* error) const;
+
+ private:
+  friend class PictureCache;
+  struct Waiter;
+  std::string name_, group_;
+  int width_ = 0, height_ = 0;
+  Vector2 units_;
+  Reader read_;
+  // Guarded by the cache's mutex.
+  std::shared_ptr<const PicturePixels> pixels_;
+  std::list<Picture*>::iterator lru_;
+  bool listed_ = false;
+  uint64_t lastUse_ = 0;
+  int pendingW_ = 0, pendingH_ = 0;  // the size of the decoding under way, 0 for none
+  bool failed_ = false;
+  std::vector<std::shared_ptr<Waiter>> waiters_;
+};
+
+class PictureCache {
+ public:
+  // A phone's share for pictures: about two dozen screens of 720 x 1280.
+  static constexpr int64_t kDefaultBudget = int64_t{96} << 20;
+
+  static PictureCache& Instance();
+
+  void SetBudget(int64_t bytes);
+  int64_t budget() const;
+  // The window's pixels per template unit (the scale of its largest canvas); 0 until a canvas
+  // says it, which decodes pictures at their own size. Pictures decoded at another scale are
+  // decoded again when next drawn, and drawn from the older copy meanwhile.
+  void SetDrawScale(float scale);
+  float drawScale() const;
+  // The size `picture` is decoded at for drawing now.
+  std::pair<int, int> DrawSize(const Picture& picture) const;
+
+  // The pixels to draw `picture` with. Null while they are being decoded (a decoding is queued
+  // when none is) and for a picture that cannot be decoded (said once in the log).
+  std::shared_ptr<const PicturePixels> Pixels(const std::shared_ptr<Picture>& picture);
+  // Queues the decoding of the pictures not held yet, ahead of need. `ready` runs on the main
+  // thread once each has been decoded or has failed; inside the call when none needed it.
+  void Prefetch(const std::vector<std::shared_ptr<Picture>>& pictures, std::function<void()> ready = nullptr);
+  // Lets go of the pixels of every picture of the bundle `group` (a chapter left): they are
+  // decoded again when drawn again. Returns how many were held.
+  int ReleaseGroup(std::string_view group);
+  // A frame's end: what was drawn in this frame or the one before is never let go of to make
+  // room, so a screen larger than the budget still draws whole.
+  void NextFrame();
+  // Counts every letting go; a holder of pixels (a renderer) drops those it no longer draws
+  // when it changes.
+  uint64_t releaseCount() const;
+
+  struct Stats {
+    int64_t bytes = 0, peakBytes = 0, budget = 0;
+    int pictures = 0;        // decoded and held now
+    int64_t hits = 0;        // asks for pixels answered
+    int64_t misses = 0;      // asks left without pixels for the frame
+    int64_t decodes = 0;     // decodings done, on the worker pool
+    int64_t failures = 0;    // pictures that could not be decoded
+    int64_t released = 0;    // decodings let go of
+    double decodeMilliseconds = 0;  // the workers' time
+  };
+  Stats stats() const;
+  // Forgets every decoding and figure and goes back to the default settings (a new game, tests).
+  void Reset();
+
+ private:
+  PictureCache() = default;
+  friend class Picture;
+  void Queue(const std::shared_ptr<Picture>& picture, int width, int height);
+  void Decoded(const std::shared_ptr<Picture>& picture, int width, int height,
+               std::shared_ptr<PicturePixels> pixels, const std::string& error, double milliseconds);
+  void DropLocked(Picture& picture);
+  void TouchLocked(Picture& picture);
+  void MakeRoomLocked();
+  std::pair<int, int> DrawSizeLocked(const Picture& picture) const;
+
+  mutable std::mutex mutex_;
+  int64_t budget_ = kDefaultBudget;
+  float scale_ = 0;
+  uint64_t frame_ = 2;
+  uint64_t releases_ = 0;
+  std::list<Picture*> lru_;  // most recently drawn first
+  Stats stats_;
+};
+
+}  // namespace engine

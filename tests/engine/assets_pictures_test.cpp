@@ -1,0 +1,301 @@
+// Pictures at the size they are drawn: decoded filtered down and premultiplied, kept in one
+// cache within its budget (least recently drawn let go of first, never what the last frames
+// drew), decoded on the worker pool and asked again for a new scale, a bundle's released; the
+// game's own reads of a picture still give its pixels at its own size.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+
+#include "engine/assets/asset_bundle.h"
+#include "engine/assets/codecs.h"
+#include "engine/assets/picture_cache.h"
+#include "engine/engine.h"
+#include "tests/support/temp_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Picture;
+using engine::PictureCache;
+using engine::codecs::RgbaImage;
+
+RgbaImage Solid(int w, int h, std::array<uint8_t, 4> rgba) {
+  RgbaImage img{w, h, {}};
+  for (int i = 0; i < w * h; ++i) img.rgba.insert(img.rgba.end(), rgba.begin(), rgba.end());
+  return img;
+}
+
+// Left half opaque red, right half transparent green (a colour no pixel shows).
+RgbaImage RedBesideClear(int w, int h) {
+  RgbaImage img{w, h, {}};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      img.rgba.insert(img.rgba.end(), x < w / 2 ? std::initializer_list<uint8_t>{255, 0, 0, 255}
+                                                : std::initializer_list<uint8_t>{0, 255, 0, 0});
+  return img;
+}
+
+uint32_t Alpha(uint32_t p) { return p >> 24; }
+uint32_t Red(uint32_t p) { return (p >> 16) & 255; }
+uint32_t Green(uint32_t p) { return (p >> 8) & 255; }
+
+TEST(PictureDecodingTest, DecodesFilteredDownPremultipliedAndWholeAtItsOwnSize) {
+  // At its own size: every pixel premultiplied, rows from the top.
+  RgbaImage half = Solid(2, 2, {200, 100, 50, 128});
+  half.rgba[0] = 255, half.rgba[1] = 0, half.rgba[2] = 0, half.rgba[3] = 255;  // top left opaque red
+  auto own = engine::codecs::DecodePngScaled(engine::codecs::EncodePng(half), 0, 0);
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->width, 2);
+  EXPECT_EQ(own->argb[0], 0xFFFF0000u);
+  EXPECT_EQ(own->argb[3], (128u << 24) | (100u << 16) | (50u << 8) | 25u);  // 200, 100, 50 at half alpha
+
+  // Made smaller: one colour stays that colour to the edges, and the size asked is kept.
+  auto flat = engine::codecs::DecodePngScaled(engine::codecs::EncodePng(Solid(128, 96, {30, 60, 90, 255})), 72, 54);
+  ASSERT_TRUE(flat);
+  EXPECT_EQ(flat->width, 72);
+  EXPECT_EQ(flat->height, 54);
+  for (uint32_t p : flat->argb) ASSERT_EQ(p, 0xFF1E3C5Au);
+
+  // The transparent half's colour never bleeds into the edge; the red half stays red.
+  auto edge = engine::codecs::DecodePngScaled(engine::codecs::EncodePng(RedBesideClear(64, 8)), 36, 4);
+  ASSERT_TRUE(edge);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 36; ++x) {
+      const uint32_t p = edge->argb[static_cast<size_t>(y) * 36 + x];
+      EXPECT_EQ(Green(p), 0u) << x;
+      EXPECT_LE(Red(p), Alpha(p)) << x;
+      if (x < 14) EXPECT_EQ(p, 0xFFFF0000u) << x;
+      if (x > 21) EXPECT_EQ(p, 0u) << x;
+    }
+
+  // Never made larger than its own size.
+  auto larger = engine::codecs::DecodePngScaled(engine::codecs::EncodePng(Solid(4, 4, {1, 2, 3, 255})), 40, 2);
+  ASSERT_TRUE(larger);
+  EXPECT_EQ(larger->width, 4);
+  EXPECT_EQ(larger->height, 2);
+}
+
+TEST(PictureDecodingTest, BrokenAndHugePicturesFailWithACause) {
+  const std::string png = engine::codecs::EncodePng(Solid(64, 64, {9, 9, 9, 255}));
+  std::string why;
+  EXPECT_FALSE(engine::codecs::DecodePngScaled(png.substr(0, png.size() / 2), 32, 32, &why));
+  EXPECT_FALSE(why.empty());
+  std::string flipped = png;
+  flipped[png.size() / 2] ^= 0x55;
+  why.clear();
+  EXPECT_FALSE(engine::codecs::DecodePngScaled(flipped, 32, 32, &why));
+  EXPECT_FALSE(why.empty());
+  std::string huge = png;
+  huge[16] = huge[17] = huge[20] = huge[21] = 0x7F;  // declares about 2 billion a side
+  EXPECT_FALSE(engine::codecs::DecodePngScaled(huge, 32, 32, &why));
+  EXPECT_EQ(why, "PNG size out of range");
+}
+
+// A picture of its own bytes, shown at `units` (what a build rendering at twice gives).
+std::shared_ptr<Picture> MakePicture(const std::string& name, const RgbaImage& image, engine::Vector2 units,
+                                     const std::string& group = "things") {
+  auto bytes = std::make_shared<const std::string>(engine::codecs::EncodePng(image));
+  return std::make_shared<Picture>(name, group, image.width, image.height, units,
+                                   [bytes](std::string& out, std::string*) {
+                                     out = *bytes;
+                                     return true;
+                                   });
+}
+
+class PictureCacheTest : public ::testing::Test, public testing_support::WorldFixture {
+ protected:
+  void SetUp() override { cache().Reset(); }
+  void TearDown() override {
+    engine::WorkerPool::Instance().WaitIdle();
+    cache().Reset();
+  }
+  static PictureCache& cache() { return PictureCache::Instance(); }
+  // Asks for the pixels, lets the workers decode, and asks again in the next frame.
+  std::shared_ptr<const engine::PicturePixels> Drawn(const std::shared_ptr<Picture>& p) {
+    if (auto px = cache().Pixels(p)) return px;
+    engine::WorkerPool::Instance().WaitIdle();
+    return cache().Pixels(p);
+  }
+  // What the canvas pass does once a frame.
+  static void NextFrame() { cache().NextFrame(); }
+};
+
+TEST_F(PictureCacheTest, APictureIsDecodedOnAWorkerAtTheSizeItIsDrawn) {
+  auto door = MakePicture("door", Solid(200, 100, {10, 20, 30, 255}), {100, 50});
+  // No canvas has said its scale: the picture's own size.
+  EXPECT_EQ(cache().DrawSize(*door), std::make_pair(200, 100));
+  cache().SetDrawScale(1.125f);
+  EXPECT_EQ(cache().DrawSize(*door), std::make_pair(113, 56));  // its template size times the scale
+  EXPECT_FALSE(cache().Pixels(door)) << "the first ask finds nothing and queues the decoding";
+  engine::WorkerPool::Instance().WaitIdle();
+  auto px = cache().Pixels(door);
+  ASSERT_TRUE(px);
+  EXPECT_EQ(px->width, 113);
+  EXPECT_EQ(px->height, 56);
+  EXPECT_TRUE(px->shape.opaque);
+  EXPECT_TRUE(px->shape.uniform);
+  const auto s = cache().stats();
+  EXPECT_EQ(s.decodes, 1);
+  EXPECT_EQ(s.misses, 1);
+  EXPECT_EQ(s.hits, 1);
+  EXPECT_EQ(s.bytes, 113 * 56 * 4);
+  EXPECT_EQ(s.pictures, 1);
+
+  // A new scale: the old pixels draw until the new ones are there, never above its own size.
+  cache().SetDrawScale(4.0f);
+  EXPECT_EQ(cache().Pixels(door), px);
+  engine::WorkerPool::Instance().WaitIdle();
+  auto again = cache().Pixels(door);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->width, 200);
+  EXPECT_EQ(cache().stats().bytes, 200 * 100 * 4);
+  EXPECT_EQ(px->width, 113) << "a holder's pixels stay as they were";
+}
+
+TEST_F(PictureCacheTest, TheLeastRecentlyDrawnGoFirstButNeverWhatTheLastFramesDrew) {
+  cache().SetDrawScale(1.0f);
+  const int64_t one = 64 * 64 * 4;
+  cache().SetBudget(2 * one);
+  auto a = MakePicture("a", Solid(64, 64, {1, 0, 0, 255}), {});
+  auto b = MakePicture("b", Solid(64, 64, {2, 0, 0, 255}), {});
+  auto c = MakePicture("c", Solid(64, 64, {3, 0, 0, 255}), {});
+  ASSERT_TRUE(Drawn(a));
+  NextFrame();
+  ASSERT_TRUE(Drawn(b));
+  NextFrame();
+  NextFrame();
+  ASSERT_TRUE(cache().Pixels(b));  // b drawn again: a is now the least recently drawn
+  ASSERT_TRUE(Drawn(c));
+  EXPECT_EQ(cache().stats().bytes, 2 * one);
+  EXPECT_EQ(cache().stats().released, 1);
+  EXPECT_TRUE(cache().Pixels(b));
+  EXPECT_TRUE(cache().Pixels(c));
+  EXPECT_FALSE(cache().Pixels(a)) << "let go of, and decoded again when drawn again";
+
+  // A screen larger than the budget still draws whole: what this frame and the last drew stays.
+  engine::WorkerPool::Instance().WaitIdle();
+  EXPECT_TRUE(cache().Pixels(a));
+  EXPECT_TRUE(cache().Pixels(b));
+  EXPECT_TRUE(cache().Pixels(c));
+  EXPECT_EQ(cache().stats().bytes, 3 * one);
+  EXPECT_EQ(cache().stats().peakBytes, 3 * one);
+  NextFrame();
+  EXPECT_EQ(cache().stats().bytes, 3 * one);
+  NextFrame();
+  NextFrame();
+  EXPECT_EQ(cache().stats().bytes, 2 * one) << "once they are older, the budget holds again";
+
+  // A picture no one holds any more leaves the cache with it.
+  const int before = cache().stats().pictures;
+  a.reset(), b.reset(), c.reset();
+  EXPECT_EQ(cache().stats().pictures, 0) << before;
+  EXPECT_EQ(cache().stats().bytes, 0);
+}
+
+TEST_F(PictureCacheTest, APrefetchSaysWhenItsPicturesAreReadyAndABundlesPicturesAreLetGoOf) {
+  cache().SetDrawScale(0.5f);
+  auto a = MakePicture("a", Solid(32, 32, {5, 5, 5, 255}), {});
+  auto b = MakePicture("b", RedBesideClear(32, 32), {}, "other");
+  int ready = 0;
+  cache().Prefetch({a, b, a}, [&] { ++ready; });
+  EXPECT_EQ(ready, 0);
+  engine::WorkerPool::Instance().WaitIdle();
+  EXPECT_EQ(ready, 0) << "told on the main thread";
+  world().Step();
+  EXPECT_EQ(ready, 1);
+  EXPECT_EQ(cache().stats().decodes, 2);
+  // Held already: told inside the call, nothing decoded again.
+  cache().Prefetch({a, b}, [&] { ++ready; });
+  EXPECT_EQ(ready, 2);
+  EXPECT_EQ(cache().stats().decodes, 2);
+  ASSERT_TRUE(cache().Pixels(b));
+  EXPECT_FALSE(cache().Pixels(b)->shape.opaque);
+
+  EXPECT_EQ(cache().ReleaseGroup("things"), 1);
+  EXPECT_EQ(cache().stats().bytes, 16 * 16 * 4);
+  EXPECT_TRUE(cache().Pixels(b)) << "another bundle's stay";
+  EXPECT_FALSE(cache().Pixels(a));
+}
+
+TEST_F(PictureCacheTest, APictureThatCannotBeDecodedIsSaidOnceAndDrawsNothing) {
+  auto broken = std::make_shared<Picture>("torn", "things", 8, 8, engine::Vector2{},
+                                          [](std::string& out, std::string*) {
+                                            out = "\x89PNG not really";
+                                            return true;
+                                          });
+  engine::LogCapture log;
+  int ready = 0;
+  cache().Prefetch({broken}, [&] { ++ready; });
+  for (int i = 0; i < 3; ++i) {
+    engine::WorkerPool::Instance().WaitIdle();
+    world().Step();
+    EXPECT_FALSE(cache().Pixels(broken));
+  }
+  EXPECT_EQ(ready, 1) << "a prefetch hears back whatever became of its pictures";
+  int said = 0;
+  for (const auto& line : log.Lines())
+    said += line.level == engine::LogLevel::Error && line.text.find("Picture \"torn\" of bundle \"things\" cannot be decoded") == 0;
+  EXPECT_EQ(said, 1);
+  EXPECT_EQ(cache().stats().failures, 1);
+  EXPECT_EQ(cache().stats().decodes, 0);
+}
+
+TEST_F(PictureCacheTest, TheGamesOwnReadsGiveThePictureWholeAndAWriteMakesItsPixelsItsOwn) {
+  RgbaImage image = RedBesideClear(4, 2);
+  image.rgba[0] = 7;  // top left: (7, 0, 0, 255)
+  auto texture = engine::Texture2D::FromPicture("door", MakePicture("door", image, {2, 1}));
+  EXPECT_EQ(texture->width(), 4);
+  EXPECT_EQ(texture->height(), 2);
+  EXPECT_EQ(texture->GetPixel32(0, 1), (engine::Color32{7, 0, 0, 255}));  // rows from the bottom
+  EXPECT_EQ(texture->GetPixel32(3, 0), (engine::Color32{0, 255, 0, 0}));
+  EXPECT_EQ(texture->GetPixels32().size(), 8u);
+  EXPECT_TRUE(texture->picture()) << "reads leave it a picture";
+  EXPECT_EQ(cache().stats().decodes, 0) << "and decode nothing for drawing";
+  texture->SetPixel(1, 1, engine::Color::blue());
+  EXPECT_FALSE(texture->picture()) << "drawn from its own pixels from now on";
+  EXPECT_EQ(texture->GetPixel32(0, 1), (engine::Color32{7, 0, 0, 255}));
+  EXPECT_EQ(texture->GetPixel32(1, 1), (engine::Color32{0, 0, 255, 255}));
+}
+
+// A bundle's sprites cost their header until drawn; their template size comes from the packer.
+TEST_F(PictureCacheTest, BundleSpritesAreDecodedOnlyWhenDrawnAtTheirTemplateSize) {
+  const fs::path folder = dataDir() / "src" / "pics";
+  fs::create_directories(folder / "sprites");
+  ASSERT_TRUE(engine::files::WriteAtomic(folder / "manifest.json",
+                                         R"({"folders":[{"folder":"sprites","type":"sprite"}]})"));
+  // A drawing authored at 50 x 25 units, rendered by the build at twice that.
+  ASSERT_TRUE(engine::files::WriteAtomic(
+      folder / "sprites" / "lamp.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50" viewBox="0 0 50 25"></svg>)"));
+  const fs::path rendered = dataDir() / "rendered";
+  fs::create_directories(rendered / "sprites");
+  ASSERT_TRUE(engine::files::WriteAtomic(rendered / "sprites" / "lamp.png",
+                                         engine::codecs::EncodePng(Solid(100, 50, {90, 80, 70, 255}))));
+  const fs::path file = dataDir() / "assets" / "Android" / "pics";
+  std::string error;
+  ASSERT_TRUE(engine::PackBundle(folder, "pics", file, &error, nullptr, rendered)) << error;
+
+  auto bundle = engine::AssetBundle::LoadFromFile(file.string());
+  ASSERT_TRUE(bundle);
+  cache().SetDrawScale(1.5f);
+  auto lamp = bundle->LoadAsset<engine::Sprite>("lamp");
+  ASSERT_TRUE(lamp);
+  EXPECT_EQ(lamp->rect().width, 100) << "the sprite keeps the size of its pixels";
+  ASSERT_TRUE(lamp->texture()->picture());
+  EXPECT_EQ(lamp->texture()->picture()->units().x, 50);
+  EXPECT_EQ(cache().stats().decodes, 0);
+  auto px = Drawn(lamp->texture()->picture());
+  ASSERT_TRUE(px);
+  EXPECT_EQ(px->width, 75);
+  EXPECT_EQ(px->height, 38);
+  EXPECT_EQ(px->argb[0], 0xFF5A5046u);
+
+  // Unloaded, a held sprite still decodes: its file is read again.
+  bundle->ReleasePictures();
+  bundle->Unload(true);
+  EXPECT_TRUE(Drawn(lamp->texture()->picture()));
+  engine::AssetBundle::UnloadAllAssetBundles(true);
+}
+
+}  // namespace
