@@ -104,16 +104,11 @@ void MissionManager::OpenMission(MissionName Name, std::function<void()> BeforOp
       chapter,
       [self, Name, BeforOpenCall, chapter] {
         if (!self) return;
-        // The chapter's templates are read on the worker pool first, so that the frame which
-        // wires the chapter only instantiates them; at once when they are read already.
-        auto prefabs = engine::AssetBundle::FindLoaded(AssetBundleLoad::GetPrefabName(chapter));
-        engine::AssetBundle::Preload(prefabs, prefabs ? prefabs->GetAllAssetNames(engine::AssetKind::Template)
-                                                      : std::vector<std::string>{},
-                                     [self, Name, BeforOpenCall] {
-                                       if (!self) return;
-                                       self->opening_ = false;
-                                       self->OnChapterLoaded(Name, BeforOpenCall);
-                                     });
+        self->PrepareChapter(chapter, [self, Name, BeforOpenCall] {
+          if (!self) return;
+          self->opening_ = false;
+          self->OnChapterLoaded(Name, BeforOpenCall);
+        });
       },
       [self, Name, chapter] {
         if (!self) return;
@@ -122,6 +117,22 @@ void MissionManager::OpenMission(MissionName Name, std::function<void()> BeforOp
                                  AssetBundleLoad::GetPrefabName(chapter) + ", " +
                                  AssetBundleLoad::GetOthersName(chapter) + ")");
       });
+}
+
+void MissionManager::PrepareChapter(int chapter, std::function<void()> ready) {
+  // The chapter's templates are parsed, and the pictures its props read decoded, on the worker
+  // pool, so that the frame which wires the chapter only instantiates; at once when they are.
+  auto prefabs = engine::AssetBundle::FindLoaded(AssetBundleLoad::GetPrefabName(chapter));
+  auto textures = engine::AssetBundle::FindLoaded(AssetBundleLoad::GetTexturesName(chapter));
+  auto both = std::make_shared<int>(2);
+  auto one = [both, ready = std::move(ready)] {
+    if (--*both == 0 && ready) ready();
+  };
+  engine::AssetBundle::Preload(prefabs, prefabs ? prefabs->GetAllAssetNames(engine::AssetKind::Template)
+                                                : std::vector<std::string>{},
+                               one);
+  engine::AssetBundle::Preload(textures, textures ? textures->GetReadablePictureNames() : std::vector<std::string>{},
+                               one);
 }
 
 std::shared_ptr<engine::Template> MissionManager::GetMissionPrefab(MissionName Name) {

@@ -47,7 +47,7 @@ class MissionManager : public engine::Behaviour {
   // "chapter" + the current chapter + "_" + kind: the bundle of that kind of the chapter.
   static std::string LoadNowChapterAsset(const std::string& m_AssetName);
 
-  // Whether an opening awaits its bundles.
+  // Whether an opening awaits its bundles (and what wiring the chapter reads).
   bool IsOpening() const { return opening_; }
   // The cached root template of the chapter, loaded from its prefabs bundle on first use
   // (null, with an error line, when the bundle lacks it).
@@ -63,6 +63,8 @@ class MissionManager : public engine::Behaviour {
   bool isInitBag = false;
 
  private:
+  // Makes ready off the main thread what wiring the chapter reads, then runs `ready`.
+  void PrepareChapter(int chapter, std::function<void()> ready);
   void OnChapterLoaded(MissionName Name, const std::function<void()>& BeforOpenCall);
   // An opening that cannot go on: the error line, the cover lifted and back to the title.
   void FailOpen(MissionName Name, const std::string& why);

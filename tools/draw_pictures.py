@@ -216,6 +216,8 @@ C1 = "chapter1_textures/sprites/"
 C1I = "chapter1_textures/items/"
 C2 = "chapter2_textures/sprites/"
 C2I = "chapter2_textures/items/"
+# Pictures whose pixels the game reads (the scratch pictures'): decoded whole as the chapter opens.
+C1R = "chapter1_textures/readable/"
 SH = "textures/sprites/"
 
 
@@ -458,7 +460,7 @@ GRIME = ("M24 60 Q20 22 64 18 Q100 6 140 20 Q186 26 182 70 Q196 110 178 146 Q170
          "Q84 196 52 180 Q12 168 16 126 Q6 92 24 60 Z")
 
 
-@drawing(C1 + "m1_scratch_cover", 200, 200)
+@drawing(C1R + "m1_scratch_cover", 200, 200)
 def m1_scratch_cover(p):
     # A patch of grime on the floorboards, asking to be wiped: ragged edges, dust specks and the
     # streaks of a finger that tried.
@@ -770,7 +772,7 @@ def m1_magic_circle(p):
     p.circle(100, 100, 10, OCHRE)
 
 
-@drawing(C1 + "m1_soot", 200, 200)
+@drawing(C1R + "m1_soot", 200, 200)
 def m1_soot(p):
     p.rect(2, 2, 196, 196, "#2e2525", rx=20)
     for i in range(7):

@@ -201,6 +201,20 @@ std::vector<std::string> AssetBundle::GetAllAssetNames(AssetKind kind) const {
   return names;
 }
 
+namespace {
+bool Readable(const BundleEntry& e) {
+  auto it = e.meta.find("readable");
+  return e.kind == AssetKind::Sprite && it != e.meta.end() && it->is_boolean() && it->get<bool>();
+}
+}  // namespace
+
+std::vector<std::string> AssetBundle::GetReadablePictureNames() const {
+  std::vector<std::string> names;
+  for (const auto& a : manifest_.assets)
+    if (Readable(a)) names.push_back(a.name);
+  return names;
+}
+
 bool AssetBundle::ReadEntry(const BundleEntry& entry, std::string& out, std::string* error, uint64_t limit) {
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
@@ -287,26 +301,29 @@ bool AssetBundle::ReadPicture(const std::weak_ptr<AssetBundle>& bundle, const st
   return again->ReadEntry(entry, out, error, limit);
 }
 
-std::shared_ptr<Asset> AssetBundle::MakeLocked(const BundleEntry& entry, bool& readable, std::string& why) {
-  std::string bytes;
-  readable = false;
+bool AssetBundle::ReadSource(const BundleEntry& entry, std::string& bytes, std::string& why) {
+  try {
+    if (entry.kind == AssetKind::Sprite) return ReadEntryHead(entry, bytes, 64, &why);
+    return ReadEntry(entry, bytes, &why, asset_factory::MaxBytesOf(entry.kind));
+  } catch (const std::bad_alloc&) {
+    why = "out of memory";
+    return false;
+  }
+}
+
+std::shared_ptr<Asset> AssetBundle::Make(const BundleEntry& entry, std::string bytes, std::string& why) {
   try {
     if (entry.kind == AssetKind::Sprite) {
-      // A picture is only its header now: its pixels are decoded when drawn or read.
-      readable = ReadEntryHead(entry, bytes, 64, &why);
-      if (!readable) return nullptr;
       auto read = [bundle = self_, path = path_, entry](std::string& out, std::string* error) {
         return ReadPicture(bundle, path, entry, out, error);
       };
       return asset_factory::MakeSprite(entry.name, name(), bytes, entry.meta, std::move(read), &why);
     }
-    readable = ReadEntry(entry, bytes, &why, asset_factory::MaxBytesOf(entry.kind));
-    if (readable) return asset_factory::Make(entry.kind, entry.name, std::move(bytes), entry.meta, &why);
+    return asset_factory::Make(entry.kind, entry.name, std::move(bytes), entry.meta, &why);
   } catch (const std::bad_alloc&) {
-    readable = false;
     why = "out of memory";
+    return nullptr;
   }
-  return nullptr;
 }
 
 std::shared_ptr<Asset> AssetBundle::LoadAssetObject(std::string_view assetName) {
@@ -315,9 +332,9 @@ std::shared_ptr<Asset> AssetBundle::LoadAssetObject(std::string_view assetName) 
   const BundleEntry* entry = Find(assetName);
   if (!entry) return nullptr;
   if (auto it = loaded_.find(entry->name); it != loaded_.end()) return it->second;
-  std::string why;
-  bool readable = false;
-  std::shared_ptr<Asset> asset = MakeLocked(*entry, readable, why);
+  std::string bytes, why;
+  const bool readable = ReadSource(*entry, bytes, why);
+  std::shared_ptr<Asset> asset = readable ? Make(*entry, std::move(bytes), why) : nullptr;
   if (!readable) {
     LogError("Asset \"" + entry->name + "\" of bundle \"" + name() + "\" cannot be read: " + why);
     return nullptr;
@@ -411,21 +428,28 @@ void AssetBundle::Preload(const std::shared_ptr<AssetBundle>& bundle, std::vecto
     std::vector<std::string> sprites;
     if (auto b = weak.lock())
       for (const std::string& wanted : names) {
-        std::lock_guard<std::recursive_mutex> lock(b->mutex_);
-        if (!b->zip_) break;
         const BundleEntry* entry = b->Find(wanted);
-        if (!entry || b->loaded_.contains(entry->name)) continue;
-        if (entry->kind == AssetKind::Sprite) {
-          sprites.push_back(entry->name);
-          continue;
+        std::string bytes, why;
+        {
+          std::lock_guard<std::recursive_mutex> lock(b->mutex_);
+          if (!b->zip_) break;
+          if (!entry || b->loaded_.contains(entry->name)) continue;
+          if (entry->kind == AssetKind::Sprite && !Readable(*entry)) {
+            sprites.push_back(entry->name);
+            continue;
+          }
+          if (!b->ReadSource(*entry, bytes, why)) continue;
         }
-        // What cannot be made is left for the main thread's load, which says why.
-        bool readable = false;
-        std::string why;
-        std::shared_ptr<Asset> asset = b->MakeLocked(*entry, readable, why);
+        // The making (a template's parse, a picture's decoding for the reads) holds no lock:
+        // the main thread may load meanwhile. What cannot be made is left for the main
+        // thread's load, which says why.
+        std::shared_ptr<Asset> asset = b->Make(*entry, std::move(bytes), why);
         if (!asset) continue;
         if (asset->name().empty()) asset->SetName(entry->name);
-        b->loaded_.emplace(entry->name, std::move(asset));
+        if (auto sprite = std::dynamic_pointer_cast<Sprite>(asset); sprite && sprite->texture())
+          sprite->texture()->DecodeForReads();
+        std::lock_guard<std::recursive_mutex> lock(b->mutex_);
+        if (b->zip_) b->loaded_.emplace(entry->name, std::move(asset));
       }
     MainThread::Post([weak, sprites = std::move(sprites), pictures = std::move(pictures)]() mutable {
       PreloadPictures(weak.lock(), std::move(sprites), std::move(pictures));

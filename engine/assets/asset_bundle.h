@@ -54,6 +54,8 @@ class AssetBundle {
   bool Contains(std::string_view assetName) const;
   std::vector<std::string> GetAllAssetNames() const;
   std::vector<std::string> GetAllAssetNames(AssetKind kind) const;
+  // The pictures whose pixels the game reads ("readable" in the manifest).
+  std::vector<std::string> GetReadablePictureNames() const;
 
   // The asset of that name (exact, else ignoring case) when it is a T; null otherwise. A
   // sprite also answers for its texture. The same object is returned while it is loaded.
@@ -78,8 +80,9 @@ class AssetBundle {
   // The same for every picture a template names ({"asset": "bundle/name"}) in loaded bundles.
   static void PreloadPicturesOf(const Template& tmpl, std::function<void()> ready = nullptr);
   // Reads and makes the named assets on a worker and keeps them as loaded (templates parsed,
-  // pictures decoded ahead as above), so that the main thread only looks them up. `ready` runs
-  // on the main thread when all are done. Names that are missing or loaded are passed over.
+  // pictures decoded ahead as above, and decoded whole for the game's reads when the manifest
+  // marks them "readable"), so that the main thread only looks them up. `ready` runs on the main
+  // thread when all are done. Names that are missing or loaded are passed over.
   static void Preload(const std::shared_ptr<AssetBundle>& bundle, std::vector<std::string> names,
                       std::function<void()> ready = nullptr);
   // Lets go of the decoded pixels of this bundle's pictures (its chapter was left); they are
@@ -113,8 +116,11 @@ class AssetBundle {
   bool ReadEntry(const BundleEntry& entry, std::string& out, std::string* error, uint64_t limit = kMaxAssetBytes);
   // The first `count` bytes of an entry (a picture's header), or fewer when it is shorter.
   bool ReadEntryHead(const BundleEntry& entry, std::string& out, size_t count, std::string* error);
-  // Makes the asset of `entry` (the lock held); null with `why` set when it cannot be made.
-  std::shared_ptr<Asset> MakeLocked(const BundleEntry& entry, bool& readable, std::string& why);
+  // The bytes an asset is made of, read with the lock held: a picture's header (its pixels
+  // are decoded when drawn or read), else the whole entry.
+  bool ReadSource(const BundleEntry& entry, std::string& bytes, std::string& why);
+  // Makes the asset from them, with no lock needed; null with `why` set when it cannot.
+  std::shared_ptr<Asset> Make(const BundleEntry& entry, std::string bytes, std::string& why);
   // Reads a picture's bytes for its decoding, from any thread: from the bundle while it is
   // loaded, else from its file again (a holder keeps its sprite after an unload).
   static bool ReadPicture(const std::weak_ptr<AssetBundle>& bundle, const std::string& path, const BundleEntry& entry,

@@ -102,13 +102,22 @@ PictureCache& PictureCache::Instance() {
 
 void PictureCache::SetBudget(int64_t bytes) {
   std::lock_guard<std::mutex> lock(mutex_);
-  budget_ = std::max<int64_t>(0, bytes);
+  budget_ = bytes < 0 ? -1 : bytes;
   MakeRoomLocked();
 }
 
 int64_t PictureCache::budget() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return budget_;
+  return BudgetLocked();
+}
+
+int64_t PictureCache::BudgetLocked() const {
+  return budget_ >= 0 ? budget_ : std::max(kMinimumBudget, screenBytes_ * kDefaultScreens);
+}
+
+void PictureCache::SetScreenSize(int width, int height) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  screenBytes_ = int64_t{std::max(0, width)} * std::max(0, height) * 4;
 }
 
 void PictureCache::SetDrawScale(float scale) {
@@ -288,7 +297,8 @@ void PictureCache::DropLocked(Picture& p) {
 void PictureCache::MakeRoomLocked() {
   // The list runs from the most recently drawn: its tail is the first to go, unless it was
   // drawn this frame or the last (then so was everything before it).
-  while (stats_.bytes > budget_ && !lru_.empty()) {
+  const int64_t budget = BudgetLocked();
+  while (stats_.bytes > budget && !lru_.empty()) {
     Picture* p = lru_.back();
     if (p->lastUse_ + 1 >= frame_) break;
     DropLocked(*p);
@@ -323,7 +333,7 @@ uint64_t PictureCache::releaseCount() const {
 PictureCache::Stats PictureCache::stats() const {
   std::lock_guard<std::mutex> lock(mutex_);
   Stats s = stats_;
-  s.budget = budget_;
+  s.budget = BudgetLocked();
   s.pictures = static_cast<int>(lru_.size());
   return s;
 }
@@ -332,7 +342,8 @@ void PictureCache::Reset() {
   std::lock_guard<std::mutex> lock(mutex_);
   while (!lru_.empty()) DropLocked(*lru_.back());
   stats_ = Stats{};
-  budget_ = kDefaultBudget;
+  budget_ = -1;
+  screenBytes_ = 0;
   scale_ = 0;
   ++releases_;
 }

@@ -89,13 +89,18 @@ class Picture : public std::enable_shared_from_this<Picture> {
 
 class PictureCache {
  public:
-  // A phone's share for pictures: about two dozen screens of 720 x 1280.
-  static constexpr int64_t kDefaultBudget = int64_t{96} << 20;
+  // Unless set, the budget is this many screens of the window (74 MB at 720 x 1280, 166 MB
+  // at 1080 x 1920: a phone's share for one app's pictures), and no less than the floor.
+  static constexpr int kDefaultScreens = 20;
+  static constexpr int64_t kMinimumBudget = int64_t{32} << 20;
 
   static PictureCache& Instance();
 
+  // A budget of its own; below 0 goes back to the default.
   void SetBudget(int64_t bytes);
   int64_t budget() const;
+  // The window's size in pixels, for the default budget.
+  void SetScreenSize(int width, int height);
   // The window's pixels per template unit (the scale of its largest canvas); 0 until a canvas
   // says it, which decodes pictures at their own size. Pictures decoded at another scale are
   // decoded again when next drawn, and drawn from the older copy meanwhile.
@@ -145,8 +150,11 @@ class PictureCache {
   void MakeRoomLocked();
   std::pair<int, int> DrawSizeLocked(const Picture& picture) const;
 
+  int64_t BudgetLocked() const;
+
   mutable std::mutex mutex_;
-  int64_t budget_ = kDefaultBudget;
+  int64_t budget_ = -1;  // the default
+  int64_t screenBytes_ = 0;
   float scale_ = 0;
   uint64_t frame_ = 2;
   uint64_t releases_ = 0;

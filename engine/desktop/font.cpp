@@ -19,12 +19,12 @@ FontSet::FontSet(std::string path) : path_(std::move(path)) {
     LogError("Font: cannot open " + path_ + ": " + TTF_GetError());
     return;
   }
-  faces_[{16, 0}] = probe;
+  faces_[{16, 0}] = Face{probe, 0};
   ok_ = true;
 }
 
 FontSet::~FontSet() {
-  for (auto& [key, f] : faces_) TTF_CloseFont(f);
+  for (auto& [key, f] : faces_) TTF_CloseFont(f.font);
   faces_.clear();
 }
 
@@ -33,18 +33,35 @@ TTF_Font* FontSet::At(int pixelSize, FontStyle style) {
   pixelSize = std::clamp(pixelSize, 1, 512);
   const int s = static_cast<int>(style);
   auto key = std::make_pair(pixelSize, s);
-  if (auto it = faces_.find(key); it != faces_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(path_.c_str(), pixelSize);
+  if (auto it = faces_.find(key); it != faces_.end()) {
+    it->second.lastUsed = ++uses_;
+    return it->second.font;
+  }
+  int ttfStyle = TTF_STYLE_NORMAL;
+  if (style == FontStyle::Bold || style == FontStyle::BoldAndItalic) ttfStyle |= TTF_STYLE_BOLD;
+  if (style == FontStyle::Italic || style == FontStyle::BoldAndItalic) ttfStyle |= TTF_STYLE_ITALIC;
+  TTF_Font* f = nullptr;
+#if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
+  if (faces_.size() >= kMaxFaces) {
+    // The least recently used face takes the new size.
+    auto oldest = std::min_element(faces_.begin(), faces_.end(),
+                                   [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+    if (TTF_SetFontSize(oldest->second.font, pixelSize) == 0) {
+      f = oldest->second.font;
+    } else {
+      TTF_CloseFont(oldest->second.font);
+    }
+    faces_.erase(oldest);
+  }
+#endif
+  if (!f) f = TTF_OpenFont(path_.c_str(), pixelSize);
   if (!f) {
     LogError("Font: cannot open " + path_ + " at " + std::to_string(pixelSize) + " px: " + TTF_GetError());
     ok_ = false;
     return nullptr;
   }
-  int ttfStyle = TTF_STYLE_NORMAL;
-  if (style == FontStyle::Bold || style == FontStyle::BoldAndItalic) ttfStyle |= TTF_STYLE_BOLD;
-  if (style == FontStyle::Italic || style == FontStyle::BoldAndItalic) ttfStyle |= TTF_STYLE_ITALIC;
   TTF_SetFontStyle(f, ttfStyle);
-  faces_[key] = f;
+  faces_[key] = Face{f, ++uses_};
   return f;
 }
 
@@ -64,8 +81,13 @@ float FontSet::Advance(char32_t cp, int pixelSize, FontStyle style) {
 }
 
 float FontSet::LineHeight(int pixelSize, FontStyle style) {
-  if (TTF_Font* f = At(pixelSize, style)) return static_cast<float>(TTF_FontLineSkip(f));
-  return 1.2f * static_cast<float>(std::max(1, pixelSize));
+  pixelSize = std::clamp(pixelSize, 1, 512);
+  const uint32_t key = (static_cast<uint32_t>(pixelSize) << 2) | static_cast<uint32_t>(style);
+  if (auto it = lineHeights_.find(key); it != lineHeights_.end()) return it->second;
+  float h = 1.2f * static_cast<float>(pixelSize);
+  if (TTF_Font* f = At(pixelSize, style)) h = static_cast<float>(TTF_FontLineSkip(f));
+  lineHeights_.emplace(key, h);
+  return h;
 }
 
 SDL_Surface* FontSet::RenderLine(const std::string& utf8, int pixelSize, FontStyle style) {

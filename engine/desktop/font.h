@@ -1,6 +1,7 @@
 #pragma once
-// The interface font through SDL2_ttf: one face opened at every pixel size asked for, glyph
-// advances for the engine's text layout, and rendered lines.
+// The interface font through SDL2_ttf: a few faces, each set to the pixel size asked for
+// (the least recently used one takes a new size), glyph advances and line heights for the
+// engine's text layout, and rendered lines.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -25,7 +26,10 @@ class FontSet {
   bool ok() const { return ok_; }
   const std::string& path() const { return path_; }
   // The face at a pixel size (clamped to 1..512) and style; null when the font is unusable.
+  // Valid until the next call: a face may be set to another size then.
   TTF_Font* At(int pixelSize, FontStyle style = FontStyle::Normal);
+  // A face holds about a megabyte of the font's tables: this many are kept open.
+  static constexpr size_t kMaxFaces = 6;
   float Advance(char32_t codePoint, int pixelSize, FontStyle style);
   float LineHeight(int pixelSize, FontStyle style);
   // A line in white with alpha (ARGB8888), or null for an empty line or a font fault.
@@ -34,8 +38,14 @@ class FontSet {
  private:
   std::string path_;
   bool ok_ = false;
-  std::map<std::pair<int, int>, TTF_Font*> faces_;
+  struct Face {
+    TTF_Font* font = nullptr;
+    uint64_t lastUsed = 0;
+  };
+  std::map<std::pair<int, int>, Face> faces_;
+  uint64_t uses_ = 0;
   std::unordered_map<uint64_t, float> advances_;
+  std::unordered_map<uint32_t, float> lineHeights_;
 };
 
 // The engine's text metric over a font set, so that layout measures what is drawn.

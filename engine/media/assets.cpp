@@ -38,14 +38,15 @@ std::shared_ptr<Texture2D> Texture2D::FromPicture(std::string name, std::shared_
   return t;
 }
 
-void Texture2D::DecodePicture() const {
+bool Texture2D::DecodePicture(bool sayFailure) const {
   std::string why;
   auto image = picture_->DecodeWhole(&why);
   const size_t count = static_cast<size_t>(width_) * height_;
   if (!image || image->width != width_ || image->height != height_) {
+    if (!sayFailure) return false;
     LogError("Picture " + picture_->Describe() + " cannot be read: " + (why.empty() ? "its size changed" : why));
     pixels_.assign(count, Color32{0, 0, 0, 0});
-    return;
+    return false;
   }
   // PNG rows run from the top; texture rows from the bottom.
   pixels_.resize(count);
@@ -53,6 +54,7 @@ void Texture2D::DecodePicture() const {
     const uint8_t* row = image->rgba.data() + static_cast<size_t>(height_ - 1 - y) * width_ * 4;
     for (int x = 0; x < width_; ++x, row += 4) pixels_[static_cast<size_t>(y) * width_ + x] = {row[0], row[1], row[2], row[3]};
   }
+  return true;
 }
 
 void Texture2D::Write() {

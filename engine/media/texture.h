@@ -49,6 +49,9 @@ class Texture2D : public Texture {
   static std::shared_ptr<Texture2D> FromPicture(std::string name, std::shared_ptr<Picture> picture);
   // The picture it shows while its pixels are not its own; null otherwise.
   const std::shared_ptr<Picture>& picture() const { return picture_; }
+  // Decodes a picture whole for the reads now, ahead of them: on any thread, before the
+  // texture is shared. False when it cannot (the first read then tries again and says why).
+  bool DecodeForReads() const { return !picture_ || !pixels_.empty() || DecodePicture(false); }
 
   TextureFormat format() const { return format_; }
   bool isReadable() const { return readable_; }
@@ -84,9 +87,9 @@ class Texture2D : public Texture {
  private:
   // A picture's pixels for the reads, decoded once; a write keeps them as the texture's own.
   void Read() const {
-    if (picture_ && pixels_.empty()) DecodePicture();
+    if (picture_ && pixels_.empty()) DecodePicture(true);
   }
-  void DecodePicture() const;
+  bool DecodePicture(bool sayFailure) const;
   void Write();
 
   mutable std::vector<Color32> pixels_;

@@ -219,7 +219,11 @@ void Canvas::ForceUpdateCanvases() {
     if (c->renderMode != RenderMode::WorldSpace) largest = std::max(largest, c->scaleFactor_);
   }
   // Pictures are decoded for the largest scale a canvas shows them at.
-  if (largest > 0) PictureCache::Instance().SetDrawScale(largest);
+  if (largest > 0) {
+    PictureCache& pictures = PictureCache::Instance();
+    pictures.SetDrawScale(largest);
+    pictures.SetScreenSize(Screen::width(), Screen::height());
+  }
 }
 
 // ---- scaler -----------------------------------------------------------------------------------
