@@ -13,6 +13,9 @@
 #include <vector>
 
 #include <sys/resource.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/picture_cache.h"
@@ -91,7 +94,8 @@ void Usage() {
       "                 the first road)\n"
       "  --open-lock NAME  after the title, open the lock template NAME on its own (in a\n"
       "                 temporary data folder unless --data-dir is given)\n"
-      "  --picture-budget MB  the memory the decoded pictures may keep (96)\n"
+      "  --picture-budget MB  the memory the decoded pictures may keep (20 screens' worth,\n"
+      "                 at least 32)\n"
       "  --profile FILE the simulated phone's profile (see content/host/profile.json)\n"
       "  --profile-set PATH=VALUE  change one member of the phone's profile");
 }
@@ -496,6 +500,12 @@ int PlayChapter(engine::World& world, const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // Decoded pictures come and go a few megabytes at a time, on several threads: taken straight
+  // from the system (a fixed threshold, never raised by what was freed), they go back to it when
+  // let go of instead of staying in the heaps as holes.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   host::HostArguments hostArgs = host::ParseHostArguments(std::vector<std::string>(argv + 1, argv + argc));
   for (const auto& e : hostArgs.errors) std::fprintf(stderr, "quorvan: %s\n", e.c_str());
   if (!hostArgs.ok()) return 2;

@@ -138,15 +138,29 @@ std::pair<int, int> PictureCache::DrawSize(const Picture& picture) const {
 std::pair<int, int> PictureCache::DrawSizeLocked(const Picture& picture) const {
   if (scale_ <= 0) return {picture.width(), picture.height()};
   auto side = [&](float units, int own) {
-    return std::clamp(static_cast<int>(std::lround(units * scale_)), 1, std::max(1, own));
+    return std::clamp(static_cast<int>(std::lround(units * scale_ * picture.drawn_)), 1, std::max(1, own));
   };
   return {side(picture.units().x, picture.width()), side(picture.units().y, picture.height())};
 }
 
-std::shared_ptr<const PicturePixels> PictureCache::Pixels(const std::shared_ptr<Picture>& picture) {
+std::shared_ptr<const PicturePixels> PictureCache::Pixels(const std::shared_ptr<Picture>& picture, float width,
+                                                          float height) {
   if (!picture) return nullptr;
   std::lock_guard<std::mutex> lock(mutex_);
   Picture& p = *picture;
+  if (scale_ > 0 && (width > 0 || height > 0)) {
+    const Vector2 units = p.units();
+    const float need = std::max(width / (units.x * scale_), height / (units.y * scale_));
+    if (need > p.drawn_ * 1.02f) {
+      // Up in steps of a quarter, so that a picture growing under a tween is decoded again
+      // once or twice, not every frame; never past its own size.
+      const float own = std::max(static_cast<float>(p.width()) / (units.x * scale_),
+                                 static_cast<float>(p.height()) / (units.y * scale_));
+      float step = p.drawn_;
+      while (step < need && step < own) step *= 1.25f;
+      p.drawn_ = std::min(step, std::max(own, p.drawn_));
+    }
+  }
   if (p.failed_) {
     ++stats_.misses;
     return nullptr;

@@ -83,6 +83,7 @@ class Picture : public std::enable_shared_from_this<Picture> {
   bool listed_ = false;
   uint64_t lastUse_ = 0;
   int pendingW_ = 0, pendingH_ = 0;  // the size of the decoding under way, 0 for none
+  float drawn_ = 1;                  // the largest size drawn, in template sizes (stepped)
   bool failed_ = false;
   std::vector<std::shared_ptr<Waiter>> waiters_;
 };
@@ -110,8 +111,12 @@ class PictureCache {
   std::pair<int, int> DrawSize(const Picture& picture) const;
 
   // The pixels to draw `picture` with. Null while they are being decoded (a decoding is queued
-  // when none is) and for a picture that cannot be decoded (said once in the log).
-  std::shared_ptr<const PicturePixels> Pixels(const std::shared_ptr<Picture>& picture);
+  // when none is) and for a picture that cannot be decoded (said once in the log). `width` x
+  // `height`, when given, is the size the whole picture would have as it is drawn now: a
+  // picture drawn larger than its template size is decoded again larger (in steps, up to its
+  // own size, and never smaller again), drawn from the smaller copy meanwhile.
+  std::shared_ptr<const PicturePixels> Pixels(const std::shared_ptr<Picture>& picture, float width = 0,
+                                              float height = 0);
   // Queues the decoding of the pictures not held yet, ahead of need. `ready` runs on the main
   // thread once each has been decoded or has failed; inside the call when none needed it.
   void Prefetch(const std::vector<std::shared_ptr<Picture>>& pictures, std::function<void()> ready = nullptr);

@@ -751,8 +751,6 @@ void UiRenderer::AddImage(const Item& item) {
     if (!AddHole(item, c)) AddPlaceholder(item, c);
     return;
   }
-  const Pixels* t = TextureFor(tex);
-  if (!t) return;
   QuadMap m;
   m.toWorld = rt->localToWorldMatrix();
   m.camera = item.camera;
@@ -775,6 +773,15 @@ void UiRenderer::AddImage(const Item& item) {
       m.local.height = h;
     }
   }
+  // The size the whole picture has as drawn now (a sliced one's corners keep a texel to a unit).
+  const SDL_FPoint o = m.Screen(m.local.x, m.local.y), ex = m.Screen(m.local.xMax(), m.local.y),
+                   ey = m.Screen(m.local.x, m.local.yMax());
+  const float across = std::hypot(ex.x - o.x, ex.y - o.y), up = std::hypot(ey.x - o.x, ey.y - o.y);
+  const Vector4 edges = sprite ? sprite->border() : Vector4();
+  const bool sliced = img->type == Image::Type::Sliced && (edges.x > 0 || edges.y > 0 || edges.z > 0 || edges.w > 0);
+  const float perX = sliced ? m.local.width : sr.width, perY = sliced ? m.local.height : sr.height;
+  const Pixels* t = TextureFor(tex, perX > 0 ? across * tw / perX : 0, perY > 0 ? up * th / perY : 0);
+  if (!t) return;
   std::vector<SDL_Vertex>& verts = scratch_->verts;
   std::vector<int>& idx = scratch_->idx;
   verts.clear();
@@ -1052,7 +1059,7 @@ int UiRenderer::MeasureLabel(const std::string& utf8, int pixelSize, FontStyle s
   return e ? e->pixels.width : 0;
 }
 
-UiRenderer::Pixels* UiRenderer::TextureFor(const std::shared_ptr<Texture2D>& tex) {
+UiRenderer::Pixels* UiRenderer::TextureFor(const std::shared_ptr<Texture2D>& tex, float drawnWidth, float drawnHeight) {
   TextureEntry& e = textures_[tex.get()];
   if (e.pixels.id && e.source.lock() != tex) {
     // Another texture at a freed one's address.
@@ -1063,7 +1070,7 @@ UiRenderer::Pixels* UiRenderer::TextureFor(const std::shared_ptr<Texture2D>& tex
   if (const std::shared_ptr<Picture>& picture = tex->picture()) {
     // A picture draws from the cache's decoding at the size it is drawn; until it is there,
     // it draws nothing.
-    std::shared_ptr<const PicturePixels> decoded = PictureCache::Instance().Pixels(picture);
+    std::shared_ptr<const PicturePixels> decoded = PictureCache::Instance().Pixels(picture, drawnWidth, drawnHeight);
     if (!decoded) {
       if (e.pixels.texture) SDL_DestroyTexture(e.pixels.texture);
       textures_.erase(tex.get());

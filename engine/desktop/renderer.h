@@ -129,7 +129,8 @@ class UiRenderer {
                const Rect* extraClip = nullptr);
   void AddFill(const Item* item, Rect dst, uint32_t argb, const Rect* extraClip = nullptr);
   const Layout& LayoutFor(Text& text, float width, float height);
-  Pixels* TextureFor(const std::shared_ptr<Texture2D>& tex);
+  // `drawnWidth` x `drawnHeight`: the size the whole texture has as drawn, for a picture's decoding.
+  Pixels* TextureFor(const std::shared_ptr<Texture2D>& tex, float drawnWidth, float drawnHeight);
   const LineEntry* LineFor(const std::string& utf8, int pixelSize, FontStyle style);
   SDL_Texture* SdlTextureOf(Pixels& px);
   Rect ClipOf(const Item* item) const;

@@ -153,6 +153,30 @@ TEST_F(PictureCacheTest, APictureIsDecodedOnAWorkerAtTheSizeItIsDrawn) {
   EXPECT_EQ(px->width, 113) << "a holder's pixels stay as they were";
 }
 
+TEST_F(PictureCacheTest, APictureDrawnLargerThanItsTemplateSizeIsDecodedAgainLargerUpToItsOwnSize) {
+  cache().SetDrawScale(1.0f);
+  auto icon = MakePicture("icon", Solid(160, 80, {40, 50, 60, 255}), {40, 20});
+  auto small = Drawn(icon);
+  ASSERT_TRUE(small);
+  EXPECT_EQ(small->width, 40);
+  // Drawn at 1.5 times its template size: the old copy draws until a larger one is decoded, a
+  // step at or above what is drawn.
+  EXPECT_EQ(cache().Pixels(icon, 60, 30), small);
+  engine::WorkerPool::Instance().WaitIdle();
+  auto larger = cache().Pixels(icon);
+  ASSERT_TRUE(larger);
+  EXPECT_GE(larger->width, 60);
+  EXPECT_LE(larger->width, 80);
+  EXPECT_NEAR(larger->height * 2, larger->width, 1);
+  // Drawn smaller again: kept as it is.
+  EXPECT_EQ(cache().Pixels(icon, 20, 10), larger);
+  // Drawn far larger: never above its own size.
+  cache().Pixels(icon, 1000, 500);
+  engine::WorkerPool::Instance().WaitIdle();
+  EXPECT_EQ(cache().Pixels(icon)->width, 160);
+  EXPECT_EQ(cache().DrawSize(*icon), std::make_pair(160, 80));
+}
+
 TEST_F(PictureCacheTest, TheLeastRecentlyDrawnGoFirstButNeverWhatTheLastFramesDrew) {
   cache().SetDrawScale(1.0f);
   const int64_t one = 64 * 64 * 4;
