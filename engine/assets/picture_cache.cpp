@@ -161,20 +161,17 @@ std::shared_ptr<const PicturePixels> PictureCache::Pixels(const std::shared_ptr<
       p.drawn_ = std::min(step, std::max(own, p.drawn_));
     }
   }
-  if (p.failed_) {
-    ++stats_.misses;
-    return nullptr;
-  }
   const auto [w, h] = DrawSizeLocked(p);
   if (p.pixels_) {
     ++stats_.hits;
     TouchLocked(p);
-    // A new scale: the old copy draws until the new one is ready.
-    if ((p.pixels_->width != w || p.pixels_->height != h) && p.pendingW_ == 0) Queue(picture, w, h);
+    // Another size: the old copy draws until the new one is ready (or for good, when the
+    // picture could not be decoded again).
+    if ((p.pixels_->width != w || p.pixels_->height != h) && p.pendingW_ == 0 && !p.failed_) Queue(picture, w, h);
     return p.pixels_;
   }
   ++stats_.misses;
-  if (p.pendingW_ == 0) Queue(picture, w, h);
+  if (p.pendingW_ == 0 && !p.failed_) Queue(picture, w, h);
   return nullptr;
 }
 
@@ -184,10 +181,10 @@ void PictureCache::Prefetch(const std::vector<std::shared_ptr<Picture>>& picture
   {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const auto& picture : pictures) {
-      if (!picture || picture->failed_) continue;
+      if (!picture) continue;
       Picture& p = *picture;
       const auto [w, h] = DrawSizeLocked(p);
-      if (p.pixels_ && p.pixels_->width == w && p.pixels_->height == h) {
+      if (p.failed_ || (p.pixels_ && p.pixels_->width == w && p.pixels_->height == h)) {
         TouchLocked(p);
         continue;
       }
@@ -268,7 +265,7 @@ void PictureCache::Decoded(const std::shared_ptr<Picture>& picture, int width, i
       stats_.peakBytes = std::max(stats_.peakBytes, stats_.bytes);
       TouchLocked(p);
       MakeRoomLocked();
-    } else if (!p.pixels_) {
+    } else {
       p.failed_ = true;
       ++stats_.failures;
       failed = true;

@@ -8,8 +8,9 @@
 // A frame is first turned into a list of draw commands (fills, picture copies, triangles),
 // which is compared with the last frame's: only the screen rectangles whose commands changed
 // are drawn again, and within them nothing that is fully covered by an opaque command above
-// it, invisible or off the screen. Pictures and text lines are converted once and kept while
-// used; text is laid out again only when it changes.
+// it, invisible or off the screen. Pictures are drawn from the picture cache's one decoding at
+// the size they are drawn (engine/assets/picture_cache.h); text lines are converted once and
+// kept while used; text is laid out again only when it changes.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -489,6 +489,45 @@ TEST_F(BundlesTest, PreloadDecodesOnlyThePicturesNamedAndLoadsGiveThemAsDecoded)
   EXPECT_EQ(AssetBundle::ReleaseUnusedAssets(), 0);
 }
 
+// What wiring a chapter reads is made on a worker first: templates parsed, and the pictures the
+// game reads decoded whole; the main thread's load then only looks them up.
+TEST_F(BundlesTest, PreloadMakesTemplatesAndReadablePicturesOnAWorker) {
+  const fs::path folder = dataDir() / "src" / "ahead";
+  Write(folder / "manifest.json", R"({
+      "assets": [ { "name": "Panel", "type": "template", "file": "panel.json" },
+                  { "name": "Cover", "type": "sprite", "file": "cover.png", "readable": true },
+                  { "name": "Plain", "type": "sprite", "file": "plain.png" } ] })");
+  Write(folder / "panel.json", R"({"name":"Panel","children":[{"name":"Child"}]})");
+  Write(folder / "cover.png", png_);
+  Write(folder / "plain.png", png_);
+  const fs::path file = dataDir() / "assets" / "Android" / "ahead";
+  std::string error;
+  ASSERT_TRUE(engine::PackBundle(folder, "ahead", file, &error)) << error;
+  auto b = AssetBundle::LoadFromFile(file.string());
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->GetReadablePictureNames(), std::vector<std::string>{"Cover"});
+  EXPECT_EQ(b->GetAllAssetNames(engine::AssetKind::Template), std::vector<std::string>{"Panel"});
+
+  bool ready = false;
+  AssetBundle::Preload(b, {"Panel", "Cover", "Nope"}, [&] { ready = true; });
+  EXPECT_FALSE(ready) << "made on a worker, told on the main thread";
+  for (int i = 0; i < 10 && !ready; ++i) {
+    engine::WorkerPool::Instance().WaitIdle();
+    world().Step();
+  }
+  EXPECT_TRUE(ready);
+  auto cover = b->LoadAsset<engine::Sprite>("Cover");
+  ASSERT_TRUE(cover);
+  const RgbaImage pic = Picture();
+  EXPECT_EQ(cover->texture()->GetPixel32(0, 1), (engine::Color32{pic.rgba[0], pic.rgba[1], pic.rgba[2], pic.rgba[3]}));
+  ASSERT_TRUE(b->LoadAsset<engine::Template>("Panel"));
+
+  // Made already: told inside the call.
+  ready = false;
+  AssetBundle::Preload(b, {"Panel", "Cover"}, [&] { ready = true; });
+  EXPECT_TRUE(ready);
+}
+
 TEST_F(BundlesTest, TemplateReferencesResolveAgainstLoadedBundles) {
   EXPECT_FALSE(engine::ResolveAsset("things", "Door", typeid(engine::Sprite)));
   auto b = AssetBundle::LoadFromFile(bundleFile_.string());
