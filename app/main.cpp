@@ -49,6 +49,9 @@ struct Options {
   std::string openLock;
   int playChapter = 0;
   int road = 1;
+  std::string shots;
+  // Which options were given, for the combinations that cannot be played.
+  bool roadGiven = false, afterGiven = false, framesGiven = false, secondsGiven = false;
 };
 
 // The lock opened by --open-lock, when one was asked for.
@@ -59,7 +62,7 @@ void Usage() {
   std::puts(
       "usage: quorvan [--headless] [--frames N] [--seconds S] [--data-dir DIR] [--size WxH]\n"
       "               [--stats] [--screenshot FILE [--after-seconds S]] [--log-taps] [--mute]\n"
-      "               [--play-chapter N [--road 2]] [--open-lock NAME]\n"
+      "               [--play-chapter N [--road 2] [--shots DIR]] [--open-lock NAME]\n"
       "               [--profile FILE] [--profile-set PATH=VALUE]\n"
       "  (default)      a portrait window when a display is present, else headless\n"
       "  --headless     run without a window, on a manual clock of 1/60 s per frame\n"
@@ -84,10 +87,35 @@ void Usage() {
       "                 chapter's replay dialog with the answers chosen again and the ending\n"
       "                 they choose, and the chapters' optional objects (1, the default, is\n"
       "                 the first road)\n"
+      "  --shots DIR    with --play-chapter, a PNG of the screen after each step of the road\n"
+      "                 in DIR (made when missing), each with its buttons' rectangles beside it\n"
       "  --open-lock NAME  after the title, open the lock template NAME on its own (in a\n"
       "                 temporary data folder unless --data-dir is given)\n"
       "  --profile FILE the simulated phone's profile (see content/host/profile.json)\n"
       "  --profile-set PATH=VALUE  change one member of the phone's profile");
+}
+
+// Options that cannot act together are refused, never ignored: the run would not do what its
+// command line says.
+bool Combinable(const Options& o) {
+  auto refuse = [](const char* why) {
+    std::fprintf(stderr, "quorvan: %s\n", why);
+    return false;
+  };
+  if (o.playChapter) {
+    if (!o.screenshot.empty())
+      return refuse("--screenshot does not combine with --play-chapter (its road runs as long as it needs): "
+                    "--shots DIR takes a picture after each step");
+    if (o.framesGiven || o.secondsGiven)
+      return refuse("--frames and --seconds do not combine with --play-chapter: the road runs to its end");
+    if (!o.openLock.empty()) return refuse("--open-lock does not combine with --play-chapter");
+  } else {
+    if (o.roadGiven) return refuse("--road needs --play-chapter");
+    if (!o.shots.empty()) return refuse("--shots needs --play-chapter (a single picture is --screenshot FILE)");
+  }
+  if (o.afterGiven && o.screenshot.empty()) return refuse("--after-seconds needs --screenshot FILE");
+  if (o.logTaps && o.headless) return refuse("--log-taps logs the window's taps: it does not combine with --headless");
+  return true;
 }
 
 bool Parse(const std::vector<std::string>& args, Options& o) {
@@ -117,10 +145,17 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
       double n = 0;
       if (!number("--frames", n)) return false;
       o.frames = static_cast<long>(n);
+      o.framesGiven = true;
     } else if (a == "--seconds") {
       if (!number("--seconds", o.seconds)) return false;
+      o.secondsGiven = true;
     } else if (a == "--after-seconds") {
       if (!number("--after-seconds", o.screenshotAfter)) return false;
+      o.afterGiven = true;
+    } else if (a == "--shots") {
+      const std::string* v = value("--shots");
+      if (!v) return false;
+      o.shots = *v;
     } else if (a == "--data-dir") {
       const std::string* v = value("--data-dir");
       if (!v) return false;
@@ -158,6 +193,7 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
         return false;
       }
       o.road = *v == "1" ? 1 : 2;
+      o.roadGiven = true;
     } else if (a == "--open-lock") {
       const std::string* v = value("--open-lock");
       if (!v) return false;
@@ -175,7 +211,7 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
       return false;
     }
   }
-  return true;
+  return Combinable(o);
 }
 
 // The screen a frame shows: the nearest window, lock, panel or pop-up above `go`, by name.
@@ -400,13 +436,30 @@ int RunWindow(engine::World& world, engine::desktop::DesktopWindow& window, cons
 #endif
 
 
+// A step's picture: its number and the first words of what it did, as a file name.
+std::string ShotName(int n, const std::string& says) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%04d", n);
+  std::string name = number;
+  name += '-';
+  for (char c : says) {
+    if (name.size() >= 48) break;
+    const bool word = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    if (word) name += c;
+    else if (c >= 'A' && c <= 'Z') name += static_cast<char>(c - 'A' + 'a');
+    else if (name.back() != '-') name += '-';
+  }
+  while (name.back() == '-') name.pop_back();
+  return name + ".png";
+}
+
 // --play-chapter 1 or 2: the scripted road, one frame at a time on the manual step, drawn in
 // the window when there is one.
 #ifdef QUORVAN_HAVE_DESKTOP
 int PlayChapter(engine::World& world, const Options& options, engine::desktop::DesktopWindow* window = nullptr) {
-  // Measured frames are drawn, into memory when there is no window.
+  // Measured frames and the road's pictures are drawn, into memory when there is no window.
   std::unique_ptr<engine::desktop::OffscreenCanvas> canvas;
-  if (options.stats && !window) {
+  if ((options.stats || !options.shots.empty()) && !window) {
     std::string error;
     canvas = engine::desktop::OffscreenCanvas::Create(world, options.width, options.height, {}, &error);
     if (!canvas) engine::LogWarning("No offscreen drawing (" + error + "); frames are measured without it");
@@ -437,7 +490,7 @@ int PlayChapter(engine::World& world, const Options& options) {
     const auto t1 = Clock::now();
 #ifdef QUORVAN_HAVE_DESKTOP
     if (window) window->Draw();
-    if (canvas) canvas->Draw();
+    if (canvas && options.stats) canvas->Draw();
     f.draw = MsSince(t1);
     const engine::desktop::UiRenderer* drawn = window ? &window->renderer() : canvas ? &canvas->renderer() : nullptr;
     if (options.stats && drawn) {
@@ -450,6 +503,33 @@ int PlayChapter(engine::World& world, const Options& options) {
   };
   ChapterPlay play(world, frame, [](const std::string& line) { std::printf("play-chapter: %s\n", line.c_str()); });
   play.SetRoad(road);
+  if (!options.shots.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.shots, ec);
+    if (ec || !std::filesystem::is_directory(options.shots)) {
+      std::fprintf(stderr, "quorvan: --shots: the folder %s cannot be made (%s)\n", options.shots.c_str(),
+                   ec.message().c_str());
+      return 1;
+    }
+#ifdef QUORVAN_HAVE_DESKTOP
+    if (!window && !canvas) {
+      std::fprintf(stderr, "quorvan: --shots: nothing to draw the screen with\n");
+      return 1;
+    }
+    play.SetStepDone([&](int n, const std::string& says) {
+      const std::string path = (std::filesystem::path(options.shots) / ShotName(n, says)).string();
+      if (window) {
+        window->SaveScreenshot(path);
+        return;
+      }
+      canvas->Draw();
+      if (canvas->SavePng(path)) engine::desktop::WriteButtonRects(world, options.height, path + ".json");
+    });
+#else
+    std::fprintf(stderr, "quorvan: --shots: built without SDL2, so there is no drawing\n");
+    return 1;
+#endif
+  }
   std::printf("play-chapter: road %d\n", road);
   const bool first = play.Run();
   const bool done = first && (chapter < 2 || (play.RunChapter2Opening() && play.RunChapter2()));

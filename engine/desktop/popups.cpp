@@ -81,6 +81,15 @@ bool PopupLayer::Press(int index) {
   return true;
 }
 
+std::vector<PopupLayer::ShownButton> PopupLayer::ShownButtons() const {
+  std::vector<ShownButton> out;
+  if (queue_.empty()) return out;
+  const Popup& p = queue_.front();
+  for (size_t i = 0; i < buttons_.size() && i < p.buttons.size(); ++i)
+    out.push_back({p.buttons[i], buttons_[i].x, buttons_[i].y, buttons_[i].w, buttons_[i].h});
+  return out;
+}
+
 bool PopupLayer::Click(int x, int y) {
   if (queue_.empty()) return false;
   for (size_t i = 0; i < buttons_.size(); ++i)

@@ -35,6 +35,12 @@ class PopupLayer {
   bool Press(int index);
   // A press at window pixels (y down); true when the layer took it.
   bool Click(int x, int y);
+  // The front pop-up's buttons as last drawn (window pixels, y down).
+  struct ShownButton {
+    std::string label;
+    int x, y, w, h;
+  };
+  std::vector<ShownButton> ShownButtons() const;
   void Draw(UiRenderer& ui, SDL_Renderer* renderer, int width, int height);
 
  private:

@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/test_driver.h"
 
 #ifndef QUORVAN_DEFAULT_FONT
 #define QUORVAN_DEFAULT_FONT "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
@@ -112,35 +113,40 @@ std::string DefaultFontPath() {
   return QUORVAN_DEFAULT_FONT;
 }
 
-bool WriteButtonRects(World& world, int screenHeight, const std::string& path) {
+bool WriteButtonRects(World& world, int screenHeight, const std::string& path, const PopupLayer* popups) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  // A window pop-up takes the pointer: its buttons are all a tap can reach.
+  if (popups && popups->active()) {
+    const Popup* front = popups->front();
+    for (const PopupLayer::ShownButton& b : popups->ShownButtons())
+      list.push_back({{"path", "popup:" + (front ? front->title : std::string()) + "/" + b.label},
+                      {"x", b.x},
+                      {"y", b.y},
+                      {"w", b.w},
+                      {"h", b.h},
+                      {"tap", {b.x + b.w / 2, b.y + b.h / 2}}});
+  }
+  const UiTestDriver finger(world);
   auto visit = [&](auto&& self, GameObject* go) -> void {
     if (!go->activeInHierarchy()) return;
     auto* b = go->GetComponent<Button>();
-    const Graphic* g = b ? (b->targetGraphic ? b->targetGraphic.Get() : go->GetComponent<Graphic>()) : nullptr;
-    // Buttons a person can see and press: usable, drawn, and taking taps.
-    if (b && b->isActiveAndEnabled() && b->IsInteractable() && g && g->isActiveAndEnabled() &&
-        g->drawnColor().a > 0.01f && CanvasGroup::AllowsRaycasts(go)) {
-      Canvas* cv = nullptr;
-      for (GameObject* p = go; p && !cv; p = p->parent())
-        if (auto* c = p->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) cv = c;
-      Vector3 corners[4];
-      RectTransform::Of(go)->GetWorldCorners(corners);
-      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-      for (const Vector3& w : corners) {
-        const Vector2 s = RectTransformUtility::WorldToScreenPoint(cv ? cv->eventCamera() : nullptr, w);
-        x0 = std::min(x0, s.x), x1 = std::max(x1, s.x);
-        y0 = std::min(y0, screenHeight - s.y), y1 = std::max(y1, screenHeight - s.y);
-      }
-      list.push_back({{"path", go->Path()},
-                      {"x", static_cast<int>(std::lround(x0))},
-                      {"y", static_cast<int>(std::lround(y0))},
-                      {"w", static_cast<int>(std::lround(x1 - x0))},
-                      {"h", static_cast<int>(std::lround(y1 - y0))}});
+    // Buttons a person can see and press: usable, and on top where they show.
+    if (b && b->isActiveAndEnabled() && b->IsInteractable()) {
+      const UiTestDriver::Aim aim = finger.AimAt(go);
+      Rect r;
+      if (aim && UiTestDriver::ScreenRectOf(go, r))
+        list.push_back({{"path", go->Path()},
+                        {"x", static_cast<int>(std::lround(r.xMin()))},
+                        {"y", static_cast<int>(std::lround(screenHeight - r.yMax()))},
+                        {"w", static_cast<int>(std::lround(r.width))},
+                        {"h", static_cast<int>(std::lround(r.height))},
+                        {"tap", {static_cast<int>(std::lround(aim.point.x)),
+                                 static_cast<int>(std::lround(screenHeight - aim.point.y))}}});
     }
     for (GameObject* c : go->children()) self(self, c);
   };
-  for (GameObject* r : world.roots()) visit(visit, r);
+  if (!popups || !popups->active())
+    for (GameObject* r : world.roots()) visit(visit, r);
   std::string err;
   if (!files::WriteAtomic(path, nlohmann::ordered_json{{"buttons", list}}.dump(2), &err)) {
     LogWarning("Screenshot: cannot write " + path + ": " + err);
@@ -383,7 +389,7 @@ bool DesktopWindow::SaveScreenshot(const std::string& path) {
     popups_.Draw(*ui_, canvasRenderer_, width_, height_);
     SDL_RenderFlush(canvasRenderer_);
   }
-  const bool ok = SaveSurfacePng(canvas_, path) && WriteButtonRects(world_, height_, path + ".json");
+  const bool ok = SaveSurfacePng(canvas_, path) && WriteButtonRects(world_, height_, path + ".json", &popups_);
   if (ok) LogInfo("Screenshot saved to " + path);
   return ok;
 }

@@ -112,8 +112,11 @@ class OffscreenCanvas {
   std::unique_ptr<UiRenderer> ui_;
 };
 
-// Writes the rectangles (window pixels, y down) of the buttons a person could press (usable,
-// drawn, taking taps) as JSON: {"buttons": [{"path", "x", "y", "w", "h"}]}.
-bool WriteButtonRects(World& world, int screenHeight, const std::string& path);
+// Writes the rectangles (window pixels, y down) of the buttons a person could press as JSON:
+// {"buttons": [{"path", "x", "y", "w", "h", "tap": [x, y]}]}, "tap" a point where a tap reaches
+// the button. A button counts when it is usable and a finger reaches it (drawn, on the screen,
+// on top where it shows: not the title's buttons under an open store). While one of the
+// window's own pop-ups shows, only its buttons count (path "popup:<title>/<button>").
+bool WriteButtonRects(World& world, int screenHeight, const std::string& path, const PopupLayer* popups = nullptr);
 
 }  // namespace engine::desktop

@@ -91,6 +91,13 @@ struct IDropHandler : virtual IEventSystemHandler {
   virtual void OnDrop(PointerEventData& e) = 0;
 };
 
+// A raycast target that hands a tap at some of its points on to what lies beneath it (a
+// tutorial's hole, a click limiter's allowed area): there a finger reaches what is under it.
+struct ITapPassThrough {
+  virtual ~ITapPassThrough() = default;
+  virtual bool PassesTapAt(Vector2 screen) const = 0;
+};
+
 struct ISelectHandler : virtual IEventSystemHandler {
   virtual void OnSelect(PointerEventData& e) = 0;
 };
