@@ -45,10 +45,11 @@ Camera* EventCameraOf(const GameObject* go) {
   return nullptr;
 }
 
-Graphic* OwnGraphic(const GameObject* go) {
+std::vector<const Graphic*> OwnGraphics(const GameObject* go) {
+  std::vector<const Graphic*> out;
   for (Component* c : go->components())
-    if (auto* g = dynamic_cast<Graphic*>(c)) return g;
-  return nullptr;
+    if (auto* g = dynamic_cast<const Graphic*>(c)) out.push_back(g);
+  return out;
 }
 
 // Whether `g` draws something a person sees.
@@ -61,10 +62,12 @@ bool Shows(const Graphic& g) {
 // Whether `go` or anything under it draws something inside `area`.
 bool DrawsIn(const GameObject* go, const Rect& area) {
   if (!go->activeInHierarchy()) return false;
-  if (const Graphic* g = OwnGraphic(go); g && Shows(*g)) {
-    Rect r;
-    if (UiTestDriver::ScreenRectOf(go, r) && !Empty(Cut(r, area))) return true;
-  }
+  for (const Graphic* g : OwnGraphics(go))
+    if (Shows(*g)) {
+      Rect r;
+      if (UiTestDriver::ScreenRectOf(go, r) && !Empty(Cut(r, area))) return true;
+      break;
+    }
   for (const GameObject* c : go->children())
     if (DrawsIn(c, area)) return true;
   return false;
@@ -184,8 +187,10 @@ UiTestDriver::Aim UiTestDriver::AimAt(const GameObject* go) const {
     if (Empty(shown)) return fail("clipped away by the mask of " + g->Path());
   }
   aim.point = shown.center();
-  if (const Graphic* own = OwnGraphic(go)) {
-    if (!own->isActiveAndEnabled()) return fail("its graphic is disabled");
+  if (const std::vector<const Graphic*> graphics = OwnGraphics(go); !graphics.empty()) {
+    const bool enabled = std::any_of(graphics.begin(), graphics.end(), [](const Graphic* g) { return g->isActiveAndEnabled(); });
+    const bool clear = std::all_of(graphics.begin(), graphics.end(), [](const Graphic* g) { return g->color.a <= kUnseen; });
+    if (!enabled) return fail("its graphic is disabled");
     if (CanvasGroup::InheritedAlpha(go) <= kUnseen) return fail("drawn invisible (its group's alpha is 0)");
     // A clear picture over much of the screen is a tap-anywhere area (a dialogue's, a
     // close-up's backdrop); a small one must show itself or through what it holds.
@@ -193,8 +198,8 @@ UiTestDriver::Aim UiTestDriver::AimAt(const GameObject* go) const {
     const bool anywhere = shown.width * shown.height >= window.width * window.height / 3;
     // A clear hit area over a picture its neighbours draw (a slot's frame and icon) shows
     // through them.
-    if (!anywhere && !DrawsIn(go, shown) && !(own->color.a <= kUnseen && DrawnBeside(go, shown)))
-      return fail(own->color.a <= kUnseen ? "drawn invisible (alpha 0)" : "drawn invisible");
+    if (!anywhere && !DrawsIn(go, shown) && !(clear && DrawnBeside(go, shown)))
+      return fail(clear ? "drawn invisible (alpha 0)" : "drawn invisible");
   } else if (!DrawsIn(go, shown)) {
     return fail("draws nothing");
   }
