@@ -197,7 +197,7 @@ const std::vector<RoadStep> kChapter1 = {
     {0, G::Board, "", "", "done:1_Truth; reach:the clue board", "the clue board reasoned on the phone"},
     QV_NEXT(0, "M1_10_HiddenRoom", "M1_7_Compartment"),
     // The compartment shows itself close up on the first entry; stepping back gives the view.
-    {0, G::Tap, "M1_7_Compartment/M1_CompartmentEnter", "", "done:1_CompartmentEnter; settle:2.5",
+    {0, G::Tap, "M1_7_Compartment/Btn_StepBack", "", "done:1_CompartmentEnter; settle:2.5",
      "the compartment seen close up on entering, then stepped back from"},
     {2, G::Hand, "", "M1_LitLamp", "", "the lit lamp in hand"},
     {2, G::Drag, "M1_7_Compartment/M1_MagicCircle", "wipe", "done:1_MagicCircle; settle:1.5",
