@@ -413,7 +413,41 @@ TEST_F(DrawTest, ScreenshotsAndButtonRectanglesAreWritten) {
   EXPECT_EQ(j["buttons"][0]["x"], 20);
   EXPECT_EQ(j["buttons"][0]["y"], H - 70);
   EXPECT_EQ(j["buttons"][0]["w"], 100);
+  EXPECT_EQ(j["buttons"][0]["tap"], (nlohmann::json{70, H - 50})) << "the centre, where a tap reaches it";
   EXPECT_GT(std::filesystem::file_size(png), 100u);
+}
+
+// The list holds what a tap reaches: a button under another picture (the title's under an
+// open store) is left out, and while one of the window's pop-ups shows only its buttons count.
+TEST_F(DrawTest, TheButtonListHoldsOnlyWhatATapReaches) {
+  GameObject* under = Box("Btn_Title", nullptr, 20, 30, 100, 40);
+  under->AddComponent<Image>()->color = Color{0, 1, 0, 1};
+  under->AddComponent<engine::Button>();
+  Fill("Store", nullptr, 0, 0, 200, 200, Color{1, 1, 1, 1});
+  GameObject* buy = Box("Btn_Buy", nullptr, 20, 120, 100, 40);
+  buy->AddComponent<Image>()->color = Color{0, 0, 1, 1};
+  buy->AddComponent<engine::Button>();
+  Draw();
+  const auto path = (fx.dataDir() / "store.png").string();
+  auto read = [&] {
+    std::ifstream in(path + ".json");
+    return nlohmann::json::parse(in)["buttons"];
+  };
+  engine::desktop::PopupLayer layer;
+  ASSERT_TRUE(engine::desktop::WriteButtonRects(fx.world(), H, path + ".json", &layer));
+  nlohmann::json list = read();
+  ASSERT_EQ(list.size(), 1u) << list.dump();
+  EXPECT_EQ(list[0]["path"], "Root/Btn_Buy");
+
+  layer.Show({"网页", "rate", {"关闭"}, nullptr});
+  canvas->Draw();
+  layer.Draw(canvas->renderer(), canvas->sdlRenderer(), W, H);
+  ASSERT_TRUE(engine::desktop::WriteButtonRects(fx.world(), H, path + ".json", &layer));
+  list = read();
+  ASSERT_EQ(list.size(), 1u) << list.dump();
+  EXPECT_EQ(list[0]["path"], "popup:网页/关闭");
+  EXPECT_TRUE(layer.Click(list[0]["tap"][0].get<int>(), list[0]["tap"][1].get<int>()));
+  EXPECT_FALSE(layer.active()) << "the listed point answers the pop-up";
 }
 
 // ---- pop-ups ----------------------------------------------------------------------------

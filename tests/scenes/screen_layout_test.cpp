@@ -441,9 +441,10 @@ class WayOutTest : public ScreenLayoutTest {
           if (std::string f = NoWayOut(panel + "'s " + name, {pop->gameObject(), Backdrop(), BagClose()}); !f.empty())
             faults.push_back(f);
         }
+        // Closed as its way out closes it, the chapter's zoom towards it undone.
         if (PopMgr::Instance()->OpenedBagPop) PopMgr::Instance()->CloseBagPop();
-        if (!PopMgr::Instance()->ISInMainBg()) PopMgr::Instance()->CloseAllPop();
-        Advance(1);
+        if (!PopMgr::Instance()->ISInMainBg()) pop->Btn_Close();
+        Advance(1.5);
         TapThroughWhatPlays();
       }
     }
