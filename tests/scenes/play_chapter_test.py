@@ -71,8 +71,13 @@ def main():
     quorvan, tables = sys.argv[1], Path(sys.argv[2])
     clues, inferences = table_ids(tables, "ClueData.json"), table_ids(tables, "InferenceData.json")
     failures = []
-    for road in ("1", "2"):
-        run = play(quorvan, "--play-chapter", "2", "--road", road)
+    # The two roads run side by side: each is a program of its own.
+    runs = {road: subprocess.Popen([quorvan, "--headless", "--mute", "--play-chapter", "2", "--road", road],
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            for road in ("1", "2")}
+    for road, proc in runs.items():
+        out, err = proc.communicate(timeout=600)
+        run = subprocess.CompletedProcess(proc.args, proc.returncode, out, err)
         name = f"road {road}"
         if run.returncode != 0:
             failures.append(f"{name}: status {run.returncode}\n{run.stderr}{run.stdout[-3000:]}")

@@ -94,6 +94,19 @@ void Walk(engine::GameObject* go, const std::function<void(engine::GameObject*)>
   for (engine::GameObject* c : go->children()) Walk(c, fn);
 }
 
+// The close-ups and locks of a panel: what its "Pop" holders hold.
+std::vector<engine::Ref<PopBase>> CloseUpsOf(engine::GameObject* panel) {
+  std::vector<engine::Ref<PopBase>> pops;
+  auto visit = [&](auto&& self, engine::GameObject* go) -> void {
+    if (go->name() == "Pop")
+      for (engine::GameObject* p : go->children())
+        if (auto* pop = p->GetComponent<PopBase>()) pops.emplace_back(pop);
+    for (engine::GameObject* c : go->children()) self(self, c);
+  };
+  visit(visit, panel);
+  return pops;
+}
+
 // Objects of the chapters that are still to be moved out from under the overlays, by name.
 // Each entry is a fault to mend; an entry no longer covered fails the test, so the table only
 // shrinks.
@@ -194,14 +207,7 @@ class ScreenLayoutTest : public ChapterFixture, public ::testing::WithParamInter
       }
       for (std::string& f : Covered(open->gameObject(), Overlays())) faults.push_back(std::move(f));
       // Its close-ups, one at a time.
-      std::vector<engine::Ref<PopBase>> pops;
-      auto visit = [&](auto&& self, engine::GameObject* go) -> void {
-        if (go->name() == "Pop")
-          for (engine::GameObject* p : go->children())
-            if (auto* pop = p->GetComponent<PopBase>()) pops.emplace_back(pop);
-        for (engine::GameObject* c : go->children()) self(self, c);
-      };
-      visit(visit, open->gameObject());
+      const std::vector<engine::Ref<PopBase>> pops = CloseUpsOf(open->gameObject());
       for (auto& ref : pops) {
         PopBase* pop = ref.Get();
         if (!pop) continue;
@@ -231,22 +237,26 @@ class ScreenLayoutTest : public ChapterFixture, public ::testing::WithParamInter
         DataMgr::SaveDo("WatchAllChat" + id);
     limit->Hide();
   }
+  // Starts the game at the case's size and runs `check` on each chapter in turn: no faults.
+  void ExpectEveryChapter(const std::function<std::vector<std::string>(int)>& check, const char* what) {
+    StartGame(GetParam().width, GetParam().height);
+    for (int chapter : {1, 2}) {
+      SCOPED_TRACE("chapter " + std::to_string(chapter));
+      const std::vector<std::string> faults = check(chapter);
+      std::string all;
+      for (const std::string& f : faults) all += "\n  " + f;
+      EXPECT_TRUE(faults.empty()) << faults.size() << " " << what << " at " << GetParam().width << "x"
+                                  << GetParam().height << ":" << all;
+      if (chapter == 1) Restart(GetParam().width, GetParam().height);
+    }
+  }
   std::set<std::string> stillCovered_;
   // Looks at every picture drawn, not only what takes taps.
   bool pictures_ = false;
 };
 
 TEST_P(ScreenLayoutTest, NoTappableObjectOfAChapterLiesUnderAnOverlay) {
-  StartGame(GetParam().width, GetParam().height);
-  for (int chapter : {1, 2}) {
-    SCOPED_TRACE("chapter " + std::to_string(chapter));
-    const std::vector<std::string> faults = CheckChapter(chapter);
-    std::string all;
-    for (const std::string& f : faults) all += "\n  " + f;
-    EXPECT_TRUE(faults.empty()) << faults.size() << " covered at " << GetParam().width << "x" << GetParam().height
-                                << ":" << all;
-    if (chapter == 1) Restart(GetParam().width, GetParam().height);
-  }
+  ExpectEveryChapter([this](int chapter) { return CheckChapter(chapter); }, "covered");
   for (const std::string& name : KnownOffenders())
     EXPECT_TRUE(stillCovered_.contains(name)) << name << " is no longer covered: take it out of the known offenders";
 }
@@ -255,16 +265,7 @@ TEST_P(ScreenLayoutTest, NoTappableObjectOfAChapterLiesUnderAnOverlay) {
 // person should see: no close-up and no object of a scene runs under them.
 TEST_P(ScreenLayoutTest, NoPictureOfAChapterRunsUnderAnOverlay) {
   pictures_ = true;
-  StartGame(GetParam().width, GetParam().height);
-  for (int chapter : {1, 2}) {
-    SCOPED_TRACE("chapter " + std::to_string(chapter));
-    const std::vector<std::string> faults = CheckChapter(chapter);
-    std::string all;
-    for (const std::string& f : faults) all += "\n  " + f;
-    EXPECT_TRUE(faults.empty()) << faults.size() << " under an overlay at " << GetParam().width << "x"
-                                << GetParam().height << ":" << all;
-    if (chapter == 1) Restart(GetParam().width, GetParam().height);
-  }
+  ExpectEveryChapter([this](int chapter) { return CheckChapter(chapter); }, "under an overlay");
 }
 
 TEST_P(ScreenLayoutTest, NoTappableObjectOfALockSampleLiesUnderAnOverlayOrItsSkipButton) {
@@ -422,14 +423,7 @@ class WayOutTest : public ScreenLayoutTest {
         TapThroughWhatPlays();
         if (std::string f = NoWayOut(panel + " stepped back from", {open->gameObject()}); !f.empty()) faults.push_back(f);
       }
-      std::vector<engine::Ref<PopBase>> pops;
-      auto visit = [&](auto&& self, engine::GameObject* go) -> void {
-        if (go->name() == "Pop")
-          for (engine::GameObject* p : go->children())
-            if (auto* pop = p->GetComponent<PopBase>()) pops.emplace_back(pop);
-        for (engine::GameObject* c : go->children()) self(self, c);
-      };
-      visit(visit, open->gameObject());
+      const std::vector<engine::Ref<PopBase>> pops = CloseUpsOf(open->gameObject());
       for (auto& ref : pops) {
         PopBase* pop = ref.Get();
         if (!pop) continue;
@@ -489,16 +483,7 @@ class WayOutTest : public ScreenLayoutTest {
 };
 
 TEST_P(WayOutTest, EveryPanelCloseUpLockAndWindowOfBothChaptersHasAWayOutOnTheScreen) {
-  StartGame(GetParam().width, GetParam().height);
-  for (int chapter : {1, 2}) {
-    SCOPED_TRACE("chapter " + std::to_string(chapter));
-    const std::vector<std::string> faults = CheckChapter(chapter);
-    std::string all;
-    for (const std::string& f : faults) all += "\n  " + f;
-    EXPECT_TRUE(faults.empty()) << faults.size() << " without a way out at " << GetParam().width << "x"
-                                << GetParam().height << ":" << all;
-    if (chapter == 1) Restart(GetParam().width, GetParam().height);
-  }
+  ExpectEveryChapter([this](int chapter) { return CheckChapter(chapter); }, "without a way out");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WayOutTest,
