@@ -392,8 +392,19 @@ bool ChapterPlay::Do(const RoadStep& step) {
       auto* text = then.object ? then.object->GetComponent<engine::Text>() : nullptr;
       engine::UiTestDriver finger(world_, frame_);
       const auto aim = finger.AimAt(then.object);
-      // Read where it shows: on the screen and not covered by anything that takes a tap.
-      if (!text || (!aim && aim.fault.find("not on top") == std::string::npos && aim.fault.find("lands on") == std::string::npos)) {
+      // Read where it shows: drawn, on the screen, and nothing but the picture it is written
+      // on in front of it (a text takes no taps of its own).
+      const auto hits = aim.fault.empty() || !text ? std::vector<engine::RaycastResult>{}
+                                                   : world_.Service<engine::EventSystem>().RaycastAll(aim.point);
+      const engine::GameObject* front = hits.empty() ? nullptr : hits.front().gameObject.Get();
+      const bool drawn = aim || aim.fault.find("not on top") != std::string::npos;
+      const bool beneath = aim || !front || front == then.object || then.object->IsChildOf(front);
+      if (!drawn) {
+        why_ = aim.fault;
+        ok = false;
+        break;
+      }
+      if (!text || !beneath) {
         why_ = text ? aim.fault : object + " holds no text";
         ok = false;
         break;
