@@ -132,9 +132,8 @@ void FileUtil::DeleteFileByPath(std::string_view path) {
   std::error_code ec;
   const auto p = P(path);
   if (!fs::is_regular_file(p, ec) && !fs::is_symlink(p, ec)) return;
-  // A failed delete is an error, as the save files' is.
   if (!fs::remove(p, ec) && ec)
-    Log::e(Log::FaultLine("FileUtil", "", "", "cannot delete \"" + std::string(path) + "\": " + ec.message()));
+    Log::Fault(FaultKind::Input, "FileUtil", "cannot delete \"" + std::string(path) + "\": " + ec.message());
 }
 void FileUtil::DeleteFile(std::string_view FileName) { DeleteFileByPath(PersistentPath(FileName)); }
 
