@@ -14,6 +14,7 @@
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/engine.h"
+#include "foundation/number_text.h"
 #include "game/chapter_play.h"
 #include "game/game_manager.h"
 #include "game/lock_sandbox.h"
@@ -104,9 +105,9 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
     auto number = [&](const char* what, double& out) {
       const std::string* v = value(what);
       if (!v) return false;
-      char* end = nullptr;
-      out = std::strtod(v->c_str(), &end);
-      if (end == v->c_str() || *end != '\0' || out < 0) {
+      const auto read = Quorvan::Core::NumberText::Read<double>(*v);
+      out = read.value_or(-1);
+      if (!read || out < 0) {
         std::fprintf(stderr, "quorvan: %s takes a number of 0 or more, not \"%s\"\n", what, v->c_str());
         return false;
       }
@@ -129,14 +130,16 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
     } else if (a == "--size") {
       const std::string* v = value("--size");
       if (!v) return false;
-      int w = 0, h = 0;
-      char tail = 0;
-      if (std::sscanf(v->c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+      const size_t x = v->find('x');
+      const auto w = Quorvan::Core::NumberText::Read<int32_t>(std::string_view(*v).substr(0, x));
+      const auto h = x == std::string::npos ? std::nullopt
+                                            : Quorvan::Core::NumberText::Read<int32_t>(std::string_view(*v).substr(x + 1));
+      if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192) {
         std::fprintf(stderr, "quorvan: --size takes WxH, each 64 to 8192 (not \"%s\")\n", v->c_str());
         return false;
       }
-      o.width = w;
-      o.height = h;
+      o.width = *w;
+      o.height = *h;
     } else if (a == "--stats") {
       o.stats = true;
     } else if (a == "--screenshot") {
