@@ -5,6 +5,7 @@
 // the files the child left.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -21,9 +22,9 @@
 #include "gamedata/file_manager.h"
 #include "gamedata/template_data.h"
 #include "tests/support/case_names.h"
+#include "tests/support/child_process.h"
 #include "tests/support/game_fixture.h"
 
-extern char** environ;
 
 namespace {
 
@@ -130,25 +131,11 @@ TEST_P(StepOnDiskTest, AChildKilledRightAfterTheStepLeftItsChangeInTheFile) {
   const KillCase& c = GetParam();
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
-  // Everything the child needs is made before the fork: after it, only exec.
-  std::string filter = "--gtest_filter=StepChild.*";
-  std::string self = "/proc/self/exe";
-  std::vector<std::string> env{std::string(kCaseVariable) + "=" + c.step,
-                               std::string(kPipeVariable) + "=" + std::to_string(fds[1])};
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  char* argv[] = {self.data(), filter.data(), nullptr};
-
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(fds[0]);
-    ::execve(argv[0], argv, envp.data());
-    ::_exit(127);
-  }
+  ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);  // the child keeps only the end it writes
+  const pid_t child = testing_support::StartSelf(
+      "StepChild.*", {std::string(kCaseVariable) + "=" + c.step, std::string(kPipeVariable) + "=" + std::to_string(fds[1])});
   ::close(fds[1]);
+  ASSERT_GE(child, 0);
 
   // The child's lines until "stepped", the end of its output, or the deadline.
   std::string output, dir;
