@@ -9,12 +9,14 @@
 // road, played frame by frame, reports its saving frames and the others separately.
 // Targets: the frame under 2 ms, the overdraw at most 2.5, the game update under 0.5 ms (the
 // frames without a write).
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -203,6 +205,13 @@ void BM_ChapterRoadSavingFramesApart(benchmark::State& state) {
   struct Split {
     double ms = 0, writeMs = 0;
     long long frames = 0, writes = 0;
+    std::vector<double> times;
+    // The median: the mean carries the start-up's frames, which load bundles as they save.
+    double Median() {
+      if (times.empty()) return 0;
+      std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+      return times[times.size() / 2];
+    }
   } saving, other;
   for (auto _ : state) {
     Game game;
@@ -219,6 +228,7 @@ void BM_ChapterRoadSavingFramesApart(benchmark::State& state) {
       s.ms += ms;
       s.writeMs += static_cast<double>(after.nanoseconds - before.nanoseconds) / 1e6;
       s.writes += static_cast<long long>(after.writes - before.writes);
+      s.times.push_back(ms);
       ++s.frames;
     };
     ChapterPlay play(game.world(), frame, [](const std::string&) {});
@@ -233,7 +243,9 @@ void BM_ChapterRoadSavingFramesApart(benchmark::State& state) {
   state.counters["saving_frame_write_ms"] = mean(saving.writeMs, saving.frames);
   state.counters["writes_per_saving_frame"] = mean(static_cast<double>(saving.writes), saving.frames);
   state.counters["other_frames"] = static_cast<double>(other.frames);
+  state.counters["saving_frame_median_ms"] = saving.Median();
   state.counters["other_frame_ms"] = mean(other.ms, other.frames);
+  state.counters["other_frame_median_ms"] = other.Median();
 }
 BENCHMARK(BM_ChapterRoadSavingFramesApart)->Unit(benchmark::kMillisecond)->Iterations(1);
 
