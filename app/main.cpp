@@ -14,6 +14,7 @@
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/engine.h"
+#include "foundation/number_text.h"
 #include "game/chapter_play.h"
 #include "game/game_manager.h"
 #include "game/lock_sandbox.h"
@@ -71,7 +72,8 @@ void Usage() {
       "  --data-dir DIR keep settings and saves in DIR\n"
       "  --size WxH     the window's size in pixels (720x1280)\n"
       "  --stats        at the end, per screen and for the whole run: the frame's mean, 99th\n"
-      "                 percentile and maximum, its game update and drawing, and the overdraw\n"
+      "                 percentile and maximum, its game update and drawing, the files it\n"
+      "                 wrote and the overdraw; frames that write a file on rows of their own\n"
       "  --screenshot FILE  save the screen as a PNG after --after-seconds S (3), and the\n"
       "                 usable buttons' rectangles as FILE.json\n"
       "  --log-taps     log each tap with the object that takes it\n"
@@ -131,9 +133,9 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
     auto number = [&](const char* what, double& out) {
       const std::string* v = value(what);
       if (!v) return false;
-      char* end = nullptr;
-      out = std::strtod(v->c_str(), &end);
-      if (end == v->c_str() || *end != '\0' || out < 0) {
+      const auto read = Quorvan::Core::NumberText::Read<double>(*v);
+      out = read.value_or(-1);
+      if (!read || out < 0) {
         std::fprintf(stderr, "quorvan: %s takes a number of 0 or more, not \"%s\"\n", what, v->c_str());
         return false;
       }
@@ -163,14 +165,16 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
     } else if (a == "--size") {
       const std::string* v = value("--size");
       if (!v) return false;
-      int w = 0, h = 0;
-      char tail = 0;
-      if (std::sscanf(v->c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+      const size_t x = v->find('x');
+      const auto w = Quorvan::Core::NumberText::Read<int32_t>(std::string_view(*v).substr(0, x));
+      const auto h = x == std::string::npos ? std::nullopt
+                                            : Quorvan::Core::NumberText::Read<int32_t>(std::string_view(*v).substr(x + 1));
+      if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192) {
         std::fprintf(stderr, "quorvan: --size takes WxH, each 64 to 8192 (not \"%s\")\n", v->c_str());
         return false;
       }
-      o.width = w;
-      o.height = h;
+      o.width = *w;
+      o.height = *h;
     } else if (a == "--stats") {
       o.stats = true;
     } else if (a == "--screenshot") {
@@ -260,34 +264,75 @@ std::string TopScreen(engine::World& world) {
 }
 
 // Frame times per screen and for the whole run: the frame, its game update and its drawing,
-// and the overdraw (pixels written for each pixel of the screen).
+// the files it wrote (saves, the settings store) and the overdraw (pixels written for each
+// pixel of the screen). Frames that write are measured apart from the others: each step saves
+// on the main thread, so their times are the disk's as much as the game's.
 class FrameStats {
  public:
   struct Frame {
     double update = 0, draw = 0;
     double overdraw = 0;  // a full redraw of the picture, after culling
     double written = 0;   // what this frame wrote
+    uint64_t writes = 0;  // files written (each synced) during the frame
+    double write = 0;     // ms spent writing them
+    bool saved() const { return writes > 0; }
   };
+  // The files written from construction to Settle.
+  class Writes {
+   public:
+    Writes() : start_(engine::files::Writes()) {}
+    void Settle(Frame& f) const {
+      const engine::files::WriteTally now = engine::files::Writes();
+      f.writes = now.writes - start_.writes;
+      f.write = static_cast<double>(now.nanoseconds - start_.nanoseconds) / 1e6;
+    }
+
+   private:
+    engine::files::WriteTally start_;
+  };
+
   void Add(const std::string& screen, const Frame& f) {
     auto it = std::find_if(screens_.begin(), screens_.end(), [&](const auto& s) { return s.first == screen; });
     if (it == screens_.end()) it = screens_.insert(screens_.end(), {screen, {}});
     it->second.push_back(f);
     all_.push_back(f);
   }
-  void Print(const char* what) const {
+  // `unmeasured` counts the writes made in frames the caller did not measure.
+  void Print(const char* what, uint64_t unmeasured = 0) const {
     if (all_.empty()) {
       std::printf("Frame time: no frames were run\n");
       return;
     }
-    std::printf("Frame time per screen (%s), in ms; overdraw in pixels written per screen pixel\n", what);
-    std::printf("%-28s %6s | %8s %8s %8s | %8s %8s | %8s %8s | %8s %8s\n", "screen", "frames", "mean", "p99", "max",
-                "update", "upd p99", "draw", "draw p99", "overdraw", "written");
-    for (const auto& [name, frames] : screens_) Row(name, frames);
+    std::printf("Frame time per screen (%s), in ms; a screen's frames that wrote a file (a save, the\n"
+                "settings store) on a row of their own; overdraw in pixels written per screen pixel\n",
+                what);
+    std::printf("%-28s %6s | %8s %8s %8s | %8s %8s | %8s %8s | %6s %8s | %8s %8s\n", "screen", "frames", "mean", "p99",
+                "max", "update", "upd p99", "draw", "draw p99", "writes", "write", "overdraw", "written");
+    for (const auto& [name, frames] : screens_) {
+      Row(name, Pick(frames, false));
+      Row("  " + name + " (saving)", Pick(frames, true));
+    }
     Row("(whole run)", all_);
+    Row("(frames without a write)", Pick(all_, false));
+    Row("(frames that write)", Pick(all_, true));
+    if (unmeasured > 0)
+      std::printf("%llu further file writes ran in frames stepped by the script's taps, which are not measured\n",
+                  static_cast<unsigned long long>(unmeasured));
+  }
+  uint64_t MeasuredWrites() const {
+    uint64_t n = 0;
+    for (const Frame& f : all_) n += f.writes;
+    return n;
   }
 
  private:
+  static std::vector<Frame> Pick(const std::vector<Frame>& frames, bool saved) {
+    std::vector<Frame> out;
+    std::copy_if(frames.begin(), frames.end(), std::back_inserter(out), [&](const Frame& f) { return f.saved() == saved; });
+    return out;
+  }
   static void Row(const std::string& name, const std::vector<Frame>& frames) {
+    if (frames.empty()) return;
     auto summary = [&](auto pick, double& mean, double& p99, double& max) {
       std::vector<double> t;
       t.reserve(frames.size());
@@ -297,14 +342,16 @@ class FrameStats {
       p99 = t[std::min(t.size() - 1, static_cast<size_t>(static_cast<double>(t.size()) * 0.99))];
       max = t.back();
     };
-    double fm, fp, fx, um, up, ux, dm, dp, dx, om, op, ox, wm, wp, wx;
+    double fm, fp, fx, um, up, ux, dm, dp, dx, nm, np, nx, sm, sp, sx, om, op, ox, wm, wp, wx;
     summary([](const Frame& f) { return f.update + f.draw; }, fm, fp, fx);
     summary([](const Frame& f) { return f.update; }, um, up, ux);
     summary([](const Frame& f) { return f.draw; }, dm, dp, dx);
+    summary([](const Frame& f) { return static_cast<double>(f.writes); }, nm, np, nx);
+    summary([](const Frame& f) { return f.write; }, sm, sp, sx);
     summary([](const Frame& f) { return f.overdraw; }, om, op, ox);
     summary([](const Frame& f) { return f.written; }, wm, wp, wx);
-    std::printf("%-28s %6zu | %8.3f %8.3f %8.3f | %8.3f %8.3f | %8.3f %8.3f | %8.2f %8.2f\n", name.c_str(),
-                frames.size(), fm, fp, fx, um, up, dm, dp, ox, wm);
+    std::printf("%-28s %6zu | %8.3f %8.3f %8.3f | %8.3f %8.3f | %8.3f %8.3f | %6.2f %8.3f | %8.2f %8.2f\n",
+                name.c_str(), frames.size(), fm, fp, fx, um, up, dm, dp, nm, sm, ox, wm);
   }
   std::vector<std::pair<std::string, std::vector<Frame>>> screens_;
   std::vector<Frame> all_;
@@ -350,6 +397,7 @@ int RunHeadless(engine::World& world, const Options& options) {
       break;
     }
     engine::WorkerPool::Instance().WaitIdle();
+    const FrameStats::Writes writes;
     const auto t0 = Clock::now();
     world.Step(1, step);
     FrameStats::Frame f;
@@ -361,6 +409,7 @@ int RunHeadless(engine::World& world, const Options& options) {
       f.draw = MsSince(t1);
     }
 #endif
+    writes.Settle(f);
     if (options.stats) {
 #ifdef QUORVAN_HAVE_DESKTOP
       if (canvas) {
@@ -404,6 +453,7 @@ int RunWindow(engine::World& world, engine::desktop::DesktopWindow& window, cons
   for (long frame = 0; !world.quitRequested() && !SandboxFailed(); ++frame) {
     if (options.frames >= 0 && frame >= options.frames) break;
     if (options.seconds >= 0 && MsSince(start) >= options.seconds * 1000.0) break;
+    const FrameStats::Writes writes;
     const auto t0 = Clock::now();
     window.PollEvents();
     world.RunFrame();
@@ -412,6 +462,7 @@ int RunWindow(engine::World& world, engine::desktop::DesktopWindow& window, cons
     const auto t1 = Clock::now();
     window.Draw();
     f.draw = MsSince(t1);
+    writes.Settle(f);
     if (options.stats) {
       Measure(window.renderer(), window.width(), window.height(), f);
       stats.Add(TopScreen(window.renderer(), window.width(), window.height()), f);
@@ -480,6 +531,7 @@ int PlayChapter(engine::World& world, const Options& options) {
       std::puts("play-chapter: the device's clock stands for the agreed time");
       Q_SDK::GetServerTime::SetGetTime();
     }
+    const FrameStats::Writes writes;
     const auto t0 = Clock::now();
 #ifdef QUORVAN_HAVE_DESKTOP
     if (window) window->PollEvents();
@@ -492,6 +544,7 @@ int PlayChapter(engine::World& world, const Options& options) {
     if (window) window->Draw();
     if (canvas && options.stats) canvas->Draw();
     f.draw = MsSince(t1);
+    writes.Settle(f);
     const engine::desktop::UiRenderer* drawn = window ? &window->renderer() : canvas ? &canvas->renderer() : nullptr;
     if (options.stats && drawn) {
       Measure(*drawn, window ? window->width() : options.width, window ? window->height() : options.height, f);
@@ -499,8 +552,11 @@ int PlayChapter(engine::World& world, const Options& options) {
       return;
     }
 #endif
+    writes.Settle(f);
     if (options.stats) stats.Add(TopScreen(world), f);
   };
+  const uint64_t writesBefore = engine::files::Writes().writes;
+  auto print = [&] { stats.Print(what, engine::files::Writes().writes - writesBefore - stats.MeasuredWrites()); };
   ChapterPlay play(world, frame, [](const std::string& line) { std::printf("play-chapter: %s\n", line.c_str()); });
   play.SetRoad(road);
   if (!options.shots.empty()) {
@@ -538,10 +594,10 @@ int PlayChapter(engine::World& world, const Options& options) {
   if (!done) {
     std::fprintf(stderr, "quorvan: chapter %d stopped at the step \"%s\"\n", first ? 2 : 1,
                  play.failedStep().c_str());
-    if (options.stats) stats.Print(what);
+    if (options.stats) print();
     return 1;
   }
-  if (options.stats) stats.Print(what);
+  if (options.stats) print();
   if (chapter < 2) std::puts("play-chapter: chapter 1 played to chapter 2's opening");
   else std::puts("play-chapter: chapters 1 and 2 played, from the title to the notice page after chapter 2");
   return 0;
@@ -566,8 +622,6 @@ int main(int argc, char** argv) {
     }
     tempData = options.dataDir = pattern;
   }
-  // Each step saves; the game's frames hand the writes to a writer thread instead of waiting for the disk.
-  engine::files::SetWriteBehind(true);
   engine::WorldOptions wo;
   wo.folders.persistentData = options.dataDir;
   bool windowed = !options.headless;
@@ -644,7 +698,6 @@ int main(int argc, char** argv) {
   g_sandbox = nullptr;
   sandbox.reset();
   if (!tempData.empty()) {
-    engine::files::WaitForWrites();
     std::error_code ec;
     std::filesystem::remove_all(tempData, ec);
   }

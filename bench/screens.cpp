@@ -4,14 +4,19 @@
 // screen pixel, after culling), what a steady frame writes, and its heap allocations (with
 // the share of frames that allocated at all: the game's time requests, failing offline,
 // are asked again once a second). The screens reached by playing chapter 1 are played once
-// and measured for a fixed number of frames.
-// Targets: the frame under 2 ms, the overdraw at most 2.5, the game update under 0.5 ms.
+// and measured for a fixed number of frames. Frames that write a file (a step's save, synced
+// on the main thread) are counted apart: the steady screens should have none, and chapter 1's
+// road, played frame by frame, reports its saving frames and the others separately.
+// Targets: the frame under 2 ms, the overdraw at most 2.5, the game update under 0.5 ms (the
+// frames without a write).
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -82,6 +87,7 @@ class Game {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
+  void Draw() { canvas_->Draw(); }
   LockSandbox* sandbox() { return sandbox_.get(); }
 
   // Steady frames, timed; the counters the benchmark reports.
@@ -90,11 +96,12 @@ class Game {
     Frames(120);  // settled: every picture and line converted once
     const long long before = bench_support::HeapAllocations();
     double update = 0, overdraw = 0, written = 0;
-    long long allocating = 0;
+    long long allocating = 0, saving = 0;
     const double pixels = 720.0 * 1280.0;
     for (auto _ : state) {
       engine::WorkerPool::Instance().WaitIdle();
       const long long frameStart = bench_support::HeapAllocations();
+      const uint64_t writesBefore = engine::files::Writes().writes;
       const auto t0 = Clock::now();
       world_->Step(1, engine::World::kDefaultStep);
       update += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -103,6 +110,7 @@ class Game {
       overdraw = std::max(overdraw, static_cast<double>(s.pixelsComposed) / pixels);
       written += static_cast<double>(s.pixelsWritten) / pixels;
       if (bench_support::HeapAllocations() != frameStart) ++allocating;
+      if (engine::files::Writes().writes != writesBefore) ++saving;
     }
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["update_ms"] = update / n;
@@ -110,6 +118,7 @@ class Game {
     state.counters["written_per_frame"] = written / n;
     state.counters["allocations_per_frame"] = static_cast<double>(bench_support::HeapAllocations() - before) / n;
     state.counters["frames_allocating_pct"] = 100.0 * static_cast<double>(allocating) / n;
+    state.counters["frames_saving"] = static_cast<double>(saving);
   }
 
  private:
@@ -187,6 +196,58 @@ void BM_DialogueOverPanel(benchmark::State& state) {
   game.Measure(state);
 }
 BENCHMARK(BM_DialogueOverPanel)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// Chapter 1's road from the title to chapter 2's opening, every frame timed: the frames in
+// which a step saved (its archives and the settings store, each synced before the frame
+// goes on) apart from the frames that wrote nothing.
+void BM_ChapterRoadSavingFramesApart(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  struct Split {
+    double ms = 0, writeMs = 0;
+    long long frames = 0, writes = 0;
+    std::vector<double> times;
+    // The median: the mean carries the start-up's frames, which load bundles as they save.
+    double Median() {
+      if (times.empty()) return 0;
+      std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+      return times[times.size() / 2];
+    }
+  } saving, other;
+  for (auto _ : state) {
+    Game game;
+    auto frame = [&] {
+      engine::WorkerPool::Instance().WaitIdle();
+      if (!Q_SDK::GetServerTime::IsGetServerTime()) Q_SDK::GetServerTime::SetGetTime();
+      const engine::files::WriteTally before = engine::files::Writes();
+      const auto t0 = Clock::now();
+      game.world().Step(1, engine::World::kDefaultStep);
+      game.Draw();
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      const engine::files::WriteTally after = engine::files::Writes();
+      Split& s = after.writes != before.writes ? saving : other;
+      s.ms += ms;
+      s.writeMs += static_cast<double>(after.nanoseconds - before.nanoseconds) / 1e6;
+      s.writes += static_cast<long long>(after.writes - before.writes);
+      s.times.push_back(ms);
+      ++s.frames;
+    };
+    ChapterPlay play(game.world(), frame, [](const std::string&) {});
+    if (!game.ok() || !play.Run()) {
+      state.SkipWithError("chapter 1's road did not reach chapter 2's opening");
+      return;
+    }
+  }
+  auto mean = [](double total, long long n) { return n > 0 ? total / static_cast<double>(n) : 0.0; };
+  state.counters["saving_frames"] = static_cast<double>(saving.frames);
+  state.counters["saving_frame_ms"] = mean(saving.ms, saving.frames);
+  state.counters["saving_frame_write_ms"] = mean(saving.writeMs, saving.frames);
+  state.counters["writes_per_saving_frame"] = mean(static_cast<double>(saving.writes), saving.frames);
+  state.counters["other_frames"] = static_cast<double>(other.frames);
+  state.counters["saving_frame_median_ms"] = saving.Median();
+  state.counters["other_frame_ms"] = mean(other.ms, other.frames);
+  state.counters["other_frame_median_ms"] = other.Median();
+}
+BENCHMARK(BM_ChapterRoadSavingFramesApart)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/number_text.h"
+#include "engine/core/log.h"
 #include "foundation/log.h"
 
 namespace Quorvan::Core {
@@ -62,8 +63,9 @@ const char* KindName(const Json& v) {
 }  // namespace json_detail
 
 void JsonUtil::WarnEmptyInput() { Log::w("--------JsonUtil.FormJson json string is NULL--------"); }
+// The game's own line, on the engine's log at information level (printed in every build).
 void JsonUtil::WarnParseFailure(std::string_view fileName, std::string_view what) {
-  Log::w(std::string(fileName) + "-----json字符串序列化为对象 异常-----" + std::string(what));
+  engine::LogInfo(std::string(fileName) + "-----json字符串序列化为对象 异常-----" + std::string(what));
 }
 void JsonUtil::WarnTooDeep(std::string_view fileName) {
   WarnParseFailure(fileName, "the text nests deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels");

@@ -93,9 +93,11 @@ std::shared_ptr<engine::Sprite> LoadStartupSprite(const std::string& name) {
 
 #include "foundation/log.h"
 
-void ConfigTables::WarnMissing(std::string_view assetName) {
-  Log::Fault(FaultKind::Content, "ConfigTables",
-             "the table " + std::string(assetName) + " did not load; it reads as empty");
+void ConfigTables::FailRequired(const std::string& assetName, const std::string& why) {
+  // Start-up stops: an error, whatever the fault's kind.
+  const std::string message = Log::FaultLine("ConfigTables", "", "", "the table " + assetName + " " + why);
+  Log::e(message);
+  throw ConfigTableError(message);
 }
 
 void ConfigTables::WarnMissingMember(std::string_view source, std::string_view member) {

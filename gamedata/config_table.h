@@ -17,8 +17,9 @@ namespace engine {
 class Sprite;
 }
 
-// A table that cannot be used (a repeated key where keys must be unique). Thrown by the
-// table loaders; it carries the message that was also logged.
+// A table that cannot be used (a repeated key where keys must be unique, a table start-up
+// needs missing or unreadable). Thrown by the table loaders; it carries the message that was
+// also logged.
 class ConfigTableError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -91,8 +92,6 @@ void PreloadChapterSprites(std::vector<std::string> names);
 }  // namespace ConfigTables
 
 namespace ConfigTables {
-// Warns that a table could not be read; it is then used as an empty table.
-void WarnMissing(std::string_view assetName);
 // Warns that the document `source` lacks its rows member `member`: it loads as an empty table.
 void WarnMissingMember(std::string_view source, std::string_view member);
 // Warns that no row of `table` has its key column `keyColumn`: nothing can be found in it.
@@ -107,9 +106,12 @@ std::shared_ptr<Doc> Load(std::string_view json, std::string_view source, std::s
 // such asset or it is no table document.
 template <class Doc>
 std::shared_ptr<Doc> Load(const std::string& assetName);
-// The same, or, with a warning naming the table, an empty table with its empty index.
+// The same for a table start-up cannot go without: a missing asset, or one that is no table
+// document, logs an error naming it and throws ConfigTableError, which stops start-up.
 template <class Doc>
-std::shared_ptr<Doc> LoadOrEmpty(const std::string& assetName);
+std::shared_ptr<Doc> LoadRequired(const std::string& assetName);
+// Logs the error that `assetName` cannot be used (`why`) and throws ConfigTableError with it.
+[[noreturn]] void FailRequired(const std::string& assetName, const std::string& why);
 }  // namespace ConfigTables
 
 template <class Doc>
@@ -141,11 +143,12 @@ std::shared_ptr<Doc> ConfigTables::Load(const std::string& assetName) {
 }
 
 template <class Doc>
-std::shared_ptr<Doc> ConfigTables::LoadOrEmpty(const std::string& assetName) {
-  if (auto table = Load<Doc>(assetName)) return table;
-  WarnMissing(assetName);
-  auto table = std::make_shared<Doc>();
-  if constexpr (requires(Doc& d) { d.BuildIndex(); }) table->BuildIndex();
+std::shared_ptr<Doc> ConfigTables::LoadRequired(const std::string& assetName) {
+  auto text = LoadTableText(assetName);
+  if (!text) FailRequired(assetName, "is missing from gamedatas");
+  std::string error;
+  auto table = Load<Doc>(*text, assetName, &error);
+  if (!table) FailRequired(assetName, "is not a table document: " + error);
   return table;
 }
 

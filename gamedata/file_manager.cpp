@@ -45,11 +45,9 @@ std::string FileManager::PathOf(const std::string& FileName) {
 bool FileManager::SaveText(const std::string& saveFileName, const std::string& json, bool isBase64) {
   const std::string path = PathOf(saveFileName);
   if (path.empty() || IsHeld(saveFileName)) return false;
-  // Saves are written behind the frame where the game turns that on (each step saves).
-  std::string text = isBase64 && !engine::Application::isEditor() ? Q_SDK::Tools::Base64Encode(json) : json;
-  return engine::files::WriteBehind(path, std::move(text), 0644, [](const std::string& error) {
-    Log::Fault(FaultKind::Input, "FileUtil", error);
-  });
+  if (isBase64 && !engine::Application::isEditor())
+    return Quorvan::Core::FileUtil::WriteFileByPath(path, Q_SDK::Tools::Base64Encode(json));
+  return Quorvan::Core::FileUtil::WriteFileByPath(path, json);
 }
 
 std::string FileManager::ReadFile(const std::string& FileName) { return Read(FileName, nullptr); }
@@ -84,7 +82,6 @@ void FileManager::DeleteFile(const std::string& FileName) {
   s_unknown.erase(FileName);
   const std::string path = PathOf(FileName);
   if (path.empty() || IsHeld(FileName)) return;
-  engine::files::WaitForWrite(path);
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(path, ec))) return;
   // A failed delete is an error, unlike the other file faults (the game's own rule).

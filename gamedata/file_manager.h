@@ -32,8 +32,9 @@ class FileManager {
   static const std::string& dbPath() { return s_dbPath; }
 
   // Writes `obj` as compact JSON (Base64 unless this is an editor build or `isBase64` is
-  // false) to the save file `saveFileName`, at once or behind the frame where the program
-  // turns that on (engine::files::WriteBehind); false when nothing was written or handed over.
+  // false) to the save file `saveFileName`, on the calling thread and synced before it
+  // returns, so a step's change is on disk when the step ends. False when nothing was written
+  // (the old file stays; the file utility has said why).
   template <class T>
   static bool SaveFile(const std::string& saveFileName, const T& obj, bool isBase64) {
     std::string json;

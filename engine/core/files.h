@@ -2,7 +2,6 @@
 // Whole-file reads and atomic writes, and keeping aside files that could not be used.
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,24 +14,13 @@ namespace engine::files {
 bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::string* error = nullptr,
                  unsigned mode = 0644);
 
-// Writing behind the frame. While it is on, `WriteBehind` hands the bytes to one writer
-// thread, which writes them as `WriteAtomic` does, so a frame that saves does not wait for
-// the disk's sync; bytes still waiting for a file are replaced by newer ones. Every read,
-// write, keep-aside and leftover sweep of this header first waits for what is pending for
-// its file (the sweep of a folder for everything), so nothing sees a file older than what
-// was handed over. Off (the default), `WriteBehind` writes at once.
-void SetWriteBehind(bool on);
-bool WriteBehindIsOn();
-// True when the bytes were written (off) or handed over (on). A failed write leaves the old
-// file and calls `onFailure` with the reason: at once when off, on the main thread's queue
-// when on (logged as an error when no `onFailure` is given).
-bool WriteBehind(const std::filesystem::path& path, std::string data, unsigned mode = 0644,
-                 std::function<void(const std::string& error)> onFailure = {});
-// Blocks until nothing is pending or being written for `path`.
-void WaitForWrite(const std::filesystem::path& path);
-// Blocks until every handed-over write has finished: before the process may stop, when the
-// application is paused, and before a folder of saves is copied, packed or replaced.
-void WaitForWrites();
+// The atomic writes this process has made, on every thread, and the time they took: frame
+// statistics tell the frames that saved from the others by it.
+struct WriteTally {
+  uint64_t writes = 0;
+  uint64_t nanoseconds = 0;
+};
+WriteTally Writes();
 
 // Bounds on what one file of each kind may hold, each far above what the game writes, so a
 // file swapped for something endless (a link to /dev/zero) or huge is refused, not read.

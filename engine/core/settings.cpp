@@ -172,9 +172,13 @@ bool SettingsStore::Save() {
     else doc[key] = {{"string", std::get<std::string>(value)}};
   }
   for (const auto& [key, entry] : unknown_) doc[key] = entry;
+  std::string error;
   // The serialiser writes numbers in the C locale whatever the process locale is.
-  return files::WriteBehind(file_, doc.dump(), 0644,
-                            [](const std::string& error) { LogError("Settings store not saved: " + error); });
+  if (!files::WriteAtomic(file_, doc.dump(), &error)) {
+    LogError("Settings store not saved: " + error);
+    return false;
+  }
+  return true;
 }
 
 SettingsStore& CurrentSettingsStore() { return World::Require().settings(); }

@@ -1,6 +1,7 @@
 #pragma once
 // The persistent key/value settings store: 32-bit ints, floats and texts with defaults.
-// Every change is written through with an atomic replace of the store file.
+// Every change is written through with an atomic replace of the store file, synced on the
+// calling thread before the change returns.
 #include <concepts>
 #include <cstdint>
 #include <filesystem>
@@ -42,8 +43,7 @@ class SettingsStore {
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
-  // Writes the store now, or hands it to the writer behind the frame (files::WriteBehind);
-  // false when a write at once failed (the old file is kept).
+  // Writes the store now; false when the write failed (the old file is kept).
   bool Save();
 
   const std::filesystem::path& file() const { return file_; }

@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "engine/core/dispatcher.h"
-#include "engine/core/files.h"
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -82,8 +81,6 @@ World::~World() {
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) it->reset();
   serviceOrder_.clear();
   services_.clear();
-  // What the world's objects saved reaches the disk before the world is gone.
-  files::WaitForWrites();
   MainThread::Discard();
   if (g_current == this) g_current = previous_;
 }
@@ -545,8 +542,6 @@ void World::SetApplicationPaused(bool paused) {
     });
   for (auto& ref : all)
     if (Behaviour* b = ref.Get()) Guard("OnApplicationPause", b, [b, paused] { b->OnApplicationPause(paused); });
-  // A paused application may be stopped without another word.
-  if (paused) files::WaitForWrites();
 }
 
 void World::RequestQuit() {

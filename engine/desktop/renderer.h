@@ -1,9 +1,11 @@
 #pragma once
 // Draws a world's interface into a 32-bit surface: every graphic of every enabled canvas in
 // drawing order (camera canvases behind overlays, then sorting order, then tree order), with
-// masks as clip rectangles. One shader is drawn as its content defines it: a picture-less
+// masks as clip rectangles. Four material looks are drawn by their properties: a picture-less
 // image whose material is "UI/GuideHole" leaves the disc of radius "_Silder" around "_Center"
-// (its local units) clear.
+// (its local units) clear; a working texture "_RendTex" shows in place of the sprite;
+// "_CutoffHeight" burns the picture away from its foot; "_DistortionPower" sways it in bands.
+// Other materials draw as plain images.
 //
 // A frame is first turned into a list of draw commands (fills, picture copies, triangles),
 // which is compared with the last frame's: only the screen rectangles whose commands changed

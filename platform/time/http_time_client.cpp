@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
-#include <random>
 
 #include "foundation/http_client.h"
 #include "foundation/log.h"
@@ -106,8 +105,7 @@ int64_t HttpTimeClient::FirstTenDigits(std::string_view value) {
 void HttpTimeClient::RequestParseTime::RequestTime(const Endpoint& endpoint, Action action) {
   std::string url = endpoint.url;
   if (auto mark = url.find("{0}"); mark != std::string::npos) {
-    static thread_local std::mt19937 rng(std::random_device{}());
-    url.replace(mark, 3, std::to_string(std::uniform_int_distribution<int>(0, 9999)(rng)));
+    url.replace(mark, 3, Quorvan::Core::NumberText::Write(int64_t{engine::Random::Range(0, 10000)}));
   }
   if (endpoint.number == kNotAskedInChinese && Tools::IsChinese()) {
     if (action) action(ReqTimeResult::Failure("==Chinese is not request google", url));

@@ -10,10 +10,10 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <thread>
 
 #include "engine/core/dispatcher.h"
+#include "foundation/crypto.h"
 #include "foundation/log.h"
 #include "foundation/number_text.h"
 #include "foundation/secret_settings.h"
@@ -105,9 +105,17 @@ std::optional<int64_t> NTPTimeClient::RequestNtp::Ask(const std::string& server,
     *error = std::string("connect: ") + std::strerror(errno);
     return std::nullopt;
   }
-  static thread_local std::mt19937_64 rng(std::random_device{}() ^ (uint64_t(std::random_device{}()) << 32));
+  // The request's transmit time is its nonce: only a reply that echoes it counts, so it must
+  // not be guessable by whoever would answer in the server's place.
   uint64_t transmit = 0;
-  while (transmit == 0) transmit = rng();
+  while (transmit == 0) {
+    unsigned char bytes[8];
+    if (!Quorvan::Core::crypto::RandomBytes(bytes, sizeof bytes)) {
+      *error = "no random bytes for the request";
+      return std::nullopt;
+    }
+    for (unsigned char b : bytes) transmit = transmit << 8 | b;
+  }
   const Packet request = MakeRequest(transmit);
   if (send(s.fd, request.data(), request.size(), 0) != static_cast<ssize_t>(request.size())) {
     *error = std::string("send: ") + std::strerror(errno);

@@ -119,7 +119,8 @@ TEST(JsonUtil, EmptyAndBrokenInput) {
   EXPECT_FALSE(JsonUtil::FromJson<Row>(""));
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, "--------JsonUtil.FormJson json string is NULL--------"));
   EXPECT_FALSE(JsonUtil::FromJson<Row>("{", "Save1"));
-  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Save1-----json字符串序列化为对象 异常-----"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Info, "Save1-----json字符串序列化为对象 异常-----")) << "an information line";
+  EXPECT_FALSE(capture.Contains(LogLevel::Warning, "Save1-----json字符串序列化为对象 异常-----"));
   EXPECT_FALSE(JsonUtil::FromJson<Row>("[1]", "Save2"));
   const Row* missing = nullptr;
   EXPECT_EQ(JsonUtil::ToJson(missing), "");

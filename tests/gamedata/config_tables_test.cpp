@@ -150,15 +150,29 @@ TEST_F(ConfigTablesTest, MissingTableEmptiesOnlyItsOwnIndex) {
   EXPECT_TRUE(texts->GetText("151"));
   EXPECT_EQ(texts->m_ChatLanguageDataDic.size(), 0u);
 
-  // Through the bundle: a missing "BagItem" is an empty table with a warning, and the later
-  // tables load as usual.
-  log.Clear();
+  // Through the bundle: a missing or unreadable "BagItem", "Describe" or "ChatData" stops
+  // start-up with an error naming it.
   tables["ChatData"] = R"({"chatData":[{"ID":"p1"}]})";
   tables["Describe"] = R"({"describe":[{"ID":"i1","En":"A key"}]})";
-  auto bag = Config_BagData::Create();
-  ASSERT_TRUE(bag);
-  EXPECT_TRUE(bag->m_BagItemDic.empty());
-  EXPECT_TRUE(Warned("BagItem"));
+  tables["BagItem"] = R"({"bagItem":[]})";
+  const std::vector<std::pair<std::string, std::function<void()>>> required = {
+      {"BagItem", [] { Config_BagData::Create(); }},
+      {"Describe", [] { Config_BagDes::Create(); }},
+      {"ChatData", [] { Config_ChatData::Create(); }}};
+  for (const auto& [name, create] : required) {
+    SCOPED_TRACE(name);
+    const auto kept = tables;
+    for (const std::string form : {"missing", "not JSON"}) {
+      SCOPED_TRACE(form);
+      if (form == "missing") tables.erase(name);
+      else tables[name] = "{not json";
+      log.Clear();
+      EXPECT_THROW(create(), ConfigTableError);
+      EXPECT_TRUE(Errored("ConfigTables: the table " + name + " is"));
+      tables = kept;
+    }
+  }
+  EXPECT_TRUE(Config_BagData::Create());
   EXPECT_TRUE(Config_ChatData::Create()->GetChatDataInfo("p1"));
   EXPECT_TRUE(Config_BagDes::Create()->Find("i1"));
 }
