@@ -124,7 +124,7 @@ bool GameObject::SendMessage(std::string_view method, const MethodArg& arg) {
 
 void GameObject::Attach(Component* c) {
   c->gameObject_ = this;
-  c->asBehaviour_ = dynamic_cast<Behaviour*>(c);
+  c->asBehaviour_ = ComponentAs<Behaviour>(c);
   components_.push_back(c);
   world_->OnComponentAdded(c);
 }

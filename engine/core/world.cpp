@@ -375,7 +375,7 @@ void World::DestroyObjectNow(GameObject* go) {
   std::vector<Ref<Behaviour>> dying;
   go->Walk(true, [&](const GameObject& g) {
     for (Component* c : g.components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c)) dying.emplace_back(b);
+      if (auto* b = ComponentAs<Behaviour>(c)) dying.emplace_back(b);
     return true;
   });
   for (auto& ref : dying) {
@@ -386,7 +386,7 @@ void World::DestroyObjectNow(GameObject* go) {
   }
   go->Walk(true, [&](const GameObject& g) {
     for (Component* c : g.components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      if (auto* b = ComponentAs<Behaviour>(c)) {
         RemoveFromList(updates_, b, false);
         RemoveFromList(lateUpdates_, b, true);
         std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
@@ -405,7 +405,7 @@ void World::DestroyComponentNow(Component* c) {
     return;
   }
   static_cast<Object*>(c)->destroying_ = true;
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  if (auto* b = ComponentAs<Behaviour>(c)) {
     if (b->enabledCalled_) CallDisable(b);
     if (b->routineCount_ > 0) routines_->StopAll(b);
     if (b->awoken_) Guard("OnDestroy", b, [b] { b->OnDestroy(); });
@@ -540,7 +540,7 @@ void World::SetApplicationPaused(bool paused) {
   for (GameObject* r : roots_)
     r->Walk(false, [&](const GameObject& g) {
       for (Component* c : g.components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enabledCalled_) all.emplace_back(b);
+        if (auto* b = ComponentAs<Behaviour>(c); b && b->enabledCalled_) all.emplace_back(b);
       return true;
     });
   for (auto& ref : all)

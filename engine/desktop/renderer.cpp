@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/desktop/blend.h"
 #include "engine/media/material.h"
 #include "engine/ui/canvas.h"
 
@@ -22,13 +23,16 @@ struct UiRenderer::Item {
 
 struct UiRenderer::Command {
   enum class Kind : uint8_t { Fill, Copy, Triangles };
+  // Who drew it, and which of its commands it is: the same command of the next frame.
+  const void* owner = nullptr;
+  uint32_t ordinal = 0;
   Kind kind = Kind::Fill;
   bool opaque = false;  // writes every pixel of `box` with alpha 255
   Rect box;             // what it may write: its rectangle within its clip and the screen
   Rect clip;
   Rect dst;              // fills and copies
   Rect occluder;         // a copy that is not opaque throughout: a part of it that is
-  uint32_t color = 0;    // fill: ARGB; copy: the modulation, ARGB
+  uint32_t color = 0;    // fill: premultiplied ARGB; copy: the modulation, premultiplied
   const Pixels* px = nullptr;
   uint64_t pxId = 0;
   int sx = 0, sy = 0, sw = 0, sh = 0;  // copy: source rectangle
@@ -67,6 +71,7 @@ SDL_Color ToSdl(Color c) {
 uint32_t Argb(SDL_Color c) {
   return (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | uint32_t{c.b};
 }
+uint32_t Premultiplied(SDL_Color c) { return blend::Premultiply(Argb(c)); }
 
 // Maps the unit square of a rectangle (x right, y up) to window pixels and texture space.
 struct QuadMap {
@@ -200,7 +205,20 @@ PlaceholderLabel& PlaceholderLabels() {
   return label;
 }
 
-// Converts pixels and notes what the drawing may skip.
+// The one conversion from a picture's pixels to what the drawing blends: premultiplied ARGB,
+// top row first (the engine's rows run bottom up).
+void ConvertPicture(const Color32* rows, int w, int h, std::vector<uint32_t>& out) {
+  out.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    const Color32* src = rows + static_cast<ptrdiff_t>(y) * w;
+    uint32_t* dst = out.data() + static_cast<ptrdiff_t>(h - 1 - y) * w;
+    for (int x = 0; x < w; ++x)
+      dst[x] = blend::Premultiply((uint32_t{src[x].a} << 24) | (uint32_t{src[x].r} << 16) |
+                                  (uint32_t{src[x].g} << 8) | src[x].b);
+  }
+}
+
+// Notes what the drawing may skip.
 void Classify(UiRenderer::Pixels& p) {
   p.opaque = true;
   p.uniform = !p.argb.empty();
@@ -240,31 +258,6 @@ void Classify(UiRenderer::Pixels& p) {
   }
 }
 
-inline uint32_t Div255(uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }  // v / 255 for v <= 255 * 255
-
-// Blends `s` (ARGB, not premultiplied) over `d`.
-inline uint32_t BlendOver(uint32_t s, uint32_t d) {
-  const uint32_t sa = s >> 24;
-  if (sa == 255) return s;
-  if (sa == 0) return d;
-  const uint32_t inv = 255 - sa;
-  const uint32_t sr = Div255(((s >> 16) & 255) * sa), sg = Div255(((s >> 8) & 255) * sa), sb = Div255((s & 255) * sa);
-  const uint32_t dr = sr + Div255(((d >> 16) & 255) * inv);
-  const uint32_t dg = sg + Div255(((d >> 8) & 255) * inv);
-  const uint32_t db = sb + Div255((d & 255) * inv);
-  const uint32_t da = sa + Div255((d >> 24) * inv);
-  return (da << 24) | (dr << 16) | (dg << 8) | db;
-}
-
-inline uint32_t Modulate(uint32_t t, uint32_t mod) {
-  if (mod == 0xFFFFFFFFu) return t;
-  const uint32_t a = Div255((t >> 24) * (mod >> 24));
-  const uint32_t r = Div255(((t >> 16) & 255) * ((mod >> 16) & 255));
-  const uint32_t g = Div255(((t >> 8) & 255) * ((mod >> 8) & 255));
-  const uint32_t b = Div255((t & 255) * (mod & 255));
-  return (a << 24) | (r << 16) | (g << 8) | b;
-}
-
 bool SameTriangles(const UiRenderer::Command& a, const std::vector<float>& av, const std::vector<int>& ai,
                    const UiRenderer::Command& b, const std::vector<float>& bv, const std::vector<int>& bi) {
   if (a.vertexCount != b.vertexCount || a.indexCount != b.indexCount) return false;
@@ -298,6 +291,11 @@ UiRenderer::Rect UiRenderer::ClipOf(const Item* item) const {
   return item && item->clipped ? Intersect(item->clip, screen) : screen;
 }
 
+const void* UiRenderer::OwnerOf(const Item* item) const {
+  if (item) return item->graphic;
+  return painting_ ? static_cast<const void*>(overlay_) : nullptr;  // the overlay's, or the background
+}
+
 void UiRenderer::Collect(World& world) {
   items_.clear();
   int depth = 0;
@@ -306,7 +304,7 @@ void UiRenderer::Collect(World& world) {
     const Mask* mask = go->GetComponent<Mask>();
     if (mask && !mask->isActiveAndEnabled()) mask = nullptr;
     for (Component* comp : go->components()) {
-      auto* g = dynamic_cast<Graphic*>(comp);
+      auto* g = ComponentAs<Graphic>(comp);
       if (!g || !g->isActiveAndEnabled()) continue;
       Canvas* canvas = g->canvas();
       if (!canvas) continue;
@@ -363,6 +361,7 @@ void UiRenderer::Draw(World& world, int width, int height, Color background) {
   commands_.clear();
   vertexPool_.clear();
   indexPool_.clear();
+  lastOwner_ = &lastOwner_;  // no owner yet
   SDL_Color bg = ToSdl(background);
   bg.a = 255;
   if (Argb(bg) != background_) invalid_ = true;
@@ -370,25 +369,28 @@ void UiRenderer::Draw(World& world, int width, int height, Color background) {
   AddFill(nullptr, Rect{0, 0, width_, height_}, background_);
   for (const Item& it : items_) {
     if (it.clipped && it.clip.empty()) continue;
-    if (dynamic_cast<Text*>(it.graphic)) AddText(it);
-    else if (dynamic_cast<Image*>(it.graphic)) AddImage(it);
+    if (ComponentAs<Text>(it.graphic)) AddText(it);
+    else if (ComponentAs<Image>(it.graphic)) AddImage(it);
+  }
+  if (overlay_) {
+    painting_ = true;
+    overlay_->Paint(*this, width_, height_);
+    painting_ = false;
   }
   stats_.commands = static_cast<int>(commands_.size());
 
-  std::vector<Rect>& areas = areas_;
-  Damage(areas);
-  invalid_ = false;
   const int dim = DimmingLayer();
-  if (dim < 0) {
-    underEnd_ = -1;
-  } else if (underEnd_ != dim + 1 || sameHead_ < static_cast<size_t>(dim + 1)) {
-    // What lies under the dimming changed: its changed areas drawn again alone and kept (all
-    // of it for another dimming), then the rest over it.
-    if (underEnd_ != dim + 1) areas.assign(1, Rect{0, 0, width_, height_});
-    RenderPrefix(static_cast<size_t>(dim + 1), areas);
+  Damage(dim);
+  std::vector<Rect>& areas = areas_;
+  if (dim >= 0) {
+    // What lies under the dimming is kept as a layer: only its changed parts are drawn again.
+    for (const Rect& a : layerAreas_) RenderLayer(static_cast<size_t>(dim), a);
+    layerOwner_ = commands_[static_cast<size_t>(dim)].owner;
+    layerOrdinal_ = commands_[static_cast<size_t>(dim)].ordinal;
   }
+  layerEnd_ = dim;
+  invalid_ = false;
   if (!areas.empty()) {
-    // What a full redraw writes, once per change of the picture.
     const Rect screen{0, 0, width_, height_};
     SDL_RenderFlush(renderer_);
     for (const Rect& a : areas) stats_.pixelsWritten += Render(a, true);
@@ -398,6 +400,7 @@ void UiRenderer::Draw(World& world, int width, int height, Color background) {
     Rect all;
     for (const Rect& a : areas) all = Union(all, a);
     stats_.dirtyX0 = all.x0, stats_.dirtyY0 = all.y0, stats_.dirtyX1 = all.x1, stats_.dirtyY1 = all.y1;
+    // What a full redraw writes, once per change of the picture.
     const int culled = stats_.culled;
     composed_ = Render(screen, false);
     stats_.culled = culled;
@@ -414,51 +417,95 @@ void UiRenderer::VisitFrontToBack(const std::function<bool(const Graphic&, int64
     if (it->graphic && visit(*it->graphic, it->box.area())) return;
 }
 
-void UiRenderer::Damage(std::vector<Rect>& out) {
-  out.clear();
-  sameHead_ = 0;
-  const Rect screen{0, 0, width_, height_};
-  if (invalid_) {
-    out.push_back(screen);
-    return;
+namespace {
+// Adds `r` (within the screen) to a list of areas: touching ones become one, and a long list
+// becomes its bounds, so the list stays short.
+void AddArea(std::vector<Rect>& out, Rect r, const Rect& screen) {
+  r = Intersect(r, screen);
+  if (r.empty()) return;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < out.size(); ++i)
+      if (Touch(out[i], r)) {
+        r = Union(out[i], r);
+        out[i] = out.back();
+        out.pop_back();
+        merged = true;
+        break;
+      }
   }
-  auto add = [&](Rect r) {
-    r = Intersect(r, screen);
-    if (r.empty()) return;
-    // Touching rectangles become one, so the list stays short.
-    for (bool merged = true; merged;) {
-      merged = false;
-      for (size_t i = 0; i < out.size(); ++i)
-        if (Touch(out[i], r)) {
-          r = Union(out[i], r);
-          out.erase(out.begin() + static_cast<ptrdiff_t>(i));
-          merged = true;
-          break;
-        }
-    }
-    out.push_back(r);
-    if (out.size() > 8) {
-      Rect all;
-      for (const Rect& a : out) all = Union(all, a);
-      out.assign(1, all);
-    }
-  };
-  const std::vector<Command>& p = previous_;
-  const std::vector<Command>& c = commands_;
-  const size_t n = std::min(p.size(), c.size());
-  size_t head = 0;
-  while (head < n && SameCommand(p[head], previousVertices_, previousIndices_, c[head], vertexPool_, indexPool_)) ++head;
-  size_t tail = 0;
-  while (tail < n - head && SameCommand(p[p.size() - 1 - tail], previousVertices_, previousIndices_,
-                                        c[c.size() - 1 - tail], vertexPool_, indexPool_))
-    ++tail;
-  sameHead_ = head == n && p.size() == c.size() ? c.size() : head;
-  for (size_t i = head; i < p.size() - tail; ++i) add(p[i].box);
-  for (size_t i = head; i < c.size() - tail; ++i) add(c[i].box);
-  // Most of the screen changed: one pass over all of it.
+  out.push_back(r);
+  if (out.size() > 12) {
+    Rect all;
+    for (const Rect& a : out) all = Union(all, a);
+    out.assign(1, all);
+  }
+}
+
+// Most of the screen in many parts: one pass over all of it.
+void Consolidate(std::vector<Rect>& out, const Rect& screen) {
   int64_t total = 0;
   for (const Rect& a : out) total += a.area();
   if (out.size() > 1 && total * 10 > screen.area() * 7) out.assign(1, screen);
+}
+}  // namespace
+
+void UiRenderer::Damage(int dim) {
+  std::vector<Rect>& screenAreas = areas_;
+  screenAreas.clear();
+  layerAreas_.clear();
+  const Rect screen{0, 0, width_, height_};
+  // The layer under the dimming holds what it held last frame only if the same dimming lay
+  // over it then.
+  const bool layerKept = !invalid_ && dim >= 0 && layerEnd_ >= 0 &&
+                         commands_[static_cast<size_t>(dim)].owner == layerOwner_ &&
+                         commands_[static_cast<size_t>(dim)].ordinal == layerOrdinal_;
+  if (dim >= 0 && !layerKept) layerAreas_.push_back(screen);
+  if (invalid_) {
+    screenAreas.push_back(screen);
+    return;
+  }
+  // Each command against the same owner's of the last frame: a command that changed, came,
+  // went or changed places with another damages where it was and where it is, so two
+  // changes far apart stay two small areas.
+  const std::vector<Command>& p = previous_;
+  const std::vector<Command>& c = commands_;
+  byOwner_.clear();
+  for (size_t j = 0; j < p.size(); ++j) byOwner_.push_back({p[j].owner, p[j].ordinal, static_cast<uint32_t>(j)});
+  auto before = [](const OwnerIndex& a, const OwnerIndex& b) {
+    return a.owner != b.owner ? std::less<const void*>()(a.owner, b.owner) : a.ordinal < b.ordinal;
+  };
+  std::sort(byOwner_.begin(), byOwner_.end(), before);
+  matched_.assign(p.size(), 0);
+  // Where a command lies against the dimming: under it (0), the dimming itself (1), over it (2).
+  const int dimBefore = layerKept ? layerEnd_ : -1;
+  auto side = [](size_t k, int d) { return d < 0 ? 2 : static_cast<int>(k) < d ? 0 : static_cast<int>(k) == d ? 1 : 2; };
+  auto damage = [&](const Rect& box, bool underDimming) {
+    AddArea(screenAreas, box, screen);
+    if (underDimming && layerKept) AddArea(layerAreas_, box, screen);
+  };
+  int64_t lastMatched = -1;
+  for (size_t i = 0; i < c.size(); ++i) {
+    const OwnerIndex key{c[i].owner, c[i].ordinal, 0};
+    const auto it = std::lower_bound(byOwner_.begin(), byOwner_.end(), key, before);
+    const bool found = it != byOwner_.end() && it->owner == key.owner && it->ordinal == key.ordinal;
+    const size_t j = found ? it->index : 0;
+    bool same = found && SameCommand(p[j], previousVertices_, previousIndices_, c[i], vertexPool_, indexPool_) &&
+                side(j, dimBefore) == side(i, dim);
+    if (found) {
+      matched_[j] = 1;
+      // Out of the last frame's order: it moved in front of or behind another.
+      if (static_cast<int64_t>(j) < lastMatched) same = false;
+      else lastMatched = static_cast<int64_t>(j);
+    }
+    if (same) continue;
+    damage(c[i].box, side(i, dim) == 0);
+    if (found) damage(p[j].box, side(j, dimBefore) == 0);
+  }
+  for (size_t j = 0; j < p.size(); ++j)
+    if (!matched_[j]) damage(p[j].box, side(j, dimBefore) == 0);
+  Consolidate(screenAreas, screen);
+  Consolidate(layerAreas_, screen);
 }
 
 int UiRenderer::DimmingLayer() const {
@@ -472,33 +519,30 @@ int UiRenderer::DimmingLayer() const {
   return -1;
 }
 
-void UiRenderer::RenderPrefix(size_t end, const std::vector<Rect>& areas) {
-  underEnd_ = -1;
-  under_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+void UiRenderer::RenderLayer(size_t end, const Rect& area) {
+  const size_t pixels = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  if (layer_.size() != pixels) layer_.assign(pixels, 0);
+  stats_.pixelsWritten += Render(area, true, end);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderFlush(renderer_);
   const auto* base = static_cast<const uint8_t*>(target_->pixels);
-  for (const Rect& a : areas) {
-    stats_.pixelsWritten += Render(a, true, end);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderFlush(renderer_);
-    for (int y = a.y0; y < a.y1; ++y)
-      std::memcpy(under_.data() + static_cast<ptrdiff_t>(y) * width_ + a.x0,
-                  reinterpret_cast<const uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch) + a.x0,
-                  sizeof(uint32_t) * static_cast<size_t>(a.x1 - a.x0));
-  }
-  underEnd_ = static_cast<int>(end);
+  for (int y = area.y0; y < area.y1; ++y)
+    std::memcpy(layer_.data() + static_cast<ptrdiff_t>(y) * width_ + area.x0,
+                reinterpret_cast<const uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch) + area.x0,
+                sizeof(uint32_t) * static_cast<size_t>(area.x1 - area.x0));
 }
 
 int64_t UiRenderer::Render(const Rect& area, bool execute, size_t end) {
   const bool limited = end < commands_.size();
   const size_t n = limited ? end : commands_.size();
-  // Unlimited, the commands under a kept dimming are one opaque picture.
-  const size_t under = !limited && underEnd_ > 0 ? static_cast<size_t>(underEnd_) : 0;
+  // Unlimited, the dimming and what lies under it come from the layer, dimmed as they are put back.
+  const int dim = !limited ? layerEnd_ : -1;
   opaqueAbove_.clear();
   pieces_.clear();
   // Front to back: what lies under an opaque command is cut away, so each command draws only
   // the rectangles of it that still show.
   for (size_t k = n; k-- > 0;) {
-    const bool kept = under > 0 && k < under;
+    const bool kept = dim >= 0 && static_cast<int>(k) == dim;
     const Command& c = commands_[k];
     const Rect v = kept ? area : Intersect(c.box, area);
     if (v.empty()) continue;
@@ -511,15 +555,15 @@ int64_t UiRenderer::Render(const Rect& area, bool execute, size_t end) {
       // A command cut into many pieces is drawn as it stands.
       if (pieces_.size() - first > 12) break;
       for (size_t i = first; i < pieces_.size();) {
-        const Rect p = pieces_[i].second;
-        const Rect x = Intersect(p, o);
+        const Rect pc = pieces_[i].second;
+        const Rect x = Intersect(pc, o);
         if (x.empty()) {
           ++i;
           continue;
         }
         pieces_.erase(pieces_.begin() + static_cast<ptrdiff_t>(i));
-        const Rect parts[4] = {{p.x0, p.y0, p.x1, x.y0}, {p.x0, x.y1, p.x1, p.y1}, {p.x0, x.y0, x.x0, x.y1},
-                               {x.x1, x.y0, p.x1, x.y1}};
+        const Rect parts[4] = {{pc.x0, pc.y0, pc.x1, x.y0}, {pc.x0, x.y1, pc.x1, pc.y1}, {pc.x0, x.y0, x.x0, x.y1},
+                               {x.x1, x.y0, pc.x1, x.y1}};
         for (const Rect& r : parts)
           if (!r.empty()) pieces_.insert(pieces_.begin() + static_cast<ptrdiff_t>(i++), {id, r});
       }
@@ -537,30 +581,35 @@ int64_t UiRenderer::Render(const Rect& area, bool execute, size_t end) {
   for (auto it = pieces_.rbegin(); it != pieces_.rend(); ++it) {
     written += it->second.area();
     if (!execute) continue;
-    if (it->first >= 0) {
-      Execute(commands_[static_cast<size_t>(it->first)], it->second);
-      continue;
-    }
-    const Rect& r = it->second;
-    auto* base = static_cast<uint8_t*>(target_->pixels);
-    for (int y = r.y0; y < r.y1; ++y)
-      std::memcpy(reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch) + r.x0,
-                  under_.data() + static_cast<ptrdiff_t>(y) * width_ + r.x0, sizeof(uint32_t) * static_cast<size_t>(r.x1 - r.x0));
+    if (it->first >= 0) Execute(commands_[static_cast<size_t>(it->first)], it->second);
+    else ComposeLayer(commands_[static_cast<size_t>(dim)], it->second);
   }
   return written;
+}
+
+void UiRenderer::ComposeLayer(const Command& dimming, const Rect& r) {
+  auto* base = static_cast<uint8_t*>(target_->pixels);
+  const int n = r.x1 - r.x0;
+  for (int y = r.y0; y < r.y1; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch) + r.x0;
+    const uint32_t* kept = layer_.data() + static_cast<ptrdiff_t>(y) * width_ + r.x0;
+    if (dimming.kind == Command::Kind::Fill) blend::FillOverFrom(row, kept, n, dimming.color);
+    else std::memcpy(row, kept, sizeof(uint32_t) * static_cast<size_t>(n));
+  }
+  // A veil with a hole is drawn over what was put back.
+  if (dimming.kind != Command::Kind::Fill) Execute(dimming, r);
 }
 
 void UiRenderer::Execute(const Command& c, const Rect& clip) {
   auto* base = static_cast<uint8_t*>(target_->pixels);
   const int pitch = target_->pitch;
+  const int n = clip.x1 - clip.x0;
   switch (c.kind) {
     case Command::Kind::Fill: {
-      const uint32_t color = c.color;
       for (int y = clip.y0; y < clip.y1; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch);
-        if ((color >> 24) == 255) std::fill(row + clip.x0, row + clip.x1, color);
-        else
-          for (int x = clip.x0; x < clip.x1; ++x) row[x] = BlendOver(color, row[x]);
+        auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch) + clip.x0;
+        if (c.opaque) std::fill(row, row + n, c.color);
+        else blend::FillOver(row, n, c.color);
       }
       break;
     }
@@ -571,19 +620,36 @@ void UiRenderer::Execute(const Command& c, const Rect& clip) {
       // drawn again matches the rest to the pixel.
       const int64_t incx = (int64_t{c.sw} << 16) / (d.x1 - d.x0), incy = (int64_t{c.sh} << 16) / (d.y1 - d.y0);
       const bool direct = px.opaque && c.color == 0xFFFFFFFFu;
+      const bool unit = incx == 0x10000;
+      const int64_t pos0 = incx / 2 + (clip.x0 - d.x0) * incx;
+      if (!unit) {
+        // Stretched: the source column of each target column, once for the whole piece.
+        columns_.resize(static_cast<size_t>(n));
+        int64_t pos = pos0;
+        for (int i = 0; i < n; ++i, pos += incx) columns_[static_cast<size_t>(i)] = static_cast<int32_t>(pos >> 16);
+        if (!direct) gathered_.resize(static_cast<size_t>(n));
+      }
+      int gatheredRow = -1;
       for (int y = clip.y0; y < clip.y1; ++y) {
         const int sy = c.sy + static_cast<int>((incy / 2 + (y - d.y0) * incy) >> 16);
         const uint32_t* src = px.argb.data() + static_cast<ptrdiff_t>(sy) * px.width + c.sx;
-        auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch);
-        int64_t pos = incx / 2 + (clip.x0 - d.x0) * incx;
-        if (direct && incx == 0x10000) {
-          std::memcpy(row + clip.x0, src + (pos >> 16), sizeof(uint32_t) * static_cast<size_t>(clip.x1 - clip.x0));
-          continue;
+        auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch) + clip.x0;
+        const uint32_t* s = src + (pos0 >> 16);
+        if (!unit) {
+          if (direct) {
+            for (int i = 0; i < n; ++i) row[i] = src[columns_[static_cast<size_t>(i)]];
+            continue;
+          }
+          // Rows of an enlarged picture repeat: gathered once.
+          if (sy != gatheredRow) {
+            for (int i = 0; i < n; ++i) gathered_[static_cast<size_t>(i)] = src[columns_[static_cast<size_t>(i)]];
+            gatheredRow = sy;
+          }
+          s = gathered_.data();
         }
-        for (int x = clip.x0; x < clip.x1; ++x, pos += incx) {
-          const uint32_t t = src[pos >> 16];
-          row[x] = direct ? t : BlendOver(Modulate(t, c.color), row[x]);
-        }
+        if (direct) std::memcpy(row, s, sizeof(uint32_t) * static_cast<size_t>(n));
+        else if (c.color == 0xFFFFFFFFu) blend::Over(row, s, n);
+        else blend::OverModulated(row, s, n, c.color);
       }
       break;
     }
@@ -605,12 +671,25 @@ SDL_Texture* UiRenderer::SdlTextureOf(Pixels& px) {
   if (!px.texture) return nullptr;
   SDL_SetTextureBlendMode(px.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(px.texture, px.pointFilter ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  SDL_UpdateTexture(px.texture, nullptr, px.argb.data(), px.width * 4);
+  // The display's blending takes straight alpha.
+  std::vector<uint32_t> straight(px.argb.size());
+  for (size_t i = 0; i < straight.size(); ++i) straight[i] = blend::Unpremultiply(px.argb[i]);
+  SDL_UpdateTexture(px.texture, nullptr, straight.data(), px.width * 4);
   return px.texture;
 }
 
-void UiRenderer::AddFill(const Item* item, Rect dst, uint32_t argb, const Rect* extraClip) {
-  if ((argb >> 24) == 0) return;  // draws nothing
+void UiRenderer::Push(Command& c, const void* owner) {
+  if (owner != lastOwner_) {
+    lastOwner_ = owner;
+    ordinal_ = 0;
+  }
+  c.owner = owner;
+  c.ordinal = ordinal_++;
+  commands_.push_back(c);
+}
+
+void UiRenderer::AddFill(const Item* item, Rect dst, uint32_t premultiplied, const Rect* extraClip) {
+  if ((premultiplied >> 24) == 0) return;  // draws nothing
   Command c;
   c.kind = Command::Kind::Fill;
   c.clip = ClipOf(item);
@@ -618,13 +697,13 @@ void UiRenderer::AddFill(const Item* item, Rect dst, uint32_t argb, const Rect* 
   c.dst = dst;
   c.box = Intersect(dst, c.clip);
   if (c.box.empty()) return;
-  c.color = argb;
-  c.opaque = (argb >> 24) == 255;
+  c.color = premultiplied;
+  c.opaque = (premultiplied >> 24) == 255;
   c.graphic = item ? item->graphic : nullptr;
-  commands_.push_back(c);
+  Push(c, OwnerOf(item));
 }
 
-void UiRenderer::AddCopy(const Item& item, const Pixels& px, int sx, int sy, int sw, int sh, Rect dst, uint32_t mod,
+void UiRenderer::AddCopy(const Item* item, const Pixels& px, int sx, int sy, int sw, int sh, Rect dst, uint32_t mod,
                          const Rect* extraClip) {
   // The source is kept inside the picture; the target rectangle stays as asked.
   const int x0 = std::max(sx, 0), y0 = std::max(sy, 0);
@@ -632,12 +711,12 @@ void UiRenderer::AddCopy(const Item& item, const Pixels& px, int sx, int sy, int
   if (x1 <= x0 || y1 <= y0 || dst.empty() || (mod >> 24) == 0) return;
   if (px.uniform) {
     // One colour stretched is a fill of that colour.
-    AddFill(&item, dst, Modulate(px.argb[0], mod), extraClip);
+    AddFill(item, dst, blend::Modulate(px.argb[0], mod), extraClip);
     return;
   }
   Command c;
   c.kind = Command::Kind::Copy;
-  c.clip = ClipOf(&item);
+  c.clip = ClipOf(item);
   if (extraClip) c.clip = Intersect(c.clip, *extraClip);
   c.dst = dst;
   c.box = Intersect(dst, c.clip);
@@ -659,8 +738,8 @@ void UiRenderer::AddCopy(const Item& item, const Pixels& px, int sx, int sy, int
                                   at(dst.x0, ix1, incx, c.sx) - 1, at(dst.y0, iy1, incy, c.sy) - 1},
                              c.box);
   }
-  c.graphic = item.graphic;
-  commands_.push_back(c);
+  c.graphic = item ? item->graphic : nullptr;
+  Push(c, OwnerOf(item));
 }
 
 // A single upright rectangle becomes a copy or a fill, far cheaper than triangles; the
@@ -679,17 +758,17 @@ void UiRenderer::Submit(const Item& item, const Pixels* tex, const void* vertice
       // As a renderer's fill: the corner truncated, at least one pixel each way.
       const int x = static_cast<int>(fx), y = static_cast<int>(fy);
       AddFill(&item, Rect{x, y, x + std::max(1, static_cast<int>(fw)), y + std::max(1, static_cast<int>(fh))},
-              Argb(c));
+              Premultiplied(c));
       return;
     }
     const float u0 = v[1].tex_coord.x, v0 = v[1].tex_coord.y, u1 = v[3].tex_coord.x, v1 = v[3].tex_coord.y;
     if (u1 >= u0 && v1 >= v0) {
       const int tw = tex->width, th = tex->height;
       const int x = static_cast<int>(fx), y = static_cast<int>(fy);
-      AddCopy(item, *tex, static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+      AddCopy(&item, *tex, static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
               std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
               std::max(1, static_cast<int>(std::lround((v1 - v0) * th))),
-              Rect{x, y, x + static_cast<int>(fw), y + static_cast<int>(fh)}, Argb(c));
+              Rect{x, y, x + static_cast<int>(fw), y + static_cast<int>(fh)}, Premultiplied(c));
       return;
     }
   }
@@ -716,7 +795,7 @@ void UiRenderer::Submit(const Item& item, const Pixels* tex, const void* vertice
   vertexPool_.insert(vertexPool_.end(), f, f + static_cast<ptrdiff_t>(vertexCount) * kFloatsPerVertex);
   indexPool_.insert(indexPool_.end(), idx, idx + indexCount);
   c.graphic = item.graphic;
-  commands_.push_back(c);
+  Push(c, OwnerOf(&item));
 }
 
 void UiRenderer::AddImage(const Item& item) {
@@ -874,8 +953,8 @@ void UiRenderer::AddPlaceholder(const Item& item, Color c) {
                  static_cast<int>(y0) + static_cast<int>(y1 - y0)};
   const int lx = static_cast<int>((x0 + x1) * 0.5f) - w / 2;
   const int ly = static_cast<int>((y0 + y1) * 0.5f) - px * 2 / 3;
-  AddCopy(item, e->pixels, 0, 0, e->pixels.width, e->pixels.height,
-          Rect{lx, ly, lx + e->pixels.width, ly + e->pixels.height}, Argb(ToSdl(ink)), &box);
+  AddCopy(&item, e->pixels, 0, 0, e->pixels.width, e->pixels.height,
+          Rect{lx, ly, lx + e->pixels.width, ly + e->pixels.height}, Premultiplied(ToSdl(ink)), &box);
 }
 
 void UiRenderer::SetPlaceholderLabel(PlaceholderLabel label) { PlaceholderLabels() = std::move(label); }
@@ -1019,21 +1098,17 @@ void UiRenderer::AddText(const Item& item) {
   ++stats_.texts;
 }
 
-int UiRenderer::DrawLabel(const std::string& utf8, int x, int y, int pixelSize, Color color, FontStyle style) {
+void UiRenderer::OverlayFill(int x, int y, int w, int h, Color color) {
+  if (!painting_ || w <= 0 || h <= 0) return;
+  AddFill(nullptr, Rect{x, y, x + w, y + h}, Premultiplied(ToSdl(color)));
+}
+
+int UiRenderer::OverlayLabel(const std::string& utf8, int x, int y, int pixelSize, Color color, FontStyle style) {
   const LineEntry* e = LineFor(utf8, pixelSize, style);
   if (!e) return 0;
-  // Drawn at once, over whatever the renderer drew before it.
-  SDL_RenderFlush(renderer_);
-  Command c;
-  c.kind = Command::Kind::Copy;
-  c.px = &e->pixels;
-  c.sw = e->pixels.width;
-  c.sh = e->pixels.height;
-  c.dst = Rect{x, y, x + c.sw, y + c.sh};
-  c.color = Argb(ToSdl(color));
-  const Rect screen{0, 0, target_->w, target_->h};
-  c.box = Intersect(c.dst, screen);
-  if (!c.box.empty()) Execute(c, c.box);
+  if (painting_)
+    AddCopy(nullptr, e->pixels, 0, 0, e->pixels.width, e->pixels.height,
+            Rect{x, y, x + e->pixels.width, y + e->pixels.height}, Premultiplied(ToSdl(color)));
   return e->pixels.width;
 }
 
@@ -1064,14 +1139,7 @@ UiRenderer::Pixels* UiRenderer::TextureFor(const std::shared_ptr<Texture2D>& tex
   e.pixels.width = w;
   e.pixels.height = h;
   e.pixels.pointFilter = tex->filterMode() == FilterMode::Point;
-  e.pixels.argb.resize(px.size());
-  // Engine rows run bottom up; the target's top down.
-  for (int y = 0; y < h; ++y) {
-    const Color32* src = px.data() + static_cast<ptrdiff_t>(y) * w;
-    uint32_t* dst = e.pixels.argb.data() + static_cast<ptrdiff_t>(h - 1 - y) * w;
-    for (int x = 0; x < w; ++x)
-      dst[x] = (uint32_t{src[x].a} << 24) | (uint32_t{src[x].r} << 16) | (uint32_t{src[x].g} << 8) | src[x].b;
-  }
+  ConvertPicture(px.data(), w, h, e.pixels.argb);
   Classify(e.pixels);
   e.revision = tex->revision();
   return &e.pixels;
@@ -1101,9 +1169,10 @@ const UiRenderer::LineEntry* UiRenderer::LineFor(const std::string& utf8, int pi
     e.pixels.argb.resize(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
     SDL_LockSurface(argb);
     for (int y = 0; y < argb->h; ++y)
-      std::memcpy(e.pixels.argb.data() + static_cast<ptrdiff_t>(y) * argb->w,
-                  static_cast<const uint8_t*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch,
-                  sizeof(uint32_t) * static_cast<size_t>(argb->w));
+      blend::Premultiply(e.pixels.argb.data() + static_cast<ptrdiff_t>(y) * argb->w,
+                         reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                           static_cast<ptrdiff_t>(y) * argb->pitch),
+                         argb->w);
     SDL_UnlockSurface(argb);
     Classify(e.pixels);
     if (argb != s) SDL_FreeSurface(argb);

@@ -6,10 +6,13 @@
 // (its local units) clear.
 //
 // A frame is first turned into a list of draw commands (fills, picture copies, triangles),
-// which is compared with the last frame's: only the screen rectangles whose commands changed
-// are drawn again, and within them nothing that is fully covered by an opaque command above
-// it, invisible or off the screen. Pictures and text lines are converted once and kept while
-// used; text is laid out again only when it changes.
+// each compared with the same graphic's command of the last frame: only where a command
+// changed, came, went or changed places is the screen drawn again, and there nothing that is
+// fully covered by an opaque command above it, invisible or off the screen. What lies under a
+// translucent layer over the whole screen (a window's dimming, a guide's veil, a fade) is kept
+// as a picture of its own and dimmed as it is put back, so what moves above it never draws it
+// again. Pictures and text lines are converted once (premultiplied) and kept while used; text
+// is laid out again only when it changes.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,6 +49,17 @@ struct DrawStats {
 // what a person can tap.
 using PlaceholderLabel = std::function<std::string(const Graphic&)>;
 
+class UiRenderer;
+
+// What a program draws over the interface in window pixels (the window's own pop-ups). Paint
+// runs inside every Draw and adds its fills and lines of text through the renderer's Overlay
+// calls, so they are compared with the last frame's and drawn again only where they change.
+class UiOverlay {
+ public:
+  virtual ~UiOverlay() = default;
+  virtual void Paint(UiRenderer& ui, int width, int height) = 0;
+};
+
 class UiRenderer {
  public:
   // `target` is the surface `renderer` (a software renderer) draws into: ARGB8888.
@@ -65,15 +79,20 @@ class UiRenderer {
   // until `visit` answers true. Valid until the world's next frame.
   void VisitFrontToBack(const std::function<bool(const Graphic&, int64_t pixels)>& visit) const;
 
-  // Draws a line of text with its top left at (x, y) in window pixels (y down); returns its
-  // width. Used by the window's own pop-ups.
-  int DrawLabel(const std::string& utf8, int x, int y, int pixelSize, Color color, FontStyle style = FontStyle::Normal);
+  // Drawn over the interface on every Draw from now on (null: nothing).
+  void SetOverlay(UiOverlay* overlay) { overlay_ = overlay; }
+  // Inside UiOverlay::Paint: a rectangle of one colour, and a line of text with its top left
+  // at (x, y), in window pixels (y down); the line's width is returned (and by MeasureLabel
+  // at any time).
+  void OverlayFill(int x, int y, int w, int h, Color color);
+  int OverlayLabel(const std::string& utf8, int x, int y, int pixelSize, Color color,
+                   FontStyle style = FontStyle::Normal);
   int MeasureLabel(const std::string& utf8, int pixelSize, FontStyle style = FontStyle::Normal);
   FontSet& fonts() { return *fonts_; }
   // For every renderer of the process.
   static void SetPlaceholderLabel(PlaceholderLabel label);
 
-  // Converted pixels: ARGB, top row first.
+  // Converted pixels: premultiplied ARGB, top row first.
   struct Pixels {
     uint64_t id = 0;  // new for every conversion, so a command names its content
     int width = 0, height = 0;
@@ -90,6 +109,9 @@ class UiRenderer {
     bool empty() const { return x1 <= x0 || y1 <= y0; }
     int64_t area() const { return empty() ? 0 : int64_t{x1 - x0} * (y1 - y0); }
   };
+  // The rectangles the last Draw drew again (window pixels, y down), for a window that shows
+  // only those; empty when nothing changed.
+  const std::vector<Rect>& changedAreas() const { return areas_; }
 
  private:
   struct Item;
@@ -119,21 +141,27 @@ class UiRenderer {
   void AddPlaceholder(const Item& item, Color c);
   bool AddHole(const Item& item, Color c);
   void Submit(const Item& item, const Pixels* tex, const void* verts, int vertexCount, const int* idx, int indexCount);
-  void AddCopy(const Item& item, const Pixels& px, int srcX, int srcY, int srcW, int srcH, Rect dst, uint32_t mod,
+  // Colours are premultiplied; no item: the background's, or the overlay's while it paints.
+  void AddCopy(const Item* item, const Pixels& px, int srcX, int srcY, int srcW, int srcH, Rect dst, uint32_t mod,
                const Rect* extraClip = nullptr);
-  void AddFill(const Item* item, Rect dst, uint32_t argb, const Rect* extraClip = nullptr);
+  void AddFill(const Item* item, Rect dst, uint32_t premultiplied, const Rect* extraClip = nullptr);
+  void Push(Command& c, const void* owner);
+  const void* OwnerOf(const Item* item) const;
   const Layout& LayoutFor(Text& text, float width, float height);
   Pixels* TextureFor(const std::shared_ptr<Texture2D>& tex);
   const LineEntry* LineFor(const std::string& utf8, int pixelSize, FontStyle style);
   SDL_Texture* SdlTextureOf(Pixels& px);
   Rect ClipOf(const Item* item) const;
 
-  void Damage(std::vector<Rect>& out);
+  // The areas to draw again (areas_) and, with a dimming at `dim`, those of the layer under it.
+  void Damage(int dim);
   // Draws (or with `execute` false only counts) the commands that show inside `area`;
   // returns the pixels written.
   int64_t Render(const Rect& area, bool execute, size_t end = static_cast<size_t>(-1));
-  // Draws commands [0, end) alone inside `areas` and keeps what they show there.
-  void RenderPrefix(size_t end, const std::vector<Rect>& areas);
+  // Draws commands [0, end) alone inside `area` and keeps what they show there in the layer.
+  void RenderLayer(size_t end, const Rect& area);
+  // The layer's pixels of `r` put back, under the dimming `dimming`.
+  void ComposeLayer(const Command& dimming, const Rect& r);
   // The first translucent flat layer over the whole screen from the front (a dimming fill or a
   // guide's veil), or -1.
   int DimmingLayer() const;
@@ -160,12 +188,25 @@ class UiRenderer {
   std::unordered_map<const Text*, Layout> layouts_;
   std::string key_;
   int64_t composed_ = 0;
-  std::vector<Rect> areas_;
-  // What lies under a dimming layer, drawn once while it stays the same: a full redraw copies
-  // it instead of drawing again every layer under the dimming.
-  std::vector<uint32_t> under_;
-  int underEnd_ = -1;   // the commands [0, underEnd_) it holds, or -1 for none
-  size_t sameHead_ = 0; // leading commands equal to the last frame's
+  std::vector<Rect> areas_, layerAreas_;
+  struct OwnerIndex {
+    const void* owner;
+    uint32_t ordinal, index;
+  };
+  std::vector<OwnerIndex> byOwner_;  // the last frame's commands by owner
+  std::vector<uint8_t> matched_;
+  // What lies under the dimming, without it: the commands [0, layerEnd_) as of the last frame
+  // (-1: none), under the dimming command named by its owner and ordinal.
+  std::vector<uint32_t> layer_;
+  int layerEnd_ = -1;
+  const void* layerOwner_ = nullptr;
+  uint32_t layerOrdinal_ = 0;
+  const void* lastOwner_ = nullptr;  // of the last command pushed, and the ordinal of the next
+  uint32_t ordinal_ = 0;
+  UiOverlay* overlay_ = nullptr;
+  bool painting_ = false;
+  std::vector<int32_t> columns_;     // a stretched copy's source columns
+  std::vector<uint32_t> gathered_;   // and one row of its source pixels
   struct Scratch;  // a quad's or a fan's vertices while they are made
   std::unique_ptr<Scratch> scratch_;
 };

@@ -87,7 +87,7 @@ Sizes SizesOf(const RectTransform* rt, int axis) {
     s = GroupSizes(*g, go, axis);
   } else {
     for (Component* c : go->components()) {
-      auto* gr = dynamic_cast<Graphic*>(c);
+      auto* gr = ComponentAs<Graphic>(c);
       if (!gr || !gr->isActiveAndEnabled()) continue;
       const float p = axis == 0 ? gr->preferredWidth() : gr->preferredHeight();
       if (p >= 0) s.preferred = std::max(s.preferred, p);

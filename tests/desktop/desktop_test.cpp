@@ -457,8 +457,8 @@ TEST_F(DrawTest, PopupButtonsAreWhereTheyAreDrawn) {
   engine::desktop::PopupLayer layer;
   int answer = -1;
   layer.Show({"提示", "网络连接失败", {"取消", "确定"}, [&](int i) { answer = i; }});
+  canvas->renderer().SetOverlay(&layer);
   canvas->Draw();
-  layer.Draw(canvas->renderer(), canvas->sdlRenderer(), W, H);
   if (const char* keep = std::getenv("QUORVAN_KEEP_POPUP")) canvas->SavePng(keep);
   // The right half of the lower box is the last button.
   bool pressed = false;
