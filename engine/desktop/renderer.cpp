@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/log.h"
 #include "engine/desktop/blend.h"
@@ -22,7 +25,7 @@ struct UiRenderer::Item {
 };
 
 struct UiRenderer::Command {
-  enum class Kind : uint8_t { Fill, Copy, Triangles };
+  enum class Kind : uint8_t { Fill, Copy, Triangles, Veil };
   // Who drew it, and which of its commands it is: the same command of the next frame.
   const void* owner = nullptr;
   uint32_t ordinal = 0;
@@ -37,6 +40,7 @@ struct UiRenderer::Command {
   uint64_t pxId = 0;
   int sx = 0, sy = 0, sw = 0, sh = 0;  // copy: source rectangle
   int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+  float hole[4] = {0, 0, 0, 0};  // veil: a fill of `dst` but for this ellipse (centre, radii on screen)
   const Graphic* graphic = nullptr;  // not part of what is drawn
 };
 
@@ -271,20 +275,27 @@ bool SameCommand(const UiRenderer::Command& a, const std::vector<float>& av, con
   if (a.kind != b.kind || !(a.box == b.box) || !(a.clip == b.clip) || a.color != b.color || a.pxId != b.pxId)
     return false;
   if (a.kind == UiRenderer::Command::Kind::Triangles) return SameTriangles(a, av, ai, b, bv, bi);
+  if (a.kind == UiRenderer::Command::Kind::Veil && std::memcmp(a.hole, b.hole, sizeof a.hole) != 0) return false;
   return a.dst == b.dst && a.sx == b.sx && a.sy == b.sy && a.sw == b.sw && a.sh == b.sh;
+}
+
+// The pixels of row `y` inside a veil's hole: [x0, x1), by their centres.
+void HoleSpan(const UiRenderer::Command& c, int y, int& x0, int& x1) {
+  x0 = x1 = 0;
+  if (c.hole[2] <= 0 || c.hole[3] <= 0) return;
+  const float dy = (static_cast<float>(y) + 0.5f - c.hole[1]) / c.hole[3];
+  if (dy <= -1 || dy >= 1) return;
+  const float half = c.hole[2] * std::sqrt(1 - dy * dy);
+  x0 = static_cast<int>(std::floor(c.hole[0] - half - 0.5f)) + 1;
+  x1 = std::max(x0, static_cast<int>(std::ceil(c.hole[0] + half - 0.5f)));
 }
 
 }  // namespace
 
-UiRenderer::UiRenderer(SDL_Renderer* renderer, SDL_Surface* target, std::shared_ptr<FontSet> fonts)
-    : renderer_(renderer), target_(target), fonts_(std::move(fonts)), scratch_(std::make_unique<Scratch>()) {}
+UiRenderer::UiRenderer(SDL_Surface* target, std::shared_ptr<FontSet> fonts)
+    : target_(target), fonts_(std::move(fonts)), scratch_(std::make_unique<Scratch>()) {}
 
-UiRenderer::~UiRenderer() {
-  for (auto& [k, e] : textures_)
-    if (e.pixels.texture) SDL_DestroyTexture(e.pixels.texture);
-  for (auto& [k, e] : lines_)
-    if (e.pixels.texture) SDL_DestroyTexture(e.pixels.texture);
-}
+UiRenderer::~UiRenderer() = default;
 
 UiRenderer::Rect UiRenderer::ClipOf(const Item* item) const {
   const Rect screen{0, 0, width_, height_};
@@ -349,7 +360,15 @@ void UiRenderer::Collect(World& world) {
             [](const Item& a, const Item& b) { return CanvasDrawOrder::Behind(a.order, b.order); });
 }
 
+static std::string g_dbg;
 void UiRenderer::Draw(World& world, int width, int height, Color background) {
+  const auto dbgT0 = std::chrono::steady_clock::now();
+  struct DbgEnd { UiRenderer* r; std::chrono::steady_clock::time_point t0; ~DbgEnd() {
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (std::getenv("QV_SLOW") && ms > 4) std::fprintf(stderr, "%s", g_dbg.c_str());
+    g_dbg.clear();
+    if (std::getenv("QV_SLOW") && ms > 4) std::fprintf(stderr, "slow frame %lld %.2f ms written %.2f areas %zu layer %zu cmds %d\n", (long long)r->frame_, ms, r->stats_.pixelsWritten / double(r->width_ * r->height_), r->areas_.size(), r->layerAreas_.size(), r->stats_.commands);
+  } } dbgEnd{this, dbgT0};
   ++frame_;
   if (width != width_ || height != height_) invalid_ = true;
   width_ = width;
@@ -379,12 +398,14 @@ void UiRenderer::Draw(World& world, int width, int height, Color background) {
   }
   stats_.commands = static_cast<int>(commands_.size());
 
-  const int dim = DimmingLayer();
-  Damage(dim);
+  int raisedFrom = -1;
+  const int dim = Damage(raisedFrom);
   std::vector<Rect>& areas = areas_;
   if (dim >= 0) {
     // What lies under the dimming is kept as a layer: only its changed parts are drawn again.
-    for (const Rect& a : layerAreas_) RenderLayer(static_cast<size_t>(dim), a);
+    // Raised to a dimming in front, it is put together from itself and what lies between.
+    if (raisedFrom >= 0) layerAreas_.assign(1, Rect{0, 0, width_, height_});
+    for (const Rect& a : layerAreas_) RenderLayer(static_cast<size_t>(dim), a, raisedFrom);
     layerOwner_ = commands_[static_cast<size_t>(dim)].owner;
     layerOrdinal_ = commands_[static_cast<size_t>(dim)].ordinal;
   }
@@ -392,17 +413,14 @@ void UiRenderer::Draw(World& world, int width, int height, Color background) {
   invalid_ = false;
   if (!areas.empty()) {
     const Rect screen{0, 0, width_, height_};
-    SDL_RenderFlush(renderer_);
-    for (const Rect& a : areas) stats_.pixelsWritten += Render(a, true);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderFlush(renderer_);
+    for (const Rect& a : areas) stats_.pixelsWritten += Render(a, true, commands_.size(), layerEnd_);
     stats_.changed = true;
     Rect all;
     for (const Rect& a : areas) all = Union(all, a);
     stats_.dirtyX0 = all.x0, stats_.dirtyY0 = all.y0, stats_.dirtyX1 = all.x1, stats_.dirtyY1 = all.y1;
     // What a full redraw writes, once per change of the picture.
     const int culled = stats_.culled;
-    composed_ = Render(screen, false);
+    composed_ = Render(screen, false, commands_.size(), layerEnd_);
     stats_.culled = culled;
   }
   stats_.pixelsComposed = composed_;
@@ -450,81 +468,124 @@ void Consolidate(std::vector<Rect>& out, const Rect& screen) {
 }
 }  // namespace
 
-void UiRenderer::Damage(int dim) {
+int UiRenderer::Damage(int& raisedFrom) {
   std::vector<Rect>& screenAreas = areas_;
   screenAreas.clear();
   layerAreas_.clear();
   const Rect screen{0, 0, width_, height_};
-  // The layer under the dimming holds what it held last frame only if the same dimming lay
-  // over it then.
-  const bool layerKept = !invalid_ && dim >= 0 && layerEnd_ >= 0 &&
-                         commands_[static_cast<size_t>(dim)].owner == layerOwner_ &&
-                         commands_[static_cast<size_t>(dim)].ordinal == layerOrdinal_;
-  if (dim >= 0 && !layerKept) layerAreas_.push_back(screen);
-  if (invalid_) {
-    screenAreas.push_back(screen);
-    return;
-  }
-  // Each command against the same owner's of the last frame: a command that changed, came,
-  // went or changed places with another damages where it was and where it is, so two
-  // changes far apart stay two small areas.
   const std::vector<Command>& p = previous_;
   const std::vector<Command>& c = commands_;
-  byOwner_.clear();
-  for (size_t j = 0; j < p.size(); ++j) byOwner_.push_back({p[j].owner, p[j].ordinal, static_cast<uint32_t>(j)});
-  auto before = [](const OwnerIndex& a, const OwnerIndex& b) {
-    return a.owner != b.owner ? std::less<const void*>()(a.owner, b.owner) : a.ordinal < b.ordinal;
-  };
-  std::sort(byOwner_.begin(), byOwner_.end(), before);
+  // Each command against the same owner's of the last frame: the same when it draws the same
+  // and keeps its place in the order.
+  prevOf_.assign(c.size(), -1);
+  same_.assign(c.size(), 0);
   matched_.assign(p.size(), 0);
-  // Where a command lies against the dimming: under it (0), the dimming itself (1), over it (2).
-  const int dimBefore = layerKept ? layerEnd_ : -1;
-  auto side = [](size_t k, int d) { return d < 0 ? 2 : static_cast<int>(k) < d ? 0 : static_cast<int>(k) == d ? 1 : 2; };
-  auto damage = [&](const Rect& box, bool underDimming) {
-    AddArea(screenAreas, box, screen);
-    if (underDimming && layerKept) AddArea(layerAreas_, box, screen);
-  };
-  int64_t lastMatched = -1;
-  for (size_t i = 0; i < c.size(); ++i) {
-    const OwnerIndex key{c[i].owner, c[i].ordinal, 0};
-    const auto it = std::lower_bound(byOwner_.begin(), byOwner_.end(), key, before);
-    const bool found = it != byOwner_.end() && it->owner == key.owner && it->ordinal == key.ordinal;
-    const size_t j = found ? it->index : 0;
-    bool same = found && SameCommand(p[j], previousVertices_, previousIndices_, c[i], vertexPool_, indexPool_) &&
-                side(j, dimBefore) == side(i, dim);
-    if (found) {
+  if (!invalid_) {
+    byOwner_.clear();
+    for (size_t j = 0; j < p.size(); ++j) byOwner_.push_back({p[j].owner, p[j].ordinal, static_cast<uint32_t>(j)});
+    auto before = [](const OwnerIndex& x, const OwnerIndex& y) {
+      return x.owner != y.owner ? std::less<const void*>()(x.owner, y.owner) : x.ordinal < y.ordinal;
+    };
+    std::sort(byOwner_.begin(), byOwner_.end(), before);
+    int64_t lastMatched = -1;
+    for (size_t i = 0; i < c.size(); ++i) {
+      const OwnerIndex key{c[i].owner, c[i].ordinal, 0};
+      const auto it = std::lower_bound(byOwner_.begin(), byOwner_.end(), key, before);
+      if (it == byOwner_.end() || it->owner != key.owner || it->ordinal != key.ordinal) continue;
+      const size_t j = it->index;
+      prevOf_[i] = static_cast<int32_t>(j);
       matched_[j] = 1;
       // Out of the last frame's order: it moved in front of or behind another.
-      if (static_cast<int64_t>(j) < lastMatched) same = false;
-      else lastMatched = static_cast<int64_t>(j);
+      const bool inOrder = static_cast<int64_t>(j) > lastMatched;
+      if (inOrder) lastMatched = static_cast<int64_t>(j);
+      same_[i] = inOrder && SameCommand(p[j], previousVertices_, previousIndices_, c[i], vertexPool_, indexPool_);
     }
-    if (same) continue;
-    damage(c[i].box, side(i, dim) == 0);
-    if (found) damage(p[j].box, side(j, dimBefore) == 0);
   }
-  for (size_t j = 0; j < p.size(); ++j)
-    if (!matched_[j]) damage(p[j].box, side(j, dimBefore) == 0);
-  Consolidate(screenAreas, screen);
-  Consolidate(layerAreas_, screen);
+  // The leading commands that are as they were, where they were.
+  size_t head = 0;
+  while (head < c.size() && same_[head] && prevOf_[head] == static_cast<int32_t>(head)) ++head;
+
+  // The layer's boundary, a translucent layer over the whole screen. The kept one while nothing
+  // under it changed, or raised to one in front under which nothing changed (the layer is then
+  // put together from itself); where what lies under the kept one changes, a boundary behind
+  // it under which nothing changed if that saves drawing, else the kept one; else a new layer
+  // under the frontmost dimming that stays still, or else the frontmost.
+  int kept = -1, front = -1, frontStable = -1;
+  for (size_t k = c.size(); k-- > 1;) {
+    if (!IsDimming(c[k])) continue;
+    if (front < 0) front = static_cast<int>(k);
+    if (frontStable < 0 && k <= head) frontStable = static_cast<int>(k);
+    if (layerEnd_ >= 0 && c[k].owner == layerOwner_ && c[k].ordinal == layerOrdinal_) kept = static_cast<int>(k);
+  }
+  if (invalid_) kept = -1;
+  raisedFrom = -1;
+  int dim = front;
+  if (kept >= 0 && static_cast<size_t>(kept) <= head) {
+    dim = kept;
+    if (frontStable > kept) {
+      dim = frontStable;
+      raisedFrom = kept;
+    }
+  } else if (kept >= 0) {
+    dim = kept;
+  } else if (frontStable >= 0) {
+    dim = frontStable;
+  }
+
+  // Where a command lies against the boundary: under it (0), the boundary itself (1), over it (2).
+  auto side = [](int64_t k, int d) { return d < 0 ? 2 : k < d ? 0 : k == d ? 1 : 2; };
+  // A command that changed, came, went, moved or crossed the boundary damages where it was and
+  // where it is, so two changes far apart stay two small areas; under the boundary, the layer too.
+  auto areasFor = [&](int d, bool layerKept) {
+    screenAreas.clear();
+    layerAreas_.clear();
+    if (d >= 0 && !layerKept) layerAreas_.push_back(screen);
+    if (invalid_) {
+      screenAreas.push_back(screen);
+      return;
+    }
+    // Raised, the layer holds what it will hold: what lies under the new boundary, unchanged.
+    const int dBefore = !layerKept ? -1 : raisedFrom >= 0 ? d : layerEnd_;
+    auto damage = [&](const Rect& box, bool under) {
+      AddArea(screenAreas, box, screen);
+      if (under && layerKept) AddArea(layerAreas_, box, screen);
+    };
+    for (size_t i = 0; i < c.size(); ++i) {
+      const int32_t j = prevOf_[i];
+      if (same_[i] && side(j, dBefore) == side(static_cast<int64_t>(i), d)) continue;
+      if (std::getenv("QV_SLOW")) { char buf[512]; const Graphic* g = c[i].graphic; std::snprintf(buf, sizeof buf, "  dmg %s [%zu] j=%d d=%d kind %d box %d,%d-%d,%d %s\n", g ? g->gameObject()->Path().c_str() : "(none)", i, j, d, (int)c[i].kind, c[i].box.x0, c[i].box.y0, c[i].box.x1, c[i].box.y1, same_[i] ? "side" : j < 0 ? "new" : "changed"); g_dbg += buf; }
+      damage(c[i].box, side(static_cast<int64_t>(i), d) == 0);
+      if (j >= 0) damage(p[static_cast<size_t>(j)].box, side(j, dBefore) == 0);
+    }
+    for (size_t j = 0; j < p.size(); ++j)
+      if (!matched_[j]) damage(p[j].box, side(static_cast<int64_t>(j), dBefore) == 0);
+    Consolidate(screenAreas, screen);
+    Consolidate(layerAreas_, screen);
+  };
+  areasFor(dim, dim >= 0 && (dim == kept || raisedFrom >= 0));
+  if (dim == kept && dim >= 0 && frontStable >= 0 && frontStable < kept) {
+    // Keeping the layer costs about as much as making it anew under a boundary that stays still.
+    int64_t layerDamage = 0;
+    for (const Rect& a : layerAreas_) layerDamage += a.area();
+    if (layerDamage * 2 > screen.area()) {
+      dim = frontStable;
+      areasFor(dim, false);
+    }
+  }
+  return dim;
 }
 
-int UiRenderer::DimmingLayer() const {
-  const Rect screen{0, 0, width_, height_};
-  for (size_t k = commands_.size(); k-- > 1;) {
-    const Command& c = commands_[k];
-    // A flat veil: a fill, or flat triangles (a guide's veil around its hole).
-    const bool flat = c.kind == Command::Kind::Fill || (c.kind == Command::Kind::Triangles && !c.px);
-    if (flat && !c.opaque && c.box == screen) return static_cast<int>(k);
-  }
-  return -1;
+bool UiRenderer::IsDimming(const Command& c) const {
+  // A flat veil: a fill, a veil with a hole, or flat triangles (a guide's veil around its hole).
+  const bool flat = c.kind == Command::Kind::Fill || c.kind == Command::Kind::Veil ||
+                    (c.kind == Command::Kind::Triangles && !c.px);
+  return flat && !c.opaque && c.box == Rect{0, 0, width_, height_};
 }
 
-void UiRenderer::RenderLayer(size_t end, const Rect& area) {
+void UiRenderer::RenderLayer(size_t end, const Rect& area, int from) {
   const size_t pixels = static_cast<size_t>(width_) * static_cast<size_t>(height_);
   if (layer_.size() != pixels) layer_.assign(pixels, 0);
-  stats_.pixelsWritten += Render(area, true, end);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_RenderFlush(renderer_);
+  stats_.pixelsWritten += Render(area, true, end, from);
   const auto* base = static_cast<const uint8_t*>(target_->pixels);
   for (int y = area.y0; y < area.y1; ++y)
     std::memcpy(layer_.data() + static_cast<ptrdiff_t>(y) * width_ + area.x0,
@@ -532,11 +593,8 @@ void UiRenderer::RenderLayer(size_t end, const Rect& area) {
                 sizeof(uint32_t) * static_cast<size_t>(area.x1 - area.x0));
 }
 
-int64_t UiRenderer::Render(const Rect& area, bool execute, size_t end) {
-  const bool limited = end < commands_.size();
-  const size_t n = limited ? end : commands_.size();
-  // Unlimited, the dimming and what lies under it come from the layer, dimmed as they are put back.
-  const int dim = !limited ? layerEnd_ : -1;
+int64_t UiRenderer::Render(const Rect& area, bool execute, size_t end, int dim) {
+  const size_t n = std::min(end, commands_.size());
   opaqueAbove_.clear();
   pieces_.clear();
   // Front to back: what lies under an opaque command is cut away, so each command draws only
@@ -589,15 +647,26 @@ int64_t UiRenderer::Render(const Rect& area, bool execute, size_t end) {
 
 void UiRenderer::ComposeLayer(const Command& dimming, const Rect& r) {
   auto* base = static_cast<uint8_t*>(target_->pixels);
-  const int n = r.x1 - r.x0;
   for (int y = r.y0; y < r.y1; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch) + r.x0;
-    const uint32_t* kept = layer_.data() + static_cast<ptrdiff_t>(y) * width_ + r.x0;
-    if (dimming.kind == Command::Kind::Fill) blend::FillOverFrom(row, kept, n, dimming.color);
-    else std::memcpy(row, kept, sizeof(uint32_t) * static_cast<size_t>(n));
+    auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch);
+    const uint32_t* kept = layer_.data() + static_cast<ptrdiff_t>(y) * width_;
+    // The dimmed parts, and a veil's hole put back as it was.
+    int h0 = r.x1, h1 = r.x1;
+    if (dimming.kind == Command::Kind::Veil) {
+      HoleSpan(dimming, y, h0, h1);
+      h0 = std::clamp(h0, r.x0, r.x1), h1 = std::clamp(h1, h0, r.x1);
+      if (h0 == h1) h0 = h1 = r.x1;
+    }
+    if (dimming.kind == Command::Kind::Triangles) {
+      std::memcpy(row + r.x0, kept + r.x0, sizeof(uint32_t) * static_cast<size_t>(r.x1 - r.x0));
+      continue;
+    }
+    blend::FillOverFrom(row + r.x0, kept + r.x0, h0 - r.x0, dimming.color);
+    std::memcpy(row + h0, kept + h0, sizeof(uint32_t) * static_cast<size_t>(h1 - h0));
+    blend::FillOverFrom(row + h1, kept + h1, r.x1 - h1, dimming.color);
   }
-  // A veil with a hole is drawn over what was put back.
-  if (dimming.kind != Command::Kind::Fill) Execute(dimming, r);
+  // A veil of triangles is drawn over what was put back.
+  if (dimming.kind == Command::Kind::Triangles) Execute(dimming, r);
 }
 
 void UiRenderer::Execute(const Command& c, const Rect& clip) {
@@ -653,29 +722,91 @@ void UiRenderer::Execute(const Command& c, const Rect& clip) {
       }
       break;
     }
-    case Command::Kind::Triangles: {
-      const SDL_Rect r{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
-      SDL_RenderSetClipRect(renderer_, &r);
-      SDL_Texture* tex = c.px ? SdlTextureOf(*const_cast<Pixels*>(c.px)) : nullptr;
-      SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(vertexPool_.data()) + c.firstVertex,
-                         c.vertexCount, indexPool_.data() + c.firstIndex, c.indexCount);
-      SDL_RenderFlush(renderer_);
+    case Command::Kind::Veil: {
+      for (int y = clip.y0; y < clip.y1; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch);
+        int h0 = 0, h1 = 0;
+        HoleSpan(c, y, h0, h1);
+        h0 = std::clamp(h0, clip.x0, clip.x1), h1 = std::clamp(h1, h0, clip.x1);
+        if (h0 == h1) h0 = h1 = clip.x1;
+        blend::FillOver(row + clip.x0, h0 - clip.x0, c.color);
+        blend::FillOver(row + h1, clip.x1 - h1, c.color);
+      }
       break;
     }
+    case Command::Kind::Triangles:
+      DrawTriangles(c, clip);
+      break;
   }
 }
 
-SDL_Texture* UiRenderer::SdlTextureOf(Pixels& px) {
-  if (px.texture) return px.texture;
-  px.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, px.width, px.height);
-  if (!px.texture) return nullptr;
-  SDL_SetTextureBlendMode(px.texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(px.texture, px.pointFilter ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  // The display's blending takes straight alpha.
-  std::vector<uint32_t> straight(px.argb.size());
-  for (size_t i = 0; i < straight.size(); ++i) straight[i] = blend::Unpremultiply(px.argb[i]);
-  SDL_UpdateTexture(px.texture, nullptr, straight.data(), px.width * 4);
-  return px.texture;
+void UiRenderer::DrawTriangles(const Command& c, const Rect& clip) {
+  const auto* v = reinterpret_cast<const SDL_Vertex*>(vertexPool_.data()) + c.firstVertex;
+  const int* idx = indexPool_.data() + c.firstIndex;
+  auto* base = static_cast<uint8_t*>(target_->pixels);
+  const Pixels* px = c.px;
+  for (int t = 0; t + 2 < c.indexCount; t += 3) {
+    const SDL_Vertex& a = v[idx[t]];
+    const SDL_Vertex& b = v[idx[t + 1]];
+    const SDL_Vertex& d = v[idx[t + 2]];
+    const float area = (b.position.x - a.position.x) * (d.position.y - a.position.y) -
+                       (d.position.x - a.position.x) * (b.position.y - a.position.y);
+    if (std::fabs(area) < 1e-6f) continue;
+    // The picture's texel at each screen point: an affine map, fixed by the three corners.
+    float ux = 0, uy = 0, u0 = 0, vx = 0, vy = 0, v0 = 0;
+    if (px) {
+      auto solve = [&](float ta, float tb, float td, float& gx, float& gy, float& g0) {
+        gx = ((tb - ta) * (d.position.y - a.position.y) - (td - ta) * (b.position.y - a.position.y)) / area;
+        gy = ((td - ta) * (b.position.x - a.position.x) - (tb - ta) * (d.position.x - a.position.x)) / area;
+        g0 = ta - gx * a.position.x - gy * a.position.y;
+      };
+      const float w = static_cast<float>(px->width), h = static_cast<float>(px->height);
+      solve(a.tex_coord.x * w, b.tex_coord.x * w, d.tex_coord.x * w, ux, uy, u0);
+      solve(a.tex_coord.y * h, b.tex_coord.y * h, d.tex_coord.y * h, vx, vy, v0);
+    }
+    const uint32_t colour = Premultiplied(a.color);
+    if ((colour >> 24) == 0) continue;
+    const float top = std::min({a.position.y, b.position.y, d.position.y});
+    const float bottom = std::max({a.position.y, b.position.y, d.position.y});
+    // Rows and columns by their pixel centres, edges half open, so triangles that share an
+    // edge never both draw a pixel of it.
+    const int y0 = std::max(clip.y0, static_cast<int>(std::ceil(top - 0.5f)));
+    const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(bottom - 0.5f)));
+    const SDL_FPoint* corners[3] = {&a.position, &b.position, &d.position};
+    for (int y = y0; y < y1; ++y) {
+      const float yc = static_cast<float>(y) + 0.5f;
+      float xs[3];
+      int found = 0;
+      for (int e = 0; e < 3; ++e) {
+        const SDL_FPoint& p = *corners[e];
+        const SDL_FPoint& q = *corners[(e + 1) % 3];
+        if ((p.y <= yc && yc < q.y) || (q.y <= yc && yc < p.y))
+          xs[found++] = p.x + (yc - p.y) * (q.x - p.x) / (q.y - p.y);
+      }
+      if (found < 2) continue;
+      const float left = std::min(xs[0], xs[1]), right = std::max(xs[0], xs[1]);
+      const int x0 = std::max(clip.x0, static_cast<int>(std::ceil(left - 0.5f)));
+      const int x1 = std::min(clip.x1, static_cast<int>(std::ceil(right - 0.5f)));
+      if (x1 <= x0) continue;
+      auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch) + x0;
+      const int n = x1 - x0;
+      if (!px) {
+        if ((colour >> 24) == 255) std::fill(row, row + n, colour);
+        else blend::FillOver(row, n, colour);
+        continue;
+      }
+      gathered_.resize(static_cast<size_t>(n));
+      float u = ux * (static_cast<float>(x0) + 0.5f) + uy * yc + u0;
+      float vv = vx * (static_cast<float>(x0) + 0.5f) + vy * yc + v0;
+      for (int i = 0; i < n; ++i, u += ux, vv += vx) {
+        const int tx = std::clamp(static_cast<int>(std::floor(u)), 0, px->width - 1);
+        const int ty = std::clamp(static_cast<int>(std::floor(vv)), 0, px->height - 1);
+        gathered_[static_cast<size_t>(i)] = px->argb[static_cast<size_t>(ty) * px->width + tx];
+      }
+      if (colour == 0xFFFFFFFFu) blend::Over(row, gathered_.data(), n);
+      else blend::OverModulated(row, gathered_.data(), n, colour);
+    }
+  }
 }
 
 void UiRenderer::Push(Command& c, const void* owner) {
@@ -744,33 +875,65 @@ void UiRenderer::AddCopy(const Item* item, const Pixels& px, int sx, int sy, int
 
 // A single upright rectangle becomes a copy or a fill, far cheaper than triangles; the
 // rest are triangles.
+namespace {
+// Whether four vertices made by Quad (or the same way) are an upright rectangle on screen,
+// with the picture upright in it.
+bool UprightQuad(const SDL_Vertex* v, bool textured) {
+  auto eq = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+  return eq(v[0].position.x, v[1].position.x) && eq(v[2].position.x, v[3].position.x) &&
+         eq(v[1].position.y, v[2].position.y) && eq(v[0].position.y, v[3].position.y) &&
+         v[0].position.x <= v[3].position.x && v[1].position.y <= v[0].position.y &&
+         (!textured || (v[3].tex_coord.x >= v[1].tex_coord.x && v[3].tex_coord.y >= v[1].tex_coord.y));
+}
+// Pixels whose centres a span covers.
+int Edge(float f) { return static_cast<int>(std::ceil(f - 0.5f)); }
+}  // namespace
+
+void UiRenderer::SubmitRect(const Item& item, const Pixels* tex, const SDL_Vertex* v, bool centres) {
+  const float fx = v[1].position.x, fy = v[1].position.y;
+  const float fw = v[3].position.x - v[1].position.x, fh = v[0].position.y - v[1].position.y;
+  // A lone rectangle as a renderer's fill: the corner truncated, at least one pixel each way.
+  // The parts of a larger shape by the pixels their area covers, so that they meet exactly.
+  Rect dst;
+  if (centres) {
+    dst = Rect{Edge(fx), Edge(fy), Edge(fx + fw), Edge(fy + fh)};
+    if (dst.empty()) return;
+  } else {
+    const int x = static_cast<int>(fx), y = static_cast<int>(fy);
+    dst = tex ? Rect{x, y, x + static_cast<int>(fw), y + static_cast<int>(fh)}
+              : Rect{x, y, x + std::max(1, static_cast<int>(fw)), y + std::max(1, static_cast<int>(fh))};
+  }
+  const SDL_Color c = v[0].color;
+  if (!tex) {
+    AddFill(&item, dst, Premultiplied(c));
+    return;
+  }
+  const float u0 = v[1].tex_coord.x, v0 = v[1].tex_coord.y, u1 = v[3].tex_coord.x, v1 = v[3].tex_coord.y;
+  const int tw = tex->width, th = tex->height;
+  AddCopy(&item, *tex, static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+          std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
+          std::max(1, static_cast<int>(std::lround((v1 - v0) * th))), dst, Premultiplied(c));
+}
+
 void UiRenderer::Submit(const Item& item, const Pixels* tex, const void* vertices, int vertexCount, const int* idx,
                         int indexCount) {
   const auto* v = static_cast<const SDL_Vertex*>(vertices);
-  auto eq = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
-  if (vertexCount == 4 && indexCount == 6 && eq(v[0].position.x, v[1].position.x) &&
-      eq(v[2].position.x, v[3].position.x) && eq(v[1].position.y, v[2].position.y) &&
-      eq(v[0].position.y, v[3].position.y) && v[0].position.x < v[3].position.x && v[1].position.y < v[0].position.y) {
-    const float fx = v[1].position.x, fy = v[1].position.y;
-    const float fw = v[3].position.x - v[1].position.x, fh = v[0].position.y - v[1].position.y;
-    const SDL_Color c = v[0].color;
-    if (!tex) {
-      // As a renderer's fill: the corner truncated, at least one pixel each way.
-      const int x = static_cast<int>(fx), y = static_cast<int>(fy);
-      AddFill(&item, Rect{x, y, x + std::max(1, static_cast<int>(fw)), y + std::max(1, static_cast<int>(fh))},
-              Premultiplied(c));
-      return;
-    }
-    const float u0 = v[1].tex_coord.x, v0 = v[1].tex_coord.y, u1 = v[3].tex_coord.x, v1 = v[3].tex_coord.y;
-    if (u1 >= u0 && v1 >= v0) {
-      const int tw = tex->width, th = tex->height;
-      const int x = static_cast<int>(fx), y = static_cast<int>(fy);
-      AddCopy(&item, *tex, static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
-              std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
-              std::max(1, static_cast<int>(std::lround((v1 - v0) * th))),
-              Rect{x, y, x + static_cast<int>(fw), y + static_cast<int>(fh)}, Premultiplied(c));
-      return;
-    }
+  // Upright rectangles (an image, the nine parts of a sliced one, the bands of a haze) become
+  // copies or fills, far cheaper than triangles; the rest are triangles.
+  const int quads = vertexCount / 4;
+  bool upright = vertexCount % 4 == 0 && indexCount == quads * 6 && quads > 0;
+  for (int q = 0; upright && q < quads; ++q) {
+    static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+    for (int k = 0; k < 6 && upright; ++k) upright = idx[q * 6 + k] == q * 4 + kOrder[k];
+    upright = upright && UprightQuad(v + q * 4, tex != nullptr);
+  }
+  if (upright && quads == 1 && v[0].position.x < v[3].position.x && v[1].position.y < v[0].position.y) {
+    SubmitRect(item, tex, v, false);
+    return;
+  }
+  if (upright && quads > 1) {
+    for (int q = 0; q < quads; ++q) SubmitRect(item, tex, v + q * 4, true);
+    return;
   }
   // Triangles: their bounds, for the changed area and culling.
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -973,8 +1136,31 @@ bool UiRenderer::AddHole(const Item& item, Color c) {
   std::vector<int>& idx = scratch_->idx;
   verts.clear();
   idx.clear();
+  // Upright on the screen, the veil is a fill with an elliptic hole, drawn row by row.
+  const SDL_FPoint p00 = m.Screen(r.x, r.y), p01 = m.Screen(r.x, r.yMax()), p10 = m.Screen(r.xMax(), r.y),
+                   p11 = m.Screen(r.xMax(), r.yMax());
+  auto eq = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+  const bool upright = eq(p00.x, p01.x) && eq(p10.x, p11.x) && eq(p00.y, p10.y) && eq(p01.y, p11.y) &&
+                       p00.x < p10.x && p01.y < p00.y;
   if (cu.x <= 0 || cu.x >= 1 || cu.y <= 0 || cu.y >= 1) {
     Quad(verts, idx, m, 0, 0, 1, 1);  // a hole off the rectangle clears nothing
+  } else if (upright) {
+    const int x = static_cast<int>(p01.x), y = static_cast<int>(p01.y);
+    Command v;
+    v.kind = Command::Kind::Veil;
+    v.clip = ClipOf(&item);
+    v.dst = Rect{x, y, x + std::max(1, static_cast<int>(p10.x - p01.x)), y + std::max(1, static_cast<int>(p00.y - p01.y))};
+    v.box = Intersect(v.dst, v.clip);
+    v.color = Premultiplied(m.color);
+    const SDL_FPoint at = m.Screen(centre.x, centre.y);
+    v.hole[0] = at.x;
+    v.hole[1] = at.y;
+    v.hole[2] = radius * (p10.x - p00.x) / r.width;
+    v.hole[3] = radius * (p00.y - p01.y) / r.height;
+    v.graphic = item.graphic;
+    if (!v.box.empty() && (v.color >> 24) != 0) Push(v, OwnerOf(&item));
+    ++stats_.images;
+    return true;
   } else {
     // A ring of quads from the disc's edge out to the rectangle's, through its corners.
     constexpr int kSteps = 64;
@@ -1121,7 +1307,6 @@ UiRenderer::Pixels* UiRenderer::TextureFor(const std::shared_ptr<Texture2D>& tex
   TextureEntry& e = textures_[tex.get()];
   if (e.pixels.id && e.source.lock() != tex) {
     // Another texture at a freed one's address.
-    if (e.pixels.texture) SDL_DestroyTexture(e.pixels.texture);
     e = TextureEntry{};
   }
   e.lastUsed = frame_;
@@ -1133,12 +1318,9 @@ UiRenderer::Pixels* UiRenderer::TextureFor(const std::shared_ptr<Texture2D>& tex
     return nullptr;
   }
   e.source = tex;
-  if (e.pixels.texture) SDL_DestroyTexture(e.pixels.texture);
-  e.pixels.texture = nullptr;
   e.pixels.id = ++nextId_;
   e.pixels.width = w;
   e.pixels.height = h;
-  e.pixels.pointFilter = tex->filterMode() == FilterMode::Point;
   ConvertPicture(px.data(), w, h, e.pixels.argb);
   Classify(e.pixels);
   e.revision = tex->revision();
@@ -1185,7 +1367,6 @@ const UiRenderer::LineEntry* UiRenderer::LineFor(const std::string& utf8, int pi
 void UiRenderer::Sweep() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if ((it->second.source.expired() || frame_ - it->second.lastUsed > 600)) {
-      if (it->second.pixels.texture) SDL_DestroyTexture(it->second.pixels.texture);
       it = textures_.erase(it);
     } else {
       ++it;
@@ -1193,7 +1374,6 @@ void UiRenderer::Sweep() {
   }
   for (auto it = lines_.begin(); it != lines_.end();) {
     if (frame_ - it->second.lastUsed > 300) {
-      if (it->second.pixels.texture) SDL_DestroyTexture(it->second.pixels.texture);
       it = lines_.erase(it);
     } else {
       ++it;

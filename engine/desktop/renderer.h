@@ -24,9 +24,8 @@
 #include "engine/desktop/font.h"
 #include "engine/ui/graphic.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Vertex;
 
 namespace engine::desktop {
 
@@ -62,8 +61,8 @@ class UiOverlay {
 
 class UiRenderer {
  public:
-  // `target` is the surface `renderer` (a software renderer) draws into: ARGB8888.
-  UiRenderer(SDL_Renderer* renderer, SDL_Surface* target, std::shared_ptr<FontSet> fonts);
+  // `target` is the surface drawn into: ARGB8888.
+  UiRenderer(SDL_Surface* target, std::shared_ptr<FontSet> fonts);
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
@@ -100,8 +99,6 @@ class UiRenderer {
     bool opaque = false;   // every alpha 255
     bool uniform = false;  // every pixel the same
     int innerX0 = 0, innerY0 = 0, innerX1 = 0, innerY1 = 0;  // an opaque rectangle inside, if any
-    SDL_Texture* texture = nullptr;  // made when triangles need it
-    bool pointFilter = false;
   };
   struct Command;
   struct Rect {
@@ -141,6 +138,9 @@ class UiRenderer {
   void AddPlaceholder(const Item& item, Color c);
   bool AddHole(const Item& item, Color c);
   void Submit(const Item& item, const Pixels* tex, const void* verts, int vertexCount, const int* idx, int indexCount);
+  // One upright rectangle of four vertices as a fill or a copy; `centres`: by the pixel
+  // centres it covers (a part of a larger shape), else by the renderer's rule for a lone one.
+  void SubmitRect(const Item& item, const Pixels* tex, const SDL_Vertex* v, bool centres);
   // Colours are premultiplied; no item: the background's, or the overlay's while it paints.
   void AddCopy(const Item* item, const Pixels& px, int srcX, int srcY, int srcW, int srcH, Rect dst, uint32_t mod,
                const Rect* extraClip = nullptr);
@@ -150,25 +150,27 @@ class UiRenderer {
   const Layout& LayoutFor(Text& text, float width, float height);
   Pixels* TextureFor(const std::shared_ptr<Texture2D>& tex);
   const LineEntry* LineFor(const std::string& utf8, int pixelSize, FontStyle style);
-  SDL_Texture* SdlTextureOf(Pixels& px);
+  // Triangles, flat or with the picture mapped onto them, by the pixel centres they cover.
+  void DrawTriangles(const Command& c, const Rect& clip);
   Rect ClipOf(const Item* item) const;
 
-  // The areas to draw again (areas_) and, with a dimming at `dim`, those of the layer under it.
-  void Damage(int dim);
-  // Draws (or with `execute` false only counts) the commands that show inside `area`;
-  // returns the pixels written.
-  int64_t Render(const Rect& area, bool execute, size_t end = static_cast<size_t>(-1));
-  // Draws commands [0, end) alone inside `area` and keeps what they show there in the layer.
-  void RenderLayer(size_t end, const Rect& area);
+  // The areas to draw again (areas_), and the dimming the layer lies under (-1: none) with the
+  // areas of the layer to draw again; `raisedFrom`, the dimming the layer lay under when it is
+  // raised to one in front (-1: not raised).
+  int Damage(int& raisedFrom);
+  // A translucent flat layer over the whole screen: a dimming fill, a guide's veil, a fade.
+  bool IsDimming(const Command& c) const;
+  // Draws (or with `execute` false only counts) the commands [0, end) that show inside `area`,
+  // those up to the dimming `dim` (-1: none) from the layer; returns the pixels written.
+  int64_t Render(const Rect& area, bool execute, size_t end, int dim);
+  // Draws commands [0, end) alone inside `area` (up to `from` from the layer as it stands) and
+  // keeps what they show there in the layer.
+  void RenderLayer(size_t end, const Rect& area, int from = -1);
   // The layer's pixels of `r` put back, under the dimming `dimming`.
   void ComposeLayer(const Command& dimming, const Rect& r);
-  // The first translucent flat layer over the whole screen from the front (a dimming fill or a
-  // guide's veil), or -1.
-  int DimmingLayer() const;
   void Execute(const Command& c, const Rect& clip);
   void Sweep();
 
-  SDL_Renderer* renderer_;
   SDL_Surface* target_;
   std::shared_ptr<FontSet> fonts_;
   int width_ = 0, height_ = 0;
@@ -194,7 +196,8 @@ class UiRenderer {
     uint32_t ordinal, index;
   };
   std::vector<OwnerIndex> byOwner_;  // the last frame's commands by owner
-  std::vector<uint8_t> matched_;
+  std::vector<uint8_t> matched_, same_;  // per command of the last frame, of this one
+  std::vector<int32_t> prevOf_;            // the last frame's command of each, or -1
   // What lies under the dimming, without it: the commands [0, layerEnd_) as of the last frame
   // (-1: none), under the dimming command named by its owner and ordinal.
   std::vector<uint32_t> layer_;

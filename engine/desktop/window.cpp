@@ -201,7 +201,6 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(World& world, const WindowOpt
 DesktopWindow::~DesktopWindow() {
   SetFontMetric(nullptr);
   ui_.reset();
-  if (canvasRenderer_) SDL_DestroyRenderer(canvasRenderer_);
   if (canvas_) SDL_FreeSurface(canvas_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -227,19 +226,11 @@ void DesktopWindow::SyncScreen() {
 
 bool DesktopWindow::MakeCanvas() {
   ui_.reset();
-  if (canvasRenderer_) SDL_DestroyRenderer(canvasRenderer_);
   if (canvas_) SDL_FreeSurface(canvas_);
-  canvasRenderer_ = nullptr;
   canvas_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (canvas_) canvasRenderer_ = SDL_CreateSoftwareRenderer(canvas_);
-  if (!canvasRenderer_) {
-    if (canvas_) SDL_FreeSurface(canvas_);
-    canvas_ = nullptr;
-    return false;
-  }
-  SDL_SetRenderDrawBlendMode(canvasRenderer_, SDL_BLENDMODE_BLEND);
+  if (!canvas_) return false;
   SDL_SetSurfaceBlendMode(canvas_, SDL_BLENDMODE_NONE);
-  ui_ = std::make_unique<UiRenderer>(canvasRenderer_, canvas_, fonts_);
+  ui_ = std::make_unique<UiRenderer>(canvas_, fonts_);
   ui_->SetOverlay(&popups_);
   present_ = true;
   return true;
@@ -401,15 +392,12 @@ std::unique_ptr<OffscreenCanvas> OffscreenCanvas::Create(World& world, int width
   std::unique_ptr<OffscreenCanvas> c(new OffscreenCanvas(world));
   c->fonts_ = OpenFonts(fontPath, error);
   if (!c->fonts_) return nullptr;
-  // ARGB8888: the format SDL's software blending has fast paths for.
   c->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
-  if (c->surface_) c->renderer_ = SDL_CreateSoftwareRenderer(c->surface_);
-  if (!c->renderer_) {
-    if (error) *error = std::string("no offscreen renderer: ") + SDL_GetError();
+  if (!c->surface_) {
+    if (error) *error = std::string("no offscreen picture: ") + SDL_GetError();
     return nullptr;
   }
-  SDL_SetRenderDrawBlendMode(c->renderer_, SDL_BLENDMODE_BLEND);
-  c->ui_ = std::make_unique<UiRenderer>(c->renderer_, c->surface_, c->fonts_);
+  c->ui_ = std::make_unique<UiRenderer>(c->surface_, c->fonts_);
   SetFontMetric(std::make_shared<TtfFontMetric>(c->fonts_));
   world.facts().screenWidth = c->surface_->w;
   world.facts().screenHeight = c->surface_->h;
@@ -419,19 +407,12 @@ std::unique_ptr<OffscreenCanvas> OffscreenCanvas::Create(World& world, int width
 OffscreenCanvas::~OffscreenCanvas() {
   SetFontMetric(nullptr);
   ui_.reset();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
 
-void OffscreenCanvas::Draw() {
-  ui_->Draw(world_, surface_->w, surface_->h);
-  SDL_RenderFlush(renderer_);
-}
+void OffscreenCanvas::Draw() { ui_->Draw(world_, surface_->w, surface_->h); }
 
-bool OffscreenCanvas::SavePng(const std::string& path) {
-  SDL_RenderFlush(renderer_);
-  return SaveSurfacePng(surface_, path);
-}
+bool OffscreenCanvas::SavePng(const std::string& path) { return SaveSurfacePng(surface_, path); }
 
 Color32 OffscreenCanvas::Pixel(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {};

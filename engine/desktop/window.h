@@ -14,7 +14,6 @@
 #include "engine/desktop/renderer.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Rect;
 
@@ -78,8 +77,7 @@ class DesktopWindow {
   World& world_;
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
-  SDL_Surface* canvas_ = nullptr;          // drawn by software, only where it changed
-  SDL_Renderer* canvasRenderer_ = nullptr;
+  SDL_Surface* canvas_ = nullptr;  // drawn by software, only where it changed
   std::shared_ptr<FontSet> fonts_;
   std::unique_ptr<UiRenderer> ui_;
   PopupLayer popups_;
@@ -102,7 +100,6 @@ class OffscreenCanvas {
   void Draw();
   bool SavePng(const std::string& path);
   UiRenderer& renderer() { return *ui_; }
-  SDL_Renderer* sdlRenderer() const { return renderer_; }
   // RGBA of a pixel (x right, y down), for checks.
   Color32 Pixel(int x, int y) const;
 
@@ -110,7 +107,6 @@ class OffscreenCanvas {
   explicit OffscreenCanvas(World& world) : world_(world) {}
   World& world_;
   SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
   std::shared_ptr<FontSet> fonts_;
   std::unique_ptr<UiRenderer> ui_;
 };
