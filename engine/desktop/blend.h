@@ -4,6 +4,7 @@
 // several at a time. The one-pixel functions are the rule; the row functions give exactly
 // their results, with SSE2 where the compiler targets it and plain loops elsewhere.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace engine::desktop::blend {
@@ -58,7 +59,11 @@ void FillOverFrom(uint32_t* d, const uint32_t* s, int n, uint32_t c);
 void Over(uint32_t* d, const uint32_t* s, int n);
 // d = (s modulated by m) over d.
 void OverModulated(uint32_t* d, const uint32_t* s, int n, uint32_t m);
-// d = the premultiplied form of straight-alpha s.
+// d = the premultiplied form of straight-alpha ARGB s.
 void Premultiply(uint32_t* d, const uint32_t* s, int n);
+// d = the premultiplied ARGB form of straight-alpha pixels stored as the bytes r, g, b, a. Every
+// alpha (in the top byte) is and-ed into `alphas` and every result's difference from `first`
+// or-ed into `differ`, so that a caller learns whether a picture is opaque and of one colour.
+void FromRgba(uint32_t* d, const uint8_t* rgba, int n, uint32_t first, uint32_t& alphas, uint32_t& differ);
 
 }  // namespace engine::desktop::blend

@@ -209,17 +209,22 @@ PlaceholderLabel& PlaceholderLabels() {
   return label;
 }
 
+void FindOpaqueMiddle(UiRenderer::Pixels& p);
+
 // The one conversion from a picture's pixels to what the drawing blends: premultiplied ARGB,
-// top row first (the engine's rows run bottom up).
-void ConvertPicture(const Color32* rows, int w, int h, std::vector<uint32_t>& out) {
-  out.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-  for (int y = 0; y < h; ++y) {
-    const Color32* src = rows + static_cast<ptrdiff_t>(y) * w;
-    uint32_t* dst = out.data() + static_cast<ptrdiff_t>(h - 1 - y) * w;
-    for (int x = 0; x < w; ++x)
-      dst[x] = blend::Premultiply((uint32_t{src[x].a} << 24) | (uint32_t{src[x].r} << 16) |
-                                  (uint32_t{src[x].g} << 8) | src[x].b);
-  }
+// top row first (the engine's rows run bottom up), and what the drawing may skip.
+void ConvertPicture(const Color32* rows, int w, int h, UiRenderer::Pixels& out) {
+  static_assert(sizeof(Color32) == 4, "pixels are four bytes: r, g, b, a");
+  out.argb.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  const Color32& c = rows[static_cast<ptrdiff_t>(h - 1) * w];
+  const uint32_t first = blend::Premultiply((uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b);
+  uint32_t alphas = 0xFFFFFFFFu, differ = 0;
+  for (int y = 0; y < h; ++y)
+    blend::FromRgba(out.argb.data() + static_cast<ptrdiff_t>(h - 1 - y) * w,
+                    reinterpret_cast<const uint8_t*>(rows + static_cast<ptrdiff_t>(y) * w), w, first, alphas, differ);
+  out.opaque = (alphas >> 24) == 255;
+  out.uniform = differ == 0;
+  FindOpaqueMiddle(out);
 }
 
 // Notes what the drawing may skip.
@@ -231,6 +236,11 @@ void Classify(UiRenderer::Pixels& p) {
     if ((v >> 24) != 255) p.opaque = false;
     if (v != first) p.uniform = false;
   }
+  FindOpaqueMiddle(p);
+}
+
+// A picture with soft or rounded edges still hides what is under its middle.
+void FindOpaqueMiddle(UiRenderer::Pixels& p) {
   p.innerX0 = p.innerY0 = 0;
   p.innerX1 = p.opaque ? p.width : 0;
   p.innerY1 = p.opaque ? p.height : 0;
@@ -1321,8 +1331,7 @@ UiRenderer::Pixels* UiRenderer::TextureFor(const std::shared_ptr<Texture2D>& tex
   e.pixels.id = ++nextId_;
   e.pixels.width = w;
   e.pixels.height = h;
-  ConvertPicture(px.data(), w, h, e.pixels.argb);
-  Classify(e.pixels);
+  ConvertPicture(px.data(), w, h, e.pixels);
   e.revision = tex->revision();
   return &e.pixels;
 }
