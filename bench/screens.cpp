@@ -15,11 +15,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/heap_count.h"
+#include "tests/support/heap_count.h"
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/desktop/window.h"
 #include "engine/engine.h"
+#include "engine/media/material.h"
+#include "engine/media/render.h"
 #include "engine/ui/test_driver.h"
 #include "game/chapter_play.h"
 #include "game/game_manager.h"
@@ -47,6 +49,9 @@ class Game {
     engine::WorldOptions wo;
     wo.folders.persistentData = data_.string();
     world_ = std::make_unique<engine::World>(wo);
+    // As the program: nothing records material writes and blits for tests.
+    engine::Material::SetRecordWrites(false);
+    world_->Service<engine::RenderPipeline>().recordBlits = false;
     host::Host::Install(*world_, host::ParseHostArguments({}).profile);
     engine::AssetBundle::InstallAssetResolver();
     std::string error;
@@ -88,13 +93,13 @@ class Game {
   void Measure(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Frames(120);  // settled: every picture and line converted once
-    const long long before = bench_support::HeapAllocations();
+    const long long before = test_support::HeapAllocations();
     double update = 0, overdraw = 0, written = 0;
     long long allocating = 0;
     const double pixels = 720.0 * 1280.0;
     for (auto _ : state) {
       engine::WorkerPool::Instance().WaitIdle();
-      const long long frameStart = bench_support::HeapAllocations();
+      const long long frameStart = test_support::HeapAllocations();
       const auto t0 = Clock::now();
       world_->Step(1, engine::World::kDefaultStep);
       update += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -102,13 +107,13 @@ class Game {
       const auto& s = canvas_->renderer().stats();
       overdraw = std::max(overdraw, static_cast<double>(s.pixelsComposed) / pixels);
       written += static_cast<double>(s.pixelsWritten) / pixels;
-      if (bench_support::HeapAllocations() != frameStart) ++allocating;
+      if (test_support::HeapAllocations() != frameStart) ++allocating;
     }
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["update_ms"] = update / n;
     state.counters["overdraw"] = overdraw;
     state.counters["written_per_frame"] = written / n;
-    state.counters["allocations_per_frame"] = static_cast<double>(bench_support::HeapAllocations() - before) / n;
+    state.counters["allocations_per_frame"] = static_cast<double>(test_support::HeapAllocations() - before) / n;
     state.counters["frames_allocating_pct"] = 100.0 * static_cast<double>(allocating) / n;
   }
 
