@@ -1,17 +1,22 @@
 // The game's busiest screens and its title, started on the built content and drawn into
-// memory at the window's default size, one steady frame (game update and drawing) per
-// iteration. Counters: the overdraw of the picture (pixels a full redraw writes for each
-// screen pixel, after culling), what a steady frame writes, and its heap allocations (with
-// the share of frames that allocated at all: the game's time requests, failing offline,
-// are asked again once a second). The screens reached by playing chapter 1 are played once
-// and measured for a fixed number of frames.
-// Targets: the frame under 2 ms, the overdraw at most 2.5, the game update under 0.5 ms.
+// memory at the window's default size, one frame (game update and drawing) per iteration:
+// steady screens, and screens in play (the dialogue read line by line, a panel left and
+// entered again and again). Counters: the overdraw of the picture (pixels a full redraw
+// writes for each screen pixel, after culling), what a frame writes, its heap allocations
+// (with the share of frames that allocated at all), and for screens in play the 99th
+// percentile and the longest frame. The screens reached by playing chapter 1 are played
+// once and measured for a fixed number of frames.
+// Targets: the mean frame under 2 ms and the 99th percentile under 8 ms, no frame over 33 ms
+// in a scene change, no allocation in a steady frame, the overdraw at most 2.5, the game
+// update under 0.5 ms.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +36,9 @@
 #include "phone/phone_clue_window.h"
 #include "phone/window_chat.h"
 #include "phone/window_phone.h"
+#include "scenes/mission_base.h"
+#include "scenes/mission_manager.h"
+#include "ui/panel_base.h"
 #include "platform/time/get_server_time.h"
 #include "tests/support/game_state.h"
 #include "ui/window_manager.h"
@@ -88,6 +96,30 @@ class Game {
     for (int i = 0; i < n; ++i) Frame();
   }
   LockSandbox* sandbox() { return sandbox_.get(); }
+
+  // Frames of a screen in play, each after `act` (what the player does at that frame), timed
+  // one by one.
+  void MeasurePlay(benchmark::State& state, const std::function<void(int frame)>& act) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> times;
+    times.reserve(static_cast<size_t>(state.max_iterations));
+    double written = 0;
+    int frame = 0;
+    for (auto _ : state) {
+      act(frame++);
+      engine::WorkerPool::Instance().WaitIdle();
+      const auto t0 = Clock::now();
+      world_->Step(1, engine::World::kDefaultStep);
+      canvas_->Draw();
+      times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      written += static_cast<double>(canvas_->renderer().stats().pixelsWritten) / (720.0 * 1280.0);
+    }
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    state.counters["frame_p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    state.counters["frame_max_ms"] = times.back();
+    state.counters["written_per_frame"] = written / static_cast<double>(times.size());
+  }
 
   // Steady frames, timed; the counters the benchmark reports.
   void Measure(benchmark::State& state) {
@@ -192,6 +224,46 @@ void BM_DialogueOverPanel(benchmark::State& state) {
   game.Measure(state);
 }
 BENCHMARK(BM_DialogueOverPanel)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// The dialogue read as a player reads it: each line typed out, a tap every second and a half
+// (the tap ring over it) to the next, and the dialogue begun again when it ends.
+void BM_DialogueInPlay(benchmark::State& state) {
+  Game game;
+  if (!game.ok() || !ToLatePanel(game)) {
+    state.SkipWithError("chapter 1 did not reach its late panel");
+    return;
+  }
+  engine::UiTestDriver tap(game.world());
+  Window_Chat* chat = nullptr;
+  game.MeasurePlay(state, [&](int frame) {
+    if (!chat || !chat->gameObject()->activeInHierarchy()) chat = Window_Chat::StartChat("1_004", nullptr, false);
+    else if (frame % 90 == 89) tap.TapOn(chat->gameObject()->FindChild("ContentClick"));
+  });
+}
+BENCHMARK(BM_DialogueInPlay)->Unit(benchmark::kMillisecond)->Iterations(1800);
+
+// Scene changes: the late panel left for the one before it and entered again, every two
+// seconds, each change with its transition.
+void BM_SceneChange(benchmark::State& state) {
+  Game game;
+  if (!game.ok() || !ToLatePanel(game)) {
+    state.SkipWithError("chapter 1 did not reach its late panel");
+    return;
+  }
+  engine::UiTestDriver tap(game.world());
+  bool back = true;
+  game.MeasurePlay(state, [&](int frame) {
+    if (frame % 120 != 0) return;
+    MissionBase* mission = MissionManager::Instance() ? MissionManager::Instance()->m_MissionNow.Get() : nullptr;
+    PanelBase* panel = mission ? mission->m_CurrentPanel.Get() : nullptr;
+    if (!panel) return;
+    if (engine::GameObject* button = panel->gameObject()->FindChild(back ? "Btn_Back" : "Btn_Next")) {
+      tap.TapOn(button);
+      back = !back;
+    }
+  });
+}
+BENCHMARK(BM_SceneChange)->Unit(benchmark::kMillisecond)->Iterations(1800);
 
 }  // namespace
 
