@@ -66,6 +66,7 @@ void GameObject::SetSiblingIndex(int index) {
   list.erase(it);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, this);
+  world_->Restructured();
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -69,6 +70,7 @@ World::World(WorldOptions options)
   g_current = this;
   MainThread::SetMainThread(std::this_thread::get_id());
   routines_ = std::make_unique<RoutineRunner>(*this);
+  Restructured();  // a new world is never taken for the one before it
   startClock_ = lastClock_ = realClock_ ? SteadyNow() : 0.0;
 }
 
@@ -280,7 +282,13 @@ GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
   return go;
 }
 
+void World::Restructured() {
+  static std::atomic<uint64_t> clock{0};
+  structure_ = ++clock;
+}
+
 void World::Link(GameObject* go, GameObject* parent, std::optional<size_t> index) {
+  Restructured();
   auto& list = parent ? parent->children_ : roots_;
   size_t at = index ? std::min(*index, list.size()) : list.size();
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), go);
@@ -289,6 +297,7 @@ void World::Link(GameObject* go, GameObject* parent, std::optional<size_t> index
 }
 
 void World::Unlink(GameObject* go) {
+  Restructured();
   auto& list = go->parent_ ? go->parent_->children_ : roots_;
   auto it = std::find(list.begin(), list.end(), go);
   if (it != list.end()) list.erase(it);
@@ -417,6 +426,7 @@ void World::DestroyComponentNow(Component* c) {
     auto& comps = go->components_;
     auto it = std::find(comps.begin(), comps.end(), c);
     if (it != comps.end()) comps.erase(it);
+    Restructured();
   }
   delete c;
 }
@@ -424,6 +434,7 @@ void World::DestroyComponentNow(Component* c) {
 // ---- lifecycle ------------------------------------------------------------------------------
 
 void World::OnComponentAdded(Component* c) {
+  Restructured();
   auto* b = c->asBehaviour_;
   if (!b || !c->gameObject_->activeInHierarchy_) return;  // Awake waits for first activation
   Ref<Behaviour> ref(b);
@@ -440,6 +451,7 @@ void World::CallAwake(Behaviour* b) {
 void World::CallEnable(Behaviour* b) {
   if (b->enabledCalled_) return;
   b->enabledCalled_ = true;
+  Restructured();
   Ref<Behaviour> ref(b);
   Guard("OnEnable", b, [b] { b->OnEnable(); });
   if (!ref || !b->enabledCalled_) return;  // disabled or destroyed inside OnEnable
@@ -457,6 +469,7 @@ void World::CallEnable(Behaviour* b) {
 void World::CallDisable(Behaviour* b) {
   if (!b->enabledCalled_) return;
   b->enabledCalled_ = false;
+  Restructured();
   RemoveFromList(updates_, b, false);
   RemoveFromList(lateUpdates_, b, true);
   if (b->routineCount_ > 0) routines_->StopAll(b);
@@ -466,6 +479,7 @@ void World::CallDisable(Behaviour* b) {
 void World::ActivateTree(GameObject* go) {
   Ref<GameObject> self(go);
   go->activeInHierarchy_ = true;
+  Restructured();
   // By index and read afresh: hooks may add or remove components and children meanwhile.
   for (size_t i = 0; i < go->components_.size(); ++i) {
     Behaviour* b = go->components_[i]->asBehaviour_;
@@ -488,6 +502,7 @@ void World::ActivateTree(GameObject* go) {
 void World::DeactivateTree(GameObject* go) {
   Ref<GameObject> self(go);
   go->activeInHierarchy_ = false;
+  Restructured();
   for (size_t i = 0; i < go->components_.size(); ++i) {
     Behaviour* b = go->components_[i]->asBehaviour_;
     if (b && b->enabledCalled_) CallDisable(b);

@@ -22,6 +22,32 @@ struct UiRenderer::Item {
   CanvasDrawOrder order;
   bool clipped = false;
   Rect clip{};
+  float alpha = 1;  // of the canvas groups over it
+  // The colour it is drawn in: its own, with the groups' alpha.
+  Color Drawn() const {
+    Color c = graphic->color;
+    c.a *= alpha;
+    return c;
+  }
+};
+
+// An object of the tree that was live when the tree was last looked at, with what of it
+// the drawing reads.
+struct UiRenderer::Node {
+  GameObject* go = nullptr;
+  int32_t parent = -1;       // index of its parent's node
+  Canvas* canvas = nullptr;  // its own, live
+  Mask* mask = nullptr;      // its own, live
+  uint32_t firstGroup = 0, groupCount = 0, firstGraphic = 0, graphicCount = 0;
+};
+// What a node's state is this frame.
+struct UiRenderer::NodeState {
+  Canvas* canvas = nullptr;  // the nearest live canvas from here up
+  Camera* camera = nullptr;
+  CanvasDrawOrder order;
+  float alpha = 1;
+  bool childClipped = false;
+  Rect childClip{};
 };
 
 struct UiRenderer::Command {
@@ -318,53 +344,102 @@ const void* UiRenderer::OwnerOf(const Item* item) const {
 }
 
 void UiRenderer::Collect(World& world) {
-  items_.clear();
-  int depth = 0;
-  auto visit = [&](auto&& self, GameObject* go, bool clipped, Rect clip) -> void {
-    if (!go->activeInHierarchy()) return;
-    const Mask* mask = go->GetComponent<Mask>();
-    if (mask && !mask->isActiveAndEnabled()) mask = nullptr;
-    for (Component* comp : go->components()) {
-      auto* g = ComponentAs<Graphic>(comp);
-      if (!g || !g->isActiveAndEnabled()) continue;
-      Canvas* canvas = g->canvas();
-      if (!canvas) continue;
-      if (mask && !mask->showMaskGraphic) continue;
-      Item it;
-      it.graphic = g;
-      it.camera = canvas->eventCamera();
-      it.order = CanvasDrawOrder::Of(*canvas, depth++);
-      it.clipped = clipped;
-      it.clip = clip;
-      items_.push_back(it);
-    }
-    // Children draw inside the mask's rectangle on screen.
-    bool childClipped = clipped;
-    Rect childClip = clip;
-    if (mask) {
-      const Camera* cam = nullptr;
-      for (GameObject* p = go; p; p = p->parent())
-        if (auto* cv = p->GetComponent<Canvas>(); cv && cv->isActiveAndEnabled()) {
-          cam = cv->eventCamera();
-          break;
+  // What is live in the tree is looked for again only when the tree's shape changed; each
+  // frame then reads the live objects' state from what was found.
+  if (world.structureVersion() != structure_) {
+    structure_ = world.structureVersion();
+    nodes_.clear();
+    groups_.clear();
+    graphics_.clear();
+    auto visit = [&](auto&& self, GameObject* go, int32_t parent) -> void {
+      if (!go->activeInHierarchy()) return;
+      Node n;
+      n.parent = parent;
+      n.go = go;
+      n.firstGroup = static_cast<uint32_t>(groups_.size());
+      n.firstGraphic = static_cast<uint32_t>(graphics_.size());
+      // The first canvas and mask of an object count, when live; every live group and graphic.
+      bool seenCanvas = false, seenMask = false;
+      for (Component* comp : go->components()) {
+        if (auto* cv = ComponentAs<Canvas>(comp); cv && !seenCanvas) {
+          seenCanvas = true;
+          if (cv->isActiveAndEnabled()) n.canvas = cv;
         }
+        if (auto* m = ComponentAs<Mask>(comp); m && !seenMask) {
+          seenMask = true;
+          if (m->isActiveAndEnabled()) n.mask = m;
+        }
+        if (auto* cg = ComponentAs<CanvasGroup>(comp); cg && cg->isActiveAndEnabled()) groups_.push_back(cg);
+        if (auto* g = ComponentAs<Graphic>(comp); g && g->isActiveAndEnabled()) graphics_.push_back(g);
+      }
+      n.groupCount = static_cast<uint32_t>(groups_.size()) - n.firstGroup;
+      n.graphicCount = static_cast<uint32_t>(graphics_.size()) - n.firstGraphic;
+      const auto self_index = static_cast<int32_t>(nodes_.size());
+      nodes_.push_back(n);
+      for (GameObject* child : go->children()) self(self, child, self_index);
+    };
+    for (GameObject* r : world.roots()) visit(visit, r, -1);
+  }
+  items_.clear();
+  states_.resize(nodes_.size());
+  int depth = 0;
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    const Node& n = nodes_[i];
+    NodeState& st = states_[i];
+    const NodeState* up = n.parent >= 0 ? &states_[static_cast<size_t>(n.parent)] : nullptr;
+    // The nearest canvas, its camera and its sorting, once per canvas.
+    if (n.canvas) {
+      st.canvas = n.canvas;
+      st.camera = n.canvas->eventCamera();
+      st.order = CanvasDrawOrder::Of(*n.canvas, 0);
+    } else if (up) {
+      st.canvas = up->canvas, st.camera = up->camera, st.order = up->order;
+    } else {
+      st.canvas = nullptr, st.camera = nullptr, st.order = {};
+    }
+    // The groups' alpha from here up, as far as one that ignores those above it.
+    float alpha = 1.0f;
+    bool stop = false;
+    for (uint32_t k = 0; k < n.groupCount; ++k) {
+      const CanvasGroup* cg = groups_[n.firstGroup + k];
+      alpha *= cg->alpha;
+      stop = stop || cg->ignoreParentGroups;
+    }
+    st.alpha = stop || !up ? alpha : alpha * up->alpha;
+    const bool clipped = up && up->childClipped;
+    const Rect clip = up ? up->childClip : Rect{};
+    if (!(n.mask && !n.mask->showMaskGraphic))
+      for (uint32_t k = 0; k < n.graphicCount; ++k) {
+        if (!st.canvas) break;
+        Item it;
+        it.graphic = graphics_[n.firstGraphic + k];
+        it.camera = st.camera;
+        it.order = st.order;
+        it.order.depth = depth++;
+        it.clipped = clipped;
+        it.clip = clip;
+        it.alpha = st.alpha;
+        items_.push_back(it);
+      }
+    // Children draw inside the mask's rectangle on screen.
+    st.childClipped = clipped;
+    st.childClip = clip;
+    if (n.mask) {
       Vector3 corners[4];
-      RectTransform::Of(go)->GetWorldCorners(corners);
+      RectTransform::Of(n.go)->GetWorldCorners(corners);
       float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
       for (const Vector3& w : corners) {
-        const Vector2 s = RectTransformUtility::WorldToScreenPoint(cam, w);
-        const float sy = static_cast<float>(height_) - s.y;
-        x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, sy), y1 = std::max(y1, sy);
+        const Vector2 sp = RectTransformUtility::WorldToScreenPoint(st.camera, w);
+        const float sy = static_cast<float>(height_) - sp.y;
+        x0 = std::min(x0, sp.x), x1 = std::max(x1, sp.x), y0 = std::min(y0, sy), y1 = std::max(y1, sy);
       }
       // Edges round to the nearest pixel: a mask folded to no width (or under a pixel) clips all.
       const Rect r{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
                    static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1))};
-      childClip = clipped ? Intersect(clip, r) : r;
-      childClipped = true;
+      st.childClip = clipped ? Intersect(clip, r) : r;
+      st.childClipped = true;
     }
-    for (GameObject* child : go->children()) self(self, child, childClipped, childClip);
-  };
-  for (GameObject* r : world.roots()) visit(visit, r, false, Rect{});
+  }
   // Depths are unique, so a plain sort keeps the tree's order (and needs no buffer).
   std::sort(items_.begin(), items_.end(),
             [](const Item& a, const Item& b) { return CanvasDrawOrder::Behind(a.order, b.order); });
@@ -973,7 +1048,7 @@ void UiRenderer::Submit(const Item& item, const Pixels* tex, const void* vertice
 
 void UiRenderer::AddImage(const Item& item) {
   auto* img = static_cast<Image*>(item.graphic);
-  const Color c = img->drawnColor();
+  const Color c = item.Drawn();
   if (c.a <= 0.002f) return;
   RectTransform* rt = img->rectTransform();
   const engine::Rect r = rt->rect();
@@ -1244,7 +1319,7 @@ const UiRenderer::Layout& UiRenderer::LayoutFor(Text& text, float width, float h
 
 void UiRenderer::AddText(const Item& item) {
   auto* text = static_cast<Text*>(item.graphic);
-  const Color c = text->drawnColor();
+  const Color c = item.Drawn();
   if (c.a <= 0.002f || text->text.empty()) return;
   RectTransform* rt = text->rectTransform();
   const engine::Rect r = rt->rect();

@@ -180,6 +180,14 @@ class UiRenderer {
   uint32_t background_ = 0;
   DrawStats stats_;
   std::vector<Item> items_;
+  // The live objects as last found, and their state this frame.
+  struct Node;
+  struct NodeState;
+  std::vector<Node> nodes_;
+  std::vector<NodeState> states_;
+  std::vector<CanvasGroup*> groups_;
+  std::vector<Graphic*> graphics_;
+  uint64_t structure_ = 0;  // the world's structure version they were found at
   std::vector<Command> commands_, previous_;
   std::vector<float> vertexPool_, previousVertices_;  // triangle commands' vertices, flattened
   std::vector<int> indexPool_, previousIndices_;
