@@ -1,6 +1,7 @@
 // Lifecycle order, handles and owner-scoped callbacks of the object model.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -389,4 +390,41 @@ TEST_F(ObjectsTest, ComponentCastsAnswerAsDynamicCastsDoAcrossInterfacesAndVirtu
   EXPECT_NE(parts[0]->classId(), 0u);
   EXPECT_NE(parts[0]->classId(), parts[1]->classId());
   EXPECT_EQ(parts[1]->classId(), GameObject::Create("B")->AddComponent<casts::Plain>()->classId());
+}
+
+TEST_F(ObjectsTest, TheStructureVersionChangesWithTheTreesShapeAndWhatIsLiveInItOnly) {
+  auto* a = GameObject::Create("A");
+  auto* b = GameObject::Create("B", a);
+  auto* c = GameObject::Create("C", a);
+  auto* rec = b->AddComponent<Recorder>();
+  engine::Behaviour* plain = nullptr;
+  struct Change {
+    const char* what;
+    std::function<void()> change;
+    bool restructures;
+  };
+  const Change changes[] = {
+      {"an object made", [&] { GameObject::Create("D", c); }, true},
+      {"a child moved to another parent", [&] { c->transform()->SetParent(b->transform(), false); }, true},
+      {"a sibling reordered", [&] { b->SetAsFirstSibling(); }, true},
+      {"an object deactivated", [&] { b->SetActive(false); }, true},
+      {"an object activated", [&] { b->SetActive(true); }, true},
+      {"a component added", [&] { plain = a->AddComponent<casts::Plain>(); }, true},
+      {"a behaviour disabled", [&] { rec->SetEnabled(false); }, true},
+      {"a behaviour enabled", [&] { rec->SetEnabled(true); }, true},
+      {"a component destroyed", [&] { engine::DestroyImmediate(plain); }, true},
+      {"an object destroyed", [&] { engine::DestroyImmediate(c); }, true},
+      {"a transform moved", [&] { b->transform()->SetLocalPosition({3, 4, 0}); }, false},
+      {"a frame run", [&] { world().Step(); }, false},
+      {"a name changed", [&] { b->SetName("B2"); }, false},
+  };
+  for (const Change& c : changes) {
+    const uint64_t before = world().structureVersion();
+    c.change();
+    EXPECT_EQ(world().structureVersion() != before, c.restructures) << c.what;
+  }
+  // Another world never starts at a version this one had.
+  const uint64_t mine = world().structureVersion();
+  engine::World other;
+  EXPECT_NE(other.structureVersion(), mine);
 }
