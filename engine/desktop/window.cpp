@@ -186,7 +186,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(World& world, const WindowOpt
   w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 std::max(1, options.width), std::max(1, options.height), flags);
   if (!w->window_) return fail(std::string("the window cannot be opened: ") + SDL_GetError());
-  // The window's own picture: the display shows the rectangles of it that are handed over.
+  // The window's own picture: the display shows the rectangles of it that are handed over. The
+  // display's native picture where it has one: one through its 3D layer would show the whole
+  // window on every change (and draw it by software again where there is no 3D hardware).
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (!SDL_GetWindowSurface(w->window_)) return fail(std::string("no picture for the window: ") + SDL_GetError());
   SDL_StartTextInput();  // typed text and input methods reach the game's input fields
   SetFontMetric(std::make_shared<TtfFontMetric>(w->fonts_));
