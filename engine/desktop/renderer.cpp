@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/log.h"
 #include "engine/desktop/blend.h"
@@ -445,15 +442,7 @@ void UiRenderer::Collect(World& world) {
             [](const Item& a, const Item& b) { return CanvasDrawOrder::Behind(a.order, b.order); });
 }
 
-static std::string g_dbg;
 void UiRenderer::Draw(World& world, int width, int height, Color background) {
-  const auto dbgT0 = std::chrono::steady_clock::now();
-  struct DbgEnd { UiRenderer* r; std::chrono::steady_clock::time_point t0; ~DbgEnd() {
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    if (std::getenv("QV_SLOW") && ms > 4) std::fprintf(stderr, "%s", g_dbg.c_str());
-    g_dbg.clear();
-    if (std::getenv("QV_SLOW") && ms > 4) std::fprintf(stderr, "slow frame %lld %.2f ms written %.2f areas %zu layer %zu cmds %d\n", (long long)r->frame_, ms, r->stats_.pixelsWritten / double(r->width_ * r->height_), r->areas_.size(), r->layerAreas_.size(), r->stats_.commands);
-  } } dbgEnd{this, dbgT0};
   ++frame_;
   if (width != width_ || height != height_) invalid_ = true;
   width_ = width;
@@ -638,7 +627,6 @@ int UiRenderer::Damage(int& raisedFrom) {
     for (size_t i = 0; i < c.size(); ++i) {
       const int32_t j = prevOf_[i];
       if (same_[i] && side(j, dBefore) == side(static_cast<int64_t>(i), d)) continue;
-      if (std::getenv("QV_SLOW")) { char buf[512]; const Graphic* g = c[i].graphic; std::snprintf(buf, sizeof buf, "  dmg %s [%zu] j=%d d=%d kind %d box %d,%d-%d,%d %s\n", g ? g->gameObject()->Path().c_str() : "(none)", i, j, d, (int)c[i].kind, c[i].box.x0, c[i].box.y0, c[i].box.x1, c[i].box.y1, same_[i] ? "side" : j < 0 ? "new" : "changed"); g_dbg += buf; }
       damage(c[i].box, side(static_cast<int64_t>(i), d) == 0);
       if (j >= 0) damage(p[static_cast<size_t>(j)].box, side(j, dBefore) == 0);
     }
