@@ -186,18 +186,18 @@ void BM_LockOverMainWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_LockOverMainWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Chapter 1 played by its script to a late panel, so the bag holds what the road gathered.
-bool ToLatePanel(Game& game) {
+// Chapter 1 played by its script to a late panel, so the bag holds what the road gathered;
+// the benchmark is skipped when it cannot be.
+bool AtLatePanel(Game& game, benchmark::State& state) {
   ChapterPlay play(game.world(), [&] { game.Frame(); }, [](const std::string&) {});
-  return play.RunUntilPanel("M1_7_Compartment");
+  if (game.ok() && play.RunUntilPanel("M1_7_Compartment")) return true;
+  state.SkipWithError("chapter 1 did not reach its late panel");
+  return false;
 }
 
 void BM_ChapterPanelBagAndClueBoard(benchmark::State& state) {
   Game game;
-  if (!game.ok() || !ToLatePanel(game)) {
-    state.SkipWithError("chapter 1 did not reach its late panel");
-    return;
-  }
+  if (!AtLatePanel(game, state)) return;
   engine::UiTestDriver tap(game.world());
   Window_Phone* phone = Window_Phone::Instance();
   if (!phone || !tap.TapOn("PhoneBtn") || !game.FramesUntil([&] { return phone->IsOpen; }, 120)) {
@@ -212,10 +212,7 @@ BENCHMARK(BM_ChapterPanelBagAndClueBoard)->Unit(benchmark::kMillisecond)->Iterat
 
 void BM_DialogueOverPanel(benchmark::State& state) {
   Game game;
-  if (!game.ok() || !ToLatePanel(game)) {
-    state.SkipWithError("chapter 1 did not reach its late panel");
-    return;
-  }
+  if (!AtLatePanel(game, state)) return;
   if (!Window_Chat::StartChat("1_004", nullptr, false)) {
     state.SkipWithError("no dialogue could be started");
     return;
@@ -229,10 +226,7 @@ BENCHMARK(BM_DialogueOverPanel)->Unit(benchmark::kMillisecond)->Iterations(600);
 // (the tap ring over it) to the next, and the dialogue begun again when it ends.
 void BM_DialogueInPlay(benchmark::State& state) {
   Game game;
-  if (!game.ok() || !ToLatePanel(game)) {
-    state.SkipWithError("chapter 1 did not reach its late panel");
-    return;
-  }
+  if (!AtLatePanel(game, state)) return;
   engine::UiTestDriver tap(game.world());
   Window_Chat* chat = nullptr;
   game.MeasurePlay(state, [&](int frame) {
@@ -246,10 +240,7 @@ BENCHMARK(BM_DialogueInPlay)->Unit(benchmark::kMillisecond)->Iterations(1800);
 // seconds, each change with its transition.
 void BM_SceneChange(benchmark::State& state) {
   Game game;
-  if (!game.ok() || !ToLatePanel(game)) {
-    state.SkipWithError("chapter 1 did not reach its late panel");
-    return;
-  }
+  if (!AtLatePanel(game, state)) return;
   engine::UiTestDriver tap(game.world());
   bool back = true;
   game.MeasurePlay(state, [&](int frame) {

@@ -51,14 +51,7 @@ inline int AlphaMask(__m128i s, __m128i value) {
 }  // namespace
 #endif
 
-void FillOver(uint32_t* d, int n, uint32_t c) {
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128i c16 = Widen(c), inv16 = _mm_set1_epi16(static_cast<short>(255 - (c >> 24)));
-  for (; i + 4 <= n; i += 4) Store(d + i, FillOver4(c16, inv16, Load(d + i)));
-#endif
-  for (; i < n; ++i) d[i] = Over(c, d[i]);
-}
+void FillOver(uint32_t* d, int n, uint32_t c) { FillOverFrom(d, d, n, c); }
 
 void FillOverFrom(uint32_t* d, const uint32_t* s, int n, uint32_t c) {
   int i = 0;

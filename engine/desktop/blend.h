@@ -50,7 +50,8 @@ inline uint32_t Modulate(uint32_t t, uint32_t m) {
   return rb | ag;
 }
 
-// The row loops, `n` pixels each; `d` and `s` may have any alignment, and never overlap.
+// The row loops, `n` pixels each; `d` and `s` may have any alignment, and are either the same
+// pixels or never overlap.
 // d = c over d, for a translucent premultiplied colour.
 void FillOver(uint32_t* d, int n, uint32_t c);
 // d = c over s: a translucent layer applied to pixels kept elsewhere.
