@@ -472,14 +472,17 @@ void UiRenderer::Draw(World& world, int width, int height, Color background) {
   }
   stats_.commands = static_cast<int>(commands_.size());
 
-  int raisedFrom = -1;
-  const int dim = Damage(raisedFrom);
+  LayerPlan plan;
+  Damage(plan);
+  const int dim = plan.dim;
   std::vector<Rect>& areas = areas_;
   if (dim >= 0) {
     // What lies under the dimming is kept as a layer: only its changed parts are drawn again.
-    // Raised to a dimming in front, it is put together from itself and what lies between.
-    if (raisedFrom >= 0) layerAreas_.assign(1, Rect{0, 0, width_, height_});
-    for (const Rect& a : layerAreas_) RenderLayer(static_cast<size_t>(dim), a, raisedFrom);
+    // Raised to a dimming in front, it is put together from itself and what lies between; a new
+    // one starts as the last frame's picture.
+    if (plan.raisedFrom >= 0) layerAreas_.assign(1, Rect{0, 0, width_, height_});
+    if (plan.seeded) KeepScreenAsLayer();
+    for (const Rect& a : layerAreas_) RenderLayer(static_cast<size_t>(dim), a, plan.raisedFrom);
     layerOwner_ = commands_[static_cast<size_t>(dim)].owner;
     layerOrdinal_ = commands_[static_cast<size_t>(dim)].ordinal;
   }
@@ -542,7 +545,7 @@ void Consolidate(std::vector<Rect>& out, const Rect& screen) {
 }
 }  // namespace
 
-int UiRenderer::Damage(int& raisedFrom) {
+void UiRenderer::Damage(LayerPlan& plan) {
   std::vector<Rect>& screenAreas = areas_;
   screenAreas.clear();
   layerAreas_.clear();
@@ -583,7 +586,8 @@ int UiRenderer::Damage(int& raisedFrom) {
   // under it changed, or raised to one in front under which nothing changed (the layer is then
   // put together from itself); where what lies under the kept one changes, a boundary behind
   // it under which nothing changed if that saves drawing, else the kept one; else a new layer
-  // under the frontmost dimming that stays still, or else the frontmost.
+  // under the frontmost dimming that stays still, or else the frontmost. A new layer starts as
+  // the last frame's picture, which holds every command of the last frame.
   int kept = -1, front = -1, frontStable = -1;
   for (size_t k = c.size(); k-- > 1;) {
     if (!IsDimming(c[k])) continue;
@@ -592,8 +596,9 @@ int UiRenderer::Damage(int& raisedFrom) {
     if (layerEnd_ >= 0 && c[k].owner == layerOwner_ && c[k].ordinal == layerOrdinal_) kept = static_cast<int>(k);
   }
   if (invalid_) kept = -1;
-  raisedFrom = -1;
+  plan = LayerPlan{};
   int dim = front;
+  int raisedFrom = -1;
   if (kept >= 0 && static_cast<size_t>(kept) <= head) {
     dim = kept;
     if (frontStable > kept) {
@@ -610,16 +615,16 @@ int UiRenderer::Damage(int& raisedFrom) {
   auto side = [](int64_t k, int d) { return d < 0 ? 2 : k < d ? 0 : k == d ? 1 : 2; };
   // A command that changed, came, went, moved or crossed the boundary damages where it was and
   // where it is, so two changes far apart stay two small areas; under the boundary, the layer too.
-  auto areasFor = [&](int d, bool layerKept) {
+  // `dBefore`: what the layer held in the last frame's order (the commands before it).
+  auto areasFor = [&](int d, int dBefore) {
     screenAreas.clear();
     layerAreas_.clear();
+    const bool layerKept = d >= 0 && dBefore >= 0 && !invalid_;
     if (d >= 0 && !layerKept) layerAreas_.push_back(screen);
     if (invalid_) {
       screenAreas.push_back(screen);
       return;
     }
-    // Raised, the layer holds what it will hold: what lies under the new boundary, unchanged.
-    const int dBefore = !layerKept ? -1 : raisedFrom >= 0 ? d : layerEnd_;
     auto damage = [&](const Rect& box, bool under) {
       AddArea(screenAreas, box, screen);
       if (under && layerKept) AddArea(layerAreas_, box, screen);
@@ -635,17 +640,24 @@ int UiRenderer::Damage(int& raisedFrom) {
     Consolidate(screenAreas, screen);
     Consolidate(layerAreas_, screen);
   };
-  areasFor(dim, dim >= 0 && (dim == kept || raisedFrom >= 0));
+  const int lastFrame = static_cast<int>(p.size());  // a picture of the last frame holds all of it
+  if (dim < 0) areasFor(dim, -1);
+  // Raised, the layer holds what it will hold: what lies under the new boundary, unchanged.
+  else if (raisedFrom >= 0) areasFor(dim, dim);
+  else if (dim == kept) areasFor(dim, layerEnd_);
+  else areasFor(dim, lastFrame);
   if (dim == kept && dim >= 0 && frontStable >= 0 && frontStable < kept) {
     // Keeping the layer costs about as much as making it anew under a boundary that stays still.
     int64_t layerDamage = 0;
     for (const Rect& a : layerAreas_) layerDamage += a.area();
     if (layerDamage * 2 > screen.area()) {
       dim = frontStable;
-      areasFor(dim, false);
+      areasFor(dim, lastFrame);
     }
   }
-  return dim;
+  plan.dim = dim;
+  plan.raisedFrom = raisedFrom;
+  plan.seeded = dim >= 0 && dim != kept && raisedFrom < 0 && !invalid_;
 }
 
 bool UiRenderer::IsDimming(const Command& c) const {
@@ -653,6 +665,15 @@ bool UiRenderer::IsDimming(const Command& c) const {
   const bool flat = c.kind == Command::Kind::Fill || c.kind == Command::Kind::Veil ||
                     (c.kind == Command::Kind::Triangles && !c.px);
   return flat && !c.opaque && c.box == Rect{0, 0, width_, height_};
+}
+
+void UiRenderer::KeepScreenAsLayer() {
+  const size_t pixels = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  if (layer_.size() != pixels) layer_.assign(pixels, 0);
+  const auto* base = static_cast<const uint8_t*>(target_->pixels);
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(layer_.data() + static_cast<ptrdiff_t>(y) * width_, base + static_cast<ptrdiff_t>(y) * target_->pitch,
+                sizeof(uint32_t) * static_cast<size_t>(width_));
 }
 
 void UiRenderer::RenderLayer(size_t end, const Rect& area, int from) {

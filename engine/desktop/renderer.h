@@ -154,10 +154,17 @@ class UiRenderer {
   void DrawTriangles(const Command& c, const Rect& clip);
   Rect ClipOf(const Item* item) const;
 
-  // The areas to draw again (areas_), and the dimming the layer lies under (-1: none) with the
-  // areas of the layer to draw again; `raisedFrom`, the dimming the layer lay under when it is
-  // raised to one in front (-1: not raised).
-  int Damage(int& raisedFrom);
+  // The dimming the layer lies under this frame (-1: none); the dimming it lay under when it is
+  // raised to one in front (-1: not raised); whether it starts anew as the last frame's picture.
+  struct LayerPlan {
+    int dim = -1;
+    int raisedFrom = -1;
+    bool seeded = false;
+  };
+  // The areas to draw again (areas_) and those of the layer (layerAreas_), and the layer's plan.
+  void Damage(LayerPlan& plan);
+  // The target as it stands, as the layer.
+  void KeepScreenAsLayer();
   // A translucent flat layer over the whole screen: a dimming fill, a guide's veil, a fade.
   bool IsDimming(const Command& c) const;
   // Draws (or with `execute` false only counts) the commands [0, end) that show inside `area`,

@@ -217,10 +217,13 @@ TEST_F(DrawTest, AWindowPopupIsPartOfTheFrameAndWhatChangesUnderItRedrawsOnlyThe
   Fill("Back", nullptr, 0, 0, W, H, Color{0, 0, 1, 1});
   Image* spot = Fill("Spot", nullptr, 10, 10, 20, 20, Color{1, 0, 0, 1});
   engine::desktop::PopupLayer layer;
-  layer.Show({"提示", "网络连接失败", {"确定"}, nullptr});
   canvas->renderer().SetOverlay(&layer);
   Draw();
+  // Shown over a still scene: the scene is kept as it was drawn, dimmed once, never drawn again.
+  layer.Show({"提示", "网络连接失败", {"确定"}, nullptr});
+  Draw();
   EXPECT_GE(canvas->renderer().stats().pixelsWritten, int64_t{W} * H);
+  EXPECT_LE(canvas->renderer().stats().pixelsWritten, int64_t{W} * H * 9 / 5);
   EXPECT_EQ(DifferingFromAFreshDraw(&layer), 0);
   Draw();
   EXPECT_FALSE(canvas->renderer().stats().changed) << "a pop-up that stays the same draws nothing";
