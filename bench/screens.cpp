@@ -125,9 +125,8 @@ class Game {
   void Measure(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Frames(120);  // settled: every picture and line converted once
-    const long long before = test_support::HeapAllocations();
     double update = 0, overdraw = 0, written = 0;
-    long long allocating = 0;
+    long long allocating = 0, allocations = 0;  // in the frames themselves, not the benchmark's own
     const double pixels = 720.0 * 1280.0;
     for (auto _ : state) {
       engine::WorkerPool::Instance().WaitIdle();
@@ -139,13 +138,15 @@ class Game {
       const auto& s = canvas_->renderer().stats();
       overdraw = std::max(overdraw, static_cast<double>(s.pixelsComposed) / pixels);
       written += static_cast<double>(s.pixelsWritten) / pixels;
-      if (test_support::HeapAllocations() != frameStart) ++allocating;
+      const long long made = test_support::HeapAllocations() - frameStart;
+      allocations += made;
+      if (made != 0) ++allocating;
     }
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["update_ms"] = update / n;
     state.counters["overdraw"] = overdraw;
     state.counters["written_per_frame"] = written / n;
-    state.counters["allocations_per_frame"] = static_cast<double>(test_support::HeapAllocations() - before) / n;
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / n;
     state.counters["frames_allocating_pct"] = 100.0 * static_cast<double>(allocating) / n;
   }
 
