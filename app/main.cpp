@@ -14,6 +14,8 @@
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/engine.h"
+#include "engine/media/material.h"
+#include "engine/media/render.h"
 #include "foundation/number_text.h"
 #include "game/chapter_play.h"
 #include "game/game_manager.h"
@@ -644,6 +646,10 @@ int main(int argc, char** argv) {
 #endif
   wo.realClock = windowed;
   engine::World world(wo);
+  // Material writes and blits are recorded for tests to read; the program reads none, and the
+  // records would grow with every frame of an animated material or an image effect.
+  engine::Material::SetRecordWrites(false);
+  world.Service<engine::RenderPipeline>().recordBlits = false;
   host::Host::Install(world, hostArgs.profile);
   engine::AssetBundle::InstallAssetResolver();
 

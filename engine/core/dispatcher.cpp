@@ -12,6 +12,9 @@ struct Queue {
   std::mutex mutex;
   std::vector<std::function<void()>> items;
   std::thread::id mainThread = std::this_thread::get_id();
+  // The batch being run, kept with its capacity so that a frame's posts need no memory.
+  std::vector<std::function<void()>> running;
+  bool draining = false;
 };
 
 Queue& TheQueue() {
@@ -49,13 +52,20 @@ void MainThread::SetMainThread(std::thread::id id) {
 
 size_t MainThread::Drain() {
   auto& q = TheQueue();
-  std::vector<std::function<void()>> batch;
+  // A drain from inside posted work takes a batch of its own.
+  std::vector<std::function<void()>> own;
+  std::vector<std::function<void()>>& batch = q.draining ? own : q.running;
   {
     std::lock_guard<std::mutex> lock(q.mutex);
     batch.swap(q.items);
   }
+  const bool outer = !q.draining;
+  q.draining = true;
   for (auto& work : batch) Guard("main-thread work", nullptr, work);
-  return batch.size();
+  const size_t ran = batch.size();
+  batch.clear();
+  if (outer) q.draining = false;
+  return ran;
 }
 
 void MainThread::Discard() {
@@ -90,7 +100,7 @@ void WorkerPool::Run(std::function<void()> job) {
 
 int WorkerPool::Busy() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return running_ + static_cast<int>(jobs_.size());
+  return running_ + static_cast<int>(jobs_.size() - head_);
 }
 
 void WorkerPool::WaitIdle() {
@@ -105,8 +115,15 @@ void WorkerPool::Loop() {
     wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
     --waiting_;
     if (jobs_.empty()) return;  // stopping with nothing left
-    auto job = std::move(jobs_.front());
-    jobs_.pop_front();
+    auto job = std::move(jobs_[head_]);
+    // Taken from the front; the storage is kept, so the queue's steady use needs no memory.
+    if (++head_ == jobs_.size()) {
+      jobs_.clear();
+      head_ = 0;
+    } else if (head_ > 64 && head_ * 2 > jobs_.size()) {
+      jobs_.erase(jobs_.begin(), jobs_.begin() + static_cast<ptrdiff_t>(head_));  // a long queue never empties
+      head_ = 0;
+    }
     ++running_;
     lock.unlock();
     Guard("background work", "a worker thread", job);

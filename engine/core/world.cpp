@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -68,6 +69,7 @@ World::World(WorldOptions options)
   g_current = this;
   MainThread::SetMainThread(std::this_thread::get_id());
   routines_ = std::make_unique<RoutineRunner>(*this);
+  Restructured();  // a new world is never taken for the one before it
   startClock_ = lastClock_ = realClock_ ? SteadyNow() : 0.0;
 }
 
@@ -277,7 +279,13 @@ GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
   return go;
 }
 
+void World::Restructured() {
+  static std::atomic<uint64_t> clock{0};
+  structure_ = ++clock;
+}
+
 void World::Link(GameObject* go, GameObject* parent, std::optional<size_t> index) {
+  Restructured();
   auto& list = parent ? parent->children_ : roots_;
   size_t at = index ? std::min(*index, list.size()) : list.size();
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), go);
@@ -286,6 +294,7 @@ void World::Link(GameObject* go, GameObject* parent, std::optional<size_t> index
 }
 
 void World::Unlink(GameObject* go) {
+  Restructured();
   auto& list = go->parent_ ? go->parent_->children_ : roots_;
   auto it = std::find(list.begin(), list.end(), go);
   if (it != list.end()) list.erase(it);
@@ -372,7 +381,7 @@ void World::DestroyObjectNow(GameObject* go) {
   std::vector<Ref<Behaviour>> dying;
   go->Walk(true, [&](const GameObject& g) {
     for (Component* c : g.components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c)) dying.emplace_back(b);
+      if (auto* b = ComponentAs<Behaviour>(c)) dying.emplace_back(b);
     return true;
   });
   for (auto& ref : dying) {
@@ -383,7 +392,7 @@ void World::DestroyObjectNow(GameObject* go) {
   }
   go->Walk(true, [&](const GameObject& g) {
     for (Component* c : g.components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      if (auto* b = ComponentAs<Behaviour>(c)) {
         RemoveFromList(updates_, b, false);
         RemoveFromList(lateUpdates_, b, true);
         std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
@@ -402,7 +411,7 @@ void World::DestroyComponentNow(Component* c) {
     return;
   }
   static_cast<Object*>(c)->destroying_ = true;
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  if (auto* b = ComponentAs<Behaviour>(c)) {
     if (b->enabledCalled_) CallDisable(b);
     if (b->routineCount_ > 0) routines_->StopAll(b);
     if (b->awoken_) Guard("OnDestroy", b, [b] { b->OnDestroy(); });
@@ -414,6 +423,7 @@ void World::DestroyComponentNow(Component* c) {
     auto& comps = go->components_;
     auto it = std::find(comps.begin(), comps.end(), c);
     if (it != comps.end()) comps.erase(it);
+    Restructured();
   }
   delete c;
 }
@@ -421,6 +431,7 @@ void World::DestroyComponentNow(Component* c) {
 // ---- lifecycle ------------------------------------------------------------------------------
 
 void World::OnComponentAdded(Component* c) {
+  Restructured();
   auto* b = c->asBehaviour_;
   if (!b || !c->gameObject_->activeInHierarchy_) return;  // Awake waits for first activation
   Ref<Behaviour> ref(b);
@@ -437,6 +448,7 @@ void World::CallAwake(Behaviour* b) {
 void World::CallEnable(Behaviour* b) {
   if (b->enabledCalled_) return;
   b->enabledCalled_ = true;
+  Restructured();
   Ref<Behaviour> ref(b);
   Guard("OnEnable", b, [b] { b->OnEnable(); });
   if (!ref || !b->enabledCalled_) return;  // disabled or destroyed inside OnEnable
@@ -454,6 +466,7 @@ void World::CallEnable(Behaviour* b) {
 void World::CallDisable(Behaviour* b) {
   if (!b->enabledCalled_) return;
   b->enabledCalled_ = false;
+  Restructured();
   RemoveFromList(updates_, b, false);
   RemoveFromList(lateUpdates_, b, true);
   if (b->routineCount_ > 0) routines_->StopAll(b);
@@ -463,6 +476,7 @@ void World::CallDisable(Behaviour* b) {
 void World::ActivateTree(GameObject* go) {
   Ref<GameObject> self(go);
   go->activeInHierarchy_ = true;
+  Restructured();
   // By index and read afresh: hooks may add or remove components and children meanwhile.
   for (size_t i = 0; i < go->components_.size(); ++i) {
     Behaviour* b = go->components_[i]->asBehaviour_;
@@ -485,6 +499,7 @@ void World::ActivateTree(GameObject* go) {
 void World::DeactivateTree(GameObject* go) {
   Ref<GameObject> self(go);
   go->activeInHierarchy_ = false;
+  Restructured();
   for (size_t i = 0; i < go->components_.size(); ++i) {
     Behaviour* b = go->components_[i]->asBehaviour_;
     if (b && b->enabledCalled_) CallDisable(b);
@@ -537,7 +552,7 @@ void World::SetApplicationPaused(bool paused) {
   for (GameObject* r : roots_)
     r->Walk(false, [&](const GameObject& g) {
       for (Component* c : g.components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enabledCalled_) all.emplace_back(b);
+        if (auto* b = ComponentAs<Behaviour>(c); b && b->enabledCalled_) all.emplace_back(b);
       return true;
     });
   for (auto& ref : all)

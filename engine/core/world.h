@@ -74,6 +74,11 @@ class World {
   void DestroyImmediate(Object* object);
   void DontDestroyOnLoad(GameObject* go);
   size_t ObjectCount() const;
+  // Changes whenever the tree's shape or what is live in it changes: an object made, moved,
+  // reordered or destroyed, activated or deactivated, a component added, destroyed, enabled
+  // or disabled. Unique across worlds, so walks that keep what they found (the drawing's, the
+  // layout's) know when to look again.
+  uint64_t structureVersion() const { return structure_; }
 
   // ---- scenes ----
   // Hooks run when the first scene loads, in the order they were added; global hooks
@@ -155,6 +160,7 @@ class World {
   void DestroyComponentNow(Component* c);
   void Unlink(GameObject* go);
   void Link(GameObject* go, GameObject* parent, std::optional<size_t> index = std::nullopt);
+  void Restructured();
   void AddToList(std::vector<Behaviour*>& list, Behaviour* b, bool late);
   void RemoveFromList(std::vector<Behaviour*>& list, Behaviour* b, bool late);
 
@@ -201,6 +207,7 @@ class World {
   std::vector<std::function<void()>> quitHooks_;
   bool sceneLoaded_ = false;
   bool quitRequested_ = false;
+  uint64_t structure_ = 0;
   bool tearingDown_ = false;
   World* previous_ = nullptr;
 

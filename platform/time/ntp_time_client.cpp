@@ -157,6 +157,19 @@ void NTPTimeClient::GetTimeAsync(CallBack callBack, bool isTest) {
     timeUrl = Quorvan::Core::SecretSettings::GetList("ntpServers");
     timeUrl_CN = timeUrl;
   }
+  if (timeUrl.empty()) {
+    // No server is named: there is no pass to run, and its failure reaches the main thread
+    // through the dispatcher as a pass's does. Asked again every second, so nothing is made.
+    noServerCallBacks.push_back(std::move(callBack));
+    engine::MainThread::Post([] {
+      static const ReqTimeResult kNoServer = ReqTimeResult::Failure("NTPTime Request Error!", "All Error");
+      if (noServerCallBacks.empty()) return;  // reset meanwhile
+      CallBack done = std::move(noServerCallBacks.front());
+      noServerCallBacks.erase(noServerCallBacks.begin());
+      if (done) done(kNoServer);
+    });
+    return;
+  }
   auto request = std::make_shared<RequestNtp>(std::move(callBack), isTest);
   engine::WorkerPool::Instance().Run([request, servers = timeUrl] {
     ReqTimeResult result = request->Run(servers);
@@ -169,6 +182,7 @@ void NTPTimeClient::GetTimeAsync(CallBack callBack, bool isTest) {
 }
 
 void NTPTimeClient::ResetStatics() {
+  noServerCallBacks.clear();
   timeUrl.clear();
   timeUrl_CN.clear();
   timeUrlRead = false;
