@@ -546,9 +546,9 @@ TEST_F(DrawTest, TheButtonListHoldsOnlyWhatATapReaches) {
   ASSERT_EQ(list.size(), 1u) << list.dump();
   EXPECT_EQ(list[0]["path"], "Root/Btn_Buy");
 
+  canvas->renderer().SetOverlay(&layer);
   layer.Show({"网页", "rate", {"关闭"}, nullptr});
   canvas->Draw();
-  layer.Draw(canvas->renderer(), canvas->sdlRenderer(), W, H);
   ASSERT_TRUE(engine::desktop::WriteButtonRects(fx.world(), H, path + ".json", &layer));
   list = read();
   ASSERT_EQ(list.size(), 1u) << list.dump();
