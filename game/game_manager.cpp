@@ -1,5 +1,6 @@
 #include "game/game_manager.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "compliance/authentication_asset.h"
@@ -104,14 +105,21 @@ void GameManager::LoadStartupBundles() {
       });
 }
 
+namespace {
+constexpr float kMaxStartupRetryWait = 16.0f;
+}  // namespace
+
 // A failed start-up bundle would leave the player on the logo for ever: say so and try again
 // when the player presses the button.
 void GameManager::OnStartupBundlesFailed() {
   engine::Ref<GameManager> self(this);
-  Q_SDK::Tools::ShowNativeAlert("警告", "资源加载失败，请重试", "确定", "", [self] {
-    // Next frame: the loader may still be reporting the failed bundle.
+  const float wait = startupRetryWait_;
+  startupRetryWait_ = std::min(startupRetryWait_ * 2, kMaxStartupRetryWait);
+  Q_SDK::Tools::ShowNativeAlert("警告", "资源加载失败，请重试", "确定", "", [self, wait] {
+    // A while after the press: a bundle that is missing now is missing a frame later too, and
+    // a phone that answers at once would otherwise have it asked for every frame.
     if (auto* runner = Q_SDK::DelayCallAction::Instance())
-      runner->NextFrame([self] {
+      runner->DelayAction(wait, [self] {
         if (self) self->LoadStartupBundles();
       });
   }, nullptr);

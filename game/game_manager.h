@@ -38,6 +38,9 @@ class GameManager : public MonoSingleton<GameManager> {
   void OnStartupBundlesFailed();
 
   int initRuns_ = 0;
+  // Seconds before the next try of the start-up bundles: doubled by each failure, up to a
+  // bound, so a bundle that stays missing is not asked for every frame.
+  float startupRetryWait_ = 1.0f;
   static inline StaticRef<GameManager> s_instance;
 };
 

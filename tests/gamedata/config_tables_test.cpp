@@ -186,7 +186,11 @@ TEST_F(ConfigTablesTest, TablesThatLoadEmptyByMistakeWarnNamingTheTable) {
   };
   for (const auto& l : loaders) {
     SCOPED_TRACE(l.table);
-    const std::string row = std::string(R"({")") + l.key + R"(":"k1","En":"x"})";
+    // A row with every column its table needs: its key, its picture, a text in each language.
+    std::string row = std::string(R"({")") + l.key + R"(":"k1")";
+    for (const char* column : {"ID", "Name", "PicName", "Ch", "En", "Ge", "Ru", "Fr", "Ja", "Rok", "Cht"})
+      if (std::string(column) != l.key) row += std::string(R"(,")") + column + R"(":"x")";
+    row += "}";
     struct Form {
       const char* what;
       std::string text;
