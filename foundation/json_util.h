@@ -337,9 +337,23 @@ struct JsonCodec<std::optional<T>> {
 };
 
 namespace json_detail {
-// What a value that a codec does not accept holds, for the notes of a keeping read.
+// What a value that a codec does not accept holds, for the notes of a keeping read; for a
+// struct, what its first member that does not fit holds.
 template <class T>
 std::string Refusal(const Json& v) {
+  if constexpr (Mapped<T>) {
+    if (v.is_object()) {
+      std::string why;
+      static const T probe{};
+      JsonFields<T>::Visit(probe, [&](const char* name, const auto& member) {
+        using M = std::remove_cvref_t<decltype(member)>;
+        if (!why.empty()) return;
+        if (auto it = v.find(name); it != v.end() && !JsonCodec<M>::Accepts(*it))
+          why = std::string(name) + ": " + Refusal<M>(*it);
+      });
+      if (!why.empty()) return why;
+    }
+  }
   return std::string(KindName(v)) + " where " + JsonCodec<T>::kExpected + " belongs";
 }
 }  // namespace json_detail

@@ -103,12 +103,14 @@ std::string FileManager::Read(const std::string& FileName, std::string* raw) {
     KeepAside(FileName);
     return {};
   }
-  std::string text = Quorvan::Core::FileUtil::DecodeText(read.bytes);
+  std::string text = raw ? Quorvan::Core::FileUtil::DecodeText(read.bytes)
+                         : Quorvan::Core::FileUtil::DecodeText(std::move(read.bytes));
   if (raw) *raw = std::move(read.bytes);
   // An edited file may have gained a line break or spaces around its text.
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};
-  text = text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
+  text.erase(text.find_last_not_of(" \t\r\n") + 1);
+  text.erase(0, first);
   if (text.front() == '{' || text.front() == '[') return text;
   auto decoded = Quorvan::Core::crypto::Base64Decode(text);
   if (!decoded || decoded->empty()) {

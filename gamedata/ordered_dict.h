@@ -40,7 +40,7 @@ struct Quorvan::Core::JsonCodec<engine::OrderedDict<V>> {
       ctx.Push(k);
       V value{};
       JsonCodec<V>::Read(item, value, ctx);
-      out.set(k, std::move(value));
+      out.add(k, std::move(value));
       ctx.Pop();
     }
   }

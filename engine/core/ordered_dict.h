@@ -98,6 +98,15 @@ class OrderedDict {
     index_.Add(entries_.size() - 1, KeyAt());
     return entries_.back().second;
   }
+  // The same for a key that is most likely new (the keys of one document): one look-up.
+  V& add(std::string key, V value) {
+    entries_.emplace_back(std::move(key), std::move(value));
+    const size_t there = index_.Add(entries_.size() - 1, KeyAt());
+    if (there == PositionIndex::npos) return entries_.back().second;
+    entries_[there].second = std::move(entries_.back().second);
+    entries_.pop_back();
+    return entries_[there].second;
+  }
   // The value of the key, entered with `fallback` at the end when absent.
   V& get_or_add(const std::string& key, V fallback = V{}) {
     if (V* v = find(key)) return *v;
