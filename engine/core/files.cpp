@@ -431,7 +431,7 @@ bool MakeFolder(const std::filesystem::path& folder, std::string* error) {
   for (auto part = folder; !part.empty(); part = part.parent_path()) {
     struct stat st {};
     if (::lstat(part.c_str(), &st) != 0) {
-      if (errno == ENOENT) {
+      if (errno == ENOENT || errno == ENOTDIR) {
         if (part == part.parent_path()) break;
         continue;
       }
