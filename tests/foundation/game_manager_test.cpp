@@ -137,6 +137,31 @@ TEST_F(StartupTest, FailedStartupBundleAsksThePlayerAndRetries) {
   EXPECT_EQ(GameManager::Instance()->initRuns(), 1);
 }
 
+// A phone that answers the alert at once, and a bundle that stays missing: each try waits
+// longer than the one before, so the bundle is not asked for every frame.
+TEST_F(StartupTest, AStartupBundleThatStaysMissingIsTriedAgainAfterAGrowingWait) {
+  const fs::path prefabs = dir_.path() / "assets" / "Android" / "prefabs";
+  const fs::path aside = dir_.path() / "prefabs.aside";
+  fs::rename(prefabs, aside);
+  engine::LogCapture log;
+  Start();
+  auto pressAtOnce = [&](double seconds) {
+    for (double t = 0; t < seconds; t += engine::World::kDefaultStep) {
+      if (QSDK::OnAlertCallBack) QSDK::AlertCallBack("1");
+      Run(engine::World::kDefaultStep);
+    }
+  };
+  pressAtOnce(10);
+  size_t tries = 0;
+  for (const auto& line : log.Texts(engine::LogLevel::Error)) tries += line == "==初始加载AB失败！";
+  // After 0, 1, 3 and 7 seconds (the logo's own time first): a handful, not one a frame.
+  EXPECT_GE(tries, 2u);
+  EXPECT_LE(tries, 5u);
+  fs::rename(aside, prefabs);
+  pressAtOnce(20);
+  EXPECT_TRUE(TitleOpen()) << "the bundle back, a later try finds it";
+}
+
 TEST_F(StartupTest, DuplicateTableKeyStopsStartUpOnTheLogoWithoutACrash) {
   const fs::path tables = dir_.path() / "gamedatas-src";
   fs::copy(fs::path(QUORVAN_TEST_CONTENT_DIR) / "bundles" / "gamedatas", tables, fs::copy_options::recursive);
