@@ -1,6 +1,7 @@
 // The game's program: a portrait window where a display is present, else (and with
 // --headless) the frame loop on a manual clock, printing the log.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -487,7 +488,9 @@ int SecondGame(engine::World& world, const Options& options, bool windowed, cons
     auto window = engine::desktop::DesktopWindow::Open(world, wopt, &error);
     if (window) {
       bool answered = false;
-      window->popups().Show({"Quorvan", line, {"OK"}, [&](int) { answered = true; }});
+      std::string said = line;
+      said.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(said.front())));
+      window->popups().Show({"Quorvan", said, {"OK"}, [&](int) { answered = true; }});
       const auto start = Clock::now();
       const double seconds = options.seconds >= 0 ? options.seconds : 60;
       if (!options.screenshot.empty()) {
@@ -562,8 +565,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  // Each step saves; the game's frames hand the writes to a writer thread instead of waiting for the disk.
-  engine::files::SetWriteBehind(true);
   engine::WorldOptions wo;
   wo.folders.persistentData = options.dataDir;
   // One game per data folder, for the whole run.

@@ -99,38 +99,30 @@ bool JsonReadContext::WantsExample(KeptKind kind) const {
   return true;
 }
 
-void JsonReadContext::KeepMember(std::string_view name, const Json& value, KeptKind kind, std::string_view why) {
+JsonKept* JsonReadContext::KeptFor(KeptKind kind, std::string_view member, std::string_view why) {
   JsonKept* here = KeptHere();
   if (!here) {
+    // Inside a list there is no place to put it back.
     kept_->lostInLists = true;
-    Note(KeptKind::InList, name, why);
-    return;
+    Note(KeptKind::InList, member, why);
+    return nullptr;
   }
-  Note(kind, name, why);
-  here->members.push_back({std::string(name), {}, &value});
+  Note(kind, member, why);
+  return here;
+}
+
+void JsonReadContext::KeepMember(std::string_view name, const Json& value, KeptKind kind, std::string_view why) {
+  if (JsonKept* here = KeptFor(kind, name, why)) here->members.push_back({std::string(name), {}, &value});
 }
 
 void JsonReadContext::KeepField(std::string_view name, const Json& value, Json fallback, std::string_view why) {
-  JsonKept* here = KeptHere();
-  if (!here) {
-    kept_->lostInLists = true;
-    Note(KeptKind::InList, name, why);
-    return;
-  }
-  Note(KeptKind::Untaken, name, why);
-  here->fields.push_back({std::string(name), std::move(fallback), {}, &value});
+  if (JsonKept* here = KeptFor(KeptKind::Untaken, name, why))
+    here->fields.push_back({std::string(name), std::move(fallback), {}, &value});
 }
 
 void JsonReadContext::KeepElement(size_t index, size_t before, const Json& value, std::string_view why) {
-  JsonKept* here = KeptHere();
-  const std::string at = "[" + std::to_string(index) + "]";
-  if (!here) {
-    kept_->lostInLists = true;
-    Note(KeptKind::InList, at, why);
-    return;
-  }
-  Note(KeptKind::Untaken, at, why);
-  here->elements.push_back({before, {}, &value});
+  if (JsonKept* here = KeptFor(KeptKind::Untaken, "[" + std::to_string(index) + "]", why))
+    here->elements.push_back({before, {}, &value});
 }
 
 // ---- kept values --------------------------------------------------------------------------

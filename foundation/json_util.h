@@ -133,6 +133,8 @@ class JsonReadContext {
   std::string Where(std::string_view last = {}) const;
   // The kept record of the value read now; null inside a list, which cannot hold one.
   JsonKept* KeptHere();
+  // The same, with the note of what is kept (or lost, inside a list) made.
+  JsonKept* KeptFor(KeptKind kind, std::string_view member, std::string_view why);
   void Note(KeptKind kind, std::string_view member, std::string_view why);
 
   struct Group {
