@@ -38,9 +38,10 @@ class GameManager : public MonoSingleton<GameManager> {
   void OnStartupBundlesFailed();
 
   int initRuns_ = 0;
-  // Seconds before the next try of the start-up bundles: doubled by each failure, up to a
-  // bound, so a bundle that stays missing is not asked for every frame.
-  float startupRetryWait_ = 1.0f;
+  // When the start-up bundles were last asked for (game seconds since start), so the next try
+  // comes no sooner than a second later, however soon the alert is answered.
+  double lastStartupTry_ = -1;
+  bool startupRetryPending_ = false;  // a press more before the try is one try
   static inline StaticRef<GameManager> s_instance;
 };
 

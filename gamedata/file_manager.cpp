@@ -16,7 +16,7 @@ void FileManager::Init() {
   s_kept.clear();
   const fs::path root(engine::Application::persistentDataPath());
   if (root.empty()) {
-    // A relative folder would follow the working folder; the program refuses to start so.
+    // The program does not start without one; a world made without one saves nothing.
     s_savePath.clear();
     s_dbPath.clear();
     Log::Fault(FaultKind::Program, "FileManager", "there is no data folder; nothing can be saved in this run");
@@ -119,6 +119,25 @@ std::string FileManager::Read(const std::string& FileName, std::string* raw) {
     return {};
   }
   return std::move(*decoded);
+}
+
+void FileManager::ForgetKept(const std::string& FileName, std::initializer_list<std::string_view> members) {
+  auto it = s_kept.find(FileName);
+  if (it == s_kept.end()) return;
+  if (members.size() == 0) {
+    s_kept.erase(it);
+    return;
+  }
+  Quorvan::Core::JsonKept& kept = it->second;
+  auto named = [&](const std::string& name) {
+    for (std::string_view m : members)
+      if (name == m) return true;
+    return false;
+  };
+  std::erase_if(kept.members, [&](const auto& m) { return named(m.name); });
+  std::erase_if(kept.fields, [&](const auto& f) { return named(f.name); });
+  std::erase_if(kept.below, [&](const auto& b) { return named(b.name); });
+  if (kept.empty()) s_kept.erase(it);
 }
 
 void FileManager::DeleteFile(const std::string& FileName) {

@@ -22,6 +22,7 @@
 // last written, the log names the save once per cause, and the player is told
 // (engine::StoreFaults).
 #include <exception>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -72,6 +73,9 @@ class FileManager {
   static void KeepAside(const std::string& FileName);
   // Keeps a copy of the save file's bytes aside; the file itself stays.
   static void KeepCopyAside(const std::string& FileName, const std::string& bytes);
+  // Forgets what the last read kept under the members `members` of the file (all of it when
+  // none are named): an archive that empties those members empties them of that too.
+  static void ForgetKept(const std::string& FileName, std::initializer_list<std::string_view> members = {});
   // What the last read of the save file kept to write back, or null when it kept nothing.
   static const Quorvan::Core::JsonKept* Kept(const std::string& FileName) {
     auto it = s_kept.find(FileName);

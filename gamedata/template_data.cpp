@@ -93,4 +93,8 @@ void TemplateData::DelateData(const std::string& Key) {
   SaveData();
 }
 
-void TemplateData::Clear(bool) { data.clear(); }
+void TemplateData::Clear(bool) {
+  data.clear();
+  // Emptied means emptied of what a newer version wrote too.
+  FileManager::ForgetKept(m_DataFileName);
+}

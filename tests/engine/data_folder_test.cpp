@@ -110,7 +110,8 @@ class HeldElsewhere {
     pid_ = ::fork();
     if (pid_ == 0) {
       ::setpgid(0, 0);  // the tool and its command go together
-      ::execlp("flock", "flock", "-x", file.c_str(), "sleep", "30", static_cast<char*>(nullptr));
+      // -o: only the tool holds the lock, so its end releases it.
+      ::execlp("flock", "flock", "-x", "-o", file.c_str(), "sleep", "30", static_cast<char*>(nullptr));
       ::_exit(127);
     }
     // Until the lock is taken (the tool's own start is not instant).

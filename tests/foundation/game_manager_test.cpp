@@ -137,9 +137,9 @@ TEST_F(StartupTest, FailedStartupBundleAsksThePlayerAndRetries) {
   EXPECT_EQ(GameManager::Instance()->initRuns(), 1);
 }
 
-// A phone that answers the alert at once, and a bundle that stays missing: each try waits
-// longer than the one before, so the bundle is not asked for every frame.
-TEST_F(StartupTest, AStartupBundleThatStaysMissingIsTriedAgainAfterAGrowingWait) {
+// A phone that answers the alert at once, and a bundle that stays missing: the tries come a
+// second apart, not one a frame.
+TEST_F(StartupTest, AStartupBundleThatStaysMissingIsTriedAgainASecondAfterTheLastTry) {
   const fs::path prefabs = dir_.path() / "assets" / "Android" / "prefabs";
   const fs::path aside = dir_.path() / "prefabs.aside";
   fs::rename(prefabs, aside);
@@ -154,12 +154,12 @@ TEST_F(StartupTest, AStartupBundleThatStaysMissingIsTriedAgainAfterAGrowingWait)
   pressAtOnce(10);
   size_t tries = 0;
   for (const auto& line : log.Texts(engine::LogLevel::Error)) tries += line == "==初始加载AB失败！";
-  // After 0, 1, 3 and 7 seconds (the logo's own time first): a handful, not one a frame.
-  EXPECT_GE(tries, 2u);
-  EXPECT_LE(tries, 5u);
+  // About one a second over ten seconds (six hundred frames).
+  EXPECT_GE(tries, 5u);
+  EXPECT_LE(tries, 11u);
   fs::rename(aside, prefabs);
-  pressAtOnce(20);
-  EXPECT_TRUE(TitleOpen()) << "the bundle back, a later try finds it";
+  pressAtOnce(3);
+  EXPECT_TRUE(TitleOpen()) << "the bundle back, the next try finds it";
 }
 
 TEST_F(StartupTest, DuplicateTableKeyStopsStartUpOnTheLogoWithoutACrash) {

@@ -56,9 +56,9 @@ TEST_F(ConfigTablesTest, BagItemsLeaveOutEmptyNamesAndReadFieldsLeniently) {
 TEST_F(ConfigTablesTest, RowsLackingWhatTheGameNeedsAreNamedOnceAtLoad) {
   std::string rows;
   for (int i = 0; i < 12; ++i) {
-    const std::string pic = i % 3 == 1 ? "" : R"(,"PicName":"p)" + std::to_string(i) + """;
+    const std::string pic = i % 3 == 1 ? "" : R"(,"PicName":"p)" + std::to_string(i) + "\"";
     rows += (i ? "," : "") + std::string(R"({"ID":"i)") + std::to_string(i) + R"(","Name":")" +
-            (i == 4 ? "" : "n" + std::to_string(i)) + """ + pic + "}";
+            (i == 4 ? "" : "n" + std::to_string(i)) + "\"" + pic + "}";
   }
   ASSERT_TRUE(Config_BagData::Load(R"({"bagItem":[)" + rows + "]}"));
   const auto lines = log.Texts(LogLevel::Warning);

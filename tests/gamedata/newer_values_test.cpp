@@ -146,5 +146,24 @@ TEST_P(NewerValuesTest, AreReadAsDefaultsSaidOnceAndWrittenBackAsTheyWere) {
 
 INSTANTIATE_TEST_SUITE_P(EveryStore, NewerValuesTest, ::testing::ValuesIn(Cases()), test_support::NamedCases{});
 
+// A chapter reset empties what it empties of a newer version's values too, and keeps what it
+// keeps (the bought item hints) with them.
+class NewerValuesResetTest : public ui_testing::GameFixture {};
+
+TEST_F(NewerValuesResetTest, AChapterResetEmptiesThemWithTheRest) {
+  const fs::path saves = dir_.path() / "quorvan/data";
+  fs::create_directories(saves);
+  ASSERT_TRUE(engine::files::WriteAtomic(
+      saves / "Mission1", Q_SDK::Tools::Base64Encode(R"({"data":{"M1_Lamp":{"Value":"1"},"M1_Door":{"Value":2}},"m_Newer":1})")));
+  ASSERT_TRUE(engine::files::WriteAtomic(
+      saves / "Mission1Clues",
+      Q_SDK::Tools::Base64Encode(R"({"m_ClueData":{"1_c1":1,"1_c2":true},"m_ItemTipsData":["i1",{"x":1}]})")));
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  GameDataManager::ClearMissionDatas(1);
+  EXPECT_EQ(Q_SDK::Tools::Base64Decode(engine::files::ReadAll(saves / "Mission1").value()), R"({"data":{}})");
+  EXPECT_EQ(Q_SDK::Tools::Base64Decode(engine::files::ReadAll(saves / "Mission1Clues").value()),
+            R"({"m_ClueData":{},"m_InferenceData":{},"m_ResultData":{},"m_ItemTipsData":["i1",{"x":1}]})");
+}
+
 }  // namespace
 }  // namespace gamedata_test
