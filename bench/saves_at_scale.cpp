@@ -3,12 +3,12 @@
 // "settings.json" with 5*10^2 to 5*10^4 entries. Each is written once as the game
 // writes it; an iteration reads it back whole. The size is the benchmark's argument. At the end, the time of each load beside the
 // target (under 0.2 s at the top size) and the ratio per tenfold (10 when the cost grows
-// linearly). Each load is one function of its own (Load*), so that an instruction count can be
-// taken of it alone: valgrind --tool=callgrind --toggle-collect='*LoadSettingArchiveOnce*' ...
-// on a copy without debug information (strip --strip-debug), divided by the iterations.
+// linearly). Each load is one function of its own (Load*Once), so that `--load-once` can run
+// one load alone under an instruction counter.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -41,46 +41,24 @@ void WriteSave(const std::string& name, const std::string& json) {
   if (!engine::files::WriteAtomic(SavePath(name), Q_SDK::Tools::Base64Encode(json))) std::abort();
 }
 
-[[gnu::noinline]] size_t LoadSettingArchiveOnce(const std::string& name) {
-  return TemplateData::Create<Archive_SettingData>(name)->Entries().size();
-}
-[[gnu::noinline]] size_t LoadMailArchiveOnce(const std::string& name) {
-  return Archive_MailData::Create(name)->GetAllMailData().size();
-}
-[[gnu::noinline]] bool LoadSettingsStoreOnce(const std::filesystem::path& file, const std::string& last) {
-  return engine::SettingsStore(file).HasKey(last);
-}
-
-void BM_LoadSettingArchive(benchmark::State& state) {
-  World();
-  const int n = static_cast<int>(state.range(0));
+// The three stores at size n, written as the game writes them; each gives its file's name.
+std::string MakeSettingArchive(int n) {
   const std::string name = "TQ_Setting_" + std::to_string(n);
   std::string json = "{\"data\":{";
   for (int i = 0; i < n; ++i) json += (i ? ",\"" : "\"") + ("M1_Guide_Step_" + std::to_string(i)) + "\":{\"Value\":\"1\"}";
   json += "}}";
   WriteSave(name, json);
-  for (auto _ : state)
-    if (static_cast<int>(LoadSettingArchiveOnce(name)) != n) state.SkipWithError("not every key was read");
-  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(SavePath(name)));
+  return name;
 }
-BENCHMARK(BM_LoadSettingArchive)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-
-void BM_LoadMailArchive(benchmark::State& state) {
-  World();
-  const int n = static_cast<int>(state.range(0));
+std::string MakeMailArchive(int n) {
   const std::string name = "Mission" + std::to_string(n) + "Mail";
   std::string json = "{\"m_MailData\":{";
   for (int i = 0; i < n; ++i) json += (i ? ",\"" : "\"") + ("2_Mail_" + std::to_string(i)) + "\":" + (i % 2 ? "1" : "0");
   json += "}}";
   WriteSave(name, json);
-  for (auto _ : state)
-    if (static_cast<int>(LoadMailArchiveOnce(name)) != n) state.SkipWithError("not every mail was read");
+  return name;
 }
-BENCHMARK(BM_LoadMailArchive)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-
-void BM_LoadSettingsStore(benchmark::State& state) {
-  World();
-  const int n = static_cast<int>(state.range(0));
+std::string MakeSettingsStore(int n) {
   const std::filesystem::path file = World().dataDir() / ("settings_" + std::to_string(n) + ".json");
   std::string json = "{";
   for (int i = 0; i < n; ++i) {
@@ -91,9 +69,45 @@ void BM_LoadSettingsStore(benchmark::State& state) {
   }
   json += "}";
   if (!engine::files::WriteAtomic(file, json)) std::abort();
-  const std::string last = "key_" + std::to_string(n - 1);
+  return file.string();
+}
+
+// One load each, whole (the archive or store is let go again), and the entries it read.
+[[gnu::noinline]] size_t LoadSettingArchiveOnce(const std::string& name) {
+  return TemplateData::Create<Archive_SettingData>(name)->Entries().size();
+}
+[[gnu::noinline]] size_t LoadMailArchiveOnce(const std::string& name) {
+  return Archive_MailData::Create(name)->GetAllMailData().size();
+}
+[[gnu::noinline]] size_t LoadSettingsStoreOnce(const std::string& file, int n) {
+  return engine::SettingsStore(file).HasKey("key_" + std::to_string(n - 1)) ? static_cast<size_t>(n) : 0;
+}
+
+void BM_LoadSettingArchive(benchmark::State& state) {
+  World();
+  const int n = static_cast<int>(state.range(0));
+  const std::string name = MakeSettingArchive(n);
   for (auto _ : state)
-    if (!LoadSettingsStoreOnce(file, last)) state.SkipWithError("not every entry was read");
+    if (static_cast<int>(LoadSettingArchiveOnce(name)) != n) state.SkipWithError("not every key was read");
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(SavePath(name)));
+}
+BENCHMARK(BM_LoadSettingArchive)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+void BM_LoadMailArchive(benchmark::State& state) {
+  World();
+  const int n = static_cast<int>(state.range(0));
+  const std::string name = MakeMailArchive(n);
+  for (auto _ : state)
+    if (static_cast<int>(LoadMailArchiveOnce(name)) != n) state.SkipWithError("not every mail was read");
+}
+BENCHMARK(BM_LoadMailArchive)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+void BM_LoadSettingsStore(benchmark::State& state) {
+  World();
+  const int n = static_cast<int>(state.range(0));
+  const std::string file = MakeSettingsStore(n);
+  for (auto _ : state)
+    if (static_cast<int>(LoadSettingsStoreOnce(file, n)) != n) state.SkipWithError("not every entry was read");
   state.counters["entries"] = n;
 }
 BENCHMARK(BM_LoadSettingsStore)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
@@ -131,6 +145,20 @@ class ScaleReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // "--load-once setting|mail|store N": one load of that store at that size and nothing else, for
+  // an instruction count of the load alone (valgrind --tool=callgrind
+  // --toggle-collect='*Load*Once*').
+  if (argc == 4 && std::string(argv[1]) == "--load-once") {
+    World();
+    const std::string what = argv[2];
+    const int n = std::atoi(argv[3]);
+    size_t read = 0;
+    if (what == "setting") read = LoadSettingArchiveOnce(MakeSettingArchive(n));
+    else if (what == "mail") read = LoadMailArchiveOnce(MakeMailArchive(n));
+    else if (what == "store") read = LoadSettingsStoreOnce(MakeSettingsStore(n), n);
+    std::printf("%s %d: %zu entries read\n", what.c_str(), n, read);
+    return read == static_cast<size_t>(n) ? 0 : 1;
+  }
   benchmark::Initialize(&argc, argv);
   ScaleReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
