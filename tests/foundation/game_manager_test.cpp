@@ -54,6 +54,9 @@ class StartupTest : public ::testing::Test {
       world_->Step();
     }
   }
+  // The start-up bundle "prefabs" out of the asset folder, and back.
+  void HidePrefabs() { fs::rename(dir_.path() / "assets" / "Android" / "prefabs", dir_.path() / "prefabs.aside"); }
+  void PutPrefabsBack() { fs::rename(dir_.path() / "prefabs.aside", dir_.path() / "assets" / "Android" / "prefabs"); }
   bool TitleOpen() {
     auto* wm = WindowManager::Instance();
     return wm && wm->GetWindow(WindowName::Window_Start) != nullptr;
@@ -121,16 +124,14 @@ TEST_F(StartupTest, OffAndroidNothingStartsAfterTheCloudSetUp) {
 }
 
 TEST_F(StartupTest, FailedStartupBundleAsksThePlayerAndRetries) {
-  const fs::path prefabs = dir_.path() / "assets" / "Android" / "prefabs";
-  const fs::path aside = dir_.path() / "prefabs.aside";
-  fs::rename(prefabs, aside);
+  HidePrefabs();
   engine::LogCapture log;
   Start();
   Run(4);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "==初始加载AB失败！"));
   EXPECT_FALSE(TitleOpen());
   ASSERT_TRUE(QSDK::OnAlertCallBack) << "the alert waits for its button";
-  fs::rename(aside, prefabs);
+  PutPrefabsBack();
   QSDK::AlertCallBack("1");  // "确定"
   Run(2);
   EXPECT_TRUE(TitleOpen());
@@ -140,9 +141,7 @@ TEST_F(StartupTest, FailedStartupBundleAsksThePlayerAndRetries) {
 // A phone that answers the alert at once, and a bundle that stays missing: the tries come a
 // second apart, not one a frame.
 TEST_F(StartupTest, AStartupBundleThatStaysMissingIsTriedAgainASecondAfterTheLastTry) {
-  const fs::path prefabs = dir_.path() / "assets" / "Android" / "prefabs";
-  const fs::path aside = dir_.path() / "prefabs.aside";
-  fs::rename(prefabs, aside);
+  HidePrefabs();
   engine::LogCapture log;
   Start();
   auto pressAtOnce = [&](double seconds) {
@@ -157,7 +156,7 @@ TEST_F(StartupTest, AStartupBundleThatStaysMissingIsTriedAgainASecondAfterTheLas
   // About one a second over ten seconds (six hundred frames).
   EXPECT_GE(tries, 5u);
   EXPECT_LE(tries, 11u);
-  fs::rename(aside, prefabs);
+  PutPrefabsBack();
   pressAtOnce(3);
   EXPECT_TRUE(TitleOpen()) << "the bundle back, the next try finds it";
 }
