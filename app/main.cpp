@@ -1,6 +1,7 @@
 // The game's program: a portrait window where a display is present, else (and with
 // --headless) the frame loop on a manual clock, printing the log.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -605,9 +606,57 @@ int PlayChapter(engine::World& world, const Options& options) {
   return 0;
 }
 
+// Another game holds the data folder: one line says so (in the window too, until it is
+// answered or closed), and the run ends with its own status, having touched nothing.
+constexpr int kFolderInUse = 3;
+int SecondGame(engine::World& world, const Options& options, bool windowed, const std::string& videoDriver,
+               const std::string& holder) {
+  const std::string line = "another game" + (holder.empty() ? std::string() : " (" + holder + ")") +
+                           " is running on the data folder " + options.dataDir +
+                           "; only one game may use a data folder at a time: close that one, or pass --data-dir DIR "
+                           "to play on other saves";
+  std::fprintf(stderr, "quorvan: %s\n", line.c_str());
+#ifdef QUORVAN_HAVE_DESKTOP
+  if (windowed) {
+    engine::desktop::WindowOptions wopt;
+    wopt.width = options.width;
+    wopt.height = options.height;
+    wopt.driver = videoDriver;
+    std::string error;
+    auto window = engine::desktop::DesktopWindow::Open(world, wopt, &error);
+    if (window) {
+      bool answered = false;
+      std::string said = line;
+      said.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(said.front())));
+      window->popups().Show({"Quorvan", said, {"OK"}, [&](int) { answered = true; }});
+      const auto start = Clock::now();
+      const double seconds = options.seconds >= 0 ? options.seconds : 60;
+      if (!options.screenshot.empty()) {
+        window->PollEvents();
+        window->Draw();
+        window->SaveScreenshot(options.screenshot);
+      }
+      while (!answered && !world.quitRequested() && MsSince(start) < seconds * 1000.0) {
+        window->PollEvents();
+        world.RunFrame();
+        window->Draw();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      }
+    }
+  }
+#else
+  (void)world;
+  (void)windowed;
+  (void)videoDriver;
+#endif
+  return kFolderInUse;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A run that is stopped midway shows every line it printed.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   host::HostArguments hostArgs = host::ParseHostArguments(std::vector<std::string>(argv + 1, argv + argc));
   for (const auto& e : hostArgs.errors) std::fprintf(stderr, "quorvan: %s\n", e.c_str());
   if (!hostArgs.ok()) return 2;
@@ -624,8 +673,40 @@ int main(int argc, char** argv) {
     }
     tempData = options.dataDir = pattern;
   }
+  // Where the saves live, said in the start line; without a place that is the player's own,
+  // the game does not start rather than save somewhere shared or relative.
+  if (options.dataDir.empty()) {
+    const char* env = std::getenv("QUORVAN_DATA_DIR");
+    options.dataDir = env ? env : "";
+  }
+  if (options.dataDir.empty()) {
+    std::string why;
+    options.dataDir = engine::DefaultDataFolder(&why);
+    if (options.dataDir.empty()) {
+      std::fprintf(stderr,
+                   "quorvan: %s, so there is no folder of yours for the saves; pass --data-dir DIR (or set "
+                   "QUORVAN_DATA_DIR) to keep them in DIR\n",
+                   why.c_str());
+      return 2;
+    }
+  }
+  {
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(options.dataDir, ec);
+    if (!ec) options.dataDir = absolute.lexically_normal().string();
+    std::string error;
+    if (!engine::files::MakeFolder(options.dataDir, &error)) {
+      std::fprintf(stderr,
+                   "quorvan: the data folder %s cannot be used: %s; pass --data-dir DIR to keep the saves in "
+                   "another folder\n",
+                   options.dataDir.c_str(), error.c_str());
+      return 2;
+    }
+  }
   engine::WorldOptions wo;
   wo.folders.persistentData = options.dataDir;
+  // One game per data folder, for the whole run.
+  wo.holdDataFolder = true;
   bool windowed = !options.headless;
 #ifndef QUORVAN_HAVE_DESKTOP
   if (windowed) std::puts("quorvan: built without SDL2, so there is no window; running headless");
@@ -650,6 +731,17 @@ int main(int argc, char** argv) {
   // records would grow with every frame of an animated material or an image effect.
   engine::Material::SetRecordWrites(false);
   world.Service<engine::RenderPipeline>().recordBlits = false;
+  if (const engine::FolderLock* lock = world.dataFolderLock(); lock && !lock->held()) {
+    if (lock->state() == engine::FolderLock::State::HeldElsewhere) {
+#ifdef QUORVAN_HAVE_DESKTOP
+      return SecondGame(world, options, windowed, videoDriver, lock->holder());
+#else
+      return SecondGame(world, options, false, std::string(), lock->holder());
+#endif
+    }
+    engine::LogWarning("The data folder " + options.dataDir + " cannot be locked (" + lock->error() +
+                       "): a second game on it would not be noticed, and leftovers of cut-off writes stay");
+  }
   host::Host::Install(world, hostArgs.profile);
   engine::AssetBundle::InstallAssetResolver();
 

@@ -1,6 +1,7 @@
 #include "foundation/file_util.h"
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -92,7 +93,10 @@ bool Write(std::string_view filePath, std::string_view text, FileAccess access) 
   }
   std::string error;
   if (!engine::files::WriteAtomic(P(filePath), text, &error, access == FileAccess::OwnerOnly ? 0600 : 0644)) {
-    Log::Fault(FaultKind::Input, "FileUtil", error);
+    // The error names the temporary file; the player's file is the one asked for.
+    const int err = engine::files::LastWriteError();
+    Log::Fault(FaultKind::Input, "FileUtil",
+               err ? "cannot write \"" + std::string(filePath) + "\": " + std::strerror(err) : error);
     return false;
   }
   return true;

@@ -96,6 +96,11 @@ namespace ConfigTables {
 void WarnMissingMember(std::string_view source, std::string_view member);
 // Warns that no row of `table` has its key column `keyColumn`: nothing can be found in it.
 void WarnKeyless(std::string_view table, std::string_view keyColumn);
+// Says once, at load, what the rows of the table document `source` lack that the game needs
+// later: each column the rows cannot do without (a key, a picture) that some rows lack or hold
+// empty, naming the first few of them, and each text column that no row has (its texts would
+// read empty).
+void CheckColumns(const Quorvan::Core::Json& document, std::string_view source);
 
 // Maps a table document and builds its index when it has one; nothing when the text is not a
 // table document (why goes to `error`, else to the log). Every table loads through here, so
@@ -120,6 +125,7 @@ std::shared_ptr<Doc> ConfigTables::MapDocument(std::string_view json, std::strin
   if (!parsed) return nullptr;
   auto doc = Quorvan::Core::JsonUtil::FromJsonValue<Doc>(*parsed, source);
   if (!doc) return nullptr;
+  CheckColumns(*parsed, source);
   // A renamed rows member would otherwise give an empty table without a word.
   Quorvan::Core::JsonFields<Doc>::Visit(*doc, [&](const char* name, const auto&) {
     if (!parsed->contains(name)) WarnMissingMember(source, name);

@@ -171,7 +171,8 @@ std::string TipManager::GetItemTipWord(std::string_view id) const {
 int TipManager::GetItemTipGoldNum(std::string_view id) const { return m_ItemTips ? m_ItemTips->GetGoldNum(id) : 0; }
 
 void TipManager::SaveData() {
-  FileManager::SaveText(m_SaveName, Quorvan::Core::JsonUtil::ToJson(m_GameTips), false);
+  // Plain JSON always; entries a newer version wrote that this one cannot take go back too.
+  FileManager::SaveFile(m_SaveName, m_GameTips, false);
 }
 
 void TipManager::ClearData() { m_GameTips.clear(); }

@@ -1,6 +1,7 @@
 #include "engine/core/dispatcher.h"
 
 #include <exception>
+#include <system_error>
 
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
@@ -91,10 +92,27 @@ WorkerPool::~WorkerPool() {
 
 void WorkerPool::Run(std::function<void()> job) {
   if (!job) return;
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   jobs_.push_back(std::move(job));
-  // Grow lazily: a new worker only when none is waiting and the cap allows.
-  if (waiting_ == 0 && static_cast<int>(threads_.size()) < kMaxWorkers) threads_.emplace_back([this] { Loop(); });
+  // Grow lazily, up to the cap: a new worker when the queue holds more jobs than there are
+  // workers waiting. A worker woken for a job counts as waiting until it takes it, so a burst
+  // handed over before it runs needs the queue's length, not the waiting count alone, or the
+  // whole burst would pile onto that one worker.
+  if (jobs_.size() > static_cast<size_t>(waiting_) && static_cast<int>(threads_.size()) < kMaxWorkers) {
+    try {
+      threads_.emplace_back([this] { Loop(); });
+    } catch (const std::system_error& e) {
+      // No thread to be had: the workers there are take the job; with none, it runs here.
+      if (threads_.empty()) {
+        auto now = std::move(jobs_.back());
+        jobs_.pop_back();
+        lock.unlock();
+        LogWarning(std::string("No worker thread could be started (") + e.what() + "); the work runs on the caller");
+        Guard("background work", "the caller, without a worker", now);
+        return;
+      }
+    }
+  }
   wake_.notify_one();
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "engine/core/folder_lock.h"
 #include "engine/core/log.h"
 
 namespace engine::files {
@@ -44,48 +45,59 @@ class TallyScope {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
+thread_local int t_lastWriteError = 0;
+
 }  // namespace
 
 WriteTally Writes() { return {g_writes.load(), g_writeNanoseconds.load()}; }
 
+int LastWriteError() { return t_lastWriteError; }
+
 bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::string* error, unsigned mode) {
   const TallyScope tally;
   static std::atomic<unsigned> counter{0};
+  t_lastWriteError = 0;
   std::error_code ec;
   const auto folder = path.parent_path();
   if (!folder.empty()) {
     std::filesystem::create_directories(folder, ec);
-    if (ec) return Fail(error, "cannot create folder " + folder.string() + ": " + ec.message());
+    if (ec) {
+      t_lastWriteError = ec.value();
+      return Fail(error, "cannot create folder " + folder.string() + ": " + ec.message());
+    }
   }
   auto temp = path;
   temp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
-  if (fd < 0) return Fail(error, "cannot create " + temp.string() + ": " + std::strerror(errno));
+  if (fd < 0) {
+    t_lastWriteError = errno;
+    return Fail(error, "cannot create " + temp.string() + ": " + std::strerror(t_lastWriteError));
+  }
   const char* p = data.data();
   size_t left = data.size();
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      std::string why = std::strerror(errno);
+      t_lastWriteError = errno;
       ::close(fd);
       ::unlink(temp.c_str());
-      return Fail(error, "cannot write " + temp.string() + ": " + why);
+      return Fail(error, "cannot write " + temp.string() + ": " + std::strerror(t_lastWriteError));
     }
     p += n;
     left -= static_cast<size_t>(n);
   }
   if (::fsync(fd) != 0) {
-    std::string why = std::strerror(errno);
+    t_lastWriteError = errno;
     ::close(fd);
     ::unlink(temp.c_str());
-    return Fail(error, "cannot sync " + temp.string() + ": " + why);
+    return Fail(error, "cannot sync " + temp.string() + ": " + std::strerror(t_lastWriteError));
   }
   ::close(fd);
   if (::rename(temp.c_str(), path.c_str()) != 0) {
-    std::string why = std::strerror(errno);
+    t_lastWriteError = errno;
     ::unlink(temp.c_str());
-    return Fail(error, "cannot replace " + path.string() + ": " + why);
+    return Fail(error, "cannot replace " + path.string() + ": " + std::strerror(t_lastWriteError));
   }
   SyncFolder(folder);
   return true;
@@ -184,9 +196,14 @@ std::filesystem::path KeptAsidePath(const std::filesystem::path& path, int n) {
 }
 
 namespace {
-bool Exists(const std::filesystem::path& p) {
+// Whether something (a link included) is at `p`; a look that fails for another reason than
+// nothing being there (a link loop, a name too long, no permission) is not "absent": `why`
+// then says so.
+bool Exists(const std::filesystem::path& p, std::string* why = nullptr) {
   struct stat st {};
-  return ::lstat(p.c_str(), &st) == 0;
+  if (::lstat(p.c_str(), &st) == 0) return true;
+  if (why && errno != ENOENT && errno != ENOTDIR) *why = std::strerror(errno);
+  return false;
 }
 
 // Moves the kept-aside copies one place older, dropping the oldest; false when the newest
@@ -206,7 +223,9 @@ bool MakeRoomAside(const std::filesystem::path& path, std::string* error) {
 }  // namespace
 
 bool KeepAside(const std::filesystem::path& path, std::string* error) {
-  if (!Exists(path)) return Fail(error, path.string() + " does not exist");
+  std::string why;
+  if (!Exists(path, &why))
+    return Fail(error, why.empty() ? path.string() + " does not exist" : "cannot look at " + path.string() + ": " + why);
   if (!MakeRoomAside(path, error)) return false;
   if (::rename(path.c_str(), KeptAsidePath(path).c_str()) != 0)
     return Fail(error, "cannot rename " + path.string() + ": " + std::strerror(errno));
@@ -232,6 +251,8 @@ bool IsWriteLeftover(std::string_view name) {
 
 namespace {
 int RemoveLeftovers(const std::filesystem::path& folder, std::string_view target) {
+  // Outside a folder this process holds, another game may be writing them right now.
+  if (!FolderLock::Covers(folder.empty() ? std::filesystem::path(".") : folder)) return 0;
   int removed = 0;
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
@@ -251,5 +272,41 @@ int RemoveWriteLeftovers(const std::filesystem::path& path) {
 }
 
 int RemoveWriteLeftoversIn(const std::filesystem::path& folder) { return RemoveLeftovers(folder, {}); }
+
+bool MakeFolder(const std::filesystem::path& folder, std::string* error) {
+  std::error_code ec;
+  if (folder.empty()) return Fail(error, "no folder is named");
+  std::filesystem::create_directories(folder, ec);
+  if (!ec) {
+    if (std::filesystem::is_directory(folder, ec)) return true;
+    ec = std::make_error_code(std::errc::not_a_directory);
+  }
+  // The library says only "File exists" or "No such file or directory"; name what stands in
+  // the way instead: the deepest part of the path that is there.
+  for (auto part = folder; !part.empty(); part = part.parent_path()) {
+    struct stat st {};
+    if (::lstat(part.c_str(), &st) != 0) {
+      if (errno == ENOENT || errno == ENOTDIR) {
+        if (part == part.parent_path()) break;
+        continue;
+      }
+      return Fail(error, "cannot look at " + part.string() + ": " + std::strerror(errno));
+    }
+    if (S_ISLNK(st.st_mode)) {
+      std::error_code lec;
+      const auto target = std::filesystem::read_symlink(part, lec);
+      struct stat to {};
+      if (::stat(part.c_str(), &to) != 0)
+        return Fail(error, part.string() + " is a link to nothing (" + (lec ? std::string("?") : target.string()) +
+                               "): " + std::strerror(errno));
+      if (!S_ISDIR(to.st_mode)) return Fail(error, part.string() + " is a link to something that is not a folder");
+    } else if (!S_ISDIR(st.st_mode)) {
+      return Fail(error, part.string() + " is not a folder (" +
+                             (S_ISREG(st.st_mode) ? std::string("it is a file") : KindOf(st.st_mode)) + ")");
+    }
+    break;
+  }
+  return Fail(error, "cannot make " + folder.string() + ": " + ec.message());
+}
 
 }  // namespace engine::files

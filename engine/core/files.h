@@ -13,6 +13,9 @@ namespace engine::files {
 // new file's permission bits (before the umask), e.g. 0600 for a file only its owner reads.
 bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::string* error = nullptr,
                  unsigned mode = 0644);
+// The errno value of the last failed WriteAtomic on this thread (0 after one that succeeded),
+// so a caller can tell a full disk from a read-only one.
+int LastWriteError();
 
 // The atomic writes this process has made, on every thread, and the time they took: frame
 // statistics tell the frames that saved from the others by it.
@@ -71,9 +74,14 @@ bool KeepCopyAside(const std::filesystem::path& path, std::string_view bytes, st
 // Whether `name` is the temporary file of an atomic write: "<target>.tmp<pid>_<n>".
 bool IsWriteLeftover(std::string_view name);
 // Removes the temporary files that cut-off atomic writes of `path` left beside it; returns
-// how many were removed.
+// how many were removed. Only in a folder this process holds (FolderLock), where nothing else
+// writes: elsewhere they may be another game's writes in progress, and none is removed.
 int RemoveWriteLeftovers(const std::filesystem::path& path);
 // The same for every file of `folder`.
 int RemoveWriteLeftoversIn(const std::filesystem::path& folder);
+
+// Makes `folder` and its missing parents. False, with `error` naming what stands in the way (a
+// link to nothing, a file, a link loop, a name too long, no permission), when it cannot.
+bool MakeFolder(const std::filesystem::path& folder, std::string* error = nullptr);
 
 }  // namespace engine::files

@@ -71,6 +71,8 @@ World::World(WorldOptions options)
   routines_ = std::make_unique<RoutineRunner>(*this);
   Restructured();  // a new world is never taken for the one before it
   startClock_ = lastClock_ = realClock_ ? SteadyNow() : 0.0;
+  // Before anything reads or writes the folder.
+  if (options.holdDataFolder) dataFolderLock_ = FolderLock::Take(folders_.persistentData);
 }
 
 World::~World() {
@@ -569,10 +571,10 @@ double World::RealtimeNow() const { return realClock_ ? SteadyNow() - startClock
 
 SettingsStore& World::settings() {
   if (!settings_) {
-    std::filesystem::path dir(folders_.persistentData);
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    settings_ = std::make_unique<SettingsStore>(dir / "settings.json");
+    const std::filesystem::path dir(folders_.persistentData);
+    // Without a data folder the store has no file and lives in memory.
+    if (!dir.empty()) files::MakeFolder(dir);
+    settings_ = std::make_unique<SettingsStore>(dir.empty() ? dir : dir / "settings.json");
   }
   return *settings_;
 }

@@ -14,6 +14,7 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
+#include "engine/core/folder_lock.h"
 #include "engine/core/settings.h"
 
 namespace engine {
@@ -26,6 +27,9 @@ struct WorldOptions {
   Folders folders;         // empty members are resolved by ResolveFolders
   bool realClock = false;  // the app's clock; tests step a manual one
   PlatformFacts facts;
+  // Hold the persistent data folder's lock (FolderLock) for the world's life: the game does,
+  // so a second game on the folder is told, and leftovers of cut-off writes may be cleared.
+  bool holdDataFolder = false;
 };
 
 struct TimeState {
@@ -112,6 +116,8 @@ class World {
 
   RoutineRunner& routines() { return *routines_; }
   SettingsStore& settings();
+  // The data folder's lock, when the world was asked to hold it.
+  const FolderLock* dataFolderLock() const { return dataFolderLock_.get(); }
   PlatformFacts& facts() { return facts_; }
   const Folders& folders() const { return folders_; }
 
@@ -188,6 +194,7 @@ class World {
   double manualClock_ = 0;
   TimeState time_;
   std::unique_ptr<RoutineRunner> routines_;
+  std::unique_ptr<FolderLock> dataFolderLock_;
   std::unique_ptr<SettingsStore> settings_;
 
   std::vector<GameObject*> roots_;  // owned
