@@ -97,7 +97,7 @@ const std::string kResults = R"({"resultData":[]})";
 
 const LineCase kCases[] = {
     // ---- files ----
-    {"a file write whose folder cannot be made", LogLevel::Warning, "", "FileUtil: cannot create folder ", kBegins, 1,
+    {"a file write whose folder cannot be made", LogLevel::Warning, "", "FileUtil: cannot write \"", kBegins, 1,
      [](LogLinesTest& t) {
        ASSERT_TRUE(Quorvan::Core::FileUtil::WriteFileByPath((t.Dir() / "plain").string(), "a file"));
        EXPECT_FALSE(Quorvan::Core::FileUtil::WriteFileByPath((t.Dir() / "plain" / "x").string(), "t"));
@@ -111,7 +111,7 @@ const LineCase kCases[] = {
        if (!locked.locked()) GTEST_SKIP() << "this file system cannot lock a folder";
        Quorvan::Core::FileUtil::DeleteFileByPath((folder / "f").string());
      }},
-    {"a save that cannot be written, told by its result", LogLevel::Warning, "", "FileUtil: cannot create ", kBegins, 1,
+    {"a save that cannot be written, told by its result", LogLevel::Warning, "", "FileUtil: the save file Mission7 was not written (", kBegins, 1,
      [](LogLinesTest&) {
        testing_support::LockedFolder locked(FileManager::savePath());
        if (!locked.locked()) GTEST_SKIP() << "this file system cannot lock a folder";
