@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "engine/media/material.h"
 #include "engine/media/render.h"
+#include "engine/web/web_request.h"
 #include "foundation/number_text.h"
 #include "game/chapter_play.h"
 #include "game/game_manager.h"
@@ -389,8 +390,9 @@ int RunHeadless(engine::World& world, const Options& options) {
 #endif
   FrameStats stats;
   bool shot = options.screenshot.empty();
-  // Headless frames run faster than real time; background work (bundle loads) is waited for
-  // so that a run of N frames sees the same game whatever the machine.
+  // Headless frames run faster than real time; background work (bundle loads, and for a tenth
+  // of a second a frame the web transfers in flight) is waited for so that a run of N frames
+  // sees the same game whatever the machine.
   // With --open-lock the frames asked for are counted once the lock is open.
   long waited = 0;
   for (long i = 0; i < frames && !world.quitRequested() && !SandboxFailed();
@@ -400,6 +402,7 @@ int RunHeadless(engine::World& world, const Options& options) {
       break;
     }
     engine::WorkerPool::Instance().WaitIdle();
+    if (auto* web = world.FindService<engine::WebRequests>()) web->WaitForTransfers(std::chrono::milliseconds(100));
     const FrameStats::Writes writes;
     const auto t0 = Clock::now();
     world.Step(1, step);
