@@ -418,10 +418,10 @@ TEST_F(ObjectsTest, TheStructureVersionChangesWithTheTreesShapeAndWhatIsLiveInIt
       {"a frame run", [&] { world().Step(); }, false},
       {"a name changed", [&] { b->SetName("B2"); }, false},
   };
-  for (const Change& c : changes) {
+  for (const Change& step : changes) {
     const uint64_t before = world().structureVersion();
-    c.change();
-    EXPECT_EQ(world().structureVersion() != before, c.restructures) << c.what;
+    step.change();
+    EXPECT_EQ(world().structureVersion() != before, step.restructures) << step.what;
   }
   // Another world never starts at a version this one had.
   const uint64_t mine = world().structureVersion();
