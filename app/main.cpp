@@ -1,6 +1,7 @@
 // The game's program: a portrait window where a display is present, else (and with
 // --headless) the frame loop on a manual clock, printing the log.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,10 @@
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/picture_cache.h"
 #include "engine/engine.h"
+#include "engine/media/material.h"
+#include "engine/media/render.h"
+#include "engine/web/web_request.h"
+#include "foundation/number_text.h"
 #include "game/chapter_play.h"
 #include "game/game_manager.h"
 #include "game/lock_sandbox.h"
@@ -56,6 +61,9 @@ struct Options {
   int playChapter = 0;
   int road = 1;
   double pictureBudgetMb = -1;  // the picture cache's default when not given
+  std::string shots;
+  // Which options were given, for the combinations that cannot be played.
+  bool roadGiven = false, afterGiven = false, framesGiven = false, secondsGiven = false;
 };
 
 // The lock opened by --open-lock, when one was asked for.
@@ -66,7 +74,8 @@ void Usage() {
   std::puts(
       "usage: quorvan [--headless] [--frames N] [--seconds S] [--data-dir DIR] [--size WxH]\n"
       "               [--stats] [--screenshot FILE [--after-seconds S]] [--log-taps] [--mute]\n"
-      "               [--play-chapter N [--road 2]] [--open-lock NAME] [--picture-budget MB]\n"
+      "               [--play-chapter N [--road 2] [--shots DIR]] [--open-lock NAME]\n"
+      "               [--picture-budget MB]\n"
       "               [--profile FILE] [--profile-set PATH=VALUE]\n"
       "  (default)      a portrait window when a display is present, else headless\n"
       "  --headless     run without a window, on a manual clock of 1/60 s per frame\n"
@@ -75,7 +84,8 @@ void Usage() {
       "  --data-dir DIR keep settings and saves in DIR\n"
       "  --size WxH     the window's size in pixels (720x1280)\n"
       "  --stats        at the end, per screen and for the whole run: the frame's mean, 99th\n"
-      "                 percentile and maximum, its game update and drawing, and the overdraw;\n"
+      "                 percentile and maximum, its game update and drawing, the files it\n"
+      "                 wrote and the overdraw; frames that write a file on rows of their own;\n"
       "                 then the picture cache and the peak resident memory\n"
       "  --screenshot FILE  save the screen as a PNG after --after-seconds S (3), and the\n"
       "                 usable buttons' rectangles as FILE.json\n"
@@ -92,12 +102,37 @@ void Usage() {
       "                 chapter's replay dialog with the answers chosen again and the ending\n"
       "                 they choose, and the chapters' optional objects (1, the default, is\n"
       "                 the first road)\n"
+      "  --shots DIR    with --play-chapter, a PNG of the screen after each step of the road\n"
+      "                 in DIR (made when missing), each with its buttons' rectangles beside it\n"
       "  --open-lock NAME  after the title, open the lock template NAME on its own (in a\n"
       "                 temporary data folder unless --data-dir is given)\n"
       "  --picture-budget MB  the memory the decoded pictures may keep (20 screens' worth,\n"
       "                 at least 32)\n"
       "  --profile FILE the simulated phone's profile (see content/host/profile.json)\n"
       "  --profile-set PATH=VALUE  change one member of the phone's profile");
+}
+
+// Options that cannot act together are refused, never ignored: the run would not do what its
+// command line says.
+bool Combinable(const Options& o) {
+  auto refuse = [](const char* why) {
+    std::fprintf(stderr, "quorvan: %s\n", why);
+    return false;
+  };
+  if (o.playChapter) {
+    if (!o.screenshot.empty())
+      return refuse("--screenshot does not combine with --play-chapter (its road runs as long as it needs): "
+                    "--shots DIR takes a picture after each step");
+    if (o.framesGiven || o.secondsGiven)
+      return refuse("--frames and --seconds do not combine with --play-chapter: the road runs to its end");
+    if (!o.openLock.empty()) return refuse("--open-lock does not combine with --play-chapter");
+  } else {
+    if (o.roadGiven) return refuse("--road needs --play-chapter");
+    if (!o.shots.empty()) return refuse("--shots needs --play-chapter (a single picture is --screenshot FILE)");
+  }
+  if (o.afterGiven && o.screenshot.empty()) return refuse("--after-seconds needs --screenshot FILE");
+  if (o.logTaps && o.headless) return refuse("--log-taps logs the window's taps: it does not combine with --headless");
+  return true;
 }
 
 bool Parse(const std::vector<std::string>& args, Options& o) {
@@ -113,9 +148,9 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
     auto number = [&](const char* what, double& out) {
       const std::string* v = value(what);
       if (!v) return false;
-      char* end = nullptr;
-      out = std::strtod(v->c_str(), &end);
-      if (end == v->c_str() || *end != '\0' || out < 0) {
+      const auto read = Quorvan::Core::NumberText::Read<double>(*v);
+      out = read.value_or(-1);
+      if (!read || out < 0) {
         std::fprintf(stderr, "quorvan: %s takes a number of 0 or more, not \"%s\"\n", what, v->c_str());
         return false;
       }
@@ -127,10 +162,17 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
       double n = 0;
       if (!number("--frames", n)) return false;
       o.frames = static_cast<long>(n);
+      o.framesGiven = true;
     } else if (a == "--seconds") {
       if (!number("--seconds", o.seconds)) return false;
+      o.secondsGiven = true;
     } else if (a == "--after-seconds") {
       if (!number("--after-seconds", o.screenshotAfter)) return false;
+      o.afterGiven = true;
+    } else if (a == "--shots") {
+      const std::string* v = value("--shots");
+      if (!v) return false;
+      o.shots = *v;
     } else if (a == "--data-dir") {
       const std::string* v = value("--data-dir");
       if (!v) return false;
@@ -138,14 +180,16 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
     } else if (a == "--size") {
       const std::string* v = value("--size");
       if (!v) return false;
-      int w = 0, h = 0;
-      char tail = 0;
-      if (std::sscanf(v->c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+      const size_t x = v->find('x');
+      const auto w = Quorvan::Core::NumberText::Read<int32_t>(std::string_view(*v).substr(0, x));
+      const auto h = x == std::string::npos ? std::nullopt
+                                            : Quorvan::Core::NumberText::Read<int32_t>(std::string_view(*v).substr(x + 1));
+      if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192) {
         std::fprintf(stderr, "quorvan: --size takes WxH, each 64 to 8192 (not \"%s\")\n", v->c_str());
         return false;
       }
-      o.width = w;
-      o.height = h;
+      o.width = *w;
+      o.height = *h;
     } else if (a == "--stats") {
       o.stats = true;
     } else if (a == "--screenshot") {
@@ -168,6 +212,7 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
         return false;
       }
       o.road = *v == "1" ? 1 : 2;
+      o.roadGiven = true;
     } else if (a == "--open-lock") {
       const std::string* v = value("--open-lock");
       if (!v) return false;
@@ -187,7 +232,7 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
       return false;
     }
   }
-  return true;
+  return Combinable(o);
 }
 
 // The screen a frame shows: the nearest window, lock, panel or pop-up above `go`, by name.
@@ -236,36 +281,71 @@ std::string TopScreen(engine::World& world) {
 }
 
 // Frame times per screen and for the whole run: the frame, its game update and its drawing,
-// and the overdraw (pixels written for each pixel of the screen).
+// the files it wrote (saves, the settings store) and the overdraw (pixels written for each
+// pixel of the screen). Frames that write are measured apart from the others: each step saves
+// on the main thread, so their times are the disk's as much as the game's.
 class FrameStats {
  public:
   struct Frame {
     double update = 0, draw = 0;
     double overdraw = 0;  // a full redraw of the picture, after culling
     double written = 0;   // what this frame wrote
+    uint64_t writes = 0;  // files written (each synced) during the frame
+    double write = 0;     // ms spent writing them
+    bool saved() const { return writes > 0; }
   };
+  // The files written from construction to Settle.
+  class Writes {
+   public:
+    Writes() : start_(engine::files::Writes()) {}
+    void Settle(Frame& f) const {
+      const engine::files::WriteTally now = engine::files::Writes();
+      f.writes = now.writes - start_.writes;
+      f.write = static_cast<double>(now.nanoseconds - start_.nanoseconds) / 1e6;
+    }
+
+   private:
+    engine::files::WriteTally start_;
+  };
+
   void Add(const std::string& screen, const Frame& f) {
     auto it = std::find_if(screens_.begin(), screens_.end(), [&](const auto& s) { return s.first == screen; });
     if (it == screens_.end()) it = screens_.insert(screens_.end(), {screen, {}});
     it->second.push_back(f);
     all_.push_back(f);
   }
-  void Print(const char* what) const {
-    PrintFrames(what);
+  // `unmeasured` counts the writes made in frames the caller did not measure.
+  void Print(const char* what, uint64_t unmeasured = 0) const {
+    PrintFrames(what, unmeasured);
     PrintMemory();
+  }
+  uint64_t MeasuredWrites() const {
+    uint64_t n = 0;
+    for (const Frame& f : all_) n += f.writes;
+    return n;
   }
 
  private:
-  void PrintFrames(const char* what) const {
+  void PrintFrames(const char* what, uint64_t unmeasured) const {
     if (all_.empty()) {
       std::printf("Frame time: no frames were run\n");
       return;
     }
-    std::printf("Frame time per screen (%s), in ms; overdraw in pixels written per screen pixel\n", what);
-    std::printf("%-28s %6s | %8s %8s %8s | %8s %8s | %8s %8s | %8s %8s\n", "screen", "frames", "mean", "p99", "max",
-                "update", "upd p99", "draw", "draw p99", "overdraw", "written");
-    for (const auto& [name, frames] : screens_) Row(name, frames);
+    std::printf("Frame time per screen (%s), in ms; a screen's frames that wrote a file (a save, the\n"
+                "settings store) on a row of their own; overdraw in pixels written per screen pixel\n",
+                what);
+    std::printf("%-28s %6s | %8s %8s %8s | %8s %8s | %8s %8s | %6s %8s | %8s %8s\n", "screen", "frames", "mean", "p99",
+                "max", "update", "upd p99", "draw", "draw p99", "writes", "write", "overdraw", "written");
+    for (const auto& [name, frames] : screens_) {
+      Row(name, Pick(frames, false));
+      Row("  " + name + " (saving)", Pick(frames, true));
+    }
     Row("(whole run)", all_);
+    Row("(frames without a write)", Pick(all_, false));
+    Row("(frames that write)", Pick(all_, true));
+    if (unmeasured > 0)
+      std::printf("%llu further file writes ran in frames stepped by the script's taps, which are not measured\n",
+                  static_cast<unsigned long long>(unmeasured));
   }
   static void PrintMemory() {
     const engine::PictureCache::Stats p = engine::PictureCache::Instance().stats();
@@ -281,7 +361,13 @@ class FrameStats {
       std::printf("Peak resident memory: %.1f MB\n", static_cast<double>(usage.ru_maxrss) * 1024.0 / kMb);
   }
 
+  static std::vector<Frame> Pick(const std::vector<Frame>& frames, bool saved) {
+    std::vector<Frame> out;
+    std::copy_if(frames.begin(), frames.end(), std::back_inserter(out), [&](const Frame& f) { return f.saved() == saved; });
+    return out;
+  }
   static void Row(const std::string& name, const std::vector<Frame>& frames) {
+    if (frames.empty()) return;
     auto summary = [&](auto pick, double& mean, double& p99, double& max) {
       std::vector<double> t;
       t.reserve(frames.size());
@@ -291,14 +377,16 @@ class FrameStats {
       p99 = t[std::min(t.size() - 1, static_cast<size_t>(static_cast<double>(t.size()) * 0.99))];
       max = t.back();
     };
-    double fm, fp, fx, um, up, ux, dm, dp, dx, om, op, ox, wm, wp, wx;
+    double fm, fp, fx, um, up, ux, dm, dp, dx, nm, np, nx, sm, sp, sx, om, op, ox, wm, wp, wx;
     summary([](const Frame& f) { return f.update + f.draw; }, fm, fp, fx);
     summary([](const Frame& f) { return f.update; }, um, up, ux);
     summary([](const Frame& f) { return f.draw; }, dm, dp, dx);
+    summary([](const Frame& f) { return static_cast<double>(f.writes); }, nm, np, nx);
+    summary([](const Frame& f) { return f.write; }, sm, sp, sx);
     summary([](const Frame& f) { return f.overdraw; }, om, op, ox);
     summary([](const Frame& f) { return f.written; }, wm, wp, wx);
-    std::printf("%-28s %6zu | %8.3f %8.3f %8.3f | %8.3f %8.3f | %8.3f %8.3f | %8.2f %8.2f\n", name.c_str(),
-                frames.size(), fm, fp, fx, um, up, dm, dp, ox, wm);
+    std::printf("%-28s %6zu | %8.3f %8.3f %8.3f | %8.3f %8.3f | %8.3f %8.3f | %6.2f %8.3f | %8.2f %8.2f\n",
+                name.c_str(), frames.size(), fm, fp, fx, um, up, dm, dp, nm, sm, ox, wm);
   }
   std::vector<std::pair<std::string, std::vector<Frame>>> screens_;
   std::vector<Frame> all_;
@@ -333,8 +421,9 @@ int RunHeadless(engine::World& world, const Options& options) {
 #endif
   FrameStats stats;
   bool shot = options.screenshot.empty();
-  // Headless frames run faster than real time; background work (bundle loads) is waited for
-  // so that a run of N frames sees the same game whatever the machine.
+  // Headless frames run faster than real time; background work (bundle loads, and for a tenth
+  // of a second a frame the web transfers in flight) is waited for so that a run of N frames
+  // sees the same game whatever the machine.
   // With --open-lock the frames asked for are counted once the lock is open.
   long waited = 0;
   for (long i = 0; i < frames && !world.quitRequested() && !SandboxFailed();
@@ -344,6 +433,8 @@ int RunHeadless(engine::World& world, const Options& options) {
       break;
     }
     engine::WorkerPool::Instance().WaitIdle();
+    if (auto* web = world.FindService<engine::WebRequests>()) web->WaitForTransfers(std::chrono::milliseconds(100));
+    const FrameStats::Writes writes;
     const auto t0 = Clock::now();
     world.Step(1, step);
     FrameStats::Frame f;
@@ -355,6 +446,7 @@ int RunHeadless(engine::World& world, const Options& options) {
       f.draw = MsSince(t1);
     }
 #endif
+    writes.Settle(f);
     if (options.stats) {
 #ifdef QUORVAN_HAVE_DESKTOP
       if (canvas) {
@@ -398,6 +490,7 @@ int RunWindow(engine::World& world, engine::desktop::DesktopWindow& window, cons
   for (long frame = 0; !world.quitRequested() && !SandboxFailed(); ++frame) {
     if (options.frames >= 0 && frame >= options.frames) break;
     if (options.seconds >= 0 && MsSince(start) >= options.seconds * 1000.0) break;
+    const FrameStats::Writes writes;
     const auto t0 = Clock::now();
     window.PollEvents();
     world.RunFrame();
@@ -406,6 +499,7 @@ int RunWindow(engine::World& world, engine::desktop::DesktopWindow& window, cons
     const auto t1 = Clock::now();
     window.Draw();
     f.draw = MsSince(t1);
+    writes.Settle(f);
     if (options.stats) {
       Measure(window.renderer(), window.width(), window.height(), f);
       stats.Add(TopScreen(window.renderer(), window.width(), window.height()), f);
@@ -430,13 +524,30 @@ int RunWindow(engine::World& world, engine::desktop::DesktopWindow& window, cons
 #endif
 
 
+// A step's picture: its number and the first words of what it did, as a file name.
+std::string ShotName(int n, const std::string& says) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%04d", n);
+  std::string name = number;
+  name += '-';
+  for (char c : says) {
+    if (name.size() >= 48) break;
+    const bool word = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    if (word) name += c;
+    else if (c >= 'A' && c <= 'Z') name += static_cast<char>(c - 'A' + 'a');
+    else if (name.back() != '-') name += '-';
+  }
+  while (name.back() == '-') name.pop_back();
+  return name + ".png";
+}
+
 // --play-chapter 1 or 2: the scripted road, one frame at a time on the manual step, drawn in
 // the window when there is one.
 #ifdef QUORVAN_HAVE_DESKTOP
 int PlayChapter(engine::World& world, const Options& options, engine::desktop::DesktopWindow* window = nullptr) {
-  // Measured frames are drawn, into memory when there is no window.
+  // Measured frames and the road's pictures are drawn, into memory when there is no window.
   std::unique_ptr<engine::desktop::OffscreenCanvas> canvas;
-  if (options.stats && !window) {
+  if ((options.stats || !options.shots.empty()) && !window) {
     std::string error;
     canvas = engine::desktop::OffscreenCanvas::Create(world, options.width, options.height, {}, &error);
     if (!canvas) engine::LogWarning("No offscreen drawing (" + error + "); frames are measured without it");
@@ -457,6 +568,7 @@ int PlayChapter(engine::World& world, const Options& options) {
       std::puts("play-chapter: the device's clock stands for the agreed time");
       Q_SDK::GetServerTime::SetGetTime();
     }
+    const FrameStats::Writes writes;
     const auto t0 = Clock::now();
 #ifdef QUORVAN_HAVE_DESKTOP
     if (window) window->PollEvents();
@@ -467,8 +579,9 @@ int PlayChapter(engine::World& world, const Options& options) {
     const auto t1 = Clock::now();
 #ifdef QUORVAN_HAVE_DESKTOP
     if (window) window->Draw();
-    if (canvas) canvas->Draw();
+    if (canvas && options.stats) canvas->Draw();
     f.draw = MsSince(t1);
+    writes.Settle(f);
     const engine::desktop::UiRenderer* drawn = window ? &window->renderer() : canvas ? &canvas->renderer() : nullptr;
     if (options.stats && drawn) {
       Measure(*drawn, window ? window->width() : options.width, window ? window->height() : options.height, f);
@@ -476,10 +589,40 @@ int PlayChapter(engine::World& world, const Options& options) {
       return;
     }
 #endif
+    writes.Settle(f);
     if (options.stats) stats.Add(TopScreen(world), f);
   };
+  const uint64_t writesBefore = engine::files::Writes().writes;
+  auto print = [&] { stats.Print(what, engine::files::Writes().writes - writesBefore - stats.MeasuredWrites()); };
   ChapterPlay play(world, frame, [](const std::string& line) { std::printf("play-chapter: %s\n", line.c_str()); });
   play.SetRoad(road);
+  if (!options.shots.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.shots, ec);
+    if (ec || !std::filesystem::is_directory(options.shots)) {
+      std::fprintf(stderr, "quorvan: --shots: the folder %s cannot be made (%s)\n", options.shots.c_str(),
+                   ec.message().c_str());
+      return 1;
+    }
+#ifdef QUORVAN_HAVE_DESKTOP
+    if (!window && !canvas) {
+      std::fprintf(stderr, "quorvan: --shots: nothing to draw the screen with\n");
+      return 1;
+    }
+    play.SetStepDone([&](int n, const std::string& says) {
+      const std::string path = (std::filesystem::path(options.shots) / ShotName(n, says)).string();
+      if (window) {
+        window->SaveScreenshot(path);
+        return;
+      }
+      canvas->Draw();
+      if (canvas->SavePng(path)) engine::desktop::WriteButtonRects(world, options.height, path + ".json");
+    });
+#else
+    std::fprintf(stderr, "quorvan: --shots: built without SDL2, so there is no drawing\n");
+    return 1;
+#endif
+  }
   std::printf("play-chapter: road %d\n", road);
   const bool first = play.Run();
   const bool done = first && (chapter < 2 || (play.RunChapter2Opening() && play.RunChapter2()));
@@ -488,13 +631,59 @@ int PlayChapter(engine::World& world, const Options& options) {
   if (!done) {
     std::fprintf(stderr, "quorvan: chapter %d stopped at the step \"%s\"\n", first ? 2 : 1,
                  play.failedStep().c_str());
-    if (options.stats) stats.Print(what);
+    if (options.stats) print();
     return 1;
   }
-  if (options.stats) stats.Print(what);
+  if (options.stats) print();
   if (chapter < 2) std::puts("play-chapter: chapter 1 played to chapter 2's opening");
   else std::puts("play-chapter: chapters 1 and 2 played, from the title to the notice page after chapter 2");
   return 0;
+}
+
+// Another game holds the data folder: one line says so (in the window too, until it is
+// answered or closed), and the run ends with its own status, having touched nothing.
+constexpr int kFolderInUse = 3;
+int SecondGame(engine::World& world, const Options& options, bool windowed, const std::string& videoDriver,
+               const std::string& holder) {
+  const std::string line = "another game" + (holder.empty() ? std::string() : " (" + holder + ")") +
+                           " is running on the data folder " + options.dataDir +
+                           "; only one game may use a data folder at a time: close that one, or pass --data-dir DIR "
+                           "to play on other saves";
+  std::fprintf(stderr, "quorvan: %s\n", line.c_str());
+#ifdef QUORVAN_HAVE_DESKTOP
+  if (windowed) {
+    engine::desktop::WindowOptions wopt;
+    wopt.width = options.width;
+    wopt.height = options.height;
+    wopt.driver = videoDriver;
+    std::string error;
+    auto window = engine::desktop::DesktopWindow::Open(world, wopt, &error);
+    if (window) {
+      bool answered = false;
+      std::string said = line;
+      said.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(said.front())));
+      window->popups().Show({"Quorvan", said, {"OK"}, [&](int) { answered = true; }});
+      const auto start = Clock::now();
+      const double seconds = options.seconds >= 0 ? options.seconds : 60;
+      if (!options.screenshot.empty()) {
+        window->PollEvents();
+        window->Draw();
+        window->SaveScreenshot(options.screenshot);
+      }
+      while (!answered && !world.quitRequested() && MsSince(start) < seconds * 1000.0) {
+        window->PollEvents();
+        world.RunFrame();
+        window->Draw();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      }
+    }
+  }
+#else
+  (void)world;
+  (void)windowed;
+  (void)videoDriver;
+#endif
+  return kFolderInUse;
 }
 
 }  // namespace
@@ -506,6 +695,8 @@ int main(int argc, char** argv) {
   // let go of instead of staying in the heaps as holes.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+  // A run that is stopped midway shows every line it printed.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   host::HostArguments hostArgs = host::ParseHostArguments(std::vector<std::string>(argv + 1, argv + argc));
   for (const auto& e : hostArgs.errors) std::fprintf(stderr, "quorvan: %s\n", e.c_str());
   if (!hostArgs.ok()) return 2;
@@ -522,10 +713,40 @@ int main(int argc, char** argv) {
     }
     tempData = options.dataDir = pattern;
   }
-  // Each step saves; the game's frames hand the writes to a writer thread instead of waiting for the disk.
-  engine::files::SetWriteBehind(true);
+  // Where the saves live, said in the start line; without a place that is the player's own,
+  // the game does not start rather than save somewhere shared or relative.
+  if (options.dataDir.empty()) {
+    const char* env = std::getenv("QUORVAN_DATA_DIR");
+    options.dataDir = env ? env : "";
+  }
+  if (options.dataDir.empty()) {
+    std::string why;
+    options.dataDir = engine::DefaultDataFolder(&why);
+    if (options.dataDir.empty()) {
+      std::fprintf(stderr,
+                   "quorvan: %s, so there is no folder of yours for the saves; pass --data-dir DIR (or set "
+                   "QUORVAN_DATA_DIR) to keep them in DIR\n",
+                   why.c_str());
+      return 2;
+    }
+  }
+  {
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(options.dataDir, ec);
+    if (!ec) options.dataDir = absolute.lexically_normal().string();
+    std::string error;
+    if (!engine::files::MakeFolder(options.dataDir, &error)) {
+      std::fprintf(stderr,
+                   "quorvan: the data folder %s cannot be used: %s; pass --data-dir DIR to keep the saves in "
+                   "another folder\n",
+                   options.dataDir.c_str(), error.c_str());
+      return 2;
+    }
+  }
   engine::WorldOptions wo;
   wo.folders.persistentData = options.dataDir;
+  // One game per data folder, for the whole run.
+  wo.holdDataFolder = true;
   bool windowed = !options.headless;
 #ifndef QUORVAN_HAVE_DESKTOP
   if (windowed) std::puts("quorvan: built without SDL2, so there is no window; running headless");
@@ -546,6 +767,21 @@ int main(int argc, char** argv) {
 #endif
   wo.realClock = windowed;
   engine::World world(wo);
+  // Material writes and blits are recorded for tests to read; the program reads none, and the
+  // records would grow with every frame of an animated material or an image effect.
+  engine::Material::SetRecordWrites(false);
+  world.Service<engine::RenderPipeline>().recordBlits = false;
+  if (const engine::FolderLock* lock = world.dataFolderLock(); lock && !lock->held()) {
+    if (lock->state() == engine::FolderLock::State::HeldElsewhere) {
+#ifdef QUORVAN_HAVE_DESKTOP
+      return SecondGame(world, options, windowed, videoDriver, lock->holder());
+#else
+      return SecondGame(world, options, false, std::string(), lock->holder());
+#endif
+    }
+    engine::LogWarning("The data folder " + options.dataDir + " cannot be locked (" + lock->error() +
+                       "): a second game on it would not be noticed, and leftovers of cut-off writes stay");
+  }
   host::Host::Install(world, hostArgs.profile);
   engine::AssetBundle::InstallAssetResolver();
 
@@ -602,7 +838,6 @@ int main(int argc, char** argv) {
   g_sandbox = nullptr;
   sandbox.reset();
   if (!tempData.empty()) {
-    engine::files::WaitForWrites();
     std::error_code ec;
     std::filesystem::remove_all(tempData, ec);
   }

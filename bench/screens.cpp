@@ -1,25 +1,34 @@
 // The game's busiest screens and its title, started on the built content and drawn into
-// memory at the window's default size, one steady frame (game update and drawing) per
-// iteration. Counters: the overdraw of the picture (pixels a full redraw writes for each
-// screen pixel, after culling), what a steady frame writes, and its heap allocations (with
-// the share of frames that allocated at all: the game's time requests, failing offline,
-// are asked again once a second). The screens reached by playing chapter 1 are played once
-// and measured for a fixed number of frames.
-// Targets: the frame under 2 ms, the overdraw at most 2.5, the game update under 0.5 ms.
+// memory at the window's default size, one frame (game update and drawing) per iteration:
+// steady screens, and screens in play (the dialogue read line by line, a panel left and
+// entered again and again). Counters: the overdraw of the picture (pixels a full redraw
+// writes for each screen pixel, after culling), what a frame writes, its heap allocations
+// (with the share of frames that allocated at all), and for screens in play the 99th
+// percentile and the longest frame. The screens reached by playing chapter 1 are played
+// once and measured for a fixed number of frames.
+// Targets: the mean frame under 2 ms and the 99th percentile under 8 ms, no frame over 33 ms
+// in a scene change, no allocation in a steady frame, the overdraw at most 2.5, the game
+// update under 0.5 ms. Frames that write a file (a step's save, synced on the main thread) are
+// counted apart: the steady screens should have none, and chapter 1's road, played frame by
+// frame, reports its saving frames and the others separately.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "bench/heap_count.h"
+#include "tests/support/heap_count.h"
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/desktop/window.h"
 #include "engine/engine.h"
+#include "engine/media/material.h"
+#include "engine/media/render.h"
 #include "engine/ui/test_driver.h"
 #include "game/chapter_play.h"
 #include "game/game_manager.h"
@@ -29,6 +38,9 @@
 #include "phone/phone_clue_window.h"
 #include "phone/window_chat.h"
 #include "phone/window_phone.h"
+#include "scenes/mission_base.h"
+#include "scenes/mission_manager.h"
+#include "ui/panel_base.h"
 #include "platform/time/get_server_time.h"
 #include "tests/support/game_state.h"
 #include "ui/window_manager.h"
@@ -47,6 +59,9 @@ class Game {
     engine::WorldOptions wo;
     wo.folders.persistentData = data_.string();
     world_ = std::make_unique<engine::World>(wo);
+    // As the program: nothing records material writes and blits for tests.
+    engine::Material::SetRecordWrites(false);
+    world_->Service<engine::RenderPipeline>().recordBlits = false;
     host::Host::Install(*world_, host::ParseHostArguments({}).profile);
     engine::AssetBundle::InstallAssetResolver();
     std::string error;
@@ -82,19 +97,44 @@ class Game {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
+  void Draw() { canvas_->Draw(); }
   LockSandbox* sandbox() { return sandbox_.get(); }
+
+  // Frames of a screen in play, each after `act` (what the player does at that frame), timed
+  // one by one.
+  void MeasurePlay(benchmark::State& state, const std::function<void(int frame)>& act) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> times;
+    times.reserve(static_cast<size_t>(state.max_iterations));
+    double written = 0;
+    int frame = 0;
+    for (auto _ : state) {
+      act(frame++);
+      engine::WorkerPool::Instance().WaitIdle();
+      const auto t0 = Clock::now();
+      world_->Step(1, engine::World::kDefaultStep);
+      canvas_->Draw();
+      times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      written += static_cast<double>(canvas_->renderer().stats().pixelsWritten) / (720.0 * 1280.0);
+    }
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    state.counters["frame_p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    state.counters["frame_max_ms"] = times.back();
+    state.counters["written_per_frame"] = written / static_cast<double>(times.size());
+  }
 
   // Steady frames, timed; the counters the benchmark reports.
   void Measure(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Frames(120);  // settled: every picture and line converted once
-    const long long before = bench_support::HeapAllocations();
     double update = 0, overdraw = 0, written = 0;
-    long long allocating = 0;
+    long long allocating = 0, allocations = 0, saving = 0;  // in the frames themselves, not the benchmark's own
     const double pixels = 720.0 * 1280.0;
     for (auto _ : state) {
       engine::WorkerPool::Instance().WaitIdle();
-      const long long frameStart = bench_support::HeapAllocations();
+      const long long frameStart = test_support::HeapAllocations();
+      const uint64_t writesBefore = engine::files::Writes().writes;
       const auto t0 = Clock::now();
       world_->Step(1, engine::World::kDefaultStep);
       update += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -102,14 +142,18 @@ class Game {
       const auto& s = canvas_->renderer().stats();
       overdraw = std::max(overdraw, static_cast<double>(s.pixelsComposed) / pixels);
       written += static_cast<double>(s.pixelsWritten) / pixels;
-      if (bench_support::HeapAllocations() != frameStart) ++allocating;
+      const long long made = test_support::HeapAllocations() - frameStart;
+      allocations += made;
+      if (made != 0) ++allocating;
+      if (engine::files::Writes().writes != writesBefore) ++saving;
     }
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["update_ms"] = update / n;
     state.counters["overdraw"] = overdraw;
     state.counters["written_per_frame"] = written / n;
-    state.counters["allocations_per_frame"] = static_cast<double>(bench_support::HeapAllocations() - before) / n;
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / n;
     state.counters["frames_allocating_pct"] = 100.0 * static_cast<double>(allocating) / n;
+    state.counters["frames_saving"] = static_cast<double>(saving);
   }
 
  private:
@@ -149,18 +193,18 @@ void BM_LockOverMainWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_LockOverMainWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Chapter 1 played by its script to a late panel, so the bag holds what the road gathered.
-bool ToLatePanel(Game& game) {
+// Chapter 1 played by its script to a late panel, so the bag holds what the road gathered;
+// the benchmark is skipped when it cannot be.
+bool AtLatePanel(Game& game, benchmark::State& state) {
   ChapterPlay play(game.world(), [&] { game.Frame(); }, [](const std::string&) {});
-  return play.RunUntilPanel("M1_7_Compartment");
+  if (game.ok() && play.RunUntilPanel("M1_7_Compartment")) return true;
+  state.SkipWithError("chapter 1 did not reach its late panel");
+  return false;
 }
 
 void BM_ChapterPanelBagAndClueBoard(benchmark::State& state) {
   Game game;
-  if (!game.ok() || !ToLatePanel(game)) {
-    state.SkipWithError("chapter 1 did not reach its late panel");
-    return;
-  }
+  if (!AtLatePanel(game, state)) return;
   engine::UiTestDriver tap(game.world());
   Window_Phone* phone = Window_Phone::Instance();
   if (!phone || !tap.TapOn("PhoneBtn") || !game.FramesUntil([&] { return phone->IsOpen; }, 120)) {
@@ -175,10 +219,7 @@ BENCHMARK(BM_ChapterPanelBagAndClueBoard)->Unit(benchmark::kMillisecond)->Iterat
 
 void BM_DialogueOverPanel(benchmark::State& state) {
   Game game;
-  if (!game.ok() || !ToLatePanel(game)) {
-    state.SkipWithError("chapter 1 did not reach its late panel");
-    return;
-  }
+  if (!AtLatePanel(game, state)) return;
   if (!Window_Chat::StartChat("1_004", nullptr, false)) {
     state.SkipWithError("no dialogue could be started");
     return;
@@ -187,6 +228,92 @@ void BM_DialogueOverPanel(benchmark::State& state) {
   game.Measure(state);
 }
 BENCHMARK(BM_DialogueOverPanel)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// Chapter 1's road from the title to chapter 2's opening, every frame timed: the frames in
+// which a step saved (its archives and the settings store, each synced before the frame
+// goes on) apart from the frames that wrote nothing.
+void BM_ChapterRoadSavingFramesApart(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  struct Split {
+    double ms = 0, writeMs = 0;
+    long long frames = 0, writes = 0;
+    std::vector<double> times;
+    // The median: the mean carries the start-up's frames, which load bundles as they save.
+    double Median() {
+      if (times.empty()) return 0;
+      std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+      return times[times.size() / 2];
+    }
+  } saving, other;
+  for (auto _ : state) {
+    Game game;
+    auto frame = [&] {
+      engine::WorkerPool::Instance().WaitIdle();
+      if (!Q_SDK::GetServerTime::IsGetServerTime()) Q_SDK::GetServerTime::SetGetTime();
+      const engine::files::WriteTally before = engine::files::Writes();
+      const auto t0 = Clock::now();
+      game.world().Step(1, engine::World::kDefaultStep);
+      game.Draw();
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      const engine::files::WriteTally after = engine::files::Writes();
+      Split& s = after.writes != before.writes ? saving : other;
+      s.ms += ms;
+      s.writeMs += static_cast<double>(after.nanoseconds - before.nanoseconds) / 1e6;
+      s.writes += static_cast<long long>(after.writes - before.writes);
+      s.times.push_back(ms);
+      ++s.frames;
+    };
+    ChapterPlay play(game.world(), frame, [](const std::string&) {});
+    if (!game.ok() || !play.Run()) {
+      state.SkipWithError("chapter 1's road did not reach chapter 2's opening");
+      return;
+    }
+  }
+  auto mean = [](double total, long long n) { return n > 0 ? total / static_cast<double>(n) : 0.0; };
+  state.counters["saving_frames"] = static_cast<double>(saving.frames);
+  state.counters["saving_frame_ms"] = mean(saving.ms, saving.frames);
+  state.counters["saving_frame_write_ms"] = mean(saving.writeMs, saving.frames);
+  state.counters["writes_per_saving_frame"] = mean(static_cast<double>(saving.writes), saving.frames);
+  state.counters["other_frames"] = static_cast<double>(other.frames);
+  state.counters["saving_frame_median_ms"] = saving.Median();
+  state.counters["other_frame_ms"] = mean(other.ms, other.frames);
+  state.counters["other_frame_median_ms"] = other.Median();
+}
+BENCHMARK(BM_ChapterRoadSavingFramesApart)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The dialogue read as a player reads it: each line typed out, a tap every second and a half
+// (the tap ring over it) to the next, and the dialogue begun again when it ends.
+void BM_DialogueInPlay(benchmark::State& state) {
+  Game game;
+  if (!AtLatePanel(game, state)) return;
+  engine::UiTestDriver tap(game.world());
+  Window_Chat* chat = nullptr;
+  game.MeasurePlay(state, [&](int frame) {
+    if (!chat || !chat->gameObject()->activeInHierarchy()) chat = Window_Chat::StartChat("1_004", nullptr, false);
+    else if (frame % 90 == 89) tap.TapOn(chat->gameObject()->FindChild("ContentClick"));
+  });
+}
+BENCHMARK(BM_DialogueInPlay)->Unit(benchmark::kMillisecond)->Iterations(1800);
+
+// Scene changes: the late panel left for the one before it and entered again, every two
+// seconds, each change with its transition.
+void BM_SceneChange(benchmark::State& state) {
+  Game game;
+  if (!AtLatePanel(game, state)) return;
+  engine::UiTestDriver tap(game.world());
+  bool back = true;
+  game.MeasurePlay(state, [&](int frame) {
+    if (frame % 120 != 0) return;
+    MissionBase* mission = MissionManager::Instance() ? MissionManager::Instance()->m_MissionNow.Get() : nullptr;
+    PanelBase* panel = mission ? mission->m_CurrentPanel.Get() : nullptr;
+    if (!panel) return;
+    if (engine::GameObject* button = panel->gameObject()->FindChild(back ? "Btn_Back" : "Btn_Next")) {
+      tap.TapOn(button);
+      back = !back;
+    }
+  });
+}
+BENCHMARK(BM_SceneChange)->Unit(benchmark::kMillisecond)->Iterations(1800);
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/heap_count.h"
+#include "tests/support/heap_count.h"
 
 #include "engine/engine.h"
 #include "engine/tween/tween.h"
@@ -60,12 +60,12 @@ void BM_TweenFrame(benchmark::State& state) {
   const float dt = 1.0f / 60.0f;
   for (int i = 0; i < 120; ++i) manager.Update(dt, dt);  // every tween started, sequences looped
 
-  const long long before = bench_support::HeapAllocations();
+  const long long before = test_support::HeapAllocations();
   for (auto _ : state) {
     manager.Update(dt, dt);
     benchmark::ClobberMemory();
   }
-  const long long allocations = bench_support::HeapAllocations() - before;
+  const long long allocations = test_support::HeapAllocations() - before;
   state.counters["tweens"] = static_cast<double>(Tweens::TotalActive());
   state.counters["allocations_per_frame"] =
       static_cast<double>(allocations) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));

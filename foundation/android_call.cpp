@@ -5,6 +5,7 @@
 #include "engine/core/dispatcher.h"
 #include "foundation/log.h"
 #include "foundation/platform.h"
+#include "host/java.h"
 
 bool AndroidCall::Allowed(std::string_view who, std::string_view operation) {
   if (!Q_SDK::Platform::IsRuntimeAndroid()) return false;
@@ -16,4 +17,9 @@ bool AndroidCall::Allowed(std::string_view who, std::string_view operation) {
 
 void AndroidCall::Failed(std::string_view who, std::string_view operation, std::string_view why) {
   Log::Fault(FaultKind::Input, who, std::string(operation) + " failed on the phone: " + std::string(why));
+}
+
+std::string AndroidCall::MessageOf(const std::exception& e) {
+  if (const auto* java = dynamic_cast<const host::JavaException*>(&e)) return java->message();
+  return e.what();
 }

@@ -5,6 +5,7 @@
 // the game goes on with the fallback.
 //   return AndroidCall::Ask("AdAndroid", "isBannerReady", false, [&] { return ads.CallStatic<bool>(...); });
 #include <exception>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -34,4 +35,17 @@ class AndroidCall {
       Failed(who, operation, e.what());
     }
   }
+
+  // The same where the game fixes its own line for a failed call: `failed` gets the error's
+  // message (a Java exception's own message).
+  template <class F, class Failed>
+  static void Run(std::string_view who, std::string_view operation, F&& call, Failed&& failed) {
+    if (!Allowed(who, operation)) return;
+    try {
+      std::forward<F>(call)();
+    } catch (const std::exception& e) {
+      std::forward<Failed>(failed)(MessageOf(e));
+    }
+  }
+  static std::string MessageOf(const std::exception& e);
 };

@@ -1,7 +1,7 @@
 #include "foundation/date_time.h"
 
-#include <cstdio>
 #include <ctime>
+#include <vector>
 
 #include "foundation/log.h"
 #include "foundation/number_text.h"
@@ -43,6 +43,13 @@ int64_t LocalOffsetSeconds(int64_t unixSeconds) {
   if (!localtime_r(&t, &local)) return 0;
   return local.tm_gmtoff;
 }
+
+// A whole number of at least `width` digits, zeros in front.
+std::string Padded(int64_t value, size_t width) {
+  std::string digits = Quorvan::Core::NumberText::Write(value);
+  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+  return digits;
+}
 }  // namespace
 
 std::string TimeSpan::ToString() const {
@@ -51,13 +58,10 @@ std::string TimeSpan::ToString() const {
   const uint64_t t = negative ? 0 - static_cast<uint64_t>(ticks_) : static_cast<uint64_t>(ticks_);
   const uint64_t secs = t / kTicksPerSecond;
   const uint64_t days = secs / 86400;
-  char buf[64];
   const int h = static_cast<int>(secs / 3600 % 24), m = static_cast<int>(secs / 60 % 60), s = static_cast<int>(secs % 60);
-  if (days > 0)
-    std::snprintf(buf, sizeof buf, "%s%llu.%02d:%02d:%02d", negative ? "-" : "", static_cast<unsigned long long>(days), h, m, s);
-  else
-    std::snprintf(buf, sizeof buf, "%s%02d:%02d:%02d", negative ? "-" : "", h, m, s);
-  return buf;
+  std::string out = negative ? "-" : "";
+  if (days > 0) out += Padded(static_cast<int64_t>(days), 1) + ".";
+  return out + Padded(h, 2) + ":" + Padded(m, 2) + ":" + Padded(s, 2);
 }
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind)
@@ -92,7 +96,6 @@ DateTime DateTime::ToLocalTime() const {
 std::string DateTime::ToString(std::string_view format) const {
   const Civil c = CivilFromDays(ticks_ / kTicksPerDay);
   std::string out;
-  char buf[16];
   for (size_t i = 0; i < format.size();) {
     auto run = [&](char ch) {
       size_t n = 0;
@@ -115,19 +118,34 @@ std::string DateTime::ToString(std::string_view format) const {
       case 'm': v = Minute(); break;
       case 's': v = Second(); break;
     }
-    std::snprintf(buf, sizeof buf, "%0*lld", static_cast<int>(n), v);
-    out += buf;
+    out += Padded(v, n);  // zero-padded to the run's width, as the format's letters ask
     i += n;
   }
   return out;
 }
 
 std::optional<DateTime> DateTime::Parse(std::string_view text) {
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-  const std::string t(text);
-  const int got = std::sscanf(t.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s);
-  if (got < 3 || got == 4 || y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31) return std::nullopt;
-  return DateTime(y, mo, d, h, mi, s, DateTimeKind::Unspecified);
+  // "yyyy-MM-dd", then optionally " HH:mm" or " HH:mm:ss".
+  auto fields = [](std::string_view part, char separator) {
+    std::vector<std::optional<int32_t>> out;
+    for (size_t from = 0;;) {
+      const size_t at = part.find(separator, from);
+      out.push_back(Quorvan::Core::NumberText::Read<int32_t>(part.substr(from, at - from)));
+      if (at == std::string_view::npos) return out;
+      from = at + 1;
+    }
+  };
+  const size_t space = text.find(' ');
+  const auto date = fields(text.substr(0, space), '-');
+  const auto time = space == std::string_view::npos ? decltype(date){} : fields(text.substr(space + 1), ':');
+  if (date.size() != 3 || !(time.empty() || time.size() == 2 || time.size() == 3)) return std::nullopt;
+  for (const auto* list : {&date, &time})
+    for (const auto& f : *list)
+      if (!f) return std::nullopt;
+  const int y = *date[0], mo = *date[1], d = *date[2];
+  const int h = time.empty() ? 0 : *time[0], mi = time.empty() ? 0 : *time[1], sec = time.size() == 3 ? *time[2] : 0;
+  if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31) return std::nullopt;
+  return DateTime(y, mo, d, h, mi, sec, DateTimeKind::Unspecified);
 }
 
 int64_t DateTimeExtension::ToTimestamp(const DateTime& dt, bool millisecond) {

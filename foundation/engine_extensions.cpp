@@ -14,11 +14,6 @@ Transform* ByName(Transform* t, const std::string_view& name) { return t->gameOb
 Transform* ByTag(Transform* t, const std::string_view& tag) { return t->gameObject()->tag() == tag ? t : nullptr; }
 }  // namespace
 
-std::mt19937& EngineExtensions::Rng() {
-  static std::mt19937 rng{std::random_device{}()};
-  return rng;
-}
-
 Transform* EngineExtensions::FindChild_ByName(Transform* trans, std::string_view name) {
   return BFSVisit<Transform*, std::string_view>(trans, ByName, name, nullptr);
 }
@@ -171,13 +166,9 @@ void EngineExtensions::SetColorHex(engine::Graphic* graphic, std::string_view st
 
 engine::Color EngineExtensions::SetRandomColor(engine::Graphic* image) {
   constexpr float kLow = 200.0f / 255.0f;
-  std::uniform_real_distribution<float> pick(kLow, std::nextafter(1.0f, 2.0f));
-  const float values[3] = {std::min(pick(Rng()), 1.0f), 1.0f, kLow};
+  const float values[3] = {std::min(engine::Random::Range(kLow, std::nextafter(1.0f, 2.0f)), 1.0f), 1.0f, kLow};
   std::vector<float> order;
-  for (float v : values) {
-    std::uniform_int_distribution<size_t> at(0, order.size());
-    order.insert(order.begin() + static_cast<std::ptrdiff_t>(at(Rng())), v);
-  }
+  for (float v : values) order.insert(order.begin() + engine::Random::Range(0, static_cast<int>(order.size()) + 1), v);
   engine::Color c{order[0], order[1], order[2], 1};
   if (image) image->color = c;
   return c;
@@ -225,8 +216,7 @@ int64_t EngineExtensions::ToRandomValue(const std::vector<int64_t>& list) {
   }
   const int64_t lo = std::min(list[0], list[1]), hi = std::max(list[0], list[1]);
   // A whole number in [min, max]: never past the maximum.
-  std::uniform_int_distribution<int64_t> pick(lo, hi);
-  return pick(Rng());
+  return engine::Random::RangeInclusive(lo, hi);
 }
 
 int64_t EngineExtensions::ToRandomValue(const std::vector<std::string>& list) {

@@ -4,7 +4,6 @@
 #include <deque>
 #include <functional>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -154,11 +153,8 @@ class EngineExtensions {
   // A uniform Fisher-Yates shuffle, in place.
   template <class T>
   static void RandomSortList(std::vector<T>& list) {
-    auto& rng = Rng();
-    for (size_t i = list.size(); i > 1; --i) {
-      std::uniform_int_distribution<size_t> pick(0, i - 1);
-      std::swap(list[i - 1], list[pick(rng)]);
-    }
+    for (size_t i = list.size(); i > 1; --i)
+      std::swap(list[i - 1], list[static_cast<size_t>(engine::Random::RangeInclusive(0, static_cast<int64_t>(i) - 1))]);
   }
   // A whole number from min to max, both included; 0 with an error log unless the list has
   // exactly two entries.
@@ -177,7 +173,6 @@ class EngineExtensions {
     }
   }
 
-  static std::mt19937& Rng();
 
  private:
   template <class T>

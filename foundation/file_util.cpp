@@ -1,6 +1,7 @@
 #include "foundation/file_util.h"
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -92,7 +93,10 @@ bool Write(std::string_view filePath, std::string_view text, FileAccess access) 
   }
   std::string error;
   if (!engine::files::WriteAtomic(P(filePath), text, &error, access == FileAccess::OwnerOnly ? 0600 : 0644)) {
-    Log::Fault(FaultKind::Input, "FileUtil", error);
+    // The error names the temporary file; the player's file is the one asked for.
+    const int err = engine::files::LastWriteError();
+    Log::Fault(FaultKind::Input, "FileUtil",
+               err ? "cannot write \"" + std::string(filePath) + "\": " + std::strerror(err) : error);
     return false;
   }
   return true;
@@ -131,11 +135,9 @@ std::string FileUtil::ReadFile(std::string_view FileName) { return ReadFileByPat
 void FileUtil::DeleteFileByPath(std::string_view path) {
   std::error_code ec;
   const auto p = P(path);
-  engine::files::WaitForWrite(p);
   if (!fs::is_regular_file(p, ec) && !fs::is_symlink(p, ec)) return;
-  // A failed delete is an error, as the save files' is.
   if (!fs::remove(p, ec) && ec)
-    Log::e(Log::FaultLine("FileUtil", "", "", "cannot delete \"" + std::string(path) + "\": " + ec.message()));
+    Log::Fault(FaultKind::Input, "FileUtil", "cannot delete \"" + std::string(path) + "\": " + ec.message());
 }
 void FileUtil::DeleteFile(std::string_view FileName) { DeleteFileByPath(PersistentPath(FileName)); }
 
@@ -146,9 +148,7 @@ std::string FileUtil::ReadFileInProject(std::string_view fileName) {
   return ReadFileByPath((fs::current_path() / P(fileName)).string());
 }
 
-// Folder-wide work waits for the files still being written behind the frame.
 void FileUtil::DeleteDirectory(std::string_view directoryPath, bool isDeleteRoot) {
-  engine::files::WaitForWrites();
   const auto p = P(directoryPath);
   if (!fs::is_directory(p)) return;
   if (isDeleteRoot) fs::remove_all(p);
@@ -160,7 +160,6 @@ void FileUtil::DeleteDirAllFiles(std::string_view directoryPath, bool isDeleteCh
 }
 
 void FileUtil::DeleteAllFile(std::string_view folder, bool deleteDir) {
-  engine::files::WaitForWrites();
   const auto root = P(folder);
   std::vector<fs::path> dirs, files;
   for (const auto& entry : fs::directory_iterator(root)) {
@@ -179,7 +178,6 @@ void FileUtil::DeleteAllFile(std::string_view folder, bool deleteDir) {
 }
 
 void FileUtil::CopyFolder(std::string_view sourcePath, std::string_view destPath, bool CopyChildFolder) {
-  engine::files::WaitForWrites();
   const auto src = P(sourcePath), dst = P(destPath);
   if (!fs::is_directory(src)) return;
   fs::create_directories(dst);
@@ -193,7 +191,6 @@ void FileUtil::CopyFolder(std::string_view sourcePath, std::string_view destPath
 }
 
 void FileUtil::CopyFile(std::string_view sourceFileName, std::string_view destFileName, bool overwrite) {
-  engine::files::WaitForWrites();
   if (!destFileName.empty()) {
     const auto folder = P(destFileName).parent_path();
     if (!folder.empty() && !fs::exists(folder)) fs::create_directories(folder);
@@ -202,7 +199,6 @@ void FileUtil::CopyFile(std::string_view sourceFileName, std::string_view destFi
 }
 
 void FileUtil::CopyDir(std::string_view srcPath, std::string_view aimPath) {
-  engine::files::WaitForWrites();
   try {
     std::string aim(aimPath);
     if (aim.empty() || aim.back() != '/') aim += '/';

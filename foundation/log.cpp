@@ -64,6 +64,11 @@ void Log::Fault(FaultKind kind, std::string_view who, std::string_view what) {
   Say(kind, FaultLine(who, {}, {}, what));
 }
 
+void Log::Fault(FaultKind kind, std::string_view who, std::string_view object, std::string_view key,
+                std::string_view what) {
+  Say(kind, FaultLine(who, object, key, what));
+}
+
 void Log::Fault(FaultKind kind, const engine::Object& object, std::string_view who, std::string_view key,
                 std::string_view what) {
   const std::string line = FaultLine(who, object.name(), key, what);

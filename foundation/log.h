@@ -15,7 +15,7 @@ class Object;
 
 // What a fault line of this project's own reports; the kind alone fixes the level, so one
 // fault has one level everywhere. Where one of the game's fixed lines gives a fault its level, the kind
-// follows it (an empty slot in a template's list is an error, so is a failed file delete).
+// follows it (an empty slot in a template's list is an error, so is a failed delete of a save file).
 enum class FaultKind {
   Template,  // a template's wiring is broken (an empty slot, a list too short, a missing part): error
   Content,   // authored data (tables, texts, settings, bundled assets) lacks a row or a value: warning
@@ -61,6 +61,10 @@ class Log {
   // `who` is the class or kind that notices it. The game's fixed log lines keep their own texts and
   // go through i, w and e.
   static void Fault(FaultKind kind, std::string_view who, std::string_view what);
+  // The same naming an object by its name and its key (either may be empty), said every time:
+  // where the game says a fault each time it meets it.
+  static void Fault(FaultKind kind, std::string_view who, std::string_view object, std::string_view key,
+                    std::string_view what);
   // The same naming an object of the world and its key (either may be empty), said once per
   // object and text while the object lives. Main thread only.
   static void Fault(FaultKind kind, const engine::Object& object, std::string_view who, std::string_view key,

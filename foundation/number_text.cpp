@@ -63,4 +63,10 @@ std::string NumberText::Write(float value) {
   return ec == std::errc() ? std::string(buf, end) : "0";
 }
 
+std::string NumberText::Write(double value, int decimals) {
+  char buf[400];  // the widest double in fixed notation with a few decimals
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals < 0 ? 0 : decimals);
+  return ec == std::errc() ? std::string(buf, end) : "0";
+}
+
 }  // namespace Quorvan::Core

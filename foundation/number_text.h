@@ -41,6 +41,9 @@ class NumberText {
   static std::string Write(int64_t value);
   static std::string Write(double value);
   static std::string Write(float value);
+  // `value` rounded to exactly `decimals` digits after the point ("%.2f" in the C locale);
+  // a value that is not finite as its name ("inf", "-inf", "nan").
+  static std::string Write(double value, int decimals);
 };
 
 extern template std::optional<int32_t> NumberText::Read<int32_t>(std::string_view, NumberRule);

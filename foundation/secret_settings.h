@@ -30,7 +30,7 @@ class SecretSettings {
   // warning naming only the key when it is missing or holds anything but texts.
   static std::vector<std::string> GetList(std::string_view name);
   // The address of a service: the https address under `name` with `path` appended. Nothing,
-  // with an error naming the setting, when the setting is missing, empty or not https, so a
+  // with a warning naming the setting, when the setting is missing, empty or not https, so a
   // request never leaves in clear or towards an address nobody configured.
   static std::optional<std::string> ServiceUrl(std::string_view name, std::string_view path);
   // Reads settings from this file from now on (tests, tools).

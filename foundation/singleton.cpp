@@ -15,4 +15,14 @@ std::string SimpleTypeName(const std::type_info& type) {
   return pos == std::string::npos ? full : full.substr(pos + 2);
 }
 
+namespace {
+// The test switch of the three families: off in a new process.
+[[maybe_unused]] const bool kUnitTestModeRegistered =
+    ::quorvan::StaticState::Register("singleton kit unit-test mode", [] {
+      MonoSingletonCreator<Family::Global>::IsUnitTestMode = false;
+      MonoSingletonCreator<Family::QSDK>::IsUnitTestMode = false;
+      MonoSingletonCreator<Family::Core>::IsUnitTestMode = false;
+    });
+}  // namespace
+
 }  // namespace quorvan::singleton_kit

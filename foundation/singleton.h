@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "foundation/log.h"
 #include "foundation/static_state.h"
 
 namespace quorvan::singleton_kit {
@@ -307,9 +308,7 @@ class MonoSingletonProperty {
 template <class T>
 class StaticRef : public engine::Ref<T> {
  public:
-  StaticRef() {
-    ::quorvan::StaticState::Register("static handle " + FullTypeName(typeid(T)), [this] { this->Reset(); });
-  }
+  StaticRef() : registration_("static handle " + FullTypeName(typeid(T)), [this] { this->Reset(); }) {}
   StaticRef(const StaticRef&) = delete;
   StaticRef& operator=(const StaticRef&) = delete;
   StaticRef& operator=(const engine::Ref<T>& other) {
@@ -321,7 +320,29 @@ class StaticRef : public engine::Ref<T> {
     this->Reset();
     return *this;
   }
+
+ private:
+  // Ends with the handle, so the registry never resets a handle that is gone.
+  ::quorvan::StaticState::Registration registration_;
 };
+
+// The persistent named object a manager is made on when its class is first used: a new object
+// kept across scene loads, named `name`, or `name` followed by a random number from 0 to 999
+// when `uniqueName` is set and an object of that name exists, with a T added. Null without a
+// running world; null with a warning when the engine refuses the object.
+template <class T>
+T* MakeOnOwnObject(const std::string& name, bool uniqueName = true) {
+  if (!engine::World::Current()) return nullptr;
+  std::string objectName = name;
+  if (uniqueName && engine::GameObject::Find(objectName)) objectName += std::to_string(engine::Random::Range(0, 1000));
+  engine::GameObject* go = engine::GameObject::Create(objectName);
+  if (!go) {
+    Log::w(Log::FaultLine(name, "", "", "the engine refused to make its object " + objectName));
+    return nullptr;
+  }
+  engine::DontDestroyOnLoad(go);
+  return go->AddComponent<T>();
+}
 
 // Forgets the kit's instance of T and every static handle to a T, as the registry's walk
 // does; the number forgotten.

@@ -3,6 +3,8 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/core/random.h"
+
 namespace quorvan {
 
 namespace {
@@ -10,12 +12,14 @@ namespace {
 struct Entry {
   std::string owner;
   std::function<void()> reset;
+  uint64_t id = 0;  // a Registration's, 0 for the registrations that last the process
 };
 
 // Built on first use: registrations run during static initialisation, in any order.
 struct Registry {
   std::mutex mutex;
   std::vector<Entry> entries;
+  uint64_t lastId = 0;
 };
 
 Registry& TheRegistry() {
@@ -23,6 +27,11 @@ Registry& TheRegistry() {
   return registry;
 }
 
+}  // namespace
+
+namespace {
+// The engine's one generator: a new process starts its own sequence from the beginning.
+[[maybe_unused]] const bool kRandomRegistered = StaticState::Register("engine::Random", [] { engine::Random::Reset(); });
 }  // namespace
 
 bool StaticState::Register(std::string_view owner, std::function<void()> reset) {
@@ -55,6 +64,19 @@ int StaticState::Reset(std::string_view owner) {
   for (const auto& reset : resets)
     if (reset) reset();
   return static_cast<int>(resets.size());
+}
+
+StaticState::Registration::Registration(std::string_view owner, std::function<void()> reset) {
+  Registry& r = TheRegistry();
+  std::lock_guard lock(r.mutex);
+  id_ = ++r.lastId;
+  r.entries.push_back({std::string(owner), std::move(reset), id_});
+}
+
+StaticState::Registration::~Registration() {
+  Registry& r = TheRegistry();
+  std::lock_guard lock(r.mutex);
+  std::erase_if(r.entries, [this](const Entry& e) { return e.id == id_; });
 }
 
 std::vector<std::string> StaticState::Owners() {

@@ -2,6 +2,7 @@
 // The registry of the game's static state. Whatever outlives a world (a singleton, a cached
 // setting, a static flag or list) registers here how to put itself back as a new process
 // finds it, so one walk forgets all of it: between two runs in one process, and in tests.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,19 @@ class StaticState {
   // The owners, in registration order.
   static std::vector<std::string> Owners();
   static bool IsRegistered(std::string_view owner);
+
+  // A registration that ends with its holder, for state that may go before the process does
+  // (a static handle that is a member of something): its reset never reaches what is gone.
+  class Registration {
+   public:
+    Registration(std::string_view owner, std::function<void()> reset);
+    ~Registration();
+    Registration(const Registration&) = delete;
+    Registration& operator=(const Registration&) = delete;
+
+   private:
+    uint64_t id_;
+  };
 };
 
 }  // namespace quorvan

@@ -193,13 +193,9 @@ std::optional<std::string> Tools::AesDecrypt(std::string_view str, std::string_v
 
 // ---- random -------------------------------------------------------------------------------
 std::string Tools::RandomString(int size, bool lowerCase) {
-  std::mt19937 rng(std::random_device{}());
-  std::uniform_real_distribution<double> u(0.0, 1.0);
+  // Letter floor(u * 26) for u uniform in [0, 1): each of the 26 alike.
   std::string out;
-  for (int i = 0; i < size; ++i) {
-    const int k = std::min(25, static_cast<int>(std::floor(u(rng) * 26)));
-    out += static_cast<char>((lowerCase ? 'a' : 'A') + k);
-  }
+  for (int i = 0; i < size; ++i) out += static_cast<char>((lowerCase ? 'a' : 'A') + engine::Random::Range(0, 26));
   return out;
 }
 
@@ -451,6 +447,8 @@ void Tools::ResetCaches() {
   g_appVersionCode.reset();
   g_isDevStr.clear();
   g_permisions.reset();
+  g_deviceIdSource = nullptr;
+  IOSADFA.clear();
 }
 
 }  // namespace Q_SDK

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/random.h"
 #include "engine/core/type_registry.h"
 #include "foundation/date_time.h"
 #include "foundation/static_state.h"
@@ -85,11 +85,8 @@ class Tools {
   static std::vector<T> RandomSortList(const std::vector<T>* list) {
     std::vector<T> result;
     if (!list) return result;
-    std::mt19937 rng(std::random_device{}());
-    for (const auto& item : *list) {
-      std::uniform_int_distribution<size_t> pick(0, result.size());
-      result.insert(result.begin() + static_cast<std::ptrdiff_t>(pick(rng)), item);
-    }
+    for (const auto& item : *list)
+      result.insert(result.begin() + engine::Random::RangeInclusive(0, static_cast<int64_t>(result.size())), item);
     return result;
   }
   template <class T>
@@ -101,12 +98,10 @@ class Tools {
     std::vector<T> result;
     result.reserve(array.size());
     if (array.empty()) return result;
-    std::mt19937 rng(std::random_device{}());
-    std::uniform_int_distribution<size_t> pick(0, array.size() - 1);
     std::vector<bool> taken(array.size(), false);
     for (size_t i = 0; i < array.size(); ++i) {
       size_t k;
-      do k = pick(rng);
+      do k = static_cast<size_t>(engine::Random::RangeInclusive(0, static_cast<int64_t>(array.size()) - 1));
       while (taken[k]);
       taken[k] = true;
       result.push_back(array[k]);
@@ -170,8 +165,8 @@ class Tools {
   // The advertising identifier last reported by the native layer.
   static std::string IOSADFA;
 
-  // Forgets the per-run caches (channel, versions, developer flag, permissions), as a new
-  // process has them.
+  // Forgets the per-run caches (channel, versions, developer flag, permissions), the
+  // device-identifier query and the advertising identifier, as a new process has them.
   static void ResetCaches();
   QUORVAN_STATIC_STATE(Tools, ResetCaches);
 };

@@ -1,15 +1,16 @@
 #pragma once
-// A scripted play of chapters 1 and 2, from the title to the notice page after chapter 2, by
-// taps only (objects by path, the tutorial mask's holes, the dialogue window, the phone, the
-// bag, the locks' wheels and switches and the dialogs). The tests and `quorvan --play-chapter`
-// run the same script; the caller steps the world one frame at a time, so it plays headless or
-// in the window.
+// A scripted play of chapters 1 and 2, from the title to the notice page after chapter 2: the
+// step tables of `game/chapter_roads.h` run by one small runner, every touch a finger's (a
+// point inside the window where its object shows on top, through engine::UiTestDriver). The
+// tests and `quorvan --play-chapter` run the same roads; the caller steps the world one frame
+// at a time, so it plays headless or in the window.
 #include <functional>
-#include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/chapter_roads.h"
 
 class ChapterPlay {
  public:
@@ -17,38 +18,31 @@ class ChapterPlay {
   ChapterPlay(engine::World& world, std::function<void()> frame, std::function<void(const std::string&)> say);
 
   // Which of the two roads through the same chapters the run takes (1 or 2). Road 1 answers
-  // chapter 1's thread towards Sense and takes the first ending; road 2 answers it towards
-  // Sensibility, takes the second ending, says Yes at the replay dialog, answers the thread
-  // again the other way and takes the first ending.
+  // chapter 1's threads towards Sense and takes the first ending; road 2 skips the tutorial,
+  // answers them towards Sensibility, takes the second ending, says Yes at the replay dialog,
+  // answers them again the other way and takes the first ending, and taps the chapters'
+  // optional objects on the way.
   void SetRoad(int road) { road_ = road == 2 ? 2 : 1; }
   int road() const { return road_; }
+  // Called after each step that was done, with its number (counted over the whole run) and
+  // what it did: `--shots` saves a picture of the screen there.
+  void SetStepDone(std::function<void(int, const std::string&)> done) { stepDone_ = std::move(done); }
 
-  // The whole road; false, naming the step, when a step cannot be done.
+  // Chapter 1's road; false, naming the step, when a step cannot be done.
   bool Run();
   // On from where Run leaves the game: chapter 2's opening, its cut across the panels, and
-  // the mail and thread the cut ends with, read taking the first answer (the second on road
-  // 2). With `stopInCutParagraph` at 0 or above it stops once the cut plays that paragraph.
+  // the mail and thread the cut ends with. With `stopInCutParagraph` at 0 or above it stops
+  // once the cut plays that paragraph, leaving it open.
   bool RunChapter2Opening(int stopInCutParagraph = -1);
-  // On from where RunChapter2Opening leaves: chapter 2's road (the lantern, the wreck, the
-  // car's fuel, the lamp box and its thread, the old man's witness, the prised box, the
-  // generator, the light and the note), its clue board reasoned, the ending the meters choose,
-  // No at the replay dialog, and the notice page. Road 2 answers the threads the other way
-  // (the Sense ending), says Yes at the replay dialog, reads both threads again taking the
-  // first answers and takes the Sensibility ending they choose before the No; it leaves the
-  // lamp box and the car's fuel for later, and on the way taps
-  // every optional object of the chapter: the boat, the chart, the traffic light, the trunk,
-  // the poster and Officer Li's car, the bell's refused fuse, the cat's paw prints, the old
-  // man asked too early and at last, the television, the duct, the tree hole, the generator
-  // without fuel, the light switch before the breaker, the statue, the doll, the second lamp
-  // paragraph and the cat gone from the park.
+  // On from where RunChapter2Opening leaves: chapter 2's road to the notice page.
   bool RunChapter2();
-  // The road up to entering the panel `panel` (a resume test stops there).
+  // Chapter 1's road up to entering the panel `panel` (a resume test stops there).
   bool RunUntilPanel(const std::string& panel);
   // After the title's start or a replay: the chapter's opening pages tapped through, by frames
   // only with nothing else answered, until its first panel is open and settled.
   bool IntoTheChapter();
-  // The objects the run has reached, in the order first reached: paths in the chapter's root
-  // and a few names ("the tutorial's skip button", "the clue board").
+  // The objects the run has touched or noted, in the order first reached: the steps' objects
+  // as the tables name them and the names their "reach:" conditions give.
   const std::vector<std::string>& Reached() const { return reached_; }
   // The name of the step that failed, empty while none has.
   const std::string& failedStep() const { return failed_; }
@@ -56,90 +50,80 @@ class ChapterPlay {
   // family; it opens that chapter's archives to read them.
   std::string SavedState(int chapter = 1) const;
 
+  // The drags of the tables: local points of the dragged object, by name.
+  static const std::vector<engine::Vector2>* Stroke(const std::string& name);
+
  private:
-  struct Step {
-    std::string name;
-    std::function<bool()> act;
-  };
-  bool RunSteps(const std::string& stopAtPanel);
-  bool RunList(const std::vector<Step>& steps, const std::string& stopAtPanel);
-  // Frames until `done` holds, answering dialogues, tutorial holes and what the holes open.
+  struct Condition;
+  struct Then;
+  bool RunTable(const std::vector<RoadStep>& steps, const std::string& stopAtPanel);
+  bool Do(const RoadStep& step);
+  Then Parse(const std::string& text) const;
+  bool Holds(const Then& then, const Condition& c) const;
+  bool AllHold(const Then& then) const;
+
+  // Frames until `done` holds, answering dialogues, tutorial holes and what they open.
   bool WaitFor(const std::function<bool()>& done, double seconds);
   void Settle(double seconds);
+  // Frames only, with nothing answered on the way.
+  void Frames(double seconds);
   // One reaction to what blocks the road: a dialogue line, a tutorial hole, an opened page.
   bool Handle();
-  bool TapPath(const std::string& path);
-  bool TapObject(engine::GameObject* go);
-  bool TapInChapter(const std::string& path);
-  bool TapBagItem(const std::string& item);
-  // Taps `items` in the bag in turn and then the compound button, takes what it makes and
-  // waits until `made` is in the bag and `spent` (if named) has left it.
-  bool Compound(std::initializer_list<const char*> items, const std::string& made, const std::string& spent = "");
-  bool EnterPanel(int number, const std::string& name);
-  // Opens the phone, the contact and its thread `thread`, reads it taking `answer` at the
-  // choice, and closes the phone again.
-  bool ReadThread(const std::string& contact, const std::string& thread, int answer);
-  // On the phone's clue board, by taps: every clue's detail read (end dialogues tapped
-  // through), every inference of the chapter reasoned from its clues and read, then the
-  // result reasoned from the inferences and read; the phone closed again. False when a
-  // reasoning finds nothing.
-  bool ReasonBoard();
-  // Opens the detail of the board's card (or the result button) and closes it, tapping
-  // through the end dialogue it plays.
-  bool ReadDetail(engine::GameObject* trigger);
-  // Taps the dialogue window's lines until it closes, the phone left as it is.
-  bool TapThroughDialogue(double seconds);
-  // Taps the button at `path` of the chapter and waits until `panel` is open.
-  bool GoTo(const std::string& path, const std::string& panel);
-  // Taps the object named `name` and waits until `item` is in the bag.
-  bool Take(const std::string& name, const std::string& item);
-  // Closes the open bag pop-up by its close button.
-  bool CloseBagPop();
+
+  // The object a table names (see RoadStep), or null.
+  engine::GameObject* Resolve(const std::string& path) const;
+  // Taps the object `find` gives as soon as it shows on top, within `seconds`; `answer`
+  // false keeps to frames only (the phone's flows, which the road's handler would close).
+  // Stops without a tap, true, once `enough` holds.
+  bool TapWhenShown(const std::function<engine::GameObject*()>& find, double seconds, bool answer = true,
+                    const std::function<bool()>& enough = {});
+  bool TapWhenShown(engine::GameObject* go, double seconds, bool answer = true);
+  bool TapBagItem(const std::string& item, bool answer = true);
+  // Takes `item` in hand: tapped until it is the selected one with no hint open over the scene.
+  bool Hold(const std::string& item);
+  // Taps the selected bag item until none is selected and its hint is closed.
+  bool EmptyHand();
+  bool Compound(const std::string& items);
   // A drag through local points of `space`: pressed at the first, released at the last, a
   // frame for each step of the way.
   bool DragThrough(engine::GameObject* space, const std::vector<engine::Vector2>& points);
-  // Taps the named parts of the open lock `lock` in turn, `gap` seconds apart.
-  bool TapLockParts(const std::string& lock, const std::vector<std::string>& parts, double gap = 0.4);
-  // Opens the lock `lock` by the chapter's button at `button`, taps its `parts` in turn, waits
-  // until its done key `key` is stored and closes it by its close button.
-  bool SolveLock(const std::string& button, const std::string& lock, const std::vector<std::string>& parts,
-                 const std::string& key);
-  // Watches the lamps under the chapter's object at `lamps` as a player would, from a pause
-  // of the loop to the end of its round: the index of each lamp in the order they light.
-  std::vector<int> WatchLamps(const std::string& lamps, size_t count);
-  // Closes the open close-up by a tap on its back layer.
-  bool CloseByBackLayer();
-  bool PopOpen(const std::string& name) const;
-  // A chapter's opening pages tapped through until the window goes.
-  bool OpeningPages();
-  // Frames only, with nothing answered on the way.
-  void Frames(double seconds);
-  bool WindowOpen(int window) const;
-  std::string CurrentPanel() const;
-  // Names what a tap on the chapter's object at `path` would reach.
-  void SayUnder(const std::string& path);
-  // The top text shows the general text `id` now.
-  bool TopTextShows(const std::string& id) const;
-  // Notes that the road reached `object`; always true, so a step can end with it.
-  bool Reach(const std::string& object);
-  // Taps the bag's item until it is the selected one with no hint open over the scene.
-  bool SelectBagItem(const std::string& item);
-  // Taps the selected bag item until none is selected and its hint is closed.
-  bool EmptyHand();
+  bool DragOnto(engine::GameObject* piece, engine::GameObject* target);
+  // The lock parts of a table's `with`, answers expanded.
+  bool Parts(engine::GameObject* container, const std::string& parts);
+  // Opens the phone, the contact and its thread, reads it taking the answer `branch` (the
+  // name of the answer's button) at the choice, and closes the phone again.
+  bool ReadThread(const std::string& contactAndThread, const std::string& branch);
+  // On the phone's clue board, by taps: every clue's detail read (end dialogues tapped
+  // through), every inference of the chapter reasoned from its clues and read, then the
+  // result reasoned from the inferences and read; the phone closed again.
+  bool ReasonBoard();
+  bool ReadDetail(engine::GameObject* trigger);
+  // Taps the dialogue window's lines until it closes, the phone left as it is.
+  bool TapThroughDialogue(double seconds);
+  // Watches the lamps under `lamps` as a player would, from a pause of the loop to the end of
+  // its round: the index of each lamp in the order they light.
+  std::vector<std::string> WatchLamps(engine::GameObject* lamps, size_t count);
+  // Taps `bell` and listens until its tune ends: the sounds it played, in order.
+  std::vector<std::string> Listen(engine::GameObject* bell);
   // Waits for the tutorial's first mask, taps its skip button and Yes at the question.
   bool SkipTutorial();
-  // Taps chapter 1's end operation and waits for the replay dialog; false unless the meters
-  // chose the ending `ending` (1 or 2).
-  bool EndChapter1(int ending);
-  // Yes at the replay dialog: the dialog closes and the chapter's panel `panel` is back.
-  bool ReplayYes(const std::string& panel);
+  // A chapter's opening pages tapped through until the window goes.
+  bool WindowOpen(int window) const;
+  std::string CurrentPanel() const;
+  bool TopTextShows(const std::string& id) const;
+  void Reach(const std::string& object);
   // What holds the road now, for the failure line.
   std::string Blocking() const;
 
   engine::World& world_;
   std::function<void()> frame_;
   std::function<void(const std::string&)> say_;
+  std::function<void(int, const std::string&)> stepDone_;
   std::string failed_;
+  std::string why_;  // what stopped the last gesture
   int road_ = 1;
+  int number_ = 0;
   std::vector<std::string> reached_;
+  // What the road has read off the screen or heard, by name.
+  std::map<std::string, std::vector<std::string>> answers_;
 };

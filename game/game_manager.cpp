@@ -1,5 +1,6 @@
 #include "game/game_manager.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "compliance/authentication_asset.h"
@@ -92,6 +93,8 @@ engine::Routine GameManager::InitAssetBundle() {
 }
 
 void GameManager::LoadStartupBundles() {
+  lastStartupTry_ = engine::Time::realtimeSinceStartupAsDouble();
+  startupRetryPending_ = false;
   engine::Ref<GameManager> self(this);
   AssetBundleManager::Instance()->LoadAssetBundleAsync(
       AssetBundleManager::StartupBundleNames(),
@@ -104,16 +107,29 @@ void GameManager::LoadStartupBundles() {
       });
 }
 
+namespace {
+constexpr double kStartupRetryGap = 1.0;
+}  // namespace
+
 // A failed start-up bundle would leave the player on the logo for ever: say so and try again
 // when the player presses the button.
 void GameManager::OnStartupBundlesFailed() {
   engine::Ref<GameManager> self(this);
   Q_SDK::Tools::ShowNativeAlert("警告", "资源加载失败，请重试", "确定", "", [self] {
-    // Next frame: the loader may still be reporting the failed bundle.
-    if (auto* runner = Q_SDK::DelayCallAction::Instance())
-      runner->NextFrame([self] {
+    if (!self || self->startupRetryPending_) return;
+    // A second after the last try at the soonest: a phone that answers at once would otherwise
+    // have the missing bundle asked for every frame. A press later than that tries at once
+    // (the next frame: the loader may still be reporting the failed bundle).
+    const double since = engine::Time::realtimeSinceStartupAsDouble() - self->lastStartupTry_;
+    const float wait = static_cast<float>(std::max(0.0, kStartupRetryGap - since));
+    if (auto* runner = Q_SDK::DelayCallAction::Instance()) {
+      auto retry = [self] {
         if (self) self->LoadStartupBundles();
-      });
+      };
+      self->startupRetryPending_ = true;
+      if (wait > 0) runner->DelayAction(wait, retry);
+      else runner->NextFrame(retry);
+    }
   }, nullptr);
 }
 

@@ -38,6 +38,10 @@ class GameManager : public MonoSingleton<GameManager> {
   void OnStartupBundlesFailed();
 
   int initRuns_ = 0;
+  // When the start-up bundles were last asked for (game seconds since start), so the next try
+  // comes no sooner than a second later, however soon the alert is answered.
+  double lastStartupTry_ = -1;
+  bool startupRetryPending_ = false;  // a press more before the try is one try
   static inline StaticRef<GameManager> s_instance;
 };
 

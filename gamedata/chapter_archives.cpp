@@ -46,16 +46,19 @@ bool Archive_ClueData::RemoveInferenceData(const std::string& Name) {
 }
 void Archive_ClueData::ClearClueData() {
   m_ClueData.clear();
+  FileManager::ForgetKept(m_DataFileName, {"m_ClueData"});
   SaveData();
 }
 void Archive_ClueData::ClearInferenceData() {
   m_InferenceData.clear();
+  FileManager::ForgetKept(m_DataFileName, {"m_InferenceData"});
   SaveData();
 }
 void Archive_ClueData::ClearData() {
   m_ClueData.clear();
   m_InferenceData.clear();
   m_ResultData.clear();
+  FileManager::ForgetKept(m_DataFileName, {"m_ClueData", "m_InferenceData", "m_ResultData"});
   SaveData();
 }
 void Archive_ClueData::AddItemTip(const std::string& id) {
@@ -81,6 +84,7 @@ int Archive_MailData::GetMailInfoByName(const std::string& Name) const {
 
 void Archive_MailData::ClearAll() {
   m_MailData.clear();
+  FileManager::ForgetKept(m_DataFileName, {"m_MailData"});
   SaveData();
 }
 
@@ -141,5 +145,7 @@ void Archive_PhoneChatData::ClearAll() {
   m_PhoneParagraph.clear();
   m_SensibilityBranchData.clear();
   m_SenseBranchData.clear();
+  FileManager::ForgetKept(m_DataFileName, {"m_PhoneChatsData", "m_PhoneChatCheckData", "m_PhoneParagraph",
+                                           "m_SensibilityBranchData", "m_SenseBranchData"});
   SaveData();
 }

@@ -22,7 +22,10 @@ class Archive_BagData : public DataBase {
   // True also when the name was not in the bag (the file is rewritten either way).
   bool RemoveBagData(const std::string& BagName);
   // Memory only.
-  void ClearData() { m_BagData.clear(); }
+  void ClearData() {
+    m_BagData.clear();
+    FileManager::ForgetKept(m_DataFileName, {"m_BagData"});
+  }
   bool HaveBagData(const std::string& BagName) const;
   const std::vector<std::string>& GetBagItems() const { return m_BagData; }
 

@@ -6,7 +6,7 @@
 
 // ---- BagItem --------------------------------------------------------------------------------
 
-std::shared_ptr<Config_BagData> Config_BagData::Create() { return ConfigTables::LoadOrEmpty<Config_BagData>(AssetName); }
+std::shared_ptr<Config_BagData> Config_BagData::Create() { return ConfigTables::LoadRequired<Config_BagData>(AssetName); }
 
 std::shared_ptr<Config_BagData> Config_BagData::Load(std::string_view json, std::string_view source) {
   return ConfigTables::Load<Config_BagData>(json, source);
@@ -26,7 +26,7 @@ Config_BagInfo* Config_BagData::GetConfig_BagInfo(std::string_view ItemName) {
 
 // ---- Describe -------------------------------------------------------------------------------
 
-std::shared_ptr<Config_BagDes> Config_BagDes::Create() { return ConfigTables::LoadOrEmpty<Config_BagDes>(AssetName); }
+std::shared_ptr<Config_BagDes> Config_BagDes::Create() { return ConfigTables::LoadRequired<Config_BagDes>(AssetName); }
 
 std::shared_ptr<Config_BagDes> Config_BagDes::Load(std::string_view json, std::string_view source) {
   return ConfigTables::Load<Config_BagDes>(json, source);

@@ -40,8 +40,8 @@ class Config_BagData {
   std::vector<Config_BagInfo> bagItem;
   TableIndex m_BagItemDic;
 
-  // Loads "BagItem" from "gamedatas". A missing or unreadable asset gives an empty table
-  // with a warning. Throws ConfigTableError on a repeated Name (logged first).
+  // Loads "BagItem" from "gamedatas". A missing or unreadable asset, or a repeated Name, logs
+  // an error and throws ConfigTableError: start-up stops.
   static std::shared_ptr<Config_BagData> Create();
   // The same from a document's text (`source` names it in log lines).
   static std::shared_ptr<Config_BagData> Load(std::string_view json, std::string_view source = AssetName);
@@ -69,6 +69,7 @@ class Config_BagDes {
   std::vector<Config_ItemDes> describe;
   TableIndex m_ItemDesDic;
 
+  // Loads "Describe" as "BagItem" loads: start-up stops without it.
   static std::shared_ptr<Config_BagDes> Create();
   static std::shared_ptr<Config_BagDes> Load(std::string_view json, std::string_view source = AssetName);
 

@@ -4,7 +4,7 @@
 
 // ---- ChatData -------------------------------------------------------------------------------
 
-std::shared_ptr<Config_ChatData> Config_ChatData::Create() { return ConfigTables::LoadOrEmpty<Config_ChatData>(AssetName); }
+std::shared_ptr<Config_ChatData> Config_ChatData::Create() { return ConfigTables::LoadRequired<Config_ChatData>(AssetName); }
 
 std::shared_ptr<Config_ChatData> Config_ChatData::Load(std::string_view json, std::string_view source) {
   return ConfigTables::Load<Config_ChatData>(json, source);

@@ -25,8 +25,8 @@ class Config_ChatData {
   std::vector<Config_ChatDataInfo> chatData;
   TableIndex m_ChatDataDic;
 
-  // A missing or unreadable asset gives an empty table with a warning. A repeated ID logs
-  // "------------>有相同的对话ID:  <id>" and throws ConfigTableError.
+  // A missing or unreadable asset logs an error, a repeated ID "------------>有相同的对话ID:
+  // <id>"; both throw ConfigTableError, which stops start-up.
   static std::shared_ptr<Config_ChatData> Create();
   static std::shared_ptr<Config_ChatData> Load(std::string_view json, std::string_view source = AssetName);
 

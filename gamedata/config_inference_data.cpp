@@ -77,8 +77,7 @@ std::shared_ptr<Config_InferenceData> Config_InferenceData::Load(std::optional<s
     table->m_Results = std::move(resultDoc->resultData);
     IndexAll(table->m_Results, table->m_ResultDataDic, ResultAssetName);
   } else {
-    Log::Fault(FaultKind::Content, "Config_InferenceData",
-               std::string("no table ") + ResultAssetName + "; the chapter results are empty");
+    Log::e("结果初始失败");
   }
   return table;
 }

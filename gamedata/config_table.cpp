@@ -1,6 +1,8 @@
 #include "foundation/static_state.h"
 #include "gamedata/config_table.h"
 
+#include <algorithm>
+
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/text_asset.h"
 #include "engine/core/bounded_json.h"
@@ -93,9 +95,11 @@ std::shared_ptr<engine::Sprite> LoadStartupSprite(const std::string& name) {
 
 #include "foundation/log.h"
 
-void ConfigTables::WarnMissing(std::string_view assetName) {
-  Log::Fault(FaultKind::Content, "ConfigTables",
-             "the table " + std::string(assetName) + " did not load; it reads as empty");
+void ConfigTables::FailRequired(const std::string& assetName, const std::string& why) {
+  // Start-up stops: an error, whatever the fault's kind.
+  const std::string message = Log::FaultLine("ConfigTables", "", "", "the table " + assetName + " " + why);
+  Log::e(message);
+  throw ConfigTableError(message);
 }
 
 void ConfigTables::WarnMissingMember(std::string_view source, std::string_view member) {
@@ -107,6 +111,77 @@ void ConfigTables::WarnKeyless(std::string_view table, std::string_view keyColum
   Log::Fault(FaultKind::Content, "ConfigTables",
              "no row of the table " + std::string(table) + " has the key \"" + std::string(keyColumn) +
                  "\"; no row can be found");
+}
+
+namespace {
+struct TableColumns {
+  std::string_view table;
+  std::vector<std::string_view> needed;  // every row needs them, not empty
+  std::vector<std::string_view> texts;   // some row should have them
+};
+const std::vector<std::string_view> kLanguages{"Ch", "En", "Ge", "Ru", "Fr", "Ja", "Rok", "Cht"};
+const std::vector<TableColumns>& Columns() {
+  static const std::vector<TableColumns> columns{
+      {"BagItem", {"ID", "Name", "PicName"}, {}},
+      {"Describe", {"ID"}, {"Ch", "En", "Ja"}},
+      {"ChatData", {"ID"}, {}},
+      {"RoleData", {"ID"}, {}},
+      {"InferenceData", {"ID", "PicName"}, kLanguages},
+      {"ClueData", {"ID", "PicName"}, kLanguages},
+      {"ResultData", {"ID", "PicName"}, kLanguages},
+      {"LanguageText", {"ID"}, kLanguages},
+      {"ChatTexts", {"ID"}, kLanguages},
+      {"TipConfig", {"ID", "PicName"}, {}},
+      {"Tipsword", {"ID"}, {"TextCN", "TextEN", "TextCNT", "TextJP"}},
+      {"Itemtips", {"ID"}, {"Ch", "En", "Ja", "Cht"}},
+      {"SkipGold", {"SkipID"}, {}},
+      {"AnalysisLevel", {"KeyPoint"}, {}},
+  };
+  return columns;
+}
+}  // namespace
+
+void ConfigTables::CheckColumns(const Quorvan::Core::Json& document, std::string_view source) {
+  const auto known = std::find_if(Columns().begin(), Columns().end(), [&](const TableColumns& t) { return t.table == source; });
+  if (known == Columns().end() || !document.is_object()) return;
+  for (const auto& [member, rows] : document.items()) {
+    if (!rows.is_array() || rows.empty()) continue;
+    for (std::string_view column : known->needed) {
+      std::vector<std::string> lacking;
+      size_t count = 0;
+      for (size_t i = 0; i < rows.size(); ++i) {
+        const auto& row = rows[i];
+        if (!row.is_object()) continue;
+        const auto it = row.find(column);
+        if (it != row.end() && !(it->is_string() && it->get_ref<const std::string&>().empty()) && !it->is_null()) continue;
+        if (++count > 3) continue;
+        std::string named = member + "[" + std::to_string(i) + "]";
+        for (const char* key : {"ID", "Name", "SkipID", "KeyPoint"})
+          if (key != column && row.contains(key) && row[key].is_string() && !row[key].get_ref<const std::string&>().empty()) {
+            named += " (" + std::string(key) + " \"" + row[key].get<std::string>() + "\")";
+            break;
+          }
+        lacking.push_back(std::move(named));
+      }
+      // No row with its key at all is the index's to say.
+      if (count == 0 || (count == rows.size() && column == known->needed.front())) continue;
+      std::string names;
+      for (const auto& n : lacking) names += (names.empty() ? "" : ", ") + n;
+      if (count > lacking.size()) names += " and " + std::to_string(count - lacking.size()) + " more";
+      Log::Fault(FaultKind::Content, "ConfigTables",
+                 "the table " + std::string(source) + ": " + std::to_string(count) +
+                     (count == 1 ? " row lacks \"" : " rows lack \"") + std::string(column) +
+                     (count == 1 ? "\" or holds it empty (" : "\" or hold it empty (") + names + ")");
+    }
+    for (std::string_view column : known->texts) {
+      bool any = false;
+      for (const auto& row : rows) any = any || (row.is_object() && row.contains(column));
+      if (!any)
+        Log::Fault(FaultKind::Content, "ConfigTables",
+                   "no row of the table " + std::string(source) + " has the text column \"" + std::string(column) +
+                       "\"; its texts read empty");
+    }
+  }
 }
 
 void ConfigTables::FailDuplicate(std::string_view duplicateMessage, const std::string& key) {

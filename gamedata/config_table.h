@@ -17,8 +17,9 @@ namespace engine {
 class Sprite;
 }
 
-// A table that cannot be used (a repeated key where keys must be unique). Thrown by the
-// table loaders; it carries the message that was also logged.
+// A table that cannot be used (a repeated key where keys must be unique, a table start-up
+// needs missing or unreadable). Thrown by the table loaders; it carries the message that was
+// also logged.
 class ConfigTableError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -91,12 +92,15 @@ void PreloadChapterSprites(std::vector<std::string> names);
 }  // namespace ConfigTables
 
 namespace ConfigTables {
-// Warns that a table could not be read; it is then used as an empty table.
-void WarnMissing(std::string_view assetName);
 // Warns that the document `source` lacks its rows member `member`: it loads as an empty table.
 void WarnMissingMember(std::string_view source, std::string_view member);
 // Warns that no row of `table` has its key column `keyColumn`: nothing can be found in it.
 void WarnKeyless(std::string_view table, std::string_view keyColumn);
+// Says once, at load, what the rows of the table document `source` lack that the game needs
+// later: each column the rows cannot do without (a key, a picture) that some rows lack or hold
+// empty, naming the first few of them, and each text column that no row has (its texts would
+// read empty).
+void CheckColumns(const Quorvan::Core::Json& document, std::string_view source);
 
 // Maps a table document and builds its index when it has one; nothing when the text is not a
 // table document (why goes to `error`, else to the log). Every table loads through here, so
@@ -107,9 +111,12 @@ std::shared_ptr<Doc> Load(std::string_view json, std::string_view source, std::s
 // such asset or it is no table document.
 template <class Doc>
 std::shared_ptr<Doc> Load(const std::string& assetName);
-// The same, or, with a warning naming the table, an empty table with its empty index.
+// The same for a table start-up cannot go without: a missing asset, or one that is no table
+// document, logs an error naming it and throws ConfigTableError, which stops start-up.
 template <class Doc>
-std::shared_ptr<Doc> LoadOrEmpty(const std::string& assetName);
+std::shared_ptr<Doc> LoadRequired(const std::string& assetName);
+// Logs the error that `assetName` cannot be used (`why`) and throws ConfigTableError with it.
+[[noreturn]] void FailRequired(const std::string& assetName, const std::string& why);
 }  // namespace ConfigTables
 
 template <class Doc>
@@ -118,6 +125,7 @@ std::shared_ptr<Doc> ConfigTables::MapDocument(std::string_view json, std::strin
   if (!parsed) return nullptr;
   auto doc = Quorvan::Core::JsonUtil::FromJsonValue<Doc>(*parsed, source);
   if (!doc) return nullptr;
+  CheckColumns(*parsed, source);
   // A renamed rows member would otherwise give an empty table without a word.
   Quorvan::Core::JsonFields<Doc>::Visit(*doc, [&](const char* name, const auto&) {
     if (!parsed->contains(name)) WarnMissingMember(source, name);
@@ -141,11 +149,12 @@ std::shared_ptr<Doc> ConfigTables::Load(const std::string& assetName) {
 }
 
 template <class Doc>
-std::shared_ptr<Doc> ConfigTables::LoadOrEmpty(const std::string& assetName) {
-  if (auto table = Load<Doc>(assetName)) return table;
-  WarnMissing(assetName);
-  auto table = std::make_shared<Doc>();
-  if constexpr (requires(Doc& d) { d.BuildIndex(); }) table->BuildIndex();
+std::shared_ptr<Doc> ConfigTables::LoadRequired(const std::string& assetName) {
+  auto text = LoadTableText(assetName);
+  if (!text) FailRequired(assetName, "is missing from gamedatas");
+  std::string error;
+  auto table = Load<Doc>(*text, assetName, &error);
+  if (!table) FailRequired(assetName, "is not a table document: " + error);
   return table;
 }
 

@@ -1,5 +1,6 @@
 #include "gamedata/file_manager.h"
 
+#include <cstring>
 #include <filesystem>
 
 #include "engine/engine.h"
@@ -11,20 +12,27 @@
 namespace fs = std::filesystem;
 
 void FileManager::Init() {
+  s_held.clear();
+  s_kept.clear();
   const fs::path root(engine::Application::persistentDataPath());
+  if (root.empty()) {
+    // The program does not start without one; a world made without one saves nothing.
+    s_savePath.clear();
+    s_dbPath.clear();
+    Log::Fault(FaultKind::Program, "FileManager", "there is no data folder; nothing can be saved in this run");
+    return;
+  }
   s_savePath = (root / "quorvan/data").string();
   s_dbPath = (root / "quorvan/db").string();
   for (const auto& folder : {s_savePath, s_dbPath}) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) Log::Fault(FaultKind::Input, "FileManager", "cannot create the folder " + folder + ": " + ec.message());
+    std::string error;
+    if (!engine::files::MakeFolder(folder, &error))
+      Log::Fault(FaultKind::Input, "FileManager", "cannot create the folder " + folder + ": " + error);
   }
   // A write cut off by a crash leaves its temporary file; the save itself is whole. The
   // identity file beside the save folder is read only later, so its leftovers go now too.
   engine::files::RemoveWriteLeftoversIn(s_savePath);
   engine::files::RemoveWriteLeftovers(Quorvan::Core::UserData::FilePath());
-  s_held.clear();
-  s_unknown.clear();
 }
 
 std::string FileManager::PathOf(const std::string& FileName) {
@@ -45,11 +53,42 @@ std::string FileManager::PathOf(const std::string& FileName) {
 bool FileManager::SaveText(const std::string& saveFileName, const std::string& json, bool isBase64) {
   const std::string path = PathOf(saveFileName);
   if (path.empty() || IsHeld(saveFileName)) return false;
-  // Saves are written behind the frame where the game turns that on (each step saves).
-  std::string text = isBase64 && !engine::Application::isEditor() ? Q_SDK::Tools::Base64Encode(json) : json;
-  return engine::files::WriteBehind(path, std::move(text), 0644, [](const std::string& error) {
-    Log::Fault(FaultKind::Input, "FileUtil", error);
-  });
+  const std::string text = isBase64 && !engine::Application::isEditor() ? Q_SDK::Tools::Base64Encode(json) : json;
+  // The next start would refuse a larger file and start the archive empty.
+  if (text.size() > engine::files::kMaxSaveBytes) {
+    WriteFailed(saveFileName, engine::StoreFault::TooLarge,
+                "it would hold " + std::to_string(text.size()) + " bytes, more than the " +
+                    std::to_string(engine::files::kMaxSaveBytes) + " a save file may hold");
+    return false;
+  }
+  std::string error;
+  if (!engine::files::WriteAtomic(path, text, &error)) {
+    // The error names the temporary file; the player's file is the save.
+    const int err = engine::files::LastWriteError();
+    WriteFailed(saveFileName, engine::StoreFaults::CauseOf(err), err ? std::strerror(err) : error);
+    return false;
+  }
+  if (engine::World* world = engine::World::Current()) engine::StoreFaults::Of(*world).Written("save " + saveFileName);
+  return true;
+}
+
+bool FileManager::SaveValue(const std::string& saveFileName, Quorvan::Core::Json& value, bool isBase64) {
+  if (const Quorvan::Core::JsonKept* kept = Kept(saveFileName)) Quorvan::Core::JsonUtil::PutBack(value, *kept);
+  std::string json;
+  if (!engine::WriteJsonCompact(value, json)) {
+    Log::Fault(FaultKind::Program, "FileManager",
+               "the save file " + saveFileName + " was not written: it holds a text that is not UTF-8");
+    return false;
+  }
+  return SaveText(saveFileName, json, isBase64);
+}
+
+void FileManager::WriteFailed(const std::string& FileName, engine::StoreFault cause, const std::string& why) {
+  engine::World* world = engine::World::Current();
+  if (world && !engine::StoreFaults::Of(*world).Failed("save " + FileName, cause)) return;
+  Log::Fault(FaultKind::Input, "FileUtil",
+             "the save file " + FileName + " was not written (" + why +
+                 "); it keeps what was last written, and this run's progress since stays in memory");
 }
 
 std::string FileManager::ReadFile(const std::string& FileName) { return Read(FileName, nullptr); }
@@ -64,12 +103,14 @@ std::string FileManager::Read(const std::string& FileName, std::string* raw) {
     KeepAside(FileName);
     return {};
   }
-  std::string text = Quorvan::Core::FileUtil::DecodeText(read.bytes);
+  std::string text = raw ? Quorvan::Core::FileUtil::DecodeText(read.bytes)
+                         : Quorvan::Core::FileUtil::DecodeText(std::move(read.bytes));
   if (raw) *raw = std::move(read.bytes);
   // An edited file may have gained a line break or spaces around its text.
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};
-  text = text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
+  text.erase(text.find_last_not_of(" \t\r\n") + 1);
+  text.erase(0, first);
   if (text.front() == '{' || text.front() == '[') return text;
   auto decoded = Quorvan::Core::crypto::Base64Decode(text);
   if (!decoded || decoded->empty()) {
@@ -80,15 +121,33 @@ std::string FileManager::Read(const std::string& FileName, std::string* raw) {
   return std::move(*decoded);
 }
 
+void FileManager::ForgetKept(const std::string& FileName, std::initializer_list<std::string_view> members) {
+  auto it = s_kept.find(FileName);
+  if (it == s_kept.end()) return;
+  if (members.size() == 0) {
+    s_kept.erase(it);
+    return;
+  }
+  Quorvan::Core::JsonKept& kept = it->second;
+  auto named = [&](const std::string& name) {
+    for (std::string_view m : members)
+      if (name == m) return true;
+    return false;
+  };
+  std::erase_if(kept.members, [&](const auto& m) { return named(m.name); });
+  std::erase_if(kept.fields, [&](const auto& f) { return named(f.name); });
+  std::erase_if(kept.below, [&](const auto& b) { return named(b.name); });
+  if (kept.empty()) s_kept.erase(it);
+}
+
 void FileManager::DeleteFile(const std::string& FileName) {
-  s_unknown.erase(FileName);
+  s_kept.erase(FileName);
   const std::string path = PathOf(FileName);
   if (path.empty() || IsHeld(FileName)) return;
-  engine::files::WaitForWrite(path);
+  // Nothing there is no fault; anything else that stops the delete (a link loop on the way
+  // included) is an error, unlike the other file faults (the game's own rule).
   std::error_code ec;
-  if (!fs::exists(fs::symlink_status(path, ec))) return;
-  // A failed delete is an error, unlike the other file faults (the game's own rule).
-  if (!fs::remove(path, ec) && ec)
+  if (!fs::remove(path, ec) && ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
     Log::e(Log::FaultLine("FileManager", "", "", "cannot delete " + path + ": " + ec.message()));
 }
 
@@ -124,58 +183,50 @@ void FileManager::KeepCopyAside(const std::string& FileName, const std::string& 
 }
 
 namespace {
-using Quorvan::Core::Json;
-
-// Whether `original` holds members unknown to the type inside a list, where a rewrite cannot
-// put them back.
-bool UnknownInLists(const Json& original, const Json& readBack, bool inList) {
-  if (original.is_object() && readBack.is_object()) {
-    for (const auto& [k, v] : original.items()) {
-      auto it = readBack.find(k);
-      if (it == readBack.end()) {
-        if (inList) return true;
-      } else if (UnknownInLists(v, *it, inList)) {
-        return true;
-      }
-    }
-    return false;
-  }
-  if (original.is_array() && readBack.is_array()) {
-    for (size_t i = 0; i < original.size() && i < readBack.size(); ++i)
-      if (UnknownInLists(original[i], readBack[i], true)) return true;
-  }
-  return false;
-}
-
-// Adds the members of `original` that `readBack` lacks to `value`, in objects that are still
-// there; members the game has since written stay as the game wrote them.
-void Merge(Json& value, const Json& original, const Json& readBack) {
-  if (!value.is_object() || !original.is_object() || !readBack.is_object()) return;
-  for (const auto& [k, v] : original.items()) {
-    auto known = readBack.find(k);
-    if (known == readBack.end()) {
-      if (!value.contains(k)) value[k] = v;
-    } else if (auto now = value.find(k); now != value.end()) {
-      Merge(*now, v, *known);
-    }
-  }
+// "1 member", "3 members".
+std::string Count(size_t n, const char* what) {
+  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 }  // namespace
 
-void FileManager::NoteUnknown(const std::string& FileName, const std::string& raw, const Json& parsed,
-                              const Json& readBack) {
-  if (UnknownInLists(parsed, readBack, false)) {
-    Log::Fault(FaultKind::Input, "FileManager",
-               "the save file " + FileName +
-                   " holds members this version does not know inside a list; they cannot be written back");
-    KeepCopyAside(FileName, raw);
+void FileManager::Noted(const std::string& FileName, const std::string& raw, std::string_view text,
+                        const engine::JsonDocument& doc, Quorvan::Core::JsonKept kept,
+                        const Quorvan::Core::JsonReadContext& ctx) {
+  using Kind = Quorvan::Core::JsonReadContext::KeptKind;
+  ctx.Flush();
+  bool keepCopy = false;
+  for (const auto& note : ctx.keptNotes()) {
+    std::string names;
+    for (const auto& e : note.examples) names += (names.empty() ? "" : ", ") + e;
+    if (note.count > note.examples.size()) names += " and " + std::to_string(note.count - note.examples.size()) + " more";
+    switch (note.kind) {
+      case Kind::Unknown:
+        Log::i("FileManager: the save file " + FileName + " holds " + Count(note.count, "member") +
+               " this version does not know (" + names + "); they are kept as they are");
+        break;
+      case Kind::Untaken:
+        Log::Fault(FaultKind::Input, "FileManager",
+                   "the save file " + FileName + " holds " + Count(note.count, "value") +
+                       " this version cannot take (" + names +
+                       "); the game uses its defaults in their place and keeps them as they are");
+        keepCopy = true;
+        break;
+      case Kind::InList:
+        Log::Fault(FaultKind::Input, "FileManager",
+                   "the save file " + FileName + " holds " + Count(note.count, "member") +
+                       " this version does not know inside a list (" + names + "); they cannot be written back");
+        keepCopy = true;
+        break;
+    }
   }
-  if (!Quorvan::Core::JsonUtil::HasUnknownMembers(parsed, readBack)) return;
-  Log::i("FileManager: the save file " + FileName + " holds members this version does not know; they are kept as they are");
-  s_unknown[FileName] = Unknown{parsed, readBack};
-}
-
-void FileManager::KeepUnknown(const std::string& FileName, Json& value) {
-  auto it = s_unknown.find(FileName);
-  if (it != s_unknown.end()) Merge(value, it->second.original, it->second.readBack);
+  if (doc.duplicateKeys) {
+    Log::Fault(FaultKind::Input, "FileManager",
+               "the save file " + FileName + " names a member twice; the last one is read");
+    keepCopy = true;
+  }
+  // What this version cannot vouch for stays on disk as it was.
+  if (keepCopy) KeepCopyAside(FileName, raw);
+  if (kept.empty()) return;
+  kept.ResolveRaw(text, doc.value, !doc.duplicateKeys);
+  s_kept[FileName] = std::move(kept);
 }

@@ -8,17 +8,29 @@
 // members keeps a copy aside and goes on with what could be read. When even that fails, the
 // file is held: this run keeps its changes in memory only and never writes or deletes it.
 //
-// Members a save holds that its type does not know (a newer version's) are written back as
-// they were on every rewrite; where they sit inside a list, which cannot keep them, the file
-// as it was is kept aside once instead. A member named twice is read as the JSON library
-// reads it (the last one) and the file is kept aside before the next write.
+// What a save holds that its type cannot take as it is (a newer version's members, a boolean or
+// an object where a text belongs, a number beyond its type) reads as missing, so the game uses
+// its default, and is written back byte for byte on every rewrite until the game writes that
+// member itself; each cause is said once per file, naming the first few members. Members a
+// type does not know inside objects inside lists cannot be put back: the file as it was is
+// kept aside once instead. A member named twice is read as the JSON library reads it (the
+// last one) and the file is kept aside before the next write.
+//
+// Saves are written on the calling thread: what a step changed is on disk when it returns. A
+// save that would exceed what a save may hold (engine::files::kMaxSaveBytes), which the next
+// start would refuse, is not written, nor is one the disk refuses; the file keeps what was
+// last written, the log names the save once per cause, and the player is told
+// (engine::StoreFaults).
 #include <exception>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
-#include "engine/core/bounded_json.h"
+#include "engine/core/json_text.h"
+#include "engine/core/store_faults.h"
 #include "foundation/json_util.h"
 #include "foundation/log.h"
 #include "foundation/static_state.h"
@@ -32,23 +44,22 @@ class FileManager {
   static const std::string& dbPath() { return s_dbPath; }
 
   // Writes `obj` as compact JSON (Base64 unless this is an editor build or `isBase64` is
-  // false) to the save file `saveFileName`, at once or behind the frame where the program
-  // turns that on (engine::files::WriteBehind); false when nothing was written or handed over.
+  // false) to the save file `saveFileName`, with what its last read kept put back, on the
+  // calling thread and synced before it returns, so a step's change is on disk when the step
+  // ends. False when nothing was written (the old file stays; the log has said why).
   template <class T>
   static bool SaveFile(const std::string& saveFileName, const T& obj, bool isBase64) {
-    std::string json;
+    Quorvan::Core::Json value;
     try {
-      Quorvan::Core::Json value = Quorvan::Core::JsonUtil::ToJsonValue(obj);
-      KeepUnknown(saveFileName, value);
-      json = value.dump();
+      value = Quorvan::Core::JsonUtil::ToJsonValue(obj);
     } catch (const std::exception& ex) {
       // The old file stays; a save must not take the game down.
       Log::Fault(FaultKind::Program, "FileManager", ex.what());
       return false;
     }
-    return SaveText(saveFileName, json, isBase64);
+    return SaveValue(saveFileName, value, isBase64);
   }
-  // The same for JSON text already made.
+  // The same for JSON text already made (with nothing of a last read put back).
   static bool SaveText(const std::string& saveFileName, const std::string& json, bool isBase64);
   // The file's content as JSON text: "" when it is missing or empty; plain JSON as it is;
   // anything else decoded from Base64 (surrounding whitespace ignored). A file that cannot be
@@ -63,8 +74,14 @@ class FileManager {
   static void KeepAside(const std::string& FileName);
   // Keeps a copy of the save file's bytes aside; the file itself stays.
   static void KeepCopyAside(const std::string& FileName, const std::string& bytes);
-  // Whether the save file, as last read, holds members its type does not know.
-  static bool HasUnknown(const std::string& FileName) { return s_unknown.contains(FileName); }
+  // Forgets what the last read kept under the members `members` of the file (all of it when
+  // none are named): an archive that empties those members empties them of that too.
+  static void ForgetKept(const std::string& FileName, std::initializer_list<std::string_view> members = {});
+  // What the last read of the save file kept to write back, or null when it kept nothing.
+  static const Quorvan::Core::JsonKept* Kept(const std::string& FileName) {
+    auto it = s_kept.find(FileName);
+    return it == s_kept.end() ? nullptr : &it->second;
+  }
   // Whether the save file is held (see above).
   static bool IsHeld(const std::string& FileName) { return s_held.contains(FileName); }
   // The full path of a save file, or "" (with an error) for a name that is not a plain file name.
@@ -74,17 +91,16 @@ class FileManager {
   // ReadFile, also giving the file's bytes as they are on disk.
   static std::string Read(const std::string& FileName, std::string* raw);
   static void Hold(const std::string& FileName, const std::string& why);
-  // Remembers what a read could not take from the file, for the next write of it.
-  static void NoteUnknown(const std::string& FileName, const std::string& raw, const Quorvan::Core::Json& parsed,
-                          const Quorvan::Core::Json& readBack);
-  // Puts the remembered members the type does not know back into `value`.
-  static void KeepUnknown(const std::string& FileName, Quorvan::Core::Json& value);
+  static bool SaveValue(const std::string& saveFileName, Quorvan::Core::Json& value, bool isBase64);
+  // Says what a keeping read left out, once per cause, keeps the file aside where this version
+  // cannot vouch for it, and remembers what it kept for the next write.
+  static void Noted(const std::string& FileName, const std::string& raw, std::string_view text,
+                    const engine::JsonDocument& doc, Quorvan::Core::JsonKept kept,
+                    const Quorvan::Core::JsonReadContext& ctx);
+  // A write that did not happen: logged once per save and cause, the player told.
+  static void WriteFailed(const std::string& FileName, engine::StoreFault cause, const std::string& why);
 
-  struct Unknown {
-    Quorvan::Core::Json original;  // the file as it was read
-    Quorvan::Core::Json readBack;  // what the type made of it
-  };
-  static inline std::map<std::string, Unknown> s_unknown;
+  static inline std::map<std::string, Quorvan::Core::JsonKept> s_kept;
 
   static inline std::string s_savePath;
   static inline std::string s_dbPath;
@@ -92,7 +108,7 @@ class FileManager {
 
  public:
   static void ResetStatics() {
-    s_unknown.clear();
+    s_kept.clear();
     s_savePath.clear();
     s_dbPath.clear();
     s_held.clear();
@@ -102,32 +118,25 @@ class FileManager {
 
 template <class T>
 std::optional<T> FileManager::ReadAs(const std::string& FileName) {
-  using Quorvan::Core::Json;
   using Quorvan::Core::JsonUtil;
   std::string raw;
   const std::string text = Read(FileName, &raw);
-  s_unknown.erase(FileName);
+  s_kept.erase(FileName);
   if (text.empty()) return std::nullopt;
   std::string why;
-  Json parsed = engine::ParseJsonBounded(text, &why);
-  std::optional<T> result;
-  if (parsed.is_discarded())
+  engine::JsonDocument doc = engine::ReadJsonDocument(text, &why);
+  if (doc.value.is_discarded()) {
     Log::Fault(FaultKind::Input, "FileManager", "the save file " + FileName + " is not JSON (" + why + ")");
-  else result = JsonUtil::FromJsonValue<T>(parsed, FileName);
-  Json rewritten;
-  if (result) rewritten = JsonUtil::ToJsonValue(*result);
-  if (!result || rewritten.type() != parsed.type()) {
     KeepAside(FileName);
     return std::nullopt;
   }
-  if (!JsonUtil::KeepsAll(parsed, rewritten)) {
-    Log::Fault(FaultKind::Input, "FileManager", "the save file " + FileName + " was read only in part");
-    KeepCopyAside(FileName, raw);
-  } else if (engine::JsonHasDuplicateKeys(text)) {
-    Log::Fault(FaultKind::Input, "FileManager",
-               "the save file " + FileName + " names a member twice; the last one is read");
-    KeepCopyAside(FileName, raw);
+  Quorvan::Core::JsonKept kept;
+  Quorvan::Core::JsonReadContext ctx(FileName);
+  std::optional<T> result = JsonUtil::FromJsonKeeping<T>(doc.value, kept, ctx, FileName);
+  if (!result) {
+    KeepAside(FileName);
+    return std::nullopt;
   }
-  NoteUnknown(FileName, raw, parsed, rewritten);
+  Noted(FileName, raw, text, doc, std::move(kept), ctx);
   return result;
 }

@@ -1,49 +1,16 @@
 #include "gamedata/task_manager.h"
 
-#include <random>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "foundation/asset_bundle_manager.h"
 #include "gamedata/config_table.h"
 #include "foundation/log.h"
+#include "foundation/singleton.h"
 #include "gamedata/data_mgr.h"
 
 namespace {
-template <class T>
-T* MakeOnOwnObject(const char* name) {
-  if (!engine::World::Current()) return nullptr;
-  std::string objectName = name;
-  if (engine::GameObject::Find(objectName)) {
-    static std::mt19937 rng{std::random_device{}()};
-    objectName += std::to_string(std::uniform_int_distribution<int>(0, 999)(rng));
-  }
-  auto* go = engine::GameObject::Create(objectName);
-  if (!go) {
-    Log::Fault(FaultKind::Program, "TaskManager", std::string("cannot create the object ") + name);
-    return nullptr;
-  }
-  engine::DontDestroyOnLoad(go);
-  return go->AddComponent<T>();
-}
-
-// A table these managers cannot run without: a missing or malformed one stops start-up (an
-// error, whatever the fault's kind).
-template <class T>
-std::shared_ptr<T> LoadTable(const std::string& assetName) {
-  auto text = ConfigTables::LoadTableText(assetName);
-  if (!text) {
-    Log::e(Log::FaultLine("TaskManager", "", "", "the table " + assetName + " is missing from gamedatas"));
-    throw std::runtime_error("the table " + assetName + " is missing from gamedatas");
-  }
-  std::string error;
-  auto table = ConfigTables::Load<T>(*text, assetName, &error);
-  if (!table) {
-    Log::e(Log::FaultLine("TaskManager", "", "", "the table " + assetName + " is not a JSON document: " + error));
-    throw std::runtime_error("the table " + assetName + " is not a JSON document");
-  }
-  return table;
-}
-
 std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> parts;
   size_t start = 0;
@@ -77,12 +44,12 @@ const LevelInfo* LevelData::GetLevelInfoByID(const std::string& condition) const
 
 // ---- TaskManager --------------------------------------------------------------------------
 TaskManager* TaskManager::Instance() {
-  if (!m_Instance) m_Instance = MakeOnOwnObject<TaskManager>("TaskManager");
+  if (!m_Instance) m_Instance = quorvan::singleton_kit::MakeOnOwnObject<TaskManager>("TaskManager");
   if (!m_Instance) Log::w(" TaskManager is NUll");
   return m_Instance.Get();
 }
 
-void TaskManager::Init() { m_TaskData = LoadTable<TaskData>("StatisticsMission"); }
+void TaskManager::Init() { m_TaskData = ConfigTables::LoadRequired<TaskData>("StatisticsMission"); }
 
 const std::vector<StatisticsMissionInfo>& TaskManager::GetStatisticsMission() const {
   static const std::vector<StatisticsMissionInfo> none;
@@ -106,13 +73,13 @@ bool TaskManager::isCompletedTask(const StatisticsMissionInfo& info, const std::
 
 // ---- LevelManager -------------------------------------------------------------------------
 LevelManager* LevelManager::Instance() {
-  if (!m_Instance) m_Instance = MakeOnOwnObject<LevelManager>("LevelManager");
+  if (!m_Instance) m_Instance = quorvan::singleton_kit::MakeOnOwnObject<LevelManager>("LevelManager");
   if (!m_Instance) Log::w(" LevelManager is NUll");
   return m_Instance.Get();
 }
 
 void LevelManager::Init() {
-  auto table = LoadTable<LevelData>("AnalysisLevel");
+  auto table = ConfigTables::LoadRequired<LevelData>("AnalysisLevel");
   table->Init();
   statisticsLevelData = std::move(table);
 }

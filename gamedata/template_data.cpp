@@ -1,70 +1,23 @@
 #include "gamedata/template_data.h"
 
+#include "engine/core/json_text.h"
 #include "foundation/log.h"
 
 namespace {
-// Appends `s` as a JSON string exactly as the mapper's serialiser writes it (UTF-8 kept,
-// control characters escaped); false for text that is not UTF-8, which the mapper refuses.
-bool AppendJsonString(std::string& out, std::string_view s) {
-  static const char* hex = "0123456789abcdef";
-  out.push_back('"');
-  size_t plainFrom = 0;
-  auto flush = [&](size_t upTo) { out.append(s.data() + plainFrom, upTo - plainFrom); };
-  for (size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      if (c >= 0x20 && c != '"' && c != '\\') {
-        ++i;
-        continue;
-      }
-      flush(i);
-      switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\f': out += "\\f"; break;
-        case '\r': out += "\\r"; break;
-        default:
-          out += "\\u00";
-          out.push_back(hex[c >> 4]);
-          out.push_back(hex[c & 15]);
-      }
-      plainFrom = ++i;
-      continue;
-    }
-    // A multi-byte sequence: no overlong forms, no surrogates, nothing above U+10FFFF.
-    size_t len = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) len = 2;
-    else if (c >= 0xE0 && c <= 0xEF) {
-      len = 3;
-      if (c == 0xE0) lo = 0xA0;
-      if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      len = 4;
-      if (c == 0xF0) lo = 0x90;
-      if (c == 0xF4) hi = 0x8F;
-    } else {
-      return false;
-    }
-    if (i + len > s.size()) return false;
-    const auto c1 = static_cast<unsigned char>(s[i + 1]);
-    if (c1 < lo || c1 > hi) return false;
-    for (size_t k = 2; k < len; ++k) {
-      const auto ck = static_cast<unsigned char>(s[i + k]);
-      if (ck < 0x80 || ck > 0xBF) return false;
-    }
-    i += len;
-  }
-  flush(s.size());
-  out.push_back('"');
+using engine::AppendJsonString;
+
+// Whether the direct writer can put back what the file's last read kept: entries of "data" and
+// members beside it, not members inside entries or a "data" of another kind.
+bool DirectlyWritable(const Quorvan::Core::JsonKept& kept) {
+  if (!kept.fields.empty() || !kept.elements.empty()) return false;
+  for (const auto& below : kept.below)
+    if (below.name != "data" || !below.below.empty() || !below.fields.empty() || !below.elements.empty()) return false;
   return true;
 }
 }  // namespace
 
-std::optional<std::string> TemplateData::CompactJson() const {
+std::optional<std::string> TemplateData::CompactJson(const Quorvan::Core::JsonKept* kept) const {
+  if (kept && !DirectlyWritable(*kept)) return std::nullopt;
   std::string out;
   size_t guess = 16;
   for (const auto& [k, v] : data) guess += k.size() + (v.Value ? v.Value->size() : 4) + 16;
@@ -80,7 +33,26 @@ std::optional<std::string> TemplateData::CompactJson() const {
     else if (!AppendJsonString(out, *v.Value)) return std::nullopt;
     out.push_back('}');
   }
-  out += "}}";
+  // What the game has not written since goes back as it was, after what it has.
+  auto putBack = [&](const Quorvan::Core::JsonKept::Member& m) {
+    if (!first) out.push_back(',');
+    first = false;
+    if (!AppendJsonString(out, m.name)) return false;
+    out.push_back(':');
+    out += m.raw;
+    return true;
+  };
+  if (kept)
+    for (const auto& below : kept->below)
+      for (const auto& m : below.members)
+        if (!data.contains(m.name) && !putBack(m)) return std::nullopt;
+  out.push_back('}');
+  if (kept) {
+    first = false;
+    for (const auto& m : kept->members)
+      if (m.name != "data" && !putBack(m)) return std::nullopt;
+  }
+  out.push_back('}');
   return out;
 }
 
@@ -102,10 +74,9 @@ bool TemplateData::SaveData(const std::string& key, const std::optional<std::str
 bool TemplateData::SaveData() {
   // Chapter archives grow to thousands of keys and are rewritten on every change; writing
   // the text straight from the entries avoids building a document tree each time. Text the
-  // direct writer cannot take goes through the mapper, which reports it, and so does a file
-  // holding members this version does not know, which the mapper's write puts back.
-  if (!FileManager::HasUnknown(m_DataFileName))
-    if (auto json = CompactJson()) return FileManager::SaveText(m_DataFileName, *json, true);
+  // direct writer cannot take goes through the mapper, which reports it, and so does what the
+  // last read kept deeper than the direct writer puts back.
+  if (auto json = CompactJson(FileManager::Kept(m_DataFileName))) return FileManager::SaveText(m_DataFileName, *json, true);
   return WriteFile(static_cast<const TemplateData&>(*this));
 }
 
@@ -122,4 +93,8 @@ void TemplateData::DelateData(const std::string& Key) {
   SaveData();
 }
 
-void TemplateData::Clear(bool) { data.clear(); }
+void TemplateData::Clear(bool) {
+  data.clear();
+  // Emptied means emptied of what a newer version wrote too.
+  FileManager::ForgetKept(m_DataFileName);
+}

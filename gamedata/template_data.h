@@ -26,8 +26,10 @@ class TemplateData : public DataBase {
   void Clear(bool isSave);
 
   bool HasKey(const std::string& key) const { return data.contains(key); }
-  // The file's JSON, byte for byte what the mapper writes; nothing when a text is not UTF-8.
-  std::optional<std::string> CompactJson() const;
+  // The file's JSON, byte for byte what the mapper writes, with what `kept` holds put back as
+  // the mapper's write would; nothing when a text is not UTF-8 or `kept` holds more than
+  // entries and members beside them.
+  std::optional<std::string> CompactJson(const Quorvan::Core::JsonKept* kept = nullptr) const;
   const OrderedDict<ValueItem>& Entries() const { return data; }
 
  private:

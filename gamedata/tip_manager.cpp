@@ -1,27 +1,13 @@
 #include "gamedata/tip_manager.h"
 
 #include <algorithm>
-#include <random>
 
 #include "foundation/log.h"
+#include "foundation/singleton.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/file_manager.h"
 
 namespace {
-template <class T>
-T* MakeOnOwnObject(const char* name, bool uniqueName) {
-  if (!engine::World::Current()) return nullptr;
-  std::string objectName = name;
-  if (uniqueName && engine::GameObject::Find(objectName)) {
-    static std::mt19937 rng{std::random_device{}()};
-    objectName += std::to_string(std::uniform_int_distribution<int>(0, 999)(rng));
-  }
-  auto* go = engine::GameObject::Create(objectName);
-  if (!go) return nullptr;
-  engine::DontDestroyOnLoad(go);
-  return go->AddComponent<T>();
-}
-
 // Maps an optional table: absent stays absent; an error is logged with `errorText` first and
 // leaves `table` as it was. False on an error.
 template <class Doc>
@@ -55,7 +41,7 @@ std::vector<std::string> SplitIds(const std::string& text) {
 
 TipManager* TipManager::Instance() {
   if (!m_Instance) {
-    m_Instance = MakeOnOwnObject<TipManager>("TipManager", true);
+    m_Instance = quorvan::singleton_kit::MakeOnOwnObject<TipManager>("TipManager");
     if (!m_Instance) Log::w(" TipManager is NUll");
   }
   return m_Instance.Get();
@@ -185,7 +171,8 @@ std::string TipManager::GetItemTipWord(std::string_view id) const {
 int TipManager::GetItemTipGoldNum(std::string_view id) const { return m_ItemTips ? m_ItemTips->GetGoldNum(id) : 0; }
 
 void TipManager::SaveData() {
-  FileManager::SaveText(m_SaveName, Quorvan::Core::JsonUtil::ToJson(m_GameTips), false);
+  // Plain JSON always; entries a newer version wrote that this one cannot take go back too.
+  FileManager::SaveFile(m_SaveName, m_GameTips, false);
 }
 
 void TipManager::ClearData() { m_GameTips.clear(); }
@@ -214,7 +201,7 @@ void TipManager::UnlockCurrentChapterAll() {
 
 SkipManager* SkipManager::Instance() {
   if (!m_Instance) {
-    m_Instance = MakeOnOwnObject<SkipManager>("SkipManager", false);
+    m_Instance = quorvan::singleton_kit::MakeOnOwnObject<SkipManager>("SkipManager", false);
     if (!m_Instance) Log::w(" SkipManager is NUll");
   }
   return m_Instance.Get();

@@ -46,15 +46,11 @@ void SetAlphaNow(engine::Image* image, float alpha) {
 
 Window_Chat* Window_Chat::StartChat(const std::string& ParagraphId, std::function<void()> FinishedCallBack,
                                     bool IsSave) {
-  // No paragraph named: nothing to play, and nothing for the player to read about it.
-  if (ParagraphId.empty()) {
-    if (FinishedCallBack) FinishedCallBack();
-    return nullptr;
-  }
-  Config_ChatDataInfo* paragraph = GameDataManager::GetChatData(ParagraphId);
+  Config_ChatDataInfo* paragraph = ParagraphId.empty() ? nullptr : GameDataManager::GetChatData(ParagraphId);
   if (!paragraph) {
     Log::w("=====没有对话ID=====:" + ParagraphId);
-    if (UIRoot* root = UIRoot::Instance()) root->ShowTop("没有对话_ID:" + ParagraphId);
+    // No paragraph named: nothing for the player to read about it, not even the debug caption.
+    if (UIRoot* root = UIRoot::Instance(); root && !ParagraphId.empty()) root->ShowTop("没有对话_ID:" + ParagraphId);
     if (FinishedCallBack) FinishedCallBack();
     return nullptr;
   }

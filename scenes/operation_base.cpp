@@ -256,8 +256,11 @@ bool OperationBase::ItemStep(bool withPop, bool apply, bool log) {
     }
   std::vector<std::string> ruleDeletes;
   for (const DeleteItem* rule : rules) {
-    if (take(rule->m_ItemName)) ruleDeletes.push_back(rule->m_ItemName);
-    else if (log) Log::w("没有对应要删除的道具:" + rule->m_ItemName);  // already gone: the completion goes on
+    if (!take(rule->m_ItemName)) {
+      if (log) Log::e("没有对应要删除的道具:" + rule->m_ItemName);
+      return false;
+    }
+    ruleDeletes.push_back(rule->m_ItemName);
   }
   if (!apply) return true;
 

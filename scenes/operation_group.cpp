@@ -14,7 +14,7 @@ void OperationGroup::Init() {
   bool all = true;
   for (const auto& op : m_OperationBase) {
     if (!op) {
-      Log::Fault(FaultKind::Template, *this, "OperationGroup", "", "a member operation is missing");
+      Log::Fault(FaultKind::Template, "OperationGroup", name(), "", "a member operation is missing");
       continue;
     }
     all = all && op->m_Value() > 0;
@@ -22,7 +22,7 @@ void OperationGroup::Init() {
   }
   for (const auto& lock : m_LockBase) {
     if (!lock) {
-      Log::Fault(FaultKind::Template, *this, "OperationGroup", "", "a member lock is missing");
+      Log::Fault(FaultKind::Template, "OperationGroup", name(), "", "a member lock is missing");
       continue;
     }
     all = all && DataMgr::IsDo(LockKey(lock));

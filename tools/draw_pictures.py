@@ -247,7 +247,7 @@ def m1_hall(p):
     for x in range(0, W, 64):
         p.line(x, 520, x, 818, shade("#4e5a61", 0.85), 2)
     door(p, 60, 330, 150, 490)
-    door(p, 430, 330, 150, 490, fill=TEAL)
+    door(p, 330, 330, 150, 490, fill=TEAL)  # clear of the bag column, as everything a person looks at
     # a staircase going down on the right edge of the floor
     for i in range(5):
         p.rect(250 + i * 12, 860 + i * 40, 140 - i * 24, 40, shade(STONE, 1 - i * 0.08))
@@ -283,10 +283,10 @@ def m1_garden(p):
     for x in range(-20, W, 70):
         p.circle(x, 610, 50, shade(SAGE, 0.8))
     tree(p, 90, 700, 1.3)
-    tree(p, 560, 690, 1.1, leaf=shade(SAGE, 0.9))
+    tree(p, 420, 690, 1.1, leaf=shade(SAGE, 0.9))
     # a gravel path and flower beds
     p.poly([(270, 700), (370, 700), (520, H), (120, H)], SAND)
-    for x, y, c in ((60, 820, ROSE), (110, 900, OCHRE), (540, 830, PLUM), (590, 920, ROSE), (80, 1000, PLUM)):
+    for x, y, c in ((60, 820, ROSE), (110, 900, OCHRE), (420, 830, PLUM), (460, 920, ROSE), (80, 1000, PLUM)):
         p.circle(x, y, 14, c)
         p.circle(x + 26, y + 10, 12, c)
     # garden wall and gate
@@ -380,11 +380,11 @@ def m1_lab(p):
 def m1_artroom(p):
     room(p, "#8a7560", "#6a5444", horizon=840)
     # easels and framed paintings
-    for x, c in ((90, TEAL), (470, PLUM)):
-        p.rect(x, 180, 120, 150, OCHRE, rx=3)
-        p.rect(x + 12, 192, 96, 126, c, line=False)
-        p.circle(x + 60, 240, 20, tint(c, 0.5), line=False)
-    for x in (120, 500):
+    for x, c in ((90, TEAL), (390, PLUM)):
+        p.rect(x, 180, 110, 150, OCHRE, rx=3)
+        p.rect(x + 12, 192, 86, 126, c, line=False)
+        p.circle(x + 55, 240, 20, tint(c, 0.5), line=False)
+    for x in (120, 430):
         p.line(x, 520, x - 50, 830, WOOD, 8)
         p.line(x, 520, x + 50, 830, WOOD, 8)
         p.rect(x - 70, 500, 140, 120, PAPER)
@@ -402,11 +402,11 @@ def m1_hiddenroom(p):
         for x in range(-20 + (row % 2) * 50, W, 100):
             p.rect(x, 130 + row * 70, 98, 68, "#474755", line="#34343f")
     # an old desk against the far wall, maps on the wall
-    p.rect(60, 580, 520, 30, WOOD)
-    p.rect(80, 610, 480, 200, shade(WOOD, 0.8))
-    p.rect(400, 180, 180, 130, PAPER, rx=2)
-    p.stroke("M415 220 Q460 200 500 240 T565 230", BRICK, 3)
-    p.circle(470, 260, 6, BRICK)
+    p.rect(40, 580, 460, 30, WOOD)
+    p.rect(60, 610, 420, 200, shade(WOOD, 0.8))
+    p.rect(360, 140, 140, 110, PAPER, rx=2)
+    p.stroke("M372 175 Q408 158 440 190 T490 182", BRICK, 3)
+    p.circle(416, 210, 5, BRICK)
     p.rect(60, 180, 120, 160, SAND, rx=2)
     p.stroke("M75 210 H165 M75 240 H150 M75 270 H160", shade(SAND, 0.6), 3)
     lamp_glow(p, 320, 140, 120, strength=0.2)

@@ -90,10 +90,14 @@ void Guide::InitClick(Vector2 Pos, float Radius, std::string OperationName, std:
   }
 }
 
-bool Guide::ChargeEventIn(Vector2 Pos) {
+bool Guide::ChargeEventIn(Vector2 Pos) const {
   Vector2 local;
   if (!LocalPoint(m_Trans.Get(), Pos, local)) return false;
   return Vector2::Distance(local, m_TargetPos) <= m_TargetRadius;
+}
+
+bool Guide::PassesTapAt(Vector2 screen) const {
+  return m_GuideType == 0 && ChargeEventIn(screen);
 }
 
 void Guide::StopFinger() {
@@ -189,11 +193,13 @@ void Limit::InitClick(Vector2 _target, float _width, float _height, std::string 
   gameObject()->SetActive(true);
 }
 
-bool Limit::ChargeEventIn(Vector2 Pos) {
+bool Limit::ChargeEventIn(Vector2 Pos) const {
   Vector2 local;
   if (!LocalPoint(m_Trans.Get(), Pos, local)) return false;
   return std::fabs(local.x - m_TargetPos.x) <= m_width && std::fabs(local.y - m_TargetPos.y) <= m_height;
 }
+
+bool Limit::PassesTapAt(Vector2 screen) const { return ChargeEventIn(screen); }
 
 void Limit::Complete() {
   gameObject()->SetActive(false);

@@ -20,7 +20,8 @@ class Guide : public engine::Behaviour,
               public engine::IPointerClickHandler,
               public engine::IBeginDragHandler,
               public engine::IDragHandler,
-              public engine::IEndDragHandler {
+              public engine::IEndDragHandler,
+              public engine::ITapPassThrough {
  public:
   engine::Ref<engine::RectTransform> m_FingerTrans;
   engine::Ref<engine::Image> m_FingerImage;
@@ -43,7 +44,9 @@ class Guide : public engine::Behaviour,
   void Init();
   void InitClick(engine::Vector2 Pos, float Radius, std::string OperationName, std::function<void()> FinishCallBack,
                  int GuideType);
-  bool ChargeEventIn(engine::Vector2 Pos);
+  bool ChargeEventIn(engine::Vector2 Pos) const;
+  // A tap step's hole hands its taps to what lies beneath.
+  bool PassesTapAt(engine::Vector2 screen) const override;
   void Complete();
   void End();
   void RefreLanguage();
@@ -60,7 +63,7 @@ class Guide : public engine::Behaviour,
   std::string StepWords() const;
 };
 
-class Limit : public engine::Behaviour, public engine::IPointerClickHandler {
+class Limit : public engine::Behaviour, public engine::IPointerClickHandler, public engine::ITapPassThrough {
  public:
   std::string m_TipChatID;
   engine::Vector2 m_TargetPos;
@@ -71,7 +74,9 @@ class Limit : public engine::Behaviour, public engine::IPointerClickHandler {
 
   void Init();
   void InitClick(engine::Vector2 _target, float _width, float _height, std::string _tipchat, std::function<void()> act);
-  bool ChargeEventIn(engine::Vector2 Pos);
+  bool ChargeEventIn(engine::Vector2 Pos) const;
+  // Its allowed area hands its taps to what lies beneath.
+  bool PassesTapAt(engine::Vector2 screen) const override;
   void Complete();
   // Hides the limiter without running its action (the interface root's CloseLimit).
   void Hide();

@@ -3,6 +3,8 @@
 #include <set>
 #include <vector>
 
+#include "foundation/log.h"
+#include "foundation/static_state.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/language_manager.h"
 #include "ui/sound_manager.h"
@@ -31,11 +33,14 @@ std::set<std::string>& Warned() {
   static std::set<std::string> names;
   return names;
 }
+// A new process has said nothing yet.
+[[maybe_unused]] const bool kWarnedRegistered =
+    quorvan::StaticState::Register("UiLinks::WarnUnset", [] { Warned().clear(); });
 }  // namespace
 
 void UiLinks::WarnUnset(const char* name) {
   if (Warned().insert(name).second)
-    engine::LogWarning(std::string("UiLinks::") + name + " is not set yet: the tap takes its fallback");
+    Log::Fault(FaultKind::Program, "UiLinks", std::string(name) + " is not set yet: the tap takes its fallback");
 }
 
 namespace {

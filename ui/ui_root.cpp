@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/store_faults.h"
 #include "engine/tween/shortcuts.h"
 #include "foundation/asset_bundle_manager.h"
 #include "foundation/delay_call_action.h"
@@ -106,6 +107,12 @@ void UIRoot::Init() {
   if (m_Guide) m_Guide->Init();
   if (m_Limit) m_Limit->Init();
   if (m_SkipAnimMgr) SkipAnimMgr::m_Instance = m_SkipAnimMgr;
+
+  // A disk that refuses the player's progress is told once per cause; the log names the file.
+  if (engine::World* world = engine::World::Current())
+    engine::StoreFaults::Of(*world).SetNotice([](engine::StoreFault cause) {
+      if (UIRoot* r = UIRoot::Instance()) r->ShowTop(std::string("SaveFault") + engine::StoreFaults::Name(cause));
+    });
 }
 
 // ---- texts ----

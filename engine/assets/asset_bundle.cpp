@@ -527,6 +527,12 @@ int AssetBundle::ReleaseUnusedAssets() {
   return released;
 }
 
-void AssetBundle::InstallAssetResolver() { SetAssetResolver(Resolve); }
+void AssetBundle::InstallAssetResolver() {
+  SetAssetResolver(Resolve);
+  SetAssetListing([](std::string_view bundle, std::string_view name) {
+    auto b = FindLoaded(bundle);
+    return b && b->Contains(name);
+  });
+}
 
 }  // namespace engine

@@ -15,14 +15,6 @@ std::string Env(const char* name) {
   return v ? std::string(v) : std::string();
 }
 
-std::string DefaultDataDir() {
-  std::string base = Env("XDG_DATA_HOME");
-  if (base.empty()) {
-    std::string home = Env("HOME");
-    base = home.empty() ? std::filesystem::temp_directory_path().string() : home + "/.local/share";
-  }
-  return base + "/quorvan-game";
-}
 
 #ifndef QUORVAN_DEFAULT_ASSET_DIR
 #define QUORVAN_DEFAULT_ASSET_DIR "assets"
@@ -51,12 +43,29 @@ const Folders& TheFolders() {
 
 }  // namespace
 
+std::string DefaultDataFolder(std::string* why) {
+  // Only absolute places count: a relative one would move with the working folder.
+  const std::string data = Env("XDG_DATA_HOME");
+  if (!data.empty() && data.front() == '/') return data + "/quorvan-game";
+  const std::string home = Env("HOME");
+  if (!home.empty() && home.front() == '/') return home + "/.local/share/quorvan-game";
+  if (why) {
+    auto said = [](const char* name, const std::string& value) {
+      return std::string(name) + (value.empty() ? " is not set" : " is a relative path (\"" + value + "\")");
+    };
+    *why = said("HOME", home) + " and " + said("XDG_DATA_HOME", data);
+  }
+  return {};
+}
+
 Folders ResolveFolders(const Folders& given) {
   Folders f;
-  f.persistentData = Pick(given.persistentData, "QUORVAN_DATA_DIR", DefaultDataDir());
+  f.persistentData = Pick(given.persistentData, "QUORVAN_DATA_DIR", DefaultDataFolder());
   f.assets = Pick(given.assets, "QUORVAN_ASSET_DIR", QUORVAN_DEFAULT_ASSET_DIR);
   f.resources = Pick(given.resources, "QUORVAN_RESOURCES_DIR", QUORVAN_DEFAULT_RESOURCES_DIR);
-  f.temporaryCache = given.temporaryCache.empty() ? f.persistentData + "/cache" : given.temporaryCache;
+  f.temporaryCache = !given.temporaryCache.empty() ? given.temporaryCache
+                     : f.persistentData.empty()     ? std::string()
+                                                    : f.persistentData + "/cache";
   return f;
 }
 

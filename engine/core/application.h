@@ -58,9 +58,14 @@ struct PlatformFacts {
   std::function<void(const std::string&)> openURL;
 };
 
+// The user's data folder plus "quorvan-game": $XDG_DATA_HOME, else $HOME/.local/share, each
+// only when it is an absolute path. Empty, with `why` saying what the environment lacks, when
+// neither is.
+std::string DefaultDataFolder(std::string* why = nullptr);
+
 // Resolves the folders: explicit values win, then QUORVAN_DATA_DIR, QUORVAN_ASSET_DIR and
-// QUORVAN_RESOURCES_DIR, then the build's defaults (the user's data folder plus
-// "quorvan-game" for persistent data).
+// QUORVAN_RESOURCES_DIR, then the build's defaults (DefaultDataFolder for persistent data,
+// which may be empty: then the world keeps its settings in memory).
 Folders ResolveFolders(const Folders& explicitValues);
 
 // Static views of the current world's facts, as the game reads them.

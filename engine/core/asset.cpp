@@ -8,7 +8,18 @@ AssetResolver& Resolver() {
   static AssetResolver resolver;
   return resolver;
 }
+AssetListing& Listing() {
+  static AssetListing listing;
+  return listing;
+}
 }  // namespace
+
+void SetAssetListing(AssetListing listing) { Listing() = std::move(listing); }
+
+bool AssetListed(std::string_view bundle, std::string_view name) {
+  auto& l = Listing();
+  return l && l(bundle, name);
+}
 
 void SetAssetResolver(AssetResolver resolver) { Resolver() = std::move(resolver); }
 

@@ -28,6 +28,11 @@ using AssetResolver =
     std::function<std::shared_ptr<Asset>(std::string_view bundle, std::string_view name, std::type_index wanted)>;
 void SetAssetResolver(AssetResolver resolver);
 std::shared_ptr<Asset> ResolveAsset(std::string_view bundle, std::string_view name, std::type_index wanted);
+// Whether a loaded bundle lists the asset: a listed asset that does not resolve could not be
+// read, and its bundle has said why.
+using AssetListing = std::function<bool(std::string_view bundle, std::string_view name)>;
+void SetAssetListing(AssetListing listing);
+bool AssetListed(std::string_view bundle, std::string_view name);
 
 // {"asset": "bundle/name"}: the asset's name may itself hold slashes; the bundle is the part
 // before the first one.
@@ -48,7 +53,9 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, 
     auto asset = std::dynamic_pointer_cast<T>(
         ResolveAsset(std::string_view(ref).substr(0, slash), std::string_view(ref).substr(slash + 1), typeid(T)));
     if (!asset) {
-      ctx.Report("asset \"" + ref + "\" not found");
+      // One that is there but broken was named with its cause when it was read.
+      if (!AssetListed(std::string_view(ref).substr(0, slash), std::string_view(ref).substr(slash + 1)))
+        ctx.Report("asset \"" + ref + "\" not found");
       out.reset();
       return false;
     }

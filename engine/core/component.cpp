@@ -13,6 +13,24 @@ namespace engine {
 
 Component::~Component() = default;
 
+namespace detail {
+uint32_t NextComponentClassId() {
+  static std::atomic<uint32_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void ComponentCastTable::Learn(uint32_t id, int32_t entry) {
+  std::atomic<std::atomic<int32_t>*>& slot = chunks_[id / kChunk];
+  std::atomic<int32_t>* chunk = slot.load(std::memory_order_acquire);
+  if (!chunk) {
+    auto* made = new std::atomic<int32_t>[kChunk]();
+    if (slot.compare_exchange_strong(chunk, made, std::memory_order_acq_rel)) chunk = made;
+    else delete[] made;  // another thread made it first; `chunk` is theirs
+  }
+  chunk[id % kChunk].store(entry, std::memory_order_relaxed);
+}
+}  // namespace detail
+
 const std::string& Component::name() const {
   static const std::string none;
   return gameObject_ ? gameObject_->name() : none;

@@ -1,7 +1,6 @@
 #pragma once
 // Work from other threads onto the main thread, and background work onto a small pool.
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -44,7 +43,8 @@ class WorkerPool {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
-  std::deque<std::function<void()>> jobs_;
+  std::vector<std::function<void()>> jobs_;  // waiting from head_ on
+  size_t head_ = 0;
   std::vector<std::thread> threads_;
   int running_ = 0;
   int waiting_ = 0;

@@ -7,16 +7,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
+#include <chrono>
 #include <cstring>
-#include <deque>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <set>
-#include <thread>
 
-#include "engine/core/dispatcher.h"
+#include "engine/core/folder_lock.h"
 #include "engine/core/log.h"
 
 namespace engine::files {
@@ -35,199 +29,79 @@ void SyncFolder(const std::filesystem::path& folder) {
   }
 }
 
+std::atomic<uint64_t> g_writes{0};
+std::atomic<uint64_t> g_writeNanoseconds{0};
+
+// Counts one write and the time it took, however it ends.
+class TallyScope {
+ public:
+  ~TallyScope() {
+    const auto took = std::chrono::steady_clock::now() - start_;
+    g_writeNanoseconds += static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count());
+    ++g_writes;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+thread_local int t_lastWriteError = 0;
+
 }  // namespace
 
-namespace {
+WriteTally Writes() { return {g_writes.load(), g_writeNanoseconds.load()}; }
 
-// The atomic write itself, without waiting for writes handed over (the writer thread runs it).
-bool WriteNow(const std::filesystem::path& path, std::string_view data, std::string* error, unsigned mode) {
+int LastWriteError() { return t_lastWriteError; }
+
+bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::string* error, unsigned mode) {
+  const TallyScope tally;
   static std::atomic<unsigned> counter{0};
+  t_lastWriteError = 0;
   std::error_code ec;
   const auto folder = path.parent_path();
   if (!folder.empty()) {
     std::filesystem::create_directories(folder, ec);
-    if (ec) return Fail(error, "cannot create folder " + folder.string() + ": " + ec.message());
+    if (ec) {
+      t_lastWriteError = ec.value();
+      return Fail(error, "cannot create folder " + folder.string() + ": " + ec.message());
+    }
   }
   auto temp = path;
   temp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
-  if (fd < 0) return Fail(error, "cannot create " + temp.string() + ": " + std::strerror(errno));
+  if (fd < 0) {
+    t_lastWriteError = errno;
+    return Fail(error, "cannot create " + temp.string() + ": " + std::strerror(t_lastWriteError));
+  }
   const char* p = data.data();
   size_t left = data.size();
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      std::string why = std::strerror(errno);
+      t_lastWriteError = errno;
       ::close(fd);
       ::unlink(temp.c_str());
-      return Fail(error, "cannot write " + temp.string() + ": " + why);
+      return Fail(error, "cannot write " + temp.string() + ": " + std::strerror(t_lastWriteError));
     }
     p += n;
     left -= static_cast<size_t>(n);
   }
   if (::fsync(fd) != 0) {
-    std::string why = std::strerror(errno);
+    t_lastWriteError = errno;
     ::close(fd);
     ::unlink(temp.c_str());
-    return Fail(error, "cannot sync " + temp.string() + ": " + why);
+    return Fail(error, "cannot sync " + temp.string() + ": " + std::strerror(t_lastWriteError));
   }
   ::close(fd);
   if (::rename(temp.c_str(), path.c_str()) != 0) {
-    std::string why = std::strerror(errno);
+    t_lastWriteError = errno;
     ::unlink(temp.c_str());
-    return Fail(error, "cannot replace " + path.string() + ": " + why);
+    return Fail(error, "cannot replace " + path.string() + ": " + std::strerror(t_lastWriteError));
   }
   SyncFolder(folder);
   return true;
 }
-
-// One writer thread for the files written behind; it is started by the first hand-over and
-// finishes what is pending before the process ends.
-class Writer {
- public:
-  static Writer& Instance() {
-    static Writer writer;
-    return writer;
-  }
-
-  ~Writer() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
-  }
-
-  void Hand(const std::filesystem::path& path, std::string data, unsigned mode,
-            std::function<void(const std::string&)> onFailure) {
-    const std::string key = Key(path);
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      auto [it, added] = pending_.try_emplace(key);
-      if (added) order_.push_back(key);
-      it->second = Job{path, std::move(data), mode, std::move(onFailure)};
-      busy_.store(true, std::memory_order_release);
-      if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
-    }
-    wake_.notify_all();
-  }
-
-  void Wait(const std::filesystem::path& path) {
-    if (!busy_.load(std::memory_order_acquire) || std::this_thread::get_id() == threadId_.load()) return;
-    const std::string key = Key(path);
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [&] { return !pending_.count(key) && !writing_.count(key); });
-  }
-
-  void WaitAll() {
-    if (!busy_.load(std::memory_order_acquire) || std::this_thread::get_id() == threadId_.load()) return;
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [&] { return pending_.empty() && writing_.empty(); });
-  }
-
- private:
-  struct Job {
-    std::filesystem::path path;
-    std::string data;
-    unsigned mode = 0644;
-    std::function<void(const std::string&)> onFailure;
-  };
-
-  static std::string Key(const std::filesystem::path& path) { return path.lexically_normal().string(); }
-
-  // The caller's report runs on the main thread's turn. A turn that never comes (the world
-  // ended and dropped its queue) still leaves the failure in the log.
-  static void Report(Job& job, const std::string& error) {
-    const std::string line = "Cannot write " + job.path.string() + ": " + error;
-    if (!job.onFailure) {
-      LogError(line);
-      return;
-    }
-    struct Pending {
-      std::function<void(const std::string&)> report;
-      std::string error, line;
-      bool ran = false;
-      ~Pending() {
-        if (!ran) LogError(line);
-      }
-    };
-    auto pending = std::make_shared<Pending>();
-    pending->report = std::move(job.onFailure);
-    pending->error = error;
-    pending->line = line;
-    MainThread::Post([pending] {
-      pending->ran = true;
-      pending->report(pending->error);
-    });
-  }
-
-  void Loop() {
-    threadId_.store(std::this_thread::get_id());
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [&] { return stopping_ || !order_.empty(); });
-      if (order_.empty()) return;  // stopping, and nothing is left
-      const std::string key = std::move(order_.front());
-      order_.pop_front();
-      auto node = pending_.extract(key);
-      writing_.insert(key);
-      lock.unlock();
-      std::string error;
-      const bool ok = WriteNow(node.mapped().path, node.mapped().data, &error, node.mapped().mode);
-      if (!ok) Report(node.mapped(), error);
-      lock.lock();
-      writing_.erase(key);
-      if (pending_.empty() && writing_.empty()) busy_.store(false, std::memory_order_release);
-      done_.notify_all();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable done_;
-  std::map<std::string, Job> pending_;
-  std::deque<std::string> order_;
-  std::set<std::string> writing_;
-  std::atomic<bool> busy_{false};
-  std::thread thread_;
-  std::atomic<std::thread::id> threadId_{};
-  bool stopping_ = false;
-};
-
-std::atomic<bool> g_writeBehind{false};
-
-}  // namespace
-
-bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::string* error, unsigned mode) {
-  WaitForWrite(path);
-  return WriteNow(path, data, error, mode);
-}
-
-void SetWriteBehind(bool on) {
-  if (!on) WaitForWrites();
-  g_writeBehind.store(on);
-}
-
-bool WriteBehindIsOn() { return g_writeBehind.load(); }
-
-bool WriteBehind(const std::filesystem::path& path, std::string data, unsigned mode,
-                 std::function<void(const std::string& error)> onFailure) {
-  if (g_writeBehind.load()) {
-    Writer::Instance().Hand(path, std::move(data), mode, std::move(onFailure));
-    return true;
-  }
-  std::string error;
-  if (WriteAtomic(path, data, &error, mode)) return true;
-  if (onFailure) onFailure(error);
-  else LogError("Cannot write " + path.string() + ": " + error);
-  return false;
-}
-
-void WaitForWrite(const std::filesystem::path& path) { Writer::Instance().Wait(path); }
-
-void WaitForWrites() { Writer::Instance().WaitAll(); }
 
 namespace {
 std::string KindOf(mode_t mode) {
@@ -243,7 +117,6 @@ std::string TooLarge(uint64_t maxBytes) {
 }  // namespace
 
 ReadResult Read(const std::filesystem::path& path, uint64_t maxBytes) {
-  WaitForWrite(path);
   ReadResult result;
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) {
@@ -312,7 +185,6 @@ std::optional<std::string> ReadAll(const std::filesystem::path& path, uint64_t m
 }
 
 bool IsRegularFile(const std::filesystem::path& path) {
-  WaitForWrite(path);
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
@@ -324,9 +196,14 @@ std::filesystem::path KeptAsidePath(const std::filesystem::path& path, int n) {
 }
 
 namespace {
-bool Exists(const std::filesystem::path& p) {
+// Whether something (a link included) is at `p`; a look that fails for another reason than
+// nothing being there (a link loop, a name too long, no permission) is not "absent": `why`
+// then says so.
+bool Exists(const std::filesystem::path& p, std::string* why = nullptr) {
   struct stat st {};
-  return ::lstat(p.c_str(), &st) == 0;
+  if (::lstat(p.c_str(), &st) == 0) return true;
+  if (why && errno != ENOENT && errno != ENOTDIR) *why = std::strerror(errno);
+  return false;
 }
 
 // Moves the kept-aside copies one place older, dropping the oldest; false when the newest
@@ -346,8 +223,9 @@ bool MakeRoomAside(const std::filesystem::path& path, std::string* error) {
 }  // namespace
 
 bool KeepAside(const std::filesystem::path& path, std::string* error) {
-  WaitForWrite(path);
-  if (!Exists(path)) return Fail(error, path.string() + " does not exist");
+  std::string why;
+  if (!Exists(path, &why))
+    return Fail(error, why.empty() ? path.string() + " does not exist" : "cannot look at " + path.string() + ": " + why);
   if (!MakeRoomAside(path, error)) return false;
   if (::rename(path.c_str(), KeptAsidePath(path).c_str()) != 0)
     return Fail(error, "cannot rename " + path.string() + ": " + std::strerror(errno));
@@ -373,6 +251,8 @@ bool IsWriteLeftover(std::string_view name) {
 
 namespace {
 int RemoveLeftovers(const std::filesystem::path& folder, std::string_view target) {
+  // Outside a folder this process holds, another game may be writing them right now.
+  if (!FolderLock::Covers(folder.empty() ? std::filesystem::path(".") : folder)) return 0;
   int removed = 0;
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
@@ -388,13 +268,45 @@ int RemoveLeftovers(const std::filesystem::path& folder, std::string_view target
 }  // namespace
 
 int RemoveWriteLeftovers(const std::filesystem::path& path) {
-  WaitForWrite(path);  // the writer's own temporary file is no leftover
   return RemoveLeftovers(path.parent_path(), path.filename().string());
 }
 
-int RemoveWriteLeftoversIn(const std::filesystem::path& folder) {
-  WaitForWrites();
-  return RemoveLeftovers(folder, {});
+int RemoveWriteLeftoversIn(const std::filesystem::path& folder) { return RemoveLeftovers(folder, {}); }
+
+bool MakeFolder(const std::filesystem::path& folder, std::string* error) {
+  std::error_code ec;
+  if (folder.empty()) return Fail(error, "no folder is named");
+  std::filesystem::create_directories(folder, ec);
+  if (!ec) {
+    if (std::filesystem::is_directory(folder, ec)) return true;
+    ec = std::make_error_code(std::errc::not_a_directory);
+  }
+  // The library says only "File exists" or "No such file or directory"; name what stands in
+  // the way instead: the deepest part of the path that is there.
+  for (auto part = folder; !part.empty(); part = part.parent_path()) {
+    struct stat st {};
+    if (::lstat(part.c_str(), &st) != 0) {
+      if (errno == ENOENT || errno == ENOTDIR) {
+        if (part == part.parent_path()) break;
+        continue;
+      }
+      return Fail(error, "cannot look at " + part.string() + ": " + std::strerror(errno));
+    }
+    if (S_ISLNK(st.st_mode)) {
+      std::error_code lec;
+      const auto target = std::filesystem::read_symlink(part, lec);
+      struct stat to {};
+      if (::stat(part.c_str(), &to) != 0)
+        return Fail(error, part.string() + " is a link to nothing (" + (lec ? std::string("?") : target.string()) +
+                               "): " + std::strerror(errno));
+      if (!S_ISDIR(to.st_mode)) return Fail(error, part.string() + " is a link to something that is not a folder");
+    } else if (!S_ISDIR(st.st_mode)) {
+      return Fail(error, part.string() + " is not a folder (" +
+                             (S_ISREG(st.st_mode) ? std::string("it is a file") : KindOf(st.st_mode)) + ")");
+    }
+    break;
+  }
+  return Fail(error, "cannot make " + folder.string() + ": " + ec.message());
 }
 
 }  // namespace engine::files

@@ -2,7 +2,6 @@
 // Whole-file reads and atomic writes, and keeping aside files that could not be used.
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,25 +13,17 @@ namespace engine::files {
 // new file's permission bits (before the umask), e.g. 0600 for a file only its owner reads.
 bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::string* error = nullptr,
                  unsigned mode = 0644);
+// The errno value of the last failed WriteAtomic on this thread (0 after one that succeeded),
+// so a caller can tell a full disk from a read-only one.
+int LastWriteError();
 
-// Writing behind the frame. While it is on, `WriteBehind` hands the bytes to one writer
-// thread, which writes them as `WriteAtomic` does, so a frame that saves does not wait for
-// the disk's sync; bytes still waiting for a file are replaced by newer ones. Every read,
-// write, keep-aside and leftover sweep of this header first waits for what is pending for
-// its file (the sweep of a folder for everything), so nothing sees a file older than what
-// was handed over. Off (the default), `WriteBehind` writes at once.
-void SetWriteBehind(bool on);
-bool WriteBehindIsOn();
-// True when the bytes were written (off) or handed over (on). A failed write leaves the old
-// file and calls `onFailure` with the reason: at once when off, on the main thread's queue
-// when on (logged as an error when no `onFailure` is given).
-bool WriteBehind(const std::filesystem::path& path, std::string data, unsigned mode = 0644,
-                 std::function<void(const std::string& error)> onFailure = {});
-// Blocks until nothing is pending or being written for `path`.
-void WaitForWrite(const std::filesystem::path& path);
-// Blocks until every handed-over write has finished: before the process may stop, when the
-// application is paused, and before a folder of saves is copied, packed or replaced.
-void WaitForWrites();
+// The atomic writes this process has made, on every thread, and the time they took: frame
+// statistics tell the frames that saved from the others by it.
+struct WriteTally {
+  uint64_t writes = 0;
+  uint64_t nanoseconds = 0;
+};
+WriteTally Writes();
 
 // Bounds on what one file of each kind may hold, each far above what the game writes, so a
 // file swapped for something endless (a link to /dev/zero) or huge is refused, not read.
@@ -83,9 +74,14 @@ bool KeepCopyAside(const std::filesystem::path& path, std::string_view bytes, st
 // Whether `name` is the temporary file of an atomic write: "<target>.tmp<pid>_<n>".
 bool IsWriteLeftover(std::string_view name);
 // Removes the temporary files that cut-off atomic writes of `path` left beside it; returns
-// how many were removed.
+// how many were removed. Only in a folder this process holds (FolderLock), where nothing else
+// writes: elsewhere they may be another game's writes in progress, and none is removed.
 int RemoveWriteLeftovers(const std::filesystem::path& path);
 // The same for every file of `folder`.
 int RemoveWriteLeftoversIn(const std::filesystem::path& folder);
+
+// Makes `folder` and its missing parents. False, with `error` naming what stands in the way (a
+// link to nothing, a file, a link loop, a name too long, no permission), when it cannot.
+bool MakeFolder(const std::filesystem::path& folder, std::string* error = nullptr);
 
 }  // namespace engine::files

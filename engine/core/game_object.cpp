@@ -66,6 +66,7 @@ void GameObject::SetSiblingIndex(int index) {
   list.erase(it);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, this);
+  world_->Restructured();
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -124,7 +125,7 @@ bool GameObject::SendMessage(std::string_view method, const MethodArg& arg) {
 
 void GameObject::Attach(Component* c) {
   c->gameObject_ = this;
-  c->asBehaviour_ = dynamic_cast<Behaviour*>(c);
+  c->asBehaviour_ = ComponentAs<Behaviour>(c);
   components_.push_back(c);
   world_->OnComponentAdded(c);
 }

@@ -16,7 +16,7 @@ namespace detail {
 // object's transform is made as one (it turns into a rectangle in place).
 template <class T, class C>
 T* ComponentCast(C* c) {
-  T* t = dynamic_cast<T*>(c);
+  T* t = ComponentAs<T>(c);
   if constexpr (std::is_same_v<std::remove_cv_t<T>, RectTransform>) {
     if (t && !t->isRect()) return nullptr;
   }
@@ -73,6 +73,7 @@ class GameObject final : public Object {
   T* AddComponent() {
     static_assert(std::is_base_of_v<Component, T>);
     T* c = new T();
+    c->classId_ = detail::ComponentClassId<T>();
     Attach(c);
     return c;
   }

@@ -1,11 +1,15 @@
 #include "engine/core/settings.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/core/bounded_json.h"
 #include "engine/core/files.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -13,7 +17,17 @@ namespace engine {
 
 using Json = nlohmann::ordered_json;
 
+namespace {
+// The store's name among the stores whose faults are told once.
+const std::string kStoreName = "settings";
+}  // namespace
+
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+  if (file_.empty()) {
+    inMemoryOnly_ = true;
+    LogWarning("Settings store: there is no data folder; this run keeps its settings in memory only");
+    return;
+  }
   // A write cut off by a crash leaves its temporary file; the store itself is whole.
   files::RemoveWriteLeftovers(file_);
   Load();
@@ -43,6 +57,31 @@ void SettingsStore::KeepCopyAside(const std::string& bytes) {
            "); it is left untouched and this run keeps its settings in memory only");
 }
 
+namespace {
+
+using Known = std::variant<int32_t, float, std::string>;
+
+// Each entry is {"int": n} or {"float": x} or {"string": "..."}; anything else is a newer
+// version's kind, or a value out of its kind's range.
+std::optional<Known> Understood(const Json& v) {
+  if (!v.is_object() || v.size() != 1) return std::nullopt;
+  const auto entry = v.begin();
+  const std::string& kind = entry.key();
+  const Json& value = entry.value();
+  if (kind == "int" && value.is_number_integer()) {
+    const bool fits = value.is_number_unsigned() ? std::in_range<int32_t>(value.get<uint64_t>())
+                                                  : std::in_range<int32_t>(value.get<int64_t>());
+    if (fits) return Known(static_cast<int32_t>(value.get<int64_t>()));
+  }
+  if (kind == "float" && value.is_number() && std::isfinite(value.get<double>()) &&
+      std::abs(value.get<double>()) <= std::numeric_limits<float>::max())
+    return Known(value.get<float>());
+  if (kind == "string" && value.is_string()) return Known(value.get<std::string>());
+  return std::nullopt;
+}
+
+}  // namespace
+
 void SettingsStore::Load() {
   auto read = files::Read(file_, files::kMaxSettingsBytes);
   if (read.status == files::ReadStatus::Missing) return;  // no store yet
@@ -51,55 +90,61 @@ void SettingsStore::Load() {
     return;
   }
   std::string why;
-  Json doc = ParseJsonBounded(read.bytes, &why);
-  if (doc.is_discarded() || !doc.is_object()) {
+  JsonDocument doc = ReadJsonDocument(read.bytes, &why);
+  if (doc.value.is_discarded() || !doc.value.is_object()) {
     KeepAside("is not a settings store" + (why.empty() ? std::string() : " (" + why + ")"));
     return;
   }
   // The parser keeps one value of a key named twice; the next write would lose the other.
-  bool lossy = false;
-  if (JsonHasDuplicateKeys(read.bytes)) {
+  if (doc.duplicateKeys)
     LogWarning("Settings store " + file_.string() + " names a key twice; the value read is the last one");
-    lossy = true;
-  }
-  // Each entry is {"int": n} or {"float": x} or {"string": "..."}.
-  for (auto it = doc.begin(); it != doc.end(); ++it) {
-    const Json& v = it.value();
-    if (v.is_object() && v.size() == 1) {
-      const auto entry = v.begin();
-      const std::string& kind = entry.key();
-      const Json& value = entry.value();
-      if (kind == "int" && value.is_number_integer()) {
-        const bool fits = value.is_number_unsigned() ? std::in_range<int32_t>(value.get<uint64_t>())
-                                                      : std::in_range<int32_t>(value.get<int64_t>());
-        if (fits) {
-          values_[it.key()] = static_cast<int32_t>(value.get<int64_t>());
-          continue;
-        }
-      }
-      if (kind == "float" && value.is_number() && std::isfinite(value.get<double>()) &&
-          std::abs(value.get<double>()) <= std::numeric_limits<float>::max()) {
-        values_[it.key()] = value.get<float>();
-        continue;
-      }
-      if (kind == "string" && value.is_string()) {
-        values_[it.key()] = value.get<std::string>();
-        continue;
-      }
+  const auto& entries = *doc.value.get_ptr<const Json::object_t*>();
+  values_.reserve(entries.size());
+  std::vector<const Json*> keptNodes;
+  std::vector<const std::string*> keptKeys;
+  for (const auto& entry : entries) {
+    const std::string& key = entry.first;
+    const Json& v = entry.second;
+    if (auto known = Understood(v)) {
+      std::visit([&](auto&& value) { values_.set(key, Value(std::move(value))); }, std::move(*known));
+      continue;
     }
-    // A newer version's kind of entry, or one out of its type's range: it reads as missing,
-    // but is written back as it was until the key is set or deleted.
-    LogWarning("Settings store " + file_.string() + ": entry \"" + it.key() +
-               "\" is not understood; it reads as missing and is kept as it is");
-    unknown_[it.key()] = v;
+    // Read as missing, written back as it was until the key is set or deleted.
+    values_.set(key, Kept{});
+    keptNodes.push_back(&v);
+    keptKeys.push_back(&key);
+  }
+  if (!keptNodes.empty()) {
+    std::vector<std::string> texts;
+    if (doc.duplicateKeys) {
+      for (const Json* node : keptNodes) texts.push_back(node->dump());
+    } else {
+      texts = RawJsonTexts(read.bytes, doc.value, keptNodes);
+    }
+    std::string names;
+    for (size_t i = 0; i < keptKeys.size(); ++i) {
+      std::get<Kept>(*values_.find(*keptKeys[i])).json = std::move(texts[i]);
+      if (i < 3) names += (i ? ", \"" : "\"") + *keptKeys[i] + "\"";
+    }
+    if (keptKeys.size() > 3) names += " and " + std::to_string(keptKeys.size() - 3) + " more";
+    LogWarning("Settings store " + file_.string() + ": " +
+               (keptKeys.size() == 1 ? std::string("entry ") + names + " is"
+                                     : std::to_string(keptKeys.size()) + " entries (" + names + ") are") +
+               " not understood; each reads as missing and is kept as it is");
   }
   // Kept as they are, but this version cannot vouch for them: the file as it was stays aside.
-  if (lossy || !unknown_.empty()) KeepCopyAside(read.bytes);
+  if (doc.duplicateKeys || !keptNodes.empty()) KeepCopyAside(read.bytes);
+}
+
+bool SettingsStore::keepsUnknownEntries() const {
+  for (const auto& [key, value] : values_)
+    if (std::holds_alternative<Kept>(value)) return true;
+  return false;
 }
 
 const SettingsStore::Value* SettingsStore::FindValue(std::string_view key) const {
-  auto it = values_.find(std::string(key));
-  return it == values_.end() ? nullptr : &it->second;
+  const Value* v = values_.find(std::string(key));
+  return v && !std::holds_alternative<Kept>(*v) ? v : nullptr;
 }
 
 int32_t SettingsStore::GetInt(std::string_view key, int32_t defaultValue) const {
@@ -121,8 +166,7 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
 }
 
 void SettingsStore::SetInt(std::string_view key, int32_t value) {
-  unknown_.erase(std::string(key));
-  values_[std::string(key)] = value;
+  values_.set(std::string(key), value);
   Changed();
 }
 
@@ -137,27 +181,23 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
                "\"; the old value is kept");
     return;
   }
-  unknown_.erase(std::string(key));
-  values_[std::string(key)] = value;
+  values_.set(std::string(key), value);
   Changed();
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
-  unknown_.erase(std::string(key));
-  values_[std::string(key)] = std::string(value);
+  values_.set(std::string(key), std::string(value));
   Changed();
 }
 
 bool SettingsStore::HasKey(std::string_view key) const { return FindValue(key) != nullptr; }
 
 void SettingsStore::DeleteKey(std::string_view key) {
-  const bool known = values_.erase(std::string(key)) > 0;
-  if (unknown_.erase(std::string(key)) > 0 || known) Changed();
+  if (values_.erase(std::string(key))) Changed();
 }
 
 void SettingsStore::DeleteAll() {
   values_.clear();
-  unknown_.clear();
   Changed();
 }
 
@@ -165,16 +205,56 @@ void SettingsStore::Changed() { Save(); }
 
 bool SettingsStore::Save() {
   if (inMemoryOnly_) return false;
-  Json doc = Json::object();
+  std::string text;
+  text.reserve(values_.size() * 32 + 2);
+  text.push_back('{');
+  bool first = true;
   for (const auto& [key, value] : values_) {
-    if (auto i = std::get_if<int32_t>(&value)) doc[key] = {{"int", *i}};
-    else if (auto f = std::get_if<float>(&value)) doc[key] = {{"float", *f}};
-    else doc[key] = {{"string", std::get<std::string>(value)}};
+    if (!first) text.push_back(',');
+    first = false;
+    bool ok = AppendJsonString(text, key);
+    text.push_back(':');
+    if (auto i = std::get_if<int32_t>(&value)) {
+      text += "{\"int\":" + std::to_string(*i) + "}";
+    } else if (auto f = std::get_if<float>(&value)) {
+      // The library's shortest form of the float, in the C locale whatever the process's.
+      text += "{\"float\":" + Json(*f).dump() + "}";
+    } else if (auto s = std::get_if<std::string>(&value)) {
+      text += "{\"string\":";
+      ok = ok && AppendJsonString(text, *s);
+      text.push_back('}');
+    } else {
+      text += std::get<Kept>(value).json;
+    }
+    if (!ok) {
+      LogWarning("Settings store " + file_.string() + " not saved: a key or a text is not UTF-8; the file keeps "
+                 "what was last written");
+      return false;
+    }
   }
-  for (const auto& [key, entry] : unknown_) doc[key] = entry;
-  // The serialiser writes numbers in the C locale whatever the process locale is.
-  return files::WriteBehind(file_, doc.dump(), 0644,
-                            [](const std::string& error) { LogError("Settings store not saved: " + error); });
+  text.push_back('}');
+  // The next start would refuse a larger file and start the store empty.
+  if (text.size() > files::kMaxSettingsBytes) {
+    NotSaved(StoreFault::TooLarge, "it would hold " + std::to_string(text.size()) + " bytes, more than the " +
+                                       std::to_string(files::kMaxSettingsBytes) + " the store may hold");
+    return false;
+  }
+  std::string error;
+  if (!files::WriteAtomic(file_, text, &error)) {
+    // The error names the temporary file; the player's file is the store.
+    const int err = files::LastWriteError();
+    NotSaved(StoreFaults::CauseOf(err), err ? std::strerror(err) : error);
+    return false;
+  }
+  if (World* world = World::Current()) StoreFaults::Of(*world).Written(kStoreName);
+  return true;
+}
+
+void SettingsStore::NotSaved(StoreFault cause, const std::string& why) {
+  World* world = World::Current();
+  if (world && !StoreFaults::Of(*world).Failed(kStoreName, cause)) return;
+  LogWarning("Settings store " + file_.string() + " not saved (" + why +
+             "); it keeps what was last written, and this run's settings since stay in memory");
 }
 
 SettingsStore& CurrentSettingsStore() { return World::Require().settings(); }

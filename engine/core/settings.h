@@ -1,6 +1,7 @@
 #pragma once
 // The persistent key/value settings store: 32-bit ints, floats and texts with defaults.
-// Every change is written through with an atomic replace of the store file.
+// Every change is written through with an atomic replace of the store file, synced on the
+// calling thread before the change returns.
 #include <concepts>
 #include <cstdint>
 #include <filesystem>
@@ -10,7 +11,8 @@
 #include <utility>
 #include <variant>
 
-#include <nlohmann/json.hpp>
+#include "engine/core/ordered_dict.h"
+#include "engine/core/store_faults.h"
 
 namespace engine {
 
@@ -19,9 +21,11 @@ class SettingsStore {
   // Opens the store file and clears the temporary files of cut-off writes beside it. A file
   // that cannot be read (or not as a store) is kept aside as "<name>.bad" with a warning and
   // the store starts empty. Entries it does not understand (a newer version's, a number out of
-  // range) read as missing but are written back as they were; they, and a key named twice,
-  // leave a copy of the original file aside first. When nothing can be kept aside, the file is never written
-  // over: the store then lives in memory for this run (said once).
+  // range) read as missing but are written back byte for byte, in their place, until they are
+  // set or deleted (one warning names the first few); they, and a key named twice, leave a
+  // copy of the original file aside first. When nothing can be kept aside, the file is never
+  // written over: the store then lives in memory for this run (said once). Reading and writing
+  // take time linear in the number of entries.
   explicit SettingsStore(std::filesystem::path file);
 
   int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
@@ -42,30 +46,36 @@ class SettingsStore {
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
-  // Writes the store now, or hands it to the writer behind the frame (files::WriteBehind);
-  // false when a write at once failed (the old file is kept).
+  // Writes the store now, on the calling thread; false when it was not written: the disk
+  // refused it, or it would exceed what its reader takes (files::kMaxSettingsBytes). The old
+  // file then stays, the log says so once per cause until a write succeeds, and the player is
+  // told (StoreFaults).
   bool Save();
 
   const std::filesystem::path& file() const { return file_; }
   // True when the store file could be neither read nor kept aside: changes stay in memory.
   bool inMemoryOnly() const { return inMemoryOnly_; }
   // Whether the file held entries this version does not understand (kept as they are).
-  bool keepsUnknownEntries() const { return !unknown_.empty(); }
+  bool keepsUnknownEntries() const;
 
  private:
-  using Value = std::variant<int32_t, float, std::string>;
+  // An entry this version does not understand, as its text in the file.
+  struct Kept {
+    std::string json;
+  };
+  using Value = std::variant<int32_t, float, std::string, Kept>;
   void Load();
   void KeepAside(const std::string& why);
   void KeepCopyAside(const std::string& bytes);
   void Changed();
   void RefuseInt(std::string_view key, const std::string& value);
+  // A write that did not happen, told once per cause.
+  void NotSaved(StoreFault cause, const std::string& why);
   const Value* FindValue(std::string_view key) const;
 
   std::filesystem::path file_;
   bool inMemoryOnly_ = false;
-  nlohmann::ordered_map<std::string, Value> values_;
-  // Entries this version does not understand, written back as they were.
-  nlohmann::ordered_map<std::string, nlohmann::ordered_json> unknown_;
+  OrderedDict<Value> values_;
 };
 
 // The settings store of the current world.

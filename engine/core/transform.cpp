@@ -96,6 +96,7 @@ void GameObject::MakeTransform() {
   // First among the components, for the object's whole life.
   transform_ = new RectTransform(false);
   transform_->gameObject_ = this;
+  transform_->classId_ = detail::ComponentClassId<RectTransform>();
   components_.insert(components_.begin(), transform_);
 }
 
@@ -358,7 +359,7 @@ void RectTransform::DimensionsChanged() {
   // The object and the children that stretch with it hear of the new size.
   std::vector<Ref<Behaviour>> told;
   for (Component* c : go->components())
-    if (auto* b = dynamic_cast<Behaviour*>(c); b && b->isActiveAndEnabled()) told.emplace_back(b);
+    if (auto* b = ComponentAs<Behaviour>(c); b && b->isActiveAndEnabled()) told.emplace_back(b);
   for (auto& b : told)
     if (Behaviour* listener = b.Get())
       Guard("OnRectTransformDimensionsChange", listener, [listener] { listener->OnRectTransformDimensionsChange(); });

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -8,7 +9,6 @@
 #include <filesystem>
 
 #include "engine/core/dispatcher.h"
-#include "engine/core/files.h"
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -69,7 +69,10 @@ World::World(WorldOptions options)
   g_current = this;
   MainThread::SetMainThread(std::this_thread::get_id());
   routines_ = std::make_unique<RoutineRunner>(*this);
+  Restructured();  // a new world is never taken for the one before it
   startClock_ = lastClock_ = realClock_ ? SteadyNow() : 0.0;
+  // Before anything reads or writes the folder.
+  if (options.holdDataFolder) dataFolderLock_ = FolderLock::Take(folders_.persistentData);
 }
 
 World::~World() {
@@ -82,8 +85,6 @@ World::~World() {
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) it->reset();
   serviceOrder_.clear();
   services_.clear();
-  // What the world's objects saved reaches the disk before the world is gone.
-  files::WaitForWrites();
   MainThread::Discard();
   if (g_current == this) g_current = previous_;
 }
@@ -280,7 +281,13 @@ GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
   return go;
 }
 
+void World::Restructured() {
+  static std::atomic<uint64_t> clock{0};
+  structure_ = ++clock;
+}
+
 void World::Link(GameObject* go, GameObject* parent, std::optional<size_t> index) {
+  Restructured();
   auto& list = parent ? parent->children_ : roots_;
   size_t at = index ? std::min(*index, list.size()) : list.size();
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), go);
@@ -289,6 +296,7 @@ void World::Link(GameObject* go, GameObject* parent, std::optional<size_t> index
 }
 
 void World::Unlink(GameObject* go) {
+  Restructured();
   auto& list = go->parent_ ? go->parent_->children_ : roots_;
   auto it = std::find(list.begin(), list.end(), go);
   if (it != list.end()) list.erase(it);
@@ -375,7 +383,7 @@ void World::DestroyObjectNow(GameObject* go) {
   std::vector<Ref<Behaviour>> dying;
   go->Walk(true, [&](const GameObject& g) {
     for (Component* c : g.components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c)) dying.emplace_back(b);
+      if (auto* b = ComponentAs<Behaviour>(c)) dying.emplace_back(b);
     return true;
   });
   for (auto& ref : dying) {
@@ -386,7 +394,7 @@ void World::DestroyObjectNow(GameObject* go) {
   }
   go->Walk(true, [&](const GameObject& g) {
     for (Component* c : g.components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      if (auto* b = ComponentAs<Behaviour>(c)) {
         RemoveFromList(updates_, b, false);
         RemoveFromList(lateUpdates_, b, true);
         std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
@@ -405,7 +413,7 @@ void World::DestroyComponentNow(Component* c) {
     return;
   }
   static_cast<Object*>(c)->destroying_ = true;
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  if (auto* b = ComponentAs<Behaviour>(c)) {
     if (b->enabledCalled_) CallDisable(b);
     if (b->routineCount_ > 0) routines_->StopAll(b);
     if (b->awoken_) Guard("OnDestroy", b, [b] { b->OnDestroy(); });
@@ -417,6 +425,7 @@ void World::DestroyComponentNow(Component* c) {
     auto& comps = go->components_;
     auto it = std::find(comps.begin(), comps.end(), c);
     if (it != comps.end()) comps.erase(it);
+    Restructured();
   }
   delete c;
 }
@@ -424,6 +433,7 @@ void World::DestroyComponentNow(Component* c) {
 // ---- lifecycle ------------------------------------------------------------------------------
 
 void World::OnComponentAdded(Component* c) {
+  Restructured();
   auto* b = c->asBehaviour_;
   if (!b || !c->gameObject_->activeInHierarchy_) return;  // Awake waits for first activation
   Ref<Behaviour> ref(b);
@@ -440,6 +450,7 @@ void World::CallAwake(Behaviour* b) {
 void World::CallEnable(Behaviour* b) {
   if (b->enabledCalled_) return;
   b->enabledCalled_ = true;
+  Restructured();
   Ref<Behaviour> ref(b);
   Guard("OnEnable", b, [b] { b->OnEnable(); });
   if (!ref || !b->enabledCalled_) return;  // disabled or destroyed inside OnEnable
@@ -457,6 +468,7 @@ void World::CallEnable(Behaviour* b) {
 void World::CallDisable(Behaviour* b) {
   if (!b->enabledCalled_) return;
   b->enabledCalled_ = false;
+  Restructured();
   RemoveFromList(updates_, b, false);
   RemoveFromList(lateUpdates_, b, true);
   if (b->routineCount_ > 0) routines_->StopAll(b);
@@ -466,6 +478,7 @@ void World::CallDisable(Behaviour* b) {
 void World::ActivateTree(GameObject* go) {
   Ref<GameObject> self(go);
   go->activeInHierarchy_ = true;
+  Restructured();
   // By index and read afresh: hooks may add or remove components and children meanwhile.
   for (size_t i = 0; i < go->components_.size(); ++i) {
     Behaviour* b = go->components_[i]->asBehaviour_;
@@ -488,6 +501,7 @@ void World::ActivateTree(GameObject* go) {
 void World::DeactivateTree(GameObject* go) {
   Ref<GameObject> self(go);
   go->activeInHierarchy_ = false;
+  Restructured();
   for (size_t i = 0; i < go->components_.size(); ++i) {
     Behaviour* b = go->components_[i]->asBehaviour_;
     if (b && b->enabledCalled_) CallDisable(b);
@@ -540,13 +554,11 @@ void World::SetApplicationPaused(bool paused) {
   for (GameObject* r : roots_)
     r->Walk(false, [&](const GameObject& g) {
       for (Component* c : g.components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enabledCalled_) all.emplace_back(b);
+        if (auto* b = ComponentAs<Behaviour>(c); b && b->enabledCalled_) all.emplace_back(b);
       return true;
     });
   for (auto& ref : all)
     if (Behaviour* b = ref.Get()) Guard("OnApplicationPause", b, [b, paused] { b->OnApplicationPause(paused); });
-  // A paused application may be stopped without another word.
-  if (paused) files::WaitForWrites();
 }
 
 void World::RequestQuit() {
@@ -559,10 +571,10 @@ double World::RealtimeNow() const { return realClock_ ? SteadyNow() - startClock
 
 SettingsStore& World::settings() {
   if (!settings_) {
-    std::filesystem::path dir(folders_.persistentData);
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    settings_ = std::make_unique<SettingsStore>(dir / "settings.json");
+    const std::filesystem::path dir(folders_.persistentData);
+    // Without a data folder the store has no file and lives in memory.
+    if (!dir.empty()) files::MakeFolder(dir);
+    settings_ = std::make_unique<SettingsStore>(dir.empty() ? dir : dir / "settings.json");
   }
   return *settings_;
 }

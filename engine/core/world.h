@@ -14,6 +14,7 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
+#include "engine/core/folder_lock.h"
 #include "engine/core/settings.h"
 
 namespace engine {
@@ -26,6 +27,9 @@ struct WorldOptions {
   Folders folders;         // empty members are resolved by ResolveFolders
   bool realClock = false;  // the app's clock; tests step a manual one
   PlatformFacts facts;
+  // Hold the persistent data folder's lock (FolderLock) for the world's life: the game does,
+  // so a second game on the folder is told, and leftovers of cut-off writes may be cleared.
+  bool holdDataFolder = false;
 };
 
 struct TimeState {
@@ -74,6 +78,11 @@ class World {
   void DestroyImmediate(Object* object);
   void DontDestroyOnLoad(GameObject* go);
   size_t ObjectCount() const;
+  // Changes whenever the tree's shape or what is live in it changes: an object made, moved,
+  // reordered or destroyed, activated or deactivated, a component added, destroyed, enabled
+  // or disabled. Unique across worlds, so walks that keep what they found (the drawing's, the
+  // layout's) know when to look again.
+  uint64_t structureVersion() const { return structure_; }
 
   // ---- scenes ----
   // Hooks run when the first scene loads, in the order they were added; global hooks
@@ -107,6 +116,8 @@ class World {
 
   RoutineRunner& routines() { return *routines_; }
   SettingsStore& settings();
+  // The data folder's lock, when the world was asked to hold it.
+  const FolderLock* dataFolderLock() const { return dataFolderLock_.get(); }
   PlatformFacts& facts() { return facts_; }
   const Folders& folders() const { return folders_; }
 
@@ -155,6 +166,7 @@ class World {
   void DestroyComponentNow(Component* c);
   void Unlink(GameObject* go);
   void Link(GameObject* go, GameObject* parent, std::optional<size_t> index = std::nullopt);
+  void Restructured();
   void AddToList(std::vector<Behaviour*>& list, Behaviour* b, bool late);
   void RemoveFromList(std::vector<Behaviour*>& list, Behaviour* b, bool late);
 
@@ -182,6 +194,7 @@ class World {
   double manualClock_ = 0;
   TimeState time_;
   std::unique_ptr<RoutineRunner> routines_;
+  std::unique_ptr<FolderLock> dataFolderLock_;
   std::unique_ptr<SettingsStore> settings_;
 
   std::vector<GameObject*> roots_;  // owned
@@ -201,6 +214,7 @@ class World {
   std::vector<std::function<void()>> quitHooks_;
   bool sceneLoaded_ = false;
   bool quitRequested_ = false;
+  uint64_t structure_ = 0;
   bool tearingDown_ = false;
   World* previous_ = nullptr;
 

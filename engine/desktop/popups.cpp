@@ -1,10 +1,6 @@
 #include "engine/desktop/popups.h"
 
-#include <SDL.h>
-
 #include <algorithm>
-
-#include "engine/desktop/renderer.h"
 
 namespace engine::desktop {
 
@@ -17,12 +13,7 @@ size_t SeqLen(unsigned char c) {
   return 1;
 }
 
-void Fill(SDL_Renderer* r, int x, int y, int w, int h, SDL_Color c) {
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-  SDL_Rect rect{x, y, w, h};
-  SDL_RenderFillRect(r, &rect);
-}
+Color Rgba(int r, int g, int b, int a) { return Color{r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
 }  // namespace
 
 std::vector<std::string> WrapText(const std::string& utf8, int width,
@@ -69,6 +60,7 @@ std::vector<std::string> WrapText(const std::string& utf8, int width,
 void PopupLayer::Show(Popup popup) {
   if (popup.buttons.empty()) popup.buttons.push_back("OK");
   queue_.push_back(std::move(popup));
+  ++serial_;
 }
 
 bool PopupLayer::Press(int index) {
@@ -76,9 +68,19 @@ bool PopupLayer::Press(int index) {
   Popup p = std::move(queue_.front());
   queue_.pop_front();
   buttons_.clear();
+  ++serial_;
   // The answer may show the next pop-up.
   if (p.answer) p.answer(index);
   return true;
+}
+
+std::vector<PopupLayer::ShownButton> PopupLayer::ShownButtons() const {
+  std::vector<ShownButton> out;
+  if (queue_.empty()) return out;
+  const Popup& p = queue_.front();
+  for (size_t i = 0; i < buttons_.size() && i < p.buttons.size(); ++i)
+    out.push_back({p.buttons[i], buttons_[i].x, buttons_[i].y, buttons_[i].w, buttons_[i].h});
+  return out;
 }
 
 bool PopupLayer::Click(int x, int y) {
@@ -91,24 +93,27 @@ bool PopupLayer::Click(int x, int y) {
   return true;  // modal: the game under it sees nothing
 }
 
-void PopupLayer::Draw(UiRenderer& ui, SDL_Renderer* r, int width, int height) {
+void PopupLayer::Paint(UiRenderer& ui, int width, int height) {
   const int unit = std::max(12, std::min(width, height) / 36);  // text size in pixels
   if (!banner_.empty()) {
     const int w = ui.MeasureLabel(banner_, unit) + unit * 2;
-    Fill(r, (width - w) / 2, height - unit * 4, w, unit * 2, {20, 20, 24, 220});
-    ui.DrawLabel(banner_, (width - w) / 2 + unit, height - unit * 4 + unit / 3, unit, Color::white());
+    ui.OverlayFill((width - w) / 2, height - unit * 4, w, unit * 2, Rgba(20, 20, 24, 220));
+    ui.OverlayLabel(banner_, (width - w) / 2 + unit, height - unit * 4 + unit / 3, unit, Color::white());
   }
   if (queue_.empty()) return;
   const Popup& p = queue_.front();
-  Fill(r, 0, 0, width, height, {0, 0, 0, 140});
+  ui.OverlayFill(0, 0, width, height, Rgba(0, 0, 0, 140));
   const int boxW = std::min(width - unit * 2, unit * 26);
   const int inner = boxW - unit * 2;
-  auto measure = [&](const std::string& s) { return ui.MeasureLabel(s, unit); };
-  const std::vector<std::string> titleLines = p.title.empty() ? std::vector<std::string>{}
-                                                              : WrapText(p.title, inner, [&](const std::string& s) {
-                                                                  return ui.MeasureLabel(s, unit, FontStyle::Bold);
-                                                                });
-  const std::vector<std::string> lines = WrapText(p.message, inner, measure);
+  if (wrappedSerial_ != serial_ || wrappedWidth_ != width) {
+    // Broken into lines once per pop-up and width, not on every frame.
+    wrappedSerial_ = serial_;
+    wrappedWidth_ = width;
+    titleLines_ = p.title.empty() ? std::vector<std::string>{} : WrapText(p.title, inner, [&](const std::string& s) {
+      return ui.MeasureLabel(s, unit, FontStyle::Bold);
+    });
+    lines_ = WrapText(p.message, inner, [&](const std::string& s) { return ui.MeasureLabel(s, unit); });
+  }
   const int lineH = unit * 3 / 2;
   const int buttonH = unit * 2 + unit / 2;
   const int n = static_cast<int>(p.buttons.size());
@@ -117,20 +122,20 @@ void PopupLayer::Draw(UiRenderer& ui, SDL_Renderer* r, int width, int height) {
   for (const auto& b : p.buttons) widest = std::max(widest, ui.MeasureLabel(b, unit) + unit * 2);
   const bool row = n * widest + (n - 1) * unit <= inner;
   const int buttonsH = row ? buttonH : n * buttonH + (n - 1) * (unit / 2);
-  const int boxH = unit + static_cast<int>(titleLines.size()) * lineH + (titleLines.empty() ? 0 : unit / 2) +
-                   static_cast<int>(lines.size()) * lineH + unit + buttonsH + unit;
+  const int boxH = unit + static_cast<int>(titleLines_.size()) * lineH + (titleLines_.empty() ? 0 : unit / 2) +
+                   static_cast<int>(lines_.size()) * lineH + unit + buttonsH + unit;
   const int bx = (width - boxW) / 2, by = std::max(0, (height - boxH) / 2);
   panel_ = {bx, by, boxW, boxH};
-  Fill(r, bx, by, boxW, boxH, {246, 244, 238, 255});
+  ui.OverlayFill(bx, by, boxW, boxH, Rgba(246, 244, 238, 255));
   int y = by + unit;
-  for (const auto& l : titleLines) {
+  for (const auto& l : titleLines_) {
     const int w = ui.MeasureLabel(l, unit, FontStyle::Bold);
-    ui.DrawLabel(l, bx + (boxW - w) / 2, y, unit, Color{0.1f, 0.1f, 0.12f, 1}, FontStyle::Bold);
+    ui.OverlayLabel(l, bx + (boxW - w) / 2, y, unit, Color{0.1f, 0.1f, 0.12f, 1}, FontStyle::Bold);
     y += lineH;
   }
-  if (!titleLines.empty()) y += unit / 2;
-  for (const auto& l : lines) {
-    ui.DrawLabel(l, bx + unit, y, unit, Color{0.2f, 0.2f, 0.22f, 1});
+  if (!titleLines_.empty()) y += unit / 2;
+  for (const auto& l : lines_) {
+    ui.OverlayLabel(l, bx + unit, y, unit, Color{0.2f, 0.2f, 0.22f, 1});
     y += lineH;
   }
   y += unit;
@@ -144,9 +149,9 @@ void PopupLayer::Draw(UiRenderer& ui, SDL_Renderer* r, int width, int height) {
       b = {bx + unit, y + i * (buttonH + unit / 2), inner, buttonH};
     }
     buttons_.push_back(b);
-    Fill(r, b.x, b.y, b.w, b.h, i == n - 1 ? SDL_Color{52, 110, 200, 255} : SDL_Color{120, 124, 132, 255});
+    ui.OverlayFill(b.x, b.y, b.w, b.h, i == n - 1 ? Rgba(52, 110, 200, 255) : Rgba(120, 124, 132, 255));
     const int w = ui.MeasureLabel(p.buttons[i], unit);
-    ui.DrawLabel(p.buttons[i], b.x + (b.w - w) / 2, b.y + (b.h - unit * 4 / 3) / 2, unit, Color::white());
+    ui.OverlayLabel(p.buttons[i], b.x + (b.w - w) / 2, b.y + (b.h - unit * 4 / 3) / 2, unit, Color::white());
   }
 }
 

@@ -1,19 +1,17 @@
 #pragma once
 // The window's own pop-ups: questions the phone's system would ask (alerts, permission
 // dialogs, web pages), one at a time over the game, each with its buttons; and a loading
-// banner. While a pop-up shows, it takes the pointer.
+// banner. While a pop-up shows, it takes the pointer. The layer is the window renderer's
+// overlay: drawn over the game as part of each frame, and again only where it changes.
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/math.h"
-
-struct SDL_Renderer;
+#include "engine/desktop/renderer.h"
 
 namespace engine::desktop {
-
-class UiRenderer;
 
 struct Popup {
   std::string title;
@@ -22,7 +20,7 @@ struct Popup {
   std::function<void(int button)> answer;  // the index of the button pressed
 };
 
-class PopupLayer {
+class PopupLayer : public UiOverlay {
  public:
   void Show(Popup popup);
   void SetBanner(std::string text) { banner_ = std::move(text); }
@@ -35,7 +33,13 @@ class PopupLayer {
   bool Press(int index);
   // A press at window pixels (y down); true when the layer took it.
   bool Click(int x, int y);
-  void Draw(UiRenderer& ui, SDL_Renderer* renderer, int width, int height);
+  // The front pop-up's buttons as last drawn (window pixels, y down).
+  struct ShownButton {
+    std::string label;
+    int x, y, w, h;
+  };
+  std::vector<ShownButton> ShownButtons() const;
+  void Paint(UiRenderer& ui, int width, int height) override;
 
  private:
   struct Box {
@@ -46,6 +50,11 @@ class PopupLayer {
   std::vector<Box> buttons_;  // of the front pop-up, as last drawn
   Box panel_{0, 0, 0, 0};
   std::string banner_;
+  // The front pop-up's text broken into lines, for the window width it was broken for.
+  uint64_t serial_ = 0;  // new whenever the front pop-up may have changed
+  uint64_t wrappedSerial_ = 0;
+  int wrappedWidth_ = -1;
+  std::vector<std::string> titleLines_, lines_;
 };
 
 // Splits UTF-8 text into lines no wider than `width` pixels, at spaces where it can and

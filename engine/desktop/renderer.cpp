@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/desktop/blend.h"
 #include "engine/media/material.h"
 #include "engine/ui/canvas.h"
 
@@ -18,21 +19,51 @@ struct UiRenderer::Item {
   CanvasDrawOrder order;
   bool clipped = false;
   Rect clip{};
+  float alpha = 1;  // of the canvas groups over it
+  // The colour it is drawn in: its own, with the groups' alpha.
+  Color Drawn() const {
+    Color c = graphic->color;
+    c.a *= alpha;
+    return c;
+  }
+};
+
+// An object of the tree that was live when the tree was last looked at, with what of it
+// the drawing reads.
+struct UiRenderer::Node {
+  GameObject* go = nullptr;
+  int32_t parent = -1;       // index of its parent's node
+  Canvas* canvas = nullptr;  // its own, live
+  Mask* mask = nullptr;      // its own, live
+  uint32_t firstGroup = 0, groupCount = 0, firstGraphic = 0, graphicCount = 0;
+};
+// What a node's state is this frame.
+struct UiRenderer::NodeState {
+  Canvas* canvas = nullptr;  // the nearest live canvas from here up
+  Camera* camera = nullptr;
+  CanvasDrawOrder order;
+  float alpha = 1;
+  bool childClipped = false;
+  Rect childClip{};
 };
 
 struct UiRenderer::Command {
-  enum class Kind : uint8_t { Fill, Copy, Triangles };
+  enum class Kind : uint8_t { Fill, Copy, Triangles, Veil };
+  // Who drew it, and which of its commands it is: the same command of the next frame.
+  const void* owner = nullptr;
+  uint32_t ordinal = 0;
   Kind kind = Kind::Fill;
   bool opaque = false;  // writes every pixel of `box` with alpha 255
   Rect box;             // what it may write: its rectangle within its clip and the screen
   Rect clip;
   Rect dst;              // fills and copies
   Rect occluder;         // a copy that is not opaque throughout: a part of it that is
-  uint32_t color = 0;    // fill: ARGB; copy: the modulation, ARGB
+  uint32_t color = 0;    // fill: premultiplied ARGB; copy: the modulation, premultiplied
   const Pixels* px = nullptr;
   uint64_t pxId = 0;
   int sx = 0, sy = 0, sw = 0, sh = 0;  // copy: source rectangle
   int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+  float hole[4] = {0, 0, 0, 0};  // veil: a fill of `dst` but for this ellipse (centre, radii on screen)
   const Graphic* graphic = nullptr;  // not part of what is drawn
 };
 
@@ -67,6 +98,7 @@ SDL_Color ToSdl(Color c) {
 uint32_t Argb(SDL_Color c) {
   return (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | uint32_t{c.b};
 }
+uint32_t Premultiplied(SDL_Color c) { return blend::Premultiply(Argb(c)); }
 
 // Maps the unit square of a rectangle (x right, y up) to window pixels and texture space.
 struct QuadMap {
@@ -200,7 +232,7 @@ PlaceholderLabel& PlaceholderLabels() {
   return label;
 }
 
-// Notes what the drawing may skip of pixels converted here.
+// Points the drawing at pixels converted here and notes what it may skip of them.
 void Classify(UiRenderer::Pixels& p) {
   p.data = p.argb.data();
   const PixelShape shape = PixelShape::Of(p.data, p.width, p.height);
@@ -209,57 +241,16 @@ void Classify(UiRenderer::Pixels& p) {
   p.innerX0 = shape.innerX0, p.innerY0 = shape.innerY0, p.innerX1 = shape.innerX1, p.innerY1 = shape.innerY1;
 }
 
-inline uint32_t Div255(uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }  // v / 255 for v <= 255 * 255
-
-// Blends `s` (ARGB, not premultiplied) over `d`.
-inline uint32_t BlendOver(uint32_t s, uint32_t d) {
-  const uint32_t sa = s >> 24;
-  if (sa == 255) return s;
-  if (sa == 0) return d;
-  const uint32_t inv = 255 - sa;
-  const uint32_t sr = Div255(((s >> 16) & 255) * sa), sg = Div255(((s >> 8) & 255) * sa), sb = Div255((s & 255) * sa);
-  const uint32_t dr = sr + Div255(((d >> 16) & 255) * inv);
-  const uint32_t dg = sg + Div255(((d >> 8) & 255) * inv);
-  const uint32_t db = sb + Div255((d & 255) * inv);
-  const uint32_t da = sa + Div255((d >> 24) * inv);
-  return (da << 24) | (dr << 16) | (dg << 8) | db;
-}
-
-// Blends `s` (ARGB, premultiplied) over `d`.
-inline uint32_t BlendOverPremultiplied(uint32_t s, uint32_t d) {
-  const uint32_t sa = s >> 24;
-  if (sa == 255) return s;
-  if (sa == 0) return d;
-  const uint32_t inv = 255 - sa;
-  const uint32_t dr = ((s >> 16) & 255) + Div255(((d >> 16) & 255) * inv);
-  const uint32_t dg = ((s >> 8) & 255) + Div255(((d >> 8) & 255) * inv);
-  const uint32_t db = (s & 255) + Div255((d & 255) * inv);
-  const uint32_t da = sa + Div255((d >> 24) * inv);
-  return (da << 24) | (dr << 16) | (dg << 8) | db;
-}
-
-// A premultiplied pixel tinted by a straight colour: its alpha scales every channel.
-inline uint32_t ModulatePremultiplied(uint32_t t, uint32_t mod) {
-  if (mod == 0xFFFFFFFFu) return t;
-  const uint32_t ma = mod >> 24;
-  auto ch = [&](int shift) { return Div255(Div255(((t >> shift) & 255) * ((mod >> shift) & 255)) * ma); };
-  return (Div255((t >> 24) * ma) << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
-}
-
-inline uint32_t Unpremultiply(uint32_t p) {
-  const uint32_t a = p >> 24;
-  if (a == 0 || a == 255) return a == 0 ? 0 : p;
-  auto ch = [&](int shift) { return std::min<uint32_t>(255, (((p >> shift) & 255) * 255 + a / 2) / a); };
-  return (a << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
-}
-
-inline uint32_t Modulate(uint32_t t, uint32_t mod) {
-  if (mod == 0xFFFFFFFFu) return t;
-  const uint32_t a = Div255((t >> 24) * (mod >> 24));
-  const uint32_t r = Div255(((t >> 16) & 255) * ((mod >> 16) & 255));
-  const uint32_t g = Div255(((t >> 8) & 255) * ((mod >> 8) & 255));
-  const uint32_t b = Div255((t & 255) * (mod & 255));
-  return (a << 24) | (r << 16) | (g << 8) | b;
+// The one conversion from pixels the game wrote to what the drawing blends: premultiplied ARGB,
+// top row first (the engine's rows run bottom up). Pictures come premultiplied from the cache.
+void ConvertPicture(const Color32* rows, int w, int h, UiRenderer::Pixels& out) {
+  static_assert(sizeof(Color32) == 4, "pixels are four bytes: r, g, b, a");
+  out.argb.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  uint32_t alphas = 0xFFFFFFFFu, differ = 0;  // unused: Classify finds the shape, inner rectangle included
+  for (int y = 0; y < h; ++y)
+    blend::FromRgba(out.argb.data() + static_cast<ptrdiff_t>(h - 1 - y) * w,
+                    reinterpret_cast<const uint8_t*>(rows + static_cast<ptrdiff_t>(y) * w), w, 0, alphas, differ);
+  Classify(out);
 }
 
 bool SameTriangles(const UiRenderer::Command& a, const std::vector<float>& av, const std::vector<int>& ai,
@@ -275,74 +266,135 @@ bool SameCommand(const UiRenderer::Command& a, const std::vector<float>& av, con
   if (a.kind != b.kind || !(a.box == b.box) || !(a.clip == b.clip) || a.color != b.color || a.pxId != b.pxId)
     return false;
   if (a.kind == UiRenderer::Command::Kind::Triangles) return SameTriangles(a, av, ai, b, bv, bi);
+  if (a.kind == UiRenderer::Command::Kind::Veil && std::memcmp(a.hole, b.hole, sizeof a.hole) != 0) return false;
   return a.dst == b.dst && a.sx == b.sx && a.sy == b.sy && a.sw == b.sw && a.sh == b.sh;
+}
+
+// The pixels of row `y` inside a veil's hole: [x0, x1), by their centres.
+void HoleSpan(const UiRenderer::Command& c, int y, int& x0, int& x1) {
+  x0 = x1 = 0;
+  if (c.hole[2] <= 0 || c.hole[3] <= 0) return;
+  const float dy = (static_cast<float>(y) + 0.5f - c.hole[1]) / c.hole[3];
+  if (dy <= -1 || dy >= 1) return;
+  const float half = c.hole[2] * std::sqrt(1 - dy * dy);
+  x0 = static_cast<int>(std::floor(c.hole[0] - half - 0.5f)) + 1;
+  x1 = std::max(x0, static_cast<int>(std::ceil(c.hole[0] + half - 0.5f)));
 }
 
 }  // namespace
 
-UiRenderer::UiRenderer(SDL_Renderer* renderer, SDL_Surface* target, std::shared_ptr<FontSet> fonts)
-    : renderer_(renderer), target_(target), fonts_(std::move(fonts)), scratch_(std::make_unique<Scratch>()) {}
+UiRenderer::UiRenderer(SDL_Surface* target, std::shared_ptr<FontSet> fonts)
+    : target_(target), fonts_(std::move(fonts)), scratch_(std::make_unique<Scratch>()) {}
 
-UiRenderer::~UiRenderer() {
-  for (auto& [k, e] : textures_)
-    if (e.pixels.texture) SDL_DestroyTexture(e.pixels.texture);
-  for (auto& [k, e] : lines_)
-    if (e.pixels.texture) SDL_DestroyTexture(e.pixels.texture);
-}
+UiRenderer::~UiRenderer() = default;
 
 UiRenderer::Rect UiRenderer::ClipOf(const Item* item) const {
   const Rect screen{0, 0, width_, height_};
   return item && item->clipped ? Intersect(item->clip, screen) : screen;
 }
 
+const void* UiRenderer::OwnerOf(const Item* item) const {
+  if (item) return item->graphic;
+  return painting_ ? static_cast<const void*>(overlay_) : nullptr;  // the overlay's, or the background
+}
+
 void UiRenderer::Collect(World& world) {
-  items_.clear();
-  int depth = 0;
-  auto visit = [&](auto&& self, GameObject* go, bool clipped, Rect clip) -> void {
-    if (!go->activeInHierarchy()) return;
-    const Mask* mask = go->GetComponent<Mask>();
-    if (mask && !mask->isActiveAndEnabled()) mask = nullptr;
-    for (Component* comp : go->components()) {
-      auto* g = dynamic_cast<Graphic*>(comp);
-      if (!g || !g->isActiveAndEnabled()) continue;
-      Canvas* canvas = g->canvas();
-      if (!canvas) continue;
-      if (mask && !mask->showMaskGraphic) continue;
-      Item it;
-      it.graphic = g;
-      it.camera = canvas->eventCamera();
-      it.order = CanvasDrawOrder::Of(*canvas, depth++);
-      it.clipped = clipped;
-      it.clip = clip;
-      items_.push_back(it);
-    }
-    // Children draw inside the mask's rectangle on screen.
-    bool childClipped = clipped;
-    Rect childClip = clip;
-    if (mask) {
-      const Camera* cam = nullptr;
-      for (GameObject* p = go; p; p = p->parent())
-        if (auto* cv = p->GetComponent<Canvas>(); cv && cv->isActiveAndEnabled()) {
-          cam = cv->eventCamera();
-          break;
+  // What is live in the tree is looked for again only when the tree's shape changed; each
+  // frame then reads the live objects' state from what was found.
+  if (world.structureVersion() != structure_) {
+    structure_ = world.structureVersion();
+    nodes_.clear();
+    groups_.clear();
+    graphics_.clear();
+    auto visit = [&](auto&& self, GameObject* go, int32_t parent) -> void {
+      if (!go->activeInHierarchy()) return;
+      Node n;
+      n.parent = parent;
+      n.go = go;
+      n.firstGroup = static_cast<uint32_t>(groups_.size());
+      n.firstGraphic = static_cast<uint32_t>(graphics_.size());
+      // The first canvas and mask of an object count, when live; every live group and graphic.
+      bool seenCanvas = false, seenMask = false;
+      for (Component* comp : go->components()) {
+        if (auto* cv = ComponentAs<Canvas>(comp); cv && !seenCanvas) {
+          seenCanvas = true;
+          if (cv->isActiveAndEnabled()) n.canvas = cv;
         }
+        if (auto* m = ComponentAs<Mask>(comp); m && !seenMask) {
+          seenMask = true;
+          if (m->isActiveAndEnabled()) n.mask = m;
+        }
+        if (auto* cg = ComponentAs<CanvasGroup>(comp); cg && cg->isActiveAndEnabled()) groups_.push_back(cg);
+        if (auto* g = ComponentAs<Graphic>(comp); g && g->isActiveAndEnabled()) graphics_.push_back(g);
+      }
+      n.groupCount = static_cast<uint32_t>(groups_.size()) - n.firstGroup;
+      n.graphicCount = static_cast<uint32_t>(graphics_.size()) - n.firstGraphic;
+      const auto self_index = static_cast<int32_t>(nodes_.size());
+      nodes_.push_back(n);
+      for (GameObject* child : go->children()) self(self, child, self_index);
+    };
+    for (GameObject* r : world.roots()) visit(visit, r, -1);
+  }
+  items_.clear();
+  states_.resize(nodes_.size());
+  int depth = 0;
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    const Node& n = nodes_[i];
+    NodeState& st = states_[i];
+    const NodeState* up = n.parent >= 0 ? &states_[static_cast<size_t>(n.parent)] : nullptr;
+    // The nearest canvas, its camera and its sorting, once per canvas.
+    if (n.canvas) {
+      st.canvas = n.canvas;
+      st.camera = n.canvas->eventCamera();
+      st.order = CanvasDrawOrder::Of(*n.canvas, 0);
+    } else if (up) {
+      st.canvas = up->canvas, st.camera = up->camera, st.order = up->order;
+    } else {
+      st.canvas = nullptr, st.camera = nullptr, st.order = {};
+    }
+    // The groups' alpha from here up, as far as one that ignores those above it.
+    float alpha = 1.0f;
+    bool stop = false;
+    for (uint32_t k = 0; k < n.groupCount; ++k) {
+      const CanvasGroup* cg = groups_[n.firstGroup + k];
+      alpha *= cg->alpha;
+      stop = stop || cg->ignoreParentGroups;
+    }
+    st.alpha = stop || !up ? alpha : alpha * up->alpha;
+    const bool clipped = up && up->childClipped;
+    const Rect clip = up ? up->childClip : Rect{};
+    if (!(n.mask && !n.mask->showMaskGraphic))
+      for (uint32_t k = 0; k < n.graphicCount; ++k) {
+        if (!st.canvas) break;
+        Item it;
+        it.graphic = graphics_[n.firstGraphic + k];
+        it.camera = st.camera;
+        it.order = st.order;
+        it.order.depth = depth++;
+        it.clipped = clipped;
+        it.clip = clip;
+        it.alpha = st.alpha;
+        items_.push_back(it);
+      }
+    // Children draw inside the mask's rectangle on screen.
+    st.childClipped = clipped;
+    st.childClip = clip;
+    if (n.mask) {
       Vector3 corners[4];
-      RectTransform::Of(go)->GetWorldCorners(corners);
+      RectTransform::Of(n.go)->GetWorldCorners(corners);
       float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
       for (const Vector3& w : corners) {
-        const Vector2 s = RectTransformUtility::WorldToScreenPoint(cam, w);
-        const float sy = static_cast<float>(height_) - s.y;
-        x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, sy), y1 = std::max(y1, sy);
+        const Vector2 sp = RectTransformUtility::WorldToScreenPoint(st.camera, w);
+        const float sy = static_cast<float>(height_) - sp.y;
+        x0 = std::min(x0, sp.x), x1 = std::max(x1, sp.x), y0 = std::min(y0, sy), y1 = std::max(y1, sy);
       }
       // Edges round to the nearest pixel: a mask folded to no width (or under a pixel) clips all.
       const Rect r{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
                    static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1))};
-      childClip = clipped ? Intersect(clip, r) : r;
-      childClipped = true;
+      st.childClip = clipped ? Intersect(clip, r) : r;
+      st.childClipped = true;
     }
-    for (GameObject* child : go->children()) self(self, child, childClipped, childClip);
-  };
-  for (GameObject* r : world.roots()) visit(visit, r, false, Rect{});
+  }
   // Depths are unique, so a plain sort keeps the tree's order (and needs no buffer).
   std::sort(items_.begin(), items_.end(),
             [](const Item& a, const Item& b) { return CanvasDrawOrder::Behind(a.order, b.order); });
@@ -360,6 +412,7 @@ void UiRenderer::Draw(World& world, int width, int height, Color background) {
   commands_.clear();
   vertexPool_.clear();
   indexPool_.clear();
+  lastOwner_ = &lastOwner_;  // no owner yet
   SDL_Color bg = ToSdl(background);
   bg.a = 255;
   if (Argb(bg) != background_) invalid_ = true;
@@ -367,36 +420,42 @@ void UiRenderer::Draw(World& world, int width, int height, Color background) {
   AddFill(nullptr, Rect{0, 0, width_, height_}, background_);
   for (const Item& it : items_) {
     if (it.clipped && it.clip.empty()) continue;
-    if (dynamic_cast<Text*>(it.graphic)) AddText(it);
-    else if (dynamic_cast<Image*>(it.graphic)) AddImage(it);
+    if (ComponentAs<Text>(it.graphic)) AddText(it);
+    else if (ComponentAs<Image>(it.graphic)) AddImage(it);
+  }
+  if (overlay_) {
+    painting_ = true;
+    overlay_->Paint(*this, width_, height_);
+    painting_ = false;
   }
   stats_.commands = static_cast<int>(commands_.size());
 
+  LayerPlan plan;
+  Damage(plan);
+  const int dim = plan.dim;
   std::vector<Rect>& areas = areas_;
-  Damage(areas);
-  invalid_ = false;
-  const int dim = DimmingLayer();
-  if (dim < 0) {
-    underEnd_ = -1;
-  } else if (underEnd_ != dim + 1 || sameHead_ < static_cast<size_t>(dim + 1)) {
-    // What lies under the dimming changed: its changed areas drawn again alone and kept (all
-    // of it for another dimming), then the rest over it.
-    if (underEnd_ != dim + 1) areas.assign(1, Rect{0, 0, width_, height_});
-    RenderPrefix(static_cast<size_t>(dim + 1), areas);
+  if (dim >= 0) {
+    // What lies under the dimming is kept as a layer: only its changed parts are drawn again.
+    // Raised to a dimming in front, it is put together from itself and what lies between; a new
+    // one starts as the last frame's picture.
+    if (plan.raisedFrom >= 0) layerAreas_.assign(1, Rect{0, 0, width_, height_});
+    if (plan.seeded) KeepScreenAsLayer();
+    for (const Rect& a : layerAreas_) RenderLayer(static_cast<size_t>(dim), a, plan.raisedFrom);
+    layerOwner_ = commands_[static_cast<size_t>(dim)].owner;
+    layerOrdinal_ = commands_[static_cast<size_t>(dim)].ordinal;
   }
+  layerEnd_ = dim;
+  invalid_ = false;
   if (!areas.empty()) {
-    // What a full redraw writes, once per change of the picture.
     const Rect screen{0, 0, width_, height_};
-    SDL_RenderFlush(renderer_);
-    for (const Rect& a : areas) stats_.pixelsWritten += Render(a, true);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderFlush(renderer_);
+    for (const Rect& a : areas) stats_.pixelsWritten += Render(a, true, commands_.size(), layerEnd_);
     stats_.changed = true;
     Rect all;
     for (const Rect& a : areas) all = Union(all, a);
     stats_.dirtyX0 = all.x0, stats_.dirtyY0 = all.y0, stats_.dirtyX1 = all.x1, stats_.dirtyY1 = all.y1;
+    // What a full redraw writes, once per change of the picture.
     const int culled = stats_.culled;
-    composed_ = Render(screen, false);
+    composed_ = Render(screen, false, commands_.size(), layerEnd_);
     stats_.culled = culled;
   }
   stats_.pixelsComposed = composed_;
@@ -412,91 +471,189 @@ void UiRenderer::VisitFrontToBack(const std::function<bool(const Graphic&, int64
     if (it->graphic && visit(*it->graphic, it->box.area())) return;
 }
 
-void UiRenderer::Damage(std::vector<Rect>& out) {
-  out.clear();
-  sameHead_ = 0;
-  const Rect screen{0, 0, width_, height_};
-  if (invalid_) {
-    out.push_back(screen);
-    return;
+namespace {
+// Adds `r` (within the screen) to a list of areas: touching ones become one, and a long list
+// becomes its bounds, so the list stays short.
+void AddArea(std::vector<Rect>& out, Rect r, const Rect& screen) {
+  r = Intersect(r, screen);
+  if (r.empty()) return;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < out.size(); ++i)
+      if (Touch(out[i], r)) {
+        r = Union(out[i], r);
+        out[i] = out.back();
+        out.pop_back();
+        merged = true;
+        break;
+      }
   }
-  auto add = [&](Rect r) {
-    r = Intersect(r, screen);
-    if (r.empty()) return;
-    // Touching rectangles become one, so the list stays short.
-    for (bool merged = true; merged;) {
-      merged = false;
-      for (size_t i = 0; i < out.size(); ++i)
-        if (Touch(out[i], r)) {
-          r = Union(out[i], r);
-          out.erase(out.begin() + static_cast<ptrdiff_t>(i));
-          merged = true;
-          break;
-        }
-    }
-    out.push_back(r);
-    if (out.size() > 8) {
-      Rect all;
-      for (const Rect& a : out) all = Union(all, a);
-      out.assign(1, all);
-    }
-  };
-  const std::vector<Command>& p = previous_;
-  const std::vector<Command>& c = commands_;
-  const size_t n = std::min(p.size(), c.size());
-  size_t head = 0;
-  while (head < n && SameCommand(p[head], previousVertices_, previousIndices_, c[head], vertexPool_, indexPool_)) ++head;
-  size_t tail = 0;
-  while (tail < n - head && SameCommand(p[p.size() - 1 - tail], previousVertices_, previousIndices_,
-                                        c[c.size() - 1 - tail], vertexPool_, indexPool_))
-    ++tail;
-  sameHead_ = head == n && p.size() == c.size() ? c.size() : head;
-  for (size_t i = head; i < p.size() - tail; ++i) add(p[i].box);
-  for (size_t i = head; i < c.size() - tail; ++i) add(c[i].box);
-  // Most of the screen changed: one pass over all of it.
+  out.push_back(r);
+  if (out.size() > 12) {
+    Rect all;
+    for (const Rect& a : out) all = Union(all, a);
+    out.assign(1, all);
+  }
+}
+
+// Most of the screen in many parts: one pass over all of it.
+void Consolidate(std::vector<Rect>& out, const Rect& screen) {
   int64_t total = 0;
   for (const Rect& a : out) total += a.area();
   if (out.size() > 1 && total * 10 > screen.area() * 7) out.assign(1, screen);
 }
+}  // namespace
 
-int UiRenderer::DimmingLayer() const {
+void UiRenderer::Damage(LayerPlan& plan) {
+  std::vector<Rect>& screenAreas = areas_;
+  screenAreas.clear();
+  layerAreas_.clear();
   const Rect screen{0, 0, width_, height_};
-  for (size_t k = commands_.size(); k-- > 1;) {
-    const Command& c = commands_[k];
-    // A flat veil: a fill, or flat triangles (a guide's veil around its hole).
-    const bool flat = c.kind == Command::Kind::Fill || (c.kind == Command::Kind::Triangles && !c.px);
-    if (flat && !c.opaque && c.box == screen) return static_cast<int>(k);
+  const std::vector<Command>& p = previous_;
+  const std::vector<Command>& c = commands_;
+  // Each command against the same owner's of the last frame: the same when it draws the same
+  // and keeps its place in the order.
+  prevOf_.assign(c.size(), -1);
+  same_.assign(c.size(), 0);
+  matched_.assign(p.size(), 0);
+  if (!invalid_) {
+    byOwner_.clear();
+    for (size_t j = 0; j < p.size(); ++j) byOwner_.push_back({p[j].owner, p[j].ordinal, static_cast<uint32_t>(j)});
+    auto before = [](const OwnerIndex& x, const OwnerIndex& y) {
+      return x.owner != y.owner ? std::less<const void*>()(x.owner, y.owner) : x.ordinal < y.ordinal;
+    };
+    std::sort(byOwner_.begin(), byOwner_.end(), before);
+    int64_t lastMatched = -1;
+    for (size_t i = 0; i < c.size(); ++i) {
+      const OwnerIndex key{c[i].owner, c[i].ordinal, 0};
+      const auto it = std::lower_bound(byOwner_.begin(), byOwner_.end(), key, before);
+      if (it == byOwner_.end() || it->owner != key.owner || it->ordinal != key.ordinal) continue;
+      const size_t j = it->index;
+      prevOf_[i] = static_cast<int32_t>(j);
+      matched_[j] = 1;
+      // Out of the last frame's order: it moved in front of or behind another.
+      const bool inOrder = static_cast<int64_t>(j) > lastMatched;
+      if (inOrder) lastMatched = static_cast<int64_t>(j);
+      same_[i] = inOrder && SameCommand(p[j], previousVertices_, previousIndices_, c[i], vertexPool_, indexPool_);
+    }
   }
-  return -1;
+  // The leading commands that are as they were, where they were.
+  size_t head = 0;
+  while (head < c.size() && same_[head] && prevOf_[head] == static_cast<int32_t>(head)) ++head;
+
+  // The layer's boundary, a translucent layer over the whole screen. The kept one while nothing
+  // under it changed, or raised to one in front under which nothing changed (the layer is then
+  // put together from itself); where what lies under the kept one changes, a boundary behind
+  // it under which nothing changed if that saves drawing, else the kept one; else a new layer
+  // under the frontmost dimming that stays still, or else the frontmost. A new layer starts as
+  // the last frame's picture, which holds every command of the last frame.
+  int kept = -1, front = -1, frontStable = -1;
+  for (size_t k = c.size(); k-- > 1;) {
+    if (!IsDimming(c[k])) continue;
+    if (front < 0) front = static_cast<int>(k);
+    if (frontStable < 0 && k <= head) frontStable = static_cast<int>(k);
+    if (layerEnd_ >= 0 && c[k].owner == layerOwner_ && c[k].ordinal == layerOrdinal_) kept = static_cast<int>(k);
+  }
+  if (invalid_) kept = -1;
+  plan = LayerPlan{};
+  int dim = front;
+  int raisedFrom = -1;
+  if (kept >= 0 && static_cast<size_t>(kept) <= head) {
+    dim = kept;
+    if (frontStable > kept) {
+      dim = frontStable;
+      raisedFrom = kept;
+    }
+  } else if (kept >= 0) {
+    dim = kept;
+  } else if (frontStable >= 0) {
+    dim = frontStable;
+  }
+
+  // Where a command lies against the boundary: under it (0), the boundary itself (1), over it (2).
+  auto side = [](int64_t k, int d) { return d < 0 ? 2 : k < d ? 0 : k == d ? 1 : 2; };
+  // A command that changed, came, went, moved or crossed the boundary damages where it was and
+  // where it is, so two changes far apart stay two small areas; under the boundary, the layer too.
+  // `dBefore`: what the layer held in the last frame's order (the commands before it).
+  auto areasFor = [&](int d, int dBefore) {
+    screenAreas.clear();
+    layerAreas_.clear();
+    const bool layerKept = d >= 0 && dBefore >= 0 && !invalid_;
+    if (d >= 0 && !layerKept) layerAreas_.push_back(screen);
+    if (invalid_) {
+      screenAreas.push_back(screen);
+      return;
+    }
+    auto damage = [&](const Rect& box, bool under) {
+      AddArea(screenAreas, box, screen);
+      if (under && layerKept) AddArea(layerAreas_, box, screen);
+    };
+    for (size_t i = 0; i < c.size(); ++i) {
+      const int32_t j = prevOf_[i];
+      if (same_[i] && side(j, dBefore) == side(static_cast<int64_t>(i), d)) continue;
+      damage(c[i].box, side(static_cast<int64_t>(i), d) == 0);
+      if (j >= 0) damage(p[static_cast<size_t>(j)].box, side(j, dBefore) == 0);
+    }
+    for (size_t j = 0; j < p.size(); ++j)
+      if (!matched_[j]) damage(p[j].box, side(static_cast<int64_t>(j), dBefore) == 0);
+    Consolidate(screenAreas, screen);
+    Consolidate(layerAreas_, screen);
+  };
+  const int lastFrame = static_cast<int>(p.size());  // a picture of the last frame holds all of it
+  if (dim < 0) areasFor(dim, -1);
+  // Raised, the layer holds what it will hold: what lies under the new boundary, unchanged.
+  else if (raisedFrom >= 0) areasFor(dim, dim);
+  else if (dim == kept) areasFor(dim, layerEnd_);
+  else areasFor(dim, lastFrame);
+  if (dim == kept && dim >= 0 && frontStable >= 0 && frontStable < kept) {
+    // Keeping the layer costs about as much as making it anew under a boundary that stays still.
+    int64_t layerDamage = 0;
+    for (const Rect& a : layerAreas_) layerDamage += a.area();
+    if (layerDamage * 2 > screen.area()) {
+      dim = frontStable;
+      areasFor(dim, lastFrame);
+    }
+  }
+  plan.dim = dim;
+  plan.raisedFrom = raisedFrom;
+  plan.seeded = dim >= 0 && dim != kept && raisedFrom < 0 && !invalid_;
 }
 
-void UiRenderer::RenderPrefix(size_t end, const std::vector<Rect>& areas) {
-  underEnd_ = -1;
-  under_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+bool UiRenderer::IsDimming(const Command& c) const {
+  // A flat veil: a fill, a veil with a hole, or flat triangles (a guide's veil around its hole).
+  const bool flat = c.kind == Command::Kind::Fill || c.kind == Command::Kind::Veil ||
+                    (c.kind == Command::Kind::Triangles && !c.px);
+  return flat && !c.opaque && c.box == Rect{0, 0, width_, height_};
+}
+
+void UiRenderer::KeepScreenAsLayer() {
+  const size_t pixels = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  if (layer_.size() != pixels) layer_.assign(pixels, 0);
   const auto* base = static_cast<const uint8_t*>(target_->pixels);
-  for (const Rect& a : areas) {
-    stats_.pixelsWritten += Render(a, true, end);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderFlush(renderer_);
-    for (int y = a.y0; y < a.y1; ++y)
-      std::memcpy(under_.data() + static_cast<ptrdiff_t>(y) * width_ + a.x0,
-                  reinterpret_cast<const uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch) + a.x0,
-                  sizeof(uint32_t) * static_cast<size_t>(a.x1 - a.x0));
-  }
-  underEnd_ = static_cast<int>(end);
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(layer_.data() + static_cast<ptrdiff_t>(y) * width_, base + static_cast<ptrdiff_t>(y) * target_->pitch,
+                sizeof(uint32_t) * static_cast<size_t>(width_));
 }
 
-int64_t UiRenderer::Render(const Rect& area, bool execute, size_t end) {
-  const bool limited = end < commands_.size();
-  const size_t n = limited ? end : commands_.size();
-  // Unlimited, the commands under a kept dimming are one opaque picture.
-  const size_t under = !limited && underEnd_ > 0 ? static_cast<size_t>(underEnd_) : 0;
+void UiRenderer::RenderLayer(size_t end, const Rect& area, int from) {
+  const size_t pixels = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  if (layer_.size() != pixels) layer_.assign(pixels, 0);
+  stats_.pixelsWritten += Render(area, true, end, from);
+  const auto* base = static_cast<const uint8_t*>(target_->pixels);
+  for (int y = area.y0; y < area.y1; ++y)
+    std::memcpy(layer_.data() + static_cast<ptrdiff_t>(y) * width_ + area.x0,
+                reinterpret_cast<const uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch) + area.x0,
+                sizeof(uint32_t) * static_cast<size_t>(area.x1 - area.x0));
+}
+
+int64_t UiRenderer::Render(const Rect& area, bool execute, size_t end, int dim) {
+  const size_t n = std::min(end, commands_.size());
   opaqueAbove_.clear();
   pieces_.clear();
   // Front to back: what lies under an opaque command is cut away, so each command draws only
   // the rectangles of it that still show.
   for (size_t k = n; k-- > 0;) {
-    const bool kept = under > 0 && k < under;
+    const bool kept = dim >= 0 && static_cast<int>(k) == dim;
     const Command& c = commands_[k];
     const Rect v = kept ? area : Intersect(c.box, area);
     if (v.empty()) continue;
@@ -509,15 +666,15 @@ int64_t UiRenderer::Render(const Rect& area, bool execute, size_t end) {
       // A command cut into many pieces is drawn as it stands.
       if (pieces_.size() - first > 12) break;
       for (size_t i = first; i < pieces_.size();) {
-        const Rect p = pieces_[i].second;
-        const Rect x = Intersect(p, o);
+        const Rect pc = pieces_[i].second;
+        const Rect x = Intersect(pc, o);
         if (x.empty()) {
           ++i;
           continue;
         }
         pieces_.erase(pieces_.begin() + static_cast<ptrdiff_t>(i));
-        const Rect parts[4] = {{p.x0, p.y0, p.x1, x.y0}, {p.x0, x.y1, p.x1, p.y1}, {p.x0, x.y0, x.x0, x.y1},
-                               {x.x1, x.y0, p.x1, x.y1}};
+        const Rect parts[4] = {{pc.x0, pc.y0, pc.x1, x.y0}, {pc.x0, x.y1, pc.x1, pc.y1}, {pc.x0, x.y0, x.x0, x.y1},
+                               {x.x1, x.y0, pc.x1, x.y1}};
         for (const Rect& r : parts)
           if (!r.empty()) pieces_.insert(pieces_.begin() + static_cast<ptrdiff_t>(i++), {id, r});
       }
@@ -535,30 +692,46 @@ int64_t UiRenderer::Render(const Rect& area, bool execute, size_t end) {
   for (auto it = pieces_.rbegin(); it != pieces_.rend(); ++it) {
     written += it->second.area();
     if (!execute) continue;
-    if (it->first >= 0) {
-      Execute(commands_[static_cast<size_t>(it->first)], it->second);
-      continue;
-    }
-    const Rect& r = it->second;
-    auto* base = static_cast<uint8_t*>(target_->pixels);
-    for (int y = r.y0; y < r.y1; ++y)
-      std::memcpy(reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch) + r.x0,
-                  under_.data() + static_cast<ptrdiff_t>(y) * width_ + r.x0, sizeof(uint32_t) * static_cast<size_t>(r.x1 - r.x0));
+    if (it->first >= 0) Execute(commands_[static_cast<size_t>(it->first)], it->second);
+    else ComposeLayer(commands_[static_cast<size_t>(dim)], it->second);
   }
   return written;
+}
+
+void UiRenderer::ComposeLayer(const Command& dimming, const Rect& r) {
+  auto* base = static_cast<uint8_t*>(target_->pixels);
+  for (int y = r.y0; y < r.y1; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch);
+    const uint32_t* kept = layer_.data() + static_cast<ptrdiff_t>(y) * width_;
+    // The dimmed parts, and a veil's hole put back as it was.
+    int h0 = r.x1, h1 = r.x1;
+    if (dimming.kind == Command::Kind::Veil) {
+      HoleSpan(dimming, y, h0, h1);
+      h0 = std::clamp(h0, r.x0, r.x1), h1 = std::clamp(h1, h0, r.x1);
+      if (h0 == h1) h0 = h1 = r.x1;
+    }
+    if (dimming.kind == Command::Kind::Triangles) {
+      std::memcpy(row + r.x0, kept + r.x0, sizeof(uint32_t) * static_cast<size_t>(r.x1 - r.x0));
+      continue;
+    }
+    blend::FillOverFrom(row + r.x0, kept + r.x0, h0 - r.x0, dimming.color);
+    std::memcpy(row + h0, kept + h0, sizeof(uint32_t) * static_cast<size_t>(h1 - h0));
+    blend::FillOverFrom(row + h1, kept + h1, r.x1 - h1, dimming.color);
+  }
+  // A veil of triangles is drawn over what was put back.
+  if (dimming.kind == Command::Kind::Triangles) Execute(dimming, r);
 }
 
 void UiRenderer::Execute(const Command& c, const Rect& clip) {
   auto* base = static_cast<uint8_t*>(target_->pixels);
   const int pitch = target_->pitch;
+  const int n = clip.x1 - clip.x0;
   switch (c.kind) {
     case Command::Kind::Fill: {
-      const uint32_t color = c.color;
       for (int y = clip.y0; y < clip.y1; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch);
-        if ((color >> 24) == 255) std::fill(row + clip.x0, row + clip.x1, color);
-        else
-          for (int x = clip.x0; x < clip.x1; ++x) row[x] = BlendOver(color, row[x]);
+        auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch) + clip.x0;
+        if (c.opaque) std::fill(row, row + n, c.color);
+        else blend::FillOver(row, n, c.color);
       }
       break;
     }
@@ -569,58 +742,138 @@ void UiRenderer::Execute(const Command& c, const Rect& clip) {
       // drawn again matches the rest to the pixel.
       const int64_t incx = (int64_t{c.sw} << 16) / (d.x1 - d.x0), incy = (int64_t{c.sh} << 16) / (d.y1 - d.y0);
       const bool direct = px.opaque && c.color == 0xFFFFFFFFu;
+      const bool unit = incx == 0x10000;
+      const int64_t pos0 = incx / 2 + (clip.x0 - d.x0) * incx;
+      if (!unit) {
+        // Stretched: the source column of each target column, once for the whole piece.
+        columns_.resize(static_cast<size_t>(n));
+        int64_t pos = pos0;
+        for (int i = 0; i < n; ++i, pos += incx) columns_[static_cast<size_t>(i)] = static_cast<int32_t>(pos >> 16);
+        if (!direct) gathered_.resize(static_cast<size_t>(n));
+      }
+      int gatheredRow = -1;
       for (int y = clip.y0; y < clip.y1; ++y) {
         const int sy = c.sy + static_cast<int>((incy / 2 + (y - d.y0) * incy) >> 16);
         const uint32_t* src = px.data + static_cast<ptrdiff_t>(sy) * px.width + c.sx;
-        auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch);
-        int64_t pos = incx / 2 + (clip.x0 - d.x0) * incx;
-        if (direct && incx == 0x10000) {
-          std::memcpy(row + clip.x0, src + (pos >> 16), sizeof(uint32_t) * static_cast<size_t>(clip.x1 - clip.x0));
-          continue;
+        auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch) + clip.x0;
+        const uint32_t* s = src + (pos0 >> 16);
+        if (!unit) {
+          if (direct) {
+            for (int i = 0; i < n; ++i) row[i] = src[columns_[static_cast<size_t>(i)]];
+            continue;
+          }
+          // Rows of an enlarged picture repeat: gathered once.
+          if (sy != gatheredRow) {
+            for (int i = 0; i < n; ++i) gathered_[static_cast<size_t>(i)] = src[columns_[static_cast<size_t>(i)]];
+            gatheredRow = sy;
+          }
+          s = gathered_.data();
         }
-        if (direct) {
-          for (int x = clip.x0; x < clip.x1; ++x, pos += incx) row[x] = src[pos >> 16];
-        } else if (px.premultiplied) {
-          for (int x = clip.x0; x < clip.x1; ++x, pos += incx)
-            row[x] = BlendOverPremultiplied(ModulatePremultiplied(src[pos >> 16], c.color), row[x]);
-        } else {
-          for (int x = clip.x0; x < clip.x1; ++x, pos += incx)
-            row[x] = BlendOver(Modulate(src[pos >> 16], c.color), row[x]);
-        }
+        if (direct) std::memcpy(row, s, sizeof(uint32_t) * static_cast<size_t>(n));
+        else if (c.color == 0xFFFFFFFFu) blend::Over(row, s, n);
+        else blend::OverModulated(row, s, n, c.color);
       }
       break;
     }
-    case Command::Kind::Triangles: {
-      const SDL_Rect r{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
-      SDL_RenderSetClipRect(renderer_, &r);
-      SDL_Texture* tex = c.px ? SdlTextureOf(*const_cast<Pixels*>(c.px)) : nullptr;
-      SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(vertexPool_.data()) + c.firstVertex,
-                         c.vertexCount, indexPool_.data() + c.firstIndex, c.indexCount);
-      SDL_RenderFlush(renderer_);
+    case Command::Kind::Veil: {
+      for (int y = clip.y0; y < clip.y1; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch);
+        int h0 = 0, h1 = 0;
+        HoleSpan(c, y, h0, h1);
+        h0 = std::clamp(h0, clip.x0, clip.x1), h1 = std::clamp(h1, h0, clip.x1);
+        if (h0 == h1) h0 = h1 = clip.x1;
+        blend::FillOver(row + clip.x0, h0 - clip.x0, c.color);
+        blend::FillOver(row + h1, clip.x1 - h1, c.color);
+      }
       break;
+    }
+    case Command::Kind::Triangles:
+      DrawTriangles(c, clip);
+      break;
+  }
+}
+
+void UiRenderer::DrawTriangles(const Command& c, const Rect& clip) {
+  const auto* v = reinterpret_cast<const SDL_Vertex*>(vertexPool_.data()) + c.firstVertex;
+  const int* idx = indexPool_.data() + c.firstIndex;
+  auto* base = static_cast<uint8_t*>(target_->pixels);
+  const Pixels* px = c.px;
+  for (int t = 0; t + 2 < c.indexCount; t += 3) {
+    const SDL_Vertex& a = v[idx[t]];
+    const SDL_Vertex& b = v[idx[t + 1]];
+    const SDL_Vertex& d = v[idx[t + 2]];
+    const float area = (b.position.x - a.position.x) * (d.position.y - a.position.y) -
+                       (d.position.x - a.position.x) * (b.position.y - a.position.y);
+    if (std::fabs(area) < 1e-6f) continue;
+    // The picture's texel at each screen point: an affine map, fixed by the three corners.
+    float ux = 0, uy = 0, u0 = 0, vx = 0, vy = 0, v0 = 0;
+    if (px) {
+      auto solve = [&](float ta, float tb, float td, float& gx, float& gy, float& g0) {
+        gx = ((tb - ta) * (d.position.y - a.position.y) - (td - ta) * (b.position.y - a.position.y)) / area;
+        gy = ((td - ta) * (b.position.x - a.position.x) - (tb - ta) * (d.position.x - a.position.x)) / area;
+        g0 = ta - gx * a.position.x - gy * a.position.y;
+      };
+      const float w = static_cast<float>(px->width), h = static_cast<float>(px->height);
+      solve(a.tex_coord.x * w, b.tex_coord.x * w, d.tex_coord.x * w, ux, uy, u0);
+      solve(a.tex_coord.y * h, b.tex_coord.y * h, d.tex_coord.y * h, vx, vy, v0);
+    }
+    const uint32_t colour = Premultiplied(a.color);
+    if ((colour >> 24) == 0) continue;
+    const float top = std::min({a.position.y, b.position.y, d.position.y});
+    const float bottom = std::max({a.position.y, b.position.y, d.position.y});
+    // Rows and columns by their pixel centres, edges half open, so triangles that share an
+    // edge never both draw a pixel of it.
+    const int y0 = std::max(clip.y0, static_cast<int>(std::ceil(top - 0.5f)));
+    const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(bottom - 0.5f)));
+    const SDL_FPoint* corners[3] = {&a.position, &b.position, &d.position};
+    for (int y = y0; y < y1; ++y) {
+      const float yc = static_cast<float>(y) + 0.5f;
+      float xs[3];
+      int found = 0;
+      for (int e = 0; e < 3; ++e) {
+        const SDL_FPoint& p = *corners[e];
+        const SDL_FPoint& q = *corners[(e + 1) % 3];
+        if ((p.y <= yc && yc < q.y) || (q.y <= yc && yc < p.y))
+          xs[found++] = p.x + (yc - p.y) * (q.x - p.x) / (q.y - p.y);
+      }
+      if (found < 2) continue;
+      const float left = std::min(xs[0], xs[1]), right = std::max(xs[0], xs[1]);
+      const int x0 = std::max(clip.x0, static_cast<int>(std::ceil(left - 0.5f)));
+      const int x1 = std::min(clip.x1, static_cast<int>(std::ceil(right - 0.5f)));
+      if (x1 <= x0) continue;
+      auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch) + x0;
+      const int n = x1 - x0;
+      if (!px) {
+        if ((colour >> 24) == 255) std::fill(row, row + n, colour);
+        else blend::FillOver(row, n, colour);
+        continue;
+      }
+      gathered_.resize(static_cast<size_t>(n));
+      float u = ux * (static_cast<float>(x0) + 0.5f) + uy * yc + u0;
+      float vv = vx * (static_cast<float>(x0) + 0.5f) + vy * yc + v0;
+      for (int i = 0; i < n; ++i, u += ux, vv += vx) {
+        const int tx = std::clamp(static_cast<int>(std::floor(u)), 0, px->width - 1);
+        const int ty = std::clamp(static_cast<int>(std::floor(vv)), 0, px->height - 1);
+        gathered_[static_cast<size_t>(i)] = px->data[static_cast<size_t>(ty) * px->width + tx];
+      }
+      if (colour == 0xFFFFFFFFu) blend::Over(row, gathered_.data(), n);
+      else blend::OverModulated(row, gathered_.data(), n, colour);
     }
   }
 }
 
-SDL_Texture* UiRenderer::SdlTextureOf(Pixels& px) {
-  if (px.texture) return px.texture;
-  px.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, px.width, px.height);
-  if (!px.texture) return nullptr;
-  SDL_SetTextureBlendMode(px.texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(px.texture, px.pointFilter ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  if (!px.premultiplied) {
-    SDL_UpdateTexture(px.texture, nullptr, px.data, px.width * 4);
-    return px.texture;
+void UiRenderer::Push(Command& c, const void* owner) {
+  if (owner != lastOwner_) {
+    lastOwner_ = owner;
+    ordinal_ = 0;
   }
-  // The device blends straight colours.
-  std::vector<uint32_t> straight(px.data, px.data + static_cast<size_t>(px.width) * static_cast<size_t>(px.height));
-  for (uint32_t& v : straight) v = Unpremultiply(v);
-  SDL_UpdateTexture(px.texture, nullptr, straight.data(), px.width * 4);
-  return px.texture;
+  c.owner = owner;
+  c.ordinal = ordinal_++;
+  commands_.push_back(c);
 }
 
-void UiRenderer::AddFill(const Item* item, Rect dst, uint32_t argb, const Rect* extraClip) {
-  if ((argb >> 24) == 0) return;  // draws nothing
+void UiRenderer::AddFill(const Item* item, Rect dst, uint32_t premultiplied, const Rect* extraClip) {
+  if ((premultiplied >> 24) == 0) return;  // draws nothing
   Command c;
   c.kind = Command::Kind::Fill;
   c.clip = ClipOf(item);
@@ -628,13 +881,13 @@ void UiRenderer::AddFill(const Item* item, Rect dst, uint32_t argb, const Rect* 
   c.dst = dst;
   c.box = Intersect(dst, c.clip);
   if (c.box.empty()) return;
-  c.color = argb;
-  c.opaque = (argb >> 24) == 255;
+  c.color = premultiplied;
+  c.opaque = (premultiplied >> 24) == 255;
   c.graphic = item ? item->graphic : nullptr;
-  commands_.push_back(c);
+  Push(c, OwnerOf(item));
 }
 
-void UiRenderer::AddCopy(const Item& item, const Pixels& px, int sx, int sy, int sw, int sh, Rect dst, uint32_t mod,
+void UiRenderer::AddCopy(const Item* item, const Pixels& px, int sx, int sy, int sw, int sh, Rect dst, uint32_t mod,
                          const Rect* extraClip) {
   // The source is kept inside the picture; the target rectangle stays as asked.
   const int x0 = std::max(sx, 0), y0 = std::max(sy, 0);
@@ -642,12 +895,12 @@ void UiRenderer::AddCopy(const Item& item, const Pixels& px, int sx, int sy, int
   if (x1 <= x0 || y1 <= y0 || dst.empty() || (mod >> 24) == 0) return;
   if (px.uniform) {
     // One colour stretched is a fill of that colour.
-    AddFill(&item, dst, Modulate(px.premultiplied ? Unpremultiply(px.data[0]) : px.data[0], mod), extraClip);
+    AddFill(item, dst, blend::Modulate(px.data[0], mod), extraClip);
     return;
   }
   Command c;
   c.kind = Command::Kind::Copy;
-  c.clip = ClipOf(&item);
+  c.clip = ClipOf(item);
   if (extraClip) c.clip = Intersect(c.clip, *extraClip);
   c.dst = dst;
   c.box = Intersect(dst, c.clip);
@@ -669,39 +922,71 @@ void UiRenderer::AddCopy(const Item& item, const Pixels& px, int sx, int sy, int
                                   at(dst.x0, ix1, incx, c.sx) - 1, at(dst.y0, iy1, incy, c.sy) - 1},
                              c.box);
   }
-  c.graphic = item.graphic;
-  commands_.push_back(c);
+  c.graphic = item ? item->graphic : nullptr;
+  Push(c, OwnerOf(item));
 }
 
 // A single upright rectangle becomes a copy or a fill, far cheaper than triangles; the
 // rest are triangles.
+namespace {
+// Whether four vertices made by Quad (or the same way) are an upright rectangle on screen,
+// with the picture upright in it.
+bool UprightQuad(const SDL_Vertex* v, bool textured) {
+  auto eq = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+  return eq(v[0].position.x, v[1].position.x) && eq(v[2].position.x, v[3].position.x) &&
+         eq(v[1].position.y, v[2].position.y) && eq(v[0].position.y, v[3].position.y) &&
+         v[0].position.x <= v[3].position.x && v[1].position.y <= v[0].position.y &&
+         (!textured || (v[3].tex_coord.x >= v[1].tex_coord.x && v[3].tex_coord.y >= v[1].tex_coord.y));
+}
+// Pixels whose centres a span covers.
+int Edge(float f) { return static_cast<int>(std::ceil(f - 0.5f)); }
+}  // namespace
+
+void UiRenderer::SubmitRect(const Item& item, const Pixels* tex, const SDL_Vertex* v, bool centres) {
+  const float fx = v[1].position.x, fy = v[1].position.y;
+  const float fw = v[3].position.x - v[1].position.x, fh = v[0].position.y - v[1].position.y;
+  // A lone rectangle as a renderer's fill: the corner truncated, at least one pixel each way.
+  // The parts of a larger shape by the pixels their area covers, so that they meet exactly.
+  Rect dst;
+  if (centres) {
+    dst = Rect{Edge(fx), Edge(fy), Edge(fx + fw), Edge(fy + fh)};
+    if (dst.empty()) return;
+  } else {
+    const int x = static_cast<int>(fx), y = static_cast<int>(fy);
+    dst = tex ? Rect{x, y, x + static_cast<int>(fw), y + static_cast<int>(fh)}
+              : Rect{x, y, x + std::max(1, static_cast<int>(fw)), y + std::max(1, static_cast<int>(fh))};
+  }
+  const SDL_Color c = v[0].color;
+  if (!tex) {
+    AddFill(&item, dst, Premultiplied(c));
+    return;
+  }
+  const float u0 = v[1].tex_coord.x, v0 = v[1].tex_coord.y, u1 = v[3].tex_coord.x, v1 = v[3].tex_coord.y;
+  const int tw = tex->width, th = tex->height;
+  AddCopy(&item, *tex, static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+          std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
+          std::max(1, static_cast<int>(std::lround((v1 - v0) * th))), dst, Premultiplied(c));
+}
+
 void UiRenderer::Submit(const Item& item, const Pixels* tex, const void* vertices, int vertexCount, const int* idx,
                         int indexCount) {
   const auto* v = static_cast<const SDL_Vertex*>(vertices);
-  auto eq = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
-  if (vertexCount == 4 && indexCount == 6 && eq(v[0].position.x, v[1].position.x) &&
-      eq(v[2].position.x, v[3].position.x) && eq(v[1].position.y, v[2].position.y) &&
-      eq(v[0].position.y, v[3].position.y) && v[0].position.x < v[3].position.x && v[1].position.y < v[0].position.y) {
-    const float fx = v[1].position.x, fy = v[1].position.y;
-    const float fw = v[3].position.x - v[1].position.x, fh = v[0].position.y - v[1].position.y;
-    const SDL_Color c = v[0].color;
-    if (!tex) {
-      // As a renderer's fill: the corner truncated, at least one pixel each way.
-      const int x = static_cast<int>(fx), y = static_cast<int>(fy);
-      AddFill(&item, Rect{x, y, x + std::max(1, static_cast<int>(fw)), y + std::max(1, static_cast<int>(fh))},
-              Argb(c));
-      return;
-    }
-    const float u0 = v[1].tex_coord.x, v0 = v[1].tex_coord.y, u1 = v[3].tex_coord.x, v1 = v[3].tex_coord.y;
-    if (u1 >= u0 && v1 >= v0) {
-      const int tw = tex->width, th = tex->height;
-      const int x = static_cast<int>(fx), y = static_cast<int>(fy);
-      AddCopy(item, *tex, static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
-              std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
-              std::max(1, static_cast<int>(std::lround((v1 - v0) * th))),
-              Rect{x, y, x + static_cast<int>(fw), y + static_cast<int>(fh)}, Argb(c));
-      return;
-    }
+  // Upright rectangles (an image, the nine parts of a sliced one, the bands of a haze) become
+  // copies or fills, far cheaper than triangles; the rest are triangles.
+  const int quads = vertexCount / 4;
+  bool upright = vertexCount % 4 == 0 && indexCount == quads * 6 && quads > 0;
+  for (int q = 0; upright && q < quads; ++q) {
+    static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+    for (int k = 0; k < 6 && upright; ++k) upright = idx[q * 6 + k] == q * 4 + kOrder[k];
+    upright = upright && UprightQuad(v + q * 4, tex != nullptr);
+  }
+  if (upright && quads == 1 && v[0].position.x < v[3].position.x && v[1].position.y < v[0].position.y) {
+    SubmitRect(item, tex, v, false);
+    return;
+  }
+  if (upright && quads > 1) {
+    for (int q = 0; q < quads; ++q) SubmitRect(item, tex, v + q * 4, true);
+    return;
   }
   // Triangles: their bounds, for the changed area and culling.
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -726,12 +1011,12 @@ void UiRenderer::Submit(const Item& item, const Pixels* tex, const void* vertice
   vertexPool_.insert(vertexPool_.end(), f, f + static_cast<ptrdiff_t>(vertexCount) * kFloatsPerVertex);
   indexPool_.insert(indexPool_.end(), idx, idx + indexCount);
   c.graphic = item.graphic;
-  commands_.push_back(c);
+  Push(c, OwnerOf(&item));
 }
 
 void UiRenderer::AddImage(const Item& item) {
   auto* img = static_cast<Image*>(item.graphic);
-  const Color c = img->drawnColor();
+  const Color c = item.Drawn();
   if (c.a <= 0.002f) return;
   RectTransform* rt = img->rectTransform();
   const engine::Rect r = rt->rect();
@@ -891,8 +1176,8 @@ void UiRenderer::AddPlaceholder(const Item& item, Color c) {
                  static_cast<int>(y0) + static_cast<int>(y1 - y0)};
   const int lx = static_cast<int>((x0 + x1) * 0.5f) - w / 2;
   const int ly = static_cast<int>((y0 + y1) * 0.5f) - px * 2 / 3;
-  AddCopy(item, e->pixels, 0, 0, e->pixels.width, e->pixels.height,
-          Rect{lx, ly, lx + e->pixels.width, ly + e->pixels.height}, Argb(ToSdl(ink)), &box);
+  AddCopy(&item, e->pixels, 0, 0, e->pixels.width, e->pixels.height,
+          Rect{lx, ly, lx + e->pixels.width, ly + e->pixels.height}, Premultiplied(ToSdl(ink)), &box);
 }
 
 void UiRenderer::SetPlaceholderLabel(PlaceholderLabel label) { PlaceholderLabels() = std::move(label); }
@@ -911,8 +1196,31 @@ bool UiRenderer::AddHole(const Item& item, Color c) {
   std::vector<int>& idx = scratch_->idx;
   verts.clear();
   idx.clear();
+  // Upright on the screen, the veil is a fill with an elliptic hole, drawn row by row.
+  const SDL_FPoint p00 = m.Screen(r.x, r.y), p01 = m.Screen(r.x, r.yMax()), p10 = m.Screen(r.xMax(), r.y),
+                   p11 = m.Screen(r.xMax(), r.yMax());
+  auto eq = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+  const bool upright = eq(p00.x, p01.x) && eq(p10.x, p11.x) && eq(p00.y, p10.y) && eq(p01.y, p11.y) &&
+                       p00.x < p10.x && p01.y < p00.y;
   if (cu.x <= 0 || cu.x >= 1 || cu.y <= 0 || cu.y >= 1) {
     Quad(verts, idx, m, 0, 0, 1, 1);  // a hole off the rectangle clears nothing
+  } else if (upright) {
+    const int x = static_cast<int>(p01.x), y = static_cast<int>(p01.y);
+    Command v;
+    v.kind = Command::Kind::Veil;
+    v.clip = ClipOf(&item);
+    v.dst = Rect{x, y, x + std::max(1, static_cast<int>(p10.x - p01.x)), y + std::max(1, static_cast<int>(p00.y - p01.y))};
+    v.box = Intersect(v.dst, v.clip);
+    v.color = Premultiplied(m.color);
+    const SDL_FPoint at = m.Screen(centre.x, centre.y);
+    v.hole[0] = at.x;
+    v.hole[1] = at.y;
+    v.hole[2] = radius * (p10.x - p00.x) / r.width;
+    v.hole[3] = radius * (p00.y - p01.y) / r.height;
+    v.graphic = item.graphic;
+    if (!v.box.empty() && (v.color >> 24) != 0) Push(v, OwnerOf(&item));
+    ++stats_.images;
+    return true;
   } else {
     // A ring of quads from the disc's edge out to the rectangle's, through its corners.
     constexpr int kSteps = 64;
@@ -986,7 +1294,7 @@ const UiRenderer::Layout& UiRenderer::LayoutFor(Text& text, float width, float h
 
 void UiRenderer::AddText(const Item& item) {
   auto* text = static_cast<Text*>(item.graphic);
-  const Color c = text->drawnColor();
+  const Color c = item.Drawn();
   if (c.a <= 0.002f || text->text.empty()) return;
   RectTransform* rt = text->rectTransform();
   const engine::Rect r = rt->rect();
@@ -1036,21 +1344,17 @@ void UiRenderer::AddText(const Item& item) {
   ++stats_.texts;
 }
 
-int UiRenderer::DrawLabel(const std::string& utf8, int x, int y, int pixelSize, Color color, FontStyle style) {
+void UiRenderer::OverlayFill(int x, int y, int w, int h, Color color) {
+  if (!painting_ || w <= 0 || h <= 0) return;
+  AddFill(nullptr, Rect{x, y, x + w, y + h}, Premultiplied(ToSdl(color)));
+}
+
+int UiRenderer::OverlayLabel(const std::string& utf8, int x, int y, int pixelSize, Color color, FontStyle style) {
   const LineEntry* e = LineFor(utf8, pixelSize, style);
   if (!e) return 0;
-  // Drawn at once, over whatever the renderer drew before it.
-  SDL_RenderFlush(renderer_);
-  Command c;
-  c.kind = Command::Kind::Copy;
-  c.px = &e->pixels;
-  c.sw = e->pixels.width;
-  c.sh = e->pixels.height;
-  c.dst = Rect{x, y, x + c.sw, y + c.sh};
-  c.color = Argb(ToSdl(color));
-  const Rect screen{0, 0, target_->w, target_->h};
-  c.box = Intersect(c.dst, screen);
-  if (!c.box.empty()) Execute(c, c.box);
+  if (painting_)
+    AddCopy(nullptr, e->pixels, 0, 0, e->pixels.width, e->pixels.height,
+            Rect{x, y, x + e->pixels.width, y + e->pixels.height}, Premultiplied(ToSdl(color)));
   return e->pixels.width;
 }
 
@@ -1063,7 +1367,6 @@ UiRenderer::Pixels* UiRenderer::TextureFor(const std::shared_ptr<Texture2D>& tex
   TextureEntry& e = textures_[tex.get()];
   if (e.pixels.id && e.source.lock() != tex) {
     // Another texture at a freed one's address.
-    if (e.pixels.texture) SDL_DestroyTexture(e.pixels.texture);
     e = TextureEntry{};
   }
   e.lastUsed = frame_;
@@ -1072,23 +1375,19 @@ UiRenderer::Pixels* UiRenderer::TextureFor(const std::shared_ptr<Texture2D>& tex
     // it draws nothing.
     std::shared_ptr<const PicturePixels> decoded = PictureCache::Instance().Pixels(picture, drawnWidth, drawnHeight);
     if (!decoded) {
-      if (e.pixels.texture) SDL_DestroyTexture(e.pixels.texture);
       textures_.erase(tex.get());
       return nullptr;
     }
     if (e.pixels.picture != decoded) {
-      if (e.pixels.texture) SDL_DestroyTexture(e.pixels.texture);
       e.pixels = Pixels{};
       e.pixels.id = ++nextId_;
       e.pixels.width = decoded->width;
       e.pixels.height = decoded->height;
       e.pixels.data = decoded->argb.data();
-      e.pixels.premultiplied = true;
       e.pixels.opaque = decoded->shape.opaque;
       e.pixels.uniform = decoded->shape.uniform;
       e.pixels.innerX0 = decoded->shape.innerX0, e.pixels.innerY0 = decoded->shape.innerY0;
       e.pixels.innerX1 = decoded->shape.innerX1, e.pixels.innerY1 = decoded->shape.innerY1;
-      e.pixels.pointFilter = tex->filterMode() == FilterMode::Point;
       e.pixels.picture = std::move(decoded);
       e.source = tex;
     }
@@ -1098,28 +1397,15 @@ UiRenderer::Pixels* UiRenderer::TextureFor(const std::shared_ptr<Texture2D>& tex
   const int w = tex->width(), h = tex->height();
   const auto& px = tex->GetPixels32();
   if (w <= 0 || h <= 0 || px.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) {
-    if (e.pixels.texture) SDL_DestroyTexture(e.pixels.texture);
     textures_.erase(tex.get());
     return nullptr;
   }
   e.source = tex;
-  if (e.pixels.texture) SDL_DestroyTexture(e.pixels.texture);
-  e.pixels.texture = nullptr;
   e.pixels.picture.reset();
-  e.pixels.premultiplied = false;
   e.pixels.id = ++nextId_;
   e.pixels.width = w;
   e.pixels.height = h;
-  e.pixels.pointFilter = tex->filterMode() == FilterMode::Point;
-  e.pixels.argb.resize(px.size());
-  // Engine rows run bottom up; the target's top down.
-  for (int y = 0; y < h; ++y) {
-    const Color32* src = px.data() + static_cast<ptrdiff_t>(y) * w;
-    uint32_t* dst = e.pixels.argb.data() + static_cast<ptrdiff_t>(h - 1 - y) * w;
-    for (int x = 0; x < w; ++x)
-      dst[x] = (uint32_t{src[x].a} << 24) | (uint32_t{src[x].r} << 16) | (uint32_t{src[x].g} << 8) | src[x].b;
-  }
-  Classify(e.pixels);
+  ConvertPicture(px.data(), w, h, e.pixels);
   e.revision = tex->revision();
   return &e.pixels;
 }
@@ -1128,14 +1414,7 @@ void UiRenderer::ReleasePictures() {
   const uint64_t releases = PictureCache::Instance().releaseCount();
   if (releases == pictureReleases_) return;
   pictureReleases_ = releases;
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.pixels.picture && it->second.lastUsed != frame_) {
-      if (it->second.pixels.texture) SDL_DestroyTexture(it->second.pixels.texture);
-      it = textures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  std::erase_if(textures_, [&](const auto& kv) { return kv.second.pixels.picture && kv.second.lastUsed != frame_; });
 }
 
 const UiRenderer::LineEntry* UiRenderer::LineFor(const std::string& utf8, int pixelSize, FontStyle style) {
@@ -1162,9 +1441,10 @@ const UiRenderer::LineEntry* UiRenderer::LineFor(const std::string& utf8, int pi
     e.pixels.argb.resize(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
     SDL_LockSurface(argb);
     for (int y = 0; y < argb->h; ++y)
-      std::memcpy(e.pixels.argb.data() + static_cast<ptrdiff_t>(y) * argb->w,
-                  static_cast<const uint8_t*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch,
-                  sizeof(uint32_t) * static_cast<size_t>(argb->w));
+      blend::Premultiply(e.pixels.argb.data() + static_cast<ptrdiff_t>(y) * argb->w,
+                         reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                           static_cast<ptrdiff_t>(y) * argb->pitch),
+                         argb->w);
     SDL_UnlockSurface(argb);
     Classify(e.pixels);
     if (argb != s) SDL_FreeSurface(argb);
@@ -1177,7 +1457,6 @@ const UiRenderer::LineEntry* UiRenderer::LineFor(const std::string& utf8, int pi
 void UiRenderer::Sweep() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if ((it->second.source.expired() || frame_ - it->second.lastUsed > 600)) {
-      if (it->second.pixels.texture) SDL_DestroyTexture(it->second.pixels.texture);
       it = textures_.erase(it);
     } else {
       ++it;
@@ -1185,7 +1464,6 @@ void UiRenderer::Sweep() {
   }
   for (auto it = lines_.begin(); it != lines_.end();) {
     if (frame_ - it->second.lastUsed > 300) {
-      if (it->second.pixels.texture) SDL_DestroyTexture(it->second.pixels.texture);
       it = lines_.erase(it);
     } else {
       ++it;

@@ -1,16 +1,21 @@
 #pragma once
 // Draws a world's interface into a 32-bit surface: every graphic of every enabled canvas in
 // drawing order (camera canvases behind overlays, then sorting order, then tree order), with
-// masks as clip rectangles. One shader is drawn as its content defines it: a picture-less
+// masks as clip rectangles. Four material looks are drawn by their properties: a picture-less
 // image whose material is "UI/GuideHole" leaves the disc of radius "_Silder" around "_Center"
-// (its local units) clear.
+// (its local units) clear; a working texture "_RendTex" shows in place of the sprite;
+// "_CutoffHeight" burns the picture away from its foot; "_DistortionPower" sways it in bands.
+// Other materials draw as plain images.
 //
 // A frame is first turned into a list of draw commands (fills, picture copies, triangles),
-// which is compared with the last frame's: only the screen rectangles whose commands changed
-// are drawn again, and within them nothing that is fully covered by an opaque command above
-// it, invisible or off the screen. Pictures are drawn from the picture cache's one decoding at
-// the size they are drawn (engine/assets/picture_cache.h); text lines are converted once and
-// kept while used; text is laid out again only when it changes.
+// each compared with the same graphic's command of the last frame: only where a command
+// changed, came, went or changed places is the screen drawn again, and there nothing that is
+// fully covered by an opaque command above it, invisible or off the screen. What lies under a
+// translucent layer over the whole screen (a window's dimming, a guide's veil, a fade) is kept
+// as a picture of its own and dimmed as it is put back, so what moves above it never draws it
+// again. Pictures are drawn from the picture cache's one decoding at the size they are drawn
+// (engine/assets/picture_cache.h); text lines and the textures the game writes are converted
+// once (premultiplied) and kept while used; text is laid out again only when it changes.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,9 +28,8 @@
 #include "engine/desktop/font.h"
 #include "engine/ui/graphic.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Vertex;
 
 namespace engine::desktop {
 
@@ -48,10 +52,21 @@ struct DrawStats {
 // what a person can tap.
 using PlaceholderLabel = std::function<std::string(const Graphic&)>;
 
+class UiRenderer;
+
+// What a program draws over the interface in window pixels (the window's own pop-ups). Paint
+// runs inside every Draw and adds its fills and lines of text through the renderer's Overlay
+// calls, so they are compared with the last frame's and drawn again only where they change.
+class UiOverlay {
+ public:
+  virtual ~UiOverlay() = default;
+  virtual void Paint(UiRenderer& ui, int width, int height) = 0;
+};
+
 class UiRenderer {
  public:
-  // `target` is the surface `renderer` (a software renderer) draws into: ARGB8888.
-  UiRenderer(SDL_Renderer* renderer, SDL_Surface* target, std::shared_ptr<FontSet> fonts);
+  // `target` is the surface drawn into: ARGB8888.
+  UiRenderer(SDL_Surface* target, std::shared_ptr<FontSet> fonts);
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
@@ -67,29 +82,31 @@ class UiRenderer {
   // until `visit` answers true. Valid until the world's next frame.
   void VisitFrontToBack(const std::function<bool(const Graphic&, int64_t pixels)>& visit) const;
 
-  // Draws a line of text with its top left at (x, y) in window pixels (y down); returns its
-  // width. Used by the window's own pop-ups.
-  int DrawLabel(const std::string& utf8, int x, int y, int pixelSize, Color color, FontStyle style = FontStyle::Normal);
+  // Drawn over the interface on every Draw from now on (null: nothing).
+  void SetOverlay(UiOverlay* overlay) { overlay_ = overlay; }
+  // Inside UiOverlay::Paint: a rectangle of one colour, and a line of text with its top left
+  // at (x, y), in window pixels (y down); the line's width is returned (and by MeasureLabel
+  // at any time).
+  void OverlayFill(int x, int y, int w, int h, Color color);
+  int OverlayLabel(const std::string& utf8, int x, int y, int pixelSize, Color color,
+                   FontStyle style = FontStyle::Normal);
   int MeasureLabel(const std::string& utf8, int pixelSize, FontStyle style = FontStyle::Normal);
   FontSet& fonts() { return *fonts_; }
   // For every renderer of the process.
   static void SetPlaceholderLabel(PlaceholderLabel label);
 
-  // Pixels to draw: ARGB, top row first. A picture's are the picture cache's one decoding
-  // (premultiplied), held while it is drawn; a text line's and a texture's the game writes are
-  // converted here (straight).
+  // Pixels to draw: premultiplied ARGB, top row first. A picture's are the picture cache's one
+  // decoding, held while it is drawn; a text line's and a texture's the game writes are
+  // converted here.
   struct Pixels {
     uint64_t id = 0;  // new for every conversion, so a command names its content
     int width = 0, height = 0;
-    const uint32_t* data = nullptr;
-    bool premultiplied = false;
+    const uint32_t* data = nullptr;                // argb's or the picture's
     std::vector<uint32_t> argb;                    // converted here
     std::shared_ptr<const PicturePixels> picture;  // the cache's
     bool opaque = false;   // every alpha 255
     bool uniform = false;  // every pixel the same
     int innerX0 = 0, innerY0 = 0, innerX1 = 0, innerY1 = 0;  // an opaque rectangle inside, if any
-    SDL_Texture* texture = nullptr;  // made when triangles need it
-    bool pointFilter = false;
   };
   struct Command;
   struct Rect {
@@ -97,6 +114,9 @@ class UiRenderer {
     bool empty() const { return x1 <= x0 || y1 <= y0; }
     int64_t area() const { return empty() ? 0 : int64_t{x1 - x0} * (y1 - y0); }
   };
+  // The rectangles the last Draw drew again (window pixels, y down), for a window that shows
+  // only those; empty when nothing changed.
+  const std::vector<Rect>& changedAreas() const { return areas_; }
 
  private:
   struct Item;
@@ -126,32 +146,50 @@ class UiRenderer {
   void AddPlaceholder(const Item& item, Color c);
   bool AddHole(const Item& item, Color c);
   void Submit(const Item& item, const Pixels* tex, const void* verts, int vertexCount, const int* idx, int indexCount);
-  void AddCopy(const Item& item, const Pixels& px, int srcX, int srcY, int srcW, int srcH, Rect dst, uint32_t mod,
+  // One upright rectangle of four vertices as a fill or a copy; `centres`: by the pixel
+  // centres it covers (a part of a larger shape), else by the renderer's rule for a lone one.
+  void SubmitRect(const Item& item, const Pixels* tex, const SDL_Vertex* v, bool centres);
+  // Colours are premultiplied; no item: the background's, or the overlay's while it paints.
+  void AddCopy(const Item* item, const Pixels& px, int srcX, int srcY, int srcW, int srcH, Rect dst, uint32_t mod,
                const Rect* extraClip = nullptr);
-  void AddFill(const Item* item, Rect dst, uint32_t argb, const Rect* extraClip = nullptr);
+  void AddFill(const Item* item, Rect dst, uint32_t premultiplied, const Rect* extraClip = nullptr);
+  void Push(Command& c, const void* owner);
+  const void* OwnerOf(const Item* item) const;
   const Layout& LayoutFor(Text& text, float width, float height);
   // `drawnWidth` x `drawnHeight`: the size the whole texture has as drawn, for a picture's decoding.
   Pixels* TextureFor(const std::shared_ptr<Texture2D>& tex, float drawnWidth, float drawnHeight);
   const LineEntry* LineFor(const std::string& utf8, int pixelSize, FontStyle style);
-  SDL_Texture* SdlTextureOf(Pixels& px);
+  // Triangles, flat or with the picture mapped onto them, by the pixel centres they cover.
+  void DrawTriangles(const Command& c, const Rect& clip);
   Rect ClipOf(const Item* item) const;
 
-  void Damage(std::vector<Rect>& out);
-  // Draws (or with `execute` false only counts) the commands that show inside `area`;
-  // returns the pixels written.
-  int64_t Render(const Rect& area, bool execute, size_t end = static_cast<size_t>(-1));
-  // Draws commands [0, end) alone inside `areas` and keeps what they show there.
-  void RenderPrefix(size_t end, const std::vector<Rect>& areas);
-  // The first translucent flat layer over the whole screen from the front (a dimming fill or a
-  // guide's veil), or -1.
-  int DimmingLayer() const;
+  // The dimming the layer lies under this frame (-1: none); the dimming it lay under when it is
+  // raised to one in front (-1: not raised); whether it starts anew as the last frame's picture.
+  struct LayerPlan {
+    int dim = -1;
+    int raisedFrom = -1;
+    bool seeded = false;
+  };
+  // The areas to draw again (areas_) and those of the layer (layerAreas_), and the layer's plan.
+  void Damage(LayerPlan& plan);
+  // The target as it stands, as the layer.
+  void KeepScreenAsLayer();
+  // A translucent flat layer over the whole screen: a dimming fill, a guide's veil, a fade.
+  bool IsDimming(const Command& c) const;
+  // Draws (or with `execute` false only counts) the commands [0, end) that show inside `area`,
+  // those up to the dimming `dim` (-1: none) from the layer; returns the pixels written.
+  int64_t Render(const Rect& area, bool execute, size_t end, int dim);
+  // Draws commands [0, end) alone inside `area` (up to `from` from the layer as it stands) and
+  // keeps what they show there in the layer.
+  void RenderLayer(size_t end, const Rect& area, int from = -1);
+  // The layer's pixels of `r` put back, under the dimming `dimming`.
+  void ComposeLayer(const Command& dimming, const Rect& r);
   void Execute(const Command& c, const Rect& clip);
   void Sweep();
   // Lets go of the pictures not drawn this frame once the cache let go of any, so that it
   // alone holds what is not on screen.
   void ReleasePictures();
 
-  SDL_Renderer* renderer_;
   SDL_Surface* target_;
   std::shared_ptr<FontSet> fonts_;
   int width_ = 0, height_ = 0;
@@ -161,6 +199,14 @@ class UiRenderer {
   uint32_t background_ = 0;
   DrawStats stats_;
   std::vector<Item> items_;
+  // The live objects as last found, and their state this frame.
+  struct Node;
+  struct NodeState;
+  std::vector<Node> nodes_;
+  std::vector<NodeState> states_;
+  std::vector<CanvasGroup*> groups_;
+  std::vector<Graphic*> graphics_;
+  uint64_t structure_ = 0;  // the world's structure version they were found at
   std::vector<Command> commands_, previous_;
   std::vector<float> vertexPool_, previousVertices_;  // triangle commands' vertices, flattened
   std::vector<int> indexPool_, previousIndices_;
@@ -172,12 +218,26 @@ class UiRenderer {
   std::unordered_map<const Text*, Layout> layouts_;
   std::string key_;
   int64_t composed_ = 0;
-  std::vector<Rect> areas_;
-  // What lies under a dimming layer, drawn once while it stays the same: a full redraw copies
-  // it instead of drawing again every layer under the dimming.
-  std::vector<uint32_t> under_;
-  int underEnd_ = -1;   // the commands [0, underEnd_) it holds, or -1 for none
-  size_t sameHead_ = 0; // leading commands equal to the last frame's
+  std::vector<Rect> areas_, layerAreas_;
+  struct OwnerIndex {
+    const void* owner;
+    uint32_t ordinal, index;
+  };
+  std::vector<OwnerIndex> byOwner_;  // the last frame's commands by owner
+  std::vector<uint8_t> matched_, same_;  // per command of the last frame, of this one
+  std::vector<int32_t> prevOf_;            // the last frame's command of each, or -1
+  // What lies under the dimming, without it: the commands [0, layerEnd_) as of the last frame
+  // (-1: none), under the dimming command named by its owner and ordinal.
+  std::vector<uint32_t> layer_;
+  int layerEnd_ = -1;
+  const void* layerOwner_ = nullptr;
+  uint32_t layerOrdinal_ = 0;
+  const void* lastOwner_ = nullptr;  // of the last command pushed, and the ordinal of the next
+  uint32_t ordinal_ = 0;
+  UiOverlay* overlay_ = nullptr;
+  bool painting_ = false;
+  std::vector<int32_t> columns_;     // a stretched copy's source columns
+  std::vector<uint32_t> gathered_;   // and one row of its source pixels
   struct Scratch;  // a quad's or a fan's vertices while they are made
   std::unique_ptr<Scratch> scratch_;
 };

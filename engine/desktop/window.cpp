@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/test_driver.h"
 
 #ifndef QUORVAN_DEFAULT_FONT
 #define QUORVAN_DEFAULT_FONT "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
@@ -112,35 +114,40 @@ std::string DefaultFontPath() {
   return QUORVAN_DEFAULT_FONT;
 }
 
-bool WriteButtonRects(World& world, int screenHeight, const std::string& path) {
+bool WriteButtonRects(World& world, int screenHeight, const std::string& path, const PopupLayer* popups) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  // A window pop-up takes the pointer: its buttons are all a tap can reach.
+  if (popups && popups->active()) {
+    const Popup* front = popups->front();
+    for (const PopupLayer::ShownButton& b : popups->ShownButtons())
+      list.push_back({{"path", "popup:" + (front ? front->title : std::string()) + "/" + b.label},
+                      {"x", b.x},
+                      {"y", b.y},
+                      {"w", b.w},
+                      {"h", b.h},
+                      {"tap", {b.x + b.w / 2, b.y + b.h / 2}}});
+  }
+  const UiTestDriver finger(world);
   auto visit = [&](auto&& self, GameObject* go) -> void {
     if (!go->activeInHierarchy()) return;
     auto* b = go->GetComponent<Button>();
-    const Graphic* g = b ? (b->targetGraphic ? b->targetGraphic.Get() : go->GetComponent<Graphic>()) : nullptr;
-    // Buttons a person can see and press: usable, drawn, and taking taps.
-    if (b && b->isActiveAndEnabled() && b->IsInteractable() && g && g->isActiveAndEnabled() &&
-        g->drawnColor().a > 0.01f && CanvasGroup::AllowsRaycasts(go)) {
-      Canvas* cv = nullptr;
-      for (GameObject* p = go; p && !cv; p = p->parent())
-        if (auto* c = p->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) cv = c;
-      Vector3 corners[4];
-      RectTransform::Of(go)->GetWorldCorners(corners);
-      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-      for (const Vector3& w : corners) {
-        const Vector2 s = RectTransformUtility::WorldToScreenPoint(cv ? cv->eventCamera() : nullptr, w);
-        x0 = std::min(x0, s.x), x1 = std::max(x1, s.x);
-        y0 = std::min(y0, screenHeight - s.y), y1 = std::max(y1, screenHeight - s.y);
-      }
-      list.push_back({{"path", go->Path()},
-                      {"x", static_cast<int>(std::lround(x0))},
-                      {"y", static_cast<int>(std::lround(y0))},
-                      {"w", static_cast<int>(std::lround(x1 - x0))},
-                      {"h", static_cast<int>(std::lround(y1 - y0))}});
+    // Buttons a person can see and press: usable, and on top where they show.
+    if (b && b->isActiveAndEnabled() && b->IsInteractable()) {
+      const UiTestDriver::Aim aim = finger.AimAt(go);
+      Rect r;
+      if (aim && UiTestDriver::ScreenRectOf(go, r))
+        list.push_back({{"path", go->Path()},
+                        {"x", static_cast<int>(std::lround(r.xMin()))},
+                        {"y", static_cast<int>(std::lround(screenHeight - r.yMax()))},
+                        {"w", static_cast<int>(std::lround(r.width))},
+                        {"h", static_cast<int>(std::lround(r.height))},
+                        {"tap", {static_cast<int>(std::lround(aim.point.x)),
+                                 static_cast<int>(std::lround(screenHeight - aim.point.y))}}});
     }
     for (GameObject* c : go->children()) self(self, c);
   };
-  for (GameObject* r : world.roots()) visit(visit, r);
+  if (!popups || !popups->active())
+    for (GameObject* r : world.roots()) visit(visit, r);
   std::string err;
   if (!files::WriteAtomic(path, nlohmann::ordered_json{{"buttons", list}}.dump(2), &err)) {
     LogWarning("Screenshot: cannot write " + path + ": " + err);
@@ -185,35 +192,35 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(World& world, const WindowOpt
   w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 std::max(1, options.width), std::max(1, options.height), flags);
   if (!w->window_) return fail(std::string("the window cannot be opened: ") + SDL_GetError());
-  w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!w->renderer_) return fail(std::string("no renderer for the window: ") + SDL_GetError());
+  // The window's own picture: the display shows the rectangles of it that are handed over. The
+  // display's native picture where it has one: one through its 3D layer would show the whole
+  // window on every change (and draw it by software again where there is no 3D hardware).
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  if (!SDL_GetWindowSurface(w->window_)) return fail(std::string("no picture for the window: ") + SDL_GetError());
   SDL_StartTextInput();  // typed text and input methods reach the game's input fields
   SetFontMetric(std::make_shared<TtfFontMetric>(w->fonts_));
   w->SyncScreen();
   if (!w->canvas_) return fail(std::string("no picture for the window: ") + SDL_GetError());
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(w->renderer_, &info);
   LogInfo("Window open, " + std::to_string(w->width_) + "x" + std::to_string(w->height_) + " pixels, " +
-          (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + " display, renderer " +
-          (info.name ? info.name : "?"));
+          (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") +
+          " display, drawn by software and shown where it changes");
   return w;
 }
 
 DesktopWindow::~DesktopWindow() {
   SetFontMetric(nullptr);
   ui_.reset();
-  if (picture_) SDL_DestroyTexture(picture_);
-  if (canvasRenderer_) SDL_DestroyRenderer(canvasRenderer_);
   if (canvas_) SDL_FreeSurface(canvas_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void DesktopWindow::SyncScreen() {
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  // A resized window has a new picture of the new size.
+  SDL_Surface* shown = SDL_GetWindowSurface(window_);
+  if (!shown || shown->w <= 0 || shown->h <= 0) return;
+  const int w = shown->w, h = shown->h;
+  present_ = true;
   if (w != width_ || h != height_ || !canvas_) {
     width_ = w;
     height_ = h;
@@ -228,25 +235,12 @@ void DesktopWindow::SyncScreen() {
 
 bool DesktopWindow::MakeCanvas() {
   ui_.reset();
-  if (picture_) SDL_DestroyTexture(picture_);
-  if (canvasRenderer_) SDL_DestroyRenderer(canvasRenderer_);
   if (canvas_) SDL_FreeSurface(canvas_);
-  picture_ = nullptr;
-  canvasRenderer_ = nullptr;
   canvas_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (canvas_) canvasRenderer_ = SDL_CreateSoftwareRenderer(canvas_);
-  if (canvasRenderer_)
-    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-  if (!picture_) {
-    if (canvasRenderer_) SDL_DestroyRenderer(canvasRenderer_);
-    if (canvas_) SDL_FreeSurface(canvas_);
-    canvasRenderer_ = nullptr;
-    canvas_ = nullptr;
-    return false;
-  }
-  SDL_SetRenderDrawBlendMode(canvasRenderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
-  ui_ = std::make_unique<UiRenderer>(canvasRenderer_, canvas_, fonts_);
+  if (!canvas_) return false;
+  SDL_SetSurfaceBlendMode(canvas_, SDL_BLENDMODE_NONE);
+  ui_ = std::make_unique<UiRenderer>(canvas_, fonts_);
+  ui_->SetOverlay(&popups_);
   present_ = true;
   return true;
 }
@@ -352,38 +346,50 @@ void DesktopWindow::PollEvents() {
 
 void DesktopWindow::Draw() {
   if (!ui_) return;
-  // The pop-ups draw over the canvas: while one shows, and once after, all of it is drawn.
-  const bool popups = popups_.active() || !popups_.banner().empty();
-  if (popups || popupsShown_) ui_->Invalidate();
-  popupsShown_ = popups;
+  // The pop-ups are the renderer's overlay, drawn with the interface.
   ui_->Draw(world_, width_, height_);
-  if (popups) {
-    popups_.Draw(*ui_, canvasRenderer_, width_, height_);
-    SDL_RenderFlush(canvasRenderer_);
-  }
-  const DrawStats& s = ui_->stats();
   // Nothing new on the canvas: the window keeps showing what it shows.
-  if (!s.changed && !present_) return;
-  SDL_Rect r{0, 0, width_, height_};
-  if (s.changed && !present_)
-    r = {s.dirtyX0, s.dirtyY0, s.dirtyX1 - s.dirtyX0, s.dirtyY1 - s.dirtyY0};
-  SDL_UpdateTexture(picture_, &r, static_cast<const uint8_t*>(canvas_->pixels) + r.y * canvas_->pitch + r.x * 4,
-                    canvas_->pitch);
-  SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  if (!ui_->stats().changed && !present_) return;
+  Present(present_);
   present_ = false;
+}
+
+void DesktopWindow::Present(bool all) {
+  SDL_Surface* shown = SDL_GetWindowSurface(window_);
+  if (!shown || shown->w != width_ || shown->h != height_) {
+    SyncScreen();  // resized under us: drawn again whole next frame
+    return;
+  }
+  shown_.clear();
+  if (all) shown_.push_back(SDL_Rect{0, 0, width_, height_});
+  else
+    for (const UiRenderer::Rect& a : ui_->changedAreas()) shown_.push_back(SDL_Rect{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0});
+  if (shown_.empty()) return;
+  // The window's picture has the canvas's layout (32 bits, the same colour masks) on common
+  // displays: rows are copied as they are; otherwise SDL converts them.
+  const SDL_PixelFormat* f = shown->format;
+  const bool same = f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u && f->Bmask == 0x000000FFu;
+  if (same) {
+    if (SDL_MUSTLOCK(shown)) SDL_LockSurface(shown);
+    for (const SDL_Rect& r : shown_)
+      for (int y = r.y; y < r.y + r.h; ++y)
+        std::memcpy(static_cast<uint8_t*>(shown->pixels) + static_cast<ptrdiff_t>(y) * shown->pitch + r.x * 4,
+                    static_cast<const uint8_t*>(canvas_->pixels) + static_cast<ptrdiff_t>(y) * canvas_->pitch + r.x * 4,
+                    static_cast<size_t>(r.w) * 4);
+    if (SDL_MUSTLOCK(shown)) SDL_UnlockSurface(shown);
+  } else {
+    for (const SDL_Rect& r : shown_) {
+      SDL_Rect from = r, to = r;
+      SDL_BlitSurface(canvas_, &from, shown, &to);
+    }
+  }
+  SDL_UpdateWindowSurfaceRects(window_, shown_.data(), static_cast<int>(shown_.size()));
 }
 
 bool DesktopWindow::SaveScreenshot(const std::string& path) {
   if (!ui_) return false;
-  const bool popups = popups_.active() || !popups_.banner().empty();
-  if (popups) ui_->Invalidate();
-  ui_->Draw(world_, width_, height_);
-  if (popups) {
-    popups_.Draw(*ui_, canvasRenderer_, width_, height_);
-    SDL_RenderFlush(canvasRenderer_);
-  }
-  const bool ok = SaveSurfacePng(canvas_, path) && WriteButtonRects(world_, height_, path + ".json");
+  Draw();
+  const bool ok = SaveSurfacePng(canvas_, path) && WriteButtonRects(world_, height_, path + ".json", &popups_);
   if (ok) LogInfo("Screenshot saved to " + path);
   return ok;
 }
@@ -395,15 +401,12 @@ std::unique_ptr<OffscreenCanvas> OffscreenCanvas::Create(World& world, int width
   std::unique_ptr<OffscreenCanvas> c(new OffscreenCanvas(world));
   c->fonts_ = OpenFonts(fontPath, error);
   if (!c->fonts_) return nullptr;
-  // ARGB8888: the format SDL's software blending has fast paths for.
   c->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
-  if (c->surface_) c->renderer_ = SDL_CreateSoftwareRenderer(c->surface_);
-  if (!c->renderer_) {
-    if (error) *error = std::string("no offscreen renderer: ") + SDL_GetError();
+  if (!c->surface_) {
+    if (error) *error = std::string("no offscreen picture: ") + SDL_GetError();
     return nullptr;
   }
-  SDL_SetRenderDrawBlendMode(c->renderer_, SDL_BLENDMODE_BLEND);
-  c->ui_ = std::make_unique<UiRenderer>(c->renderer_, c->surface_, c->fonts_);
+  c->ui_ = std::make_unique<UiRenderer>(c->surface_, c->fonts_);
   SetFontMetric(std::make_shared<TtfFontMetric>(c->fonts_));
   world.facts().screenWidth = c->surface_->w;
   world.facts().screenHeight = c->surface_->h;
@@ -413,19 +416,12 @@ std::unique_ptr<OffscreenCanvas> OffscreenCanvas::Create(World& world, int width
 OffscreenCanvas::~OffscreenCanvas() {
   SetFontMetric(nullptr);
   ui_.reset();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
 
-void OffscreenCanvas::Draw() {
-  ui_->Draw(world_, surface_->w, surface_->h);
-  SDL_RenderFlush(renderer_);
-}
+void OffscreenCanvas::Draw() { ui_->Draw(world_, surface_->w, surface_->h); }
 
-bool OffscreenCanvas::SavePng(const std::string& path) {
-  SDL_RenderFlush(renderer_);
-  return SaveSurfacePng(surface_, path);
-}
+bool OffscreenCanvas::SavePng(const std::string& path) { return SaveSurfacePng(surface_, path); }
 
 Color32 OffscreenCanvas::Pixel(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {};

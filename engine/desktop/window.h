@@ -1,18 +1,21 @@
 #pragma once
 // The desktop window: a portrait SDL window showing a world's interface, with the mouse (and
 // touch, which SDL turns into the mouse) as the world's pointer, Escape as the phone's back
-// key, closing as quitting, and the window's pop-ups over the game. An offscreen canvas
-// draws the same without any display (measurements, screenshots in scripts).
+// key, closing as quitting, and the window's pop-ups over the game. The interface is drawn by
+// software into a picture of its own, and the window is shown only the rectangles of it that
+// changed. An offscreen canvas draws the same without any display (measurements,
+// screenshots in scripts).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/desktop/popups.h"
 #include "engine/desktop/renderer.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace engine::desktop {
 
@@ -65,23 +68,21 @@ class DesktopWindow {
  private:
   DesktopWindow(World& world, WindowOptions options);
   void SyncScreen();
-  // The surface the interface is drawn into, and the window's picture of it, at the size of
-  // the window's drawable.
+  // The surface the interface is drawn into, at the size of the window's picture.
   bool MakeCanvas();
+  // Copies the changed rectangles (all of the canvas with `all`) to the window and shows them.
+  void Present(bool all);
   void LogTap(Vector2 screen) const;
 
   World& world_;
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Surface* canvas_ = nullptr;          // drawn by software, only where it changed
-  SDL_Renderer* canvasRenderer_ = nullptr;
-  struct SDL_Texture* picture_ = nullptr;  // the canvas on the window's renderer
+  SDL_Surface* canvas_ = nullptr;  // drawn by software, only where it changed
   std::shared_ptr<FontSet> fonts_;
   std::unique_ptr<UiRenderer> ui_;
   PopupLayer popups_;
-  bool popupsShown_ = false;
   bool present_ = true;  // the window must show the canvas again (opened, exposed, resized)
+  std::vector<SDL_Rect> shown_;  // the rectangles shown this frame
   int width_ = 0, height_ = 0;
   bool pointerDown_ = false;
   bool popupPress_ = false;
@@ -99,7 +100,6 @@ class OffscreenCanvas {
   void Draw();
   bool SavePng(const std::string& path);
   UiRenderer& renderer() { return *ui_; }
-  SDL_Renderer* sdlRenderer() const { return renderer_; }
   // RGBA of a pixel (x right, y down), for checks.
   Color32 Pixel(int x, int y) const;
 
@@ -107,13 +107,15 @@ class OffscreenCanvas {
   explicit OffscreenCanvas(World& world) : world_(world) {}
   World& world_;
   SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
   std::shared_ptr<FontSet> fonts_;
   std::unique_ptr<UiRenderer> ui_;
 };
 
-// Writes the rectangles (window pixels, y down) of the buttons a person could press (usable,
-// drawn, taking taps) as JSON: {"buttons": [{"path", "x", "y", "w", "h"}]}.
-bool WriteButtonRects(World& world, int screenHeight, const std::string& path);
+// Writes the rectangles (window pixels, y down) of the buttons a person could press as JSON:
+// {"buttons": [{"path", "x", "y", "w", "h", "tap": [x, y]}]}, "tap" a point where a tap reaches
+// the button. A button counts when it is usable and a finger reaches it (drawn, on the screen,
+// on top where it shows: not the title's buttons under an open store). While one of the
+// window's own pop-ups shows, only its buttons count (path "popup:<title>/<button>").
+bool WriteButtonRects(World& world, int screenHeight, const std::string& path, const PopupLayer* popups = nullptr);
 
 }  // namespace engine::desktop

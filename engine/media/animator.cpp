@@ -373,8 +373,8 @@ void AnimationSystem::Update() {
     }
     if (!b->isActiveAndEnabled()) continue;
     Guard("an animation event", b, [&] {
-      if (auto* a = dynamic_cast<Animator*>(b)) a->Tick(a->updateMode == AnimatorUpdateMode::UnscaledTime ? udt : dt);
-      else if (auto* l = dynamic_cast<Animation*>(b)) l->Tick(dt);
+      if (auto* a = ComponentAs<Animator>(b)) a->Tick(a->updateMode == AnimatorUpdateMode::UnscaledTime ? udt : dt);
+      else if (auto* l = ComponentAs<Animation>(b)) l->Tick(dt);
     });
   }
   if (dirty_) {

@@ -100,7 +100,7 @@ class NamedRef : public Ref<B> {
   // The component as the named class, for code that includes it (null when it is not one).
   template <class T>
   T* As() const {
-    return dynamic_cast<T*>(this->Get());
+    return ComponentAs<T>(this->Get());
   }
 };
 

@@ -313,7 +313,7 @@ GameObject* Template::Instantiate(Transform* parent, bool keepWorld) const {
     for (const ComponentNode& cn : n.components) {
       Component* c = cn.type->Create(*go);
       if (cn.enabled >= 0)
-        if (auto* b = dynamic_cast<Behaviour*>(c)) b->SetEnabled(cn.enabled == 1);
+        if (auto* b = ComponentAs<Behaviour>(c)) b->SetEnabled(cn.enabled == 1);
       comps.push_back(c);
     }
   }
@@ -390,7 +390,7 @@ GameObject* CopyTree(GameObject* original, GameObject* parent, bool isRoot, Copy
     }
     Component* copy = type->Create(*go);
     if (!copy) continue;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) static_cast<Behaviour*>(copy)->SetEnabled(b->enabled());
+    if (auto* b = ComponentAs<Behaviour>(c)) static_cast<Behaviour*>(copy)->SetEnabled(b->enabled());
     job.remap.map[c] = copy;
     job.comps.emplace_back(c, copy);
   }

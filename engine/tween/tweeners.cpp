@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/log.h"
+#include "engine/core/pool.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween_core.h"
 #include "engine/tween/text_units.h"
@@ -43,6 +44,45 @@ class ValueCore final : public TweenCore {
     TweenCore::Release();
     getter = nullptr;
     setter = nullptr;
+  }
+};
+
+// The alpha of a colour, the rest of it kept as it is when each step is applied.
+class AlphaCore final : public TweenCore {
+ public:
+  std::function<Color()> getter;
+  std::function<void(Color)> setter;
+  float start = 0, end = 0, change = 0;
+
+  void Startup() override {
+    start = getter ? getter().a : 0.0f;
+    if (isFrom) {
+      const float from = fromRelative ? start + end : end;
+      end = start;
+      start = from;
+      change = end - start;
+      Set(start);
+    } else {
+      change = relative ? end : end - start;
+    }
+  }
+  void Apply(float t, int loop, int, bool, bool) override {
+    float a = start + change * Eased(t);
+    if (loopType == LoopType::Incremental && loop > 0) a += change * static_cast<float>(loop);
+    Set(a);
+  }
+  void Release() override {
+    TweenCore::Release();
+    getter = nullptr;
+    setter = nullptr;
+  }
+
+ private:
+  void Set(float a) {
+    if (!setter || !getter) return;
+    Color c = getter();
+    c.a = a;
+    setter(c);
   }
 };
 
@@ -259,7 +299,8 @@ class IntervalCore final : public TweenCore {
 template <class C>
 std::shared_ptr<C> Prepare(float duration) {
   TweenManager& m = Tweens::Manager();
-  auto c = std::make_shared<C>();
+  // Made and dropped by the hundred: from free lists rather than the heap each time.
+  auto c = std::allocate_shared<C>(PoolAllocator<C>{});
   c->duration = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
   if (!std::is_same_v<C, SequenceCore>) c->ease = m.defaultEase;
   c->autoKill = m.defaultAutoKill;
@@ -328,14 +369,11 @@ Tween Tweens::To(std::function<Color()> g, std::function<void(Color)> s, Color e
 }
 
 Tween Tweens::ToAlpha(std::function<Color()> getter, std::function<void(Color)> setter, float endAlpha, float d) {
-  auto get = std::make_shared<std::function<Color()>>(std::move(getter));
-  return MakeValue<float>([get] { return (*get)().a; },
-                          [get, set = std::move(setter)](float a) {
-                            Color c = (*get)();
-                            c.a = a;
-                            set(c);
-                          },
-                          endAlpha, d);
+  auto c = Prepare<AlphaCore>(d);
+  c->getter = std::move(getter);
+  c->setter = std::move(setter);
+  c->end = endAlpha;
+  return Finish(std::move(c));
 }
 
 Tween Tweens::BlendableBy(std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 by, float d) {

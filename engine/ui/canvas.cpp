@@ -270,7 +270,7 @@ bool CanvasGroup::AllowsInteraction(const GameObject* go) {
   for (const GameObject* g = go; g; g = g->parent()) {
     bool stop = false;
     for (Component* c : g->components()) {
-      auto* cg = dynamic_cast<CanvasGroup*>(c);
+      auto* cg = ComponentAs<CanvasGroup>(c);
       if (!cg || !cg->isActiveAndEnabled()) continue;
       if (!cg->interactable) return false;
       if (cg->ignoreParentGroups) stop = true;
@@ -284,7 +284,7 @@ bool CanvasGroup::AllowsRaycasts(const GameObject* go) {
   for (const GameObject* g = go; g; g = g->parent()) {
     bool stop = false;
     for (Component* c : g->components()) {
-      auto* cg = dynamic_cast<CanvasGroup*>(c);
+      auto* cg = ComponentAs<CanvasGroup>(c);
       if (!cg || !cg->isActiveAndEnabled()) continue;
       if (!cg->blocksRaycasts) return false;
       if (cg->ignoreParentGroups) stop = true;
@@ -299,7 +299,7 @@ float CanvasGroup::InheritedAlpha(const GameObject* go) {
   for (const GameObject* g = go; g; g = g->parent()) {
     bool stop = false;
     for (Component* c : g->components()) {
-      auto* cg = dynamic_cast<CanvasGroup*>(c);
+      auto* cg = ComponentAs<CanvasGroup>(c);
       if (!cg || !cg->isActiveAndEnabled()) continue;
       a *= cg->alpha;
       if (cg->ignoreParentGroups) stop = true;

@@ -11,7 +11,7 @@
 namespace engine {
 
 bool ExecuteEvents::ShouldSend(const Component* c) {
-  if (auto* b = dynamic_cast<const Behaviour*>(c)) return b->isActiveAndEnabled();
+  if (auto* b = ComponentAs<Behaviour>(c)) return b->isActiveAndEnabled();
   return true;
 }
 
@@ -132,7 +132,7 @@ void EventSystem::RaycastAll(const PointerEventData& e, std::vector<RaycastResul
   auto visit = [&](auto&& self, GameObject* go) -> void {
     if (!go->activeInHierarchy()) return;
     for (Component* c : go->components()) {
-      auto* g = dynamic_cast<Graphic*>(c);
+      auto* g = ComponentAs<Graphic>(c);
       if (!g || !g->isActiveAndEnabled()) continue;
       const int depth = drawIndex++;
       if (!g->raycastTarget) continue;

@@ -91,6 +91,13 @@ struct IDropHandler : virtual IEventSystemHandler {
   virtual void OnDrop(PointerEventData& e) = 0;
 };
 
+// A raycast target that hands a tap at some of its points on to what lies beneath it (a
+// tutorial's hole, a click limiter's allowed area): there a finger reaches what is under it.
+struct ITapPassThrough {
+  virtual ~ITapPassThrough() = default;
+  virtual bool PassesTapAt(Vector2 screen) const = 0;
+};
+
 struct ISelectHandler : virtual IEventSystemHandler {
   virtual void OnSelect(PointerEventData& e) = 0;
 };
@@ -106,11 +113,11 @@ struct ExecuteEvents {
     if (!go || !go->activeInHierarchy()) return false;
     std::vector<Ref<Component>> targets;
     for (Component* c : go->components())
-      if (dynamic_cast<H*>(c) && ShouldSend(c)) targets.emplace_back(c);
+      if (ComponentAs<H>(c) && ShouldSend(c)) targets.emplace_back(c);
     for (auto& ref : targets) {
       Component* c = ref.Get();
       if (!c || !ShouldSend(c)) continue;
-      Guard(c, [&] { (dynamic_cast<H*>(c)->*fn)(e); });
+      Guard(c, [&] { (ComponentAs<H>(c)->*fn)(e); });
     }
     return !targets.empty();
   }
@@ -125,7 +132,7 @@ struct ExecuteEvents {
   static bool CanHandle(const GameObject* go) {
     if (!go || !go->activeInHierarchy()) return false;
     for (Component* c : go->components())
-      if (dynamic_cast<H*>(c) && ShouldSend(c)) return true;
+      if (ComponentAs<H>(c) && ShouldSend(c)) return true;
     return false;
   }
   // Runs the event on the nearest handler from `go` upward; returns that object or null.

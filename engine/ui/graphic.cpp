@@ -28,9 +28,9 @@ bool Graphic::Raycast(Vector2 screen, const Camera* cam) const {
   for (const GameObject* g = gameObject(); g; g = g->parent()) {
     bool stop = false;
     for (Component* c : g->components()) {
-      if (auto* m = dynamic_cast<Mask*>(c); m && m->isActiveAndEnabled() && g != gameObject()) {
+      if (auto* m = ComponentAs<Mask>(c); m && m->isActiveAndEnabled() && g != gameObject()) {
         if (!m->IsRaycastLocationValid(screen, cam)) return false;
-      } else if (auto* cv = dynamic_cast<Canvas*>(c); cv && cv->isActiveAndEnabled() && cv->overrideSorting) {
+      } else if (auto* cv = ComponentAs<Canvas>(c); cv && cv->isActiveAndEnabled() && cv->overrideSorting) {
         stop = true;
       }
     }

@@ -87,7 +87,7 @@ Sizes SizesOf(const RectTransform* rt, int axis) {
     s = GroupSizes(*g, go, axis);
   } else {
     for (Component* c : go->components()) {
-      auto* gr = dynamic_cast<Graphic*>(c);
+      auto* gr = ComponentAs<Graphic>(c);
       if (!gr || !gr->isActiveAndEnabled()) continue;
       const float p = axis == 0 ? gr->preferredWidth() : gr->preferredHeight();
       if (p >= 0) s.preferred = std::max(s.preferred, p);
@@ -222,14 +222,38 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
 void LayoutRebuilder::RebuildAll() {
   World* w = World::Current();
   if (!w) return;
-  // One walk of a tree finds the objects that lay out, in the order the passes meet them;
-  // both passes then visit only those. Kept from frame to frame, so a frame allocates nothing.
+  // One walk of each tree finds the objects that lay out, in the order the passes meet them;
+  // both passes then visit only those. What was found is kept while the trees keep their
+  // shape, so a steady frame walks nothing and allocates nothing.
   static std::vector<GameObject*> laidOut;
-  for (size_t i = 0; i < w->roots().size(); ++i) {
+  static std::vector<size_t> rootEnds;  // where each root's objects end in laidOut
+  static uint64_t foundAt = 0;          // the structure version they were found at
+  if (foundAt != w->structureVersion()) {
     laidOut.clear();
-    CollectLaidOut(w->roots()[i], laidOut);
+    rootEnds.clear();
+    for (GameObject* root : w->roots()) {
+      CollectLaidOut(root, laidOut);
+      rootEnds.push_back(laidOut.size());
+    }
+    foundAt = w->structureVersion();
+  }
+  size_t begin = 0;
+  for (size_t i = 0; i < rootEnds.size(); ++i) {
     for (int pass = 0; pass < 2; ++pass)
-      for (GameObject* go : laidOut) LayOut(go);
+      for (size_t k = begin; k < rootEnds[i]; ++k) LayOut(laidOut[k]);
+    begin = rootEnds[i];
+    if (foundAt != w->structureVersion()) {
+      // A hook changed the trees: the rest are found afresh, one at a time, as they come.
+      foundAt = 0;
+      std::vector<GameObject*> rest;
+      for (size_t r = i + 1; r < w->roots().size(); ++r) {
+        rest.clear();
+        CollectLaidOut(w->roots()[r], rest);
+        for (int pass = 0; pass < 2; ++pass)
+          for (GameObject* go : rest) LayOut(go);
+      }
+      return;
+    }
   }
 }
 

@@ -459,6 +459,18 @@ void WebRequests::Poll() {
   }
 }
 
+void WebRequests::WaitForTransfers(std::chrono::milliseconds most) {
+  if (active_.empty()) return;
+  CURLM* multi = static_cast<CURLM*>(multi_);
+  const auto until = std::chrono::steady_clock::now() + most;
+  int running = 0;
+  curl_multi_perform(multi, &running);
+  while (running > 0 && std::chrono::steady_clock::now() < until) {
+    curl_multi_wait(multi, nullptr, 0, 20, nullptr);
+    curl_multi_perform(multi, &running);
+  }
+}
+
 void WebRequests::Finish(const std::shared_ptr<WebRequest>& request, int curlCode) {
   WebRequest& r = *request;
   CURL* easy = static_cast<CURL*>(r.easy_);

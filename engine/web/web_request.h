@@ -12,6 +12,7 @@
 //   req->SetTimeout(15);
 //   co_await req->SendWebRequest(this);   // cancelled when this object is destroyed
 //   if (req->result() == engine::WebRequest::Result::Success) Use(req->text());
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -169,6 +170,10 @@ class WebRequests {
   void Abort(WebRequest& request);
   // Advances every transfer and completes the finished ones (the frame hook).
   void Poll();
+  // Lets the transfers run until none is left or `most` has passed, without completing any
+  // (the next Poll does): a headless run, faster than real time, waits for them as it waits
+  // for the worker pool, so its frames see the same answers on a busy machine.
+  void WaitForTransfers(std::chrono::milliseconds most);
   size_t running() const { return active_.size(); }
   // Whether the refusal of `fault` for `service` is new in this world (and now noted).
   bool NoteRefusal(const std::string& service, WebRequest::ReplyFault fault);

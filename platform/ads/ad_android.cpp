@@ -11,10 +11,14 @@ constexpr const char* kWho = "AdAndroid";
 AdAndroid* AdAndroid::Init(const std::string& jsonConfig, const std::string& androidJavaClass) {
   javaClass = androidJavaClass;
   if (!Q_SDK::Platform::IsAndroid()) return nullptr;
-  AndroidCall::Run(kWho, "init", [&] {
-    androidCall.emplace(javaClass);
-    androidCall->CallStatic("init", jsonConfig);
-  });
+  // Its failure is a line of the game's own: an error tagged with the class it binds.
+  AndroidCall::Run(
+      kWho, "init",
+      [&] {
+        androidCall.emplace(javaClass);
+        androidCall->CallStatic("init", jsonConfig);
+      },
+      [&](const std::string& message) { Log::e(javaClass, message); });
   return this;
 }
 

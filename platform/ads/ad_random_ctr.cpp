@@ -1,7 +1,6 @@
 #include "platform/ads/ad_random_ctr.h"
 
 #include <chrono>
-#include <ctime>
 #include <limits>
 #include <mutex>
 
@@ -19,20 +18,10 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kConfigName = "adsdkconfig";
-constexpr int64_t kTicksPerSecond = 10000000;
-constexpr int64_t kTicksUtc1970 = 621355968000000000;
 
-// The shared generator of the default source.
-std::mutex g_rngMutex;
-std::mt19937 g_rng{0};
+// A source a test put in place of the game's one generator.
+std::mutex g_sourceMutex;
 AdRandomCtr::RandomInt g_source;
-
-int DefaultRandom(int minInclusive, int maxExclusive) {
-  if (maxExclusive <= minInclusive) return minInclusive;
-  std::lock_guard<std::mutex> lock(g_rngMutex);
-  std::uniform_int_distribution<int> pick(minInclusive, maxExclusive - 1);
-  return pick(g_rng);
-}
 
 // Whether the whole number times `factor` fits in 32 bits.
 bool FitsInt32(const Json& v, int64_t factor) {
@@ -185,29 +174,24 @@ void AdRandomCtr::InitRandomConfigUrl(const std::string& url) {
   });
 }
 
-void AdRandomCtr::ReseedFromTicks() {
-  if (g_source) return;  // a replaced source keeps its own sequence
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  const int64_t unixTicks = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() / 100;
-  std::time_t t = static_cast<std::time_t>(unixTicks / kTicksPerSecond);
-  std::tm local{};
-  localtime_r(&t, &local);
-  const int64_t ticks = unixTicks + kTicksUtc1970 + static_cast<int64_t>(local.tm_gmtoff) * kTicksPerSecond;
-  std::lock_guard<std::mutex> lock(g_rngMutex);
-  g_rng.seed(static_cast<uint32_t>(ticks & 0xffffffff));
+void AdRandomCtr::SetRandomSource(RandomInt source) {
+  std::lock_guard<std::mutex> lock(g_sourceMutex);
+  g_source = std::move(source);
 }
 
-void AdRandomCtr::SetRandomSource(RandomInt source) { g_source = std::move(source); }
-
 int AdRandomCtr::NextRandom(int minInclusive, int maxExclusive) {
-  return g_source ? g_source(minInclusive, maxExclusive) : DefaultRandom(minInclusive, maxExclusive);
+  RandomInt source;
+  {
+    std::lock_guard<std::mutex> lock(g_sourceMutex);
+    source = g_source;
+  }
+  return source ? source(minInclusive, maxExclusive) : engine::Random::Range(minInclusive, maxExclusive);
 }
 
 ItemRandomObject AdRandomCtr::GetItemRandom3(const std::vector<ItemRandomObject>& list) {
   if (list.empty()) return {};
   int sum = 0;
   for (const auto& item : list) sum += item.Weight();
-  ReseedFromTicks();
   const int r = sum > 0 ? NextRandom(0, sum) : 0;
   int t = 0;
   for (const auto& item : list) {
@@ -231,8 +215,7 @@ ItemRandomObject AdRandomCtr::GetRandomItem2(const std::vector<ItemRandomObject>
   if (list.empty()) return {};
   int sum = 0;
   for (const auto& item : list) sum += item.Weight();
-  std::mt19937 rng(static_cast<uint32_t>(GetRandomSeed()));
-  int r = sum > 0 ? std::uniform_int_distribution<int>(0, sum - 1)(rng) : 0;
+  int r = sum > 0 ? NextRandom(0, sum) : 0;
   ItemRandomObject result = list.front();
   for (const auto& item : list) {
     if (item.Weight() >= r) {
@@ -253,9 +236,8 @@ void AdRandomCtr::ResetStatics() {
   oneAdPlayMaxCount = 2;
   oneAdPlayMaxCountInterstitialAd = 2;
   InterstitialAdWaitTime = 240;
-  std::lock_guard lock(g_rngMutex);
+  std::lock_guard lock(g_sourceMutex);
   g_source = nullptr;
-  g_rng.seed(0);
 }
 
 }  // namespace Q_SDK

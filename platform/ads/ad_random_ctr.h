@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "foundation/static_state.h"
 #include "platform/ads/ad_type.h"
 
@@ -60,7 +60,7 @@ class AdRandomCtr {
 
   // Loads the weights from `configJson`, or from the resource "adsdkconfig" when none is
   // given. A configuration that cannot be read, lacks "cn" or "other", gives fewer weights
-  // than names or names no network is refused whole with an error naming it: the lists are
+  // than names or names no network is refused whole with a warning naming it: the lists are
   // then empty and the limits their defaults.
   static void InitRandomConfig(const std::optional<std::string>& configJson);
   // One GET of `url`; its text is loaded as above on success.
@@ -77,8 +77,8 @@ class AdRandomCtr {
   static int32_t GetRandomSeed();
 
   // Every random integer of the network choice comes from here: a number in
-  // [minInclusive, maxExclusive). By default a generator reseeded from the local tick count
-  // before each weighted draw; tests put their own in its place.
+  // [minInclusive, maxExclusive), from the game's one generator (engine::Random) unless a
+  // test puts its own in its place.
   using RandomInt = std::function<int(int minInclusive, int maxExclusive)>;
   static void SetRandomSource(RandomInt source);
   static int NextRandom(int minInclusive, int maxExclusive);
@@ -96,8 +96,6 @@ class AdRandomCtr {
   static void ResetStatics();
   QUORVAN_STATIC_STATE(AdRandomCtr, ResetStatics);
 
- private:
-  static void ReseedFromTicks();
 };
 
 template <class T>
@@ -106,10 +104,9 @@ std::optional<std::vector<T>> AdRandomCtr::GetRandomList(const std::vector<T>* l
   if (count <= 0 || count >= static_cast<int>(list->size())) return *list;
   int64_t max = 0;
   for (const auto& item : *list) max += item.Weight() + 1;
-  std::mt19937 rng(static_cast<uint32_t>(GetRandomSeed()));
-  std::uniform_int_distribution<int64_t> pick(0, max > 0 ? max - 1 : 0);
   std::vector<std::pair<int64_t, size_t>> keyed;
-  for (size_t i = 0; i < list->size(); ++i) keyed.emplace_back((*list)[i].Weight() + pick(rng) + 1, i);
+  for (size_t i = 0; i < list->size(); ++i)
+    keyed.emplace_back((*list)[i].Weight() + engine::Random::RangeInclusive(0, max > 0 ? max - 1 : 0) + 1, i);
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   std::vector<T> out;
   for (int i = 0; i < count; ++i) out.push_back((*list)[keyed[static_cast<size_t>(i)].second]);

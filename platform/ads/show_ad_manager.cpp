@@ -1,11 +1,10 @@
 #include "platform/ads/show_ad_manager.h"
 
-#include <random>
-
 #include "foundation/asset_bundle_manager.h"
 #include "foundation/json_util.h"
 #include "foundation/log.h"
 #include "foundation/platform.h"
+#include "foundation/singleton.h"
 #include "gamedata/data_mgr.h"
 #include "platform/ads/ad_manager.h"
 
@@ -13,13 +12,7 @@ QUORVAN_JSON_FIELDS(ShowAdInfo, ID, condition, isPay);
 QUORVAN_JSON_FIELDS(ShowAdData, showAdData);
 
 ShowAdManager* ShowAdManager::Instance() {
-  if (!m_Instance && engine::World::Current()) {
-    std::string name = "ShowAdManager";
-    if (engine::GameObject::Find(name)) name += std::to_string(std::random_device{}() % 1000);
-    auto* go = engine::GameObject::Create(name);
-    engine::DontDestroyOnLoad(go);
-    m_Instance = go->AddComponent<ShowAdManager>();
-  }
+  if (!m_Instance) m_Instance = quorvan::singleton_kit::MakeOnOwnObject<ShowAdManager>("ShowAdManager");
   if (!m_Instance) Log::w(" ShowAdManager is NUll");
   return m_Instance.Get();
 }

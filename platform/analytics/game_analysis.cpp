@@ -1,8 +1,8 @@
 #include "platform/analytics/game_analysis.h"
 
 #include <cstdio>
-#include <random>
 
+#include "foundation/crypto.h"
 #include "foundation/log.h"
 #include "foundation/number_text.h"
 #include "foundation/tools.h"
@@ -91,9 +91,15 @@ void GameAnalysis::OnCompleted(const std::string& id) {
 void GameAnalysis::MissionEvent(const std::string& str) { Event("任务", "任务", str); }
 
 std::string GameAnalysis::NewOrderId() {
-  std::random_device rd;
-  std::mt19937_64 rng((static_cast<uint64_t>(rd()) << 32) ^ rd());
-  const uint64_t a = rng(), b = rng();
+  // A version-4 identifier from the cryptographic source: orders of every device must differ.
+  unsigned char bytes[16] = {};
+  if (!Quorvan::Core::crypto::RandomBytes(bytes, sizeof bytes))
+    for (auto& b : bytes) b = static_cast<unsigned char>(engine::Random::Range(0, 256));
+  uint64_t a = 0, b = 0;
+  for (int i = 0; i < 8; ++i) {
+    a = a << 8 | bytes[i];
+    b = b << 8 | bytes[8 + i];
+  }
   char guid[37];
   std::snprintf(guid, sizeof guid, "%08x-%04x-4%03x-%04x-%012llx", static_cast<unsigned>(a >> 32),
                 static_cast<unsigned>((a >> 16) & 0xffff), static_cast<unsigned>(a & 0xfff),

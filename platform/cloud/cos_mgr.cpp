@@ -1,6 +1,5 @@
 #include "platform/cloud/cos_mgr.h"
 
-#include <cstdio>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +8,7 @@
 #include "engine/core/world.h"
 #include "foundation/build_setting.h"
 #include "foundation/log.h"
+#include "foundation/number_text.h"
 #include "foundation/secret_settings.h"
 #include "foundation/tools.h"
 #include "host/host.h"
@@ -28,9 +28,7 @@ std::string Under(const std::string& relative) {
 // "progress = {0:##.##}%": up to two decimals, no trailing zeros, no leading zero.
 std::string Percent(int64_t completed, int64_t total) {
   const double p = total > 0 ? 100.0 * static_cast<double>(completed) / static_cast<double>(total) : 0.0;
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", p);
-  std::string s = buf;
+  std::string s = Quorvan::Core::NumberText::Write(p, 2);
   while (!s.empty() && s.back() == '0') s.pop_back();
   if (!s.empty() && s.back() == '.') s.pop_back();
   if (s.size() > 1 && s[0] == '0') s.erase(0, 1);

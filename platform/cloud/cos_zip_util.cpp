@@ -55,8 +55,6 @@ void CosZipUtil::ZipData(Callback callback, bool isLog) {
   const fs::path put = isLog ? CosConst::putlogPath() : CosConst::putdataPath();
   const fs::path staging = put / "waitzipfolder";
   const fs::path zip = put / (isLog ? CosConst::putlogFileName : CosConst::putdataFileName);
-  // The saves still being written behind the frame go into the archive too.
-  engine::files::WaitForWrites();
   std::error_code ec;
   fs::remove_all(staging, ec);
   fs::create_directories(staging, ec);
@@ -101,8 +99,6 @@ bool CosZipUtil::MoveUnzipped(const std::string& unzippedFolder, std::string* er
   const fs::path root = Persistent();
   const fs::path unzipped(unzippedFolder);
   const fs::path aside = fs::path(CosConst::path()) / "aside";
-  // No save written behind the frame may land over the restored ones.
-  engine::files::WaitForWrites();
   std::error_code ec;
   fs::remove_all(aside, ec);
   fs::create_directories(aside, ec);

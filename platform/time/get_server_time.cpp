@@ -59,6 +59,45 @@ void OneSecondLater(std::function<void()> action) {
   }));
 }
 
+// Sources that do not answer are asked again every second for as long as they fail, so those
+// waits are kept in a few fixed places watched by one routine on the shared runner, and a
+// retry makes nothing new.
+using Retry = void (*)();
+struct PendingRetry {
+  Retry what;
+  double due;  // scaled game time
+};
+constexpr size_t kRetrySlots = 8;
+PendingRetry g_retries[kRetrySlots];
+size_t g_retryCount = 0;  // in the order they are due (each waits the same second)
+engine::RoutineHandle g_retryWatch;
+
+engine::Routine WatchRetries() {
+  for (;;) {
+    co_await engine::NextFrame();
+    const double now = engine::Time::timeAsDouble();
+    while (g_retryCount > 0 && g_retries[0].due <= now + 1e-6) {
+      const Retry what = g_retries[0].what;
+      std::copy(g_retries + 1, g_retries + g_retryCount, g_retries);
+      --g_retryCount;
+      what();
+    }
+  }
+}
+
+// `what` again 1 s later.
+void RetryLater(Retry what) {
+  DelayCallAction::Create();
+  DelayCallAction* runner = DelayCallAction::Instance();
+  if (!runner) return;
+  if (!g_retryWatch.IsRunning()) {
+    g_retryCount = 0;
+    g_retryWatch = runner->StartCoroutine(WatchRetries());
+  }
+  if (g_retryCount == kRetrySlots) return OneSecondLater(what);  // never in practice
+  g_retries[g_retryCount++] = {what, engine::Time::timeAsDouble() + 1.0};
+}
+
 }  // namespace
 
 int64_t GetServerTime::NTPServerTime() {
@@ -124,7 +163,7 @@ void GetServerTime::GetNtpTime() {
 void GetServerTime::OnHttpResult(const ReqTimeResult& result) {
   if (!result.IsSuccess()) {
     Log::i(result.msg);
-    OneSecondLater([] { GetHttpTime(); });
+    RetryLater(&GetHttpTime);
     return;
   }
   Log::i("===" + HttpTimeClient::HostOf(result.url) + " : " + std::to_string(result.reqTime));
@@ -141,7 +180,7 @@ void GetServerTime::OnHttpResult(const ReqTimeResult& result) {
 void GetServerTime::OnNtpResult(const ReqTimeResult& result) {
   if (!result.IsSuccess()) {
     Log::i(result.msg);
-    OneSecondLater([] { GetNtpTime(); });
+    RetryLater(&GetNtpTime);
     return;
   }
   ntpTime = result.reqTime;
@@ -171,7 +210,7 @@ void GetServerTime::CheckTime() {
   compare(HttpTime2, g_http2Elapsed, ntpTime, "HTTP_NTP时间对比异常", ServerTimeErrorCode3, 3);
   if (!g_isGetServerTime && failed) {
     HttpTime1 = HttpTime2 = ntpTime = 0;
-    OneSecondLater([] { StartFetch(); });
+    RetryLater(&StartFetch);
   }
 }
 
@@ -191,6 +230,8 @@ bool GetServerTime::HaveNetWork1() {
 
 void GetServerTime::ResetStatics() {
   ++g_generation;
+  g_retryCount = 0;
+  g_retryWatch = {};
   g_ntpServerTime = 0;
   g_utcOffset = 0;
   g_isGetServerTime = false;

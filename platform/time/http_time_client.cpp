@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
-#include <random>
+#include <algorithm>
 
 #include "foundation/http_client.h"
 #include "foundation/log.h"
@@ -106,18 +106,25 @@ int64_t HttpTimeClient::FirstTenDigits(std::string_view value) {
 void HttpTimeClient::RequestParseTime::RequestTime(const Endpoint& endpoint, Action action) {
   std::string url = endpoint.url;
   if (auto mark = url.find("{0}"); mark != std::string::npos) {
-    static thread_local std::mt19937 rng(std::random_device{}());
-    url.replace(mark, 3, std::to_string(std::uniform_int_distribution<int>(0, 9999)(rng)));
+    url.replace(mark, 3, Quorvan::Core::NumberText::Write(int64_t{engine::Random::Range(0, 10000)}));
   }
+  // Failing endpoints are asked again every second: their answers without a host are made once.
   if (endpoint.number == kNotAskedInChinese && Tools::IsChinese()) {
-    if (action) action(ReqTimeResult::Failure("==Chinese is not request google", url));
+    static const ReqTimeResult kNotAsked = ReqTimeResult::Failure("==Chinese is not request google", {});
+    if (action && url.empty()) action(kNotAsked);
+    else if (action) action(ReqTimeResult::Failure(kNotAsked.msg, url));
     return;
   }
   if (url.empty()) {
-    if (action)
-      action(ReqTimeResult::Failure("==URL [ " + url + " ] Request Error! no https host is set for endpoint " +
-                                        std::to_string(endpoint.number),
-                                    url));
+    static const std::vector<ReqTimeResult> kNoHost = [] {
+      std::vector<ReqTimeResult> out;
+      for (int n = 0; n <= kEndpointCount; ++n)
+        out.push_back(ReqTimeResult::Failure("==URL [  ] Request Error! no https host is set for endpoint " +
+                                                 std::to_string(n),
+                                             {}));
+      return out;
+    }();
+    if (action) action(kNoHost[static_cast<size_t>(std::clamp(endpoint.number, 0, kEndpointCount))]);
     return;
   }
   auto request = std::make_shared<RequestParseTime>(endpoint.number);

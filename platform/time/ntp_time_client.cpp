@@ -10,10 +10,10 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <thread>
 
 #include "engine/core/dispatcher.h"
+#include "foundation/crypto.h"
 #include "foundation/log.h"
 #include "foundation/number_text.h"
 #include "foundation/secret_settings.h"
@@ -105,9 +105,17 @@ std::optional<int64_t> NTPTimeClient::RequestNtp::Ask(const std::string& server,
     *error = std::string("connect: ") + std::strerror(errno);
     return std::nullopt;
   }
-  static thread_local std::mt19937_64 rng(std::random_device{}() ^ (uint64_t(std::random_device{}()) << 32));
+  // The request's transmit time is its nonce: only a reply that echoes it counts, so it must
+  // not be guessable by whoever would answer in the server's place.
   uint64_t transmit = 0;
-  while (transmit == 0) transmit = rng();
+  while (transmit == 0) {
+    unsigned char bytes[8];
+    if (!Quorvan::Core::crypto::RandomBytes(bytes, sizeof bytes)) {
+      *error = "no random bytes for the request";
+      return std::nullopt;
+    }
+    for (unsigned char b : bytes) transmit = transmit << 8 | b;
+  }
   const Packet request = MakeRequest(transmit);
   if (send(s.fd, request.data(), request.size(), 0) != static_cast<ssize_t>(request.size())) {
     *error = std::string("send: ") + std::strerror(errno);
@@ -149,6 +157,19 @@ void NTPTimeClient::GetTimeAsync(CallBack callBack, bool isTest) {
     timeUrl = Quorvan::Core::SecretSettings::GetList("ntpServers");
     timeUrl_CN = timeUrl;
   }
+  if (timeUrl.empty()) {
+    // No server is named: there is no pass to run, and its failure reaches the main thread
+    // through the dispatcher as a pass's does. Asked again every second, so nothing is made.
+    noServerCallBacks.push_back(std::move(callBack));
+    engine::MainThread::Post([] {
+      static const ReqTimeResult kNoServer = ReqTimeResult::Failure("NTPTime Request Error!", "All Error");
+      if (noServerCallBacks.empty()) return;  // reset meanwhile
+      CallBack done = std::move(noServerCallBacks.front());
+      noServerCallBacks.erase(noServerCallBacks.begin());
+      if (done) done(kNoServer);
+    });
+    return;
+  }
   auto request = std::make_shared<RequestNtp>(std::move(callBack), isTest);
   engine::WorkerPool::Instance().Run([request, servers = timeUrl] {
     ReqTimeResult result = request->Run(servers);
@@ -161,6 +182,7 @@ void NTPTimeClient::GetTimeAsync(CallBack callBack, bool isTest) {
 }
 
 void NTPTimeClient::ResetStatics() {
+  noServerCallBacks.clear();
   timeUrl.clear();
   timeUrl_CN.clear();
   timeUrlRead = false;

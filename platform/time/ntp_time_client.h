@@ -62,6 +62,8 @@ class NTPTimeClient {
   // How long one server may take to answer (tests shorten it).
   static inline int receiveTimeoutMs = 4000;
   static inline int pauseBetweenServersMs = 200;
+  // The callers of passes with no server named, waiting for the dispatcher.
+  static inline std::vector<CallBack> noServerCallBacks;
 
   // The class's static state as a new process finds it.
   static void ResetStatics();

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/tween/shortcuts.h"
 #include "foundation/log.h"
+#include "foundation/number_text.h"
 #include "gamedata/game_data_manager.h"
 
 namespace {
 
 std::string ColorText(engine::Color c) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "RGBA(%.3f, %.3f, %.3f, %.3f)", c.r, c.g, c.b, c.a);
-  return buf;
+  using Quorvan::Core::NumberText;
+  return "RGBA(" + NumberText::Write(c.r, 3) + ", " + NumberText::Write(c.g, 3) + ", " + NumberText::Write(c.b, 3) +
+         ", " + NumberText::Write(c.a, 3) + ")";
 }
 
 // Below 1 a modulus reads nothing: the lock names it once.

@@ -65,13 +65,14 @@ class DrawTest : public ::testing::Test {
   // The pixel at engine coordinates (origin bottom left).
   Color32 At(int x, int y) const { return canvas->Pixel(x, H - 1 - y); }
   // The pixels that differ from what a renderer that never drew before draws.
-  int DifferingFromAFreshDraw() {
+  int DifferingFromAFreshDraw(engine::desktop::UiOverlay* overlay = nullptr) {
     std::string error;
     auto fresh = OffscreenCanvas::Create(fx.world(), W, H, {}, &error);
     if (!fresh) {
       ADD_FAILURE() << error;
       return -1;
     }
+    fresh->renderer().SetOverlay(overlay);
     fresh->Draw();
     int differing = 0;
     for (int y = 0; y < H; ++y)
@@ -153,6 +154,112 @@ TEST_F(DrawTest, WhatLiesUnderADimmingLayerIsDrawnOnceAndRedrawnWhenItChanges) {
     EXPECT_EQ(DifferingFromAFreshDraw(), 0) << "step " << i;
   }
   EXPECT_EQ(At(30, 30).g, At(80, 80).g);  // the spot is gone from under the dimming
+}
+
+TEST_F(DrawTest, TwoChangesFarApartRedrawOnlyTheirOwnAreas) {
+  Fill("Back", nullptr, 0, 0, W, H, Color{0, 0, 1, 1});
+  Image* a = Fill("A", nullptr, 5, 5, 10, 10, Color{1, 0, 0, 1});
+  Fill("Between", nullptr, 40, 40, 120, 120, Color{0, 1, 0, 0.5f});  // drawn between the two, never changed
+  Image* b = Fill("B", nullptr, 180, 180, 10, 10, Color{1, 0, 0, 1});
+  Draw();
+  RectTransform::Of(a->gameObject())->SetAnchoredPosition({7, 6});
+  b->color = Color{1, 1, 0, 1};
+  Draw();
+  const auto& areas = canvas->renderer().changedAreas();
+  ASSERT_EQ(areas.size(), 2u);
+  // Where A was and is (12 x 11), and B; each pixel written by the background picture and the box.
+  EXPECT_EQ(areas[0].area() + areas[1].area(), 12 * 11 + 10 * 10);
+  EXPECT_LE(canvas->renderer().stats().pixelsWritten, 2 * (12 * 11 + 10 * 10));
+  EXPECT_EQ(DifferingFromAFreshDraw(), 0);
+}
+
+TEST_F(DrawTest, WhatChangesOverOrUnderADimmingOrTheDimmingsFadeDrawsOnlyWhatItMust) {
+  Fill("Back", nullptr, 0, 0, W, H, Color{0, 0, 1, 1});
+  Fill("Spot", nullptr, 10, 10, 40, 40, Color{1, 0, 0, 1});
+  Image* dim = Fill("Dim", nullptr, 0, 0, W, H, Color{0, 0, 0, 0.5f});
+  Image* popup = Fill("Popup", nullptr, 100, 100, 50, 50, Color{1, 1, 1, 1});
+  Draw();
+  Image* under = nullptr;
+  Image* over = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int64_t mostWritten;  // pixels
+  };
+  const Step steps[] = {
+      // A tap ring made under the dimming (every command above it moves up one): its area is
+      // drawn under the dimming, and put back dimmed.
+      {"a ring under the dimming",
+       [&] {
+         under = Fill("Ring", nullptr, 150, 20, 20, 20, Color{0, 1, 0, 0.8f});
+         under->gameObject()->SetSiblingIndex(2);
+       },
+       3 * 20 * 20},
+      {"the ring under the dimming grows", [&] { RectTransform::Of(under->gameObject())->SetSizeDelta({24, 24}); },
+       3 * 24 * 24},
+      {"a ring over everything", [&] { over = Fill("Tap", nullptr, 20, 150, 20, 20, Color{1, 1, 0, 0.8f}); },
+       2 * 20 * 20},
+      // The dimming's fade: what lies under it is put back dimmed anew, never drawn again.
+      {"the dimming fades", [&] { dim->color = Color{0, 0, 0, 0.4f}; }, W * H + 50 * 50 + 20 * 20},
+      {"the pop-up moves", [&] { RectTransform::Of(popup->gameObject())->SetAnchoredPosition({110, 100}); },
+       2 * 60 * 50},
+      {"the ring over everything goes", [&] { over->gameObject()->SetActive(false); }, 20 * 20},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    Draw();
+    EXPECT_LE(canvas->renderer().stats().pixelsWritten, step.mostWritten) << step.what;
+    EXPECT_EQ(DifferingFromAFreshDraw(), 0) << step.what;
+  }
+}
+
+TEST_F(DrawTest, AWindowPopupIsPartOfTheFrameAndWhatChangesUnderItRedrawsOnlyThere) {
+  Fill("Back", nullptr, 0, 0, W, H, Color{0, 0, 1, 1});
+  Image* spot = Fill("Spot", nullptr, 10, 10, 20, 20, Color{1, 0, 0, 1});
+  engine::desktop::PopupLayer layer;
+  canvas->renderer().SetOverlay(&layer);
+  Draw();
+  // Shown over a still scene: the scene is kept as it was drawn, dimmed once, never drawn again.
+  layer.Show({"提示", "网络连接失败", {"确定"}, nullptr});
+  Draw();
+  EXPECT_GE(canvas->renderer().stats().pixelsWritten, int64_t{W} * H);
+  EXPECT_LE(canvas->renderer().stats().pixelsWritten, int64_t{W} * H * 9 / 5);
+  EXPECT_EQ(DifferingFromAFreshDraw(&layer), 0);
+  Draw();
+  EXPECT_FALSE(canvas->renderer().stats().changed) << "a pop-up that stays the same draws nothing";
+  RectTransform::Of(spot->gameObject())->SetAnchoredPosition({12, 10});
+  Draw();
+  EXPECT_LE(canvas->renderer().stats().pixelsWritten, 2 * 22 * 20);
+  EXPECT_EQ(DifferingFromAFreshDraw(&layer), 0);
+  ASSERT_TRUE(layer.Press(0));
+  Draw();
+  EXPECT_EQ(DifferingFromAFreshDraw(), 0) << "the pop-up answered is gone";
+}
+
+TEST_F(DrawTest, ASlicedImageKeepsItsCornersAndItsPartsMeetWithoutGaps) {
+  // A 12 x 12 picture: a red border of 4 around a white middle.
+  auto tex = engine::Texture2D::Create("frame", 12, 12, Color::white());
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x)
+      if (x < 4 || x >= 8 || y < 4 || y >= 8) tex->SetPixel(x, y, Color{1, 0, 0, 1});
+  tex->Apply();
+  Image* img = Box("Sliced", nullptr, 20.4f, 30.6f, 101.3f, 57.7f)->AddComponent<Image>();
+  img->sprite = engine::Sprite::FromTexture(tex);
+  img->sprite->SetBorder(engine::Vector4(4, 4, 4, 4));
+  img->type = Image::Type::Sliced;
+  Draw();
+  // Every pixel whose centre lies inside is drawn: red within 4 of an edge, white inside.
+  for (int y = 31; y < 88; ++y)
+    for (int x = 21; x < 121; ++x) {
+      const Color32 p = At(x, y);
+      const bool edge = x < 24 || x >= 118 || y < 34 || y >= 85;
+      const bool middle = x >= 25 && x < 117 && y >= 35 && y < 84;
+      if (edge) ASSERT_TRUE(Near(p, kRed)) << x << "," << y;
+      if (middle) ASSERT_TRUE(Near(p, Color32{255, 255, 255, 255})) << x << "," << y;
+      ASSERT_FALSE(Near(p, kBackground)) << "a gap at " << x << "," << y;
+    }
+  EXPECT_TRUE(Near(At(19, 40), kBackground));
+  EXPECT_TRUE(Near(At(122, 40), kBackground));
 }
 
 TEST_F(DrawTest, WhatLiesUnderAGuidesVeilIsDrawnOnceAndRedrawnWhenItOrTheHoleChanges) {
@@ -413,7 +520,41 @@ TEST_F(DrawTest, ScreenshotsAndButtonRectanglesAreWritten) {
   EXPECT_EQ(j["buttons"][0]["x"], 20);
   EXPECT_EQ(j["buttons"][0]["y"], H - 70);
   EXPECT_EQ(j["buttons"][0]["w"], 100);
+  EXPECT_EQ(j["buttons"][0]["tap"], (nlohmann::json{70, H - 50})) << "the centre, where a tap reaches it";
   EXPECT_GT(std::filesystem::file_size(png), 100u);
+}
+
+// The list holds what a tap reaches: a button under another picture (the title's under an
+// open store) is left out, and while one of the window's pop-ups shows only its buttons count.
+TEST_F(DrawTest, TheButtonListHoldsOnlyWhatATapReaches) {
+  GameObject* under = Box("Btn_Title", nullptr, 20, 30, 100, 40);
+  under->AddComponent<Image>()->color = Color{0, 1, 0, 1};
+  under->AddComponent<engine::Button>();
+  Fill("Store", nullptr, 0, 0, 200, 200, Color{1, 1, 1, 1});
+  GameObject* buy = Box("Btn_Buy", nullptr, 20, 120, 100, 40);
+  buy->AddComponent<Image>()->color = Color{0, 0, 1, 1};
+  buy->AddComponent<engine::Button>();
+  Draw();
+  const auto path = (fx.dataDir() / "store.png").string();
+  auto read = [&] {
+    std::ifstream in(path + ".json");
+    return nlohmann::json::parse(in)["buttons"];
+  };
+  engine::desktop::PopupLayer layer;
+  ASSERT_TRUE(engine::desktop::WriteButtonRects(fx.world(), H, path + ".json", &layer));
+  nlohmann::json list = read();
+  ASSERT_EQ(list.size(), 1u) << list.dump();
+  EXPECT_EQ(list[0]["path"], "Root/Btn_Buy");
+
+  canvas->renderer().SetOverlay(&layer);
+  layer.Show({"网页", "rate", {"关闭"}, nullptr});
+  canvas->Draw();
+  ASSERT_TRUE(engine::desktop::WriteButtonRects(fx.world(), H, path + ".json", &layer));
+  list = read();
+  ASSERT_EQ(list.size(), 1u) << list.dump();
+  EXPECT_EQ(list[0]["path"], "popup:网页/关闭");
+  EXPECT_TRUE(layer.Click(list[0]["tap"][0].get<int>(), list[0]["tap"][1].get<int>()));
+  EXPECT_FALSE(layer.active()) << "the listed point answers the pop-up";
 }
 
 // ---- pop-ups ----------------------------------------------------------------------------
@@ -457,8 +598,8 @@ TEST_F(DrawTest, PopupButtonsAreWhereTheyAreDrawn) {
   engine::desktop::PopupLayer layer;
   int answer = -1;
   layer.Show({"提示", "网络连接失败", {"取消", "确定"}, [&](int i) { answer = i; }});
+  canvas->renderer().SetOverlay(&layer);
   canvas->Draw();
-  layer.Draw(canvas->renderer(), canvas->sdlRenderer(), W, H);
   if (const char* keep = std::getenv("QUORVAN_KEEP_POPUP")) canvas->SavePng(keep);
   // The right half of the lower box is the last button.
   bool pressed = false;

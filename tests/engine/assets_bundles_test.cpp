@@ -1,6 +1,7 @@
 // Bundles: packed from a folder, opened synchronously and on a worker, assets typed and
 // byte-exact, broken bundles and content faults, unloading, the resolver, asset packs.
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <chrono>
 #include <filesystem>
@@ -539,6 +540,41 @@ TEST_F(BundlesTest, TemplateReferencesResolveAgainstLoadedBundles) {
   EXPECT_FALSE(engine::ResolveAsset("other", "Door", typeid(engine::Sprite)));
   b->Unload(true);
   EXPECT_FALSE(engine::ResolveAsset("things", "Door", typeid(engine::Sprite)));
+}
+
+// A picture that is there but broken is said once, with its cause, where its bundle reads it;
+// the template that names it does not add that it was not found. One that is not there is.
+TEST_F(BundlesTest, ABrokenPictureIsSaidOnceWithItsCauseAndAMissingOneAsMissing) {
+  {
+    int err = 0;
+    zip_t* z = zip_open(bundleFile_.c_str(), 0, &err);
+    ASSERT_NE(z, nullptr);
+    zip_int64_t door = -1;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i)
+      if (std::string(zip_get_name(z, static_cast<zip_uint64_t>(i), 0)).find("door") != std::string::npos) door = i;
+    ASSERT_GE(door, 0);
+    static const std::string broken(png_.size(), 'x');
+    zip_source_t* src = zip_source_buffer(z, broken.data(), broken.size(), 0);
+    ASSERT_EQ(zip_file_replace(z, static_cast<zip_uint64_t>(door), src, 0), 0);
+    ASSERT_EQ(zip_close(z), 0);
+  }
+  auto b = AssetBundle::LoadFromFile(bundleFile_.string());
+  ASSERT_TRUE(b);
+  auto panel = engine::Template::Parse("Lamp", R"({"name":"Lamp","components":[
+      {"type":"Image","sprite":{"asset":"things/Door"}}, {"type":"Image","sprite":{"asset":"things/Gone"}}]})");
+  ASSERT_TRUE(panel);
+  engine::LogCapture log;
+  panel->Instantiate();
+  std::vector<std::string> door, gone;
+  for (const auto& line : log.Lines()) {
+    if (line.level == engine::LogLevel::Info) continue;
+    if (line.text.find("Door") != std::string::npos) door.push_back(line.text);
+    if (line.text.find("Gone") != std::string::npos) gone.push_back(line.text);
+  }
+  ASSERT_EQ(door.size(), 1u) << ::testing::PrintToString(door);
+  EXPECT_NE(door[0].find("is not a readable"), std::string::npos) << door[0];
+  ASSERT_EQ(gone.size(), 1u) << ::testing::PrintToString(gone);
+  EXPECT_NE(gone[0].find("not found"), std::string::npos) << gone[0];
 }
 
 TEST_F(BundlesTest, AssetPackOpensTheSameFiles) {

@@ -1,6 +1,7 @@
 // Lifecycle order, handles and owner-scoped callbacks of the object model.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -310,4 +311,120 @@ TEST_F(ObjectsTest, SignalDropsDeadListenersWithoutFiring) {
   auto id = signal.Add([] {});
   signal.Remove(id);
   EXPECT_EQ(signal.Held(), 0u);
+}
+
+// ---- component casts ----------------------------------------------------------------------
+
+namespace casts {
+struct Clickable {  // an interface beside the component line, as the pointer handlers are
+  virtual ~Clickable() = default;
+  virtual int Click() = 0;
+};
+struct Shared {
+  virtual ~Shared() = default;
+  int shared = 7;
+};
+struct Pressable : virtual Shared {
+  virtual int Press() = 0;
+};
+struct Touchable : virtual Shared {
+  virtual int Touch() = 0;
+};
+class Base : public Behaviour {
+ public:
+  int base = 1;
+};
+class Plain : public Base {};
+// The component part after the interfaces, so every cast moves the pointer.
+class Button : public Clickable, public Pressable, public Touchable, public Base {
+ public:
+  int Click() override { return 10; }
+  int Press() override { return 20; }
+  int Touch() override { return 30; }
+};
+class Other : public Behaviour, public Touchable {
+ public:
+  int Touch() override { return 40; }
+};
+}  // namespace casts
+
+// Each answer twice (the second from the table the first filled), against what dynamic_cast says.
+template <class T>
+void ExpectCastAsDynamic(engine::Component* c) {
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(engine::ComponentAs<T>(c), dynamic_cast<T*>(c)) << typeid(T).name() << " pass " << pass;
+    const engine::Component* k = c;
+    EXPECT_EQ(engine::ComponentAs<T>(k), dynamic_cast<const T*>(k)) << typeid(T).name() << " pass " << pass;
+  }
+}
+
+TEST_F(ObjectsTest, ComponentCastsAnswerAsDynamicCastsDoAcrossInterfacesAndVirtualBases) {
+  auto* go = GameObject::Create("A");
+  engine::Component* parts[] = {go->AddComponent<casts::Button>(), go->AddComponent<casts::Plain>(),
+                                go->AddComponent<casts::Other>(), go->AddComponent<Recorder>(), go->transform()};
+  for (engine::Component* c : parts) {
+    SCOPED_TRACE(c->TypeName());
+    ExpectCastAsDynamic<casts::Clickable>(c);
+    ExpectCastAsDynamic<casts::Pressable>(c);
+    ExpectCastAsDynamic<casts::Touchable>(c);
+    ExpectCastAsDynamic<casts::Shared>(c);
+    ExpectCastAsDynamic<casts::Base>(c);
+    ExpectCastAsDynamic<casts::Button>(c);
+    ExpectCastAsDynamic<Behaviour>(c);
+    ExpectCastAsDynamic<engine::Transform>(c);
+  }
+  // What a cast hands back is the object's own part: it answers as that part.
+  EXPECT_EQ(engine::ComponentAs<casts::Clickable>(parts[0])->Click(), 10);
+  EXPECT_EQ(engine::ComponentAs<casts::Pressable>(parts[0])->Press(), 20);
+  EXPECT_EQ(engine::ComponentAs<casts::Touchable>(parts[0])->Touch(), 30);
+  EXPECT_EQ(engine::ComponentAs<casts::Touchable>(parts[2])->Touch(), 40);
+  EXPECT_EQ(engine::ComponentAs<casts::Shared>(parts[2])->shared, 7);
+  // The object's queries go the same way; a plain transform is no rectangle.
+  EXPECT_EQ(go->GetComponent<casts::Base>(), static_cast<casts::Base*>(static_cast<casts::Button*>(parts[0])));
+  EXPECT_EQ(go->GetComponent<casts::Touchable>(), dynamic_cast<casts::Touchable*>(parts[0]));
+  EXPECT_EQ(go->GetComponents<casts::Touchable>().size(), 2u);
+  EXPECT_EQ(go->GetComponent<engine::RectTransform>(), nullptr);
+  engine::RectTransform::Of(go);
+  EXPECT_NE(go->GetComponent<engine::RectTransform>(), nullptr);
+  // Each class has its own number.
+  EXPECT_NE(parts[0]->classId(), 0u);
+  EXPECT_NE(parts[0]->classId(), parts[1]->classId());
+  EXPECT_EQ(parts[1]->classId(), GameObject::Create("B")->AddComponent<casts::Plain>()->classId());
+}
+
+TEST_F(ObjectsTest, TheStructureVersionChangesWithTheTreesShapeAndWhatIsLiveInItOnly) {
+  auto* a = GameObject::Create("A");
+  auto* b = GameObject::Create("B", a);
+  auto* c = GameObject::Create("C", a);
+  auto* rec = b->AddComponent<Recorder>();
+  engine::Behaviour* plain = nullptr;
+  struct Change {
+    const char* what;
+    std::function<void()> change;
+    bool restructures;
+  };
+  const Change changes[] = {
+      {"an object made", [&] { GameObject::Create("D", c); }, true},
+      {"a child moved to another parent", [&] { c->transform()->SetParent(b->transform(), false); }, true},
+      {"a sibling reordered", [&] { b->SetAsFirstSibling(); }, true},
+      {"an object deactivated", [&] { b->SetActive(false); }, true},
+      {"an object activated", [&] { b->SetActive(true); }, true},
+      {"a component added", [&] { plain = a->AddComponent<casts::Plain>(); }, true},
+      {"a behaviour disabled", [&] { rec->SetEnabled(false); }, true},
+      {"a behaviour enabled", [&] { rec->SetEnabled(true); }, true},
+      {"a component destroyed", [&] { engine::DestroyImmediate(plain); }, true},
+      {"an object destroyed", [&] { engine::DestroyImmediate(c); }, true},
+      {"a transform moved", [&] { b->transform()->SetLocalPosition({3, 4, 0}); }, false},
+      {"a frame run", [&] { world().Step(); }, false},
+      {"a name changed", [&] { b->SetName("B2"); }, false},
+  };
+  for (const Change& step : changes) {
+    const uint64_t before = world().structureVersion();
+    step.change();
+    EXPECT_EQ(world().structureVersion() != before, step.restructures) << step.what;
+  }
+  // Another world never starts at a version this one had.
+  const uint64_t mine = world().structureVersion();
+  engine::World other;
+  EXPECT_NE(other.structureVersion(), mine);
 }

@@ -77,7 +77,9 @@ TEST_F(SettingsTest, MalformedEntriesAreSkippedAndTheRestKept) {
   EXPECT_EQ(Settings::GetInt("ok"), 4);
   EXPECT_FLOAT_EQ(Settings::GetFloat("f"), 0.5f);
   EXPECT_FALSE(Settings::HasKey("odd"));
-  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 3u) << "one per dropped entry, one for the copy kept aside";
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2u)
+      << "one naming the entries not understood, one for the copy kept aside";
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "2 entries (\"odd\", \"weird\")"));
 }
 
 TEST_F(SettingsTest, FloatsAreWrittenInTheCLocale) {

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <map>
 #include <thread>
 #include <vector>
@@ -70,6 +73,29 @@ TEST_F(ThreadsTest, WorkerPoolRunsAtMostEightAtOnceAndReportsBackThroughTheQueue
   EXPECT_EQ(finished.load(), 0);
   world().Step();
   EXPECT_EQ(finished.load(), 40);
+}
+
+// A burst of jobs handed over while a worker waits gets as many workers as it needs (up to
+// eight): a worker that has been woken for one job but not yet taken it does not count as free
+// for the next. Eight jobs that each wait for all eight to be running finish only so.
+TEST_F(ThreadsTest, ABurstOfJobsGetsAWorkerForEachUpToEight) {
+  auto& pool = engine::WorkerPool::Instance();
+  pool.Run([] {});
+  pool.WaitIdle();  // one worker, waiting
+  std::mutex m;
+  std::condition_variable cv;
+  int started = 0;
+  std::atomic<int> together{0};
+  for (int i = 0; i < engine::WorkerPool::kMaxWorkers; ++i)
+    pool.Run([&] {
+      std::unique_lock<std::mutex> lock(m);
+      ++started;
+      cv.notify_all();
+      if (cv.wait_for(lock, std::chrono::seconds(10), [&] { return started == engine::WorkerPool::kMaxWorkers; }))
+        ++together;
+    });
+  pool.WaitIdle();
+  EXPECT_EQ(together.load(), engine::WorkerPool::kMaxWorkers) << "the jobs ran one after another";
 }
 
 // A thread that took the sink just before a capture ended may still write through it.

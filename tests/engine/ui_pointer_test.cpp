@@ -90,9 +90,10 @@ TEST_F(PointerTest, TapReachesTheFrontMostTargetOnly) {
   EXPECT_EQ(back, 1);
   EXPECT_EQ(front, 1);
 
-  EXPECT_TRUE(driver.TapOn("Back"));  // its centre lies under the front one too
-  EXPECT_EQ(back, 1);
-  EXPECT_EQ(front, 2);
+  // A finger aims where the back one shows: its centre lies under the front one.
+  EXPECT_TRUE(driver.TapOn("Back"));
+  EXPECT_EQ(back, 2);
+  EXPECT_EQ(front, 1);
 }
 
 TEST_F(PointerTest, CanvasSortingOrderBeatsSiblingOrder) {
@@ -214,7 +215,7 @@ TEST_F(PointerTest, TapPositionsArePixelsFromTheBottomLeft) {
     Vector2 tap;
     Vector2 offset;
   };
-  for (const Case& c : {Case{{540, 1170}, {0, 0}}, Case{{240, 1270}, {160, -100}}, Case{{1080, 0}, {-160, 215}}}) {
+  for (const Case& c : {Case{{540, 1170}, {0, 0}}, Case{{240, 1270}, {160, -100}}, Case{{1079, 0}, {-160, 215}}}) {
     driver.Tap(c.tap);
     const engine::Vector3 p = engine::Input::mousePosition();
     const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
@@ -247,10 +248,10 @@ TEST_F(PointerTest, DragMovesInTheParentsSpaceAndStaysInsideItsBox) {
   EXPECT_NEAR(rt->anchoredPosition().x, -60 - 10 / px, 1e-2);
   EXPECT_NEAR(rt->anchoredPosition().y, 0, 1e-4);  // only horizontal
 
-  // Far beyond the box: held at its edge.
-  EXPECT_TRUE(driver.DragOn("Piece", {1000 * px, 300 * px}));
+  // Far beyond the box, to the window's edges: held at its edge.
+  EXPECT_TRUE(driver.DragOn("Piece", {380 * px, 300 * px}));
   EXPECT_NEAR(rt->anchoredPosition().x, 100, 1e-3);
-  EXPECT_TRUE(driver.DragOn("Piece", {-2000, 0}));
+  EXPECT_TRUE(driver.DragOn("Piece", {-250 * px, 0}));
   EXPECT_NEAR(rt->anchoredPosition().x, -100, 1e-3);
 }
 

@@ -54,6 +54,9 @@ class StartupTest : public ::testing::Test {
       world_->Step();
     }
   }
+  // The start-up bundle "prefabs" out of the asset folder, and back.
+  void HidePrefabs() { fs::rename(dir_.path() / "assets" / "Android" / "prefabs", dir_.path() / "prefabs.aside"); }
+  void PutPrefabsBack() { fs::rename(dir_.path() / "prefabs.aside", dir_.path() / "assets" / "Android" / "prefabs"); }
   bool TitleOpen() {
     auto* wm = WindowManager::Instance();
     return wm && wm->GetWindow(WindowName::Window_Start) != nullptr;
@@ -121,20 +124,41 @@ TEST_F(StartupTest, OffAndroidNothingStartsAfterTheCloudSetUp) {
 }
 
 TEST_F(StartupTest, FailedStartupBundleAsksThePlayerAndRetries) {
-  const fs::path prefabs = dir_.path() / "assets" / "Android" / "prefabs";
-  const fs::path aside = dir_.path() / "prefabs.aside";
-  fs::rename(prefabs, aside);
+  HidePrefabs();
   engine::LogCapture log;
   Start();
   Run(4);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "==初始加载AB失败！"));
   EXPECT_FALSE(TitleOpen());
   ASSERT_TRUE(QSDK::OnAlertCallBack) << "the alert waits for its button";
-  fs::rename(aside, prefabs);
+  PutPrefabsBack();
   QSDK::AlertCallBack("1");  // "确定"
   Run(2);
   EXPECT_TRUE(TitleOpen());
   EXPECT_EQ(GameManager::Instance()->initRuns(), 1);
+}
+
+// A phone that answers the alert at once, and a bundle that stays missing: the tries come a
+// second apart, not one a frame.
+TEST_F(StartupTest, AStartupBundleThatStaysMissingIsTriedAgainASecondAfterTheLastTry) {
+  HidePrefabs();
+  engine::LogCapture log;
+  Start();
+  auto pressAtOnce = [&](double seconds) {
+    for (double t = 0; t < seconds; t += engine::World::kDefaultStep) {
+      if (QSDK::OnAlertCallBack) QSDK::AlertCallBack("1");
+      Run(engine::World::kDefaultStep);
+    }
+  };
+  pressAtOnce(10);
+  size_t tries = 0;
+  for (const auto& line : log.Texts(engine::LogLevel::Error)) tries += line == "==初始加载AB失败！";
+  // About one a second over ten seconds (six hundred frames).
+  EXPECT_GE(tries, 5u);
+  EXPECT_LE(tries, 11u);
+  PutPrefabsBack();
+  pressAtOnce(3);
+  EXPECT_TRUE(TitleOpen()) << "the bundle back, the next try finds it";
 }
 
 TEST_F(StartupTest, DuplicateTableKeyStopsStartUpOnTheLogoWithoutACrash) {

@@ -62,7 +62,8 @@ TEST(JsonUtil, LenientMembers) {
   } cases[] = {
       {R"({"Name":12,"Count":"7","Price":"2.5","On":"True"})", "12", 7, 2.5f, true, 0},
       {R"({"Name":1.5,"Count":3.9,"Price":4,"On":1})", "1.5", 3, 4.0f, true, 0},
-      {R"({"Name":true,"Count":"seven","Price":"x","On":"maybe"})", "True", 0, 0.0f, false, 3},
+      // One line per cause: the two numbers share one.
+      {R"({"Name":true,"Count":"seven","Price":"x","On":"maybe"})", "True", 0, 0.0f, false, 2},
       {R"({"Name":{},"Count":[],"Tags":"a"})", "", 0, 0.0f, false, 3},
       {R"({"Count":" 12 ","Big":"9007199254740993"})", "", 12, 0.0f, false, 0},
   };
@@ -119,7 +120,8 @@ TEST(JsonUtil, EmptyAndBrokenInput) {
   EXPECT_FALSE(JsonUtil::FromJson<Row>(""));
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, "--------JsonUtil.FormJson json string is NULL--------"));
   EXPECT_FALSE(JsonUtil::FromJson<Row>("{", "Save1"));
-  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Save1-----json字符串序列化为对象 异常-----"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Info, "Save1-----json字符串序列化为对象 异常-----")) << "an information line";
+  EXPECT_FALSE(capture.Contains(LogLevel::Warning, "Save1-----json字符串序列化为对象 异常-----"));
   EXPECT_FALSE(JsonUtil::FromJson<Row>("[1]", "Save2"));
   const Row* missing = nullptr;
   EXPECT_EQ(JsonUtil::ToJson(missing), "");

@@ -101,7 +101,18 @@ TEST(NumberText, WritesTheShortestCLocaleTextWhateverTheMachineLocale) {
   EXPECT_EQ(NumberText::Write(int64_t{-9000000000}), "-9000000000");
   EXPECT_EQ(NumberText::Read<float>(NumberText::Write(0.3f)), 0.3f);
   EXPECT_EQ(NumberText::Read<double>("0.5"), 0.5);
+  EXPECT_EQ(NumberText::Write(2.0 / 3.0, 2), "0.67") << "a fixed number of decimals, rounded";
   std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(NumberText, WritesAFixedNumberOfDecimals) {
+  const struct {
+    double value;
+    int decimals;
+    const char* text;
+  } cases[] = {{0.5, 3, "0.500"},   {2.0 / 3.0, 2, "0.67"}, {-1.005, 1, "-1.0"}, {99.999, 2, "100.00"},
+               {12.5, 0, "12"},     {1e20, 1, "100000000000000000000.0"},       {0.25, -1, "0"}};
+  for (const auto& c : cases) EXPECT_EQ(NumberText::Write(c.value, c.decimals), c.text) << c.value << " " << c.decimals;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "compliance/pop_nonage_tip.h"
 #include "foundation/platform.h"
 #include "foundation/singleton.h"
+#include "foundation/tools.h"
 #include "gamedata/data_mgr.h"
 #include "menus/window_tips.h"
 #include "phone/phone_setting.h"
@@ -118,6 +119,10 @@ TEST(StaticStateTest, TheWalkPutsTheGamesStaticsBackAsANewProcessHasThem) {
        [] { return !Quorvan::Authentication::Authentication::isTest; }},
       {"the phone's date", [] { Pop_NonageTip::SetTodayForTests(DateTime(2001, 2, 3)); },
        [] { return Pop_NonageTip::Today().Year() != 2001; }},
+      {"the advertising identifier", [] { Q_SDK::Tools::IOSADFA = "ABC-123"; },
+       [] { return Q_SDK::Tools::IOSADFA.empty(); }},
+      {"the singleton kit's test mode", [] { Quorvan::Core::MonoSingletonCreator::IsUnitTestMode = true; },
+       [] { return !Quorvan::Core::MonoSingletonCreator::IsUnitTestMode && !MonoSingletonCreator::IsUnitTestMode; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -126,6 +131,32 @@ TEST(StaticStateTest, TheWalkPutsTheGamesStaticsBackAsANewProcessHasThem) {
     StaticState::ResetAll();
     EXPECT_TRUE(c.isBack());
   }
+}
+
+// The random numbers of a new process: its own sequence from the start, whatever was seeded or
+// drawn before the walk.
+TEST(StaticStateTest, TheWalkStartsTheRandomSequenceOver) {
+  auto draw = [] {
+    std::vector<int> v;
+    for (int i = 0; i < 16; ++i) v.push_back(engine::Random::Range(0, 1 << 30));
+    return v;
+  };
+  StaticState::ResetAll();
+  const auto first = draw();
+  engine::Random::InitState(5);
+  StaticState::ResetAll();
+  EXPECT_EQ(draw(), first);
+}
+
+// A static handle that is gone leaves the registry with it, so the walk never reaches it.
+TEST(StaticStateTest, AHandleThatIsGoneIsNoLongerWalked) {
+  const size_t before = StaticState::Owners().size();
+  {
+    auto handle = std::make_unique<StaticRef<Holder>>();
+    EXPECT_EQ(StaticState::Owners().size(), before + 1);
+  }
+  EXPECT_EQ(StaticState::Owners().size(), before);
+  StaticState::ResetAll();  // would reset the destroyed handle (a use after free under the sanitizers)
 }
 
 }  // namespace

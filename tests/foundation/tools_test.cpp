@@ -77,6 +77,23 @@ TEST_F(ToolsTest, ChannelNameDecidesBeforeThePackage) {
   }
 }
 
+// Dates as the toolbox writes them, read back field by field; anything else reads as nothing.
+TEST(DateTimeText, ReadsTheDateAndAnOptionalTimeAndWritesThemBack) {
+  const auto whole = DateTime::Parse("2024-02-29 07:05:09");
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->ToString("yyyy-MM-dd HH:mm:ss"), "2024-02-29 07:05:09");
+  const auto minutes = DateTime::Parse("2024-12-01 23:59");
+  ASSERT_TRUE(minutes);
+  EXPECT_EQ(minutes->Hour(), 23);
+  EXPECT_EQ(minutes->Second(), 0);
+  const auto date = DateTime::Parse("0001-01-01");
+  ASSERT_TRUE(date);
+  EXPECT_EQ(date->ToString("yyyy-MM-dd"), "0001-01-01");
+  for (const char* bad : {"", "2024-13-01", "2024-01", "2024-01-01 12", "2024-01-01 12:3x", "x-01-01", "2024-01-01-02",
+                          "10000-01-01", "2024-1.5-01"})
+    EXPECT_FALSE(DateTime::Parse(bad)) << bad;
+}
+
 TEST_F(ToolsTest, FormatTime) {
   struct Case {
     int seconds;

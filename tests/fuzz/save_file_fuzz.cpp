@@ -1,7 +1,7 @@
 // A save file as it comes from the disk, read into the archive its name belongs to. The first
 // byte picks the archive; the rest is the file. A file read whole stays as it was; one that
 // was not kept its original bytes aside, and one that could not be used leaves the empty
-// archive.
+// archive. A file that was read is rewritten, what it kept put back, and reads the same again.
 #include <filesystem>
 #include <type_traits>
 
@@ -27,6 +27,13 @@ void ReadArchive(const std::string& name, std::string_view bytes) {
   fuzz::Check(archive != nullptr, "no archive");
   if (fs::exists(path)) {
     fuzz::Check(fuzz::Holds(path, bytes), "the save file was written over while being read");
+    // Rewritten with what the read kept put back, it reads as the same archive again.
+    const std::string read = JsonUtil::ToJson(*archive);
+    archive->SaveData();
+    std::shared_ptr<T> again;
+    if constexpr (std::is_base_of_v<TemplateData, T>) again = TemplateData::Create<T>(name);
+    else again = T::Create(name);
+    fuzz::Check(JsonUtil::ToJson(*again) == read, "a rewrite changed what the archive reads");
     return;
   }
   fuzz::Check(fuzz::Holds(path.string() + ".bad", bytes), "an unusable save file was not kept aside whole");

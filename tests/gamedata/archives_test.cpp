@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gamedata/chapter_archives.h"
+#include "gamedata/template_data.h"
 #include "tests/gamedata/save_fixture.h"
 
 namespace gamedata_test {
@@ -196,6 +197,39 @@ TEST_F(ArchivesTest, NewContactWhoseFirstParagraphIsRecordedKeepsTheEntryAndWarn
   EXPECT_EQ(p->GetPhoneChatsItems().find("b")->size(), 1u) << "the delivery is not lost";
   EXPECT_EQ(*p->GetCheckItems().find("p1"), 3) << "the recorded entry is kept";
   EXPECT_NE(Raw("P").find(R"("b":["p1"])"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace gamedata_test
+
+namespace gamedata_test {
+namespace {
+
+// Ten thousand entries a newer version wrote: one line per cause for the file, not one (or
+// two) per entry, and every one of them back in its place after the game's own write.
+TEST_F(ArchivesTest, ManyEntriesThisVersionCannotTakeAreSaidOnceAndAllKept) {
+  std::string items = R"("first")";
+  for (int i = 0; i < 10000; ++i) items += R"(,{"newer":)" + std::to_string(i) + "}";
+  WriteRaw("B", R"({"m_BagData":[)" + items + R"(]})");
+  std::string entries = R"("k":{"Value":"1"})";
+  for (int i = 0; i < 10000; ++i) entries += ",\"n" + std::to_string(i) + R"(":{"Value":"1","since":2})";
+  WriteRaw("T", R"({"data":{)" + entries + "}}");
+  engine::LogCapture log;
+  auto bag = Archive_BagData::Create("B");
+  auto archive = TemplateData::Create<Archive_MissionData>("T");
+  EXPECT_EQ(bag->GetBagItems(), std::vector<std::string>{"first"});
+  EXPECT_EQ(archive->Entries().size(), 10001u);
+  // The bag: what it cannot take, and the copy kept aside; the archive: what it does not know.
+  EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
+  EXPECT_EQ(log.Count(LogLevel::Info), 1u);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "holds 10000 values this version cannot take (m_BagData[1]"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "and 9997 more"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "holds 10000 members this version does not know (data.n0.since"));
+
+  bag->AddBagData("last");
+  archive->SaveData("k", "2");
+  EXPECT_EQ(Json("B"), R"({"m_BagData":["first",)" + items.substr(8) + R"(,"last"]})");
+  EXPECT_EQ(Json("T"), R"({"data":{"k":{"Value":"2"},)" + entries.substr(entries.find(",\"n0") + 1) + "}}");
 }
 
 }  // namespace

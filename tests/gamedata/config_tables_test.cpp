@@ -51,6 +51,42 @@ TEST_F(ConfigTablesTest, BagItemsLeaveOutEmptyNamesAndReadFieldsLeniently) {
   EXPECT_EQ(log.Texts(LogLevel::Warning), std::vector<std::string>{"没有道具: Lamp 的信息"});
 }
 
+// What a row lacks that the game needs later is said at load, once per table and column,
+// naming the first rows; a text column no row has is said too (its texts would read empty).
+TEST_F(ConfigTablesTest, RowsLackingWhatTheGameNeedsAreNamedOnceAtLoad) {
+  std::string rows;
+  for (int i = 0; i < 12; ++i) {
+    const std::string pic = i % 3 == 1 ? "" : R"(,"PicName":"p)" + std::to_string(i) + "\"";
+    rows += (i ? "," : "") + std::string(R"({"ID":"i)") + std::to_string(i) + R"(","Name":")" +
+            (i == 4 ? "" : "n" + std::to_string(i)) + "\"" + pic + "}";
+  }
+  ASSERT_TRUE(Config_BagData::Load(R"({"bagItem":[)" + rows + "]}"));
+  const auto lines = log.Texts(LogLevel::Warning);
+  auto saying = [&](std::string_view what) {
+    std::vector<std::string> found;
+    for (const auto& l : lines)
+      if (l.find(what) != std::string::npos) found.push_back(l);
+    return found;
+  };
+  const auto pictures = saying("lack \"PicName\"");
+  ASSERT_EQ(pictures.size(), 1u) << ::testing::PrintToString(lines);
+  EXPECT_NE(pictures[0].find("4 rows"), std::string::npos) << pictures[0];
+  EXPECT_NE(pictures[0].find(R"(bagItem[1] (ID "i1"), bagItem[4] (ID "i4"), bagItem[7] (ID "i7") and 1 more)"),
+            std::string::npos)
+      << pictures[0];
+  const auto names = saying("lacks \"Name\"");
+  ASSERT_EQ(names.size(), 1u) << ::testing::PrintToString(lines);
+  EXPECT_NE(names[0].find(R"(bagItem[4] (ID "i4"))"), std::string::npos) << names[0];
+
+  log.Clear();
+  ASSERT_TRUE(Config_LanguageData::Load(R"({"languageText":[{"ID":"1","Ch":"一","Ge":"x","Ru":"x","Fr":"x","Ja":"x",)"
+                                        R"("Rok":"x","Cht":"一"},{"ID":"2","Ch":"二"}]})",
+                                        R"({"chatTexts":[]})"));
+  EXPECT_EQ(log.Texts(LogLevel::Warning),
+            std::vector<std::string>{
+                R"(ConfigTables: no row of the table LanguageText has the text column "En"; its texts read empty)"});
+}
+
 TEST_F(ConfigTablesTest, LaterRoleWinsAndKeepsItsPlace) {
   auto table = Config_RoleData::Load(R"({"roleData":[
       {"ID":"r1","NameID":"n1","ImgID":"old"},{"ID":"r2","NameID":"n2"},{"ID":"r1","NameID":"n3","ImgID":"new"}]})");
@@ -150,15 +186,29 @@ TEST_F(ConfigTablesTest, MissingTableEmptiesOnlyItsOwnIndex) {
   EXPECT_TRUE(texts->GetText("151"));
   EXPECT_EQ(texts->m_ChatLanguageDataDic.size(), 0u);
 
-  // Through the bundle: a missing "BagItem" is an empty table with a warning, and the later
-  // tables load as usual.
-  log.Clear();
+  // Through the bundle: a missing or unreadable "BagItem", "Describe" or "ChatData" stops
+  // start-up with an error naming it.
   tables["ChatData"] = R"({"chatData":[{"ID":"p1"}]})";
   tables["Describe"] = R"({"describe":[{"ID":"i1","En":"A key"}]})";
-  auto bag = Config_BagData::Create();
-  ASSERT_TRUE(bag);
-  EXPECT_TRUE(bag->m_BagItemDic.empty());
-  EXPECT_TRUE(Warned("BagItem"));
+  tables["BagItem"] = R"({"bagItem":[]})";
+  const std::vector<std::pair<std::string, std::function<void()>>> required = {
+      {"BagItem", [] { Config_BagData::Create(); }},
+      {"Describe", [] { Config_BagDes::Create(); }},
+      {"ChatData", [] { Config_ChatData::Create(); }}};
+  for (const auto& [name, create] : required) {
+    SCOPED_TRACE(name);
+    const auto kept = tables;
+    for (const std::string form : {"missing", "not JSON"}) {
+      SCOPED_TRACE(form);
+      if (form == "missing") tables.erase(name);
+      else tables[name] = "{not json";
+      log.Clear();
+      EXPECT_THROW(create(), ConfigTableError);
+      EXPECT_TRUE(Errored("ConfigTables: the table " + name + " is"));
+      tables = kept;
+    }
+  }
+  EXPECT_TRUE(Config_BagData::Create());
   EXPECT_TRUE(Config_ChatData::Create()->GetChatDataInfo("p1"));
   EXPECT_TRUE(Config_BagDes::Create()->Find("i1"));
 }
@@ -186,7 +236,11 @@ TEST_F(ConfigTablesTest, TablesThatLoadEmptyByMistakeWarnNamingTheTable) {
   };
   for (const auto& l : loaders) {
     SCOPED_TRACE(l.table);
-    const std::string row = std::string(R"({")") + l.key + R"(":"k1","En":"x"})";
+    // A row with every column its table needs: its key, its picture, a text in each language.
+    std::string row = std::string(R"({")") + l.key + R"(":"k1")";
+    for (const char* column : {"ID", "Name", "PicName", "Ch", "En", "Ge", "Ru", "Fr", "Ja", "Rok", "Cht"})
+      if (std::string(column) != l.key) row += std::string(R"(,")") + column + R"(":"x")";
+    row += "}";
     struct Form {
       const char* what;
       std::string text;

@@ -15,7 +15,7 @@ class DataMgrTest : public SaveFixture {
   void SetUp() override {
     SaveFixture::SetUp();
     SetEditor(true);
-    GameDataManager::Init();
+    InitGameDataWithoutTables();
     GameDataManager::GetMissionDatas(1);
   }
   // Stores the text as it is, bypassing the typed writers.

@@ -15,7 +15,7 @@ class GameDataManagerTest : public SaveFixture {
   void SetUp() override {
     SaveFixture::SetUp();
     SetEditor(true);
-    GameDataManager::Init();
+    InitGameDataWithoutTables();
   }
   // Writes something into each of the open chapter's five archives.
   static void FillOpenChapter(const std::string& tag) {
@@ -175,7 +175,7 @@ TEST_F(GameDataManagerTest, SaveThenRestartFromDiskGivesTheSameState) {
     FileManager::Init();
     for (const auto& e : fs::directory_iterator(FileManager::savePath())) fs::remove(e.path());
     GameDataManager::ResetStatics();
-    GameDataManager::Init();
+    InitGameDataWithoutTables();
     GameDataManager::GetMissionDatas(3);
     FillOpenChapter("s");
     DataMgr::SaveInt("count", 42);
@@ -208,7 +208,7 @@ TEST_F(GameDataManagerTest, SaveThenRestartFromDiskGivesTheSameState) {
     SetEditor(editor);
     FileManager::Init();
     GameDataManager::ResetStatics();
-    GameDataManager::Init();
+    InitGameDataWithoutTables();
     GameDataManager::GetMissionDatas(3);
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(DataMgr::GetInt("count", 0), 42);

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/support/child_process.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/zip_sizes.h"
 
@@ -25,7 +26,6 @@
 #endif
 #endif
 
-extern char** environ;
 
 namespace gamedata_test {
 namespace {
@@ -74,22 +74,8 @@ TEST(StartUpUnderAMemoryLimit, HugeDeclaredSizesFailTheLoadAndShowTheAlert) {
   GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space, so no address-space limit can be set "
                   "under it; the plain build runs this test";
 #endif
-  // Everything the child needs is made before the fork: after it, only exec.
-  std::string filter = "--gtest_filter=StartUpUnderAMemoryLimitChild.*";
-  std::string self = "/proc/self/exe";
-  std::vector<std::string> env{std::string(kChildVariable) + "=1"};
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  char* argv[] = {self.data(), filter.data(), nullptr};
-
-  const pid_t child = ::fork();
+  const pid_t child = testing_support::StartSelf("StartUpUnderAMemoryLimitChild.*", {std::string(kChildVariable) + "=1"});
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::execve(argv[0], argv, envp.data());
-    ::_exit(127);
-  }
   int status = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   pid_t done = 0;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/assets/asset_bundle.h"
@@ -12,6 +13,7 @@
 #include "foundation/file_util.h"
 #include "foundation/log.h"
 #include "foundation/tools.h"
+#include "gamedata/config_table.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/file_manager.h"
 #include "gamedata/game_data_manager.h"
@@ -21,6 +23,13 @@
 namespace gamedata_test {
 
 namespace fs = std::filesystem;
+
+// The tables start-up cannot go without, each empty.
+inline const std::map<std::string, std::string>& RequiredTablesEmpty() {
+  static const std::map<std::string, std::string> tables = {
+      {"BagItem", R"({"bagItem":[]})"}, {"Describe", R"({"describe":[]})"}, {"ChatData", R"({"chatData":[]})"}};
+  return tables;
+}
 
 class SaveFixture : public ::testing::Test, public testing_support::WorldFixture {
  protected:
@@ -36,6 +45,17 @@ class SaveFixture : public ::testing::Test, public testing_support::WorldFixture
   }
 
   void SetEditor(bool editor) { world().facts().isEditor = editor; }
+  // For tests of the saved state alone: the game data start on no tables but the ones start-up
+  // cannot go without, empty.
+  void InitGameDataWithoutTables() {
+    ConfigTables::SetTableSource([](const std::string& name) -> std::optional<std::string> {
+      const auto& tables = RequiredTablesEmpty();
+      auto it = tables.find(name);
+      if (it == tables.end()) return std::nullopt;
+      return it->second;
+    });
+    GameDataManager::Init();
+  }
   fs::path SavePath(const std::string& name) const { return fs::path(FileManager::savePath()) / name; }
   bool Exists(const std::string& name) const { return fs::exists(SavePath(name)); }
   // The file's bytes exactly ("" when missing).
@@ -58,8 +78,10 @@ class SaveFixture : public ::testing::Test, public testing_support::WorldFixture
 // The same with a "gamedatas" bundle of the given tables, loaded as at start-up.
 class TablesFixture : public SaveFixture {
  protected:
-  // A second call replaces the tables: the bundles of the first are let go first.
-  void LoadTables(const std::map<std::string, std::string>& tables) {
+  // A second call replaces the tables: the bundles of the first are let go first. The tables
+  // start-up cannot go without are there, empty, unless given.
+  void LoadTables(std::map<std::string, std::string> tables) {
+    for (const auto& [name, body] : RequiredTablesEmpty()) tables.try_emplace(name, body);
     engine::AssetBundle::UnloadAllAssetBundles(true);
     Quorvan::Asset::Asset::ResetStatics();
     quorvan::singleton_kit::ForgetInstances<Quorvan::Asset::Asset>();

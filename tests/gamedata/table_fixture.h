@@ -21,6 +21,8 @@ class TableTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FileManager::Init();
+    // The tables start-up cannot go without, empty until a test fills or removes them.
+    tables = {{"BagItem", R"({"bagItem":[]})"}, {"Describe", R"({"describe":[]})"}, {"ChatData", R"({"chatData":[]})"}};
     ConfigTables::SetTableSource([this](const std::string& name) -> std::optional<std::string> {
       auto it = tables.find(name);
       if (it == tables.end()) return std::nullopt;

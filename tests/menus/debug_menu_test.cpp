@@ -39,7 +39,12 @@ class DebugMenuTest : public ChapterFixture {
     engine::GameObject* go = main ? main->gameObject()->FindChild("DebugTest") : nullptr;
     return go ? go->GetComponent<DebugTest>() : nullptr;
   }
-  bool Tap(const char* name) { return engine::UiTestDriver(world()).TapOn(name); }
+  // The developer's spot shows nothing (it is hidden from players): a tap at its place.
+  bool TapHiddenSpot() {
+    engine::Vector2 p;
+    engine::GameObject* go = world().Find("DebugTest");
+    return go && engine::UiTestDriver::ScreenPointOf(go, p) && engine::UiTestDriver(world()).Tap(p);
+  }
   void PressKey(engine::KeyCode key) {
     auto* es = engine::EventSystem::current();
     ASSERT_NE(es, nullptr);
@@ -62,10 +67,10 @@ TEST_F(DebugMenuTest, TheHiddenMenuOpensAtTheFifthTapInADeveloperBuildOnly) {
     DebugTest* menu = Menu();
     ASSERT_NE(menu, nullptr);
     for (int tap = 1; tap <= 4; ++tap) {
-      ASSERT_TRUE(Tap("DebugTest"));
+      ASSERT_TRUE(TapHiddenSpot());
       EXPECT_FALSE(menu->m_DebugBtns->activeSelf()) << tap;
     }
-    ASSERT_TRUE(Tap("DebugTest"));
+    ASSERT_TRUE(TapHiddenSpot());
     EXPECT_EQ(menu->m_DebugBtns->activeSelf(), c.shownAtFive);
     EXPECT_EQ(menu->m_UnlockDebug->IsInteractable(), !c.shownAtFive) << "the tap area stops reacting";
     missions().CloseMissionNow(true);

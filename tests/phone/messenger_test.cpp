@@ -282,8 +282,13 @@ TEST_F(MessengerTest, ClosingThePhoneWithAnUnfinishedThreadStartsTheLimiterAndNo
   ASSERT_NE(limit, nullptr);
   EXPECT_TRUE(limit->gameObject()->activeInHierarchy());
   EXPECT_FALSE(Done("M1_PhoneEnd"));
-  // Only the phone button takes the tap.
-  TapOn(bag()->gameObject()->transform()->Find("HintBtn")->gameObject());
+  // Only the phone button takes the tap: one where the hint button shows reaches the limiter.
+  engine::GameObject* hint = bag()->gameObject()->transform()->Find("HintBtn")->gameObject();
+  EXPECT_FALSE(engine::UiTestDriver(world()).AimAt(hint)) << "the limiter lies over the hint button";
+  engine::Vector2 at;
+  ASSERT_TRUE(engine::UiTestDriver::ScreenPointOf(hint, at));
+  ASSERT_TRUE(engine::UiTestDriver(world()).Tap(at));
+  Advance(0.5);
   EXPECT_FALSE(phone()->IsOpen);
   // Any other tap plays the chapter's reminder first.
   EXPECT_TRUE(Shown());

@@ -1,5 +1,7 @@
 // The dialogue window: speakers and their slots, the tap rules, the one pending end callback,
 // the watched record, breaking off, the lock-out of a restarted dialogue and the skip caption.
+#include <algorithm>
+
 #include "tests/phone/chat_fixture.h"
 #include "foundation/log.h"
 #include "phone/phone_setting.h"
@@ -157,7 +159,9 @@ TEST_F(WindowChatTest, AMissingIdRunsItsCallbackAtOnceAndLeavesThePendingOne) {
     EXPECT_EQ(Window_Chat::StartChat(id, [&] { ++missing; }, true), nullptr);
     EXPECT_EQ(missing, 1) << "before StartChat returns";
     const bool named = *id != '\0';
-    EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "=====没有对话ID====="), named);
+    const auto warnings = log.Texts(engine::LogLevel::Warning);
+    EXPECT_NE(std::find(warnings.begin(), warnings.end(), std::string("=====没有对话ID=====:") + id), warnings.end())
+        << "the empty id too";
     // An empty id names no paragraph: it starts nothing and puts no debug caption up.
     EXPECT_EQ(root().m_TopText->text.find("没有对话_ID:") != std::string::npos, named);
     if (named) EXPECT_EQ(root().m_TopText->text, std::string("没有对话_ID:") + id);

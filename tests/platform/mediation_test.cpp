@@ -175,8 +175,7 @@ TEST_F(MediationTest, TheAndroidAdapterForwardsToItsClassOnAndroidOnly) {
   AdAndroid missing;
   engine::LogCapture log;
   EXPECT_EQ(missing.Init("{}", "com.vendor.Missing"), &missing) << "a failure is logged, the adapter returned";
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "AdAndroid: init failed on the phone: "));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "com.vendor.Missing"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "==[com.vendor.Missing]==:  ")) << "tagged with the class";
   EXPECT_FALSE(missing.IsRewardAdReady(ADTYPE::A_Auto));
   world().facts().platform = engine::RuntimePlatform::LinuxPlayer;
   AdAndroid desktop;

@@ -365,6 +365,43 @@ TEST_F(ServerTimeTest, DisagreementClearsTheAnswersAndFetchesAgainASecondLater) 
   EXPECT_NEAR(static_cast<double>(Q_SDK::Tools::GetNowTimeStamp()), peers.Now(), 2.0);
 }
 
+TEST_F(ServerTimeTest, SourcesWithoutAHostAreAskedAgainEverySecondUntilTheClockIsReset) {
+  Phone();
+  UseSecrets(R"({"timeHosts": [], "ntpServers": []})");
+  engine::LogCapture log;
+  auto count = [&](std::initializer_list<const char*> texts) {
+    int n = 0;
+    for (const auto& line : log.Lines())
+      for (const char* t : texts) n += line.text.find(t) != std::string::npos;
+    return n;
+  };
+  // Endpoint 7 fails its own way on a Chinese phone.
+  auto https = [&] { return count({"no https host is set", "is not request google"}); };
+  auto sntp = [&] { return count({"NTPTime Request Error!"}); };
+  GetServerTime::isInit = true;  // no fetch of its own: the two HTTPS requests and the pass by hand
+  GetServerTime::GetHttpTime();
+  GetServerTime::GetHttpTime();
+  GetServerTime::GetNtpTime();
+  Step();
+  EXPECT_EQ(https(), 2);
+  EXPECT_EQ(sntp(), 1);
+  Advance(0.9);
+  EXPECT_EQ(https(), 2) << "not before a second has passed";
+  EXPECT_EQ(sntp(), 1);
+  // Each failure is followed by one request a second later, as long as they fail.
+  Advance(3.05);
+  EXPECT_EQ(https(), 2 + 2 * 3);
+  EXPECT_EQ(sntp(), 1 + 3);
+  EXPECT_FALSE(GetServerTime::IsGetServerTime());
+  // A new run of the clock (tests) forgets what the last one waited for.
+  GetServerTime::ResetStatics();
+  NTPTimeClient::ResetStatics();
+  const int askedHttps = https(), askedSntp = sntp();
+  Advance(2.5);
+  EXPECT_EQ(https(), askedHttps);
+  EXPECT_EQ(sntp(), askedSntp);
+}
+
 // ---- device clock and offset ---------------------------------------------------------------------
 
 TEST_F(ServerTimeTest, TheStartReadsThePhonesClockInSixtyFourBits) {

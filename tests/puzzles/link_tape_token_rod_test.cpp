@@ -112,7 +112,8 @@ TEST_F(DragGamesTest, TapeFirstDragInsideTheDeadZoneSlidesLeftAndResetRestoresTh
   auto* game = Lock<TapeCaseGame>();
   auto* piece = Get<TapeCaseGameBtn>("Board/Piece2");
   const Vector2 at = Rect("Board/Piece2")->anchoredPosition();
-  Path("Board", {at + Vector2{-3, 0}, at + Vector2{3.5f, 0}});
+  // Pressed left of its centre, the finger ends inside the dead zone once the drag has begun.
+  Path("Board", {at + Vector2{-8, 0}, at + Vector2{0.5f, 0}});
   Advance(0.5);
   EXPECT_EQ((std::vector<int>{piece->PosX, piece->PosY}), (std::vector<int>{2, 4}));
   EXPECT_EQ(game->At(2, 4), 2);

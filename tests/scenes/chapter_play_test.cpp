@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <set>
 #include <iostream>
+#include <sstream>
 
+#include "engine/templates/template.h"
+#include "foundation/asset_bundle_manager.h"
 #include "game/chapter_play.h"
+#include "game/chapter_roads.h"
 #include "gamedata/config_inference_data.h"
 #include "gamedata/config_table.h"
 #include "engine/ui/test_driver.h"
@@ -27,12 +31,12 @@ using ui_testing::GameFixture;
 // Which road reaches each of chapter 2's objects (0: both), and the key its reaching leaves in
 // the chapter's archive; an empty key marks an object whose answer is only shown (a top text,
 // a hidden picture), which the road's own step checks.
-struct RoadStep {
+struct RoadObject {
   const char* object;
   int road;
   const char* key;
 };
-const RoadStep kChapter2Steps[] = {
+const RoadObject kChapter2Steps[] = {
     {"the opening cut", 0, "2_ArriveHarbor"},
     {"the wick, picked up without its card", 0, "M2_TakeWick"},
     {"the matches", 0, "M2_TakeMatches"},
@@ -100,7 +104,7 @@ const RoadStep kChapter2Steps[] = {
 
 // The keys of the objects `road` reaches, read from the open chapter 2 archive.
 void ExpectChapter2Steps(int road) {
-  for (const RoadStep& step : kChapter2Steps)
+  for (const RoadObject& step : kChapter2Steps)
     if ((step.road == 0 || step.road == road) && *step.key)
       EXPECT_TRUE(DataMgr::IsDo(step.key)) << "road " << road << " reaches " << step.object << " (" << step.key << ")";
 }
@@ -440,6 +444,60 @@ TEST_F(ChapterPlayTest, ChapterTwosSecondRoadReachesBothEndingsAndEveryOptionalO
     EXPECT_EQ(std::find(bag.begin(), bag.end(), item), bag.end()) << item << " went to Officer Li";
   EXPECT_EQ(GameDataManager::GetSetttingData("CompletedChapter2", ""), "1");
   EXPECT_EQ(DataMgr::NowChapter(), 3);
+}
+
+// Every object a road's step names is an object of its chapter (or of a bag pop-up the chapter
+// makes): an edit of the content or the tables that leaves a step pointing nowhere fails here,
+// long before a road runs into it.
+TEST_F(ChapterPlayTest, EveryObjectTheRoadTablesNameIsInItsChapter) {
+  StartGame();
+  struct Table {
+    int chapter;
+    const std::vector<::RoadStep>& steps;
+  };
+  std::vector<std::string> missing;
+  for (const Table& t : {Table{1, chapter_roads::Chapter1()}, Table{2, chapter_roads::Chapter2Opening()},
+                         Table{2, chapter_roads::Chapter2()}}) {
+    const std::string bundle = "chapter" + std::to_string(t.chapter) + "_prefabs";
+    LoadBundle(bundle);
+    auto load = [&](const std::string& name) -> engine::GameObject* {
+      auto tmpl = AssetBundleManager::Instance()->LoadAsset<engine::Template>(bundle, name);
+      return tmpl ? engine::Instantiate(tmpl, Layer(Depth::Top)) : nullptr;
+    };
+    engine::GameObject* root = load("Mission" + std::to_string(t.chapter));
+    ASSERT_NE(root, nullptr) << bundle;
+    // A chapter path, or a path in one of the chapter's bag pop-up templates.
+    auto find = [&](const std::string& path) -> engine::GameObject* {
+      if (engine::GameObject* go = root->FindPath(path)) return go;
+      const size_t slash = path.find('/');
+      engine::GameObject* pop = slash == std::string::npos ? nullptr : load(path.substr(0, slash));
+      engine::GameObject* go = pop ? pop->FindPath(path.substr(slash + 1)) : nullptr;
+      if (pop) engine::DestroyImmediate(pop);
+      return go ? root : nullptr;
+    };
+    for (const ::RoadStep& step : t.steps) {
+      const std::string object = step.object, with = step.with;
+      // Names without a path are the windows' own buttons (the title's start, the dialogs').
+      // A thread's object is "contact/thread", which the chats table holds.
+      if (step.gesture == Gesture::Thread) continue;
+      if (object.find('/') != std::string::npos && !find(object)) missing.push_back(object + " (" + step.says + ")");
+      if (step.gesture == Gesture::DragOnto && !find(with)) missing.push_back(with + " (" + step.says + ")");
+      if (step.gesture == Gesture::Parts) {
+        std::istringstream parts(with);
+        for (std::string part; parts >> part;) {
+          part = part.substr(0, std::min(part.find('*'), part.find('$')));
+          // "Note$tune" names the keys Note0, Note1, ...: the first stands for them.
+          const std::string name = step.with[std::string(step.with).find(part) + part.size()] == '$' ? part + "0" : part;
+          if (!name.empty() && !find(object + "/" + name)) missing.push_back(object + "/" + name + " (" + step.says + ")");
+        }
+      }
+      if (step.gesture == Gesture::Drag && !ChapterPlay::Stroke(with)) missing.push_back("the stroke " + with);
+    }
+    engine::DestroyImmediate(root);
+  }
+  std::string all;
+  for (const std::string& m : missing) all += "\n  " + m;
+  EXPECT_TRUE(missing.empty()) << missing.size() << " objects the roads name are not in their chapters:" << all;
 }
 
 // Stopped while the cut's second paragraph plays at the lighthouse, the game resumes at the pier

@@ -106,12 +106,23 @@ TEST_F(OperationGroupTest, AGroupWithoutMembersIsCompleteAtLoad) {
   EXPECT_TRUE(DataMgr::IsDo("M1_DoorGroup"));
 }
 
-TEST_F(OperationGroupTest, MissingMembersAreLoggedAndSkipped) {
+TEST_F(OperationGroupTest, EveryMissingMemberIsLoggedAtEveryInitAndSkipped) {
   group->m_OperationBase.push_back(engine::Ref<OperationBase>());
+  group->m_OperationBase.push_back(engine::Ref<OperationBase>());
+  group->m_LockBase.push_back(LockRef());
   engine::LogCapture log;
-  group->Init();
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "DoorGroup"));
-  EXPECT_TRUE(group->canCall);
+  auto count = [&](const std::string& line) {
+    size_t n = 0;
+    for (const auto& l : log.Lines()) n += l.level == engine::LogLevel::Error && l.text == line;
+    return n;
+  };
+  for (int init = 1; init <= 2; ++init) {
+    SCOPED_TRACE(init);
+    group->Init();
+    EXPECT_EQ(count("OperationGroup DoorGroup: a member operation is missing"), 2u * init) << "each, each time";
+    EXPECT_EQ(count("OperationGroup DoorGroup: a member lock is missing"), 1u * init);
+    EXPECT_TRUE(group->canCall);
+  }
 }
 
 TEST_F(OperationGroupTest, AChapterClosedWhileTheGroupsCheckWaitsWritesNothingIntoTheNext) {

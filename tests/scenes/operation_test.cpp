@@ -263,9 +263,8 @@ TEST_F(OperationTest, ARuleRepeatedInTheListsCountsEachDeletion) {
   EXPECT_TRUE(bag->HasItem("M1_Oil"));
 }
 
-// Mend: a rule whose conditions hold but whose item is gone warns and lets the completion go
-// on, so it does not fail every later completion.
-TEST_F(OperationTest, ARuleWhoseItemIsGoneCompletesWithAWarning) {
+// A rule whose conditions hold but whose item is gone fails the completion, every time.
+TEST_F(OperationTest, ARuleWhoseItemIsGoneFailsEveryCompletionWithAnError) {
   Give("M1_Teacup");
   TapTestOp* op = MakeOp("M1_Rule");
   DeleteItem gone;
@@ -282,12 +281,17 @@ TEST_F(OperationTest, ARuleWhoseItemIsGoneCompletesWithAWarning) {
   op->m_SelectItem.m_IsUseDelete = true;  // not in the bag: ignored
   DataMgr::SaveDo("M1_Key");
   op->Init();
-  engine::LogCapture log;
-  op->DoCompleteTween();
-  Step();
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "没有对应要删除的道具:M1_Oil"));
-  EXPECT_EQ(op->m_Value(), 1);
-  EXPECT_FALSE(bag->HasItem("M1_Teacup")) << "the rule whose item is there still deletes it";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    engine::LogCapture log;
+    op->DoCompleteTween();
+    Step();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "没有对应要删除的道具:M1_Oil"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "获得||删除道具失败! 当前操作不保存!"));
+    EXPECT_EQ(op->m_Value(), 0) << "nothing saved";
+    EXPECT_TRUE(bag->HasItem("M1_Teacup")) << "a failing step changes nothing in the bag";
+    EXPECT_FALSE(GameBlocked()) << "touch is given back";
+  }
 }
 
 TEST_F(OperationTest, TheItemTestShowsTheTipForAMissingOrAWrongItem) {

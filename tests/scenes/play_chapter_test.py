@@ -3,7 +3,8 @@
 and the saved state of both chapters, ends with status 0, and leaves every clue, inference and
 result row of each chapter's tables in that chapter's saved board. A road that cannot go on
 (the same data folder played a second time, its chapter already behind it) ends with status 1
-and names the step.
+and names the step. `--shots` leaves a picture and a button list for each step, and options
+that cannot act together end the run with status 2 and a line naming them.
 
     play_chapter_test.py QUORVAN TABLES_DIR
 """
@@ -41,6 +42,27 @@ def saved_board(output, chapter):
     return board
 
 
+def check_shots(output, folder):
+    """One picture for each step the road printed, each with its buttons beside it."""
+    failures = []
+    steps = [int(n) for n in re.findall(r"^play-chapter: step (\d+): ", output, re.M)]
+    pictures = sorted(folder.glob("*.png"))
+    numbers = sorted(int(p.name.split("-", 1)[0]) for p in pictures)
+    if not steps or numbers != sorted(set(steps)):
+        failures.append(f"--shots: {len(pictures)} pictures for {len(set(steps))} steps")
+    for picture in pictures:
+        if not picture.read_bytes().startswith(b"\x89PNG"):
+            failures.append(f"--shots: {picture.name} is no PNG")
+        try:
+            buttons = json.loads(Path(str(picture) + ".json").read_text(encoding="utf-8"))["buttons"]
+        except (OSError, ValueError, KeyError) as e:
+            failures.append(f"--shots: no button list beside {picture.name} ({e})")
+            continue
+        if any(not {"path", "x", "y", "w", "h", "tap"} <= set(b) for b in buttons):
+            failures.append(f"--shots: a button of {picture.name} lacks its rectangle or tap point")
+    return failures
+
+
 def play(quorvan, *args):
     return subprocess.run([quorvan, "--headless", "--mute", *args], capture_output=True, text=True, timeout=600)
 
@@ -49,8 +71,13 @@ def main():
     quorvan, tables = sys.argv[1], Path(sys.argv[2])
     clues, inferences = table_ids(tables, "ClueData.json"), table_ids(tables, "InferenceData.json")
     failures = []
-    for road in ("1", "2"):
-        run = play(quorvan, "--play-chapter", "2", "--road", road)
+    # The two roads run side by side: each is a program of its own.
+    runs = {road: subprocess.Popen([quorvan, "--headless", "--mute", "--play-chapter", "2", "--road", road],
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            for road in ("1", "2")}
+    for road, proc in runs.items():
+        out, err = proc.communicate(timeout=600)
+        run = subprocess.CompletedProcess(proc.args, proc.returncode, out, err)
         name = f"road {road}"
         if run.returncode != 0:
             failures.append(f"{name}: status {run.returncode}\n{run.stderr}{run.stdout[-3000:]}")
@@ -73,13 +100,22 @@ def main():
                 for row in ids:
                     if board.get(family, {}).get(row) != "1":
                         failures.append(f"{name}: {family} row {row} not in chapter {chapter}'s saved board, read")
-    with tempfile.TemporaryDirectory() as data:
-        first = play(quorvan, "--play-chapter", "1", "--data-dir", data)
+    with tempfile.TemporaryDirectory() as data, tempfile.TemporaryDirectory() as shots:
+        first = play(quorvan, "--play-chapter", "1", "--data-dir", data, "--shots", shots)
         again = play(quorvan, "--play-chapter", "1", "--data-dir", data)
         if first.returncode != 0:
             failures.append(f"the first run on the data folder: status {first.returncode}")
         if again.returncode != 1 or "stopped at the step" not in again.stderr:
             failures.append(f"a road that cannot go on: status {again.returncode}, stderr {again.stderr!r}")
+        failures += check_shots(first.stdout, Path(shots))
+    # Options that cannot act together are refused, never ignored.
+    for args, named in ((["--play-chapter", "1", "--screenshot", "x.png"], "--shots"),
+                        (["--play-chapter", "1", "--frames", "10"], "--frames"),
+                        (["--road", "2"], "--road"), (["--shots", "dir"], "--shots"),
+                        (["--after-seconds", "2"], "--after-seconds")):
+        refused = play(quorvan, *args)
+        if refused.returncode != 2 or named not in refused.stderr:
+            failures.append(f"{' '.join(args)}: status {refused.returncode}, stderr {refused.stderr!r}")
     for f in failures:
         print(f)
     return 1 if failures else 0

@@ -3,6 +3,7 @@
 // on top of them (the bag column, the gold bar, the map, phone and hint buttons) or under a
 // lock's skip button.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -24,6 +25,9 @@
 #include "ui/pop_mgr.h"
 #include "tests/scenes/chapter_fixture.h"
 #include "ui/pop_base.h"
+#include "phone/phone_chats_window.h"
+#include "scenes/mission_scene_base.h"
+#include "ui/guide.h"
 #include "tests/support/case_names.h"
 
 namespace {
@@ -55,6 +59,13 @@ Box ScreenBox(engine::GameObject* go) {
   return b;
 }
 
+std::string Where(const Box& b, const Box& o) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, ": x %.0f..%.0f y %.0f..%.0f under x %.0f..%.0f y %.0f..%.0f", b.x0, b.x1, b.y0, b.y1,
+                o.x0, o.x1, o.y0, o.y1);
+  return buf;
+}
+
 // Drawn and taking taps: an active raycast target that a button or a tap handler answers.
 bool Tappable(engine::GameObject* go) {
   auto* g = go->GetComponent<engine::Graphic>();
@@ -65,10 +76,35 @@ bool Tappable(engine::GameObject* go) {
          engine::ExecuteEvents::CanHandle<engine::IBeginDragHandler>(go);
 }
 
+// A picture a person sees: a drawn image or text.
+bool Drawn(engine::GameObject* go) {
+  for (engine::Component* c : go->components()) {
+    auto* g = dynamic_cast<engine::Graphic*>(c);
+    if (!g || !g->isActiveAndEnabled() || g->drawnColor().a <= 0.05f) continue;
+    if (auto* text = dynamic_cast<engine::Text*>(g); text && text->VisibleText().empty()) continue;
+    if (auto* image = dynamic_cast<engine::Image*>(g); image && !image->sprite && g->color.a < 0.5f) continue;
+    return true;
+  }
+  return false;
+}
+
 void Walk(engine::GameObject* go, const std::function<void(engine::GameObject*)>& fn) {
   if (!go->activeInHierarchy()) return;
   fn(go);
   for (engine::GameObject* c : go->children()) Walk(c, fn);
+}
+
+// The close-ups and locks of a panel: what its "Pop" holders hold.
+std::vector<engine::Ref<PopBase>> CloseUpsOf(engine::GameObject* panel) {
+  std::vector<engine::Ref<PopBase>> pops;
+  auto visit = [&](auto&& self, engine::GameObject* go) -> void {
+    if (go->name() == "Pop")
+      for (engine::GameObject* p : go->children())
+        if (auto* pop = p->GetComponent<PopBase>()) pops.emplace_back(pop);
+    for (engine::GameObject* c : go->children()) self(self, c);
+  };
+  visit(visit, panel);
+  return pops;
 }
 
 // Objects of the chapters that are still to be moved out from under the overlays, by name.
@@ -126,19 +162,19 @@ class ScreenLayoutTest : public ChapterFixture, public ::testing::WithParamInter
       return false;
     };
     Walk(top, [&](engine::GameObject* go) {
-      if (!Tappable(go) || go->GetComponent<ComponentSkip>()) return;
+      if (!(pictures_ ? Drawn(go) : Tappable(go)) || go->GetComponent<ComponentSkip>()) return;
       const Box b = ScreenBox(go).Cut(whole);
       // Taps anywhere (a close-up's backdrop) and objects off screen are no one's target.
       if (b.Area() <= 1 || b.Area() > 0.5f * screen) return;
       std::vector<std::pair<std::string, Box>> over = all;
       for (engine::GameObject* skip : skips)
-        if (!holds(go, skip)) over.emplace_back(skip->name(), ScreenBox(skip));
+        if (!holds(go, skip) && !holds(skip, go)) over.emplace_back(skip->name(), ScreenBox(skip));
       for (const auto& [name, o] : over) {
         if (name == go->name()) continue;
         // A sliver of rounding is no cover.
         if (b.Cut(o).Area() <= std::max(16.0f, 0.02f * b.Area())) continue;
         if (KnownOffenders().contains(go->name())) stillCovered_.insert(go->name());
-        else found.push_back(go->Path() + " (" + name + ")");
+        else found.push_back(go->Path() + " (" + name + ")" + Where(b, o));
       }
     });
     return found;
@@ -161,16 +197,17 @@ class ScreenLayoutTest : public ChapterFixture, public ::testing::WithParamInter
         faults.push_back(panel + " did not open");
         continue;
       }
+      // An entry's close view is a moment of its own: the panel is looked at once stepped back.
+      TapThroughWhatPlays();
+      if (engine::GameObject* back = open->gameObject()->FindChild("Btn_StepBack")) {
+        RunUntil([&] { return back->activeInHierarchy(); }, 3);
+        engine::UiTestDriver finger(world());
+        if (back->activeInHierarchy() && !finger.TapOn(back)) faults.push_back(panel + ": " + finger.lastFault());
+        Advance(2);
+      }
       for (std::string& f : Covered(open->gameObject(), Overlays())) faults.push_back(std::move(f));
       // Its close-ups, one at a time.
-      std::vector<engine::Ref<PopBase>> pops;
-      auto visit = [&](auto&& self, engine::GameObject* go) -> void {
-        if (go->name() == "Pop")
-          for (engine::GameObject* p : go->children())
-            if (auto* pop = p->GetComponent<PopBase>()) pops.emplace_back(pop);
-        for (engine::GameObject* c : go->children()) self(self, c);
-      };
-      visit(visit, open->gameObject());
+      const std::vector<engine::Ref<PopBase>> pops = CloseUpsOf(open->gameObject());
       for (auto& ref : pops) {
         PopBase* pop = ref.Get();
         if (!pop) continue;
@@ -184,22 +221,51 @@ class ScreenLayoutTest : public ChapterFixture, public ::testing::WithParamInter
     }
     return faults;
   }
+  // Reads the dialogues and cards an entry plays, as a person does before looking for the way
+  // on, and a thread the phone's limiter leads to (the limiter lets only the phone button be
+  // tapped until it is read).
+  void TapThroughWhatPlays() {
+    auto* chat = dynamic_cast<Window_Chat*>(WindowManager::Instance()->FindWindow(WindowName::Window_Chat));
+    for (int i = 0; i < 400 && (Window_Chat::isOpen || WindowOpen(WindowName::Window_CW)); ++i) {
+      if (Window_Chat::isOpen && chat) chat->Btn_ContentClick();
+      Advance(0.1);
+    }
+    Limit* limit = root().m_Limit.Get();
+    if (!limit || !limit->gameObject()->activeInHierarchy()) return;
+    if (PhoneChatsWindow* page = PhoneChatsWindow::Instance())
+      for (std::string id = page->GetUncompleteChat(); !id.empty(); id = page->GetUncompleteChat())
+        DataMgr::SaveDo("WatchAllChat" + id);
+    limit->Hide();
+  }
+  // Starts the game at the case's size and runs `check` on each chapter in turn: no faults.
+  void ExpectEveryChapter(const std::function<std::vector<std::string>(int)>& check, const char* what) {
+    StartGame(GetParam().width, GetParam().height);
+    for (int chapter : {1, 2}) {
+      SCOPED_TRACE("chapter " + std::to_string(chapter));
+      const std::vector<std::string> faults = check(chapter);
+      std::string all;
+      for (const std::string& f : faults) all += "\n  " + f;
+      EXPECT_TRUE(faults.empty()) << faults.size() << " " << what << " at " << GetParam().width << "x"
+                                  << GetParam().height << ":" << all;
+      if (chapter == 1) Restart(GetParam().width, GetParam().height);
+    }
+  }
   std::set<std::string> stillCovered_;
+  // Looks at every picture drawn, not only what takes taps.
+  bool pictures_ = false;
 };
 
 TEST_P(ScreenLayoutTest, NoTappableObjectOfAChapterLiesUnderAnOverlay) {
-  StartGame(GetParam().width, GetParam().height);
-  for (int chapter : {1, 2}) {
-    SCOPED_TRACE("chapter " + std::to_string(chapter));
-    const std::vector<std::string> faults = CheckChapter(chapter);
-    std::string all;
-    for (const std::string& f : faults) all += "\n  " + f;
-    EXPECT_TRUE(faults.empty()) << faults.size() << " covered at " << GetParam().width << "x" << GetParam().height
-                                << ":" << all;
-    if (chapter == 1) Restart(GetParam().width, GetParam().height);
-  }
+  ExpectEveryChapter([this](int chapter) { return CheckChapter(chapter); }, "covered");
   for (const std::string& name : KnownOffenders())
     EXPECT_TRUE(stillCovered_.contains(name)) << name << " is no longer covered: take it out of the known offenders";
+}
+
+// What the bag column, the gold bar and the buttons keep in front hides no part of a chapter a
+// person should see: no close-up and no object of a scene runs under them.
+TEST_P(ScreenLayoutTest, NoPictureOfAChapterRunsUnderAnOverlay) {
+  pictures_ = true;
+  ExpectEveryChapter([this](int chapter) { return CheckChapter(chapter); }, "under an overlay");
 }
 
 TEST_P(ScreenLayoutTest, NoTappableObjectOfALockSampleLiesUnderAnOverlayOrItsSkipButton) {
@@ -279,6 +345,150 @@ TEST_P(ScreenLayoutTest, TheItemHintPanelLiesClearOfTheBagColumn) {
   EXPECT_LE(h.x1, b.x0) << "the panel ends at " << h.x1 << ", the bag starts at " << b.x0;
   EXPECT_GE(h.x0, 0.0f);
 }
+
+// ---- a way out of every screen ---------------------------------------------------------------
+
+// What a person takes for a way out: an arrow on to another place or back, a back, close or
+// step-back button, a close-up's backdrop.
+bool WayOut(const engine::GameObject* go) {
+  const std::string& n = go->name();
+  for (const char* word : {"Back", "Next", "Street", "Close"})
+    if (n.find(word) != std::string::npos) return true;
+  return false;
+}
+
+class WayOutTest : public ScreenLayoutTest {
+ protected:
+  // "" when a way out under one of `scopes` shows on top where a finger can touch it, else the
+  // fault, with what each way out there lacks.
+  // A screen that holds the touch for a while (a sound, a fade) is waited for, as a person waits.
+  std::string NoWayOut(const std::string& what, const std::vector<engine::GameObject*>& scopes) {
+    engine::UiTestDriver finger(world());
+    std::string tried;
+    for (int wait = 0; wait < 50; ++wait) {
+      tried.clear();
+      bool found = false;
+      for (engine::GameObject* scope : scopes) {
+        if (!scope) continue;
+        Walk(scope, [&](engine::GameObject* go) {
+          if (found || !WayOut(go) || !Tappable(go)) return;
+          const auto aim = finger.AimAt(go);
+          if (aim) found = true;
+          else tried += "\n      " + aim.fault;
+        });
+      }
+      if (found) return "";
+      Advance(0.1);
+      TapThroughWhatPlays();
+    }
+    return what + ": no way out on the screen" + (tried.empty() ? std::string(" (none at all)") : tried);
+  }
+  engine::GameObject* Backdrop() { return root().m_Back.Get(); }
+  engine::GameObject* BagClose() { return world().Find("BagPopClose"); }
+
+  // Enters each panel of the open chapter as its arrows do, then each of its close-ups and
+  // locks and the chapter's own scenes, and collects the screens without a way out.
+  std::vector<std::string> CheckChapter(int chapter) {
+    std::vector<std::string> faults;
+    // Chapter 2 is entered after its opening cut, as every visit after the first is.
+    if (chapter == 2) {
+      GameDataManager::GetMissionDatas(2);
+      DataMgr::SaveDo("2_ArriveHarbor");
+    }
+    ResumeChapter(chapter, chapter == 1 ? "M1_1_Study" : "M2_1_Pier");
+    MissionBase* mission = Now();
+    if (!mission) return {"chapter " + std::to_string(chapter) + " did not open"};
+    std::vector<std::string> panels;
+    std::vector<engine::Ref<MissionSceneBase>> scenes;
+    for (engine::GameObject* c : mission->gameObject()->children()) {
+      if (c->GetComponent<PanelBase>()) panels.push_back(c->name());
+      if (auto* scene = c->GetComponent<MissionSceneBase>()) scenes.emplace_back(scene);
+    }
+    for (const std::string& panel : panels) {
+      mission->OpenPanelByName(panel);
+      PanelBase* open = Panel(panel);
+      if (open) mission->m_CurrentPanel = open;  // as the walk between panels leaves it
+      // Long enough for an entry's own zoom and the fade.
+      Advance(3);
+      TapThroughWhatPlays();
+      if (!open || !open->gameObject()->activeInHierarchy()) {
+        faults.push_back(panel + " did not open");
+        continue;
+      }
+      if (std::string f = NoWayOut(panel + " as it is entered", {open->gameObject()}); !f.empty()) faults.push_back(f);
+      // A way out of an entry's close view leads to the panel itself.
+      if (engine::GameObject* back = open->gameObject()->FindChild("Btn_StepBack"); back && back->activeInHierarchy()) {
+        engine::UiTestDriver(world()).TapOn(back);
+        Advance(2);
+        TapThroughWhatPlays();
+        if (std::string f = NoWayOut(panel + " stepped back from", {open->gameObject()}); !f.empty()) faults.push_back(f);
+      }
+      const std::vector<engine::Ref<PopBase>> pops = CloseUpsOf(open->gameObject());
+      for (auto& ref : pops) {
+        PopBase* pop = ref.Get();
+        if (!pop) continue;
+        const std::string name = pop->gameObject()->name();
+        pop->Btn_Open();
+        Advance(1.5);
+        TapThroughWhatPlays();
+        if (pop->gameObject()->activeInHierarchy()) {
+          if (std::string f = NoWayOut(panel + "'s " + name, {pop->gameObject(), Backdrop(), BagClose()}); !f.empty())
+            faults.push_back(f);
+        }
+        // Closed as its way out closes it, the chapter's zoom towards it undone.
+        if (PopMgr::Instance()->OpenedBagPop) PopMgr::Instance()->CloseBagPop();
+        if (!PopMgr::Instance()->ISInMainBg()) pop->Btn_Close();
+        Advance(1.5);
+        TapThroughWhatPlays();
+      }
+    }
+    for (auto& ref : scenes) {
+      MissionSceneBase* scene = ref.Get();
+      if (!scene) continue;
+      scene->Btn_Open();
+      Advance(2);
+      TapThroughWhatPlays();
+      if (scene->gameObject()->activeInHierarchy()) {
+        if (std::string f = NoWayOut(scene->gameObject()->name(), {scene->gameObject()}); !f.empty()) faults.push_back(f);
+        scene->Close();
+        Advance(1);
+      }
+    }
+    // The windows a chapter opens over itself: the phone, the hint book and the store.
+    Window_Main* main = Window_Main::GetWindow();
+    if (main) {
+      main->Btn_Phone();
+      Advance(2);
+      if (Window_Phone::Instance() && Window_Phone::Instance()->IsOpen) {
+        if (std::string f = NoWayOut("the phone", {Window_Phone::Instance()->gameObject()}); !f.empty()) faults.push_back(f);
+        Window_Phone::Instance()->ClosePhone();
+        Advance(2);
+      } else {
+        faults.push_back("the phone did not open");
+      }
+    }
+    for (WindowName w : {WindowName::Window_Tips, WindowName::Window_Store}) {
+      WindowBase* window = WindowManager::Instance()->OpenWindow(w);
+      Advance(1.5);
+      if (window && window->gameObject()->activeInHierarchy()) {
+        if (std::string f = NoWayOut(engine::EnumToString(w), {window->gameObject()}); !f.empty()) faults.push_back(f);
+        window->Close();
+        Advance(1);
+      } else {
+        faults.push_back(engine::EnumToString(w) + " did not open");
+      }
+    }
+    return faults;
+  }
+};
+
+TEST_P(WayOutTest, EveryPanelCloseUpLockAndWindowOfBothChaptersHasAWayOutOnTheScreen) {
+  ExpectEveryChapter([this](int chapter) { return CheckChapter(chapter); }, "without a way out");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WayOutTest,
+                         ::testing::Values(Screen{720, 1280}, Screen{1080, 1920}, Screen{720, 1560}),
+                         test_support::NamedCases{});
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
                          ::testing::Values(Screen{720, 1280}, Screen{1080, 1920}, Screen{720, 1560}),

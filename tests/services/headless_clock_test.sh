@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The headless game beside quorvan-services agrees its clock with the peers: both HTTPS
 # answers are logged ("===host : seconds") with the peers' time, which runs a year ahead of
-# this machine's, and the first trusted start records its install day.
+# this machine's, and the first trusted start records its install day. An offset that is not
+# a whole number is refused.
 #   headless_clock_test.sh QUORVAN_SERVICES QUORVAN WITH_SERVICES_SCRIPT
 set -euo pipefail
 services=$1 game=$2 with_services=$3
@@ -9,6 +10,15 @@ offset=$((365 * 86400))
 
 data=$(mktemp -d "${TMPDIR:-/tmp}/quorvan-clock-test.XXXXXX")
 trap 'rm -rf "$data"' EXIT
+
+# An offset that is not a whole number is refused with the usage (status 2), not read as far
+# as it goes ("12abc" as 12, which would start the peers).
+status=0
+timeout 10 "$services" --settings-out "$data/refused.json" --time-offset 12abc >/dev/null 2>&1 || status=$?
+if ((status != 2)); then
+  echo "--time-offset 12abc ended with status $status, not the usage's 2"
+  exit 1
+fi
 # Information lines are what this test reads.
 echo '{"ForceOpenLog":{"int":1}}' >"$data/settings.json"
 

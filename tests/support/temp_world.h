@@ -31,6 +31,8 @@ inline engine::WorldOptions OptionsFor(const std::filesystem::path& dataDir) {
   o.folders.persistentData = dataDir.string();
   o.folders.assets = (dataDir / "assets").string();
   o.folders.resources = (dataDir / "resources").string();
+  // As the game does, so the leftovers of cut-off writes are cleared at start-up.
+  o.holdDataFolder = true;
   return o;
 }
 

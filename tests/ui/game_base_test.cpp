@@ -106,7 +106,7 @@ TEST_F(GameBaseTest, DragBaseKeepsTheGrabOffsetAndStaysInItsBox) {
   drag->m_Min = {-100, 0};
   drag->m_Max = {100, 0};
   const engine::Vector2 from = ScreenOf(go);
-  input.Drag(from, from + engine::Vector2(-600 * scale, 300 * scale), 5);
+  input.Drag(from, from + engine::Vector2(-500 * scale, 300 * scale), 5);
   EXPECT_FLOAT_EQ(rt->anchoredPosition().x, -100);
   EXPECT_FLOAT_EQ(rt->anchoredPosition().y, 0);
 }

@@ -124,17 +124,17 @@ namespace {
 
 // Until the common dialog sets its link, a tap on the film goes on with the film and says
 // once what is missing.
-TEST_F(SkipAnimTest, UnsetDialogLinkWarnsOnceAndTheFilmGoesOn) {
+TEST_F(SkipAnimTest, UnsetDialogLinkIsSaidOnceAndTheFilmGoesOn) {
   UiLinks::AskSkipAnim = nullptr;
   engine::LogCapture log;
   layer->Open(film, "Film1", [] {});
   layer->Btn_ClickAnim();
   layer->Btn_ClickAnim();
   EXPECT_FLOAT_EQ(film->speed(), 1) << "no dialog: the answer is no";
-  size_t warnings = 0;
-  for (const std::string& line : log.Texts(engine::LogLevel::Warning))
-    if (line.find("UiLinks::AskSkipAnim") != std::string::npos) ++warnings;
-  EXPECT_EQ(warnings, 1u);
+  size_t said = 0;
+  for (const std::string& line : log.Texts(engine::LogLevel::Error))
+    said += line == "UiLinks: AskSkipAnim is not set yet: the tap takes its fallback";
+  EXPECT_EQ(said, 1u) << "a fault of the game's own code, said once";
 }
 
 class RootSkipLayerTest : public ui_testing::GameFixture {};

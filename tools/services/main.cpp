@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "foundation/number_text.h"
 #include "tools/services/service_host.h"
 
 #ifndef QUORVAN_DEV_SECRETS_FILE
@@ -51,11 +52,10 @@ int main(int argc, char** argv) {
       options.misbehave = *mode;
     }
     else if (arg == "--time-offset" && hasValue) {
-      try {
-        options.timeOffsetSeconds = std::stoll(argv[++i]);
-      } catch (...) {
-        return Usage();
-      }
+      // The whole text is the number: "12abc" is refused, not read as 12.
+      const auto seconds = Quorvan::Core::NumberText::Read<int64_t>(argv[++i]);
+      if (!seconds) return Usage();
+      options.timeOffsetSeconds = *seconds;
     } else return Usage();
   }
   if (out.empty()) return Usage();

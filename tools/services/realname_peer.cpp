@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/number_text.h"
+
 namespace quorvan::services {
 namespace {
 
@@ -108,7 +110,11 @@ bool NumberAccepted(const std::string& id) {
     sum += (id[i] - '0') * ((1 << (17 - i)) % 11);  // the MOD 11-2 weights
   }
   if (!kRegions.count(id.substr(0, 2))) return false;
-  const int y = std::stoi(id.substr(6, 4)), m = std::stoi(id.substr(10, 2)), d = std::stoi(id.substr(12, 2));
+  // The 17 places are digits (checked above), so each field reads.
+  auto field = [&id](size_t at, size_t n) {
+    return Quorvan::Core::NumberText::Read<int32_t>(std::string_view(id).substr(at, n)).value_or(0);
+  };
+  const int y = field(6, 4), m = field(10, 2), d = field(12, 2);
   const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
   const int monthDays[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (y < 1 || m < 1 || m > 12 || d < 1 || d > monthDays[m - 1]) return false;

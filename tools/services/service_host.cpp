@@ -13,6 +13,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include "foundation/number_text.h"
 #include "tools/services/realname_peer.h"
 
 namespace quorvan::services {
@@ -219,14 +220,9 @@ std::pair<int, std::string> AnswerTemporaryKey(const std::string& body, const Pe
   const auto second = first == std::string::npos ? std::string::npos : plain->find(':', first + 1);
   if (second == std::string::npos) return refuse(3, "credential is malformed");
   if (plain->substr(0, first) != Text(options.secrets, "cosCredentialPrefix")) return refuse(3, "credential refused");
-  int64_t seconds = 0;
-  try {
-    size_t used = 0;
-    seconds = std::stoll(plain->substr(first + 1, second - first - 1), &used);
-    if (used != second - first - 1) return refuse(3, "credential is malformed");
-  } catch (...) {
-    return refuse(3, "credential is malformed");
-  }
+  const auto stamped = Quorvan::Core::NumberText::Read<int64_t>(std::string_view(*plain).substr(first + 1, second - first - 1));
+  if (!stamped) return refuse(3, "credential is malformed");
+  const int64_t seconds = *stamped;
   if (std::llabs(seconds - now) > 600) return refuse(4, "credential time is off");
   const std::string path = plain->substr(second + 1);
   if (path.empty() || path.find("..") != std::string::npos) return refuse(5, "credential path refused");

@@ -1,0 +1,138 @@
+#include "engine/desktop/blend.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine::desktop::blend {
+
+#if defined(__SSE2__)
+namespace {
+
+// Four pixels at a time: each half of a register widened to 16-bit channels.
+// (v + 128) * 257 >> 16 is the rule's (t + (t >> 8)) >> 8 with t = v + 128, in one multiply.
+inline __m128i Div255x8(__m128i v) {
+  return _mm_mulhi_epu16(_mm_add_epi16(v, _mm_set1_epi16(128)), _mm_set1_epi16(257));
+}
+inline __m128i AlphaWords(__m128i px16) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+// s + d * (255 - alpha of s) / 255, on 16-bit channels.
+inline __m128i Over16(__m128i s16, __m128i d16) {
+  const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), AlphaWords(s16));
+  return _mm_add_epi16(s16, Div255x8(_mm_mullo_epi16(d16, inv)));
+}
+inline __m128i Over4(__m128i s, __m128i d) {
+  const __m128i z = _mm_setzero_si128();
+  return _mm_packus_epi16(Over16(_mm_unpacklo_epi8(s, z), _mm_unpacklo_epi8(d, z)),
+                          Over16(_mm_unpackhi_epi8(s, z), _mm_unpackhi_epi8(d, z)));
+}
+inline __m128i Modulate4(__m128i s, __m128i m16) {
+  const __m128i z = _mm_setzero_si128();
+  return _mm_packus_epi16(Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(s, z), m16)),
+                          Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(s, z), m16)));
+}
+// c over d for a constant colour: its 16-bit channels and the inverse of its alpha.
+inline __m128i FillOver4(__m128i c16, __m128i inv16, __m128i d) {
+  const __m128i z = _mm_setzero_si128();
+  return _mm_packus_epi16(_mm_add_epi16(c16, Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(d, z), inv16))),
+                          _mm_add_epi16(c16, Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(d, z), inv16))));
+}
+inline __m128i Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline __m128i Widen(uint32_t c) { return _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(c)), _mm_setzero_si128()); }
+
+// Whether all four alphas are 255, or all 0.
+inline int AlphaMask(__m128i s, __m128i value) {
+  const __m128i a = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, a), value));
+}
+
+}  // namespace
+#endif
+
+void FillOver(uint32_t* d, int n, uint32_t c) { FillOverFrom(d, d, n, c); }
+
+void FillOverFrom(uint32_t* d, const uint32_t* s, int n, uint32_t c) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i c16 = Widen(c), inv16 = _mm_set1_epi16(static_cast<short>(255 - (c >> 24)));
+  for (; i + 4 <= n; i += 4) Store(d + i, FillOver4(c16, inv16, Load(s + i)));
+#endif
+  for (; i < n; ++i) d[i] = Over(c, s[i]);
+}
+
+void Over(uint32_t* d, const uint32_t* s, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u)), clear = _mm_setzero_si128();
+  for (; i + 4 <= n; i += 4) {
+    const __m128i v = Load(s + i);
+    // Pictures are mostly wholly opaque or wholly clear: those pixels are copied or left.
+    if (AlphaMask(v, opaque) == 0xFFFF) Store(d + i, v);
+    else if (AlphaMask(v, clear) != 0xFFFF) Store(d + i, Over4(v, Load(d + i)));
+  }
+#endif
+  for (; i < n; ++i) d[i] = Over(s[i], d[i]);
+}
+
+void OverModulated(uint32_t* d, const uint32_t* s, int n, uint32_t m) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i m16 = Widen(m), clear = _mm_setzero_si128();
+  for (; i + 4 <= n; i += 4) {
+    const __m128i v = Load(s + i);
+    if (AlphaMask(v, clear) != 0xFFFF) Store(d + i, Over4(Modulate4(v, m16), Load(d + i)));
+  }
+#endif
+  for (; i < n; ++i) d[i] = Over(Modulate(s[i], m), d[i]);
+}
+
+void Premultiply(uint32_t* d, const uint32_t* s, int n) {
+  for (int i = 0; i < n; ++i) d[i] = Premultiply(s[i]);
+}
+
+namespace {
+// Bytes r, g, b, a read as one little-endian word, as ARGB.
+inline uint32_t ArgbOfRgba(uint32_t v) { return (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16); }
+inline uint32_t LoadWord(const uint8_t* p) {
+  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+}  // namespace
+
+void FromRgba(uint32_t* d, const uint8_t* rgba, int n, uint32_t first, uint32_t& alphas, uint32_t& differ) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i z = _mm_setzero_si128();
+  const __m128i ag = _mm_set1_epi32(static_cast<int>(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+  // Colours times alpha, alpha times 255 (itself).
+  const __m128i colours = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1), alpha255 = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+  __m128i alphaAll = _mm_set1_epi32(-1), differAll = z;
+  const __m128i firstAll = _mm_set1_epi32(static_cast<int>(first));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba + static_cast<std::ptrdiff_t>(i) * 4));
+    const __m128i argb = _mm_or_si128(_mm_and_si128(v, ag), _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), low),
+                                                                         _mm_slli_epi32(_mm_and_si128(v, low), 16)));
+    const __m128i lo = _mm_unpacklo_epi8(argb, z), hi = _mm_unpackhi_epi8(argb, z);
+    const __m128i mlo = _mm_or_si128(_mm_and_si128(AlphaWords(lo), colours), alpha255);
+    const __m128i mhi = _mm_or_si128(_mm_and_si128(AlphaWords(hi), colours), alpha255);
+    const __m128i p = _mm_packus_epi16(Div255x8(_mm_mullo_epi16(lo, mlo)), Div255x8(_mm_mullo_epi16(hi, mhi)));
+    Store(d + i, p);
+    alphaAll = _mm_and_si128(alphaAll, argb);
+    differAll = _mm_or_si128(differAll, _mm_xor_si128(p, firstAll));
+  }
+  alignas(16) uint32_t a[4], f[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(a), alphaAll);
+  _mm_store_si128(reinterpret_cast<__m128i*>(f), differAll);
+  alphas &= (a[0] & a[1] & a[2] & a[3]) | 0x00FFFFFFu;
+  differ |= f[0] | f[1] | f[2] | f[3];
+#endif
+  for (; i < n; ++i) {
+    const uint32_t argb = ArgbOfRgba(LoadWord(rgba + static_cast<std::ptrdiff_t>(i) * 4));
+    d[i] = Premultiply(argb);
+    alphas &= argb | 0x00FFFFFFu;
+    differ |= d[i] ^ first;
+  }
+}
+
+}  // namespace engine::desktop::blend

@@ -1,0 +1,70 @@
+#pragma once
+// The pixel loops of the software drawing: rows of premultiplied ARGB pixels (32 bits, alpha
+// in the top byte, each colour already multiplied by its alpha) blended over the target
+// several at a time. The one-pixel functions are the rule; the row functions give exactly
+// their results, with SSE2 where the compiler targets it and plain loops elsewhere.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+namespace engine::desktop::blend {
+
+// Exact v / 255 rounded to the nearest, for v up to 255 * 255.
+inline uint32_t Div255(uint32_t v) {
+  v += 128;
+  return (v + (v >> 8)) >> 8;
+}
+
+// A straight-alpha ARGB colour as premultiplied.
+inline uint32_t Premultiply(uint32_t argb) {
+  const uint32_t a = argb >> 24;
+  if (a == 255) return argb;
+  return (a << 24) | (Div255(((argb >> 16) & 255) * a) << 16) | (Div255(((argb >> 8) & 255) * a) << 8) |
+         Div255((argb & 255) * a);
+}
+
+// A premultiplied colour as straight alpha (for the few consumers that want it).
+inline uint32_t Unpremultiply(uint32_t p) {
+  const uint32_t a = p >> 24;
+  if (a == 255 || a == 0) return a == 0 ? 0 : p;
+  auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+  return (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
+}
+
+// `s` over `d`, both premultiplied.
+inline uint32_t Over(uint32_t s, uint32_t d) {
+  const uint32_t inv = 255 - (s >> 24);
+  // Two channels at a time in 16-bit halves: the rounding never carries from one to the next.
+  uint32_t rb = (d & 0x00FF00FFu) * inv + 0x00800080u;
+  uint32_t ag = ((d >> 8) & 0x00FF00FFu) * inv + 0x00800080u;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+  return s + (rb | ag);
+}
+
+// Each channel of `t` times that of `m` (a premultiplied colour used as a tint and alpha).
+inline uint32_t Modulate(uint32_t t, uint32_t m) {
+  if (m == 0xFFFFFFFFu) return t;
+  const uint32_t rb = (Div255(((t >> 16) & 255) * ((m >> 16) & 255)) << 16) | Div255((t & 255) * (m & 255));
+  const uint32_t ag = (Div255((t >> 24) * (m >> 24)) << 24) | (Div255(((t >> 8) & 255) * ((m >> 8) & 255)) << 8);
+  return rb | ag;
+}
+
+// The row loops, `n` pixels each; `d` and `s` may have any alignment, and are either the same
+// pixels or never overlap.
+// d = c over d, for a translucent premultiplied colour.
+void FillOver(uint32_t* d, int n, uint32_t c);
+// d = c over s: a translucent layer applied to pixels kept elsewhere.
+void FillOverFrom(uint32_t* d, const uint32_t* s, int n, uint32_t c);
+// d = s over d.
+void Over(uint32_t* d, const uint32_t* s, int n);
+// d = (s modulated by m) over d.
+void OverModulated(uint32_t* d, const uint32_t* s, int n, uint32_t m);
+// d = the premultiplied form of straight-alpha ARGB s.
+void Premultiply(uint32_t* d, const uint32_t* s, int n);
+// d = the premultiplied ARGB form of straight-alpha pixels stored as the bytes r, g, b, a. Every
+// alpha (in the top byte) is and-ed into `alphas` and every result's difference from `first`
+// or-ed into `differ`, so that a caller learns whether a picture is opaque and of one colour.
+void FromRgba(uint32_t* d, const uint8_t* rgba, int n, uint32_t first, uint32_t& alphas, uint32_t& differ);
+
+}  // namespace engine::desktop::blend

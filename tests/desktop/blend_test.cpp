@@ -1,0 +1,95 @@
+// The drawing's pixel loops: the one-pixel rules against exact arithmetic, and the row loops
+// (four pixels at a time where the machine allows) against the one-pixel rules.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "engine/desktop/blend.h"
+
+namespace {
+
+namespace blend = engine::desktop::blend;
+
+uint32_t Channel(uint32_t v, int c) { return (v >> (8 * c)) & 255; }
+
+TEST(Blend, OnePixelRulesRoundExactly) {
+  for (uint32_t v = 0; v <= 255 * 255; ++v)
+    ASSERT_EQ(blend::Div255(v), static_cast<uint32_t>(std::lround(v / 255.0))) << v;
+  for (uint32_t a = 0; a <= 255; ++a)
+    for (uint32_t x = 0; x <= 255; x += 5) {
+      // Premultiplied colour a*x/255 over an opaque grey d; alpha over alpha.
+      const uint32_t s = (a << 24) | (blend::Div255(x * a) << 16) | (blend::Div255(x * a) << 8) | blend::Div255(x * a);
+      EXPECT_EQ(blend::Premultiply((a << 24) | (x << 16) | (x << 8) | x), s);
+      for (uint32_t d = 0; d <= 255; d += 15) {
+        const uint32_t out = blend::Over(s, 0xFF000000u | (d << 16) | (d << 8) | d);
+        for (int c = 0; c < 3; ++c)
+          ASSERT_EQ(Channel(out, c), Channel(s, c) + std::lround(d * (255.0 - a) / 255.0)) << a << " " << x << " " << d;
+        ASSERT_EQ(out >> 24, 255u);
+      }
+      // A tint and alpha (here red a, alpha a) multiply each channel.
+      const uint32_t m = blend::Modulate(0xFF000000u | (x << 16) | (x << 8) | x, (a << 24) | (a << 16));
+      EXPECT_EQ(m >> 24, a);
+      EXPECT_EQ(Channel(m, 2), blend::Div255(x * a));
+      EXPECT_EQ(Channel(m, 1), 0u);
+    }
+  // Back from premultiplied: within rounding of the straight colour, and 0 alpha is clear.
+  EXPECT_EQ(blend::Unpremultiply(0), 0u);
+  EXPECT_EQ(blend::Unpremultiply(blend::Premultiply(0x80FF4020u)) >> 24, 0x80u);
+  EXPECT_NEAR(static_cast<int>(Channel(blend::Unpremultiply(blend::Premultiply(0x80FF4020u)), 2)), 0xFF, 1);
+}
+
+// Pixels as a picture has them: premultiplied, runs of wholly clear and wholly opaque ones.
+std::vector<uint32_t> Pixels(std::mt19937& rng, int n) {
+  std::vector<uint32_t> out(static_cast<size_t>(n));
+  for (uint32_t& p : out) {
+    const int kind = static_cast<int>(rng() % 3);
+    const uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : rng() % 256;
+    p = blend::Premultiply((a << 24) | (rng() & 0xFFFFFFu));
+  }
+  return out;
+}
+
+TEST(Blend, RowLoopsGiveTheOnePixelRulesAtEveryLengthAndAlignment) {
+  std::mt19937 rng(58);
+  for (int n = 0; n <= 19; ++n)
+    for (int offset = 0; offset < 4; ++offset) {
+      SCOPED_TRACE(testing::Message() << n << " pixels from " << offset);
+      const std::vector<uint32_t> src = Pixels(rng, n + offset), under = Pixels(rng, n + offset);
+      const uint32_t colour = blend::Premultiply(static_cast<uint32_t>(rng()));
+      const uint32_t tint = blend::Premultiply(static_cast<uint32_t>(rng()));
+      const uint32_t* s = src.data() + offset;
+      auto run = [&](auto loop, auto rule) {
+        std::vector<uint32_t> d = under;
+        loop(d.data() + offset);
+        for (int i = 0; i < n; ++i) ASSERT_EQ(d[static_cast<size_t>(offset + i)], rule(i)) << "pixel " << i;
+        for (int i = 0; i < offset; ++i) ASSERT_EQ(d[static_cast<size_t>(i)], under[static_cast<size_t>(i)]);
+      };
+      const uint32_t* u = under.data() + offset;
+      run([&](uint32_t* d) { blend::FillOver(d, n, colour); }, [&](int i) { return blend::Over(colour, u[i]); });
+      run([&](uint32_t* d) { blend::FillOverFrom(d, s, n, colour); }, [&](int i) { return blend::Over(colour, s[i]); });
+      run([&](uint32_t* d) { blend::Over(d, s, n); }, [&](int i) { return blend::Over(s[i], u[i]); });
+      run([&](uint32_t* d) { blend::OverModulated(d, s, n, tint); },
+          [&](int i) { return blend::Over(blend::Modulate(s[i], tint), u[i]); });
+      // Straight r, g, b, a bytes: premultiplied ARGB, and whether all are opaque and alike.
+      std::vector<uint8_t> rgba(static_cast<size_t>(n) * 4);
+      for (uint8_t& b : rgba) b = static_cast<uint8_t>(rng() % 3 == 0 ? 255 : rng());
+      std::vector<uint32_t> converted(static_cast<size_t>(n));
+      uint32_t alphas = 0xFFFFFFFFu, differ = 0;
+      const uint32_t first = 0x12345678u;
+      blend::FromRgba(converted.data(), rgba.data(), n, first, alphas, differ);
+      uint32_t wantAlphas = 0xFFFFFFFFu, wantDiffer = 0;
+      for (int i = 0; i < n; ++i) {
+        const uint8_t* p = rgba.data() + static_cast<ptrdiff_t>(i) * 4;
+        const uint32_t want = blend::Premultiply((uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]);
+        ASSERT_EQ(converted[static_cast<size_t>(i)], want) << "pixel " << i;
+        wantAlphas &= want | 0x00FFFFFFu;
+        wantDiffer |= want ^ first;
+      }
+      EXPECT_EQ(alphas >> 24, wantAlphas >> 24);
+      EXPECT_EQ(differ, wantDiffer);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// The data folder: where it is when none is given, what a folder that cannot be one is told as,
+// the lock that keeps it to one game, and the leftovers only that lock may clear.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "engine/core/application.h"
+#include "engine/core/files.h"
+#include "engine/core/folder_lock.h"
+#include "engine/core/settings.h"
+#include "tests/support/temp_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets (or, for nothing, unsets) an environment variable for the test's length.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) ::setenv(name, value->c_str(), 1);
+    else ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(DataFolderTest, TheDefaultIsTheUsersOwnAbsoluteFolderOrNoneWithTheReason) {
+  struct Case {
+    std::optional<std::string> home, data;
+    std::string folder;  // "" for none
+    std::string why;
+  } cases[] = {
+      {"/home/p", std::nullopt, "/home/p/.local/share/quorvan-game", ""},
+      {"/home/p", "/data", "/data/quorvan-game", ""},
+      {"/home/p", "", "/home/p/.local/share/quorvan-game", ""},
+      {"/home/p", "rel/data", "/home/p/.local/share/quorvan-game", ""},
+      {std::nullopt, std::nullopt, "", "HOME is not set and XDG_DATA_HOME is not set"},
+      {"", "", "", "HOME is not set and XDG_DATA_HOME is not set"},
+      {"home/p", std::nullopt, "", "HOME is a relative path (\"home/p\") and XDG_DATA_HOME is not set"},
+      {std::nullopt, "/data", "/data/quorvan-game", ""},
+      {".", "./x", "", "HOME is a relative path (\".\") and XDG_DATA_HOME is a relative path (\"./x\")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.home.value_or("(unset)") + " / " + c.data.value_or("(unset)"));
+    ScopedEnv home("HOME", c.home), data("XDG_DATA_HOME", c.data);
+    std::string why;
+    EXPECT_EQ(engine::DefaultDataFolder(&why), c.folder);
+    EXPECT_EQ(why, c.why);
+  }
+}
+
+TEST(DataFolderTest, AFolderThatCannotBeMadeNamesWhatStandsInTheWay) {
+  testing_support::TempDir dir;
+  const fs::path d = dir.path();
+  fs::create_symlink(d / "nowhere", d / "dangling");
+  std::ofstream(d / "file") << "x";
+  fs::create_symlink(d / "loop", d / "loop");
+  fs::create_symlink(d / "file", d / "tofile");
+  struct Case {
+    const char* what;
+    fs::path folder;
+    const char* said;
+  } cases[] = {
+      {"a link to nothing", d / "dangling", "is a link to nothing"},
+      {"under a link to nothing", d / "dangling" / "sub", "is a link to nothing"},
+      {"a file", d / "file", "is not a folder (it is a file)"},
+      {"under a file", d / "file" / "sub", "is not a folder (it is a file)"},
+      {"a link loop", d / "loop" / "sub", "Too many levels of symbolic links"},
+      {"a link to a file", d / "tofile", "is a link to something that is not a folder"},
+      {"a name too long", d / std::string(300, 'n'), "File name too long"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    EXPECT_FALSE(engine::files::MakeFolder(c.folder, &error));
+    EXPECT_NE(error.find(c.said), std::string::npos) << error;
+    EXPECT_EQ(error.find("File exists"), std::string::npos) << error;
+  }
+  std::string error;
+  EXPECT_TRUE(engine::files::MakeFolder(d / "a" / "b", &error)) << error;
+  EXPECT_TRUE(engine::files::MakeFolder(d / "a" / "b", &error)) << "an existing folder is fine";
+  // A store kept aside through a link loop says so, not that it is missing.
+  EXPECT_FALSE(engine::files::KeepAside(d / "loop" / "settings.json", &error));
+  EXPECT_NE(error.find("Too many levels of symbolic links"), std::string::npos) << error;
+}
+
+// Another process holding the lock: the util-linux tool takes the same kind of lock.
+class HeldElsewhere {
+ public:
+  explicit HeldElsewhere(const fs::path& folder) {
+    fs::create_directories(folder);
+    const std::string file = (folder / engine::FolderLock::kFileName).string();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::setpgid(0, 0);  // the tool and its command go together
+      // -o: only the tool holds the lock, so its end releases it.
+      ::execlp("flock", "flock", "-x", "-o", file.c_str(), "sleep", "30", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // Until the lock is taken (the tool's own start is not instant).
+    for (int i = 0; i < 200; ++i) {
+      auto probe = engine::FolderLock::Take(folder);
+      if (probe->state() == engine::FolderLock::State::HeldElsewhere) return;
+      probe.reset();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  ~HeldElsewhere() {
+    if (pid_ <= 0) return;
+    ::kill(-pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  bool started() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+TEST(DataFolderTest, OneHolderAtATimeAndOnlyAHolderClearsLeftovers) {
+  testing_support::TempDir dir;
+  const fs::path leftover = dir.path() / "settings.json.tmp4242_1";
+  ASSERT_TRUE(engine::files::WriteAtomic(leftover, "half"));
+  {
+    HeldElsewhere other(dir.path());
+    ASSERT_TRUE(other.started());
+    auto lock = engine::FolderLock::Take(dir.path());
+    if (lock->state() != engine::FolderLock::State::HeldElsewhere) GTEST_SKIP() << "no flock tool here";
+    EXPECT_FALSE(engine::FolderLock::Covers(dir.path()));
+    EXPECT_EQ(engine::files::RemoveWriteLeftoversIn(dir.path()), 0);
+    engine::SettingsStore store(dir.path() / "settings.json");
+    EXPECT_TRUE(fs::exists(leftover)) << "another game may be writing it";
+  }
+  // The other game gone, the lock proves the leftover stale.
+  auto lock = engine::FolderLock::Take(dir.path());
+  ASSERT_TRUE(lock->held()) << lock->error();
+  EXPECT_TRUE(engine::FolderLock::Covers(dir.path() / "quorvan" / "data" / "Mission1"));
+  EXPECT_FALSE(engine::FolderLock::Covers(dir.path().parent_path()));
+  EXPECT_EQ(engine::files::ReadAll(dir.path() / engine::FolderLock::kFileName).value_or(""),
+            "process " + std::to_string(::getpid()) + "\n");
+  // A second holder in this process is refused too, and named by this process.
+  auto second = engine::FolderLock::Take(dir.path());
+  EXPECT_EQ(second->state(), engine::FolderLock::State::HeldElsewhere);
+  EXPECT_EQ(second->holder(), "process " + std::to_string(::getpid()));
+  second.reset();
+  EXPECT_TRUE(engine::FolderLock::Covers(dir.path())) << "a refused holder does not release the lock";
+  engine::SettingsStore store(dir.path() / "settings.json");
+  EXPECT_FALSE(fs::exists(leftover));
+  lock.reset();
+  EXPECT_FALSE(engine::FolderLock::Covers(dir.path()));
+  EXPECT_TRUE(engine::FolderLock::Take(dir.path())->held()) << "released with its holder";
+}
+
+TEST(DataFolderTest, AWorldAskedToHoldItsFolderHoldsItForItsLife) {
+  testing_support::TempDir dir;
+  {
+    engine::World world(testing_support::OptionsFor(dir.path()));
+    ASSERT_NE(world.dataFolderLock(), nullptr);
+    EXPECT_TRUE(world.dataFolderLock()->held());
+    EXPECT_EQ(engine::FolderLock::Take(dir.path())->state(), engine::FolderLock::State::HeldElsewhere);
+  }
+  EXPECT_TRUE(engine::FolderLock::Take(dir.path())->held());
+  engine::WorldOptions plain;
+  plain.folders.persistentData = dir.path().string();
+  engine::World world(plain);
+  EXPECT_EQ(world.dataFolderLock(), nullptr) << "only when asked";
+}
+
+}  // namespace

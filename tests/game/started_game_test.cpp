@@ -1,0 +1,209 @@
+// The game program itself, started as a player starts it, in the situations its data folder
+// meets: two games on one folder, no folder of the player's own or one that cannot be made, a
+// full disk and a read-only one. Each ends with nothing lost and one clear line.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/files.h"
+#include "engine/core/folder_lock.h"
+#include "tests/support/temp_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+  int status = -1;
+  std::string out, err;
+  // The lines of both that hold `text`.
+  std::vector<std::string> Lines(std::string_view text) const {
+    std::vector<std::string> found;
+    for (const std::string* stream : {&out, &err}) {
+      std::istringstream in(*stream);
+      for (std::string line; std::getline(in, line);)
+        if (line.find(text) != std::string::npos) found.push_back(line);
+    }
+    return found;
+  }
+};
+
+std::string Quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class StartedGameTest : public ::testing::Test {
+ protected:
+  // Runs the program with `args` under `env` (NAME=value, or -NAME to remove one) through the
+  // shell, `prefix` before it (a namespace, a mount); waits for it.
+  GameRun Start(const std::string& args, const std::vector<std::string>& env = {}, const std::string& prefix = "") {
+    const fs::path out = dir_.path() / ("out" + std::to_string(runs_)), err = dir_.path() / ("err" + std::to_string(runs_));
+    ++runs_;
+    std::string command = "cd " + Quoted(dir_.path().string()) + " && env";
+    for (const auto& e : env)
+      if (e.front() == '-') command += " -u " + e.substr(1);
+    for (const auto& e : env)
+      if (e.front() != '-') command += " " + Quoted(e);
+    command += " " + prefix + " " + Quoted(QUORVAN_GAME_BINARY) + " --headless --mute " + args + " > " +
+               Quoted(out.string()) + " 2> " + Quoted(err.string());
+    GameRun r;
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = engine::files::ReadAll(out).value_or("");
+    r.err = engine::files::ReadAll(err).value_or("");
+    return r;
+  }
+  // A user namespace with a mount namespace of its own, where this user may mount; empty when
+  // the system does not give one.
+  static std::string Namespace() {
+    static const bool works = std::system("unshare --user --map-root-user --mount true > /dev/null 2>&1") == 0;
+    return works ? "unshare --user --map-root-user --mount" : "";
+  }
+  fs::path Dir(const std::string& name) const { return dir_.path() / name; }
+
+  testing_support::TempDir dir_;
+  int runs_ = 0;
+};
+
+TEST_F(StartedGameTest, ASecondGameOnTheSameFolderSaysSoAndLeavesItAlone) {
+  const fs::path data = Dir("data");
+  // The first game, still on its title when the second comes.
+  const pid_t first = ::fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    ::execl(QUORVAN_GAME_BINARY, QUORVAN_GAME_BINARY, "--headless", "--mute", "--frames", "100000000", "--data-dir",
+            data.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  const std::string holder = "process " + std::to_string(first);
+  for (int i = 0; i < 600 && engine::files::ReadAll(data / engine::FolderLock::kFileName).value_or("") != holder + "\n";
+       ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // A temporary file of a write the first game may be making right now.
+  const fs::path inFlight = data / "settings.json.tmp" += std::to_string(first) + "_7";
+  ASSERT_TRUE(engine::files::WriteAtomic(inFlight, "half"));
+  const auto settingsBefore = engine::files::ReadAll(data / "settings.json");
+
+  const GameRun second = Start("--frames 60 --data-dir " + Quoted(data.string()));
+  ::kill(first, SIGKILL);
+  ::waitpid(first, nullptr, 0);
+  EXPECT_EQ(second.status, 3);
+  const auto said = second.Lines("another game");
+  ASSERT_EQ(said.size(), 1u) << second.out << second.err;
+  EXPECT_NE(said[0].find("(" + holder + ") is running on the data folder " + data.string()), std::string::npos) << said[0];
+  EXPECT_NE(said[0].find("--data-dir"), std::string::npos) << said[0];
+  EXPECT_TRUE(second.Lines("Quorvan started").empty()) << "nothing of the game ran";
+  EXPECT_TRUE(fs::exists(inFlight)) << "the other game's write is not swept away";
+  EXPECT_EQ(engine::files::ReadAll(data / "settings.json"), settingsBefore) << "nothing written";
+
+  // With the first game gone, the next one holds the folder, and the leftover is proven stale.
+  const GameRun next = Start("--frames 60 --data-dir " + Quoted(data.string()));
+  EXPECT_EQ(next.status, 0) << next.err;
+  EXPECT_FALSE(fs::exists(inFlight));
+}
+
+TEST_F(StartedGameTest, WithoutAFolderOfThePlayersOwnTheGameSaysWhereOrRefuses) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> env;
+    std::string args;
+    int status;
+    std::string said;  // in one line
+  } cases[] = {
+      {"no HOME, no XDG_DATA_HOME", {"-HOME", "-XDG_DATA_HOME", "-QUORVAN_DATA_DIR"}, "", 2,
+       "HOME is not set and XDG_DATA_HOME is not set"},
+      {"both empty", {"HOME=", "XDG_DATA_HOME=", "-QUORVAN_DATA_DIR"}, "", 2, "pass --data-dir DIR"},
+      {"a relative HOME", {"HOME=home", "-XDG_DATA_HOME", "-QUORVAN_DATA_DIR"}, "", 2,
+       "HOME is a relative path (\"home\")"},
+      {"an absolute HOME", {"HOME=" + Dir("home").string(), "-XDG_DATA_HOME", "-QUORVAN_DATA_DIR"}, "", 0,
+       "data folder " + Dir("home").string() + "/.local/share/quorvan-game"},
+      {"XDG_DATA_HOME", {"HOME=home", "XDG_DATA_HOME=" + Dir("xdg").string(), "-QUORVAN_DATA_DIR"}, "", 0,
+       "data folder " + Dir("xdg").string() + "/quorvan-game"},
+      {"a relative --data-dir", {"-QUORVAN_DATA_DIR"}, "--data-dir rel/saves", 0,
+       "data folder " + Dir("rel/saves").string()},
+      {"a dangling link", {}, "--data-dir " + Dir("dangling").string(), 2, "is a link to nothing"},
+      {"a link loop", {}, "--data-dir " + (Dir("loop") / "sub").string(), 2, "Too many levels of symbolic links"},
+      {"a name too long", {}, "--data-dir " + Dir(std::string(300, 'n')).string(), 2, "File name too long"},
+  };
+  fs::create_symlink(Dir("nowhere"), Dir("dangling"));
+  fs::create_symlink(Dir("loop"), Dir("loop"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const GameRun r = Start("--frames 30 " + c.args, c.env);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.Lines(c.said).size(), 1u) << r.out << r.err;
+    if (c.status != 0) {
+      EXPECT_EQ(r.Lines("--data-dir").size(), 1u) << "the way out is named: " << r.err;
+      EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+  }
+  EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "quorvan-game" / "settings.json.from-this-test"));
+  EXPECT_TRUE(fs::exists(Dir("home/.local/share/quorvan-game/settings.json")));
+  EXPECT_FALSE(fs::exists(Dir("home") / "home")) << "nothing relative to the working folder";
+}
+
+// A play on a disk that refuses every write: the play goes on, each save is named once with
+// the real cause and never by its temporary file, and every file left on the disk is whole.
+class RefusingDiskTest : public StartedGameTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusingDiskTest, APlayIsToldOnceAndLeavesWholeFiles) {
+  if (Namespace().empty()) GTEST_SKIP() << "no user and mount namespaces here to mount a small disk in";
+  const bool full = std::string(GetParam()) == "full";
+  const fs::path disk = Dir("disk"), after = Dir("after");
+  fs::create_directories(disk);
+  // In a namespace of its own: a small disk, a first short run that makes the stores, then the
+  // disk filled up or made read-only, the play, and a copy of what the disk holds afterwards.
+  const std::string d = Quoted(disk.string()), game = Quoted(QUORVAN_GAME_BINARY);
+  const std::string script =
+      "mount -t tmpfs -o size=2m tmpfs " + d + " && " + game + " --headless --mute --frames 60 --data-dir " + d +
+      " > /dev/null 2>&1 && " +
+      (full ? "(dd if=/dev/zero of=" + d + "/fill bs=4k > /dev/null 2>&1; true)"
+            : "mount -o remount,ro " + d) +
+      " && " + game + " --headless --mute --play-chapter 1 --data-dir " + d + "; status=$?; rm -f " + d +
+      "/fill; cp -r " + d + " " + Quoted(after.string()) + "; exit $status";
+  const std::string command = "cd " + Quoted(dir_.path().string()) + " && " + Namespace() + " sh -c " + Quoted(script) +
+                              " > " + Quoted(Dir("play.out").string()) + " 2> " + Quoted(Dir("play.err").string());
+  const int raw = std::system(command.c_str());
+  GameRun r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = engine::files::ReadAll(Dir("play.out")).value_or("");
+  r.err = engine::files::ReadAll(Dir("play.err")).value_or("");
+  ASSERT_TRUE(fs::exists(after)) << r.out << r.err;
+  EXPECT_EQ(r.status, 0) << "the play goes on in memory: " << r.err;
+
+  const std::string cause = full ? "No space left on device" : "Read-only file system";
+  std::map<std::string, int> named;
+  for (const auto& line : r.Lines("was not written")) {
+    EXPECT_NE(line.find(cause), std::string::npos) << line;
+    const auto at = line.find("the save file ");
+    if (at != std::string::npos) ++named[line.substr(at + 14, line.find(' ', at + 14) - at - 14)];
+  }
+  EXPECT_FALSE(named.empty()) << "the saves that were not written are named";
+  for (const auto& [save, times] : named) EXPECT_EQ(times, 1) << save << " named more than once";
+  EXPECT_EQ(r.Lines("not saved (" + cause).size(), 1u) << "the settings store, once: " << r.out;
+  EXPECT_TRUE(r.Lines(".tmp").empty()) << "no temporary file named";
+
+  // What is on the disk reads whole at the next start: nothing is kept aside as unreadable.
+  const GameRun next = Start("--frames 60 --data-dir " + Quoted(after.string()));
+  EXPECT_EQ(next.status, 0) << next.err;
+  EXPECT_TRUE(next.Lines("kept aside").empty()) << next.out;
+  for (const auto& e : fs::recursive_directory_iterator(after))
+    EXPECT_EQ(e.path().filename().string().find(".bad"), std::string::npos) << e.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, RefusingDiskTest, ::testing::Values("full", "read_only"));
+
+}  // namespace

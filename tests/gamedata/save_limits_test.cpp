@@ -1,0 +1,109 @@
+// Writes that cannot become the file the next start reads, on the started game: a save at the
+// size a save may hold is written and read back, one beyond it is refused before it reaches
+// the disk; a disk that refuses writes is told to the player once per cause and named in the
+// log once per save, never by its temporary file; and once the disk takes writes again the
+// next save holds everything.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <string>
+
+#include "tests/support/game_fixture.h"
+
+namespace gamedata_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveLimitsTest : public ui_testing::GameFixture {
+ protected:
+  fs::path Path(const std::string& name) const { return dir_.path() / "quorvan/data" / name; }
+  // What the interface's top text says now.
+  std::string TopText() {
+    engine::Text* text = root().m_TopText.Get();
+    return text && text->enabled() ? text->GetText() : std::string();
+  }
+  static std::string Lang(const char* id) { return LanguageManager::Instance()->GetText(id); }
+  // The warning lines of `log` that name `what`.
+  static size_t Said(const engine::LogCapture& log, std::string_view what) {
+    size_t n = 0;
+    for (const auto& line : log.Texts(engine::LogLevel::Warning)) n += line.find(what) != std::string::npos;
+    return n;
+  }
+};
+
+TEST_F(SaveLimitsTest, ASaveAtTheBoundIsWrittenAndOneBeyondItKeepsTheOldFile) {
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  GameDataManager::SaveSetting("Gold", "7");
+  // A value that makes the file exactly as large as a save may be: the compact JSON grows by
+  // the member and its value, Base64 by four bytes for every three.
+  const size_t before = GameDataManager::m_ArcSettingData->CompactJson()->size();
+  const size_t json = engine::files::kMaxSaveBytes / 4 * 3;
+  const size_t value = json - before - std::string(R"(,"Big":{"Value":""})").size();
+  GameDataManager::SaveSetting("Big", std::string(value, 'x'));
+  ASSERT_EQ(fs::file_size(Path("TQ_Setting")), engine::files::kMaxSaveBytes);
+  const std::string atTheBound = engine::files::ReadAll(Path("TQ_Setting"), engine::files::kMaxSaveBytes).value();
+
+  engine::LogCapture log;
+  GameDataManager::SaveSetting("Big", std::string(value + 1, 'x'));
+  GameDataManager::SaveSetting("Gold", "8");
+  EXPECT_EQ(engine::files::ReadAll(Path("TQ_Setting"), engine::files::kMaxSaveBytes), atTheBound)
+      << "the file the reader takes stays";
+  EXPECT_EQ(Said(log, "TQ_Setting"), 1u) << "said once";
+  EXPECT_EQ(Said(log, "a save file may hold"), 1u);
+  EXPECT_EQ(TopText(), Lang("SaveFaultTooLarge")) << "the player is told";
+  EXPECT_EQ(GameDataManager::GetSetttingData("Gold", ""), "8") << "the game goes on with it in memory";
+
+  // The next start reads the last file written, whole.
+  Restart();
+  EXPECT_EQ(GameDataManager::GetSetttingData("Big", "").size(), value);
+  EXPECT_EQ(GameDataManager::GetSetttingData("Gold", ""), "7");
+  EXPECT_FALSE(fs::exists(engine::files::KeptAsidePath(Path("TQ_Setting")))) << "nothing was refused at the start";
+}
+
+TEST_F(SaveLimitsTest, ADiskThatRefusesWritesIsToldOnceAndTheNextWriteThatCanHoldsEverything) {
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  OpenChapterArchives(1);
+  GameDataManager::SaveData("M1_Before", "1");
+  // A file-size limit refuses every write past a few bytes (EFBIG), as a full disk refuses them.
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto previous = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tiny = old;
+  tiny.rlim_cur = 16;
+  engine::LogCapture log;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+  for (int i = 0; i < 20; ++i) {
+    GameDataManager::SaveData("M1_Step" + std::to_string(i), "1");
+    GameDataManager::SaveGetBagData("item" + std::to_string(i));
+    GameDataManager::SaveSetting("Gold", std::to_string(i));
+    engine::Settings::SetInt("Step", i);
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, previous);
+
+  for (const char* store : {"Mission1 ", "Mission1Bag ", "TQ_Setting ", "settings.json "})
+    EXPECT_EQ(Said(log, store), 1u) << store << " is named once, however often it was not written";
+  for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find(".tmp"), std::string::npos) << line.text;
+  EXPECT_EQ(TopText(), Lang("SaveFaultDiskFull")) << "the player is told";
+  EXPECT_TRUE(engine::StoreFaults::Of(world()).Told(engine::StoreFault::DiskFull));
+
+  // The disk takes writes again: the next write of each store holds all of this run.
+  GameDataManager::SaveData("M1_After", "1");
+  GameDataManager::SaveGetBagData("last");
+  GameDataManager::SaveSetting("Gold", "99");
+  engine::Settings::SetInt("Step", 99);
+  Restart();
+  OpenChapterArchives(1);
+  EXPECT_TRUE(DataMgr::IsDo("M1_Before"));
+  EXPECT_TRUE(DataMgr::IsDo("M1_Step19"));
+  EXPECT_TRUE(DataMgr::IsDo("M1_After"));
+  EXPECT_EQ(GameDataManager::GetArcBagItems().size(), 21u);
+  EXPECT_EQ(GameDataManager::GetSetttingData("Gold", ""), "99");
+  EXPECT_EQ(engine::Settings::GetInt("Step"), 99);
+}
+
+}  // namespace
+}  // namespace gamedata_test
