@@ -10,6 +10,8 @@
 #include "gamedata/config_language_data.h"
 #include "gamedata/language_manager.h"
 #include "gamedata/tip_manager.h"
+#include "puzzles/locks/bike_bell.h"
+#include "puzzles/locks/phone_start.h"
 #include "scenes/chapter1/m1_guide.h"
 #include "scenes/window_main.h"
 #include "tests/support/game_fixture.h"
@@ -164,6 +166,31 @@ TEST_F(Chapter1ContentTest, TheTutorialHolesLieOnTheirTargets) {
   // Only a starting wait lifts the blocker the stairway leaves on.
   ASSERT_FALSE(guide->m_PhoneChatGuids2.Delay.empty());
   EXPECT_GT(guide->m_PhoneChatGuids2.Delay.front(), 0);
+}
+
+// The music box is solved by ear or by the tune the bells write out: every key sounds a note
+// of its own, and each bell names as many notes as the box has keys.
+TEST_F(Chapter1ContentTest, TheMusicBoxsKeysSoundApartAndTheBellsWriteTheTuneOut) {
+  engine::GameObject* root = Load("Mission1")->Instantiate(UIRoot::Instance()->m_MissionPanel.Get());
+  auto* box = root->FindPath("M1_1_Study/Pop/M1_MusicBox")->GetComponent<LockMusicBox>();
+  ASSERT_NE(box, nullptr);
+  std::set<std::vector<unsigned char>> sounds;
+  for (const std::string& name : box->m_SoundNames) {
+    auto clip = AssetBundleManager::GetAudioClip(name);
+    ASSERT_NE(clip, nullptr) << name;
+    EXPECT_FALSE(clip->encoded().empty()) << name;
+    EXPECT_TRUE(sounds.insert(clip->encoded()).second) << name << " sounds like another key";
+  }
+  for (const char* path : {"M1_2_Hall/M1_Bell", "M1_1_Study/Pop/M1_MusicBox/Bell"}) {
+    auto* bell = root->FindPath(path)->GetComponent<BikeBell>();
+    ASSERT_NE(bell, nullptr) << path;
+    EXPECT_EQ(bell->m_NoteMarks.size(), static_cast<size_t>(box->m_KeyLength)) << path;
+    EXPECT_EQ(bell->m_NoteNames.size(), box->m_SoundNames.size()) << path;
+    for (const auto& mark : bell->m_NoteMarks) EXPECT_NE(mark.Get(), nullptr) << path;
+  }
+  auto* lamps = root->FindPath("M1_2_Hall/M1_PhoneStart/PhoneLight")->GetComponent<PhoneLight>();
+  ASSERT_NE(lamps, nullptr);
+  EXPECT_EQ(lamps->m_StepMarks.size(), 6u) << "a mark for every place of the school bag's code";
 }
 
 TEST_F(Chapter1ContentTest, TheRopeAndTheCurtainBurnThroughMaterialsOfTheirOwn) {
