@@ -269,11 +269,11 @@ TEST_P(ScreenLayoutTest, TheItemHintPanelLiesClearOfTheBagColumn) {
   ResumeChapter(1, "M1_1_Study");
   auto* main = WindowManager::Instance()->FindWindow(WindowName::Window_Main);
   ASSERT_NE(main, nullptr);
-  engine::GameObject* hint = main->gameObject()->FindChild("ItemHint");
+  engine::GameObject* hint = main->gameObject()->FindPath("ItemHint/Panel");
   engine::GameObject* bag = main->gameObject()->FindChild("Bag");
   ASSERT_NE(hint, nullptr);
   ASSERT_NE(bag, nullptr);
-  hint->SetActive(true);
+  main->gameObject()->FindChild("ItemHint")->SetActive(true);
   Advance(0.1);
   const Box h = ScreenBox(hint), b = ScreenBox(bag);
   EXPECT_LE(h.x1, b.x0) << "the panel ends at " << h.x1 << ", the bag starts at " << b.x0;
