@@ -792,6 +792,17 @@ def m1_flame(p):
     p.path("M70 14 Q78 24 74 30 Q70 33 66 30 Q62 24 70 14 Z", CREAM, line=False)
 
 
+@drawing(C1 + "m1_spark", 140, 140)
+def m1_spark(p):
+    # A shower of sparks over the burner's nozzle: a tap that does not yet light it.
+    for a, r in ((-100, 26), (-70, 34), (-40, 28), (-125, 22), (-55, 18), (-85, 40)):
+        x = 70 + r * math.cos(math.radians(a))
+        y = 34 + r * math.sin(math.radians(a))
+        p.line(70 + 8 * math.cos(math.radians(a)), 34 + 8 * math.sin(math.radians(a)), x, y, OCHRE, 3)
+        p.circle(x, y, 3.5, CREAM, line=False)
+    p.circle(70, 32, 6, tint(OCHRE, 0.4), line=False)
+
+
 @drawing(C1 + "m1_screw", 100, 100)
 def m1_screw(p):
     p.circle(50, 50, 40, STONE)
@@ -827,6 +838,16 @@ def m1_box(p):
 def m1_box_lid(p):
     p.rect(2, 2, 296, 16, shade(WOOD, 0.85), rx=6)
     p.rect(130, 4, 40, 12, OCHRE, rx=3)
+
+
+@drawing(C1 + "m1_box_open", 300, 70)
+def m1_box_open(p):
+    # The lid thrown back: its lighter inside shows above the box, the latch hanging free.
+    p.poly([(14, 66), (30, 6), (270, 6), (286, 66)], shade(WOOD, 0.9))
+    p.poly([(28, 62), (40, 14), (260, 14), (272, 62)], tint(WOOD, 0.3), line=False)
+    for x in (90, 150, 210):
+        p.line(x, 16, x + (x - 150) * 0.1, 60, shade(tint(WOOD, 0.3), 0.8), 2)
+    p.rect(136, 52, 28, 16, OCHRE, rx=3)
 
 
 @drawing(C1 + "m1_wheel", 60, 80)
@@ -1217,9 +1238,13 @@ def m1_labnote_pop(p):
         dial_face(p, 110 + k * 120, 200, 50, step)
 
 
-@drawing(C1 + "m1_jar_marker", 60, 24)
+@drawing(C1 + "m1_jar_marker", 100, 130)
 def m1_jar_marker(p):
-    p.rect(4, 4, 52, 16, CREAM, rx=8)
+    # A picked jar: a bright ring round it and a tick on its foot (tinted red for a wrong order).
+    p.rect(4, 4, 92, 122, "none", rx=18, line=CREAM)
+    p.rect(7, 7, 86, 116, "none", rx=15, line=CREAM)
+    p.circle(50, 112, 14, CREAM, line=NAVY)
+    p.stroke("M42 112 L48 118 L59 104", NAVY, 4)
 
 
 for name, colour in M1_JARS:
@@ -1248,9 +1273,15 @@ def m1_paintjars_pop(p):
 
 @drawing(C1 + "m1_paintjars_solved", 300, 120)
 def m1_paintjars_solved(p):
+    # The order found: the painting's bands in a row and the lock sprung open beside them.
     p.rect(10, 10, 280, 100, PAPER, rx=10)
     for k, (_, c) in enumerate((M1_JARS[2], M1_JARS[0], M1_JARS[3], M1_JARS[1])):
-        p.rect(30 + k * 62, 30, 50, 60, c, rx=6)
+        p.rect(24 + k * 46, 30, 38, 60, c, rx=6)
+    p.stroke("M226 52 V36 Q226 20 242 20 Q258 20 258 36", SLATE, 7)
+    p.rect(216, 52, 52, 44, OCHRE, rx=6)
+    p.circle(242, 72, 6, shade(OCHRE, 0.5), line=False)
+    p.circle(270, 30, 16, SAGE)
+    p.stroke("M262 30 L268 36 L279 24", CREAM, 4)
 
 
 @drawing(C1 + "m1_restart", 120, 60)
@@ -2244,7 +2275,8 @@ card(C1 + "clue1_window", [("m1_brokenglass", 200, 200, 40, 40, 1.6)])
 card(C1 + "clue1_footprints", [("m1_footprints", 200, 200, 40, 40, 1.6)], back=SAND)
 card(C1 + "clue1_letter", [("m1_letter", 100, 100, 60, 60, 2.8)], back=TEAL)
 card(C1 + "clue1_teacup", [("m1_teacup", 160, 120, 40, 90, 2.0)], back=ROSE)
-card(C1 + "clue1_key", [("m1_spare_key", 120, 80, 50, 110, 2.5)], back=SLATE)
+card(C1 + "clue1_key", [("m1_gardener_coat", 140, 180, 81, 20, 1.7), ("m1_coat_key", 40, 60, 202, 166, 1.7)],
+     back=SLATE)
 card(C1 + "inf1_staged", [("m1_brokenglass", 200, 200, 30, 50, 1.3), ("m1_footprints", 200, 200, 200, 160, 0.9)],
      back=PLUM, ring=OCHRE)
 card(C1 + "inf1_drugged", [("m1_teacup", 160, 120, 40, 160, 1.6), ("m1_drops", 200, 200, 100, 30, 1.0)],
@@ -2283,8 +2315,9 @@ def arrow_hint(p):
 
 
 tip(C1 + "tip1_1", [("m1_brokenglass", 200, 200, 150, 20, 1.6)], back=NIGHT)
-tip(C1 + "tip1_2", [("m1_spare_key", 120, 80, 60, 120, 1.6), ("arrow_hint", 120, 60, 270, 150, 0.8),
-                    ("m1_codebox", 120, 90, 350, 110, 1.2)])
+tip(C1 + "tip1_2", [("m1_hall_footprints", 160, 90, 20, 240, 1.0), ("m1_spare_key", 120, 80, 30, 80, 1.4),
+                    ("arrow_hint", 120, 60, 190, 140, 0.8), ("m1_gardener_coat", 140, 180, 290, 50, 1.4),
+                    ("m1_coat_key", 40, 60, 389, 170, 1.4)])
 tip(C1 + "tip1_3", [("m1_oil", 100, 100, 40, 90, 1.6), ("arrow_hint", 120, 60, 200, 150, 0.8),
                     ("m1_litlamp", 100, 100, 320, 70, 2.0)])
 tip(C1 + "tip1_4", [("m1_brokenglass", 200, 200, 20, 60, 1.1), ("m1_teacup", 160, 120, 260, 40, 1.2),
@@ -3115,6 +3148,28 @@ def m1_gardener_coat(p):
     p.rect(78, 112, 26, 30, shade("#5d7350", 0.85), rx=3)
     for x, y in ((44, 150), (92, 160), (56, 166)):
         p.ellipse(x, y, 6, 3, MUD, line=False, opacity=0.8)
+    # the key clip on the right pocket, empty
+    p.line(91, 104, 91, 114, shade(STONE, 0.7), 2.5)
+    p.circle(91, 100, 5, "none", line=shade(STONE, 0.9))
+
+
+@drawing(C1 + "m1_coat_key", 40, 60)
+def m1_coat_key(p):
+    # The spare key hung back on the coat's clip, bow up.
+    p.circle(20, 14, 11, OCHRE)
+    p.circle(20, 14, 4.5, NAVY)
+    p.rect(16, 24, 8, 30, OCHRE)
+    p.rect(24, 40, 8, 5, OCHRE, line=False)
+    p.rect(24, 48, 10, 5, OCHRE, line=False)
+
+
+@drawing(C1 + "m1_footprints_chalk", 160, 90)
+def m1_footprints_chalk(p):
+    # The prints looked at: a chalk ring round them and a yellow evidence marker.
+    p.ellipse(80, 48, 74, 36, "none", line=CREAM)
+    p.stroke("M12 54 Q20 20 80 12 Q140 12 150 40", CREAM, 2.5, opacity=0.6)
+    p.poly([(136, 86), (150, 58), (164, 86)], OCHRE)
+    p.line(150, 66, 150, 78, NAVY, 3)
 
 
 def _boot_print(p, x, y, turn):

@@ -101,6 +101,8 @@ void M1DocOp::Click() {
 // ---- BoxOperationItem -------------------------------------------------------------------------
 
 void BoxOperationItem::OnPointerClick(engine::PointerEventData&) {
+  // Opened by its wheels already: its things are given once.
+  if (DoneLogged()) return;
   // A locked box stays shut: the tap only says what it waits for.
   if (!PasswordIsCorrect()) {
     Play(m_LockedSound);

@@ -138,8 +138,11 @@ TEST_F(Chapter1ContentTest, TheTutorialHolesLieOnTheirTargets) {
       {&guide->m_Guids4, 0, find(main->gameObject(), "HintBtn")},
       {&guide->m_PhoneMailGuids, 0, find(main->gameObject(), "PhoneBtn")},
       {&guide->m_PhoneChatGuids, 0, find(main->gameObject(), "PhoneBtn")},
-      {&guide->m_PhoneChatGuids2, 1, find(main->gameObject(), "PhoneBtn")},
+      // The second chat guide comes with the phone open: its chat tab.
+      {&guide->m_PhoneChatGuids2, 1, find(main->gameObject(), "PhoneRect/Window_Phone/Screen/Tabs/Tab1")},
   };
+  // The phone as it stands once slid in.
+  engine::RectTransform::Of(main->gameObject()->FindChild("PhoneRect"))->SetAnchoredPosition({0, 0});
   for (const Hole& h : holes) {
     ASSERT_NE(h.target, nullptr);
     ASSERT_LT(h.step, h.data->m_Pos.size()) << h.data->OperationName;
