@@ -2896,10 +2896,12 @@ def place(source):
     return fn
 
 
-for _name, _src in (("place_study", "m1_study"), ("place_hall", "m1_hall"), ("place_garden", "m1_garden")):
-    drawing(C1 + _name, *PLACE)(place(_src))
-for _name, _src in (("place_pier", "m2_pier"), ("place_lighthouse", "m2_lighthouse"), ("place_cliff", "m2_cliff")):
-    drawing(C2 + _name, *PLACE)(place(_src))
+for _src in ("study", "hall", "garden", "corridor", "gazebo", "toilet", "toiletgate", "lab", "artroom",
+             "hiddenroom"):
+    drawing(C1 + "place_" + _src, *PLACE)(place("m1_" + _src))
+for _src in ("pier", "lighthouse", "cliff", "street4", "park1", "park2", "park3", "park4", "livingroom1",
+             "livingroom2", "storage1", "storage2", "basement1", "basement2", "bookstore1", "bookstore2"):
+    drawing(C2 + "place_" + _src, *PLACE)(place("m2_" + _src))
 
 
 @drawing(SH + "ui_place_open", *PLACE)
