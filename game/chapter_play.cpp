@@ -386,7 +386,7 @@ bool ChapterPlay::ReasonBoard() {
 
 bool ChapterPlay::EnterPanel(int number, const std::string& name) {
   const std::string from = CurrentPanel();
-  if (from.empty() || !TapInChapter(from + "/Btn_Next")) return false;
+  if (from.empty() || !CloseItemPanel() || !TapInChapter(from + "/Btn_Next")) return false;
   (void)number;
   if (WaitFor([&] { return CurrentPanel() == name; }, 8)) return true;
   SayUnder(from + "/Btn_Next");
@@ -997,10 +997,29 @@ bool ChapterPlay::PopOpen(const std::string& name) const {
   return go && go->activeInHierarchy();
 }
 
+bool ChapterPlay::CloseItemPanel() {
+  Window_Main* main = Window_Main::GetWindow();
+  if (!main || !main->IsOpenItemHint()) return true;
+  // A tap beside an item's panel closes only the panel: a finger closes it before walking on.
+  engine::GameObject* beside = main->gameObject()->FindPath("ItemHint/Outside");
+  auto* events = engine::EventSystem::current();
+  if (!beside || !events) return false;
+  // A point of the shade no panel, button or bag lies over.
+  const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+  for (engine::Vector2 p : {engine::Vector2{w * 0.06f, h * 0.2f}, {w * 0.06f, h * 0.5f}, {w * 0.5f, h * 0.12f}}) {
+    const auto hits = events->RaycastAll(p);
+    if (hits.empty() || hits.front().gameObject.Get() != beside) continue;
+    engine::UiTestDriver(world_).Tap(p);
+    Settle(0.3);
+    return !main->IsOpenItemHint();
+  }
+  return false;
+}
+
 bool ChapterPlay::GoTo(const std::string& path, const std::string& panel) {
   // A clue's card lies over the panel for a second: the door is tapped once it has gone.
   WaitFor([&] { return !WindowOpen(static_cast<int>(WindowName::Window_CW)); }, 3);
-  if (!TapInChapter(path)) return false;
+  if (!CloseItemPanel() || !TapInChapter(path)) return false;
   if (!WaitFor([&] { return CurrentPanel() == panel; }, 8)) {
     SayUnder(path);
     return false;

@@ -91,6 +91,8 @@ class ChapterPlay {
   bool TapThroughDialogue(double seconds);
   // Taps the button at `path` of the chapter and waits until `panel` is open.
   bool GoTo(const std::string& path, const std::string& panel);
+  // Closes an open item's panel by a tap beside it; true when none is left open.
+  bool CloseItemPanel();
   // Taps the object named `name` and waits until `item` is in the bag.
   bool Take(const std::string& name, const std::string& item);
   // Closes the open bag pop-up by its close button.

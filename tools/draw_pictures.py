@@ -2753,6 +2753,32 @@ def button_plate(w, h, color):
     return fn
 
 
+@drawing(SH + "ui_btn_phone", 150, 60)
+def ui_btn_phone(p):
+    # The main window's phone button: a plate with a handset on its left, the label to its right.
+    button_plate(150, 60, "#3d5f8c")(p)
+    p.rect(16, 12, 22, 36, NAVY, rx=5)
+    p.rect(19, 16, 16, 24, tint(SKY, 0.3), rx=2, line=False)
+    p.circle(27, 44, 1.8, CREAM, line=False)
+
+
+@drawing(SH + "ui_btn_hint", 150, 60)
+def ui_btn_hint(p):
+    # The hint button: an ochre plate; its lamp (a picture of its own) sits on the left.
+    button_plate(150, 60, shade(OCHRE, 0.75))(p)
+    p.circle(26, 30, 17, shade(OCHRE, 0.55), line=False, opacity=0.6)
+
+
+@drawing(SH + "ui_btn_map", 120, 56)
+def ui_btn_map(p):
+    # The map button: a folded map on a green plate, the label to its right.
+    button_plate(120, 56, "#3f6b4f")(p)
+    p.poly([(12, 16), (22, 12), (32, 16), (42, 12), (42, 42), (32, 46), (22, 42), (12, 46)], CREAM)
+    p.line(22, 12, 22, 42, shade(CREAM, 0.7), 1.5)
+    p.line(32, 16, 32, 46, shade(CREAM, 0.7), 1.5)
+    p.circle(27, 27, 3.5, BRICK, line=False)
+
+
 for _name, _w, _h, _c in (("ui_btn_sage", 320, 90, SAGE), ("ui_btn_plum", 320, 90, PLUM),
                           ("ui_btn_ochre", 300, 90, shade(OCHRE, 0.85)), ("ui_btn_blue", 300, 80, "#4a6f9c"),
                           ("ui_btn_teal", 260, 80, TEAL), ("ui_btn_brick", 260, 80, BRICK),

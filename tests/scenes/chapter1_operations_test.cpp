@@ -161,7 +161,7 @@ TEST_F(Chapter1OperationsTest, ABoxTappedAtAnotherNumberStaysShutAndSaysSo) {
   engine::GameObject* lid = Element("Lid", chapter->transform());
   box->ima = lid;
   box->m_ObjActiveFalse = {lid};
-  box->m_LockedTopTextId = "M1_Tip_BoxLocked";
+  box->m_LockedTopTextId = "tip_box_locked";
   box->txt1 = Wheel("W1", "0");
   box->txt2 = Wheel("W2", "0");
   box->txt3 = Wheel("W3", "0");
@@ -170,7 +170,7 @@ TEST_F(Chapter1OperationsTest, ABoxTappedAtAnotherNumberStaysShutAndSaysSo) {
   Advance(1.5);
   EXPECT_FALSE(DataMgr::IsDo("1_Box"));
   EXPECT_TRUE(lid->activeSelf());
-  EXPECT_EQ(Top(), "M1_Tip_BoxLocked");
+  EXPECT_EQ(Top(), "tip_box_locked");
   // Set to the code, then turned on and back: an open box does not run its opening twice.
   for (auto [wheel, turns] : {std::pair{1, 3}, {2, 1}, {3, 7}, {4, 2}})
     for (int i = 0; i < turns; ++i) (wheel == 1 ? box->BtnBoxPassword1() : wheel == 2 ? box->BtnBoxPassword2()
