@@ -88,7 +88,8 @@ bool ChapterPlay::TapPath(const std::string& path) { return TapObject(world_.Fin
 
 bool ChapterPlay::TapInChapter(const std::string& path) {
   MissionBase* now = Now();
-  return now && TapObject(now->gameObject()->FindPath(path));
+  // An item's panel just given lies over the scene: a finger closes it first.
+  return now && CloseItemPanel() && TapObject(now->gameObject()->FindPath(path));
 }
 
 bool ChapterPlay::TapBagItem(const std::string& item) {
