@@ -761,6 +761,20 @@ def m1_curtain(p):
     p.rect(110, 120, 40, 60, OCHRE, rx=8)
 
 
+@drawing(C1 + "m1_curtain_alcove", 260, 300)
+def m1_curtain_alcove(p):
+    # Behind the curtain: a dark alcove where the professor's will lay hidden, its rail left bare.
+    p.rect(4, 4, 252, 18, WOOD, rx=6)
+    p.rect(16, 22, 228, 274, shade(STONE, 0.45), rx=6)
+    p.rect(30, 36, 200, 246, shade(STONE, 0.3), rx=4, line=False)
+    p.rect(70, 150, 120, 12, WOOD, rx=3)
+    p.poly([(96, 150), (104, 96), (162, 100), (156, 150)], PAPER)
+    for y in (112, 124, 136):
+        p.line(110, y, 150, y + 1, shade(PAPER, 0.6), 2)
+    p.circle(146, 138, 6, BRICK)
+    p.ellipse(130, 260, 80, 14, shade(STONE, 0.2), line=False, opacity=0.6)
+
+
 @drawing(C1 + "m1_magic_circle", 200, 200)
 def m1_magic_circle(p):
     p.rect(0, 0, 200, 200, "#574743", line=False)

@@ -1,6 +1,8 @@
 // The chapter-1 content: the root template and its bag pop-up load without a fault, every
 // chapter-1 class sits in it once, every item, paragraph, text, hint and key it names is in
 // its table, and the tutorial's holes lie on their targets.
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <set>
 #include <string>
@@ -196,6 +198,29 @@ TEST_F(Chapter1ContentTest, TheMusicBoxsKeysSoundApartAndTheBellsWriteTheTuneOut
   EXPECT_EQ(lamps->m_StepMarks.size(), 6u) << "a mark for every place of the school bag's code";
 }
 
+// Chinese texts take Chinese punctuation: an ASCII comma, colon, question or exclamation mark
+// or semicolon between Chinese words reads as a typing slip (digits around a colon are a time).
+TEST_F(Chapter1ContentTest, TheChineseTextsOfTheTablesUseChinesePunctuation) {
+  const auto& language = LanguageManager::LanguageData();
+  ASSERT_NE(language, nullptr);
+  auto check = [](const std::vector<LanguageInfo>& rows, const char* table) {
+    for (const LanguageInfo& row : rows)
+      for (const std::string* text : {&row.Ch, &row.Cht}) {
+        const bool chinese = std::any_of(text->begin(), text->end(), [](char c) { return (c & 0x80) != 0; });
+        if (!chinese) continue;
+        for (size_t i = 0; i < text->size(); ++i) {
+          const char c = (*text)[i];
+          if (std::string_view(",:?!;").find(c) == std::string_view::npos) continue;
+          const bool digits = i > 0 && i + 1 < text->size() && std::isdigit(static_cast<unsigned char>((*text)[i - 1])) &&
+                              std::isdigit(static_cast<unsigned char>((*text)[i + 1]));
+          EXPECT_TRUE(digits) << table << " " << row.ID << ": \"" << *text << "\"";
+        }
+      }
+  };
+  check(language->languageText, "LanguageText");
+  check(language->m_ChatTexts, "ChatTexts");
+}
+
 TEST_F(Chapter1ContentTest, TheRopeAndTheCurtainBurnThroughMaterialsOfTheirOwn) {
   // One burnt away must leave the other whole: the rope burns in the garden long before the
   // curtain is shown.
@@ -207,7 +232,7 @@ TEST_F(Chapter1ContentTest, TheRopeAndTheCurtainBurnThroughMaterialsOfTheirOwn) 
     return image ? image->material.get() : nullptr;
   };
   engine::Material* rope = material("M1_3_Garden/Rope");
-  engine::Material* curtain = material("M1_7_Compartment/M1_End");
+  engine::Material* curtain = material("M1_7_Compartment/M1_End/Curtain");
   ASSERT_NE(rope, nullptr);
   ASSERT_NE(curtain, nullptr);
   EXPECT_NE(rope, curtain);
