@@ -3063,6 +3063,22 @@ for _name, _mark in (("network", _network), ("phone", _phone), ("storage", _stor
     drawing(PERM + _name, 80, 80)(permission_icon(_mark))
 
 
+# ---- the logo screen's mark (a read-only resource: it shows before any bundle is loaded) ------
+
+@drawing("../resources/LogoTransition/Sprites/logo", 360, 360)
+def logo(p):
+    # A magnifying glass over a keyhole: the detective's case, in the game's navy and ochre.
+    p.circle(180, 180, 170, NAVY)
+    p.circle(180, 180, 156, "none", line=OCHRE)
+    p.circle(160, 156, 86, tint(SKY, 0.55), line=OCHRE)
+    p.circle(160, 156, 70, "none", line=tint(OCHRE, 0.4))
+    p.circle(160, 138, 20, NAVY, line=False)
+    p.poly([(148, 146), (172, 146), (182, 200), (138, 200)], NAVY, line=False)
+    p.line(222, 218, 282, 278, OCHRE, 26)
+    p.line(222, 218, 282, 278, shade(OCHRE, 0.8), 12)
+    p.ellipse(128, 118, 26, 14, CREAM, line=False, opacity=0.55)
+
+
 @drawing(SH + "ui_tip_cover", *TIP)
 def ui_tip_cover(p):
     # The hint page's cover until the hint is taken: a sealed envelope on the page's ground.
