@@ -1330,6 +1330,28 @@ def lighthouse_tower(p, x, base, h, s=1.0):
     p.poly([(x - w1, base - h - 50 * s), (x, base - h - 80 * s), (x + w1, base - h - 50 * s)], NAVY)
 
 
+@drawing(C1 + "card_chapter1", 240, 240)
+def card_chapter1(p):
+    # The first chapter's card: the study's door locked from inside, a spare key before it.
+    p.circle(120, 120, 112, NIGHT, line=OCHRE)
+    door(p, 80, 50, 80, 140)
+    p.circle(140, 124, 6, OCHRE)
+    p.rect(137, 128, 6, 12, NAVY, line=False)
+    p.embed(DRAWINGS["m1_spare_key"][3], 120, 80, 86, 180, 0.6)
+
+
+@drawing(C2 + "card_chapter2", 240, 240)
+def card_chapter2(p):
+    # The second chapter's card: the lighthouse gone dark above a stormy sea.
+    p.circle(120, 120, 112, NIGHT, line=OCHRE)
+    p.parts.append('<clipPath id="disc"><circle cx="120" cy="120" r="104"/></clipPath><g clip-path="url(#disc)">')
+    p.rect(0, 170, 240, 70, "#2f4a66", line=False)
+    for y in (182, 200, 218):
+        p.stroke("M0 %d Q30 %d 60 %d T120 %d T180 %d T240 %d" % (y, y - 8, y, y, y, y), tint("#2f4a66", 0.3), 3)
+    lighthouse_tower(p, 120, 176, 90, 0.6)
+    p.parts.append("</g>")
+
+
 @drawing(C2 + "m2_pier", W, H)
 def m2_pier(p):
     outdoor(p, "#34405e", "#2f4a66", horizon=560, night=True)
@@ -2765,6 +2787,15 @@ def button_plate(w, h, color):
         p.rect(12, 10, w - 24, h - 24, tint(color, 0.12), rx=max(r - 6, 4), line=False)
         p.rect(22, 14, w - 44, 6, tint(color, 0.35), rx=3, line=False, opacity=0.8)
     return fn
+
+
+@drawing(SH + "ui_btn_start", 320, 96)
+def ui_btn_start(p):
+    # The title's start button: a night-blue plate framed in the windows' ochre, so its white
+    # label reads at every step of its blink.
+    p.rect(4, 4, 312, 88, NAVY, rx=18, line=OCHRE)
+    p.rect(12, 12, 296, 72, NIGHT, rx=12, line=False)
+    p.rect(28, 16, 264, 6, tint(NIGHT, 0.3), rx=3, line=False, opacity=0.8)
 
 
 @drawing(SH + "ui_btn_phone", 150, 60)
