@@ -438,9 +438,16 @@ def walker(color, step):
     return fn
 
 
+def walker_dark(p):
+    """A crossing light's lamp while the other one is lit: its glass dark, no figure."""
+    p.circle(15, 15, 14, "#22252c")
+    p.circle(15, 15, 9, "#2b2f38", line=False)
+
+
+# One lamp lit at a time: the walking figure for two pictures, then the standing one.
 for _i in range(3):
-    drawing(C1 + "m1_walk_green%d" % _i, 30, 30)(walker("#7fe08a", _i))
-    drawing(C1 + "m1_walk_red%d" % _i, 30, 30)(walker(("#f07060", "#d85848", "#f58a7a")[_i], 2))
+    drawing(C1 + "m1_walk_green%d" % _i, 30, 30)(walker("#7fe08a", _i) if _i < 2 else walker_dark)
+    drawing(C1 + "m1_walk_red%d" % _i, 30, 30)(walker("#f07060", 2) if _i == 2 else walker_dark)
 
 
 # ---- chapter 1: scene objects -----------------------------------------------------------------
@@ -982,10 +989,28 @@ def m1_phone_glow(p):
 
 @drawing(C1 + "m1_gardener", 140, 200)
 def m1_gardener(p):
-    p.embed(lambda q: portrait(q, coat=TEAL, hair="#dcdcdc", style="bald", skin=SKIN2, extra=("beard",)),
-            PW, PH, 3, 0, 0.37)
-    p.stroke("M96 112 Q112 116 118 104", shade(WOOD, 0.8), 4)
-    p.rect(112, 94, 12, 12, WOOD, rx=3)
+    # The old gardener standing by the gazebo, head to boots, his shears in hand.
+    p.ellipse(70, 194, 46, 6, shade(SAND, 0.6), line=False, opacity=0.5)
+    for x in (52, 76):
+        p.rect(x, 124, 14, 58, "#4b4f5e", rx=4)
+        p.path("M%d 176 H%d Q%d 176 %d 184 V192 H%d Z" % (x - 2, x + 16, x + 24, x + 24, x - 2), shade(SAGE, 0.7))
+    p.path("M40 60 Q44 52 70 50 Q96 52 100 60 L106 132 H34 Z", TEAL)
+    p.poly([(62, 52), (70, 66), (78, 52)], PAPER)
+    for y in (76, 96, 116):
+        p.circle(70, y, 2.6, OCHRE, line=False)
+    p.path("M40 62 Q28 84 30 110 L40 112 Q40 90 48 74 Z", shade(TEAL, 0.9))
+    p.path("M100 62 Q114 80 114 100 L104 104 Q102 86 94 74 Z", shade(TEAL, 0.9))
+    p.circle(35, 114, 6, SKIN2)
+    p.circle(110, 104, 6, SKIN2)
+    p.line(110, 104, 126, 82, STONE, 3)
+    p.line(112, 106, 130, 92, STONE, 3)
+    p.rect(104, 100, 10, 14, WOOD, rx=3)
+    p.rect(64, 38, 12, 14, shade(SKIN2, 0.92), line=False)
+    p.ellipse(70, 26, 17, 20, SKIN2)
+    p.path("M53 22 Q52 12 58 10 Q56 20 57 30 Z M87 22 Q88 12 82 10 Q84 20 83 30 Z", "#dcdcdc")
+    p.path("M57 32 Q70 50 83 32 Q78 40 70 40 Q62 40 57 32 Z", "#dcdcdc")
+    p.circle(63, 24, 2, NAVY, line=False)
+    p.circle(77, 24, 2, NAVY, line=False)
 
 
 @drawing(C1 + "m1_boots", 110, 80)
