@@ -1377,6 +1377,28 @@ def card_chapter2(p):
     p.parts.append("</g>")
 
 
+@drawing(C2 + "m2_clock_dial", 400, 400)
+def m2_clock_dial(p):
+    # The bookstore's stopped clock: a wooden rim, a paper face with a tick for every minute,
+    # bold ones for the hours (its numerals are texts laid over it).
+    p.circle(200, 200, 196, WOOD)
+    p.circle(200, 200, 178, CREAM, line=shade(WOOD, 0.7))
+    for i in range(60):
+        a = math.radians(i * 6)
+        hour = i % 5 == 0
+        r0 = 150 if hour else 162
+        p.line(200 + r0 * math.sin(a), 200 - r0 * math.cos(a), 200 + 172 * math.sin(a), 200 - 172 * math.cos(a),
+               NAVY if hour else shade(CREAM, 0.55), 6 if hour else 2)
+    p.circle(200, 200, 12, NAVY)
+    p.circle(200, 200, 5, OCHRE, line=False)
+
+
+@drawing(C2 + "m2_clock_hand", 16, 170)
+def m2_clock_hand(p):
+    # A clock hand, pointing up from its pivot at the foot.
+    p.poly([(8, 2), (14, 40), (11, 168), (5, 168), (2, 40)], NAVY, line=False)
+
+
 @drawing(C2 + "m2_pier", W, H)
 def m2_pier(p):
     outdoor(p, "#34405e", "#2f4a66", horizon=560, night=True)
