@@ -3291,12 +3291,10 @@ def m1_gardener_coat(p):
 
 @drawing(C1 + "m1_coat_key", 40, 60)
 def m1_coat_key(p):
-    # The spare key hung back on the coat's clip, bow up.
-    p.circle(20, 14, 11, OCHRE)
-    p.circle(20, 14, 4.5, NAVY)
-    p.rect(16, 24, 8, 30, OCHRE)
-    p.rect(24, 40, 8, 5, OCHRE, line=False)
-    p.rect(24, 48, 10, 5, OCHRE, line=False)
+    # The spare key hung back on the coat's clip, bow up: the study's key turned upright.
+    p.parts.append('<g transform="translate(40 0) rotate(90) scale(0.5)">')
+    m1_spare_key(p)
+    p.parts.append("</g>")
 
 
 @drawing(C1 + "m1_footprints_chalk", 160, 90)
