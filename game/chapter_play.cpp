@@ -387,7 +387,7 @@ bool ChapterPlay::ReasonBoard() {
 
 bool ChapterPlay::EnterPanel(int number, const std::string& name) {
   const std::string from = CurrentPanel();
-  if (from.empty() || !CloseItemPanel() || !TapInChapter(from + "/Btn_Next")) return false;
+  if (from.empty() || !TapInChapter(from + "/Btn_Next")) return false;
   (void)number;
   if (WaitFor([&] { return CurrentPanel() == name; }, 8)) return true;
   SayUnder(from + "/Btn_Next");
@@ -1020,7 +1020,7 @@ bool ChapterPlay::CloseItemPanel() {
 bool ChapterPlay::GoTo(const std::string& path, const std::string& panel) {
   // A clue's card lies over the panel for a second: the door is tapped once it has gone.
   WaitFor([&] { return !WindowOpen(static_cast<int>(WindowName::Window_CW)); }, 3);
-  if (!CloseItemPanel() || !TapInChapter(path)) return false;
+  if (!TapInChapter(path)) return false;
   if (!WaitFor([&] { return CurrentPanel() == panel; }, 8)) {
     SayUnder(path);
     return false;
