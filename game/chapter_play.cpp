@@ -266,10 +266,14 @@ engine::GameObject* ChapterPlay::Resolve(const std::string& path) const {
     if (holder)
       if (engine::GameObject* go = holder->FindPath(rest.substr(slash + 1)); go && go->activeInHierarchy()) return go;
   }
-  // A bag pop-up's part: under the active object of the path's first name.
-  if (const size_t slash = path.find('/'); slash != std::string::npos)
-    if (engine::GameObject* holder = world_.Find(path.substr(0, slash)))
-      if (engine::GameObject* go = holder->FindPath(path.substr(slash + 1)); go && go->activeInHierarchy()) return go;
+  // A bag pop-up's or a window's part: under the active object of the path's first name, as
+  // its template names it or as its copy is named.
+  if (const size_t slash = path.find('/'); slash != std::string::npos) {
+    const std::string first = path.substr(0, slash);
+    for (const std::string& name : {first, first + "(Clone)"})
+      if (engine::GameObject* holder = world_.Find(name))
+        if (engine::GameObject* go = holder->FindPath(path.substr(slash + 1)); go && go->activeInHierarchy()) return go;
+  }
   return world_.Find(path);
 }
 

@@ -164,10 +164,11 @@ const std::vector<RoadStep> kChapter1 = {
      "the gardener asked before the coat is searched: not yet"},
     {2, G::Tap, "M1_5_Gazebo/M1_Gardener", "", "tip:M1_Tip_Gardener0; nodialogue; !done:1_Boots; reach:the gardener asked too early",
      "the gardener again: his tip"},
-    // Back to the hall for the coat, and out to the gazebo again.
-    QV_BACK(2, "M1_5_Gazebo", "M1_4_Corridor"),
-    QV_BACK(2, "M1_4_Corridor", "M1_3_Garden"),
-    QV_BACK(2, "M1_3_Garden", "M1_2_Hall"),
+    // Back to the hall for the coat by the map (unlocked since the hall's prints were looked
+    // at), and out to the gazebo again by the arrows.
+    {2, G::Tap, "MapBtn", "", "window:Window_QuickMove", "the map, by its button at the top left beside the gold"},
+    {2, G::Tap, "Mission1QuickMove/Place2", "", "open:Window_QuickMove/Bg/Cursor; settle:0.5", "the hall picked on the map, by its picture"},
+    {2, G::Tap, "Btn_Move", "", "panel:M1_2_Hall; !window:Window_QuickMove", "off to the hall by the map's go button"},
     {2, G::Use, "M1_2_Hall/M1_Coat", "M1_SpareKey", "done:1_CoatKey", "the spare key tried on the gardener's coat"},
     QV_NEXT(2, "M1_2_Hall", "M1_3_Garden"),
     QV_NEXT(2, "M1_3_Garden", "M1_4_Corridor"),
@@ -188,7 +189,7 @@ const std::vector<RoadStep> kChapter1 = {
     // The hidden room: the box's code is the slip of paper above it.
     {0, G::Read, "M1_10_HiddenRoom/M1_BoxClue/Label", "code", "answer:code=4", "the slip above the box: its four digits"},
     {0, G::Parts, "M1_10_HiddenRoom/M1_Box", "Wheel1=$code[0] Wheel2=$code[1] Wheel3=$code[2] Wheel4=$code[3]",
-     "done:1_OpenCellar; open:M1_10_HiddenRoom/M1_Box/Open; settle:1.5",
+     "done:1_OpenCellar; open:M1_10_HiddenRoom/M1_Box/Open; settle:1.5; reach:M1_10_HiddenRoom/M1_Box",
      "the box's wheels each turned until it shows the slip's digit: at its code the lid opens by itself"},
     {0, G::Tap, "M1_10_HiddenRoom/M1_BoxLetter", "", "done:1_Letter", "the letter in the box"},
     {2, G::Tap, "M1_10_HiddenRoom/M1_Doc", "", "done:1_Doc", "the doc"},

@@ -481,12 +481,14 @@ TEST_F(ChapterPlayTest, EveryObjectTheRoadTablesNameIsInItsChapter) {
       // Names without a path are the windows' own buttons (the title's start, the dialogs').
       // A thread's object is "contact/thread", which the chats table holds.
       if (step.gesture == Gesture::Thread) continue;
-      if (object.find('/') != std::string::npos && !find(object)) missing.push_back(object + " (" + step.says + ")");
+      // Numbered marks are named by their common start: the first stands for them.
+      const std::string named = step.gesture == Gesture::Marks ? object + "0" : object;
+      if (named.find('/') != std::string::npos && !find(named)) missing.push_back(named + " (" + step.says + ")");
       if (step.gesture == Gesture::DragOnto && !find(with)) missing.push_back(with + " (" + step.says + ")");
       if (step.gesture == Gesture::Parts) {
         std::istringstream parts(with);
         for (std::string part; parts >> part;) {
-          part = part.substr(0, std::min(part.find('*'), part.find('$')));
+          part = part.substr(0, std::min({part.find('*'), part.find('$'), part.find('=')}));
           // "Note$tune" names the keys Note0, Note1, ...: the first stands for them.
           const std::string name = step.with[std::string(step.with).find(part) + part.size()] == '$' ? part + "0" : part;
           if (!name.empty() && !find(object + "/" + name)) missing.push_back(object + "/" + name + " (" + step.says + ")");
