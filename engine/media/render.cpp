@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
 
@@ -144,12 +145,17 @@ void RenderPipeline::Render() {
 }
 
 // ---- particles ----------------------------------------------------------------------------
+void ParticleSystem::ShowPicture(float alpha) {
+  if (Image* picture = gameObject() ? gameObject()->GetComponent<Image>() : nullptr) picture->color.a = alpha;
+}
+
 void ParticleSystem::Play(bool withChildren) {
   playing_ = true;
   paused_ = false;
   startedOnce_ = true;
   time_ = 0;
   ++playCount_;
+  ShowPicture(1);
   if (withChildren && gameObject())
     for (GameObject* child : gameObject()->children())
       for (auto* p : child->GetComponentsInChildren<ParticleSystem>(true)) p->Play(false);
@@ -158,6 +164,7 @@ void ParticleSystem::Play(bool withChildren) {
 void ParticleSystem::Stop(bool withChildren) {
   playing_ = false;
   paused_ = false;
+  ShowPicture(0);
   if (withChildren && gameObject())
     for (GameObject* child : gameObject()->children())
       for (auto* p : child->GetComponentsInChildren<ParticleSystem>(true)) p->Stop(false);
@@ -174,6 +181,7 @@ void ParticleSystem::Clear(bool) {}
 
 void ParticleSystem::Start() {
   if (playOnAwake && !startedOnce_) Play(false);
+  else if (!playing_) ShowPicture(0);
 }
 
 void ParticleSystem::Update() {
@@ -183,6 +191,7 @@ void ParticleSystem::Update() {
     if (looping && duration > 0) time_ = std::fmod(time_, duration);
     else playing_ = false;
   }
+  if (!looping) ShowPicture(playing_ && duration > 0 ? 1 - time_ / duration : 0);
 }
 
 // ---- shine --------------------------------------------------------------------------------

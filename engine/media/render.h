@@ -117,6 +117,8 @@ class RenderPipeline {
   std::vector<std::pair<Ref<GameObject>, std::shared_ptr<RenderTexture>>> targets_;
 };
 
+// A particle effect. It draws as the picture (an Image) on its object: shown while it plays,
+// fading out over a run that does not loop, and hidden while stopped.
 class ParticleSystem : public Behaviour {
  public:
   bool playOnAwake = true;
@@ -142,6 +144,8 @@ class ParticleSystem : public Behaviour {
   bool startedOnce_ = false;
   float time_ = 0;
   int playCount_ = 0;
+  // The picture's alpha for the run so far (1 at the start, 0 stopped).
+  void ShowPicture(float alpha);
 };
 
 // A bright band that sweeps once across the image on its object. Play always calls back
