@@ -301,17 +301,32 @@ void BM_SceneChange(benchmark::State& state) {
   Game game;
   if (!AtLatePanel(game, state)) return;
   engine::UiTestDriver tap(game.world());
-  bool back = true;
-  game.MeasurePlay(state, [&](int frame) {
-    if (frame % 120 != 0) return;
+  const auto currentPanel = [] {
     MissionBase* mission = MissionManager::Instance() ? MissionManager::Instance()->m_MissionNow.Get() : nullptr;
-    PanelBase* panel = mission ? mission->m_CurrentPanel.Get() : nullptr;
+    return mission ? mission->m_CurrentPanel.Get() : nullptr;
+  };
+  // The compartment opens on its close view; stepping back brings its arrows onto the screen.
+  if (PanelBase* panel = currentPanel()) {
+    engine::GameObject* stepBack = panel->gameObject()->FindChild("Btn_StepBack");
+    if (stepBack && stepBack->activeInHierarchy() && tap.TapOn(stepBack)) game.Frames(120);
+  }
+  bool back = true;
+  int changes = 0;
+  PanelBase* last = currentPanel();
+  game.MeasurePlay(state, [&](int frame) {
+    if (currentPanel() != last) {
+      last = currentPanel();
+      ++changes;
+    }
+    if (frame % 120 != 0) return;
+    PanelBase* panel = currentPanel();
     if (!panel) return;
     if (engine::GameObject* button = panel->gameObject()->FindChild(back ? "Btn_Back" : "Btn_Next")) {
-      tap.TapOn(button);
-      back = !back;
+      if (tap.TapOn(button)) back = !back;
     }
   });
+  state.counters["scene_changes"] = changes;
+  if (changes == 0) state.SkipWithError(("no scene changed: " + tap.lastFault()).c_str());
 }
 BENCHMARK(BM_SceneChange)->Unit(benchmark::kMillisecond)->Iterations(1800);
 
