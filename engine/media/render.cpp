@@ -8,14 +8,11 @@
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/tween/tween.h"
 
 namespace engine {
 
 QUORVAN_COMPONENT(ParticleSystem, Behaviour, FIELD(playOnAwake), FIELD(looping), FIELD(duration), METHOD(Play),
                   METHOD(Stop));
-QUORVAN_COMPONENT(ShineEffect, Behaviour, FIELD(width), FIELD(rotation), FIELD(softness), FIELD(brightness),
-                  FIELD(gloss), FIELD(duration), FIELD(material));
 
 // ---- render textures ----------------------------------------------------------------------
 RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureFormat format)
@@ -183,29 +180,6 @@ void ParticleSystem::Update() {
     if (looping && duration > 0) time_ = std::fmod(time_, duration);
     else playing_ = false;
   }
-}
-
-// ---- shine --------------------------------------------------------------------------------
-void ShineEffect::Play(std::function<void()> onEnd) { Play(duration, std::move(onEnd)); }
-
-void ShineEffect::Play(float seconds, std::function<void()> onEnd) {
-  // A sweep still running ends now, with its callback, before the new one starts.
-  Tweens::Complete(TweenTarget(this), true);
-  playing_ = true;
-  progress_ = 0;
-  ++playCount_;
-  const uint64_t gen = ++generation_;
-  Tweens::Virtual(0, 1, std::max(0.0f, seconds),
-                  [this](float v) {
-                    progress_ = v;
-                    if (material) material->SetFloat("_ShineLocation", v);
-                  })
-      .SetEase(Ease::Linear)
-      .SetTarget(TweenTarget(this))
-      .OnComplete([this, gen, onEnd = std::move(onEnd)] {
-        if (gen == generation_) playing_ = false;
-        if (onEnd) onEnd();
-      });
 }
 
 }  // namespace engine

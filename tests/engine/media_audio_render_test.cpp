@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/media/audio.h"
 #include "engine/media/render.h"
+#include "engine/tween/shine_effect.h"
 #include "tests/support/temp_world.h"
 
 using namespace engine;
