@@ -409,7 +409,7 @@ void World::DestroyObjectNow(GameObject* go) {
 void World::DestroyComponentNow(Component* c) {
   if (static_cast<Object*>(c)->destroying_) return;
   if (c->gameObject_ && static_cast<Component*>(c->gameObject_->transform_) == c) {
-    LogError("The transform of " + c->name() + " cannot be destroyed; destroy its object instead");
+    LogFault(FaultKind::Program, "World", "The transform of " + c->name() + " cannot be destroyed; destroy its object instead");
     return;
   }
   static_cast<Object*>(c)->destroying_ = true;
