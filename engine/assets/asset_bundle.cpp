@@ -101,8 +101,9 @@ bool AssetBundle::Register(const std::shared_ptr<AssetBundle>& bundle) {
   std::erase_if(r.bundles, [](const std::weak_ptr<AssetBundle>& w) { return w.expired(); });
   for (const auto& w : r.bundles) {
     if (auto other = w.lock(); other && other->name() == bundle->name()) {
-      LogFault(FaultKind::Program, "AssetBundle", "Asset bundle " + bundle->path() + " cannot be loaded: the bundle \"" + bundle->name() +
-               "\" is loaded already");
+      LogFault(FaultKind::Program, "AssetBundle",
+               "Asset bundle " + bundle->path() + " cannot be loaded: the bundle \"" + bundle->name() +
+                   "\" is loaded already");
       return false;
     }
   }
@@ -259,12 +260,14 @@ std::shared_ptr<Asset> AssetBundle::LoadAssetObject(std::string_view assetName) 
     why = "out of memory";
   }
   if (!readable) {
-    LogFault(FaultKind::Program, "AssetBundle", "Asset \"" + entry->name + "\" of bundle \"" + name() + "\" cannot be read: " + why);
+    LogFault(FaultKind::Program, "AssetBundle",
+             "Asset \"" + entry->name + "\" of bundle \"" + name() + "\" cannot be read: " + why);
     return nullptr;
   }
   if (!asset) {
-    LogFault(FaultKind::Program, "AssetBundle", "Asset \"" + entry->name + "\" of bundle \"" + name() + "\" is not a readable " +
-             AssetKindName(entry->kind) + (why.empty() ? "" : ": " + why));
+    LogFault(FaultKind::Program, "AssetBundle",
+             "Asset \"" + entry->name + "\" of bundle \"" + name() + "\" is not a readable " +
+                 AssetKindName(entry->kind) + (why.empty() ? "" : ": " + why));
     return nullptr;
   }
   if (asset->name().empty()) asset->SetName(entry->name);

@@ -25,8 +25,8 @@ using SourceLocation = std::source_location;
 class SourceLocation {
  public:
   static constexpr SourceLocation current(const char* file = __builtin_FILE(),
-                                          const char* function = __builtin_FUNCTION(),
-                                          unsigned line = __builtin_LINE(), unsigned column = __builtin_COLUMN()) noexcept {
+                                          const char* function = __builtin_FUNCTION(), unsigned line = __builtin_LINE(),
+                                          unsigned column = __builtin_COLUMN()) noexcept {
     SourceLocation here;
     here.file_ = file;
     here.function_ = function;

@@ -36,7 +36,8 @@ TTF_Font* FontSet::At(int pixelSize, FontStyle style) {
   if (auto it = faces_.find(key); it != faces_.end()) return it->second;
   TTF_Font* f = TTF_OpenFont(path_.c_str(), pixelSize);
   if (!f) {
-    LogFault(FaultKind::Program, "Font", "Font: cannot open " + path_ + " at " + std::to_string(pixelSize) + " px: " + TTF_GetError());
+    LogFault(FaultKind::Program, "Font",
+             "Font: cannot open " + path_ + " at " + std::to_string(pixelSize) + " px: " + TTF_GetError());
     ok_ = false;
     return nullptr;
   }

@@ -224,8 +224,10 @@ void DesktopWindow::SyncScreen() {
   if (w != width_ || h != height_ || !canvas_) {
     width_ = w;
     height_ = h;
-    if (!MakeCanvas()) LogFault(FaultKind::Input, "Window", std::string("Window: no picture of ") + std::to_string(w) + "x" + std::to_string(h) +
-                                  ": " + SDL_GetError());
+    if (!MakeCanvas())
+      LogFault(
+          FaultKind::Input, "Window",
+          std::string("Window: no picture of ") + std::to_string(w) + "x" + std::to_string(h) + ": " + SDL_GetError());
   }
   PlatformFacts& f = world_.facts();
   f.screenWidth = w;

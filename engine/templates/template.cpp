@@ -245,7 +245,8 @@ class TemplateReader final : public ObjectReadContext {
   }
   void Report(std::string_view message) override {
     ++faults_;
-    LogFault(FaultKind::Content, "Template", "Template " + t_.name() + ", " + place_ + suffix_ + ": " + std::string(message));
+    LogFault(FaultKind::Content, "Template",
+             "Template " + t_.name() + ", " + place_ + suffix_ + ": " + std::string(message));
   }
   GameObject* FindPath(std::string_view path) override {
     if (!path.empty() && path.front() == '/') path.remove_prefix(1);
@@ -384,8 +385,9 @@ GameObject* CopyTree(GameObject* original, GameObject* parent, bool isRoot, Copy
     if (c == ot) continue;
     const TypeInfo* type = c->GetTypeInfo();
     if (!type || !type->CanCreate()) {
-      LogFault(FaultKind::Content, "Instantiate", "Instantiate: the component " + c->TypeName() + " of " + original->Path() +
-                 " is not a registered class and is not copied");
+      LogFault(FaultKind::Content, "Instantiate",
+               "Instantiate: the component " + c->TypeName() + " of " + original->Path() +
+                   " is not a registered class and is not copied");
       continue;
     }
     Component* copy = type->Create(*go);

@@ -333,9 +333,9 @@ TEST_F(BagTest, ADeliveryWithoutItsPageLogsAndStillRefreshesTheLight) {
   bag->GetMail("1_005");
   bag->GetPhoneChat("1_002", true, "", false);
   bag->GetPhoneClue("1_1", true, true);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Window_Main: no mail page; the mail 1_005 is not delivered"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Window_Main: no chat page; the chat 1_002 is not delivered"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Window_Main: no clue page; the clue 1_1 is not delivered"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Program, "Window_Main", "no mail page; the mail 1_005 is not delivered"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Program, "Window_Main", "no chat page; the chat 1_002 is not delivered"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Program, "Window_Main", "no clue page; the clue 1_1 is not delivered"));
   EXPECT_FALSE(bag->RedLight->gameObject()->activeSelf()) << "the light was refreshed";
   EXPECT_FALSE(GameDataManager::HasMailByName("1_005"));
   EXPECT_FALSE(GameDataManager::HaveClue("1_1"));
@@ -351,7 +351,7 @@ TEST_F(BagTest, AClueIsSavedOnceAndAClueWithoutRecordShowsNoCard) {
 
   engine::LogCapture log;
   bag->GetPhoneClue("9_none", true, true);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "9_none"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Template, "PhoneClueWindow", "9_none"));
   EXPECT_EQ(WindowManager::Instance()->FindWindow(WindowName::Window_CW), nullptr) << "no card for no record";
   EXPECT_FALSE(GameDataManager::HaveClue("9_none"));
 }
