@@ -1,6 +1,6 @@
 #pragma once
 // The person at the desktop: the phone's alerts, privacy and permission dialogs, loading
-// notes and web pages shown as the window's pop-ups, answered by pressing their buttons.
+// notes, web pages and adverts shown as the window's pop-ups, answered by pressing their buttons.
 #include "engine/desktop/popups.h"
 #include "host/host.h"
 
@@ -14,6 +14,7 @@ class WindowPerson : public host::Person {
   void ShowLoading(const std::string& title, const std::string& message) override;
   void HideLoading() override;
   void ShowWeb(const std::string& url) override;
+  bool ShowAdvert(AdvertKind kind, std::function<void(bool watched)> closed) override;
   void OpenNotificationSettings() override;
 
  private:

@@ -39,6 +39,12 @@ size_t TextCount::CodePoints(std::string_view utf8) {
   return n;
 }
 
+std::string TextCount::FirstCodePoints(std::string_view utf8, size_t count) {
+  size_t i = 0;
+  for (size_t n = 0; n < count && i < utf8.size(); ++n) i += Decode(utf8, i).bytes;
+  return std::string(utf8.substr(0, i));
+}
+
 size_t TextCount::Utf16Units(std::string_view utf8) {
   size_t n = 0;
   for (size_t i = 0; i < utf8.size();) {

@@ -13,4 +13,7 @@ class TextCount {
   static size_t Utf16Units(std::string_view utf8);
   // One code point as UTF-8; nothing for a code outside Unicode or a surrogate.
   static std::string FromCodePoint(int code);
+  // The first `count` code points of the text (all of it when it is shorter), never cutting
+  // a character in two.
+  static std::string FirstCodePoints(std::string_view utf8, size_t count);
 };

@@ -16,8 +16,6 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/media/audio.h"
-#include "engine/media/audio_clip.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/test_driver.h"
 #include "foundation/number_text.h"
@@ -36,8 +34,6 @@
 #include "phone/phone_clue_window.h"
 #include "phone/window_chat.h"
 #include "phone/window_phone.h"
-#include "puzzles/locks/lock_music_box.h"
-#include "puzzles/locks/phone_start.h"
 #include "scenes/chapter1/m1_guide.h"
 #include "scenes/chapter2/m2_opening.h"
 #include "scenes/mission_base.h"
@@ -47,7 +43,6 @@
 #include "ui/logo_transition.h"
 #include "ui/panel_base.h"
 #include "ui/pop_mgr.h"
-#include "ui/sound_manager.h"
 #include "ui/ui_root.h"
 #include "ui/window_manager.h"
 
@@ -104,14 +99,6 @@ double Seconds(const std::string& text, double fallback) {
 }
 
 bool Shows(engine::GameObject* go) { return go && go->activeInHierarchy(); }
-
-// Whether two sounds are the same to the ear: the same samples, or the same encoded bytes.
-bool SoundsAlike(const std::shared_ptr<engine::AudioClip>& a, const std::shared_ptr<engine::AudioClip>& b) {
-  if (!a || !b) return false;
-  if (a == b) return true;
-  if (a->hasData() || b->hasData()) return a->data() == b->data();
-  return !a->encoded().empty() && a->encoded() == b->encoded();
-}
 }  // namespace
 
 // ---- conditions ---------------------------------------------------------------------------
@@ -157,7 +144,7 @@ bool ChapterPlay::Holds(const Then& then, const Condition& c) const {
     if (c.kind == "mail") return GameDataManager::HasMailByName(a);
     if (c.kind == "setting") return GameDataManager::GetSetttingData(a, false);
     if (c.kind == "flag") return DataMgr::GetBool(a, false);
-    if (c.kind == "open") return Shows(world_.Find(a));
+    if (c.kind == "open") return Shows(Resolve(a));
     if (c.kind == "panel") return CurrentPanel() == a;
     if (c.kind == "tip") return TopTextShows(a);
     if (c.kind == "chapter") {
@@ -290,10 +277,14 @@ engine::GameObject* ChapterPlay::Resolve(const std::string& path) const {
     if (holder)
       if (engine::GameObject* go = holder->FindPath(rest.substr(slash + 1)); go && go->activeInHierarchy()) return go;
   }
-  // A bag pop-up's part: under the active object of the path's first name.
-  if (const size_t slash = path.find('/'); slash != std::string::npos)
-    if (engine::GameObject* holder = world_.Find(path.substr(0, slash)))
-      if (engine::GameObject* go = holder->FindPath(path.substr(slash + 1)); go && go->activeInHierarchy()) return go;
+  // A bag pop-up's or a window's part: under the active object of the path's first name, as
+  // its template names it or as its copy is named.
+  if (const size_t slash = path.find('/'); slash != std::string::npos) {
+    const std::string first = path.substr(0, slash);
+    for (const std::string& name : {first, first + "(Clone)"})
+      if (engine::GameObject* holder = world_.Find(name))
+        if (engine::GameObject* go = holder->FindPath(path.substr(slash + 1)); go && go->activeInHierarchy()) return go;
+  }
   return world_.Find(path);
 }
 
@@ -390,33 +381,14 @@ bool ChapterPlay::Do(const RoadStep& step) {
       ok = ReasonBoard();
       settle = 0;
       break;
-    case Gesture::Watch: {
-      const std::vector<std::string> parts = Split(with, ' ');
-      answers_[parts.empty() ? "" : parts[0]] = WatchLamps(then.object, 6);
-      settle = 0;
-      break;
-    }
-    case Gesture::Listen:
-      answers_[with] = Listen(then.object);
-      break;
     case Gesture::Read: {
       auto* text = then.object ? then.object->GetComponent<engine::Text>() : nullptr;
-      engine::UiTestDriver finger(world_, frame_);
-      const auto aim = finger.AimAt(then.object);
-      // Read where it shows: drawn, on the screen, and nothing but the picture it is written
-      // on in front of it (a text takes no taps of its own).
-      const auto hits = aim.fault.empty() || !text ? std::vector<engine::RaycastResult>{}
-                                                   : world_.Service<engine::EventSystem>().RaycastAll(aim.point);
-      const engine::GameObject* front = hits.empty() ? nullptr : hits.front().gameObject.Get();
-      const bool drawn = aim || aim.fault.find("not on top") != std::string::npos;
-      const bool beneath = aim || !front || front == then.object || then.object->IsChildOf(front);
-      if (!drawn) {
-        why_ = aim.fault;
+      if (!text) {
+        why_ = object + " holds no text";
         ok = false;
         break;
       }
-      if (!text || !beneath) {
-        why_ = text ? aim.fault : object + " holds no text";
+      if (!Legible(then.object, why_)) {
         ok = false;
         break;
       }
@@ -427,6 +399,16 @@ bool ChapterPlay::Do(const RoadStep& step) {
       std::string shown;
       for (const std::string& d : digits) shown += d;
       say_("  read " + shown + " on " + object);
+      settle = 0;
+      break;
+    }
+    case Gesture::Marks: {
+      std::vector<std::string> marks = ReadMarks(object, then.within);
+      ok = !marks.empty();
+      std::string shown;
+      for (const std::string& m : marks) shown += " " + m;
+      if (ok) say_("  read on " + object + "0..:" + shown);
+      answers_[with] = std::move(marks);
       settle = 0;
       break;
     }
@@ -449,10 +431,7 @@ bool ChapterPlay::Do(const RoadStep& step) {
     case Gesture::TapIf:
     case Gesture::TapUntil:
     case Gesture::Use:
-    case Gesture::Drag:
-    case Gesture::Listen:
-      Reach(object);
-      break;
+    case Gesture::Drag: Reach(object); break;
     default:
       break;
   }
@@ -515,17 +494,17 @@ bool ChapterPlay::Handle() {
     WindowManager* wm = WindowManager::Instance();
     WindowBase* chat = wm ? wm->FindWindow(WindowName::Window_Chat) : nullptr;
     if (chat) {
-      engine::GameObject* area = chat->gameObject()->FindChild("ContentClick");
-      if (finger.TapOn(area)) return true;
-      say_("  the dialogue cannot be tapped: " + finger.lastFault());
+      // Under a cover (a fade, a clue's card) the finger waits for it to lift.
+      const auto aim = finger.AimAt(chat->gameObject()->FindChild("ContentClick"));
+      if (aim) return finger.Tap(aim.point);
+      why_ = "the dialogue cannot be tapped: " + aim.fault;
     }
   }
   Window_Main* main = Window_Main::GetWindow();
-  if (main && main->IsOpenItemHint() && main->m_SelectedItem() && main->m_SelectedItem()->m_Info()) {
-    const std::string item = main->m_SelectedItem()->m_Info()->m_ItemName;
-    const bool tapped = TapBagItem(item, false);
-    say_("  the item hint of " + item + ": closed" + (tapped ? "" : " (no slot)") + (main->IsOpenItemHint() ? " (still open)" : ""));
-    return tapped;
+  if (main && main->IsOpenItemHint()) {
+    const bool closed = CloseItemPanel();
+    say_(std::string("  the item's panel: closed by a tap beside it") + (closed ? "" : " (still open: " + why_ + ")"));
+    return closed;
   }
   if (Window_Tips::isOpen) {
     say_("  the hint book: closed");
@@ -608,10 +587,16 @@ bool ChapterPlay::TapBagItem(const std::string& item, bool answer) {
 bool ChapterPlay::Hold(const std::string& item) {
   Window_Main* main = Window_Main::GetWindow();
   if (!main) return false;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 4; ++i) {
     BagItem* selected = main->m_SelectedItem();
-    if (selected && selected->m_Info() && selected->m_Info()->m_ItemName == item && !main->IsOpenItemHint()) return true;
-    // A second tap on the selected item opens its hint; a tap on it then closes it.
+    const bool held = selected && selected->m_Info() && selected->m_Info()->m_ItemName == item;
+    if (held && !main->IsOpenItemHint()) return true;
+    // The panel of the item just taken, or opened by a second tap, lies over the scene: a tap
+    // beside it closes it and leaves the item in hand.
+    if (main->IsOpenItemHint()) {
+      if (!CloseItemPanel()) return false;
+      continue;
+    }
     if (!TapBagItem(item)) return false;
     Frames(0.5);
   }
@@ -633,6 +618,19 @@ bool ChapterPlay::EmptyHand() {
   return !main->IsSelectItem() && !main->IsOpenItemHint();
 }
 
+bool ChapterPlay::CloseItemPanel() {
+  Window_Main* main = Window_Main::GetWindow();
+  if (!main || !main->IsOpenItemHint()) return true;
+  // The shade around the panel: a finger touches it where it shows, beside the panel.
+  engine::GameObject* beside = main->gameObject()->FindPath("ItemHint/Outside");
+  if (!beside || !TapWhenShown(beside, 3, false)) {
+    if (!beside) why_ = "the item's panel has no shade beside it";
+    return false;
+  }
+  Frames(0.3);
+  return !main->IsOpenItemHint();
+}
+
 bool ChapterPlay::Compound(const std::string& items) {
   for (const std::string& item : Split(items, ' ')) {
     if (!TapBagItem(item)) return false;
@@ -652,27 +650,38 @@ bool ChapterPlay::Parts(engine::GameObject* container, const std::string& parts)
     return false;
   }
   engine::Ref<engine::GameObject> holder(container);
-  // Each part's name, as often as it is tapped.
-  std::vector<std::string> taps;
+  // "$answer[i]": entry i of an answer read before, empty when there is none.
+  auto entry = [this](const std::string& ref) -> std::string {
+    const size_t open = ref.find('['), close = ref.find(']');
+    if (ref.empty() || ref[0] != '$' || open == std::string::npos || close == std::string::npos) return "";
+    auto it = answers_.find(ref.substr(1, open - 1));
+    const int index = Number(ref.substr(open + 1, close - open - 1), -1);
+    return it != answers_.end() && index >= 0 && index < static_cast<int>(it->second.size())
+               ? it->second[static_cast<size_t>(index)]
+               : "";
+  };
+  // Each tap: the part, and for a part turned to a value, what it must show once turned.
+  struct Touch {
+    std::string part, until;
+  };
+  std::vector<Touch> taps;
   for (const std::string& token : Split(parts, ' ')) {
-    const size_t dollar = token.find('$'), star = token.find('*');
+    const size_t dollar = token.find('$'), star = token.find('*'), equals = token.find('=');
     if (star != std::string::npos) {
       const std::string name = token.substr(0, star), count = token.substr(star + 1);
-      int n = Number(count, -1);
-      if (!count.empty() && count[0] == '$') {
-        // "$answer[i]": the entry's value.
-        const size_t open = count.find('['), close = count.find(']');
-        auto it = answers_.find(count.substr(1, open - 1));
-        const int index = Number(count.substr(open + 1, close - open - 1), -1);
-        n = it != answers_.end() && index >= 0 && index < static_cast<int>(it->second.size())
-                ? Number(it->second[static_cast<size_t>(index)], -1)
-                : -1;
-      }
+      const int n = !count.empty() && count[0] == '$' ? Number(entry(count), -1) : Number(count, -1);
       if (n < 0) {
         why_ = "no count in " + token;
         return false;
       }
-      for (int i = 0; i < n; ++i) taps.push_back(name);
+      for (int i = 0; i < n; ++i) taps.push_back({name, ""});
+    } else if (equals != std::string::npos) {
+      const std::string value = entry(token.substr(equals + 1));
+      if (value.empty()) {
+        why_ = "nothing read for " + token;
+        return false;
+      }
+      taps.push_back({token.substr(0, equals), value});
     } else if (dollar != std::string::npos) {
       const std::string prefix = token.substr(0, dollar);
       auto it = answers_.find(token.substr(dollar + 1));
@@ -680,44 +689,64 @@ bool ChapterPlay::Parts(engine::GameObject* container, const std::string& parts)
         why_ = "nothing read for " + token;
         return false;
       }
-      // A tune is heard as sounds: each is the key of the open lock that sounds the same.
-      auto* box = container->GetComponent<LockMusicBox>();
-      for (const std::string& entry : it->second) {
-        if (!box || Number(entry, -1) >= 0) {
-          taps.push_back(prefix + entry);
+      for (const std::string& value : it->second) {
+        if (Number(value, -1) >= 0) {
+          taps.push_back({prefix + value, ""});
           continue;
         }
-        SoundManager* sound = SoundManager::Instance();
-        const auto heard = sound ? sound->ClipByName(entry) : nullptr;
-        std::vector<size_t> keys;
-        for (size_t k = 0; k < box->m_SoundNames.size(); ++k)
-          if (box->m_SoundNames[k] == entry || (sound && SoundsAlike(heard, sound->ClipByName(box->m_SoundNames[k]))))
-            keys.push_back(k);
-        if (keys.size() > 1) {
-          // Told apart by their files only: say so, it is what a person cannot do.
-          say_("  " + entry + " sounds like " + std::to_string(keys.size()) + " keys of the box; the one of its own file is taken");
-          keys.erase(std::remove_if(keys.begin(), keys.end(), [&](size_t k) { return box->m_SoundNames[k] != entry; }), keys.end());
+        // The part that shows what was read: the key labelled with the note, the button of
+        // the colour (the same picture).
+        std::string match;
+        for (int k = 0; match.empty(); ++k) {
+          engine::GameObject* part = container->FindPath(prefix + std::to_string(k));
+          if (!part) break;
+          if (part->activeInHierarchy() && ShownOn(part) == value) match = prefix + std::to_string(k);
         }
-        if (keys.empty()) {
-          why_ = "no key of the box sounds like " + entry;
+        if (match.empty()) {
+          why_ = "no part " + prefix + "<n> of the lock shows " + value;
           return false;
         }
-        taps.push_back(prefix + std::to_string(keys.front()));
+        taps.push_back({match, ""});
       }
     } else {
-      taps.push_back(token);
+      taps.push_back({token, ""});
     }
   }
-  for (const std::string& part : taps) {
-    if (!TapWhenShown([holder, part]() -> engine::GameObject* {
-          engine::GameObject* go = holder.Get();
-          engine::GameObject* p = go ? go->FindPath(part) : nullptr;
-          return p && p->activeInHierarchy() ? p : nullptr;
-        }, 5)) {
-      why_ = part + ": " + why_;
+  auto find = [holder](const std::string& part) {
+    return [holder, part]() -> engine::GameObject* {
+      engine::GameObject* go = holder.Get();
+      engine::GameObject* p = go ? go->FindPath(part) : nullptr;
+      return p && p->activeInHierarchy() ? p : nullptr;
+    };
+  };
+  for (const Touch& t : taps) {
+    if (t.until.empty()) {
+      if (!TapWhenShown(find(t.part), 5)) {
+        why_ = t.part + ": " + why_;
+        return false;
+      }
+      Frames(0.4);
+      continue;
+    }
+    // A wheel is turned until it shows its value (ten values: never more than nine turns),
+    // or until what its last turn opened lies over it.
+    std::string shown = ShownOn(find(t.part)());
+    if (shown.empty()) {
+      why_ = t.part + " cannot be read: " + why_;
       return false;
     }
-    Frames(0.4);
+    for (int turn = 0; turn < 12 && !shown.empty() && shown != t.until; ++turn) {
+      if (!TapWhenShown(find(t.part), 5)) {
+        why_ = t.part + ": " + why_;
+        return false;
+      }
+      Frames(0.4);
+      shown = ShownOn(find(t.part)());
+    }
+    if (!shown.empty() && shown != t.until) {
+      why_ = t.part + " shows " + shown + ", never " + t.until;
+      return false;
+    }
   }
   return true;
 }
@@ -790,64 +819,74 @@ bool ChapterPlay::DragOnto(engine::GameObject* piece, engine::GameObject* target
 
 // ---- what the screen and the sounds tell ------------------------------------------------------
 
-std::vector<std::string> ChapterPlay::WatchLamps(engine::GameObject* go, size_t count) {
-  auto* lights = go ? go->GetComponent<PhoneLight>() : nullptr;
-  std::vector<std::string> seen;
-  if (!lights) {
-    why_ = "no lamps to watch";
-    return seen;
+bool ChapterPlay::Legible(engine::GameObject* go, std::string& why) const {
+  if (!go) {
+    why = "nothing to read";
+    return false;
   }
-  // The loop rests longer between its rounds than between two lamps: a round is read from
-  // the first lamp after such a rest.
-  constexpr double kRest = 1.2;
-  double dark = 0;
-  bool reading = false;
-  int lit = -1;
-  for (int i = 0; i < static_cast<int>(40 / kFrame) && seen.size() < count; ++i) {
-    int shown = -1;
-    for (size_t k = 0; k < lights->m_LightImgs.size(); ++k)
-      if (engine::Image* lamp = lights->m_LightImgs[k].Get(); lamp && lamp->drawnColor().a > 0.9f && Shows(lamp->gameObject()))
-        shown = static_cast<int>(k);
-    if (shown < 0) {
-      dark += kFrame;
-    } else {
-      if (lit < 0) {
-        if (dark > kRest) reading = true;
-        if (reading) seen.push_back(std::to_string(shown));
-      }
-      dark = 0;
-    }
-    lit = shown;
-    frame_();
+  engine::UiTestDriver finger(world_);
+  const auto aim = finger.AimAt(go);
+  if (aim) return true;
+  // A text or a mark takes no taps of its own: it is read where it is drawn on the screen
+  // with nothing but the picture it is written on in front of it.
+  if (aim.fault.find("not on top") == std::string::npos) {
+    why = aim.fault;
+    return false;
   }
-  std::string order;
-  for (const std::string& s : seen) order += " " + s;
-  say_("  the lamps lit:" + order);
-  return seen;
+  const auto hits = world_.Service<engine::EventSystem>().RaycastAll(aim.point);
+  const engine::GameObject* front = hits.empty() ? nullptr : hits.front().gameObject.Get();
+  if (front && front != go && !go->IsChildOf(front)) {
+    why = aim.fault;
+    return false;
+  }
+  return true;
 }
 
-std::vector<std::string> ChapterPlay::Listen(engine::GameObject* bell) {
-  std::vector<std::string> heard;
-  auto& audio = world_.Service<engine::AudioSystem>();
-  const size_t from = audio.log().size();
-  if (!TapWhenShown(bell, 5)) return heard;
-  // The tune is over once no note has come for two seconds.
-  double quiet = 0;
-  size_t read = from;
-  for (int i = 0; i < static_cast<int>(15 / kFrame) && quiet < 2; ++i) {
-    frame_();
-    quiet += kFrame;
-    const auto& log = audio.log();
-    for (; read < log.size(); ++read)
-      if (log[read].action == engine::AudioAction::PlayOneShot && log[read].clip.rfind("sound_", 0) == 0) {
-        heard.push_back(log[read].clip);
-        quiet = 0;
+std::string ChapterPlay::ShownOn(engine::GameObject* go) const {
+  if (!go || !go->activeInHierarchy()) return "";
+  std::string why;
+  // Words first: its own text, else the first of its parts that writes something.
+  engine::Text* text = go->GetComponent<engine::Text>();
+  if (!text || text->VisibleText().empty())
+    for (engine::GameObject* child : go->children())
+      if (auto* t = child->GetComponent<engine::Text>(); t && child->activeInHierarchy() && !t->VisibleText().empty()) {
+        text = t;
+        break;
       }
+  if (text && !text->VisibleText().empty()) return Legible(text->gameObject(), why) ? text->VisibleText() : "";
+  auto* image = go->GetComponent<engine::Image>();
+  if (image && image->sprite && image->drawnColor().a > 0.9f && Legible(go, why)) return image->sprite->name();
+  return "";
+}
+
+std::vector<std::string> ChapterPlay::ReadMarks(const std::string& prefix, double seconds) {
+  // Read once every mark shows and nothing has changed for a second: a mark still being
+  // written (a lamp's colour fading in, a note yet to ring) is not read half-way.
+  constexpr double kStill = 1;
+  std::vector<std::string> last;
+  double still = 0;
+  const int frames = static_cast<int>(seconds / kFrame);
+  for (int i = 0; i < frames; ++i) {
+    std::vector<std::string> now;
+    bool all = true;
+    for (int k = 0;; ++k) {
+      engine::GameObject* mark = Resolve(prefix + std::to_string(k));
+      if (!mark) break;
+      now.push_back(ShownOn(mark));
+      if (now.back().empty()) {
+        all = false;
+        Legible(mark, why_);
+      }
+    }
+    if (now.empty()) why_ = "no mark " + prefix + "0 shows";
+    still = all && !now.empty() && now == last ? still + kFrame : 0;
+    if (still >= kStill) return now;
+    last = std::move(now);
+    if (i % 20 == 19) Handle();
+    frame_();
   }
-  std::string tune;
-  for (const std::string& h : heard) tune += " " + h;
-  say_("  the bell played:" + tune);
-  return heard;
+  if (why_.empty()) why_ = "the marks " + prefix + "0.. never all showed for a second";
+  return {};
 }
 
 // ---- the phone ----------------------------------------------------------------------------

@@ -83,6 +83,8 @@ class ChapterPlay {
   bool Hold(const std::string& item);
   // Taps the selected bag item until none is selected and its hint is closed.
   bool EmptyHand();
+  // Closes an open item's panel by a tap beside it, the item left in hand; true when none is open.
+  bool CloseItemPanel();
   bool Compound(const std::string& items);
   // A drag through local points of `space`: pressed at the first, released at the last, a
   // frame for each step of the way.
@@ -100,11 +102,15 @@ class ChapterPlay {
   bool ReadDetail(engine::GameObject* trigger);
   // Taps the dialogue window's lines until it closes, the phone left as it is.
   bool TapThroughDialogue(double seconds);
-  // Watches the lamps under `lamps` as a player would, from a pause of the loop to the end of
-  // its round: the index of each lamp in the order they light.
-  std::vector<std::string> WatchLamps(engine::GameObject* lamps, size_t count);
-  // Taps `bell` and listens until its tune ends: the sounds it played, in order.
-  std::vector<std::string> Listen(engine::GameObject* bell);
+  // Whether `go` can be read where it is: drawn, on the screen, and nothing but what it is
+  // written on in front of it; `why` says what stops it.
+  bool Legible(engine::GameObject* go, std::string& why) const;
+  // What `go` shows a reader: its words, or the name of the picture it is drawn with (fully
+  // shown); empty while it shows nothing or cannot be read.
+  std::string ShownOn(engine::GameObject* go) const;
+  // Reads the marks `prefix`0, `prefix`1, ... once each shows something and none has
+  // changed for a second: what each shows, in order; empty when they never settle.
+  std::vector<std::string> ReadMarks(const std::string& prefix, double seconds);
   // Waits for the tutorial's first mask, taps its skip button and Yes at the question.
   bool SkipTutorial();
   // A chapter's opening pages tapped through until the window goes.

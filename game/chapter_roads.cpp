@@ -1,8 +1,8 @@
 #include "game/chapter_roads.h"
 
 // Each row: road (0 both), gesture, object, with, what must follow, what the step does.
-// An answer the road enters is read off the screen (Read, Watch), heard (Listen) or seen in a
-// picture, and the row says which.
+// An answer the road enters is read off the screen (Read, Marks) or seen in a picture, and
+// the row says which.
 
 namespace chapter_roads {
 
@@ -69,18 +69,22 @@ const std::vector<RoadStep> kChapter1 = {
     {0, G::CloseBag, "", "", "nobag", "the lock closed"},
     // Road 1 goes back for the school bag and the music box, whose answers the hall gives.
     QV_BACK(1, "M1_3_Garden", "M1_2_Hall"),
-    {1, G::Watch, "M1_2_Hall/M1_PhoneStart/PhoneLight", "colours", "answer:colours=6; reach:M1_2_Hall/M1_PhoneStart",
-     "the phone's lamps watched for a whole round: the school bag's colours, in the order they light"},
-    {1, G::Listen, "M1_2_Hall/M1_Bell", "tune", "answer:tune=4",
-     "the bicycle bell rung: the music box's tune, each note told by its sound"},
+    // The lamps flash the school bag's colours one at a time; each numbered place above them
+    // keeps the colour of its step, so after one round the code stands there.
+    {1, G::Marks, "M1_2_Hall/M1_PhoneStart/PhoneLight/Code/Mark", "colours",
+     "answer:colours=6; within:40; reach:M1_2_Hall/M1_PhoneStart",
+     "the school bag's colours read off the phone stand's numbered places 1-6, once a round of the lamps has filled them"},
+    {1, G::Tap, "M1_2_Hall/M1_Bell", "", "settle:0.5", "the bicycle bell rung"},
+    {1, G::Marks, "M1_2_Hall/M1_BellTune/Note", "tune", "answer:tune=4",
+     "the music box's tune read off the card beside the bell, which writes each note's name out as it rings"},
     QV_BACK(1, "M1_2_Hall", "M1_1_Study"),
     {1, G::Tap, "M1_1_Study/Btn_SchoolBag", "", "open:M1_SchoolBag", "the school bag"},
     {1, G::Parts, "M1_1_Study/Pop/M1_SchoolBag", "Colour$colours", "done:M1_SchoolBag; settle:1.5",
-     "the school bag opened at the lamps' colours"},
+     "the school bag opened at the places' colours, each the button of the same colour"},
     {1, G::CloseBag, "", "", "nobag", "the school bag closed"},
     {1, G::Tap, "M1_1_Study/Btn_MusicBox", "", "open:M1_MusicBox", "the music box"},
     {1, G::Parts, "M1_1_Study/Pop/M1_MusicBox", "Note$tune Confirm", "done:M1_MusicBox; settle:1.5",
-     "the music box opened at the bell's tune"},
+     "the music box opened at the bell's tune, each note the key labelled with its name"},
     {1, G::CloseBag, "", "", "nobag", "the music box closed"},
     QV_NEXT(1, "M1_1_Study", "M1_2_Hall"),
     QV_NEXT(1, "M1_2_Hall", "M1_3_Garden"),
@@ -160,10 +164,11 @@ const std::vector<RoadStep> kChapter1 = {
      "the gardener asked before the coat is searched: not yet"},
     {2, G::Tap, "M1_5_Gazebo/M1_Gardener", "", "tip:M1_Tip_Gardener0; nodialogue; !done:1_Boots; reach:the gardener asked too early",
      "the gardener again: his tip"},
-    // Back to the hall for the coat, and out to the gazebo again.
-    QV_BACK(2, "M1_5_Gazebo", "M1_4_Corridor"),
-    QV_BACK(2, "M1_4_Corridor", "M1_3_Garden"),
-    QV_BACK(2, "M1_3_Garden", "M1_2_Hall"),
+    // Back to the hall for the coat by the map (unlocked since the hall's prints were looked
+    // at), and out to the gazebo again by the arrows.
+    {2, G::Tap, "MapBtn", "", "window:Window_QuickMove", "the map, by its button at the top left beside the gold"},
+    {2, G::Tap, "Mission1QuickMove/Place2", "", "open:Window_QuickMove/Bg/Cursor; settle:0.5", "the hall picked on the map, by its picture"},
+    {2, G::Tap, "Btn_Move", "", "panel:M1_2_Hall; !window:Window_QuickMove", "off to the hall by the map's go button"},
     {2, G::Use, "M1_2_Hall/M1_Coat", "M1_SpareKey", "done:1_CoatKey", "the spare key tried on the gardener's coat"},
     QV_NEXT(2, "M1_2_Hall", "M1_3_Garden"),
     QV_NEXT(2, "M1_3_Garden", "M1_4_Corridor"),
@@ -183,9 +188,9 @@ const std::vector<RoadStep> kChapter1 = {
     QV_NEXT(2, "M1_9_ArtRoom", "M1_10_HiddenRoom"),
     // The hidden room: the box's code is the slip of paper above it.
     {0, G::Read, "M1_10_HiddenRoom/M1_BoxClue/Label", "code", "answer:code=4", "the slip above the box: its four digits"},
-    {0, G::Parts, "M1_10_HiddenRoom/M1_Box", "Wheel1*$code[0] Wheel2*$code[1] Wheel3*$code[2] Wheel4*$code[3]", "",
-     "the box's wheels turned from 0 to the slip's digits"},
-    {0, G::Tap, "M1_10_HiddenRoom/M1_Box", "", "done:1_OpenCellar; settle:1.5", "the box opened at its code"},
+    {0, G::Parts, "M1_10_HiddenRoom/M1_Box", "Wheel1=$code[0] Wheel2=$code[1] Wheel3=$code[2] Wheel4=$code[3]",
+     "done:1_OpenCellar; open:M1_10_HiddenRoom/M1_Box/Open; settle:1.5; reach:M1_10_HiddenRoom/M1_Box",
+     "the box's wheels each turned until it shows the slip's digit: at its code the lid opens by itself"},
     {0, G::Tap, "M1_10_HiddenRoom/M1_BoxLetter", "", "done:1_Letter", "the letter in the box"},
     {2, G::Tap, "M1_10_HiddenRoom/M1_Doc", "", "done:1_Doc", "the doc"},
     {2, G::Tap, "M1_10_HiddenRoom/M1_Radio", "", "done:1_Radio", "the radio"},

@@ -20,9 +20,10 @@ enum class Gesture {
   Compound,  // the bag items `with` tapped in turn, then the compound button
   Thread,    // the phone's thread `object` ("contact/thread") read, the answer `with` taken
   Board,     // the clue board reasoned on the phone: every card read, each inference, the result
-  Watch,     // the lamps under `object` watched for a round: their order kept as the answer `with`
-  Listen,    // `object` tapped and the tune it plays heard: its notes kept as the answer `with`
   Read,      // the text `object` read where it shows: its digits kept as the answer `with`
+  Marks,     // the numbered marks `object`0, `object`1, ... read where they show, once they all
+             // show and have stood still a second: each one's words, or the picture it shows,
+             // kept in order as the answer `with`
   Skip,      // the tutorial skipped at its skip button, Yes at its question
   Close,     // the open close-up closed by a tap on its backdrop
   CloseBag,  // the open bag pop-up closed by its close button
@@ -32,12 +33,14 @@ enum class Gesture {
 // under its "Pop/<name>/", found where the close-up shows), else an active object's name or
 // path in the world ("Btn_Start"). `with` is the gesture's argument: an item, a stroke, the
 // answer of a thread ("Branch0"), or lock parts: each a part's name, "Name*N" for N taps,
-// "Name*$answer[i]" for as many taps as entry i of an answer read before, or "Name$answer"
-// for one part per entry ("Colour$colours" taps Colour3, Colour0, ... for the lamps' order
-// 3, 0, ...). `then` is what must follow, each
+// "Name*$answer[i]" for as many taps as entry i of an answer read before, "Name=$answer[i]"
+// for taps until the part shows entry i (a wheel turned to a digit), or "Name$answer" for one
+// part per entry: "Name" and the entry where it is a number ("Jar$order" taps Jar2 for 2),
+// else the part "Name<k>" that shows the entry, by its words or its picture ("Note$tune"
+// taps the key labelled "fa" for the mark "fa"). `then` is what must follow, each
 // condition after ";":
-//   done:KEY, seen:PARAGRAPH, item:ITEM, mail:MAIL, setting:KEY, flag:KEY, open:NAME,
-//   window:WINDOW, gone:PATH (each negated by a leading "!"); panel:NAME; tip:TEXTID (the top
+//   done:KEY, seen:PARAGRAPH, item:ITEM, mail:MAIL, setting:KEY, flag:KEY, open:NAME (an
+//   object of that name, or path as `object` names it, active), window:WINDOW, gone:PATH (each negated by a leading "!"); panel:NAME; tip:TEXTID (the top
 //   text shows it); shows:PATH=TEXTID; chapter:N (the chapter open); nowchapter:N (the
 //   current chapter's number); nopop (no close-up open); nobag (no bag
 //   pop-up open); nodialogue; notice:TEXTID (the notice page shows it in full); moved (the

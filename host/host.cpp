@@ -61,6 +61,11 @@ bool Permission::HasUserAuthorizedPermission(std::string_view permission) {
 Host::Host(engine::World& world) : world_(world), alive_(std::make_shared<Host*>(this)) {
   // The system's address opener shows the page to the person holding the phone.
   world.facts().openURL = [alive = alive_](const std::string& url) {
+    // As on a phone, an empty address opens nothing: no blank page stands in the player's way.
+    if (url.empty()) {
+      engine::LogInfo("The phone's address opener was given no address: nothing is opened");
+      return;
+    }
     if (Host* h = *alive)
       if (Person* p = h->person()) p->ShowWeb(url);
   };

@@ -64,6 +64,10 @@ class Person {
   virtual void ShowLoading(const std::string& /*title*/, const std::string& /*message*/) {}
   virtual void HideLoading() {}
   virtual void ShowWeb(const std::string& /*url*/) {}
+  // A full-screen advert the person sees until closing it; `closed` says whether it was
+  // watched to its end. False: not shown, and the advert plays out as it does headless.
+  enum class AdvertKind { Interstitial, Rewarded };
+  virtual bool ShowAdvert(AdvertKind /*kind*/, std::function<void(bool watched)> /*closed*/) { return false; }
   virtual void OpenNotificationSettings() {}
 };
 

@@ -150,7 +150,8 @@ void ObjectStorage::GetObject(const std::string& bucket, const std::string& key,
         r = StorageResult::Client(10002, "the local file cannot be written");
       }
     } else {
-      r = StorageResult::Server(404, "NoSuchKey", "no such object");
+      // A key nobody wrote yet (a new player's record) is an answer, not a fault of the service.
+      r = StorageResult::NotSuccessful(404, "no such object");
     }
     if (done) done(r);
   });

@@ -17,6 +17,7 @@ MediationSdk::MediationSdk(Host& host) : host_(host) {
 }
 
 MediationSdk::~MediationSdk() {
+  *alive_ = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
@@ -182,6 +183,24 @@ void MediationSdk::ShowRewarded(const std::string& placementId, const std::map<s
   }
   const RewardOutcome outcome = TakeOutcome(rewardedScript_, host_.profile().answers.rewardedVideo);
   if (outcome != RewardOutcome::PlayFailed) TakeAudioFocus();
+  if (outcome != RewardOutcome::PlayFailed && outcome != RewardOutcome::NoAnswer) {
+    // A person watches it, and decides whether to the end.
+    const bool shown = ShowToPerson(Person::AdvertKind::Rewarded, [listener, id, info](bool watched) {
+      auto l = listener.lock();
+      if (!l) return;
+      if (watched) {
+        l->OnRewardedReward(id, info);
+        l->OnRewardedPlayEnd(id, info);
+      }
+      l->OnRewardedClosed(id, watched, info);
+    });
+    if (shown) {
+      Post([listener, id, info] {
+        if (auto l = listener.lock()) l->OnRewardedPlayStart(id, info);
+      });
+      return;
+    }
+  }
   Post([listener, id, info, outcome] {
     auto l = listener.lock();
     if (!l) return;
@@ -220,6 +239,21 @@ void MediationSdk::ShowInterstitial(const std::string& placementId, const std::m
   }
   const RewardOutcome outcome = TakeOutcome(interstitialScript_, RewardOutcome::Closed);
   if (outcome != RewardOutcome::PlayFailed) TakeAudioFocus();
+  if (outcome != RewardOutcome::PlayFailed && outcome != RewardOutcome::NoAnswer) {
+    const bool shown = ShowToPerson(Person::AdvertKind::Interstitial, [listener, id, info](bool) {
+      auto l = listener.lock();
+      if (!l) return;
+      l->OnInterstitialVideoStart(id, info);
+      l->OnInterstitialVideoEnd(id, info);
+      l->OnInterstitialClosed(id, info);
+    });
+    if (shown) {
+      Post([listener, id, info] {
+        if (auto l = listener.lock()) l->OnInterstitialShown(id, info);
+      });
+      return;
+    }
+  }
   Post([listener, id, info, outcome] {
     auto l = listener.lock();
     if (!l) return;
@@ -232,6 +266,15 @@ void MediationSdk::ShowInterstitial(const std::string& placementId, const std::m
     l->OnInterstitialVideoStart(id, info);
     l->OnInterstitialVideoEnd(id, info);
     l->OnInterstitialClosed(id, info);
+  });
+}
+
+bool MediationSdk::ShowToPerson(Person::AdvertKind kind, std::function<void(bool watched)> closed) {
+  Person* person = host_.person();
+  if (!person) return false;
+  // The person answers on the main thread; the SDK calls back on its own, as for any advert.
+  return person->ShowAdvert(kind, [this, alive = alive_, closed = std::move(closed)](bool watched) {
+    if (*alive) Post([closed, watched] { closed(watched); });
   });
 }
 

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/host.h"
 #include "host/profile.h"
 
 namespace host {
@@ -149,7 +150,13 @@ class MediationSdk {
   // and comes back only when the game plays it again.
   void TakeAudioFocus();
 
+  // Shows the advert to the person holding the phone, when one does; `closed` runs on the
+  // SDK's thread once the person has closed it.
+  bool ShowToPerson(Person::AdvertKind kind, std::function<void(bool watched)> closed);
+
   Host& host_;
+  // False once this SDK is gone: a person's late answer is then dropped.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   mutable std::mutex mutex_;
   std::condition_variable wake_, idle_;
   std::deque<std::function<void()>> queue_;

@@ -6,6 +6,7 @@
 #include "engine/tween/shortcuts.h"
 #include "foundation/asset_bundle_manager.h"
 #include "foundation/log.h"
+#include "foundation/text_count.h"
 #include "gamedata/config_chat_data.h"
 #include "gamedata/extension.h"
 #include "gamedata/game_data_manager.h"
@@ -94,7 +95,20 @@ void PhoneChats::RefreLanguage() {
   const int at = std::clamp(m_LastIndex, 0, static_cast<int>(p->ChatIDS.size()) - 1);
   const std::string text = LanguageManager::GetChatText(p->ChatIDS[at]);
   if (PhoneChatsWindow::IsPicture(text)) RefreImg();
-  else preview->text = text;
+  else ShowPreview(*preview, text);
+}
+
+void PhoneChats::ShowPreview(engine::Text& preview, const std::string& line) {
+  // One line in the row: a longer one is cut where it still fits and ends with an ellipsis.
+  preview.text = line;
+  engine::RectTransform* rect = engine::RectTransform::Of(preview.gameObject());
+  const float width = rect ? rect->rect().width : -1;
+  if (width <= 0 || preview.preferredWidth() <= width) return;
+  static const std::string kEllipsis = "\u2026";
+  for (size_t n = TextCount::CodePoints(line); n > 0; --n) {
+    preview.text = TextCount::FirstCodePoints(line, n - 1) + kEllipsis;
+    if (preview.preferredWidth() <= width) return;
+  }
 }
 
 void PhoneChats::RefreImg() {

@@ -25,6 +25,8 @@ class PhoneChats : public GameBase {
   void RefreLanguage();
   void RefreMark();
   void RefreImg();
+  // The preview line, cut with an ellipsis where it runs past the row.
+  static void ShowPreview(engine::Text& preview, const std::string& line);
   void Btn_ShowSubMenu();
   void Btn_OpenChat(int index);
   void HideSubMenuNow();

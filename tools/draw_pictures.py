@@ -438,9 +438,16 @@ def walker(color, step):
     return fn
 
 
+def walker_dark(p):
+    """A crossing light's lamp while the other one is lit: its glass dark, no figure."""
+    p.circle(15, 15, 14, "#22252c")
+    p.circle(15, 15, 9, "#2b2f38", line=False)
+
+
+# One lamp lit at a time: the walking figure for two pictures, then the standing one.
 for _i in range(3):
-    drawing(C1 + "m1_walk_green%d" % _i, 30, 30)(walker("#7fe08a", _i))
-    drawing(C1 + "m1_walk_red%d" % _i, 30, 30)(walker(("#f07060", "#d85848", "#f58a7a")[_i], 2))
+    drawing(C1 + "m1_walk_green%d" % _i, 30, 30)(walker("#7fe08a", _i) if _i < 2 else walker_dark)
+    drawing(C1 + "m1_walk_red%d" % _i, 30, 30)(walker("#f07060", 2) if _i == 2 else walker_dark)
 
 
 # ---- chapter 1: scene objects -----------------------------------------------------------------
@@ -761,6 +768,20 @@ def m1_curtain(p):
     p.rect(110, 120, 40, 60, OCHRE, rx=8)
 
 
+@drawing(C1 + "m1_curtain_alcove", 260, 300)
+def m1_curtain_alcove(p):
+    # Behind the curtain: a dark alcove where the professor's will lay hidden, its rail left bare.
+    p.rect(4, 4, 252, 18, WOOD, rx=6)
+    p.rect(16, 22, 228, 274, shade(STONE, 0.45), rx=6)
+    p.rect(30, 36, 200, 246, shade(STONE, 0.3), rx=4, line=False)
+    p.rect(70, 150, 120, 12, WOOD, rx=3)
+    p.poly([(96, 150), (104, 96), (162, 100), (156, 150)], PAPER)
+    for y in (112, 124, 136):
+        p.line(110, y, 150, y + 1, shade(PAPER, 0.6), 2)
+    p.circle(146, 138, 6, BRICK)
+    p.ellipse(130, 260, 80, 14, shade(STONE, 0.2), line=False, opacity=0.6)
+
+
 @drawing(C1 + "m1_magic_circle", 200, 200)
 def m1_magic_circle(p):
     p.rect(0, 0, 200, 200, "#574743", line=False)
@@ -790,6 +811,17 @@ def m1_flame(p):
     lamp_glow(p, 70, 20, 20, strength=0.35)
     p.path("M70 2 Q88 20 78 32 Q70 37 62 32 Q52 20 70 2 Z", OCHRE)
     p.path("M70 14 Q78 24 74 30 Q70 33 66 30 Q62 24 70 14 Z", CREAM, line=False)
+
+
+@drawing(C1 + "m1_spark", 140, 140)
+def m1_spark(p):
+    # A shower of sparks over the burner's nozzle: a tap that does not yet light it.
+    for a, r in ((-100, 26), (-70, 34), (-40, 28), (-125, 22), (-55, 18), (-85, 40)):
+        x = 70 + r * math.cos(math.radians(a))
+        y = 34 + r * math.sin(math.radians(a))
+        p.line(70 + 8 * math.cos(math.radians(a)), 34 + 8 * math.sin(math.radians(a)), x, y, OCHRE, 3)
+        p.circle(x, y, 3.5, CREAM, line=False)
+    p.circle(70, 32, 6, tint(OCHRE, 0.4), line=False)
 
 
 @drawing(C1 + "m1_screw", 100, 100)
@@ -827,6 +859,16 @@ def m1_box(p):
 def m1_box_lid(p):
     p.rect(2, 2, 296, 16, shade(WOOD, 0.85), rx=6)
     p.rect(130, 4, 40, 12, OCHRE, rx=3)
+
+
+@drawing(C1 + "m1_box_open", 300, 70)
+def m1_box_open(p):
+    # The lid thrown back: its lighter inside shows above the box, the latch hanging free.
+    p.poly([(14, 66), (30, 6), (270, 6), (286, 66)], shade(WOOD, 0.9))
+    p.poly([(28, 62), (40, 14), (260, 14), (272, 62)], tint(WOOD, 0.3), line=False)
+    for x in (90, 150, 210):
+        p.line(x, 16, x + (x - 150) * 0.1, 60, shade(tint(WOOD, 0.3), 0.8), 2)
+    p.rect(136, 52, 28, 16, OCHRE, rx=3)
 
 
 @drawing(C1 + "m1_wheel", 60, 80)
@@ -947,10 +989,28 @@ def m1_phone_glow(p):
 
 @drawing(C1 + "m1_gardener", 140, 200)
 def m1_gardener(p):
-    p.embed(lambda q: portrait(q, coat=TEAL, hair="#dcdcdc", style="bald", skin=SKIN2, extra=("beard",)),
-            PW, PH, 3, 0, 0.37)
-    p.stroke("M96 112 Q112 116 118 104", shade(WOOD, 0.8), 4)
-    p.rect(112, 94, 12, 12, WOOD, rx=3)
+    # The old gardener standing by the gazebo, head to boots, his shears in hand.
+    p.ellipse(70, 194, 46, 6, shade(SAND, 0.6), line=False, opacity=0.5)
+    for x in (52, 76):
+        p.rect(x, 124, 14, 58, "#4b4f5e", rx=4)
+        p.path("M%d 176 H%d Q%d 176 %d 184 V192 H%d Z" % (x - 2, x + 16, x + 24, x + 24, x - 2), shade(SAGE, 0.7))
+    p.path("M40 60 Q44 52 70 50 Q96 52 100 60 L106 132 H34 Z", TEAL)
+    p.poly([(62, 52), (70, 66), (78, 52)], PAPER)
+    for y in (76, 96, 116):
+        p.circle(70, y, 2.6, OCHRE, line=False)
+    p.path("M40 62 Q28 84 30 110 L40 112 Q40 90 48 74 Z", shade(TEAL, 0.9))
+    p.path("M100 62 Q114 80 114 100 L104 104 Q102 86 94 74 Z", shade(TEAL, 0.9))
+    p.circle(35, 114, 6, SKIN2)
+    p.circle(110, 104, 6, SKIN2)
+    p.line(110, 104, 126, 82, STONE, 3)
+    p.line(112, 106, 130, 92, STONE, 3)
+    p.rect(104, 100, 10, 14, WOOD, rx=3)
+    p.rect(64, 38, 12, 14, shade(SKIN2, 0.92), line=False)
+    p.ellipse(70, 26, 17, 20, SKIN2)
+    p.path("M53 22 Q52 12 58 10 Q56 20 57 30 Z M87 22 Q88 12 82 10 Q84 20 83 30 Z", "#dcdcdc")
+    p.path("M57 32 Q70 50 83 32 Q78 40 70 40 Q62 40 57 32 Z", "#dcdcdc")
+    p.circle(63, 24, 2, NAVY, line=False)
+    p.circle(77, 24, 2, NAVY, line=False)
 
 
 @drawing(C1 + "m1_boots", 110, 80)
@@ -1217,9 +1277,13 @@ def m1_labnote_pop(p):
         dial_face(p, 110 + k * 120, 200, 50, step)
 
 
-@drawing(C1 + "m1_jar_marker", 60, 24)
+@drawing(C1 + "m1_jar_marker", 100, 130)
 def m1_jar_marker(p):
-    p.rect(4, 4, 52, 16, CREAM, rx=8)
+    # A picked jar: a bright ring round it and a tick on its foot (tinted red for a wrong order).
+    p.rect(4, 4, 92, 122, "none", rx=18, line=CREAM)
+    p.rect(7, 7, 86, 116, "none", rx=15, line=CREAM)
+    p.circle(50, 112, 14, CREAM, line=NAVY)
+    p.stroke("M42 112 L48 118 L59 104", NAVY, 4)
 
 
 for name, colour in M1_JARS:
@@ -1248,9 +1312,15 @@ def m1_paintjars_pop(p):
 
 @drawing(C1 + "m1_paintjars_solved", 300, 120)
 def m1_paintjars_solved(p):
+    # The order found: the painting's bands in a row and the lock sprung open beside them.
     p.rect(10, 10, 280, 100, PAPER, rx=10)
     for k, (_, c) in enumerate((M1_JARS[2], M1_JARS[0], M1_JARS[3], M1_JARS[1])):
-        p.rect(30 + k * 62, 30, 50, 60, c, rx=6)
+        p.rect(24 + k * 46, 30, 38, 60, c, rx=6)
+    p.stroke("M226 52 V36 Q226 20 242 20 Q258 20 258 36", SLATE, 7)
+    p.rect(216, 52, 52, 44, OCHRE, rx=6)
+    p.circle(242, 72, 6, shade(OCHRE, 0.5), line=False)
+    p.circle(270, 30, 16, SAGE)
+    p.stroke("M262 30 L268 36 L279 24", CREAM, 4)
 
 
 @drawing(C1 + "m1_restart", 120, 60)
@@ -1283,6 +1353,50 @@ def lighthouse_tower(p, x, base, h, s=1.0):
     p.rect(x - w1 - 6 * s, base - h - 10 * s, (w1 + 6 * s) * 2, 10 * s, NAVY)
     p.rect(x - w1 * 0.7, base - h - 50 * s, w1 * 1.4, 40 * s, OCHRE)
     p.poly([(x - w1, base - h - 50 * s), (x, base - h - 80 * s), (x + w1, base - h - 50 * s)], NAVY)
+
+
+@drawing(C1 + "card_chapter1", 240, 240)
+def card_chapter1(p):
+    # The first chapter's card: the study's door locked from inside, a spare key before it.
+    p.circle(120, 120, 112, NIGHT, line=OCHRE)
+    door(p, 80, 50, 80, 140)
+    p.circle(140, 124, 6, OCHRE)
+    p.rect(137, 128, 6, 12, NAVY, line=False)
+    p.embed(DRAWINGS["m1_spare_key"][3], 120, 80, 86, 180, 0.6)
+
+
+@drawing(C2 + "card_chapter2", 240, 240)
+def card_chapter2(p):
+    # The second chapter's card: the lighthouse gone dark above a stormy sea.
+    p.circle(120, 120, 112, NIGHT, line=OCHRE)
+    p.parts.append('<clipPath id="disc"><circle cx="120" cy="120" r="104"/></clipPath><g clip-path="url(#disc)">')
+    p.rect(0, 170, 240, 70, "#2f4a66", line=False)
+    for y in (182, 200, 218):
+        p.stroke("M0 %d Q30 %d 60 %d T120 %d T180 %d T240 %d" % (y, y - 8, y, y, y, y), tint("#2f4a66", 0.3), 3)
+    lighthouse_tower(p, 120, 176, 90, 0.6)
+    p.parts.append("</g>")
+
+
+@drawing(C2 + "m2_clock_dial", 400, 400)
+def m2_clock_dial(p):
+    # The bookstore's stopped clock: a wooden rim, a paper face with a tick for every minute,
+    # bold ones for the hours (its numerals are texts laid over it).
+    p.circle(200, 200, 196, WOOD)
+    p.circle(200, 200, 178, CREAM, line=shade(WOOD, 0.7))
+    for i in range(60):
+        a = math.radians(i * 6)
+        hour = i % 5 == 0
+        r0 = 150 if hour else 162
+        p.line(200 + r0 * math.sin(a), 200 - r0 * math.cos(a), 200 + 172 * math.sin(a), 200 - 172 * math.cos(a),
+               NAVY if hour else shade(CREAM, 0.55), 6 if hour else 2)
+    p.circle(200, 200, 12, NAVY)
+    p.circle(200, 200, 5, OCHRE, line=False)
+
+
+@drawing(C2 + "m2_clock_hand", 16, 170)
+def m2_clock_hand(p):
+    # A clock hand, pointing up from its pivot at the foot.
+    p.poly([(8, 2), (14, 40), (11, 168), (5, 168), (2, 40)], NAVY, line=False)
 
 
 @drawing(C2 + "m2_pier", W, H)
@@ -2244,7 +2358,8 @@ card(C1 + "clue1_window", [("m1_brokenglass", 200, 200, 40, 40, 1.6)])
 card(C1 + "clue1_footprints", [("m1_footprints", 200, 200, 40, 40, 1.6)], back=SAND)
 card(C1 + "clue1_letter", [("m1_letter", 100, 100, 60, 60, 2.8)], back=TEAL)
 card(C1 + "clue1_teacup", [("m1_teacup", 160, 120, 40, 90, 2.0)], back=ROSE)
-card(C1 + "clue1_key", [("m1_spare_key", 120, 80, 50, 110, 2.5)], back=SLATE)
+card(C1 + "clue1_key", [("m1_gardener_coat", 140, 180, 81, 20, 1.7), ("m1_coat_key", 40, 60, 202, 166, 1.7)],
+     back=SLATE)
 card(C1 + "inf1_staged", [("m1_brokenglass", 200, 200, 30, 50, 1.3), ("m1_footprints", 200, 200, 200, 160, 0.9)],
      back=PLUM, ring=OCHRE)
 card(C1 + "inf1_drugged", [("m1_teacup", 160, 120, 40, 160, 1.6), ("m1_drops", 200, 200, 100, 30, 1.0)],
@@ -2283,8 +2398,9 @@ def arrow_hint(p):
 
 
 tip(C1 + "tip1_1", [("m1_brokenglass", 200, 200, 150, 20, 1.6)], back=NIGHT)
-tip(C1 + "tip1_2", [("m1_spare_key", 120, 80, 60, 120, 1.6), ("arrow_hint", 120, 60, 270, 150, 0.8),
-                    ("m1_codebox", 120, 90, 350, 110, 1.2)])
+tip(C1 + "tip1_2", [("m1_hall_footprints", 160, 90, 20, 240, 1.0), ("m1_spare_key", 120, 80, 30, 80, 1.4),
+                    ("arrow_hint", 120, 60, 190, 140, 0.8), ("m1_gardener_coat", 140, 180, 290, 50, 1.4),
+                    ("m1_coat_key", 40, 60, 389, 170, 1.4)])
 tip(C1 + "tip1_3", [("m1_oil", 100, 100, 40, 90, 1.6), ("arrow_hint", 120, 60, 200, 150, 0.8),
                     ("m1_litlamp", 100, 100, 320, 70, 2.0)])
 tip(C1 + "tip1_4", [("m1_brokenglass", 200, 200, 20, 60, 1.1), ("m1_teacup", 160, 120, 260, 40, 1.2),
@@ -2720,6 +2836,41 @@ def button_plate(w, h, color):
     return fn
 
 
+@drawing(SH + "ui_btn_start", 320, 96)
+def ui_btn_start(p):
+    # The title's start button: a night-blue plate framed in the windows' ochre, so its white
+    # label reads at every step of its blink.
+    p.rect(4, 4, 312, 88, NAVY, rx=18, line=OCHRE)
+    p.rect(12, 12, 296, 72, NIGHT, rx=12, line=False)
+    p.rect(28, 16, 264, 6, tint(NIGHT, 0.3), rx=3, line=False, opacity=0.8)
+
+
+@drawing(SH + "ui_btn_phone", 150, 60)
+def ui_btn_phone(p):
+    # The main window's phone button: a plate with a handset on its left, the label to its right.
+    button_plate(150, 60, "#3d5f8c")(p)
+    p.rect(16, 12, 22, 36, NAVY, rx=5)
+    p.rect(19, 16, 16, 24, tint(SKY, 0.3), rx=2, line=False)
+    p.circle(27, 44, 1.8, CREAM, line=False)
+
+
+@drawing(SH + "ui_btn_hint", 150, 60)
+def ui_btn_hint(p):
+    # The hint button: an ochre plate; its lamp (a picture of its own) sits on the left.
+    button_plate(150, 60, shade(OCHRE, 0.75))(p)
+    p.circle(26, 30, 17, shade(OCHRE, 0.55), line=False, opacity=0.6)
+
+
+@drawing(SH + "ui_btn_map", 120, 56)
+def ui_btn_map(p):
+    # The map button: a folded map on a green plate, the label to its right.
+    button_plate(120, 56, "#3f6b4f")(p)
+    p.poly([(12, 16), (22, 12), (32, 16), (42, 12), (42, 42), (32, 46), (22, 42), (12, 46)], CREAM)
+    p.line(22, 12, 22, 42, shade(CREAM, 0.7), 1.5)
+    p.line(32, 16, 32, 46, shade(CREAM, 0.7), 1.5)
+    p.circle(27, 27, 3.5, BRICK, line=False)
+
+
 for _name, _w, _h, _c in (("ui_btn_sage", 320, 90, SAGE), ("ui_btn_plum", 320, 90, PLUM),
                           ("ui_btn_ochre", 300, 90, shade(OCHRE, 0.85)), ("ui_btn_blue", 300, 80, "#4a6f9c"),
                           ("ui_btn_teal", 260, 80, TEAL), ("ui_btn_brick", 260, 80, BRICK),
@@ -2863,10 +3014,12 @@ def place(source):
     return fn
 
 
-for _name, _src in (("place_study", "m1_study"), ("place_hall", "m1_hall"), ("place_garden", "m1_garden")):
-    drawing(C1 + _name, *PLACE)(place(_src))
-for _name, _src in (("place_pier", "m2_pier"), ("place_lighthouse", "m2_lighthouse"), ("place_cliff", "m2_cliff")):
-    drawing(C2 + _name, *PLACE)(place(_src))
+for _src in ("study", "hall", "garden", "corridor", "gazebo", "toilet", "toiletgate", "lab", "artroom",
+             "hiddenroom"):
+    drawing(C1 + "place_" + _src, *PLACE)(place("m1_" + _src))
+for _src in ("pier", "lighthouse", "cliff", "street4", "park1", "park2", "park3", "park4", "livingroom1",
+             "livingroom2", "storage1", "storage2", "basement1", "basement2", "bookstore1", "bookstore2"):
+    drawing(C2 + "place_" + _src, *PLACE)(place("m2_" + _src))
 
 
 @drawing(SH + "ui_place_open", *PLACE)
@@ -2986,6 +3139,22 @@ def _storage(p):
 
 for _name, _mark in (("network", _network), ("phone", _phone), ("storage", _storage)):
     drawing(PERM + _name, 80, 80)(permission_icon(_mark))
+
+
+# ---- the logo screen's mark (a read-only resource: it shows before any bundle is loaded) ------
+
+@drawing("../resources/LogoTransition/Sprites/logo", 360, 360)
+def logo(p):
+    # A magnifying glass over a keyhole: the detective's case, in the game's navy and ochre.
+    p.circle(180, 180, 170, NAVY)
+    p.circle(180, 180, 156, "none", line=OCHRE)
+    p.circle(160, 156, 86, tint(SKY, 0.55), line=OCHRE)
+    p.circle(160, 156, 70, "none", line=tint(OCHRE, 0.4))
+    p.circle(160, 138, 20, NAVY, line=False)
+    p.poly([(148, 146), (172, 146), (182, 200), (138, 200)], NAVY, line=False)
+    p.line(222, 218, 282, 278, OCHRE, 26)
+    p.line(222, 218, 282, 278, shade(OCHRE, 0.8), 12)
+    p.ellipse(128, 118, 26, 14, CREAM, line=False, opacity=0.55)
 
 
 @drawing(SH + "ui_tip_cover", *TIP)
@@ -3115,6 +3284,26 @@ def m1_gardener_coat(p):
     p.rect(78, 112, 26, 30, shade("#5d7350", 0.85), rx=3)
     for x, y in ((44, 150), (92, 160), (56, 166)):
         p.ellipse(x, y, 6, 3, MUD, line=False, opacity=0.8)
+    # the key clip on the right pocket, empty
+    p.line(91, 104, 91, 114, shade(STONE, 0.7), 2.5)
+    p.circle(91, 100, 5, "none", line=shade(STONE, 0.9))
+
+
+@drawing(C1 + "m1_coat_key", 40, 60)
+def m1_coat_key(p):
+    # The spare key hung back on the coat's clip, bow up: the study's key turned upright.
+    p.parts.append('<g transform="translate(40 0) rotate(90) scale(0.5)">')
+    m1_spare_key(p)
+    p.parts.append("</g>")
+
+
+@drawing(C1 + "m1_footprints_chalk", 160, 90)
+def m1_footprints_chalk(p):
+    # The prints looked at: a chalk ring round them and a yellow evidence marker.
+    p.ellipse(80, 48, 74, 36, "none", line=CREAM)
+    p.stroke("M12 54 Q20 20 80 12 Q140 12 150 40", CREAM, 2.5, opacity=0.6)
+    p.poly([(136, 86), (150, 58), (164, 86)], OCHRE)
+    p.line(150, 66, 150, 78, NAVY, 3)
 
 
 def _boot_print(p, x, y, turn):

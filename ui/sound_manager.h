@@ -38,8 +38,6 @@ class SoundManager : public engine::Behaviour {
   bool Effect2IsPlay() const;
   void StopEffect();
   void StopEffect2();
-  // The clip of that name in the bundle "sounds", kept once asked for; null when it has none.
-  std::shared_ptr<engine::AudioClip> ClipByName(const std::string& name);
 
   engine::Ref<engine::AudioListener> m_AudioListener;
   engine::Ref<engine::AudioSource> m_ASBGM;
@@ -53,5 +51,6 @@ class SoundManager : public engine::Behaviour {
  private:
   void PlayMusic(const std::shared_ptr<engine::AudioClip>& clip);
   void PlayOn(engine::AudioSource* channel, const std::string& name);
+  std::shared_ptr<engine::AudioClip> ClipByName(const std::string& name);
   static inline StaticRef<SoundManager> m_Instance;
 };

@@ -11,6 +11,7 @@
 #include "engine/assets/asset_factory.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/log.h"
+#include "engine/assets/resources.h"
 #include "engine/templates/template.h"
 
 namespace engine {
@@ -33,8 +34,20 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
          });
 }
 
+// The bundle name that stands for the read-only resources in a template's asset reference.
+constexpr std::string_view kResourcesBundle = "resources";
+
 std::shared_ptr<Asset> Resolve(std::string_view bundle, std::string_view name, std::type_index wanted) {
   auto b = AssetBundle::FindLoaded(bundle);
+  // "resources/<path>": a read-only resource, for templates shown before any bundle is loaded
+  // (no bundle takes that name).
+  if (!b && bundle == kResourcesBundle) {
+    auto asset = Resources::LoadObject(
+        name, wanted == std::type_index(typeid(Sprite)) ? std::optional(AssetKind::Sprite) : std::nullopt);
+    if (wanted == std::type_index(typeid(Texture)) || wanted == std::type_index(typeid(Texture2D)))
+      if (auto sprite = std::dynamic_pointer_cast<Sprite>(asset)) return sprite->texture();
+    return asset;
+  }
   if (!b) return nullptr;
   auto asset = b->LoadAssetObject(name);
   // A texture wanted from a sprite entry: the sprite's texture.

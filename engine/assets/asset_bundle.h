@@ -86,8 +86,9 @@ class AssetBundle {
   // Lets go of every asset taken from bundles (loaded or unloaded) that nobody else holds;
   // returns how many were released.
   static int ReleaseUnusedAssets();
-  // Template references {"asset": "bundle/name"} resolve against loaded bundles (set at
-  // start-up; call again after a test replaced the resolver).
+  // Template references {"asset": "bundle/name"} resolve against loaded bundles, and
+  // {"asset": "resources/<path>"} against the read-only resources (set at start-up; call again
+  // after a test replaced the resolver).
   static void InstallAssetResolver();
 
  private:

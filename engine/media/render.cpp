@@ -11,9 +11,6 @@
 
 namespace engine {
 
-QUORVAN_COMPONENT(ParticleSystem, Behaviour, FIELD(playOnAwake), FIELD(looping), FIELD(duration), METHOD(Play),
-                  METHOD(Stop));
-
 // ---- render textures ----------------------------------------------------------------------
 RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureFormat format)
     : depth_(depth), format_(format) {
@@ -138,48 +135,6 @@ void RenderPipeline::Render() {
     RenderTexture::ReleaseTemporary(src);
   }
   std::erase_if(hooks_, [](const Hook& hook) { return !hook.fn || !hook.owner; });
-}
-
-// ---- particles ----------------------------------------------------------------------------
-void ParticleSystem::Play(bool withChildren) {
-  playing_ = true;
-  paused_ = false;
-  startedOnce_ = true;
-  time_ = 0;
-  ++playCount_;
-  if (withChildren && gameObject())
-    for (GameObject* child : gameObject()->children())
-      for (auto* p : child->GetComponentsInChildren<ParticleSystem>(true)) p->Play(false);
-}
-
-void ParticleSystem::Stop(bool withChildren) {
-  playing_ = false;
-  paused_ = false;
-  if (withChildren && gameObject())
-    for (GameObject* child : gameObject()->children())
-      for (auto* p : child->GetComponentsInChildren<ParticleSystem>(true)) p->Stop(false);
-}
-
-void ParticleSystem::Pause(bool withChildren) {
-  if (playing_) playing_ = false, paused_ = true;
-  if (withChildren && gameObject())
-    for (GameObject* child : gameObject()->children())
-      for (auto* p : child->GetComponentsInChildren<ParticleSystem>(true)) p->Pause(false);
-}
-
-void ParticleSystem::Clear(bool) {}
-
-void ParticleSystem::Start() {
-  if (playOnAwake && !startedOnce_) Play(false);
-}
-
-void ParticleSystem::Update() {
-  if (!playing_) return;
-  time_ += Time::deltaTime();
-  if (time_ >= duration) {
-    if (looping && duration > 0) time_ = std::fmod(time_, duration);
-    else playing_ = false;
-  }
 }
 
 }  // namespace engine

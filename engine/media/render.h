@@ -117,31 +117,4 @@ class RenderPipeline {
   std::vector<std::pair<Ref<GameObject>, std::shared_ptr<RenderTexture>>> targets_;
 };
 
-class ParticleSystem : public Behaviour {
- public:
-  bool playOnAwake = true;
-  bool looping = true;
-  float duration = 5;
-
-  void Play(bool withChildren = true);
-  void Stop(bool withChildren = true);
-  void Pause(bool withChildren = true);
-  void Clear(bool withChildren = true);
-  bool isPlaying() const { return playing_; }
-  bool isStopped() const { return !playing_ && !paused_; }
-  bool isPaused() const { return paused_; }
-  float time() const { return time_; }
-  int playCount() const { return playCount_; }
-
-  void Start() override;
-  void Update() override;
-
- private:
-  bool playing_ = false;
-  bool paused_ = false;
-  bool startedOnce_ = false;
-  float time_ = 0;
-  int playCount_ = 0;
-};
-
 }  // namespace engine

@@ -16,6 +16,7 @@ void BikeBell::PlayKeySound() {
   for (size_t i = 0; i < box->m_Key.size() && i < 4; ++i) code += (i ? "," : "") + std::to_string(box->m_Key[i]);
   Log::i("密码是" + code);
 
+  for (size_t i = 0; i < m_NoteMarks.size(); ++i) MarkNote(i, "");
   playing_ = true;
   swinging_ = true;
   SetCanUITouch(false);
@@ -52,11 +53,16 @@ engine::Routine BikeBell::SoundPlay() {
       const std::string& sound = box->m_SoundNames[static_cast<size_t>(k)];
       if (SoundManager* player = SoundManager::Instance()) player->PlayEffect(sound);
       Log::i("播放了" + sound);
+      MarkNote(static_cast<size_t>(i), static_cast<size_t>(k) < m_NoteNames.size() ? m_NoteNames[static_cast<size_t>(k)] : "");
     }
     co_await engine::WaitSeconds(m_SoundInterval);
   }
   Finish();
   if (!m_FirstChatID.empty() && !IsDo("WatchChat" + m_FirstChatID)) StartChat(m_FirstChatID, nullptr, true);
+}
+
+void BikeBell::MarkNote(size_t place, const std::string& name) {
+  if (engine::Text* mark = place < m_NoteMarks.size() ? m_NoteMarks[place].Get() : nullptr) mark->SetText(name);
 }
 
 void BikeBell::Finish() {
@@ -71,4 +77,4 @@ void BikeBell::OnDisable() {
 }
 
 QUORVAN_COMPONENT(BikeBell, OperationBase, FIELD(m_Parent), FIELD(m_SoundInterval), FIELD(m_BellImg),
-                  FIELD(m_FirstChatID));
+                  FIELD(m_FirstChatID), FIELD(m_NoteMarks), FIELD(m_NoteNames));

@@ -21,7 +21,19 @@ void PhoneLight::Init() {
 void PhoneLight::OnEnable() {
   for (const auto& lamp : m_LightImgs)
     if (engine::Image* image = lamp.Get()) image->color = engine::Color(1, 1, 1, 0);
+  for (const auto& mark : m_StepMarks)
+    if (engine::Image* image = mark.Get()) image->color = engine::Color(1, 1, 1, 0);
   routine_ = StartCoroutine(MainPhoneLightCtr());
+}
+
+void PhoneLight::MarkStep(size_t place, int lamp) {
+  engine::Image* mark = place < m_StepMarks.size() ? m_StepMarks[place].Get() : nullptr;
+  engine::Image* source = lamp >= 0 && static_cast<size_t>(lamp) < m_LightImgs.size()
+                              ? m_LightImgs[static_cast<size_t>(lamp)].Get()
+                              : nullptr;
+  if (!mark || !source) return;
+  mark->sprite = source->sprite;
+  engine::DOFade(mark, 1, 0.5f);
 }
 
 void PhoneLight::OnDisable() { StopCoroutine(routine_); }
@@ -30,7 +42,11 @@ engine::Routine PhoneLight::MainPhoneLightCtr() {
   co_await engine::WaitSeconds(1.5);
   for (;;) {
     // By index over the live array: a draw may refill it between two lamps.
-    for (size_t i = 0; m_Key && i < m_Key->size(); ++i) co_await LightAnim((*m_Key)[i]);
+    for (size_t i = 0; m_Key && i < m_Key->size(); ++i) {
+      const int lamp = (*m_Key)[i];
+      MarkStep(i, lamp);
+      co_await LightAnim(lamp);
+    }
     co_await engine::WaitSeconds(1.5);
   }
 }
@@ -55,5 +71,5 @@ void PhoneStart::Init() {
   if (PhoneLight* light = m_PhoneLight.Get()) light->Init();
 }
 
-QUORVAN_COMPONENT(PhoneLight, engine::Behaviour, FIELD(m_LightImgs), FIELD(m_Key));
+QUORVAN_COMPONENT(PhoneLight, engine::Behaviour, FIELD(m_LightImgs), FIELD(m_Key), FIELD(m_StepMarks));
 QUORVAN_COMPONENT(PhoneStart, OperationBase, FIELD(m_PhoneLight));

@@ -18,8 +18,12 @@ class PhoneLight : public engine::Behaviour {
 
   std::vector<engine::Ref<engine::Image>> m_LightImgs;
   SharedCode m_Key = std::make_shared<std::vector<int>>(6, 0);
+  // Optional: one mark per place of the code. As a place flashes, its mark takes the lamp's
+  // picture and keeps it, so after one round the whole order stands there to be read.
+  std::vector<engine::Ref<engine::Image>> m_StepMarks;
 
  private:
+  void MarkStep(size_t place, int lamp);
   engine::RoutineHandle routine_;
 };
 

@@ -101,6 +101,14 @@ void M1DocOp::Click() {
 // ---- BoxOperationItem -------------------------------------------------------------------------
 
 void BoxOperationItem::OnPointerClick(engine::PointerEventData&) {
+  // Opened by its wheels already: its things are given once.
+  if (DoneLogged()) return;
+  // A locked box stays shut: the tap only says what it waits for.
+  if (!PasswordIsCorrect()) {
+    Play(m_LockedSound);
+    ShowTopTip(m_LockedTopTextId);
+    return;
+  }
   if (IsItemSelect(true)) DoCompleteTween();
 }
 
@@ -109,7 +117,8 @@ void BoxOperationItem::Turn(engine::Text* wheel) {
     const int digit = Quorvan::Core::NumberText::Read<int32_t>(wheel->text).value_or(0);
     wheel->SetText(std::to_string(((digit + 1) % 10 + 10) % 10));
   }
-  PasswordIsCorrect();
+  // The lock springs as the last digit falls into place; an open box does not open again.
+  if (PasswordIsCorrect() && m_Value() != 1 && IsItemSelect(true)) DoCompleteTween();
 }
 
 bool BoxOperationItem::PasswordIsCorrect() {
@@ -190,7 +199,7 @@ QUORVAN_COMPONENT(M1PhotoOp, OperationBase, FIELD(m_soundName), FIELD(m_Failsoun
 QUORVAN_COMPONENT(M1DocOp, OperationBase, METHOD(Click));
 QUORVAN_COMPONENT(RadioPlayOp, OperationBase, FIELD(m_RadioPop));
 QUORVAN_COMPONENT(BoxOperationItem, OperationBase, FIELD(ima), FIELD(txt1), FIELD(txt2), FIELD(txt3), FIELD(txt4),
-                  METHOD(BtnBoxPassword1), METHOD(BtnBoxPassword2), METHOD(BtnBoxPassword3),
+                  FIELD(m_LockedTopTextId), FIELD(m_LockedSound), METHOD(BtnBoxPassword1), METHOD(BtnBoxPassword2), METHOD(BtnBoxPassword3),
                   METHOD(BtnBoxPassword4));
 QUORVAN_COMPONENT(FaucetOperation, OperationBase, FIELD(m_PreOP), FIELD(m_TipId), FIELD(m_ChatId), FIELD(m_FailSound),
                   FIELD(m_SoundName), FIELD(m_SuccessOp));

@@ -8,7 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/media/material.h"
-#include "engine/media/render.h"
+#include "engine/ui/particle_system.h"
 #include "engine/tween/tween.h"
 #include "scenes/operation_item.h"
 #include "scenes/props/uidetb.h"
@@ -71,6 +71,9 @@ class BoxOperationItem : public OperationBase {
 
   engine::Ref<engine::GameObject> ima;
   engine::Ref<engine::Text> txt1, txt2, txt3, txt4;
+  // What a tap on the box says while the wheels read another number.
+  std::string m_LockedTopTextId;
+  std::string m_LockedSound;
 
  private:
   void Turn(engine::Text* wheel);

@@ -1,5 +1,6 @@
 #include "scenes/chapter2/m2_panels.h"
 
+#include "foundation/delay_call_action.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
 #include "scenes/chapter2/m2_keys.h"
@@ -74,7 +75,13 @@ void M2_10_LivingRoom2::SoundGradualChange(float targetvalue, float duration) {
     Log::Fault(FaultKind::Template, *this, "M2_10_LivingRoom2", "", "no television sound to fade");
     return;
   }
-  StartCoroutine(SoundGradualChangeCor(targetvalue, duration));
+  // The close-up next door lowers this room's television while the room is put away: the fade
+  // runs on the shared runner then, so the room is quieter when the player comes in.
+  if (isActiveAndEnabled()) {
+    StartCoroutine(SoundGradualChangeCor(targetvalue, duration));
+  } else if (CoroutineManager* runner = CoroutineManager::Instance()) {
+    runner->AddCoroutine("M2_10_LivingRoom2 sound", SoundGradualChangeCor(targetvalue, duration));
+  }
 }
 
 engine::Routine M2_10_LivingRoom2::SoundGradualChangeCor(float targetvalue, float duration) {

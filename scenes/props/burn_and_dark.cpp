@@ -6,7 +6,14 @@ void DisRedRope::Awake() {
   if (engine::Image* image = GetComponent<engine::Image>()) m_Material = image->material;
 }
 
-void DisRedRope::Fire() { StartCoroutine(FireAnim()); }
+void DisRedRope::Fire() {
+  // A burnt rope restored while its panel is put away: nothing to watch, it is gone at once.
+  if (!isActiveAndEnabled()) {
+    if (m_Material) m_Material->SetFloat("_CutoffHeight", m_EndValue);
+    return;
+  }
+  StartCoroutine(FireAnim());
+}
 
 engine::Routine DisRedRope::FireAnim() {
   float value = m_StartValue;

@@ -6,6 +6,8 @@
 #include "engine/assets/codecs.h"
 #include "engine/assets/resources.h"
 #include "engine/engine.h"
+#include "engine/templates/template.h"
+#include "engine/ui/graphic.h"
 #include "tests/support/temp_world.h"
 
 namespace {
@@ -52,6 +54,29 @@ TEST_F(ResourcesTest, LoadsByPathAndType) {
   EXPECT_FLOAT_EQ(tap->length(), 1.0f);
   // The same object while someone holds it.
   EXPECT_EQ(Resources::Load<engine::Sprite>("QuorvanMask_a"), mask);
+}
+
+TEST_F(ResourcesTest, ATemplateNamesAResourcePictureAsResourcesAndItsPath) {
+  // The logo screen's template is shown before any bundle is loaded.
+  Put("Logo/Mark.png", engine::codecs::EncodePng({4, 2, std::vector<uint8_t>(32, 255)}));
+  auto tmpl = engine::Template::Parse("Screen", R"({"name": "Screen", "components": [
+      {"type": "Image", "sprite": {"asset": "resources/Logo/Mark"}}]})");
+  ASSERT_TRUE(tmpl);
+  engine::GameObject* go = tmpl->Instantiate(nullptr);
+  ASSERT_NE(go, nullptr);
+  auto* image = go->GetComponent<engine::Image>();
+  ASSERT_NE(image, nullptr);
+  ASSERT_TRUE(image->sprite);
+  EXPECT_EQ(image->sprite, Resources::Load<engine::Sprite>("Logo/Mark"));
+  EXPECT_EQ(image->sprite->rect().width, 4);
+  engine::LogCapture logs;
+  auto missing = engine::Template::Parse("Other", R"({"name": "Other", "components": [
+      {"type": "Image", "sprite": {"asset": "resources/Logo/Nothing"}}]})");
+  ASSERT_TRUE(missing);
+  engine::GameObject* other = missing->Instantiate(nullptr);
+  ASSERT_NE(other, nullptr);
+  EXPECT_FALSE(other->GetComponent<engine::Image>()->sprite);
+  EXPECT_TRUE(logs.Contains(engine::LogLevel::Warning, "resources/Logo/Nothing")) << "reported as any missing asset";
 }
 
 TEST_F(ResourcesTest, MissingMistypedOrOutsidePathsAreNull) {

@@ -104,7 +104,7 @@ TEST(DataFolderTest, AFolderThatCannotBeMadeNamesWhatStandsInTheWay) {
 // Another process holding the lock: the util-linux tool takes the same kind of lock.
 class HeldElsewhere {
  public:
-  explicit HeldElsewhere(const fs::path& folder) {
+  explicit HeldElsewhere(const fs::path& folder) : folder_(folder) {
     fs::create_directories(folder);
     const std::string file = (folder / engine::FolderLock::kFileName).string();
     pid_ = ::fork();
@@ -126,10 +126,17 @@ class HeldElsewhere {
     if (pid_ <= 0) return;
     ::kill(-pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
+    // The tool's own child can hold a copy of the lock's descriptor for a moment after its fork;
+    // it dies with the group but is not ours to reap, so wait for the lock to come free.
+    for (int i = 0; i < 300; ++i) {
+      if (engine::FolderLock::Take(folder_)->held()) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   }
   bool started() const { return pid_ > 0; }
 
  private:
+  fs::path folder_;
   pid_t pid_ = -1;
 };
 

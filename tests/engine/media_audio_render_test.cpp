@@ -4,6 +4,8 @@
 #include "engine/media/audio.h"
 #include "engine/media/render.h"
 #include "engine/tween/shine_effect.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/particle_system.h"
 #include "tests/support/temp_world.h"
 
 using namespace engine;
@@ -150,6 +152,29 @@ TEST_F(MediaTest, ParticleSystemPlaysAndStops) {
   ps->Play();
   world().Step(3, 0.25);
   EXPECT_FALSE(ps->isPlaying());
+}
+
+TEST_F(MediaTest, AParticleSystemShowsItsPictureOnlyWhilePlayingAndFadesItOut) {
+  GameObject* go = world().CreateGameObject("Sparks");
+  auto* picture = go->AddComponent<Image>();
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->playOnAwake = false;
+  ps->looping = false;
+  ps->duration = 0.5f;
+  world().Step(1);
+  EXPECT_EQ(picture->color.a, 0) << "hidden until it plays";
+  ps->Play();
+  EXPECT_EQ(picture->color.a, 1);
+  world().Step(1, 0.25);
+  EXPECT_NEAR(picture->color.a, 0.5f, 0.01f);
+  world().Step(2, 0.25);
+  EXPECT_EQ(picture->color.a, 0) << "the run is over";
+  ps->looping = true;
+  ps->Play();
+  world().Step(4, 0.25);
+  EXPECT_EQ(picture->color.a, 1) << "a looping effect stays shown";
+  ps->Stop();
+  EXPECT_EQ(picture->color.a, 0);
 }
 
 }  // namespace

@@ -27,7 +27,15 @@ TEST(TextCount, CodePointsAndUtf16Units) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(TextCount::CodePoints(row.text), row.codePoints);
     EXPECT_EQ(TextCount::Utf16Units(row.text), row.utf16);
+    // Every prefix by code points is whole characters, and the whole text at its count.
+    EXPECT_EQ(TextCount::FirstCodePoints(row.text, row.codePoints), row.text);
+    EXPECT_EQ(TextCount::FirstCodePoints(row.text, row.codePoints + 3), row.text);
+    if (row.codePoints > 0)
+      EXPECT_EQ(TextCount::CodePoints(TextCount::FirstCodePoints(row.text, row.codePoints - 1)), row.codePoints - 1);
   }
+  EXPECT_EQ(TextCount::FirstCodePoints("窗户呢？", 2), "窗户") << "never half a character";
+  EXPECT_EQ(TextCount::FirstCodePoints("a😀b", 2), "a😀");
+  EXPECT_EQ(TextCount::FirstCodePoints("abc", 0), "");
 }
 
 }  // namespace

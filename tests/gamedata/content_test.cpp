@@ -170,7 +170,12 @@ TEST_F(ContentTest, BagItemsAreComplete) {
       EXPECT_FALSE(row.BigPicName.empty());
     }
   }
-  for (int chapter : {1, 2}) EXPECT_EQ(kinds[chapter].size(), 6u) << "chapter " << chapter << " lacks an item kind";
+  // Every kind the game supports, and not the split kind: selecting one only logs
+  // "暂时不支持此种类型" (it shows the player nothing).
+  for (int chapter : {1, 2}) {
+    EXPECT_EQ(kinds[chapter].size(), 5u) << "chapter " << chapter << " lacks an item kind";
+    EXPECT_FALSE(kinds[chapter].contains(static_cast<int>(ItemType::Split))) << "chapter " << chapter << " hands out a split item";
+  }
   for (const auto& row : des->describe) {
     EXPECT_TRUE(ids.count(row.ID)) << "Describe " << row.ID;
     EXPECT_FALSE(row.Ch.empty());

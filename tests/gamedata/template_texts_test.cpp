@@ -31,6 +31,7 @@ struct Kept {
 const Kept kKept[] = {
     {"Mission1.json", "/Mission1/M1_1_Study/Pop/M1_MusicBox", "the music box's note names, the same in every language"},
     {"Mission1.json", "/Mission1/M1_3_Garden/M1_LockClue/Label", "a digit of the garden lock's code"},
+    {"Mission1.json", "/Mission1/M1_2_Hall/M1_BellTune", "the bell's note names, the same in every language"},
     {"Mission1.json", "/Mission1/EndAnim/Caption", "an ellipsis"},
     {"Mission2.json", "/Mission2/M2_5_Park1/Pop/M2_ParkLight", "the switches' letters, named by the lock's clue"},
     {"Mission2.json", "/Mission2/EndAnim/Caption", "an ellipsis"},

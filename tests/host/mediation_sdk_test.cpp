@@ -135,6 +135,47 @@ TEST_F(MediationSdkTest, AShowEndsAsScriptedOrAsTheProfileSays) {
   }
 }
 
+TEST_F(MediationSdkTest, APersonSeesTheAdvertAndItClosesWhenTheyCloseIt) {
+  // The person holding the phone, who keeps each advert open until told to close it.
+  struct Watcher : host::Person {
+    std::vector<std::pair<AdvertKind, std::function<void(bool)>>> open;
+    bool ShowAdvert(AdvertKind kind, std::function<void(bool)> closed) override {
+      open.emplace_back(kind, std::move(closed));
+      return true;
+    }
+  } person;
+  auto& sdk = Started();
+  host::Host::Of(world()).SetPerson(&person);
+  Seconds(2.1);
+  sdk.WaitIdle();
+  recorder->Clear();
+  sdk.ShowInterstitial("i1", {});
+  sdk.ShowRewarded("r1", {});
+  Seconds(1);
+  sdk.WaitIdle();
+  EXPECT_EQ(recorder->Names(), (std::vector<std::string>{"i shown", "start"})) << "nothing closes before the person";
+  ASSERT_EQ(person.open.size(), 2u);
+  EXPECT_EQ(person.open[0].first, host::Person::AdvertKind::Interstitial);
+  EXPECT_EQ(person.open[1].first, host::Person::AdvertKind::Rewarded);
+  recorder->Clear();
+  person.open[0].second(true);
+  person.open[1].second(false);
+  sdk.WaitIdle();
+  EXPECT_EQ(recorder->Names(), (std::vector<std::string>{"i video start", "i video end", "i closed", "closed"}))
+      << "closed early: no reward";
+  for (auto id : recorder->Threads()) EXPECT_EQ(id, sdk.threadId());
+  Seconds(2.1);
+  sdk.WaitIdle();
+  recorder->Clear();
+  sdk.ShowRewarded("r1", {});
+  sdk.WaitIdle();
+  ASSERT_EQ(person.open.size(), 3u);
+  person.open[2].second(true);
+  sdk.WaitIdle();
+  EXPECT_EQ(recorder->Names(), (std::vector<std::string>{"start", "reward", "end", "closed rewarded"}));
+  host::Host::Of(world()).SetPerson(nullptr);
+}
+
 TEST_F(MediationSdkTest, WithoutNetworkLoadsFailAndRetryAndShowsFail) {
   host::HostProfile p;
   p.SetNetwork(false);

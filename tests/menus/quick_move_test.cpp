@@ -35,7 +35,7 @@ TEST_F(QuickMoveTest, EveryMoveOutcome) {
   ASSERT_NE(window, nullptr);
   QuickMoveMap* map = window->m_QuickMove.Get();
   ASSERT_NE(map, nullptr);
-  ASSERT_EQ(map->m_UnlockInfo.size(), 3u);
+  ASSERT_EQ(map->m_UnlockInfo.size(), 10u) << "every place of chapter 1 a player reaches";
   DataMgr::SaveDo("M1_1_Study");
   struct Case {
     const char* what;
@@ -97,8 +97,8 @@ TEST_F(QuickMoveTest, TheCurrentPlaceDoesNothingAndTheChoiceIsGoneAfterReopening
 TEST_F(QuickMoveTest, APanelNameWithoutANumberOrAPlaceOutOfRangeMatchesNothing) {
   Window_QuickMove* window = OpenMap();
   engine::LogCapture log;
-  window->m_QuickMove->Btn_Click(7);
-  EXPECT_TRUE(log.HasFault(FaultKind::Template, "QuickMoveMap", "no place 7"));
+  window->m_QuickMove->Btn_Click(10);
+  EXPECT_TRUE(log.HasFault(FaultKind::Template, "QuickMoveMap", "no place 10"));
   EXPECT_EQ(window->m_PanelIndex, -1);
   struct Case {
     const char* name;

@@ -38,6 +38,7 @@ TEST_F(StoreTest, TheRowsShowTheirGoldAndPriceAndTheStoreItsLabels) {
   EXPECT_EQ(gold->mPrice->text, IAPManager::Instance()->GetProdectPrice(1) + "元");
   EXPECT_EQ(gold->mTimeText.Get(), nullptr);
   EXPECT_NE(Row(store, 5)->mTimeText.Get(), nullptr) << "the gift is a promotion";
+  EXPECT_EQ(Row(store, 6)->mTitle->text, T("201")) << "the product without gold removes the adverts";
 }
 
 TEST_F(StoreTest, FreeGoldShowsUnderSixAdvertsAndAsksForAnAdvertUpToTwenty) {

@@ -189,4 +189,18 @@ TEST_F(SettingPageTest, TheSystemsAddressOpenerRecordsAndShowsThePage) {
   EXPECT_EQ(world().facts().openedURLs.back(), "market://details?id=com.quorvan.game");
 }
 
+TEST_F(SettingPageTest, AnEmptyAddressShowsNoPageAndSaysSo) {
+  struct Pages : host::Person {
+    std::vector<std::string> shown;
+    void ShowWeb(const std::string& url) override { shown.push_back(url); }
+  } person;
+  host::Host::Of(world()).SetPerson(&person);
+  engine::LogCapture log;
+  engine::Application::OpenURL("");
+  host::Host::Of(world()).SetPerson(nullptr);
+  EXPECT_TRUE(person.shown.empty()) << "a blank page would block the game until closed";
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "given no address: nothing is opened"));
+  EXPECT_EQ(world().facts().openedURLs.back(), "") << "the game's own call is still recorded";
+}
+
 }  // namespace

@@ -109,8 +109,29 @@ TEST_F(PhoneChatsTest, ThePreviewFollowsTheChosenAnswerAsFarAsItWasRead) {
     GameDataManager::SavePhoneParagraphData(c.branch == 2 ? "1_msg_b" : "1_msg_a", c.branch ? c.answerPosition : 0, true);
     EXPECT_EQ(PhoneChats::PreviewParagraph("1_msg"), c.paragraph) << c.position << "/" << c.branch;
     Row("li")->RefreLanguage();
-    EXPECT_EQ(Row("li")->m_LastText->text, c.preview) << c.position << "/" << c.branch;
+    // The line itself, or its start with an ellipsis where it runs past the row.
+    const std::string& shown = Row("li")->m_LastText->text;
+    const std::string ellipsis = "\u2026";
+    const bool cut = shown.size() > ellipsis.size() && shown.compare(shown.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0 &&
+                     c.preview.rfind(shown.substr(0, shown.size() - ellipsis.size()), 0) == 0;
+    EXPECT_TRUE(shown == c.preview || cut) << c.position << "/" << c.branch << ": " << shown;
   }
+}
+
+TEST_F(PhoneChatsTest, APreviewTooLongForItsRowEndsWithAnEllipsisAndAShortOneStaysWhole) {
+  AddLine("T_longer", "li", "", "这一行字很长很长，要打很多很多个字才能打完，长到一行放不下的地步。");
+  AddThread("T_preview", {"T_longer"}, "li");
+  Deliver("T_preview");
+  engine::Text* preview = Row("li")->m_LastText.Get();
+  ASSERT_NE(preview, nullptr);
+  const std::string& cut = preview->text;
+  const std::string ellipsis = "\u2026";
+  ASSERT_GT(cut.size(), ellipsis.size());
+  EXPECT_EQ(cut.substr(cut.size() - ellipsis.size()), ellipsis) << cut;
+  EXPECT_EQ(Text("T_longer").rfind(cut.substr(0, cut.size() - ellipsis.size()), 0), 0u) << "the line's start";
+  EXPECT_LE(preview->preferredWidth(), preview->rectTransform()->rect().width);
+  PhoneChats::ShowPreview(*preview, "好");
+  EXPECT_EQ(preview->text, "好");
 }
 
 TEST_F(PhoneChatsTest, ATextWiderThanTheMaximumWrapsInABubbleExactlyThatWide) {

@@ -194,12 +194,16 @@ TEST_F(CloudTest, ATimeAnswerTenSecondsLateIsAskedForOnceMore) {
   EXPECT_EQ(TimeRequests(), 2u) << "asked once more, and only once";
 }
 
-TEST_F(CloudTest, APlayerWithoutARecordStillGetsOneAnswer) {
+TEST_F(CloudTest, APlayerWithoutARecordStillGetsOneAnswerAndNoErrorIsLogged) {
   Start();
+  engine::LogCapture log;
   const auto got = GetUser();
   ASSERT_TRUE(got);
-  EXPECT_NE(got->code, 0);
+  EXPECT_EQ(got->code, 404);
   EXPECT_FALSE(fs::exists(Persistent("quorvan/quorvan.data")));
+  // A new player simply has no record: no error line and no exception event.
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "code:"));
+  EXPECT_TRUE(CosEvents().empty());
 }
 
 TEST_F(CloudTest, PutUserWritesTheIdentityFileFirstWhenThereIsNone) {

@@ -22,6 +22,15 @@ const std::vector<std::string> kSeven = {"M1_SpareKey", "M1_Letter", "M1_Note", 
 class BagTest : public SceneFixture {
  public:
   float ScrollY() { return bag->m_VerticalTrans->anchoredPosition().y; }
+  // An item of the split kind, which no chapter hands out (the game does not support it): the
+  // test's own row.
+  BagItem* GiveSplit() {
+    static const Config_BagInfo row{"9_i98", "Item9_Split", static_cast<int>(ItemType::Split), "", "", "Split", {}, "",
+                                    {}};
+    auto info = std::make_shared<ItemInfo>("Item9_Split", ItemType::Split);
+    info->m_bagItemInfo = &row;
+    return bag->GetItem(info, false, false);
+  }
 };
 
 TEST_F(BagTest, TheWindowLoadsWithSixEmptySlotsAndNoErrors) {
@@ -105,20 +114,22 @@ TEST_F(BagTest, ThreeTapsPerKind) {
   const std::vector<Row> rows = {
       {"M1_SpareKey", {{true, false, true}, {true, true, true}, {false, false, false}}, nullptr},
       {"M1_Teacup", {{true, false, true}, {false, false, false}, {true, false, true}}, nullptr},
-      {"M1_OldBook", {{true, false, false}, {false, false, false}, {true, false, false}}, nullptr},
-      {"M1_Letter", {{true, false, false}, {false, false, false}, {true, false, false}},
+      {"Item9_Split", {{true, false, false}, {false, false, false}, {true, false, false}}, nullptr},
+      {"M1_Letter",
+       {{true, false, false}, {false, false, false}, {true, false, false}},
        [](int tap, BagTest&) {
          const bool open = static_cast<bool>(PopMgr::Instance()->OpenedBagPop);
          EXPECT_EQ(open, tap != 1) << "the pop-up opens on the first tap and closes on the second";
        }},
-      {"M1_Note", {{true, false, false}, {false, false, false}, {true, false, false}},
+      {"M1_Note",
+       {{true, false, false}, {false, false, false}, {true, false, false}},
        [](int tap, BagTest& t) {
          EXPECT_EQ(t.bag->m_CSIcon->gameObject()->activeSelf(), tap != 1) << "the big picture";
        }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.item);
-    BagItem* slot = Give(row.item);
+    BagItem* slot = std::string(row.item) == "Item9_Split" ? GiveSplit() : Give(row.item);
     engine::LogCapture log;
     for (size_t i = 0; i < row.taps.size(); ++i) {
       SCOPED_TRACE("tap " + std::to_string(i + 1));
@@ -130,7 +141,7 @@ TEST_F(BagTest, ThreeTapsPerKind) {
       EXPECT_EQ(slot->m_Select->enabled(), row.taps[i].selected) << "the selection frame";
       if (row.extra) row.extra(static_cast<int>(i), *this);
     }
-    EXPECT_EQ(log.Contains(engine::LogLevel::Error, "暂时不支持此种类型"), std::string(row.item) == "M1_OldBook");
+    EXPECT_EQ(log.Contains(engine::LogLevel::Error, "暂时不支持此种类型"), std::string(row.item) == "Item9_Split");
     // Leave nothing selected or open for the next row.
     if (bag->m_SelectedItem()) Tap(slot);
     if (PopMgr::Instance()->OpenedBagPop) PopMgr::Instance()->CloseBagPop();
@@ -182,7 +193,7 @@ TEST_F(BagTest, GivingByNameWithTheHintSelectsOnlyANormalItem) {
     bool selected;
   };
   for (const Row& row : {Row{"M1_SpareKey", true}, Row{"M1_Letter", false}, Row{"M1_Note", false},
-                         Row{"M1_Lamp", false}, Row{"M1_OldBook", false}, Row{"M1_Teacup", false}}) {
+                         Row{"M1_Lamp", false}, Row{"M1_OldBook", true}, Row{"M1_Teacup", false}}) {
     SCOPED_TRACE(row.item);
     BagItem* slot = bag->GetItem(row.item, true);
     ASSERT_NE(slot, nullptr);

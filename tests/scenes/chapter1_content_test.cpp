@@ -1,6 +1,8 @@
 // The chapter-1 content: the root template and its bag pop-up load without a fault, every
 // chapter-1 class sits in it once, every item, paragraph, text, hint and key it names is in
 // its table, and the tutorial's holes lie on their targets.
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <set>
 #include <string>
@@ -10,6 +12,9 @@
 #include "gamedata/config_language_data.h"
 #include "gamedata/language_manager.h"
 #include "gamedata/tip_manager.h"
+#include "puzzles/lock_base.h"
+#include "puzzles/locks/bike_bell.h"
+#include "puzzles/locks/phone_start.h"
 #include "scenes/chapter1/m1_guide.h"
 #include "scenes/window_main.h"
 #include "tests/support/game_fixture.h"
@@ -136,8 +141,11 @@ TEST_F(Chapter1ContentTest, TheTutorialHolesLieOnTheirTargets) {
       {&guide->m_Guids4, 0, find(main->gameObject(), "HintBtn")},
       {&guide->m_PhoneMailGuids, 0, find(main->gameObject(), "PhoneBtn")},
       {&guide->m_PhoneChatGuids, 0, find(main->gameObject(), "PhoneBtn")},
-      {&guide->m_PhoneChatGuids2, 1, find(main->gameObject(), "PhoneBtn")},
+      // The second chat guide comes with the phone open: its chat tab.
+      {&guide->m_PhoneChatGuids2, 1, find(main->gameObject(), "PhoneRect/Window_Phone/Screen/Tabs/Tab1")},
   };
+  // The phone as it stands once slid in.
+  engine::RectTransform::Of(main->gameObject()->FindChild("PhoneRect"))->SetAnchoredPosition({0, 0});
   for (const Hole& h : holes) {
     ASSERT_NE(h.target, nullptr);
     ASSERT_LT(h.step, h.data->m_Pos.size()) << h.data->OperationName;
@@ -166,6 +174,82 @@ TEST_F(Chapter1ContentTest, TheTutorialHolesLieOnTheirTargets) {
   EXPECT_GT(guide->m_PhoneChatGuids2.Delay.front(), 0);
 }
 
+// The music box is solved by ear or by the tune the bells write out: every key sounds a note
+// of its own, and each bell names as many notes as the box has keys.
+TEST_F(Chapter1ContentTest, TheMusicBoxsKeysSoundApartAndTheBellsWriteTheTuneOut) {
+  engine::GameObject* root = Load("Mission1")->Instantiate(UIRoot::Instance()->m_MissionPanel.Get());
+  auto* box = root->FindPath("M1_1_Study/Pop/M1_MusicBox")->GetComponent<LockMusicBox>();
+  ASSERT_NE(box, nullptr);
+  std::set<std::vector<unsigned char>> sounds;
+  for (const std::string& name : box->m_SoundNames) {
+    auto clip = AssetBundleManager::GetAudioClip(name);
+    ASSERT_NE(clip, nullptr) << name;
+    EXPECT_FALSE(clip->encoded().empty()) << name;
+    EXPECT_TRUE(sounds.insert(clip->encoded()).second) << name << " sounds like another key";
+  }
+  for (const char* path : {"M1_2_Hall/M1_Bell", "M1_1_Study/Pop/M1_MusicBox/Bell"}) {
+    auto* bell = root->FindPath(path)->GetComponent<BikeBell>();
+    ASSERT_NE(bell, nullptr) << path;
+    EXPECT_EQ(bell->m_NoteMarks.size(), static_cast<size_t>(box->m_KeyLength)) << path;
+    EXPECT_EQ(bell->m_NoteNames.size(), box->m_SoundNames.size()) << path;
+    for (const auto& mark : bell->m_NoteMarks) EXPECT_NE(mark.Get(), nullptr) << path;
+  }
+  auto* lamps = root->FindPath("M1_2_Hall/M1_PhoneStart/PhoneLight")->GetComponent<PhoneLight>();
+  ASSERT_NE(lamps, nullptr);
+  EXPECT_EQ(lamps->m_StepMarks.size(), 6u) << "a mark for every place of the school bag's code";
+}
+
+// A solved lock offers no skip: every lock with a skip button switches the button off among
+// its solve's switches (so it is gone at once and after a reload).
+TEST_F(Chapter1ContentTest, EverySolvedLockPutsItsSkipButtonAway) {
+  const engine::Json& root = Load("Mission1")->json();
+  size_t skips = 0;
+  auto walk = [&](auto&& self, const engine::Json& node, const std::string& path) -> void {
+    if (!node.is_object()) return;
+    for (const auto& c : node.value("components", engine::Json::array())) {
+      if (c.value("type", "") != "ComponentSkip" || !c.contains("m_Lock")) continue;
+      ++skips;
+      const std::string lockPath = c["m_Lock"].value("ref", "");
+      engine::GameObject* lock = Load("Mission1")->Instantiate(UIRoot::Instance()->m_MissionPanel.Get());
+      ASSERT_NE(lock, nullptr);
+      auto* base = lock->FindPath(lockPath)->GetComponent<LockBase>();
+      ASSERT_NE(base, nullptr) << lockPath;
+      engine::GameObject* button = lock->FindPath(path);
+      const bool hidden = std::any_of(base->m_ObjActiveFalse.begin(), base->m_ObjActiveFalse.end(),
+                                      [&](const auto& ref) { return ref.Get() == button; });
+      EXPECT_TRUE(hidden) << path << " stays on the solved lock " << lockPath;
+      engine::DestroyImmediate(lock);
+    }
+    for (const auto& child : node.value("children", engine::Json::array()))
+      self(self, child, (path.empty() ? "" : path + "/") + child.value("name", ""));
+  };
+  walk(walk, root, "");
+  EXPECT_GT(skips, 0u);
+}
+
+// Chinese texts take Chinese punctuation: an ASCII comma, colon, question or exclamation mark
+// or semicolon between Chinese words reads as a typing slip (digits around a colon are a time).
+TEST_F(Chapter1ContentTest, TheChineseTextsOfTheTablesUseChinesePunctuation) {
+  const auto& language = LanguageManager::LanguageData();
+  ASSERT_NE(language, nullptr);
+  auto check = [](const std::vector<LanguageInfo>& rows, const char* table) {
+    for (const LanguageInfo& row : rows)
+      for (const std::string* text : {&row.Ch, &row.Cht}) {
+        const bool chinese = std::any_of(text->begin(), text->end(), [](char c) { return (c & 0x80) != 0; });
+        if (!chinese) continue;
+        for (size_t i = 0; i < text->size(); ++i) {
+          const char c = (*text)[i];
+          if (std::string_view(",:?!;").find(c) == std::string_view::npos) continue;
+          const bool digits = i > 0 && i + 1 < text->size() && std::isdigit(static_cast<unsigned char>((*text)[i - 1])) &&
+                              std::isdigit(static_cast<unsigned char>((*text)[i + 1]));
+          EXPECT_TRUE(digits) << table << " " << row.ID << ": \"" << *text << "\"";
+        }
+      }
+  };
+  check(language->languageText, "LanguageText");
+  check(language->m_ChatTexts, "ChatTexts");
+}
+
 TEST_F(Chapter1ContentTest, TheRopeAndTheCurtainBurnThroughMaterialsOfTheirOwn) {
   // One burnt away must leave the other whole: the rope burns in the garden long before the
   // curtain is shown.
@@ -177,7 +261,7 @@ TEST_F(Chapter1ContentTest, TheRopeAndTheCurtainBurnThroughMaterialsOfTheirOwn) 
     return image ? image->material.get() : nullptr;
   };
   engine::Material* rope = material("M1_3_Garden/Rope");
-  engine::Material* curtain = material("M1_7_Compartment/M1_End");
+  engine::Material* curtain = material("M1_7_Compartment/M1_End/Curtain");
   ASSERT_NE(rope, nullptr);
   ASSERT_NE(curtain, nullptr);
   EXPECT_NE(rope, curtain);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/media/render.h"
+#include "engine/ui/particle_system.h"
 #include "phone/window_chat.h"
 #include "scenes/chapter1/m1_operations.h"
 #include "scenes/chapter1/m1_pops.h"
@@ -151,10 +152,38 @@ TEST_F(Chapter1OperationsTest, BoxWheelsWrapAndOpenOnlyAtTheCode) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "111111111"));
   ASSERT_EQ(box->m_ObjActiveFalse.size(), 1u);
   EXPECT_EQ(box->m_ObjActiveFalse[0].Get(), lid);
+  Advance(1.5);
+  EXPECT_TRUE(DataMgr::IsDo("1_Box")) << "the last digit opens the box";
+  EXPECT_FALSE(lid->activeSelf());
+}
+
+TEST_F(Chapter1OperationsTest, ABoxTappedAtAnotherNumberStaysShutAndSaysSo) {
+  auto* box = MakeOp<BoxOperationItem>("1_Box");
+  engine::GameObject* lid = Element("Lid", chapter->transform());
+  box->ima = lid;
+  box->m_ObjActiveFalse = {lid};
+  box->m_LockedTopTextId = "tip_box_locked";
+  box->txt1 = Wheel("W1", "0");
+  box->txt2 = Wheel("W2", "0");
+  box->txt3 = Wheel("W3", "0");
+  box->txt4 = Wheel("W4", "0");
   TapOp(box);
+  Advance(1.5);
+  EXPECT_FALSE(DataMgr::IsDo("1_Box"));
+  EXPECT_TRUE(lid->activeSelf());
+  EXPECT_EQ(Top(), "tip_box_locked");
+  // Set to the code, then turned on and back: an open box does not run its opening twice.
+  for (auto [wheel, turns] : {std::pair{1, 3}, {2, 1}, {3, 7}, {4, 2}})
+    for (int i = 0; i < turns; ++i) (wheel == 1 ? box->BtnBoxPassword1() : wheel == 2 ? box->BtnBoxPassword2()
+                                     : wheel == 3 ? box->BtnBoxPassword3() : box->BtnBoxPassword4());
   Advance(1.5);
   EXPECT_TRUE(DataMgr::IsDo("1_Box"));
   EXPECT_FALSE(lid->activeSelf());
+  int opened = 0;
+  box->m_CompleteCall.m_CallBackEvent.AddListener([&] { ++opened; });
+  for (int i = 0; i < 10; ++i) box->BtnBoxPassword4();
+  Advance(1.5);
+  EXPECT_EQ(opened, 0);
 }
 
 // ---- the table of single taps -----------------------------------------------------------------

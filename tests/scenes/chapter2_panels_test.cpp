@@ -116,4 +116,18 @@ TEST_F(Chapter2PanelsTest, TheTelevisionFadesToJustAboveHalf) {
   EXPECT_LT(tv->volume(), 0.53f);
 }
 
+TEST_F(Chapter2PanelsTest, TheTelevisionFadesEvenWhileItsRoomIsPutAway) {
+  // The close-up of the room next door lowers it when it closes.
+  auto* room = MakePanel<M2_10_LivingRoom2>("M2_10_LivingRoom2");
+  auto* tv = Element("TV", room->gameObject()->transform())->AddComponent<engine::AudioSource>();
+  tv->SetVolume(1.0f);
+  room->m_Audio1 = tv;
+  room->gameObject()->SetActive(false);
+  engine::LogCapture log;
+  room->SoundGradualChange(0.5f, 0.5f);
+  Advance(1);
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Coroutine"));
+  EXPECT_LT(tv->volume(), 0.53f);
+}
+
 }  // namespace

@@ -53,6 +53,7 @@ const RoadObject kChapter2Steps[] = {
     {"the chart's bag pop-up", 2, "M2_ChartCourse"},
     {"the cut's thread", 0, "WatchAllChat2_002"},
     {"the first street's mail", 0, ""},
+    {"the map button, unlocked on the first way into the town", 0, "Mission2MapUnlock"},
     {"the traffic light's close-up", 2, "M2_TrafficSeen"},
     {"the car's fuel", 0, "M2_Fuel"},
     {"the car's trunk", 2, "M2_CarTrunk"},
@@ -321,7 +322,7 @@ TEST_F(ChapterPlayTest, TheRoadFromTheTitleToChapterTwosOpening) {
   for (const char* key : {"1_EnterStudy", "1_FindKey", "1_OpenDrawer", "1_CellarDoor", "1_LampLit", "1_OpenCellar",
                           "M1_EndAnim", "First_M1", "M1_StartAnim", "1_TakeCup", "1_Footprints", "1_CoatKey", "1_Letter",
                           "1_Truth", "1_AllClues", "Get_1_1", "Get_1_2", "Get_R1001", "1_Scare0", "M1_SchoolBag",
-                          "M1_MusicBox", "M1_Tiles", "M1_Cabinet", "M1_PaintJars"})
+                          "M1_MusicBox", "M1_Tiles", "M1_Cabinet", "M1_PaintJars", "Mission1MapUnlock"})
     EXPECT_TRUE(DataMgr::IsDo(key)) << key;
   EXPECT_EQ(GameDataManager::GetData("1_Result", ""), "0") << "the ending's key back to 0";
   const auto bagItems = GameDataManager::GetArcBagItems();
@@ -478,12 +479,14 @@ TEST_F(ChapterPlayTest, EveryObjectTheRoadTablesNameIsInItsChapter) {
       // Names without a path are the windows' own buttons (the title's start, the dialogs').
       // A thread's object is "contact/thread", which the chats table holds.
       if (step.gesture == Gesture::Thread) continue;
-      if (object.find('/') != std::string::npos && !find(object)) missing.push_back(object + " (" + step.says + ")");
+      // Numbered marks are named by their common start: the first stands for them.
+      const std::string named = step.gesture == Gesture::Marks ? object + "0" : object;
+      if (named.find('/') != std::string::npos && !find(named)) missing.push_back(named + " (" + step.says + ")");
       if (step.gesture == Gesture::DragOnto && !find(with)) missing.push_back(with + " (" + step.says + ")");
       if (step.gesture == Gesture::Parts) {
         std::istringstream parts(with);
         for (std::string part; parts >> part;) {
-          part = part.substr(0, std::min(part.find('*'), part.find('$')));
+          part = part.substr(0, std::min({part.find('*'), part.find('$'), part.find('=')}));
           // "Note$tune" names the keys Note0, Note1, ...: the first stands for them.
           const std::string name = step.with[std::string(step.with).find(part) + part.size()] == '$' ? part + "0" : part;
           if (!name.empty() && !find(object + "/" + name)) missing.push_back(object + "/" + name + " (" + step.says + ")");

@@ -2,6 +2,8 @@
 // and the item hint panel (buying through the gold rule, alignment, the hint lamp).
 #include <memory>
 
+#include "engine/ui/test_driver.h"
+#include "engine/ui/event_system.h"
 #include "gamedata/game_data_manager.h"
 #include "gamedata/tip_manager.h"
 #include "menus/window_cw.h"
@@ -232,6 +234,38 @@ TEST_F(ItemHintTest, BuyingWithEnoughGoldRecordsAndUncoversAndTooLittleChangesNo
     EXPECT_EQ(Hint()->m_ItemDescription->text, "");
     bag->DeleteItem("M1_SpareKey");
   }
+}
+
+TEST_F(ItemHintTest, ATapBesideThePanelClosesOnlyThePanelAndItsCrossDoesToo) {
+  engine::UiTestDriver finger(world());
+  for (const char* how : {"beside", "cross"}) {
+    SCOPED_TRACE(how);
+    bag->GetItem("M1_SpareKey", true);
+    ASSERT_TRUE(Hint()->isOpen);
+    Advance(0.1);
+    engine::Vector2 at;
+    if (std::string(how) == "cross") {
+      ASSERT_TRUE(engine::UiTestDriver::ScreenPointOf(Hint()->gameObject()->FindPath("Panel/Close"), at));
+    } else {
+      at = {40, 200};  // low on the left: no panel, no button, no bag
+    }
+    auto* events = engine::EventSystem::current();
+    ASSERT_NE(events, nullptr);
+    auto hits = events->RaycastAll(at);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().gameObject->name(), std::string(how) == "cross" ? "Close" : "Outside");
+    finger.Tap(at);
+    Step(2);
+    EXPECT_FALSE(Hint()->isOpen);
+    EXPECT_FALSE(bag->IsOpenItemHint());
+    EXPECT_EQ(bag->m_SelectedItem(), nullptr);
+  }
+  // The bag's slots stay in front of the shade: another item is still picked from the column.
+  bag->GetItem("M1_Oil", true);
+  BagItem* key = bag->GetItemByName("M1_SpareKey");
+  engine::Vector2 slot;
+  ASSERT_TRUE(engine::UiTestDriver::ScreenPointOf(key->gameObject()->FindChild("Trigger"), slot));
+  EXPECT_NE(engine::EventSystem::current()->RaycastAll(slot).front().gameObject->name(), "Outside");
 }
 
 TEST_F(ItemHintTest, AnItemWithoutAHintRowIsFreeAndEmpty) {

@@ -192,6 +192,20 @@ TEST_F(EffectsTest, TheRopeBurnsLinearlyFromStartToEnd) {
   EXPECT_EQ(material->writes().size(), writes) << "the burn has ended";
 }
 
+TEST_F(EffectsTest, ARopeFiredWhileItsPanelIsPutAwayIsBurntAtOnceWithoutAnError) {
+  // A burnt rope's look is restored at a chapter's load, its panel not shown.
+  engine::GameObject* go = Element("Rope", Holder()->transform());
+  auto material = engine::Material::Create("RopeMat", "UI/Rope");
+  go->AddComponent<engine::Image>()->material = material;
+  auto* rope = go->AddComponent<DisRedRope>();
+  rope->m_EndValue = 1.1f;
+  go->SetActive(false);
+  engine::LogCapture log;
+  rope->Fire();
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Coroutine"));
+  EXPECT_FLOAT_EQ(material->GetFloat("_CutoffHeight"), 1.1f);
+}
+
 TEST_F(EffectsTest, TheDarkeningFallsLinearlyAndAZeroTimeIsDarkAtOnce) {
   engine::GameObject* go = Element("Dark", Holder()->transform());
   auto* dark = go->AddComponent<M1AnimCtr>();

@@ -84,6 +84,30 @@ TEST_F(BellTest, AFourNoteMelodyGivesTouchBackTwoPointFourSecondsAfterTheFirstSw
   EXPECT_FALSE(UIBlocked());
 }
 
+TEST_F(BellTest, TheTuneStaysWrittenOutByNoteNameUntilTheNextRing) {
+  std::vector<engine::Text*> marks;
+  for (int i = 0; i < 4; ++i) {
+    marks.push_back(Element("Note" + std::to_string(i), chapter->transform())->AddComponent<engine::Text>());
+    bell->m_NoteMarks.push_back(marks.back());
+  }
+  bell->m_NoteNames = {"do", "re", "mi", "fa"};
+  TapOp(bell);
+  Advance(0.25 + 0.65);
+  EXPECT_EQ(marks[0]->text, "mi");
+  EXPECT_EQ(marks[1]->text, "do");
+  EXPECT_EQ(marks[2]->text, "") << "not yet rung";
+  Advance(3);
+  std::vector<std::string> written;
+  for (engine::Text* t : marks) written.push_back(t->text);
+  EXPECT_EQ(written, (std::vector<std::string>{"mi", "do", "fa", "re"})) << "readable with the sound off";
+  if (Window_Chat::isOpen) CloseChat();
+  box->m_Key = {0, 0, 0, 0};
+  TapOp(bell);
+  EXPECT_EQ(marks[3]->text, "") << "a new ring clears the old tune";
+  Advance(3);
+  EXPECT_EQ(marks[3]->text, "do");
+}
+
 TEST_F(BellTest, TheBellPlaysTheMelodyTheBoxDrewAtItsLastPreparation) {
   box->CloseInit();
   ASSERT_EQ(box->m_Key.size(), 4u);
@@ -163,6 +187,28 @@ TEST_F(LampTest, TheCodeTwoZeroFiveFlashesInOrderNinetyHundredthsEachWithAPauseB
   for (const auto& lamp : lights->m_LightImgs) EXPECT_EQ(lamp->color.a, 0);
   // Lamp 2 from 1.5 s, lamp 0 from 2.4 s, lamp 5 from 3.3 s, dark from 4.2 s to 5.7 s, then again.
   EXPECT_EQ(LitAt({1.2, 1.95, 2.85, 3.75, 4.5, 5.5, 6.15, 7.05}), (std::vector<int>{-1, 2, 0, 5, -1, -1, 2, 0}));
+}
+
+TEST_F(LampTest, EachPlaceKeepsItsColourOnItsMarkOnceItHasFlashed) {
+  std::vector<engine::Image*> marks;
+  for (int i = 0; i < 3; ++i) {
+    marks.push_back(Element("Mark" + std::to_string(i), lampsGo->transform())->AddComponent<engine::Image>());
+    lights->m_StepMarks.push_back(marks.back());
+  }
+  for (size_t i = 0; i < lights->m_LightImgs.size(); ++i)
+    lights->m_LightImgs[i]->sprite = engine::Sprite::Create(engine::Texture2D::Create("lamp" + std::to_string(i), 2, 2), {0, 0, 2, 2});
+  lights->Init();
+  lampsGo->SetActive(true);
+  for (engine::Image* m : marks) EXPECT_EQ(m->color.a, 0);
+  Advance(2.6);  // lamp 2 from 1.5 s, lamp 0 from 2.4 s
+  EXPECT_EQ(marks[0]->sprite, lights->m_LightImgs[2]->sprite);
+  EXPECT_GT(marks[0]->color.a, 0.9f);
+  EXPECT_EQ(marks[1]->sprite, lights->m_LightImgs[0]->sprite);
+  EXPECT_LT(marks[2]->color.a, 0.1f) << "the third place has not flashed yet";
+  Advance(3.0);  // the pause after the round: every place still shows its colour
+  EXPECT_EQ(marks[2]->sprite, lights->m_LightImgs[5]->sprite);
+  for (engine::Image* m : marks) EXPECT_GT(m->color.a, 0.9f);
+  EXPECT_EQ(Lit(), -1) << "the lamps themselves still flash one at a time";
 }
 
 TEST_F(LampTest, TheLampsShowALaterDrawIntoTheArrayTheyTookAtInit) {

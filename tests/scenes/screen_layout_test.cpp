@@ -335,11 +335,11 @@ TEST_P(ScreenLayoutTest, TheItemHintPanelLiesClearOfTheBagColumn) {
   ResumeChapter(1, "M1_1_Study");
   auto* main = WindowManager::Instance()->FindWindow(WindowName::Window_Main);
   ASSERT_NE(main, nullptr);
-  engine::GameObject* hint = main->gameObject()->FindChild("ItemHint");
+  engine::GameObject* hint = main->gameObject()->FindPath("ItemHint/Panel");
   engine::GameObject* bag = main->gameObject()->FindChild("Bag");
   ASSERT_NE(hint, nullptr);
   ASSERT_NE(bag, nullptr);
-  hint->SetActive(true);
+  main->gameObject()->FindChild("ItemHint")->SetActive(true);
   Advance(0.1);
   const Box h = ScreenBox(hint), b = ScreenBox(bag);
   EXPECT_LE(h.x1, b.x0) << "the panel ends at " << h.x1 << ", the bag starts at " << b.x0;
@@ -554,7 +554,8 @@ TEST_F(TemplateWarningTest, EachQuickMoveMarkerStandsJustAboveItsPlace) {
     engine::GameObject* map = engine::Instantiate(tmpl, Layer(Depth::Top));
     auto* quick = map ? map->GetComponent<QuickMoveMap>() : nullptr;
     ASSERT_NE(quick, nullptr);
-    ASSERT_EQ(quick->m_UnlockInfo.size(), 3u);
+    // Every place a player reaches: chapter 1's ten panels, chapter 2's sixteen numbers.
+    ASSERT_EQ(quick->m_UnlockInfo.size(), chapter == 1 ? 10u : 16u);
     for (size_t i = 0; i < quick->m_UnlockInfo.size(); ++i) {
       engine::RectTransform* marker = quick->m_UnlockInfo[i].trans.Get();
       engine::GameObject* place = map->FindChild("Place" + std::to_string(i + 1));
