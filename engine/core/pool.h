@@ -46,7 +46,7 @@ struct PoolAllocator {
 #endif
     return static_cast<T*>(::operator new(n * Size()));
   }
-  void deallocate(T* p, size_t n) noexcept {
+  void deallocate(T* p, [[maybe_unused]] size_t n) noexcept {
 #ifndef QUORVAN_SANITIZED
     if (n == 1) {
       auto* b = reinterpret_cast<typename detail::FreeBlocks<Size()>::Block*>(p);
