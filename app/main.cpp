@@ -1,5 +1,13 @@
 // The game's program: a portrait window where a display is present, else (and with
 // --headless) the frame loop on a manual clock, printing the log.
+//
+// Sections, in file order (search for the names):
+//   options               Options, Usage, Combinable, Parse
+//   what is on screen     ScreenOf, ScreenName, TopScreen
+//   frame figures         FrameStats, Measure
+//   the runs              RunHeadless, RunWindow
+//   playing a chapter     ShotName, PlayChapter
+//   the program           main
 #include <algorithm>
 #include <cctype>
 #include <chrono>

@@ -1,21 +1,25 @@
 #include "foundation/big_number.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
 
 #include "foundation/log.h"
+#include "foundation/number_text.h"
 
 namespace Q_SDKInt {
 namespace {
 
-std::string_view TrimSpace(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
+// Takes the spaces around a number's text (as NumberText takes them), a leading "+" and then
+// a "-" off `text`; true when the "-" was there.
+bool TakeSign(std::string_view& text) {
+  text = Quorvan::Core::NumberText::TrimSpaces(text, Quorvan::Core::NumberRule::Spaces);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  return negative;
 }
 
 bool AllDigits(std::string_view s) {
@@ -106,24 +110,18 @@ std::string DivMag(std::string_view a, std::string_view b) {
   return StripZeros(std::move(quotient));
 }
 
-Int Signed(std::string mag, bool negative) {
-  return Int(std::string_view(negative && mag != "0" ? "-" + mag : mag));
-}
+// A magnitude with its sign: zero has none.
+std::string WithSign(std::string mag, bool negative) { return negative && mag != "0" ? "-" + mag : mag; }
+
+Int Signed(std::string mag, bool negative) { return Int(std::string_view(WithSign(std::move(mag), negative))); }
 
 }  // namespace
 
 // ---- Int ----------------------------------------------------------------------------------
 bool Int::Normalise(std::string_view text, std::string& out) {
-  text = TrimSpace(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  bool negative = false;
-  if (!text.empty() && text.front() == '-') {
-    negative = true;
-    text.remove_prefix(1);
-  }
+  const bool negative = TakeSign(text);
   if (!AllDigits(text)) return false;
-  const std::string mag = StripZeros(std::string(text));
-  out = negative && mag != "0" ? "-" + mag : mag;
+  out = WithSign(StripZeros(std::string(text)), negative);
   return true;
 }
 
@@ -183,13 +181,7 @@ Int operator%(const Int& a, const Int& b) { return a - (a / b) * b; }
 
 // ---- Float --------------------------------------------------------------------------------
 bool Float::Normalise(std::string_view text, std::string& out) {
-  text = TrimSpace(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  bool negative = false;
-  if (!text.empty() && text.front() == '-') {
-    negative = true;
-    text.remove_prefix(1);
-  }
+  const bool negative = TakeSign(text);
   const size_t dot = text.find('.');
   std::string_view intDigits = text.substr(0, dot);
   std::string_view fracDigits = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
@@ -198,8 +190,7 @@ bool Float::Normalise(std::string_view text, std::string& out) {
   while (!fracDigits.empty() && fracDigits.back() == '0') fracDigits.remove_suffix(1);
   std::string result = StripZeros(std::string(intDigits));
   if (!fracDigits.empty()) result += "." + std::string(fracDigits);
-  if (result == "0") negative = false;
-  out = negative ? "-" + result : result;
+  out = WithSign(std::move(result), negative);
   return true;
 }
 

@@ -117,10 +117,13 @@ std::string NumberText(N v) {
   bool operator OP(const T& a, N b) { return a OP T(std::string_view(NumberText(b))); }            \
   template <Number N>                                                                              \
   bool operator OP(N a, const T& b) { return T(std::string_view(NumberText(a))) OP b; }
+// The formatter gives no stable layout for this list of macro calls.
+// clang-format off
 #define Q_SDKINT_MIXED_ALL(T)                                                                      \
   Q_SDKINT_MIXED(T, -) Q_SDKINT_MIXED(T, *) Q_SDKINT_MIXED(T, /) Q_SDKINT_MIXED(T, +)              \
   Q_SDKINT_MIXED_CMP(T, ==) Q_SDKINT_MIXED_CMP(T, !=) Q_SDKINT_MIXED_CMP(T, <)                     \
   Q_SDKINT_MIXED_CMP(T, >) Q_SDKINT_MIXED_CMP(T, <=) Q_SDKINT_MIXED_CMP(T, >=)
+// clang-format on
 Q_SDKINT_MIXED_ALL(Int)
 Q_SDKINT_MIXED(Int, %)
 Q_SDKINT_MIXED_ALL(Float)

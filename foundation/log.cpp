@@ -45,12 +45,6 @@ bool FirstTime(const engine::Object& object, const std::string& line) {
   return it->second.lines.insert(line).second;
 }
 
-void Say(FaultKind kind, std::string_view line) {
-  if (kind == FaultKind::Program || kind == FaultKind::Template)
-    engine::LogError(line);
-  else
-    engine::LogWarning(line);
-}
 }  // namespace
 
 std::string Log::FaultLine(std::string_view who, std::string_view object, std::string_view key, std::string_view what) {
@@ -60,19 +54,19 @@ std::string Log::FaultLine(std::string_view who, std::string_view object, std::s
   return line.append(": ").append(what);
 }
 
-void Log::Fault(FaultKind kind, std::string_view who, std::string_view what) {
-  Say(kind, FaultLine(who, {}, {}, what));
+void Log::Fault(FaultKind kind, std::string_view who, std::string_view what, engine::SourceLocation where) {
+  engine::LogFault(kind, who, FaultLine(who, {}, {}, what), where);
 }
 
 void Log::Fault(FaultKind kind, std::string_view who, std::string_view object, std::string_view key,
-                std::string_view what) {
-  Say(kind, FaultLine(who, object, key, what));
+                std::string_view what, engine::SourceLocation where) {
+  engine::LogFault(kind, who, FaultLine(who, object, key, what), where);
 }
 
 void Log::Fault(FaultKind kind, const engine::Object& object, std::string_view who, std::string_view key,
-                std::string_view what) {
+                std::string_view what, engine::SourceLocation where) {
   const std::string line = FaultLine(who, object.name(), key, what);
-  if (FirstTime(object, line)) Say(kind, line);
+  if (FirstTime(object, line)) engine::LogFault(kind, who, line, where);
 }
 
 std::string Log::Tagged(std::string_view tag, std::string_view message) {

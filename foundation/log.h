@@ -7,21 +7,15 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/log.h"
 #include "foundation/static_state.h"
 
 namespace engine {
 class Object;
 }
 
-// What a fault line of this project's own reports; the kind alone fixes the level, so one
-// fault has one level everywhere. Where one of the game's fixed lines gives a fault its level, the kind
-// follows it (an empty slot in a template's list is an error, so is a failed delete of a save file).
-enum class FaultKind {
-  Template,  // a template's wiring is broken (an empty slot, a list too short, a missing part): error
-  Content,   // authored data (tables, texts, settings, bundled assets) lacks a row or a value: warning
-  Input,     // outside bytes (files, answers, the phone, the player's text) do not read: warning
-  Program,   // the game's own code broke its contract (called too early, a hook left unset): error
-};
+// The kinds of fault (the engine's: the kind fixes the level).
+using FaultKind = engine::FaultKind;
 
 class Log {
  public:
@@ -59,16 +53,17 @@ class Log {
 
   // A fault of this project's own, in the one shape "<who>[ <object>][ (<key>)]: <what>";
   // `who` is the class or kind that notices it. The game's fixed log lines keep their own texts and
-  // go through i, w and e.
-  static void Fault(FaultKind kind, std::string_view who, std::string_view what);
+  // go through i, w and e. The log's record also carries the kind, `who` and the caller's place.
+  static void Fault(FaultKind kind, std::string_view who, std::string_view what,
+                    engine::SourceLocation where = engine::SourceLocation::current());
   // The same naming an object by its name and its key (either may be empty), said every time:
   // where the game says a fault each time it meets it.
   static void Fault(FaultKind kind, std::string_view who, std::string_view object, std::string_view key,
-                    std::string_view what);
+                    std::string_view what, engine::SourceLocation where = engine::SourceLocation::current());
   // The same naming an object of the world and its key (either may be empty), said once per
   // object and text while the object lives. Main thread only.
   static void Fault(FaultKind kind, const engine::Object& object, std::string_view who, std::string_view key,
-                    std::string_view what);
+                    std::string_view what, engine::SourceLocation where = engine::SourceLocation::current());
   // The line a fault is said as, for lines whose level one of the game's fixed lines fixes.
   static std::string FaultLine(std::string_view who, std::string_view object, std::string_view key,
                                std::string_view what);

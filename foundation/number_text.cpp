@@ -10,11 +10,7 @@ namespace {
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 std::string_view Prepare(std::string_view text, NumberRule rules, bool whole) {
-  if (Has(rules, NumberRule::Spaces) || Has(rules, NumberRule::LeadingSpaces))
-    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-  if (Has(rules, NumberRule::Spaces)) {
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-  }
+  text = NumberText::TrimSpaces(text, rules);
   if (Has(rules, NumberRule::PlusSign) && text.size() > 1 && text.front() == '+' && text[1] != '-')
     text.remove_prefix(1);
   if (whole && Has(rules, NumberRule::WholePart)) {
@@ -25,6 +21,15 @@ std::string_view Prepare(std::string_view text, NumberRule rules, bool whole) {
 }
 
 }  // namespace
+
+std::string_view NumberText::TrimSpaces(std::string_view text, NumberRule rules) {
+  if (Has(rules, NumberRule::Spaces) || Has(rules, NumberRule::LeadingSpaces))
+    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+  if (Has(rules, NumberRule::Spaces)) {
+    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+  }
+  return text;
+}
 
 template <class N>
 std::optional<N> NumberText::Read(std::string_view text, NumberRule rules) {

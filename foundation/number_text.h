@@ -36,6 +36,9 @@ class NumberText {
   // value out of the type's range holds nothing).
   template <class N>
   static std::optional<N> Read(std::string_view text, NumberRule rules = NumberRule::Exact);
+  // The text without the white space the rules (Spaces, LeadingSpaces) let a reader ignore; for
+  // readers of numbers past the built-in types, so they take space as Read does.
+  static std::string_view TrimSpaces(std::string_view text, NumberRule rules);
 
   // The shortest text that reads back as the same value.
   static std::string Write(int64_t value);

@@ -162,11 +162,12 @@ class MonoSingletonCreator {
   }
 };
 
-// Plain singleton: made on first use under a per-type lock (re-entrant, so a constructor
-// may reach other singletons of its own type's family).
+// The instance of a plain singleton and its per-type lock (re-entrant, so a constructor may
+// reach other singletons of its own type's family), shared by Singleton and SingletonProperty.
 template <class T, Family F>
-class Singleton : public ISingleton<F> {
+class PlainHolder {
  public:
+  // Made on first use.
   static T* Instance() {
     (void)registered_;
     std::lock_guard<std::recursive_mutex> lock(mLock);
@@ -174,15 +175,10 @@ class Singleton : public ISingleton<F> {
     return mInstance;
   }
   // Forgets the instance; the next access makes a new one.
-  virtual void Dispose() {
+  static void Forget() {
     std::lock_guard<std::recursive_mutex> lock(mLock);
     mInstance = nullptr;
   }
-  void OnSingletonInit() override {}
-
- protected:
-  Singleton() = default;
-  ~Singleton() override = default;
 
  private:
   // A new process has no instance yet.
@@ -198,31 +194,26 @@ class Singleton : public ISingleton<F> {
       ::quorvan::StaticState::Register("singleton " + FullTypeName(typeid(T)), &DeleteInstance);
 };
 
+// Plain singleton, as a base of its class.
+template <class T, Family F>
+class Singleton : public ISingleton<F> {
+ public:
+  static T* Instance() { return PlainHolder<T, F>::Instance(); }
+  // Forgets the instance; the next access makes a new one.
+  virtual void Dispose() { PlainHolder<T, F>::Forget(); }
+  void OnSingletonInit() override {}
+
+ protected:
+  Singleton() = default;
+  ~Singleton() override = default;
+};
+
+// Plain singleton, reached through this accessor by a class with a base of its own.
 template <class T, Family F>
 class SingletonProperty {
  public:
-  static T* Instance() {
-    (void)registered_;
-    std::lock_guard<std::recursive_mutex> lock(mLock);
-    if (!mInstance) mInstance = SingletonCreator<F>::template CreateSingleton<T>();
-    return mInstance;
-  }
-  static void Dispose() {
-    std::lock_guard<std::recursive_mutex> lock(mLock);
-    mInstance = nullptr;
-  }
-
- private:
-  static void DeleteInstance() {
-    std::lock_guard<std::recursive_mutex> lock(mLock);
-    T* old = mInstance;
-    mInstance = nullptr;
-    delete old;
-  }
-  static inline T* mInstance = nullptr;
-  static inline std::recursive_mutex mLock;
-  static inline const bool registered_ =
-      ::quorvan::StaticState::Register("singleton " + FullTypeName(typeid(T)), &DeleteInstance);
+  static T* Instance() { return PlainHolder<T, F>::Instance(); }
+  static void Dispose() { PlainHolder<T, F>::Forget(); }
 };
 
 // Component singleton. The global family rebuilds a destroyed instance on the next access;

@@ -1,3 +1,14 @@
+// Playing a chapter as a person does, by its road tables. Sections, in file order (each opens
+// with a "// ----" line):
+//   helpers                     Now, Split, Number, Seconds, SoundsAlike
+//   conditions                  ChapterPlay::Condition, Parse, Holds, AllHold
+//   the runner                  RunChapter2Opening, RunTable, Resolve, TapWhenShown, Do
+//   waiting and answering       WindowOpen, CurrentPanel, Handle, WaitFor, Settle, Reach, IntoTheChapter
+//   the bag                     TapBagItem, Hold, EmptyHand, Compound
+//   touches inside locks        Parts, DragThrough, DragOnto
+//   what the screen tells       WatchLamps, Listen
+//   the phone                   ReadThread, TapThroughDialogue, ReadDetail, ReasonBoard, SkipTutorial
+//   the state                   Blocking, SavedState
 #include "game/chapter_play.h"
 
 #include <algorithm>
@@ -420,9 +431,7 @@ bool ChapterPlay::Do(const RoadStep& step) {
     case Gesture::TapIf:
     case Gesture::TapUntil:
     case Gesture::Use:
-    case Gesture::Drag:
-      Reach(object);
-      break;
+    case Gesture::Drag: Reach(object); break;
     default:
       break;
   }

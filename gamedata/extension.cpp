@@ -18,9 +18,21 @@ engine::Tween Fade(engine::Graphic* g, float alpha, float duration) {
   return engine::DOFade(g, alpha, duration);
 }
 
+// The same, with whether the graphic takes taps set as the fade starts.
+engine::Tween FadeTappable(engine::Graphic* g, float alpha, bool raycastTarget) {
+  CompleteRunning(g);
+  g->raycastTarget = raycastTarget;
+  return engine::DOFade(g, alpha, 1);
+}
+
 void SetAlphaNow(engine::Graphic* g, float alpha) {
   CompleteRunning(g);
   SetAlpha(g, alpha);
+}
+
+void SetAlphaNowTappable(engine::Graphic* g, float alpha, bool raycastTarget) {
+  SetAlphaNow(g, alpha);
+  g->raycastTarget = raycastTarget;
 }
 }  // namespace
 
@@ -36,44 +48,22 @@ engine::Tween Extension::Show(engine::Image* image, float fadeTime) { return Fad
 engine::Tween Extension::Hide(engine::Image* image, float fadeTime) { return Fade(image, 0, fadeTime); }
 
 engine::Tween Extension::Show(engine::Image* image, bool RaycastTarget) {
-  CompleteRunning(image);
-  image->raycastTarget = RaycastTarget;
-  return engine::DOFade(image, 1, 1);
+  return FadeTappable(image, 1, RaycastTarget);
 }
-
 engine::Tween Extension::Hide(engine::Image* image, bool RaycastTarget) {
-  CompleteRunning(image);
-  image->raycastTarget = RaycastTarget;
-  return engine::DOFade(image, 0, 1);
+  return FadeTappable(image, 0, RaycastTarget);
 }
 
 void Extension::Visiable(engine::Image* image) { SetAlphaNow(image, 1); }
 void Extension::InVisiable(engine::Image* image) { SetAlphaNow(image, 0); }
-
-void Extension::Visiable(engine::Image* image, bool RaycastTarget) {
-  SetAlphaNow(image, 1);
-  image->raycastTarget = RaycastTarget;
-}
-
-void Extension::InVisiable(engine::Image* image, bool RaycastTarget) {
-  SetAlphaNow(image, 0);
-  image->raycastTarget = RaycastTarget;
-}
+void Extension::Visiable(engine::Image* image, bool RaycastTarget) { SetAlphaNowTappable(image, 1, RaycastTarget); }
+void Extension::InVisiable(engine::Image* image, bool RaycastTarget) { SetAlphaNowTappable(image, 0, RaycastTarget); }
 
 engine::Tween Extension::Show(engine::Text* text) { return Fade(text, 1, 1); }
 engine::Tween Extension::Hide(engine::Text* text) { return Fade(text, 0, 1); }
 
-engine::Tween Extension::Show(engine::Text* text, bool RaycastTarget) {
-  CompleteRunning(text);
-  text->raycastTarget = RaycastTarget;
-  return engine::DOFade(text, 1, 1);
-}
-
-engine::Tween Extension::Hide(engine::Text* text, bool RaycastTarget) {
-  CompleteRunning(text);
-  text->raycastTarget = RaycastTarget;
-  return engine::DOFade(text, 0, 1);
-}
+engine::Tween Extension::Show(engine::Text* text, bool RaycastTarget) { return FadeTappable(text, 1, RaycastTarget); }
+engine::Tween Extension::Hide(engine::Text* text, bool RaycastTarget) { return FadeTappable(text, 0, RaycastTarget); }
 
 void Extension::Visiable(engine::Text* text) { SetAlphaNow(text, 1); }
 void Extension::InVisiable(engine::Text* text) { SetAlphaNow(text, 0); }

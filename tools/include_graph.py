@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""The include graph of the game's folders.
+"""The include graph of the game's folders and of the engine's layers.
 
 Reads every #include "..." of the code folders and prints the arrows between folders, the
 arrows that run upward against the folder order (a lower folder including a higher one), and
 the circles that cross folders: strongly connected components of the folder graph and of the
-file graph that hold more than one folder.
+file graph that hold more than one folder. The engine's subfolders count as folders of their
+own, in the engine's layer order (ENGINE_ORDER), so an upward include or a circle inside the
+engine fails as one between game folders does.
 
   tools/include_graph.py [--root DIR] [--check] [--files] [--known FILE]
 
@@ -25,7 +27,7 @@ from collections import defaultdict
 # Lowest first. A folder may include itself and any folder before it, never one after it; the
 # README's design notes say why each folder sits where it does.
 FOLDER_ORDER = [
-    "engine",
+    "engine",  # stands for its layers below
     "host",
     "foundation",
     "gamedata",
@@ -39,6 +41,23 @@ FOLDER_ORDER = [
     "game",
     "app",
 ]
+
+# The engine's layers, lowest first (engine/README.md says what each holds). Files at the
+# engine's top (the umbrella header engine/engine.h) sit above every layer.
+ENGINE_ORDER = [
+    "core",
+    "web",
+    "templates",
+    "media",
+    "assets",
+    "ui",
+    "tween",
+    "desktop",
+]
+ENGINE_TOP = "engine"
+
+# Every room of the graph, lowest first: the engine's layers, then the game's folders.
+ROOMS = ["engine/" + layer for layer in ENGINE_ORDER] + [ENGINE_TOP] + FOLDER_ORDER[1:]
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
@@ -69,8 +88,13 @@ def resolve(root, including, target):
 
 
 def folder_of(path):
-    top = path.split("/", 1)[0]
-    return top if top in FOLDER_ORDER else None
+    """The room a file belongs to: its top folder, or its layer inside the engine."""
+    parts = path.split("/")
+    if parts[0] not in FOLDER_ORDER:
+        return None
+    if parts[0] == "engine" and len(parts) > 2:
+        return "engine/" + parts[1] if parts[1] in ENGINE_ORDER else None
+    return parts[0]
 
 
 def unit_of(path):
@@ -153,7 +177,7 @@ def strongly_connected(nodes, succ):
 def analyse(root, known=frozenset()):
     edges = read_graph(root)
     edges = {p: [(t, n) for t, n in ts if (p, t) not in known] for p, ts in edges.items()}
-    rank = {name: i for i, name in enumerate(FOLDER_ORDER)}
+    rank = {name: i for i, name in enumerate(ROOMS)}
     folder_arrows = defaultdict(list)  # (from, to) -> [(file, line, included)]
     for path, targets in edges.items():
         src = folder_of(path)
@@ -163,7 +187,7 @@ def analyse(root, known=frozenset()):
                 folder_arrows[(src, dst)].append((path, line, target))
     upward = {pair: uses for pair, uses in folder_arrows.items() if rank[pair[0]] < rank[pair[1]]}
 
-    folders = [f for f in FOLDER_ORDER if any(folder_of(p) == f for p in edges)]
+    folders = [f for f in ROOMS if any(folder_of(p) == f for p in edges)]
     folder_succ = defaultdict(set)
     for a, b in folder_arrows:
         folder_succ[a].add(b)
@@ -200,15 +224,15 @@ def main():
     stale = sorted(k for k in known if k not in
                    {(p, t) for p, ts in read_graph(args.root).items() for t, _ in ts})
     edges, arrows, upward, folder_circles, file_circles = analyse(args.root, known)
-    rank = {name: i for i, name in enumerate(FOLDER_ORDER)}
+    rank = {name: i for i, name in enumerate(ROOMS)}
 
-    print("Folder order, lowest first: " + " < ".join(FOLDER_ORDER))
+    print("Folder order, lowest first: " + " < ".join(ROOMS))
     print("%d files, %d includes within the folders" % (len(edges), sum(len(t) for t in edges.values())))
     print()
     print("Arrows between folders (includes):")
     for (a, b), uses in sorted(arrows.items(), key=lambda kv: (rank[kv[0][0]], rank[kv[0][1]])):
         mark = "  UPWARD" if (a, b) in upward else ""
-        print("  %-11s -> %-11s %4d%s" % (a, b, len(uses), mark))
+        print("  %-16s -> %-16s %4d%s" % (a, b, len(uses), mark))
     print()
     print("Upward arrows: %d folder pairs, %d includes" % (len(upward), sum(len(u) for u in upward.values())))
     for (a, b), uses in sorted(upward.items(), key=lambda kv: (rank[kv[0][0]], rank[kv[0][1]])):

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/media/render.h"
 #include "engine/media/sprite.h"
+#include "engine/tween/shine_effect.h"
 #include "engine/ui/ui.h"
 #include "foundation/singleton.h"
 

@@ -44,8 +44,8 @@ std::shared_ptr<Asset> Resolve(std::string_view bundle, std::string_view name, s
   // "resources/<path>": a read-only resource, for templates shown before any bundle is loaded
   // (no bundle takes that name).
   if (!b && bundle == kResourcesBundle) {
-    auto asset = Resources::LoadObject(name, wanted == std::type_index(typeid(Sprite)) ? std::optional(AssetKind::Sprite)
-                                                                                     : std::nullopt);
+    auto asset = Resources::LoadObject(
+        name, wanted == std::type_index(typeid(Sprite)) ? std::optional(AssetKind::Sprite) : std::nullopt);
     if (wanted == std::type_index(typeid(Texture)) || wanted == std::type_index(typeid(Texture2D)))
       if (auto sprite = std::dynamic_pointer_cast<Sprite>(asset)) return sprite->texture();
     return asset;
@@ -69,7 +69,7 @@ AssetBundle::~AssetBundle() {
 
 std::shared_ptr<AssetBundle> AssetBundle::Open(const std::string& path, std::string* error) {
   auto fail = [&](std::string why) -> std::shared_ptr<AssetBundle> {
-    LogError("Asset bundle " + path + " " + why);
+    LogFault(FaultKind::Program, "AssetBundle", "Asset bundle " + path + " " + why);
     if (error) *error = std::move(why);
     return nullptr;
   };
@@ -117,8 +117,9 @@ bool AssetBundle::Register(const std::shared_ptr<AssetBundle>& bundle) {
   std::erase_if(r.bundles, [](const std::weak_ptr<AssetBundle>& w) { return w.expired(); });
   for (const auto& w : r.bundles) {
     if (auto other = w.lock(); other && other->name() == bundle->name()) {
-      LogError("Asset bundle " + bundle->path() + " cannot be loaded: the bundle \"" + bundle->name() +
-               "\" is loaded already");
+      LogFault(FaultKind::Program, "AssetBundle",
+               "Asset bundle " + bundle->path() + " cannot be loaded: the bundle \"" + bundle->name() +
+                   "\" is loaded already");
       return false;
     }
   }
@@ -131,7 +132,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) 
   try {
     b = Open(path);
   } catch (const std::bad_alloc&) {
-    LogError("Asset bundle " + path + " cannot be opened: out of memory");
+    LogFault(FaultKind::Program, "AssetBundle", "Asset bundle " + path + " cannot be opened: out of memory");
     return nullptr;
   }
   if (!b || !Register(b)) return nullptr;
@@ -148,7 +149,7 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const s
   };
   auto failed = [&](const char* what) {
     const std::string why = std::string("cannot be opened: ") + what;
-    LogError("Asset bundle " + path + " " + why);
+    LogFault(FaultKind::Program, "AssetBundle", "Asset bundle " + path + " " + why);
     return why;
   };
   try {
@@ -160,11 +161,11 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const s
       } catch (const std::bad_alloc&) {
         opened.reset();
         error = "cannot be opened: out of memory";
-        LogError("Asset bundle " + request->path() + " " + error);
+        LogFault(FaultKind::Program, "AssetBundle", "Asset bundle " + request->path() + " " + error);
       } catch (const std::exception& ex) {
         opened.reset();
         error = "cannot be opened: " + std::string(ex.what());
-        LogError("Asset bundle " + request->path() + " " + error);
+        LogFault(FaultKind::Program, "AssetBundle", "Asset bundle " + request->path() + " " + error);
       }
       finish(std::move(opened), std::move(error));
     });
@@ -349,12 +350,14 @@ std::shared_ptr<Asset> AssetBundle::LoadAssetObject(std::string_view assetName) 
   const bool readable = ReadSource(*entry, bytes, why);
   std::shared_ptr<Asset> asset = readable ? Make(*entry, std::move(bytes), why) : nullptr;
   if (!readable) {
-    LogError("Asset \"" + entry->name + "\" of bundle \"" + name() + "\" cannot be read: " + why);
+    LogFault(FaultKind::Program, "AssetBundle",
+             "Asset \"" + entry->name + "\" of bundle \"" + name() + "\" cannot be read: " + why);
     return nullptr;
   }
   if (!asset) {
-    LogError("Asset \"" + entry->name + "\" of bundle \"" + name() + "\" is not a readable " +
-             AssetKindName(entry->kind) + (why.empty() ? "" : ": " + why));
+    LogFault(FaultKind::Program, "AssetBundle",
+             "Asset \"" + entry->name + "\" of bundle \"" + name() + "\" is not a readable " +
+                 AssetKindName(entry->kind) + (why.empty() ? "" : ": " + why));
     return nullptr;
   }
   if (asset->name().empty()) asset->SetName(entry->name);

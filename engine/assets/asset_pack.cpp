@@ -48,7 +48,8 @@ std::shared_ptr<AssetBundleCreateRequest> AssetPackRequest::LoadAssetBundleAsync
                     bundleName.find('\\') == std::string::npos && bundleName != "." && bundleName != "..";
   if (status_ != AssetDeliveryStatus::Available || !safe) {
     auto failed = std::make_shared<AssetBundleCreateRequest>(bundleName);
-    LogError("Asset pack \"" + packName_ + "\" cannot open the bundle \"" + bundleName + "\"");
+    LogFault(FaultKind::Program, "AssetPack",
+             "Asset pack \"" + packName_ + "\" cannot open the bundle \"" + bundleName + "\"");
     failed->Finish(nullptr);
     return failed;
   }

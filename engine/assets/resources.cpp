@@ -61,7 +61,9 @@ AssetKind KindOfExtension(const std::string& ext) {
 
 std::shared_ptr<Asset> Resources::LoadObject(std::string_view path, std::optional<AssetKind> kind) {
   if (!SafePath(path)) {
-    if (!path.empty()) LogWarning("Resource path \"" + std::string(path) + "\" is not a path inside the resources");
+    if (!path.empty())
+      LogFault(FaultKind::Input, "Resources",
+               "Resource path \"" + std::string(path) + "\" is not a path inside the resources");
     return nullptr;
   }
   const fs::path root = Application::resourcesPath();
@@ -91,13 +93,14 @@ std::shared_ptr<Asset> Resources::LoadObject(std::string_view path, std::optiona
   }
   auto bytes = files::ReadAll(best, asset_factory::MaxBytesOf(k));
   if (!bytes) {
-    LogError("Resource " + best.string() + " cannot be read");
+    LogFault(FaultKind::Program, "Resources", "Resource " + best.string() + " cannot be read");
     return nullptr;
   }
   std::string why;
   auto asset = asset_factory::Make(k, stem, std::move(*bytes), Json::object(), &why);
   if (!asset) {
-    LogError("Resource " + best.string() + " is not a readable " + AssetKindName(k) + (why.empty() ? "" : ": " + why));
+    LogFault(FaultKind::Program, "Resources",
+             "Resource " + best.string() + " is not a readable " + AssetKindName(k) + (why.empty() ? "" : ": " + why));
     return nullptr;
   }
   std::lock_guard<std::mutex> lock(cache.mutex);

@@ -24,7 +24,8 @@ std::shared_ptr<SettingsObject> SettingsObject::Parse(std::string name, std::str
   std::string why;
   Json data = ParseJsonBounded(jsonText, &why);
   if (data.is_discarded() || !data.is_object()) {
-    LogWarning("Settings object \"" + name + "\" is not a JSON object" + (why.empty() ? "" : " (" + why + ")"));
+    LogFault(FaultKind::Content, "TextAsset",
+             "Settings object \"" + name + "\" is not a JSON object" + (why.empty() ? "" : " (" + why + ")"));
     return nullptr;
   }
   return std::make_shared<SettingsObject>(std::move(name), std::move(data));

@@ -64,7 +64,8 @@ RoutineHandle Behaviour::StartCoroutine(Routine routine) { return StartCoroutine
 
 RoutineHandle Behaviour::StartCoroutine(std::string name, Routine routine) {
   if (!gameObject() || !gameObject()->activeInHierarchy()) {
-    LogError("Coroutine couldn't be started because the game object '" + this->name() + "' is inactive!");
+    LogFault(FaultKind::Program, "Coroutine",
+             "Coroutine couldn't be started because the game object '" + this->name() + "' is inactive!");
     return {};
   }
   return gameObject()->world()->routines().Start(this, std::move(routine), std::move(name));

@@ -179,7 +179,8 @@ ReadResult Read(const std::filesystem::path& path, uint64_t maxBytes) {
 std::optional<std::string> ReadAll(const std::filesystem::path& path, uint64_t maxBytes) {
   auto r = Read(path, maxBytes);
   // Its callers take nothing for missing; something there that is refused is named once here.
-  if (r.status == ReadStatus::Unreadable) LogWarning("Cannot read " + path.string() + ": " + r.error);
+  if (r.status == ReadStatus::Unreadable)
+    LogFault(FaultKind::Input, "Files", "Cannot read " + path.string() + ": " + r.error);
   if (r.status != ReadStatus::Ok) return std::nullopt;
   return std::move(r.bytes);
 }

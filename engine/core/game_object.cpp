@@ -39,7 +39,8 @@ void GameObject::SetParent(GameObject* parent) {
     return;
   }
   if (parent && (parent == this || parent->IsChildOf(this))) {
-    LogError("GameObject " + name_ + " cannot become a child of its own descendant " + parent->name_);
+    LogFault(FaultKind::Program, "GameObject",
+             "GameObject " + name_ + " cannot become a child of its own descendant " + parent->name_);
     return;
   }
   const bool wasActive = activeInHierarchy_;

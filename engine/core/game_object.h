@@ -1,4 +1,6 @@
 #pragma once
+// Objects of the scene tree: a name, a tag, a parent and children, an active switch, and the
+// components attached to it, found by class. The world owns them.
 #include <string>
 #include <string_view>
 #include <vector>

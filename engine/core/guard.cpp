@@ -29,7 +29,8 @@ void ReportGuarded(std::string_view hook, const Object* owner, std::string_view 
     } else {
       who = ownerText.empty() ? std::string("the engine") : std::string(ownerText);
     }
-    LogError("Exception in " + std::string(hook) + " of " + who + ": " + DescribeException(std::current_exception()));
+    LogFault(FaultKind::Program, "Guard",
+             "Exception in " + std::string(hook) + " of " + who + ": " + DescribeException(std::current_exception()));
   } catch (...) {
     // Out of memory while logging: nothing more can be said.
   }

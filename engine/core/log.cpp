@@ -10,9 +10,10 @@ std::mutex& SinkMutex() {
   return m;
 }
 
-void DefaultSink(LogLevel level, std::string_view message) {
-  FILE* out = level == LogLevel::Info ? stdout : stderr;
-  std::fprintf(out, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
+void DefaultSink(const LogRecord& record) {
+  FILE* out = record.level == LogLevel::Info ? stdout : stderr;
+  std::fprintf(out, "[%s] %.*s\n", LogLevelName(record.level), static_cast<int>(record.text.size()),
+               record.text.data());
   std::fflush(out);
 }
 
@@ -32,14 +33,48 @@ const char* LogLevelName(LogLevel level) {
   return "?";
 }
 
-void Log(LogLevel level, std::string_view message) {
+LogLevel FaultLevel(FaultKind kind) {
+  return kind == FaultKind::Program || kind == FaultKind::Template ? LogLevel::Error : LogLevel::Warning;
+}
+
+const char* FaultKindName(FaultKind kind) {
+  switch (kind) {
+    case FaultKind::Template: return "template";
+    case FaultKind::Content: return "content";
+    case FaultKind::Input: return "input";
+    case FaultKind::Program: return "program";
+  }
+  return "?";
+}
+
+namespace {
+void Say(const LogRecord& record) {
   LogSink sink;
   {
     std::lock_guard<std::mutex> lock(SinkMutex());
     sink = Sink();
   }
   // Called outside the lock so a sink may log or swap sinks itself.
-  if (sink) sink(level, message);
+  if (sink) sink(record);
+}
+}  // namespace
+
+void Log(LogLevel level, std::string_view message) {
+  LogRecord record;
+  record.level = level;
+  record.text = message;
+  Say(record);
+}
+
+void LogFault(FaultKind kind, std::string_view who, std::string_view line, SourceLocation where) {
+  Say(LogRecord{FaultLevel(kind), line, kind, who, where});
+}
+
+void Fault(FaultKind kind, std::string_view who, std::string_view what, SourceLocation where) {
+  std::string line;
+  line.reserve(who.size() + 2 + what.size());
+  line.append(who).append(": ").append(what);
+  LogFault(kind, who, line, where);
 }
 
 LogSink SetLogSink(LogSink sink) {
@@ -52,14 +87,15 @@ LogSink SetLogSink(LogSink sink) {
 LogCapture::LogCapture(bool passThrough) : state_(std::make_shared<State>()) {
   state_->passThrough = passThrough;
   std::shared_ptr<State> state = state_;
-  LogSink previous = SetLogSink([state](LogLevel level, std::string_view text) {
+  LogSink previous = SetLogSink([state](const LogRecord& record) {
     LogSink forward;
     {
       std::lock_guard<std::mutex> lock(state->mutex);
-      state->lines.push_back({level, std::string(text)});
+      state->lines.push_back(
+          {record.level, std::string(record.text), record.kind, std::string(record.who), record.where});
       if (state->passThrough) forward = state->previous;
     }
-    if (forward) forward(level, text);
+    if (forward) forward(record);
   });
   std::lock_guard<std::mutex> lock(state_->mutex);
   state_->previous = std::move(previous);
@@ -92,6 +128,15 @@ bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
   for (const auto& l : state_->lines)
     if (l.level == level && l.text.find(fragment) != std::string::npos) return true;
   return false;
+}
+
+std::vector<LogCapture::Line> LogCapture::Faults(FaultKind kind, std::string_view who,
+                                                 std::string_view fragment) const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  std::vector<Line> out;
+  for (const auto& l : state_->lines)
+    if (l.kind == kind && l.who == who && l.text.find(fragment) != std::string::npos) out.push_back(l);
+  return out;
 }
 
 size_t LogCapture::Count(LogLevel level) const {

@@ -36,25 +36,29 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
 void SettingsStore::KeepAside(const std::string& why) {
   std::string error;
   if (files::KeepAside(file_, &error)) {
-    LogWarning("Settings store " + file_.string() + " " + why + "; kept aside as " +
-               files::KeptAsidePath(file_).filename().string() + " and started empty");
+    LogFault(FaultKind::Input, "Settings",
+             "Settings store " + file_.string() + " " + why + "; kept aside as " +
+                 files::KeptAsidePath(file_).filename().string() + " and started empty");
     return;
   }
   inMemoryOnly_ = true;
-  LogError("Settings store " + file_.string() + " " + why + " and cannot be kept aside (" + error +
-           "); it is left untouched and this run keeps its settings in memory only");
+  LogFault(FaultKind::Program, "Settings",
+           "Settings store " + file_.string() + " " + why + " and cannot be kept aside (" + error +
+               "); it is left untouched and this run keeps its settings in memory only");
 }
 
 void SettingsStore::KeepCopyAside(const std::string& bytes) {
   std::string error;
   if (files::KeepCopyAside(file_, bytes, &error)) {
-    LogWarning("Settings store " + file_.string() + ": the file as it was is kept aside as " +
-               files::KeptAsidePath(file_).filename().string());
+    LogFault(FaultKind::Input, "Settings",
+             "Settings store " + file_.string() + ": the file as it was is kept aside as " +
+                 files::KeptAsidePath(file_).filename().string());
     return;
   }
   inMemoryOnly_ = true;
-  LogError("Settings store " + file_.string() + ": the file as it was cannot be kept aside (" + error +
-           "); it is left untouched and this run keeps its settings in memory only");
+  LogFault(FaultKind::Program, "Settings",
+           "Settings store " + file_.string() + ": the file as it was cannot be kept aside (" + error +
+               "); it is left untouched and this run keeps its settings in memory only");
 }
 
 namespace {
@@ -97,7 +101,8 @@ void SettingsStore::Load() {
   }
   // The parser keeps one value of a key named twice; the next write would lose the other.
   if (doc.duplicateKeys)
-    LogWarning("Settings store " + file_.string() + " names a key twice; the value read is the last one");
+    LogFault(FaultKind::Input, "Settings",
+             "Settings store " + file_.string() + " names a key twice; the value read is the last one");
   const auto& entries = *doc.value.get_ptr<const Json::object_t*>();
   values_.reserve(entries.size());
   std::vector<const Json*> keptNodes;
@@ -127,10 +132,11 @@ void SettingsStore::Load() {
       if (i < 3) names += (i ? ", \"" : "\"") + *keptKeys[i] + "\"";
     }
     if (keptKeys.size() > 3) names += " and " + std::to_string(keptKeys.size() - 3) + " more";
-    LogWarning("Settings store " + file_.string() + ": " +
-               (keptKeys.size() == 1 ? std::string("entry ") + names + " is"
-                                     : std::to_string(keptKeys.size()) + " entries (" + names + ") are") +
-               " not understood; each reads as missing and is kept as it is");
+    LogFault(FaultKind::Input, "Settings",
+             "Settings store " + file_.string() + ": " +
+                 (keptKeys.size() == 1 ? std::string("entry ") + names + " is"
+                                       : std::to_string(keptKeys.size()) + " entries (" + names + ") are") +
+                 " not understood; each reads as missing and is kept as it is");
   }
   // Kept as they are, but this version cannot vouch for them: the file as it was stays aside.
   if (doc.duplicateKeys || !keptNodes.empty()) KeepCopyAside(read.bytes);
@@ -171,14 +177,16 @@ void SettingsStore::SetInt(std::string_view key, int32_t value) {
 }
 
 void SettingsStore::RefuseInt(std::string_view key, const std::string& value) {
-  LogWarning("Settings store: refused " + value + " for \"" + std::string(key) +
-             "\": it does not fit in 32 bits; the old value is kept");
+  LogFault(FaultKind::Input, "Settings",
+           "Settings store: refused " + value + " for \"" + std::string(key) +
+               "\": it does not fit in 32 bits; the old value is kept");
 }
 
 void SettingsStore::SetFloat(std::string_view key, float value) {
   if (!std::isfinite(value)) {
-    LogWarning("Settings store: refused a value that is not a finite number for \"" + std::string(key) +
-               "\"; the old value is kept");
+    LogFault(FaultKind::Input, "Settings",
+             "Settings store: refused a value that is not a finite number for \"" + std::string(key) +
+                 "\"; the old value is kept");
     return;
   }
   values_.set(std::string(key), value);

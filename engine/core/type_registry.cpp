@@ -65,7 +65,8 @@ std::vector<const TypeInfo*> TypeRegistry::All() const {
 const TypeInfo* TypeRegistry::Register(std::unique_ptr<TypeInfo> info) {
   if (const TypeInfo* existing = Find(info->name_)) {
     if (existing->type_ != info->type_)
-      LogError("Type registry: two classes registered under the name " + info->name_ + "; the second is ignored");
+      LogFault(FaultKind::Program, "TypeRegistry",
+               "Type registry: two classes registered under the name " + info->name_ + "; the second is ignored");
     return existing;
   }
   const TypeInfo* added = info.get();

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <unordered_set>
 
+#include "engine/core/check.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
@@ -64,7 +66,10 @@ void RegisterBeforeSceneLoad(std::function<void()> hook) { GlobalBefore().push_b
 void RegisterAfterSceneLoad(std::function<void()> hook) { GlobalAfter().push_back(std::move(hook)); }
 
 World::World(WorldOptions options)
-    : folders_(ResolveFolders(options.folders)), facts_(std::move(options.facts)), realClock_(options.realClock) {
+    : folders_(ResolveFolders(options.folders)),
+      facts_(std::move(options.facts)),
+      realClock_(options.realClock),
+      validateEachFrame_(options.validateEachFrame) {
   previous_ = g_current;
   g_current = this;
   MainThread::SetMainThread(std::this_thread::get_id());
@@ -145,6 +150,7 @@ void World::Frame(double unscaledDelta) {
   RunHooks(FramePhase::Draw);
   routines_->TickEndOfFrame();
   RunDestroys();
+  if (validateEachFrame_) Validate();
 }
 
 void World::RunHooks(FramePhase phase) {
@@ -270,6 +276,90 @@ void World::RunDestroys() {
     for (auto& ref : batch)
       if (Object* o = ref.Get()) DestroyNow(o);
   }
+}
+
+// ---- self-check ---------------------------------------------------------------------------
+
+bool World::ValidateList(const std::vector<Behaviour*>& list, bool late, size_t holes) const {
+  const char* name = late ? "the late update list" : "the update list";
+  bool ok = true;
+  size_t empty = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Behaviour* b = list[i];
+    if (!b) {
+      ++empty;
+      continue;
+    }
+    const int32_t index = late ? b->lateIndex_ : b->updateIndex_;
+    ok &= QUORVAN_CHECK(
+        index == static_cast<int32_t>(i), "World",
+        std::string(name) + ": " + b->name() + " sits at " + std::to_string(i) + " but holds " + std::to_string(index));
+    ok &= QUORVAN_CHECK(b->gameObject() && b->gameObject()->world_ == this, "World",
+                        std::string(name) + ": an entry at " + std::to_string(i) + " is not of this world");
+  }
+  ok &=
+      QUORVAN_CHECK(empty == holes, "World",
+                    std::string(name) + " has " + std::to_string(empty) + " holes but counts " + std::to_string(holes));
+  return ok;
+}
+
+bool World::Validate() const {
+  bool ok = ValidateList(updates_, false, updateHoles_);
+  ok &= ValidateList(lateUpdates_, true, lateHoles_);
+
+  // The tree: each child names its parent, each object this world, each component its object;
+  // a behaviour in a list is found there at its own index.
+  std::vector<const GameObject*> stack;
+  for (const GameObject* root : roots_) {
+    ok &= QUORVAN_CHECK(root && !root->parent_, "World", "a root object has a parent");
+    if (root) stack.push_back(root);
+  }
+  std::unordered_set<const GameObject*> seen;
+  while (!stack.empty()) {
+    const GameObject* go = stack.back();
+    stack.pop_back();
+    if (!QUORVAN_CHECK(seen.insert(go).second, "World", go->name_ + " is twice in the tree")) continue;
+    ok &= QUORVAN_CHECK(go->world_ == this, "World", go->name_ + " is in the tree of another world");
+    bool hasTransform = false;
+    for (const Component* c : go->components_) {
+      ok &= QUORVAN_CHECK(c && c->gameObject_ == go, "World", go->name_ + " holds a component of another object");
+      if (!c) continue;
+      hasTransform |= c == static_cast<const Component*>(go->transform_);
+      if (const Behaviour* b = c->asBehaviour_) {
+        if (b->updateIndex_ >= 0)
+          ok &= QUORVAN_CHECK(static_cast<size_t>(b->updateIndex_) < updates_.size() &&
+                                  updates_[static_cast<size_t>(b->updateIndex_)] == b,
+                              "World", go->name_ + ": a behaviour names a place in the update list it does not hold");
+        if (b->lateIndex_ >= 0)
+          ok &= QUORVAN_CHECK(static_cast<size_t>(b->lateIndex_) < lateUpdates_.size() &&
+                                  lateUpdates_[static_cast<size_t>(b->lateIndex_)] == b,
+                              "World",
+                              go->name_ + ": a behaviour names a place in the late update list it does not hold");
+      }
+    }
+    ok &=
+        QUORVAN_CHECK(!go->transform_ || hasTransform, "World", go->name_ + "'s transform is not among its components");
+    for (const GameObject* child : go->children_) {
+      ok &=
+          QUORVAN_CHECK(child && child->parent_ == go, "World", go->name_ + " holds a child that names another parent");
+      if (child && child->parent_ == go) stack.push_back(child);
+    }
+  }
+
+  // The hooks: one id each, none left removed once no walk runs.
+  std::vector<int> ids;
+  for (const auto& h : hooks_) {
+    ok &= QUORVAN_CHECK(h && h->fn, "World", "a frame hook without a call");
+    if (!h) continue;
+    ok &= QUORVAN_CHECK(h->id > 0 && h->id <= nextHookId_, "World",
+                        "a frame hook has the id " + std::to_string(h->id) + " never given");
+    ok &= QUORVAN_CHECK(hookDepth_ > 0 || !h->removed, "World", "a removed frame hook outlived the walk");
+    ids.push_back(h->id);
+  }
+  std::sort(ids.begin(), ids.end());
+  ok &= QUORVAN_CHECK(std::adjacent_find(ids.begin(), ids.end()) == ids.end(), "World", "two frame hooks share an id");
+  ok &= QUORVAN_CHECK(hookDepth_ > 0 || !hooksRemoved_, "World", "removed frame hooks wait with no walk running");
+  return ok;
 }
 
 // ---- objects --------------------------------------------------------------------------------
@@ -409,7 +499,8 @@ void World::DestroyObjectNow(GameObject* go) {
 void World::DestroyComponentNow(Component* c) {
   if (static_cast<Object*>(c)->destroying_) return;
   if (c->gameObject_ && static_cast<Component*>(c->gameObject_->transform_) == c) {
-    LogError("The transform of " + c->name() + " cannot be destroyed; destroy its object instead");
+    LogFault(FaultKind::Program, "World",
+             "The transform of " + c->name() + " cannot be destroyed; destroy its object instead");
     return;
   }
   static_cast<Object*>(c)->destroying_ = true;

@@ -30,6 +30,9 @@ struct WorldOptions {
   // Hold the persistent data folder's lock (FolderLock) for the world's life: the game does,
   // so a second game on the folder is told, and leftovers of cut-off writes may be cleared.
   bool holdDataFolder = false;
+  // Check the world's bookkeeping after every frame (Validate): the tests do in debug and
+  // sanitized builds.
+  bool validateEachFrame = false;
 };
 
 struct TimeState {
@@ -141,10 +144,18 @@ class World {
     return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
   }
 
+  // Checks the world's bookkeeping: the object tree, the update lists and their holes, the
+  // frame hooks. Each broken invariant is said as a Program fault (QUORVAN_CHECK); true when
+  // all hold.
+  bool Validate() const;
+  bool validatesEachFrame() const { return validateEachFrame_; }
+
  private:
   friend class GameObject;
   friend class Behaviour;
   friend class Component;
+  friend class WorldTesting;  // tests that break the bookkeeping on purpose
+  bool ValidateList(const std::vector<Behaviour*>& list, bool late, size_t holes) const;
 
   void Frame(double unscaledDelta);
   void RunHooks(FramePhase phase);
@@ -189,6 +200,7 @@ class World {
   Folders folders_;
   PlatformFacts facts_;
   bool realClock_;
+  bool validateEachFrame_;
   double lastClock_ = 0;
   double startClock_ = 0;
   double manualClock_ = 0;

@@ -55,12 +55,12 @@ struct MixerAudioDevice::State {
       Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
       if (rw) SDL_RWclose(rw);
       if (c) return c;
-      LogWarning("Sound: cannot decode '" + clip.name() + "': " + Mix_GetError());
+      LogFault(FaultKind::Input, "Sound", "Sound: cannot decode '" + clip.name() + "': " + Mix_GetError());
       return nullptr;
     }
     if (!clip.sourcePath().empty()) {
       if (Mix_Chunk* c = Mix_LoadWAV(clip.sourcePath().c_str())) return c;
-      LogWarning("Sound: cannot decode " + clip.sourcePath() + ": " + Mix_GetError());
+      LogFault(FaultKind::Input, "Sound", "Sound: cannot decode " + clip.sourcePath() + ": " + Mix_GetError());
       return nullptr;
     }
     if (clip.hasData() && clip.channels() > 0 && clip.frequency() > 0) {

@@ -11,12 +11,12 @@ namespace engine::desktop {
 
 FontSet::FontSet(std::string path) : path_(std::move(path)) {
   if (!TTF_WasInit() && TTF_Init() != 0) {
-    LogError(std::string("Font: SDL_ttf does not start: ") + TTF_GetError());
+    LogFault(FaultKind::Program, "Font", std::string("Font: SDL_ttf does not start: ") + TTF_GetError());
     return;
   }
   TTF_Font* probe = TTF_OpenFont(path_.c_str(), 16);
   if (!probe) {
-    LogError("Font: cannot open " + path_ + ": " + TTF_GetError());
+    LogFault(FaultKind::Program, "Font", "Font: cannot open " + path_ + ": " + TTF_GetError());
     return;
   }
   faces_[{16, 0}] = Face{probe, 0};
@@ -56,7 +56,8 @@ TTF_Font* FontSet::At(int pixelSize, FontStyle style) {
 #endif
   if (!f) f = TTF_OpenFont(path_.c_str(), pixelSize);
   if (!f) {
-    LogError("Font: cannot open " + path_ + " at " + std::to_string(pixelSize) + " px: " + TTF_GetError());
+    LogFault(FaultKind::Program, "Font",
+             "Font: cannot open " + path_ + " at " + std::to_string(pixelSize) + " px: " + TTF_GetError());
     ok_ = false;
     return nullptr;
   }
@@ -95,7 +96,7 @@ SDL_Surface* FontSet::RenderLine(const std::string& utf8, int pixelSize, FontSty
   TTF_Font* f = At(pixelSize, style);
   if (!f) return nullptr;
   SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255});
-  if (!s) LogWarning(std::string("Font: cannot draw a line: ") + TTF_GetError());
+  if (!s) LogFault(FaultKind::Input, "Font", std::string("Font: cannot draw a line: ") + TTF_GetError());
   return s;
 }
 

@@ -1,3 +1,20 @@
+// The software renderer of the interface (renderer.h says how a frame is drawn). Sections, in
+// file order (search for the names):
+//   the frame's records       UiRenderer::Item, Node, NodeState, Command
+//   rectangles and colours    Intersect, Union, ToSdl, Argb
+//   quads and fans            QuadMap, WholeRect, Quad, RadialFan
+//   pixels and comparisons    ConvertPicture, Classify, FindOpaqueMiddle, SameCommand, HoleSpan
+//   what is drawn             UiRenderer::Collect, ClipOf, OwnerOf
+//   a frame                   UiRenderer::Draw, VisitFrontToBack
+//   what changed              AddArea, Consolidate, UiRenderer::Damage
+//   the dimming's layer       IsDimming, KeepScreenAsLayer, RenderLayer, ComposeLayer
+//   drawing commands          Render, Execute, DrawTriangles
+//   making commands           Push, AddFill, AddCopy, SubmitRect, Submit
+//   images and placeholders   AddImage, AddPlaceholder, AddHole
+//   texts                     LayoutFor, AddText
+//   the overlay               OverlayFill, OverlayLabel, MeasureLabel
+//   the caches                TextureFor, LineFor, Sweep
+//   the self-check            UiRenderer::Validate, UiRendererTesting
 #include "engine/desktop/renderer.h"
 
 #include <SDL.h>
@@ -6,6 +23,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/desktop/blend.h"
 #include "engine/media/material.h"
@@ -464,6 +482,7 @@ void UiRenderer::Draw(World& world, int width, int height, Color background) {
   indexPool_.swap(previousIndices_);
   ReleasePictures();
   if (frame_ % 120 == 0) Sweep();
+  if (world.validatesEachFrame()) Validate();
 }
 
 void UiRenderer::VisitFrontToBack(const std::function<bool(const Graphic&, int64_t)>& visit) const {
@@ -1471,5 +1490,63 @@ void UiRenderer::Sweep() {
   }
   std::erase_if(layouts_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > 300; });
 }
+
+// ---- self-check ---------------------------------------------------------------------------
+bool UiRenderer::Validate() const {
+  bool ok = true;
+  const Rect screen{0, 0, width_, height_};
+  const size_t vertices = previousVertices_.size() / kFloatsPerVertex;
+  std::vector<std::pair<const void*, uint32_t>> names;
+  names.reserve(previous_.size());
+  for (size_t i = 0; i < previous_.size(); ++i) {
+    const Command& c = previous_[i];
+    const std::string at = "command " + std::to_string(i);
+    names.emplace_back(c.owner, c.ordinal);
+    ok &= QUORVAN_CHECK(!c.box.empty() && Intersect(c.box, screen).area() == c.box.area() &&
+                            Intersect(c.box, c.clip).area() == c.box.area(),
+                        "UiRenderer", at + " writes outside the screen or its clip");
+    if (c.px)
+      ok &= QUORVAN_CHECK(c.px->id != 0 && c.pxId == c.px->id, "UiRenderer", at + " names pixels it does not hold");
+    if (c.kind == Command::Kind::Triangles) {
+      const bool inPools =
+          c.firstVertex >= 0 && c.vertexCount >= 0 && c.firstIndex >= 0 && c.indexCount >= 0 &&
+          static_cast<size_t>(c.firstVertex) + static_cast<size_t>(c.vertexCount) <= vertices &&
+          static_cast<size_t>(c.firstIndex) + static_cast<size_t>(c.indexCount) <= previousIndices_.size();
+      ok &= QUORVAN_CHECK(inPools, "UiRenderer", at + "'s vertices or indices lie outside the pools");
+      if (inPools)
+        for (int k = 0; k < c.indexCount; ++k) {
+          const int v = previousIndices_[static_cast<size_t>(c.firstIndex + k)];
+          if (!QUORVAN_CHECK(v >= 0 && v < c.vertexCount, "UiRenderer", at + " indexes a vertex it does not have")) {
+            ok = false;
+            break;
+          }
+        }
+    }
+  }
+  std::sort(names.begin(), names.end());
+  ok &= QUORVAN_CHECK(std::adjacent_find(names.begin(), names.end()) == names.end(), "UiRenderer",
+                      "two commands share an owner and an ordinal, so the next frame cannot tell them apart");
+  if (layerEnd_ >= 0) {
+    const bool inside = static_cast<size_t>(layerEnd_) < previous_.size();
+    ok &= QUORVAN_CHECK(inside && previous_[static_cast<size_t>(layerEnd_)].owner == layerOwner_ &&
+                            previous_[static_cast<size_t>(layerEnd_)].ordinal == layerOrdinal_,
+                        "UiRenderer", "the kept layer's dimming is not the command it names");
+  }
+  for (const auto& [texture, entry] : textures_)
+    ok &= QUORVAN_CHECK(
+        entry.pixels.argb.size() == static_cast<size_t>(entry.pixels.width) * static_cast<size_t>(entry.pixels.height),
+        "UiRenderer", "a kept picture's pixels do not fill its size");
+  for (const auto& [key, entry] : lines_)
+    ok &= QUORVAN_CHECK(
+        entry.pixels.argb.size() == static_cast<size_t>(entry.pixels.width) * static_cast<size_t>(entry.pixels.height),
+        "UiRenderer", "a kept line's pixels do not fill its size");
+  return ok;
+}
+
+size_t UiRendererTesting::Commands(const UiRenderer& r) { return r.previous_.size(); }
+void UiRendererTesting::RepeatLastCommand(UiRenderer& r) { r.previous_.push_back(r.previous_.back()); }
+void UiRendererTesting::DropLastCommand(UiRenderer& r) { r.previous_.pop_back(); }
+int& UiRendererTesting::LastRight(UiRenderer& r) { return r.previous_.back().box.x1; }
+int& UiRendererTesting::LayerEnd(UiRenderer& r) { return r.layerEnd_; }
 
 }  // namespace engine::desktop

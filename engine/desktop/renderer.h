@@ -54,6 +54,16 @@ using PlaceholderLabel = std::function<std::string(const Graphic&)>;
 
 class UiRenderer;
 
+// The test hook: breaks the renderer's command cache on purpose, for the tests of Validate.
+class UiRendererTesting {
+ public:
+  static size_t Commands(const UiRenderer& r);
+  static void RepeatLastCommand(UiRenderer& r);
+  static void DropLastCommand(UiRenderer& r);
+  static int& LastRight(UiRenderer& r);
+  static int& LayerEnd(UiRenderer& r);
+};
+
 // What a program draws over the interface in window pixels (the window's own pop-ups). Paint
 // runs inside every Draw and adds its fills and lines of text through the renderer's Overlay
 // calls, so they are compared with the last frame's and drawn again only where they change.
@@ -118,7 +128,14 @@ class UiRenderer {
   // only those; empty when nothing changed.
   const std::vector<Rect>& changedAreas() const { return areas_; }
 
+  // Checks the command cache the next Draw compares with: each command named once by its owner
+  // and ordinal, inside the screen and its clip, with its vertices, indices and pixels in
+  // place; the kept layer's command among them. Each broken invariant is said as a Program
+  // fault; true when all hold. Draw runs it when the world checks itself after every frame.
+  bool Validate() const;
+
  private:
+  friend class UiRendererTesting;
   struct Item;
   struct TextureEntry {
     std::weak_ptr<Texture2D> source;

@@ -71,7 +71,7 @@ void QueueTextEditKey(EventSystem& es, const SDL_KeyboardEvent& key) {
 bool SaveSurfacePng(SDL_Surface* surface, const std::string& path) {
   const std::string tmp = path + ".tmp";
   if (IMG_SavePNG(surface, tmp.c_str()) != 0 || std::rename(tmp.c_str(), path.c_str()) != 0) {
-    LogWarning("Screenshot: cannot write " + path + ": " + IMG_GetError());
+    LogFault(FaultKind::Input, "Screenshot", "Screenshot: cannot write " + path + ": " + IMG_GetError());
     std::remove(tmp.c_str());
     return false;
   }
@@ -150,7 +150,7 @@ bool WriteButtonRects(World& world, int screenHeight, const std::string& path, c
     for (GameObject* r : world.roots()) visit(visit, r);
   std::string err;
   if (!files::WriteAtomic(path, nlohmann::ordered_json{{"buttons", list}}.dump(2), &err)) {
-    LogWarning("Screenshot: cannot write " + path + ": " + err);
+    LogFault(FaultKind::Input, "Screenshot", "Screenshot: cannot write " + path + ": " + err);
     return false;
   }
   return true;
@@ -224,8 +224,10 @@ void DesktopWindow::SyncScreen() {
   if (w != width_ || h != height_ || !canvas_) {
     width_ = w;
     height_ = h;
-    if (!MakeCanvas()) LogWarning(std::string("Window: no picture of ") + std::to_string(w) + "x" + std::to_string(h) +
-                                  ": " + SDL_GetError());
+    if (!MakeCanvas())
+      LogFault(
+          FaultKind::Input, "Window",
+          std::string("Window: no picture of ") + std::to_string(w) + "x" + std::to_string(h) + ": " + SDL_GetError());
   }
   PlatformFacts& f = world_.facts();
   f.screenWidth = w;

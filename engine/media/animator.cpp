@@ -26,8 +26,9 @@ std::map<std::pair<std::string, std::string>, AnimatedPropertySetter>& PropertyS
 void FireEvent(GameObject* go, const AnimationEvent& e, const AnimationClip& clip) {
   if (!go) return;
   if (!go->SendMessage(e.functionName, e.argument))
-    LogWarning("AnimationEvent '" + e.functionName + "' on clip '" + clip.name() + "' of object '" + go->name() +
-               "' has no receiver");
+    LogFault(FaultKind::Content, "AnimationEvent",
+             "AnimationEvent '" + e.functionName + "' on clip '" + clip.name() + "' of object '" + go->name() +
+                 "' has no receiver");
 }
 
 // Fires the events with times in (from, to], and those at `from` itself when `inclusive`.
@@ -159,8 +160,9 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
   EnsureLayers();
   const AnimatorStateData* s = controller ? controller->FindState(layer, state) : nullptr;
   if (!s) {
-    LogWarning("Animator.Play: state '" + std::string(state) + "' not found on layer " + std::to_string(layer) +
-               " of '" + name() + "'");
+    LogFault(FaultKind::Content, "Animator",
+             "Animator.Play: state '" + std::string(state) + "' not found on layer " + std::to_string(layer) + " of '" +
+                 name() + "'");
     return;
   }
   ClipPlayback& p = layers_[layer];
@@ -262,7 +264,7 @@ std::shared_ptr<AnimationClip> Animation::GetClip(std::string_view n) const {
 
 bool Animation::Play() {
   if (!clip) {
-    LogWarning("Animation.Play: '" + name() + "' has no default clip");
+    LogFault(FaultKind::Content, "Animation", "Animation.Play: '" + name() + "' has no default clip");
     return false;
   }
   return Play(clip->name());
@@ -271,7 +273,8 @@ bool Animation::Play() {
 bool Animation::Play(std::string_view n) {
   auto c = GetClip(n);
   if (!c) {
-    LogWarning("Animation.Play: clip '" + std::string(n) + "' not found on '" + name() + "'");
+    LogFault(FaultKind::Content, "Animation",
+             "Animation.Play: clip '" + std::string(n) + "' not found on '" + name() + "'");
     return false;
   }
   current_.clip = c;

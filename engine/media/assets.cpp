@@ -116,8 +116,9 @@ bool Texture2D::SetPixels(const std::vector<Color>& colors) { return SetPixels(0
 
 bool Texture2D::SetPixels(int x, int y, int bw, int bh, const std::vector<Color>& colors) {
   if (bw <= 0 || bh <= 0 || colors.size() != static_cast<size_t>(bw) * bh) {
-    LogError("Texture2D.SetPixels: " + std::to_string(colors.size()) + " colours for a block of " +
-             std::to_string(bw) + "x" + std::to_string(bh) + " on texture \"" + name() + "\"");
+    LogFault(FaultKind::Program, "Texture2D",
+             "Texture2D.SetPixels: " + std::to_string(colors.size()) + " colours for a block of " + std::to_string(bw) +
+                 "x" + std::to_string(bh) + " on texture \"" + name() + "\"");
     return false;
   }
   Write();
@@ -133,8 +134,9 @@ bool Texture2D::SetPixels(int x, int y, int bw, int bh, const std::vector<Color>
 
 bool Texture2D::SetPixels32(const std::vector<Color32>& colors) {
   if (colors.size() != static_cast<size_t>(width_) * height_ || (!picture_ && colors.size() != pixels_.size())) {
-    LogError("Texture2D.SetPixels32: " + std::to_string(colors.size()) + " colours for " +
-             std::to_string(static_cast<size_t>(width_) * height_) + " pixels on texture \"" + name() + "\"");
+    LogFault(FaultKind::Program, "Texture2D",
+             "Texture2D.SetPixels32: " + std::to_string(colors.size()) + " colours for " +
+                 std::to_string(static_cast<size_t>(width_) * height_) + " pixels on texture \"" + name() + "\"");
     return false;
   }
   picture_.reset();

@@ -8,15 +8,8 @@
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/tween/tween.h"
-#include "engine/ui/graphic.h"
 
 namespace engine {
-
-QUORVAN_COMPONENT(ParticleSystem, Behaviour, FIELD(playOnAwake), FIELD(looping), FIELD(duration), METHOD(Play),
-                  METHOD(Stop));
-QUORVAN_COMPONENT(ShineEffect, Behaviour, FIELD(width), FIELD(rotation), FIELD(softness), FIELD(brightness),
-                  FIELD(gloss), FIELD(duration), FIELD(material));
 
 // ---- render textures ----------------------------------------------------------------------
 RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureFormat format)
@@ -142,79 +135,6 @@ void RenderPipeline::Render() {
     RenderTexture::ReleaseTemporary(src);
   }
   std::erase_if(hooks_, [](const Hook& hook) { return !hook.fn || !hook.owner; });
-}
-
-// ---- particles ----------------------------------------------------------------------------
-void ParticleSystem::ShowPicture(float alpha) {
-  if (Image* picture = gameObject() ? gameObject()->GetComponent<Image>() : nullptr) picture->color.a = alpha;
-}
-
-void ParticleSystem::Play(bool withChildren) {
-  playing_ = true;
-  paused_ = false;
-  startedOnce_ = true;
-  time_ = 0;
-  ++playCount_;
-  ShowPicture(1);
-  if (withChildren && gameObject())
-    for (GameObject* child : gameObject()->children())
-      for (auto* p : child->GetComponentsInChildren<ParticleSystem>(true)) p->Play(false);
-}
-
-void ParticleSystem::Stop(bool withChildren) {
-  playing_ = false;
-  paused_ = false;
-  ShowPicture(0);
-  if (withChildren && gameObject())
-    for (GameObject* child : gameObject()->children())
-      for (auto* p : child->GetComponentsInChildren<ParticleSystem>(true)) p->Stop(false);
-}
-
-void ParticleSystem::Pause(bool withChildren) {
-  if (playing_) playing_ = false, paused_ = true;
-  if (withChildren && gameObject())
-    for (GameObject* child : gameObject()->children())
-      for (auto* p : child->GetComponentsInChildren<ParticleSystem>(true)) p->Pause(false);
-}
-
-void ParticleSystem::Clear(bool) {}
-
-void ParticleSystem::Start() {
-  if (playOnAwake && !startedOnce_) Play(false);
-  else if (!playing_) ShowPicture(0);
-}
-
-void ParticleSystem::Update() {
-  if (!playing_) return;
-  time_ += Time::deltaTime();
-  if (time_ >= duration) {
-    if (looping && duration > 0) time_ = std::fmod(time_, duration);
-    else playing_ = false;
-  }
-  if (!looping) ShowPicture(playing_ && duration > 0 ? 1 - time_ / duration : 0);
-}
-
-// ---- shine --------------------------------------------------------------------------------
-void ShineEffect::Play(std::function<void()> onEnd) { Play(duration, std::move(onEnd)); }
-
-void ShineEffect::Play(float seconds, std::function<void()> onEnd) {
-  // A sweep still running ends now, with its callback, before the new one starts.
-  Tweens::Complete(TweenTarget(this), true);
-  playing_ = true;
-  progress_ = 0;
-  ++playCount_;
-  const uint64_t gen = ++generation_;
-  Tweens::Virtual(0, 1, std::max(0.0f, seconds),
-                  [this](float v) {
-                    progress_ = v;
-                    if (material) material->SetFloat("_ShineLocation", v);
-                  })
-      .SetEase(Ease::Linear)
-      .SetTarget(TweenTarget(this))
-      .OnComplete([this, gen, onEnd = std::move(onEnd)] {
-        if (gen == generation_) playing_ = false;
-        if (onEnd) onEnd();
-      });
 }
 
 }  // namespace engine

@@ -95,7 +95,8 @@ bool PersistentCall::Make(Component* target, std::string_view method, Persistent
   const TypeInfo* type = target ? target->GetTypeInfo() : nullptr;
   const MethodInfo* m = type ? type->FindMethod(method) : nullptr;
   if (!m) {
-    LogError("No registered method " + std::string(method) + " on " + (target ? target->TypeName() : "null"));
+    LogFault(FaultKind::Template, "PersistentCall",
+             "No registered method " + std::string(method) + " on " + (target ? target->TypeName() : "null"));
     return false;
   }
   out = PersistentCall{};

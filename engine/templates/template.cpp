@@ -14,7 +14,7 @@ std::shared_ptr<Template> Template::Parse(std::string name, std::string_view jso
   std::string why;
   Json root = ParseJsonBounded(jsonText, &why);
   if (root.is_discarded()) {
-    LogError("Template " + name + ": not valid JSON (" + why + ")");
+    LogFault(FaultKind::Template, "Template", "Template " + name + ": not valid JSON (" + why + ")");
     return nullptr;
   }
   return FromJson(std::move(name), std::move(root));
@@ -22,7 +22,7 @@ std::shared_ptr<Template> Template::Parse(std::string name, std::string_view jso
 
 std::shared_ptr<Template> Template::FromJson(std::string name, Json root) {
   if (!root.is_object()) {
-    LogError("Template " + name + ": the root must be an object");
+    LogFault(FaultKind::Template, "Template", "Template " + name + ": the root must be an object");
     return nullptr;
   }
   auto t = std::make_shared<Template>();
@@ -39,7 +39,7 @@ const std::string& Template::rootName() const {
 
 void Template::Fault(const std::string& place, const std::string& message) {
   std::string line = "Template " + name() + ", " + place + ": " + message;
-  LogWarning(line);
+  LogFault(FaultKind::Content, "Template", line);
   faults_.push_back(std::move(line));
 }
 
@@ -245,7 +245,8 @@ class TemplateReader final : public ObjectReadContext {
   }
   void Report(std::string_view message) override {
     ++faults_;
-    LogWarning("Template " + t_.name() + ", " + place_ + suffix_ + ": " + std::string(message));
+    LogFault(FaultKind::Content, "Template",
+             "Template " + t_.name() + ", " + place_ + suffix_ + ": " + std::string(message));
   }
   GameObject* FindPath(std::string_view path) override {
     if (!path.empty() && path.front() == '/') path.remove_prefix(1);
@@ -346,7 +347,7 @@ GameObject* Instantiate(const Template& original, Transform* parent, bool keepWo
 
 GameObject* Instantiate(const std::shared_ptr<Template>& original, Transform* parent, bool keepWorld) {
   if (!original) {
-    LogError("Instantiate: the template is missing");
+    LogFault(FaultKind::Program, "Instantiate", "Instantiate: the template is missing");
     return nullptr;
   }
   return original->Instantiate(parent, keepWorld);
@@ -384,8 +385,9 @@ GameObject* CopyTree(GameObject* original, GameObject* parent, bool isRoot, Copy
     if (c == ot) continue;
     const TypeInfo* type = c->GetTypeInfo();
     if (!type || !type->CanCreate()) {
-      LogWarning("Instantiate: the component " + c->TypeName() + " of " + original->Path() +
-                 " is not a registered class and is not copied");
+      LogFault(FaultKind::Content, "Instantiate",
+               "Instantiate: the component " + c->TypeName() + " of " + original->Path() +
+                   " is not a registered class and is not copied");
       continue;
     }
     Component* copy = type->Create(*go);
@@ -402,7 +404,7 @@ GameObject* CopyTree(GameObject* original, GameObject* parent, bool isRoot, Copy
 
 GameObject* Instantiate(GameObject* original, Transform* parent, bool keepWorld) {
   if (!original) {
-    LogError("Instantiate: the original object is missing");
+    LogFault(FaultKind::Program, "Instantiate", "Instantiate: the original object is missing");
     return nullptr;
   }
   CopyJob job;
@@ -427,7 +429,7 @@ GameObject* Instantiate(GameObject* original, Transform* parent, bool keepWorld)
 
 Component* InstantiateComponent(Component* original, Transform* parent, bool keepWorld) {
   if (!original || !original->gameObject()) {
-    LogError("Instantiate: the original component is missing");
+    LogFault(FaultKind::Program, "Instantiate", "Instantiate: the original component is missing");
     return nullptr;
   }
   GameObject* go = original->gameObject();

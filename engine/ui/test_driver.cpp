@@ -254,7 +254,7 @@ UiTestDriver::Aim UiTestDriver::AimAt(const GameObject* go, Vector2 screen) cons
 
 bool UiTestDriver::Refuse(std::string fault) {
   fault_ = std::move(fault);
-  LogWarning("UiTestDriver: " + fault_);
+  LogFault(FaultKind::Input, "UiTestDriver", "UiTestDriver: " + fault_);
   return false;
 }
 

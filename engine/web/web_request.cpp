@@ -126,8 +126,9 @@ void WebRequest::WarnRefusedReply(const std::string& url, ReplyFault fault) {
   const std::string service = url.substr(0, url.find_first_of("?#"));
   World* world = World::Current();
   if (world && !world->Service<WebRequests>().NoteRefusal(service, fault)) return;
-  LogWarning(std::string("Refused a reply (") + FaultName(fault) + ") of " + service +
-             "; later ones of this kind are not logged again");
+  LogFault(FaultKind::Input, "WebRequest",
+           std::string("Refused a reply (") + FaultName(fault) + ") of " + service +
+               "; later ones of this kind are not logged again");
 }
 
 bool WebRequest::Refuse(ReplyFault fault, std::string_view text) noexcept {
@@ -237,7 +238,7 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
     return;
   }
   if (name.empty() || HasLineBreak(name) || HasLineBreak(value) || name.find(':') != std::string::npos) {
-    LogWarning("Refused a malformed request header for " + LoggedUrl(url_));
+    LogFault(FaultKind::Input, "WebRequest", "Refused a malformed request header for " + LoggedUrl(url_));
     return;
   }
   for (auto& [n, v] : headers_) {

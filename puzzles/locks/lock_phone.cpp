@@ -63,8 +63,6 @@ void CheckPad(LockBase& lock, size_t triggers, size_t tail, size_t keyLength, si
   if (slots < keyLength) lock.ReportFault("fewer slots than m_Key");
 }
 
-}  // namespace
-
 // A pad's typed state, by reference into its lock.
 struct Entry {
   std::vector<int>& typed;
@@ -109,6 +107,8 @@ void TypeAndCheck(LockBase& lock, Entry e, int value, const std::string& shown, 
     lock.ReleaseBlocker(blocker);
   });
 }
+
+}  // namespace
 
 // ---- LockPhone ----
 

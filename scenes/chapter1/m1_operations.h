@@ -8,7 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/media/material.h"
-#include "engine/media/render.h"
+#include "engine/ui/particle_system.h"
 #include "engine/tween/tween.h"
 #include "scenes/operation_item.h"
 #include "scenes/props/uidetb.h"

@@ -172,7 +172,7 @@ TEST_F(AuthenticationSettingsTest, AnIncompleteOrUnreadableReplyLeavesTheValuesI
     EXPECT_EQ(Authentication::secretKey, kSecretKey);
     EXPECT_EQ(Authentication::bizId, kBizId);
   }
-  EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, "the remote settings entry is incomplete"));
+  EXPECT_TRUE(log_.HasFault(FaultKind::Input, "AuthenticationAsset", "the remote settings entry is incomplete"));
 }
 
 TEST_F(AuthenticationSettingsTest, NoFetchWhenAuthenticatedWithAPlayerIdInTheEditorOrWithoutTheAsset) {
@@ -260,7 +260,7 @@ TEST_F(AuthenticationSettingsTest, WithoutAnAddressTheFetchIsNotTried) {
   AuthenticationAsset::OnAfterSceneLoadRuntimeMethod();
   Advance(4);
   EXPECT_FALSE(engine::GameObject::Find("HttpClient"));
-  EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, "authSettingsHost"));
+  EXPECT_TRUE(log_.HasFault(FaultKind::Content, "SecretSettings", "authSettingsHost"));
 }
 
 }  // namespace

@@ -373,7 +373,7 @@ TEST_F(AuthenticationWireTest, AThrowingResultHandlerNeverSendsTheCheckTwice) {
   Step(10);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(server_.RequestCount(), 1u);
-  EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "handler broke"));
+  EXPECT_TRUE(log_.HasFault(FaultKind::Program, "Authentication", "handler broke"));
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(ConsentScreensTest, ATokenThatDoesNotDecryptReadsEmptyAndIsNamedByKeyOnly
   engine::Settings::SetString(AuthData::kName, other);
   Private({"bm90IGEgdG9rZW4"});
   EXPECT_EQ(AuthData::GetName(), "");
-  EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, "AuthenticationName"));
+  EXPECT_TRUE(log_.HasFault(FaultKind::Input, "AuthData", "AuthenticationName"));
   // A token sealed on another phone (another Android id) does not open here either.
   AuthData::SaveAuthentication(kName, kNumber);
   MakeWorld([] {
@@ -199,7 +199,7 @@ TEST_F(PermissionTest, WithoutTheExplanationsThePopUpShowsItsEmptyPart) {
   ASSERT_NE(Pop(), nullptr);
   EXPECT_TRUE(Pop()->waiteRequest.empty());
   EXPECT_TRUE(Pop()->Tran_Empty->gameObject()->activeSelf());
-  EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, "Cfg/PermissionCfg"));
+  EXPECT_TRUE(log_.HasFault(FaultKind::Content, "PermissionCfg", "Cfg/PermissionCfg"));
 }
 
 TEST_F(PermissionTest, StoredConsentSkipsThePopUp) {

@@ -16,6 +16,7 @@
 #include "engine/desktop/window.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui.h"
+#include "engine/core/check.h"
 #include "tests/support/temp_world.h"
 
 namespace {
@@ -94,6 +95,46 @@ bool Near(Color32 a, Color32 b, int tol = 3) {
 const Color32 kBackground{15, 15, 20, 255};
 const Color32 kRed{255, 0, 0, 255};
 const Color32 kBlue{0, 0, 255, 255};
+
+// The command cache checks itself after each drawn frame in debug and sanitized builds; each
+// planted break is found and said as a Program fault of the renderer.
+TEST_F(DrawTest, TheCommandCacheFindsEachPlantedBreak) {
+  using engine::desktop::UiRendererTesting;
+  Fill("Back", nullptr, 0, 0, 200, 200, Color{0, 0, 1, 1});
+  Fill("Front", nullptr, 20, 20, 50, 50, Color{1, 0, 0, 1});
+  Draw();
+  engine::desktop::UiRenderer& r = canvas->renderer();
+  ASSERT_GE(UiRendererTesting::Commands(r), 2u);
+  EXPECT_TRUE(r.Validate());
+
+  std::vector<std::string> found;
+  engine::CheckHandler previous = engine::SetCheckHandler(
+      [&](std::string_view, std::string_view what, const engine::SourceLocation&) { found.emplace_back(what); });
+  engine::LogCapture log;
+
+  UiRendererTesting::RepeatLastCommand(r);
+  EXPECT_FALSE(r.Validate());
+  EXPECT_TRUE(log.HasFault(engine::FaultKind::Program, "UiRenderer", "share an owner and an ordinal"));
+  UiRendererTesting::DropLastCommand(r);
+  EXPECT_TRUE(r.Validate());
+
+  const int right = UiRendererTesting::LastRight(r);
+  UiRendererTesting::LastRight(r) = W + 5;
+  EXPECT_FALSE(r.Validate());
+  EXPECT_TRUE(log.HasFault(engine::FaultKind::Program, "UiRenderer", "writes outside the screen"));
+  UiRendererTesting::LastRight(r) = right;
+
+  const int layerEnd = UiRendererTesting::LayerEnd(r);
+  UiRendererTesting::LayerEnd(r) = static_cast<int>(UiRendererTesting::Commands(r)) + 3;
+  EXPECT_FALSE(r.Validate());
+  EXPECT_TRUE(log.HasFault(engine::FaultKind::Program, "UiRenderer", "the kept layer's dimming"));
+  UiRendererTesting::LayerEnd(r) = layerEnd;
+
+  engine::SetCheckHandler(std::move(previous));
+  EXPECT_EQ(found.size(), 3u);
+  EXPECT_TRUE(r.Validate());
+  Draw();  // and the next frame draws on from the mended cache
+}
 
 TEST_F(DrawTest, ImagesDrawTheirColourInTheirRectangleOnly) {
   Fill("Red", nullptr, 20, 30, 50, 40, Color{1, 0, 0, 1});

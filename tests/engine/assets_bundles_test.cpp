@@ -194,7 +194,7 @@ TEST_F(BundlesTest, ASecondBundleOfTheSameNameIsRefused) {
   auto first = AssetBundle::LoadFromFile(bundleFile_.string());
   ASSERT_TRUE(first);
   EXPECT_FALSE(AssetBundle::LoadFromFile(bundleFile_.string()));
-  EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "is loaded already"));
+  EXPECT_TRUE(logs.HasFault(engine::FaultKind::Program, "AssetBundle", "is loaded already"));
   first->Unload(false);
   EXPECT_TRUE(AssetBundle::LoadFromFile(bundleFile_.string()));
 }
@@ -295,7 +295,7 @@ TEST_F(BundlesTest, AnAssetInflatingBeyondTheBoundIsRefused) {
   auto b = AssetBundle::LoadFromFile(bundleFile_.string());
   ASSERT_TRUE(b);
   EXPECT_FALSE(b->LoadAsset<engine::TextAsset>("Notes"));
-  EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "more than the bound of"));
+  EXPECT_TRUE(logs.HasFault(engine::FaultKind::Program, "AssetBundle", "more than the bound of"));
 }
 
 TEST_F(BundlesTest, ArchivesThatAreNoBundlesFailTheirOpen) {
@@ -317,7 +317,7 @@ TEST_F(BundlesTest, ArchivesThatAreNoBundlesFailTheirOpen) {
   Write(dataDir() / "renamed.bundle", bytes);
   engine::LogCapture logs;
   EXPECT_FALSE(AssetBundle::LoadFromFile((dataDir() / "renamed.bundle").string()));
-  EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "lacks the file files/a.txt"));
+  EXPECT_TRUE(logs.HasFault(engine::FaultKind::Program, "AssetBundle", "lacks the file files/a.txt"));
 }
 
 TEST_F(BundlesTest, ContentFaultsFailThePackWithTheFileName) {

@@ -64,7 +64,7 @@ TEST(BoundedJsonTest, ATemplateTwentyThousandChildrenDeepIsRefusedWithItsCause) 
   for (int i = 0; i < 20000; ++i) deep += "]}";
   engine::LogCapture log;
   EXPECT_EQ(engine::Template::Parse("deep", deep), nullptr);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "deeper than 256"));
+  EXPECT_TRUE(log.HasFault(engine::FaultKind::Template, "Template", "deeper than 256"));
   EXPECT_NE(engine::Template::Parse("shallow", R"({"name":"n","children":[{"name":"leaf"}]})"), nullptr);
 }
 
@@ -210,7 +210,7 @@ TEST_F(BoundedSettingsTest, EntriesOfANewerVersionAreWrittenBackAsTheyWere) {
   EXPECT_EQ(doc["Theme"], nlohmann::ordered_json::parse(R"({"colour":[1,2,3]})"));
   EXPECT_EQ(doc["Big"].dump(), nlohmann::ordered_json::parse(R"({"int":1e30})").dump());
   EXPECT_FALSE(doc.contains("Gone")) << "a deleted key stays deleted";
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "is kept as it is"));
+  EXPECT_TRUE(log.HasFault(engine::FaultKind::Input, "Settings", "is kept as it is"));
   EXPECT_EQ(engine::files::ReadAll(engine::files::KeptAsidePath(StoreFile())), original);
 }
 
@@ -221,7 +221,7 @@ TEST_F(BoundedSettingsTest, AKeyNamedTwiceKeepsTheFileAsideBeforeTheRewrite) {
   Restart();
   EXPECT_EQ(engine::Settings::GetInt("Gold"), 2) << "read as the JSON library reads it";
   engine::Settings::SetInt("Lang", 1);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "names a key twice"));
+  EXPECT_TRUE(log.HasFault(engine::FaultKind::Input, "Settings", "names a key twice"));
   EXPECT_EQ(engine::files::ReadAll(engine::files::KeptAsidePath(StoreFile())), original);
 }
 

@@ -3,7 +3,9 @@
 #include "engine/engine.h"
 #include "engine/media/audio.h"
 #include "engine/media/render.h"
+#include "engine/tween/shine_effect.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/particle_system.h"
 #include "tests/support/temp_world.h"
 
 using namespace engine;

@@ -187,7 +187,7 @@ TEST_F(ObjectsTest, ExceptionInHookIsLoggedAndFrameGoesOn) {
   Take();
   world().Step();
   EXPECT_EQ(Take(), (Events{"Good.Start", "Good.Update"}));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Exception in Update of Bad"));
+  EXPECT_TRUE(log.HasFault(engine::FaultKind::Program, "Guard", "Exception in Update of Bad"));
 }
 
 TEST_F(ObjectsTest, FindAndHierarchyQueries) {

@@ -205,7 +205,7 @@ TEST_F(RoutinesTest, RefusedOnInactiveObject) {
   int n = 0;
   EXPECT_FALSE(host->StartCoroutine(Forever(&n)).IsRunning());
   EXPECT_EQ(n, 0);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "inactive"));
+  EXPECT_TRUE(log.HasFault(engine::FaultKind::Program, "Coroutine", "inactive"));
 }
 
 TEST_F(RoutinesTest, ExceptionEndsOnlyThatRoutine) {
@@ -220,8 +220,8 @@ TEST_F(RoutinesTest, ExceptionEndsOnlyThatRoutine) {
   world().Step(2);
   EXPECT_FALSE(bad.IsRunning());
   EXPECT_EQ(n, 3);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "broken step"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "bad"));
+  EXPECT_TRUE(log.HasFault(engine::FaultKind::Program, "Guard", "broken step"));
+  EXPECT_TRUE(log.HasFault(engine::FaultKind::Program, "Guard", "bad"));
 }
 
 TEST_F(RoutinesTest, RoutineMayStopItselfAndStartOthers) {

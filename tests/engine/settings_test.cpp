@@ -58,7 +58,7 @@ TEST_F(SettingsTest, TruncatedStoreIsKeptAsideAndStoreStartsEmpty) {
   engine::LogCapture log;
   Restart();
   EXPECT_FALSE(Settings::HasKey("a"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "kept aside"));
+  EXPECT_TRUE(log.HasFault(engine::FaultKind::Input, "Settings", "kept aside"));
   auto bad = StoreFile();
   bad += ".bad";
   EXPECT_EQ(engine::files::ReadAll(bad).value(), full.substr(0, full.size() / 2));
@@ -79,7 +79,7 @@ TEST_F(SettingsTest, MalformedEntriesAreSkippedAndTheRestKept) {
   EXPECT_FALSE(Settings::HasKey("odd"));
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2u)
       << "one naming the entries not understood, one for the copy kept aside";
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "2 entries (\"odd\", \"weird\")"));
+  EXPECT_TRUE(log.HasFault(engine::FaultKind::Input, "Settings", "2 entries (\"odd\", \"weird\")"));
 }
 
 TEST_F(SettingsTest, FloatsAreWrittenInTheCLocale) {
@@ -129,7 +129,7 @@ TEST_F(SettingsTest, UnreadableStoreIsKeptAsideNotTakenForANewOne) {
   engine::LogCapture log;
   Restart();
   Settings::SetInt("a", 1);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "cannot be read"));
+  EXPECT_TRUE(log.HasFault(engine::FaultKind::Input, "Settings", "cannot be read"));
   EXPECT_TRUE(std::filesystem::is_directory(engine::files::KeptAsidePath(StoreFile()) / "x"));
   EXPECT_EQ(Settings::GetInt("a"), 1);
 }

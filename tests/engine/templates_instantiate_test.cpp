@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TemplateTest, TextThatIsNotJsonGivesNoTemplate) {
   LogCapture log;
   EXPECT_FALSE(engine::Template::Parse("Bad", "{ not json"));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "Template Bad"));
+  EXPECT_TRUE(log.HasFault(engine::FaultKind::Template, "Template", "Bad"));
 }
 
 }  // namespace

@@ -105,11 +105,11 @@ TEST(LogCaptureTest, ASinkTakenBeforeTheCaptureEndedStaysSafeToCall) {
     engine::LogCapture capture;
     taken = engine::SetLogSink({});
     engine::SetLogSink(taken);
-    taken(engine::LogLevel::Info, "while it lives");
+    taken(engine::LogRecord{engine::LogLevel::Info, "while it lives", {}, {}, {}});
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Info, "while it lives"));
   }
-  taken(engine::LogLevel::Warning, "after it ended");
-  std::thread late([&] { taken(engine::LogLevel::Info, "from another thread"); });
+  taken(engine::LogRecord{engine::LogLevel::Warning, "after it ended", {}, {}, {}});
+  std::thread late([&] { taken(engine::LogRecord{engine::LogLevel::Info, "from another thread", {}, {}, {}}); });
   late.join();
 }
 

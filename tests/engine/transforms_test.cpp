@@ -56,7 +56,7 @@ TEST_F(TransformsTest, ATransformCannotBeDestroyedApartFromItsObject) {
   engine::Destroy(go->transform());
   world().Step();
   EXPECT_NE(go->transform(), nullptr);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "The transform of A cannot be destroyed"));
+  EXPECT_TRUE(log.HasFault(engine::FaultKind::Program, "World", "The transform of A cannot be destroyed"));
   engine::Ref<Transform> ref(go->transform());
   engine::DestroyImmediate(go);
   EXPECT_FALSE(ref) << "it goes with its object";

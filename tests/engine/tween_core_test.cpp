@@ -305,7 +305,7 @@ TEST_F(TweenTest, CallbacksMayKillAndMakeTweensAndAThrowIsLogged) {
   Frames(1);
   EXPECT_FLOAT_EQ(a.v, 1);
   EXPECT_FALSE(second.IsActive());
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "boom"));
+  EXPECT_TRUE(capture.HasFault(engine::FaultKind::Program, "Guard", "boom"));
   Frames(1);
   EXPECT_FLOAT_EQ(c.v, 1);
 }

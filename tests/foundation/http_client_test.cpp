@@ -173,7 +173,7 @@ TEST_F(HttpClientTest, AFailingCallbackNeverSendsTheRequestAgain) {
     }
     EXPECT_EQ(server_.RequestCount(), before + 1);
     EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "callback broke"));
+    EXPECT_TRUE(log.HasFault(FaultKind::Program, "HttpClient", "callback broke"));
   }
 }
 

@@ -94,6 +94,37 @@ TEST_F(LogTest, AFaultIsSaidInOneShapeAtItsKindsLevel) {
   EXPECT_EQ(Log::FaultLine("Lock", "", "M1_Door", "no button"), "Lock (M1_Door): no button");
 }
 
+// The printed line stays the fault's text; its kind, who and the calling line travel in the
+// record, for the engine's faults as for the game's.
+TEST_F(LogTest, AFaultCarriesItsKindWhoAndPlaceThroughTheSink) {
+  engine::LogCapture capture;
+  const unsigned gameLine = __LINE__ + 1;
+  Log::Fault(FaultKind::Content, "ConfigTables", "Config_BagData", "R1", "no row");
+  const unsigned engineLine = __LINE__ + 1;
+  engine::Fault(FaultKind::Program, "World", "a hook was left unset");
+  engine::LogWarning("ConfigTables: a plain line");
+
+  const auto lines = capture.Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].text, "ConfigTables Config_BagData (R1): no row");
+  EXPECT_EQ(lines[0].level, LogLevel::Warning);
+  EXPECT_EQ(lines[0].kind, FaultKind::Content);
+  EXPECT_EQ(lines[0].who, "ConfigTables");
+  EXPECT_TRUE(std::string_view(lines[0].where.file_name()).ends_with("log_test.cpp")) << lines[0].where.file_name();
+  EXPECT_EQ(lines[0].where.line(), gameLine);
+  EXPECT_EQ(lines[1].text, "World: a hook was left unset");
+  EXPECT_EQ(lines[1].level, LogLevel::Error);
+  EXPECT_EQ(lines[1].kind, FaultKind::Program);
+  EXPECT_EQ(lines[1].where.line(), engineLine);
+  EXPECT_FALSE(lines[2].kind.has_value()) << "a plain line is no fault";
+
+  EXPECT_TRUE(capture.HasFault(FaultKind::Content, "ConfigTables", "(R1): no row"));
+  EXPECT_FALSE(capture.HasFault(FaultKind::Input, "ConfigTables")) << "another kind";
+  EXPECT_FALSE(capture.HasFault(FaultKind::Content, "Config")) << "who is matched whole";
+  EXPECT_FALSE(capture.HasFault(FaultKind::Content, "ConfigTables", "a plain line")) << "plain lines are no faults";
+  EXPECT_EQ(capture.Faults(FaultKind::Program, "World").size(), 1u);
+}
+
 TEST_F(LogTest, AnObjectsFaultIsSaidOncePerObjectAndText) {
   engine::GameObject* door = engine::GameObject::Create("Door");
   engine::GameObject* gate = engine::GameObject::Create("Door");

@@ -98,7 +98,7 @@ TEST_F(UserDataTest, AFileUnderAnotherKeyIsKeptBeforeTheNextSave) {
   UserData::ResetCache();
   engine::LogCapture capture;
   UserData::GetData(true).SetTkId("t2");
-  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "quorvan.data does not decrypt"));
+  EXPECT_TRUE(capture.HasFault(FaultKind::Input, "UserData", "quorvan.data does not decrypt"));
   EXPECT_EQ(engine::files::ReadAll(engine::files::KeptAsidePath(UserData::FilePath())), original);
 }
 

@@ -16,7 +16,7 @@ struct Session {
   std::filesystem::path folder;
   std::unique_ptr<engine::World> world;
   Session() {
-    if (!std::getenv("QUORVAN_FUZZ_LOG")) engine::SetLogSink([](engine::LogLevel, std::string_view) {});
+    if (!std::getenv("QUORVAN_FUZZ_LOG")) engine::SetLogSink([](const engine::LogRecord&) {});
     folder = std::filesystem::temp_directory_path() / ("quorvan-fuzz-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);

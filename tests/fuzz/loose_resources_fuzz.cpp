@@ -25,7 +25,7 @@ struct ResourceWorld {
   fs::path folder = fs::temp_directory_path() / ("quorvan-fuzz-resources-" + std::to_string(::getpid()));
   std::unique_ptr<engine::World> world;
   ResourceWorld() {
-    if (!std::getenv("QUORVAN_FUZZ_LOG")) engine::SetLogSink([](engine::LogLevel, std::string_view) {});
+    if (!std::getenv("QUORVAN_FUZZ_LOG")) engine::SetLogSink([](const engine::LogRecord&) {});
     fs::remove_all(folder);
     engine::WorldOptions o;
     o.folders.persistentData = (folder / "data").string();

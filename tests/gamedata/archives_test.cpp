@@ -193,7 +193,7 @@ TEST_F(ArchivesTest, NewContactWhoseFirstParagraphIsRecordedKeepsTheEntryAndWarn
   auto p = Archive_PhoneChatData::Create("P");
   engine::LogCapture log;
   p->AddPhoneChatData("b", "p1");
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "already recorded"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Content, "Archive_PhoneChatData", "already recorded"));
   EXPECT_EQ(p->GetPhoneChatsItems().find("b")->size(), 1u) << "the delivery is not lost";
   EXPECT_EQ(*p->GetCheckItems().find("p1"), 3) << "the recorded entry is kept";
   EXPECT_NE(Raw("P").find(R"("b":["p1"])"), std::string::npos);
@@ -222,8 +222,9 @@ TEST_F(ArchivesTest, ManyEntriesThisVersionCannotTakeAreSaidOnceAndAllKept) {
   // The bag: what it cannot take, and the copy kept aside; the archive: what it does not know.
   EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
   EXPECT_EQ(log.Count(LogLevel::Info), 1u);
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "holds 10000 values this version cannot take (m_BagData[1]"));
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "and 9997 more"));
+  EXPECT_TRUE(
+      log.HasFault(FaultKind::Input, "FileManager", "holds 10000 values this version cannot take (m_BagData[1]"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Input, "FileManager", "and 9997 more"));
   EXPECT_TRUE(log.Contains(LogLevel::Info, "holds 10000 members this version does not know (data.n0.since"));
 
   bag->AddBagData("last");

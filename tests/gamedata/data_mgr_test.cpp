@@ -161,7 +161,7 @@ TEST_F(DataMgrTest, NonNumberSettingGivesTheDefaultWithAWarning) {
       GameDataManager::SaveSetting(c.key, bad);
       engine::LogCapture log;
       EXPECT_EQ(c.read(), c.fallback) << bad;
-      EXPECT_TRUE(log.Contains(LogLevel::Warning, "not a number")) << bad;
+      EXPECT_TRUE(log.HasFault(FaultKind::Input, "DataMgr", "not a number")) << bad;
     }
   }
 }

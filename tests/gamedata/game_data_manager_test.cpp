@@ -70,7 +70,7 @@ TEST_F(GameDataManagerTest, GuardedForwardsWithNoChapterOpen) {
   EXPECT_FALSE(GameDataManager::HasMailByName("m"));
   EXPECT_EQ(GameDataManager::GetSumSense(), 0);
   GameDataManager::SaveClue("c", 1);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "no chapter archive is open"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Program, "GameDataManager", "no chapter archive is open"));
   EXPECT_EQ(FileCount(), 0u);
 }
 

@@ -64,7 +64,7 @@ TEST_F(StartUpUnderAMemoryLimitChild, HugeManifestFailsTheLoadAndShowsTheAlert) 
   auto alerts = [&] { return phone.CallsTo("com.quorvan.sdk.AppUtils", "ShowAlert").size(); };
   for (int i = 0; i < 600 && alerts() == 0; ++i) Step();
   EXPECT_GE(alerts(), 1u) << "start-up stayed on the logo";
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "declares 4026531840 bytes")) << "the cause is named";
+  EXPECT_TRUE(log.HasFault(FaultKind::Program, "AssetBundle", "declares 4026531840 bytes")) << "the cause is named";
   EXPECT_FALSE(TitleOpen());
 }
 

@@ -141,7 +141,7 @@ TEST_F(SaveFilesTest, CreateStartsEmptyForMissingEmptyOrUnusableFilesAndWritesNo
     EXPECT_TRUE(a->Entries().empty());
     EXPECT_EQ(Exists("M.bad"), c.keptAside);
     if (c.keptAside) {
-      EXPECT_TRUE(log.Contains(LogLevel::Warning, "kept the unreadable save file aside"));
+      EXPECT_TRUE(log.HasFault(FaultKind::Input, "FileManager", "kept the unreadable save file aside"));
     }
     EXPECT_EQ(Exists("M"), c.bytes && !c.keptAside) << "Create writes nothing";
     // The next write replaces the unusable file; what was kept aside stays.
@@ -232,7 +232,7 @@ TEST_F(SaveFilesTest, FailedWriteIsReportedAndLeavesTheOldFile) {
   ::signal(SIGXFSZ, previous);
   EXPECT_FALSE(written) << "the write's real result";
   EXPECT_EQ(a->GetData("b", ""), std::optional<std::string>("2")) << "the change stays in memory";
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "FileUtil"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Input, "FileUtil"));
   EXPECT_EQ(Raw("M"), R"({"data":{"a":{"Value":"1"}}})");
   // The next write that can succeed stores everything.
   EXPECT_TRUE(a->SaveData());
@@ -265,7 +265,7 @@ TEST_F(SaveFilesTest, TextThatIsNotUtf8IsRefusedAndTheOldFileKept) {
     auto b = TemplateData::Create<Archive_MissionData>("M");
     engine::LogCapture log;
     EXPECT_FALSE(b->SaveData("k", bad));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "FileManager"));
+    EXPECT_TRUE(log.HasFault(FaultKind::Program, "FileManager"));
     EXPECT_FALSE(b->CompactJson().has_value());
     EXPECT_EQ(Raw("M"), R"({"data":{"a":{"Value":"1"}}})");
   }
@@ -277,7 +277,7 @@ TEST_F(SaveFilesTest, NamesThatLeaveTheSaveFolderAreRefused) {
     engine::LogCapture log;
     EXPECT_FALSE(FileManager::SaveText(name, "{}", true));
     EXPECT_EQ(FileManager::ReadFile(name), "");
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "refused the save file name"));
+    EXPECT_TRUE(log.HasFault(FaultKind::Program, "FileManager", "refused the save file name"));
   }
   EXPECT_FALSE(fs::exists(dataDir() / "quorvan/x"));
 }

@@ -172,7 +172,8 @@ TEST_F(DebugMenuTest, EachButtonOfTheMenuDoesItsOneThing) {
 TEST_F(DebugMenuTest, TheDebugPanelGetsItsTwoTestButtons) {
   engine::LogCapture log;
   DebugPanel::Init();  // no panel shown: nothing to add to, logged
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "QuorvanDebugPanel: no panel is shown; the button 测试1 is not added"));
+  EXPECT_TRUE(
+      log.HasFault(FaultKind::Program, "QuorvanDebugPanel", "no panel is shown; the button 测试1 is not added"));
   Q_SDK::QuorvanDebugPanel* panel = Q_SDK::QuorvanDebugPanel::ShowQuorvanDebugPanel();
   if (!panel) GTEST_SKIP() << "the build has no debug panel template";
   Step();

@@ -231,7 +231,7 @@ TEST_F(SkipTest, AnUnknownSkipIsRefusedWithNothingSolvedOrTaken) {
   EXPECT_EQ(lock->opens, 0);
   EXPECT_EQ(DataMgr::Gold(), 5);
   EXPECT_TRUE(skip->gameObject()->activeSelf());
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "nothing bought"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Program, "Window_CW", "nothing bought"));
 }
 
 TEST_F(SkipTest, TheButtonLabelsItselfWaitsForItsPreconditionAndSwitchesOffOnASolvedLock) {

@@ -98,7 +98,7 @@ TEST_F(NoticeTest, AClickTextWithoutAPositionSitsAtTheOriginWithAWarning) {
   window->Btn_Click();  // completes the typing
   engine::LogCapture log;
   window->Btn_Click();
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no position for click text 1"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Template, "Window_Transitions", "no position for click text 1"));
   engine::RectTransform* texts = window->m_TextContainer.Get();
   engine::GameObject* last = texts->GetChild(texts->childCount() - 1)->gameObject();
   EXPECT_EQ(engine::RectTransform::Of(last)->anchoredPosition(), engine::Vector2(0, 0));

@@ -98,7 +98,7 @@ TEST_F(QuickMoveTest, APanelNameWithoutANumberOrAPlaceOutOfRangeMatchesNothing) 
   Window_QuickMove* window = OpenMap();
   engine::LogCapture log;
   window->m_QuickMove->Btn_Click(10);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "QuickMoveMap: no place 10"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Template, "QuickMoveMap", "no place 10"));
   EXPECT_EQ(window->m_PanelIndex, -1);
   struct Case {
     const char* name;

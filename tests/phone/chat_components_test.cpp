@@ -166,7 +166,7 @@ TEST_F(LockChatTest, AMissingLockIsLoggedAndTheComponentDisablesItself) {
   watcher->m_ParagraphId = "T_two";
   engine::LogCapture log;
   go->SetActive(true);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ComponentLockChat Watcher: no lock to watch"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Template, "ComponentLockChat", "Watcher: no lock to watch"));
   EXPECT_FALSE(watcher->enabled());
 
   // A lock that goes away while watched ends the watch the same way.
@@ -175,7 +175,7 @@ TEST_F(LockChatTest, AMissingLockIsLoggedAndTheComponentDisablesItself) {
   engine::DestroyImmediate(lock->gameObject());
   log.Clear();
   Step();
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no lock to watch"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Template, "ComponentLockChat", "no lock to watch"));
   EXPECT_FALSE(second->enabled());
   EXPECT_FALSE(Shown());
 }

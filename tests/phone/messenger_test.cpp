@@ -193,7 +193,7 @@ TEST_F(MessengerTest, ACycleOfParagraphsStopsWithAWarningInsteadOfHanging) {
   OpenThread("li", 0);
   Advance(3);
   EXPECT_EQ(Said(), Texts({"T_li", "T_wang"}));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "the chat runs in a circle"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Content, "PhoneChatsWindow", "the chat runs in a circle"));
   EXPECT_FALSE(UiBlocked());
   EXPECT_TRUE(Done("WatchAllChatT_A")) << "the thread ends where the cycle closes";
   // Reopened with both read: the resume walk stops too.
@@ -202,7 +202,7 @@ TEST_F(MessengerTest, ACycleOfParagraphsStopsWithAWarningInsteadOfHanging) {
   Advance(0.5);
   OpenThread("li", 0, 0.05);
   EXPECT_EQ(Said(), Texts({"T_li", "T_wang"}));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "the chat runs in a circle"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Content, "PhoneChatsWindow", "the chat runs in a circle"));
   // And the row's preview.
   DataMgr::SaveInt("Branch_T_A", 1);
   EXPECT_EQ(PhoneChats::PreviewParagraph("T_A"), "T_A");
@@ -214,7 +214,7 @@ TEST_F(MessengerTest, ABranchValueNamingNoAnswerCountsAsNotChosen) {
   DataMgr::SaveInt("Branch_1_msg", 3);
   engine::LogCapture log;
   OpenThread("li", 0);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Branch_1_msg = 3"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Input, "PhoneChatsWindow", "Branch_1_msg = 3"));
   EXPECT_EQ(Said().size(), 4u) << "the walk stops at the choice";
   EXPECT_TRUE(BranchesShown()) << "the choice is offered again";
 }
@@ -231,7 +231,7 @@ TEST_F(MessengerTest, AMissingOrNonIntegerFactorEarnsNothingWithAWarning) {
     p.InfluenceFactor = c.factors;
     engine::LogCapture log;
     EXPECT_EQ(PhoneChatsWindow::InfluenceOf(p, c.index), 0);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "InfluenceFactor")) << c.index;
+    EXPECT_TRUE(log.HasFault(FaultKind::Content, "PhoneChatsWindow", "InfluenceFactor")) << c.index;
   }
   Config_ChatDataInfo ok;
   ok.InfluenceFactor = {"3", "2", " 4", "+5", "-1"};

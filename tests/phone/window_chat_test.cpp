@@ -248,7 +248,7 @@ TEST_F(WindowChatTest, AParagraphWithoutLinesEndsAtOnceAsIfPlayed) {
   EXPECT_FALSE(Window_Chat::isOpen);
   EXPECT_FALSE(Shown());
   EXPECT_TRUE(Watched("T_empty"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "T_empty has no lines"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Content, "Window_Chat", "T_empty has no lines"));
   Advance(1);
   EXPECT_EQ(called, 1) << "once";
 }

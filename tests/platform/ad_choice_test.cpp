@@ -218,7 +218,7 @@ TEST_F(AdChoiceTest, AMissingResourceStillGivesTheFaçadeItsControllerAndSubscri
   std::filesystem::remove(dir_.path() / "resources" / "adsdkconfig.json");
   engine::LogCapture log;
   AdManager& ads = Facade();
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "AdRandomCtr: the advert configuration adsdkconfig is refused"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Input, "AdRandomCtr", "the advert configuration adsdkconfig is refused"));
   EXPECT_NE(ads.AdCtr(), nullptr);
   EXPECT_EQ(Q_SDK::EventCenter::ListenerCount("RewardComplete"), 1u);
   EXPECT_TRUE(AdRandomCtr::cn.empty());

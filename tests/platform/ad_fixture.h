@@ -22,6 +22,7 @@
 #include "platform/ads/show_ad_manager.h"
 #include "platform/ads/top_on.h"
 #include "platform/qsdk.h"
+#include "tests/platform/platform_fixture.h"
 #include "tests/support/game_state.h"
 #include "tests/support/temp_world.h"
 
@@ -61,16 +62,8 @@ struct ScriptedRandom {
   }
 };
 
-class AdFixture : public ::testing::Test {
+class AdFixture : public platform_testing::PhoneFixture {
  protected:
-  void SetUp() override {
-    fs::copy(QUORVAN_TEST_RESOURCES_DIR, dir_.path() / "resources", fs::copy_options::recursive);
-    testing_support::ResetGameStatics();
-  }
-  void TearDown() override {
-    world_.reset();
-    testing_support::ResetGameStatics();
-  }
   // The world on a phone of `profile`; the service layer's root "Q_SDK" exists.
   void Start(host::HostProfile profile = host::HostProfile{}) {
     world_ = std::make_unique<engine::World>(testing_support::OptionsFor(dir_.path()));
@@ -96,14 +89,10 @@ class AdFixture : public ::testing::Test {
   }
   std::shared_ptr<FakeAdapter> AddFake(Q_SDK::ADTYPE type) { return AddFake(type, *Facade().AdCtr()); }
 
-  host::Host& phone() { return host::Host::Of(*world_); }
   host::MediationSdk& sdk() { return phone().mediation(); }
-  engine::World& world() { return *world_; }
   void Step(int frames = 1) { world_->Step(frames); }
   void Seconds(double s) { Step(static_cast<int>(s * 60 + 0.5)); }
 
-  testing_support::TempDir dir_;
-  std::unique_ptr<engine::World> world_;
   bool facadeMade_ = false;
 };
 

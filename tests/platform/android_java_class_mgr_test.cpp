@@ -129,7 +129,7 @@ TEST_F(AndroidJavaClassMgrTest, AMissingClassOrFailingCallGivesTheFixedAnswer) {
     engine::LogCapture log;
     phone.FailNextCall(AndroidJavaClassMgr::kAppUtilsClass, "appVer");
     EXPECT_EQ(Bridge().GetAppVer(), "");
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "GetAppVer failed"));
+    EXPECT_TRUE(log.HasFault(FaultKind::Input, "AndroidJavaClassMgr", "GetAppVer failed"));
     EXPECT_EQ(Bridge().GetAppVer(), "1.0.0");  // only that call failed
   }
   // The package name comes from the activity: without the player class there is none.
@@ -138,7 +138,7 @@ TEST_F(AndroidJavaClassMgrTest, AMissingClassOrFailingCallGivesTheFixedAnswer) {
   Bridge().Forget();
   engine::LogCapture log;
   for (const auto& q : Queries()) EXPECT_EQ(q.ask(), q.offAndroid) << q.label;
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "ClassNotFoundException"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Input, "AndroidJavaClassMgr", "ClassNotFoundException"));
 }
 
 TEST_F(AndroidJavaClassMgrTest, EmptyPackageNameAndOtherThreadsAskNothing) {
@@ -149,7 +149,7 @@ TEST_F(AndroidJavaClassMgrTest, EmptyPackageNameAndOtherThreadsAskNothing) {
   engine::LogCapture log;
   std::thread([&] { fromThread = Bridge().GetAppVer(); }).join();
   EXPECT_EQ(fromThread, "");
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "AndroidJavaClassMgr: GetAppVer called off the main thread"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Program, "AndroidJavaClassMgr", "GetAppVer called off the main thread"));
   EXPECT_TRUE(phone.CallsTo(AndroidJavaClassMgr::kAppUtilsClass, "appVer").empty());
 }
 

@@ -178,7 +178,7 @@ TEST_F(ShowAdTableTest, TheTableKeepsTheFirstRowOfAConditionAndAMissingTableHasN
   EXPECT_EQ(m->GetShowAdInfoByID(""), nullptr);
   EXPECT_EQ(m->m_ShowAdData->showAdData.size(), 4u);
   m->InitFromText(nullptr);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "ShowAdData is missing"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Content, "ShowAdManager", "ShowAdData is missing"));
   EXPECT_TRUE(m->isInit());
   EXPECT_EQ(m->GetShowAdInfoByID("A"), nullptr);
   m->ShowAd("A");

@@ -24,7 +24,9 @@ namespace platform_testing {
 
 namespace fs = std::filesystem;
 
-class PlatformFixture : public ::testing::Test {
+// The set-up every platform test shares: a copy of the built resources in a data folder of
+// its own, and the game's statics reset around the test's world.
+class PhoneFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::copy(QUORVAN_TEST_RESOURCES_DIR, dir_.path() / "resources", fs::copy_options::recursive);
@@ -33,6 +35,18 @@ class PlatformFixture : public ::testing::Test {
   void TearDown() override {
     world_.reset();
     testing_support::ResetGameStatics();
+  }
+  host::Host& phone() { return host::Host::Of(*world_); }
+  engine::World& world() { return *world_; }
+
+  testing_support::TempDir dir_;
+  std::unique_ptr<engine::World> world_;
+};
+
+class PlatformFixture : public PhoneFixture {
+ protected:
+  void TearDown() override {
+    PhoneFixture::TearDown();
     Quorvan::Core::SecretSettings::UseFile(defaultSecrets_);
   }
   // A world on the phone `profile`; the channel resource is read again in it.
@@ -52,7 +66,6 @@ class PlatformFixture : public ::testing::Test {
     testing_support::ResetGameStatics();
     world_ = std::make_unique<engine::World>(testing_support::OptionsFor(dir_.path()));
   }
-  host::Host& phone() { return host::Host::Of(*world_); }
   void WriteResource(const std::string& path, const std::string& text) {
     ASSERT_TRUE(engine::files::WriteAtomic(dir_.path() / "resources" / path, text));
   }
@@ -80,10 +93,7 @@ class PlatformFixture : public ::testing::Test {
     return done();
   }
   void Advance(double seconds) { Step(static_cast<int>(seconds / engine::World::kDefaultStep + 0.5)); }
-  engine::World& world() { return *world_; }
 
-  testing_support::TempDir dir_;
-  std::unique_ptr<engine::World> world_;
   fs::path defaultSecrets_ = Quorvan::Core::SecretSettings::File();
 };
 

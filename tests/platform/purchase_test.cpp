@@ -153,7 +153,7 @@ TEST_F(PurchaseTest, ABackendDeliversMatchingResultsOnly) {
   log.Clear();
   m.BuyResult(true, 77);
   EXPECT_EQ(results.size(), 2u);
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "IAPManager: BuyResult: no product row for ID 77"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Content, "IAPManager", "BuyResult: no product row for ID 77"));
 }
 
 TEST_F(PurchaseTest, LateDeliveriesOnePerThreeSeconds) {
@@ -270,7 +270,7 @@ TEST_F(GiftTest, APlainOrMissingAddressIsRefusedUnsent) {
     UseSecrets(secrets);
     engine::LogCapture log;
     EXPECT_EQ(Exchange("ABCDE"), std::nullopt);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"giftCodeHost\""));
+    EXPECT_TRUE(log.HasFault(FaultKind::Content, "SecretSettings", "\"giftCodeHost\""));
   }
   EXPECT_EQ(server_.RequestCount(), 0u);
   EXPECT_TRUE(phone().CallsTo(host::AppUtilsSim::kName, "showProgressDialog").empty());

@@ -146,7 +146,7 @@ TEST_F(DebugPanelTest, ButtonsByNameWithClicksAndClose) {
   EXPECT_TRUE(unnamed->gameObject()->activeSelf());
   engine::LogCapture log;
   EXPECT_EQ(Q_SDK::QuorvanDebugPanel::AddBtn("Gold", nullptr), nullptr);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "Gold"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Program, "QuorvanDebugPanel", "Gold"));
   panel->btns.at("Gold")->onClick.Invoke();
   EXPECT_EQ(clicks, 1);
   unnamed->onClick.Invoke();  // no action: nothing happens
@@ -157,7 +157,7 @@ TEST_F(DebugPanelTest, ButtonsByNameWithClicksAndClose) {
   EXPECT_FALSE(Q_SDK::QuorvanDebugPanel::self);
   log.Clear();
   EXPECT_EQ(Q_SDK::QuorvanDebugPanel::AddBtn("Late", nullptr), nullptr);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "QuorvanDebugPanel: no panel is shown"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Program, "QuorvanDebugPanel", "no panel is shown"));
 }
 
 class DownloadTest : public PlatformFixture {};

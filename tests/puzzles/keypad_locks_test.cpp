@@ -242,7 +242,7 @@ TEST_F(BookStoreTest, FewerLettersThanKeysIsLoggedAndTheKeysWithoutOneDoNothing)
   auto* lock = Make("AB", 4);
   engine::LogCapture log;
   Load(lock);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "m_SelectWord shorter than the keys"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Template, "Lock", "m_SelectWord shorter than the keys"));
   const auto caps = Caps(lock);
   EXPECT_EQ(caps[2], "");
   EXPECT_EQ(caps[3], "");

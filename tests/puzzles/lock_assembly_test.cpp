@@ -208,7 +208,7 @@ TEST_F(LockRockerTest, TheKnobSpellsItsCellsAndAFullWrongEntryStartsOver) {
 TEST_F(LockRockerTest, AKnobWithoutACellDistanceSaysSoAndStays) {
   engine::LogCapture log;
   auto* lock = Rocker("M1_RockerFlat", "1", 3, 3, 1, 1, 0);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "m_OffsetDis below 1"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Template, "RockerPart", "m_OffsetDis below 1"));
   Push(lock, {0, 60});
   EXPECT_EQ(engine::RectTransform::Of(lock->m_Rocker->gameObject())->anchoredPosition(), (engine::Vector2{0, 0}));
   EXPECT_EQ(lock->m_MyKey, "");

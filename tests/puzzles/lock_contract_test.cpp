@@ -210,7 +210,7 @@ TEST_F(LockContractTest, ATriggerWithoutAButtonIsLoggedOnceNamingTheLock) {
   lock->Init(std::vector<std::string>{});
   lock->Init(std::vector<std::string>{});
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "M1_ProbeLock"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Template, "Lock", "M1_ProbeLock"));
   Press(lock, 0);
   EXPECT_EQ(lock->inputs, 1) << "the others still work";
 }

@@ -91,7 +91,7 @@ TEST_F(LockEscapeBuiltTest, LivesBeyondThePicturesAreCutAndAPopUpWithoutOperatio
   engine::LogCapture log;
   lock->Init(std::vector<std::string>{});
   EXPECT_EQ(lock->m_MaxLife, 2);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "beyond its 2 life pictures"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Template, "Lock", "beyond its 2 life pictures"));
   ASSERT_EQ(lock->m_Triggers.size(), 100u);
   ASSERT_TRUE(lock->m_Triggers[0]);
   lock->Btn_TriggerClick(5);
@@ -101,7 +101,7 @@ TEST_F(LockEscapeBuiltTest, LivesBeyondThePicturesAreCutAndAPopUpWithoutOperatio
   lock->LockOpen();
   Advance(1.1);
   EXPECT_TRUE(DataMgr::IsDo("M1_Escape"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no operation in m_Operations"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Template, "Lock", "no operation in m_Operations"));
 }
 
 class GridGame1Test : public LockFixture {

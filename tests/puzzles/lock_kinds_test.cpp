@@ -270,9 +270,9 @@ TEST_F(LockKindsTest, ArraysThatDisagreeAreLoggedOnceAndReadNothing) {
   Press(dial, 1);
   Press(letters, 0);
   EXPECT_EQ(dial->m_MyKey, (std::vector<int>{0}));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "M1_Bad (M1_Bad): m_MaxKey below 1"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "a dial past m_Key"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "an empty m_SelectKey"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Template, "Lock", "M1_Bad (M1_Bad): m_MaxKey below 1"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Template, "Lock", "a dial past m_Key"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Template, "Lock", "an empty m_SelectKey"));
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 3u);
   EXPECT_FALSE(DataMgr::IsDo("M1_Bad"));
 }

@@ -127,7 +127,7 @@ TEST_F(LockPipeTest, APopUpWithoutOperationsSaysSoAndSkipsTheirSteps) {
   pipe()->LockOpen();
   Advance(1.3);
   EXPECT_TRUE(DataMgr::IsDo("Sample_LockPipe"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no operation in m_Operations"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Template, "Lock", "no operation in m_Operations"));
 }
 
 // ---- PipeGame2, built in code ----

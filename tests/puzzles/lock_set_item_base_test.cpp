@@ -83,13 +83,13 @@ TEST_F(ItemLocksTest, ASavedNumberNamingNoItemLoadsEmptyAndAnItemWithoutARowIsKe
   engine::LogCapture log;
   auto* lock = Slots(true);
   EXPECT_EQ(lock->m_MyKey[0], -1);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "M1_SlotsSet0"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Input, "Lock", "M1_SlotsSet0"));
   EXPECT_EQ(lock->m_MyKey[1], 2) << "a wrong item may stand in a slot while it can be taken back";
 
   lock->m_ItemNames[2] = "M1_NoSuchItem";
   Press(lock, 1);
   EXPECT_EQ(lock->m_MyKey[1], 2) << "nothing to give back: the slot stays filled";
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "item M1_NoSuchItem has no \"BagItem\" row"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Content, "Lock", "item M1_NoSuchItem has no \"BagItem\" row"));
   EXPECT_EQ(DataMgr::GetString("M1_SlotsSet1", ""), "2");
 }
 

@@ -122,10 +122,10 @@ TEST_F(LockSlidingTest, TheMazeRefusesASavedCellOutsideAndAMoveOffTheBoard) {
   engine::LogCapture log;
   Load(lock);
   EXPECT_EQ(lock->m_NowIndex, 0);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "outside the maze"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Input, "Lock", "outside the maze"));
   Press(lock, 0);  // the data allow up from the top row
   EXPECT_EQ(lock->m_NowIndex, 0);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "leads off the board"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Template, "Lock", "leads off the board"));
   EXPECT_EQ(DataMgr::GetString("M1_MazeBadPos", ""), "9") << "nothing saved by the refused move";
 }
 

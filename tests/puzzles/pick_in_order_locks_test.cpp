@@ -188,7 +188,7 @@ TEST_F(ParkLightTest, ClosingAsksTheParkForItsLampStandEventsOrSaysThereIsNoPark
   {
     engine::LogCapture log;
     lock->Close();
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "m_Park1"));
+    EXPECT_TRUE(log.HasFault(FaultKind::Template, "Lock", "m_Park1"));
   }
   auto* park = Element("M2_5_Park1", chapter->transform())->AddComponent<M2_5_Park1>();
   park->m_LampstandardPre = "M2_Lamp1";

@@ -138,14 +138,14 @@ TEST_F(WallLampTest, NoLampsOrTooFewWingPicturesAreLoggedAndLeftOut) {
     engine::LogCapture log;
     auto* none = Make(0, 2);
     Load(none);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no lamps"));
+    EXPECT_TRUE(log.HasFault(FaultKind::Template, "Lock", "no lamps"));
     EXPECT_TRUE(none->Code().empty()) << "no draw";
   }
   engine::LogCapture log;
   auto* lock = Make(3, 2);
   lock->m_OpreationName = "M1_WallLamp2";
   Load(lock);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "m_ButterflySpr shorter"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Template, "Lock", "m_ButterflySpr shorter"));
   Press(lock, lock->Code()[0] == 0 ? 1 : 0);  // shakes towards pictures that are missing
   Advance(1.0);
   EXPECT_TRUE(Interactable(lock, 0));
@@ -184,7 +184,7 @@ TEST_F(RandomLocksTest, AFixedFirstEntryOutsideTheTriggersIsLoggedAndTheWholeOrd
   lock->m_FirstPassWord = 3;
   engine::LogCapture log;
   Load(lock);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "m_FirstPassWord"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Template, "Lock", "m_FirstPassWord"));
   EXPECT_EQ(std::set<int>(lock->m_Key.begin(), lock->m_Key.end()), (std::set<int>{0, 1, 2}));
 }
 

@@ -376,7 +376,7 @@ TEST_F(TapSamplesTest, IslandsNeedingNoBridgeAreNotTakenAndANeedPastThePicturesI
   bridge->CloseInit();
   EXPECT_EQ(bridge->m_Key.size(), 2u) << "only the islands taken";
   for (const auto* island : bridge->m_Key) EXPECT_GE(island->MaxBridge, 1);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "MaxBridge 3 past m_IslandSpr"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Template, "Lock", "MaxBridge 3 past m_IslandSpr"));
   EXPECT_EQ(bridge->m_Imgs.size(), 9u) << "the board was built once more, not twice";
   EXPECT_EQ(At("Points")->children().size(), 9u);
 }

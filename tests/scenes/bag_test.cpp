@@ -25,7 +25,8 @@ class BagTest : public SceneFixture {
   // An item of the split kind, which no chapter hands out (the game does not support it): the
   // test's own row.
   BagItem* GiveSplit() {
-    static const Config_BagInfo row{"9_i98", "Item9_Split", static_cast<int>(ItemType::Split), "", "", "Split", {}, "", {}};
+    static const Config_BagInfo row{"9_i98", "Item9_Split", static_cast<int>(ItemType::Split), "", "", "Split", {}, "",
+                                    {}};
     auto info = std::make_shared<ItemInfo>("Item9_Split", ItemType::Split);
     info->m_bagItemInfo = &row;
     return bag->GetItem(info, false, false);
@@ -114,12 +115,14 @@ TEST_F(BagTest, ThreeTapsPerKind) {
       {"M1_SpareKey", {{true, false, true}, {true, true, true}, {false, false, false}}, nullptr},
       {"M1_Teacup", {{true, false, true}, {false, false, false}, {true, false, true}}, nullptr},
       {"Item9_Split", {{true, false, false}, {false, false, false}, {true, false, false}}, nullptr},
-      {"M1_Letter", {{true, false, false}, {false, false, false}, {true, false, false}},
+      {"M1_Letter",
+       {{true, false, false}, {false, false, false}, {true, false, false}},
        [](int tap, BagTest&) {
          const bool open = static_cast<bool>(PopMgr::Instance()->OpenedBagPop);
          EXPECT_EQ(open, tap != 1) << "the pop-up opens on the first tap and closes on the second";
        }},
-      {"M1_Note", {{true, false, false}, {false, false, false}, {true, false, false}},
+      {"M1_Note",
+       {{true, false, false}, {false, false, false}, {true, false, false}},
        [](int tap, BagTest& t) {
          EXPECT_EQ(t.bag->m_CSIcon->gameObject()->activeSelf(), tap != 1) << "the big picture";
        }},
@@ -341,9 +344,9 @@ TEST_F(BagTest, ADeliveryWithoutItsPageLogsAndStillRefreshesTheLight) {
   bag->GetMail("1_005");
   bag->GetPhoneChat("1_002", true, "", false);
   bag->GetPhoneClue("1_1", true, true);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Window_Main: no mail page; the mail 1_005 is not delivered"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Window_Main: no chat page; the chat 1_002 is not delivered"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Window_Main: no clue page; the clue 1_1 is not delivered"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Program, "Window_Main", "no mail page; the mail 1_005 is not delivered"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Program, "Window_Main", "no chat page; the chat 1_002 is not delivered"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Program, "Window_Main", "no clue page; the clue 1_1 is not delivered"));
   EXPECT_FALSE(bag->RedLight->gameObject()->activeSelf()) << "the light was refreshed";
   EXPECT_FALSE(GameDataManager::HasMailByName("1_005"));
   EXPECT_FALSE(GameDataManager::HaveClue("1_1"));
@@ -359,7 +362,7 @@ TEST_F(BagTest, AClueIsSavedOnceAndAClueWithoutRecordShowsNoCard) {
 
   engine::LogCapture log;
   bag->GetPhoneClue("9_none", true, true);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "9_none"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Template, "PhoneClueWindow", "9_none"));
   EXPECT_EQ(WindowManager::Instance()->FindWindow(WindowName::Window_CW), nullptr) << "no card for no record";
   EXPECT_FALSE(GameDataManager::HaveClue("9_none"));
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/media/render.h"
+#include "engine/ui/particle_system.h"
 #include "phone/window_chat.h"
 #include "scenes/chapter1/m1_operations.h"
 #include "scenes/chapter1/m1_pops.h"

@@ -129,7 +129,7 @@ TEST_F(ChapterManagerTest, AnOpeningWhileAnotherAwaitsItsBundlesIsIgnored) {
   missions().OpenMission(MissionName::Mission1, nullptr);
   ASSERT_TRUE(missions().IsOpening()) << "the chapter bundles are loading";
   missions().OpenMission(MissionName::Mission2, nullptr);
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "opening Mission2 ignored"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Input, "MissionManager", "opening Mission2 ignored"));
   ASSERT_TRUE(RunUntil([&] { return Now() != nullptr; }, 3));
   EXPECT_EQ(Now()->m_MissionName, MissionName::Mission1);
   EXPECT_FALSE(missions().IsOpening());
@@ -278,7 +278,7 @@ TEST_F(ChapterManagerTest, ASecondSceneOfOneNameIsLoggedAndSkippedAndWiringGoesO
   StartGame();
   engine::LogCapture log;
   ResumeChapter(1, "M1_1_Study");
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "a second scene named Cellar"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Template, "MissionManagerEx", "a second scene named Cellar"));
   MissionBase* mission = Now();
   ASSERT_NE(mission, nullptr);
   EXPECT_NE(Panel("M1_2_Hall"), nullptr) << "the panel after the twin is wired";

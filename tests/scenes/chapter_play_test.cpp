@@ -3,6 +3,7 @@
 // resumes at the panel entered last, without the film, and one stopped in chapter 2's cut plays
 // the cut again from its first paragraph.
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <iostream>
 #include <sstream>
@@ -276,6 +277,32 @@ class ChapterPlayTest : public GameFixture {
         });
   }
   MissionBase* Now() { return MissionManager::Instance()->m_MissionNow.Get(); }
+
+  // Chapter 1 and then chapter 2 played on `road` in one run, every step done and every lock
+  // the chapters place whole; `afterTheRun` checks what the run shows before the game restarts
+  // on its saves and opens both chapters' archives, whose boards are whole.
+  void PlayBothChapters(int road, HintOrder* hints, const std::function<void()>& afterTheRun = {}) {
+    engine::LogCapture log;
+    StartGame();
+    ChapterPlay play = Script(hints);
+    play.SetRoad(road);
+    ASSERT_TRUE(play.Run()) << play.failedStep();
+    ASSERT_TRUE(play.RunChapter2Opening()) << play.failedStep();
+    const bool done = play.RunChapter2();
+    if (afterTheRun) afterTheRun();
+    if (HasFatalFailure()) return;
+    std::cout << play.SavedState(2) << "\n";
+    ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
+    for (const std::string& line : log.Texts(engine::LogLevel::Error))
+      EXPECT_NE(line.rfind("Lock ", 0), 0u) << "every lock the chapters place is whole: " << line;
+
+    Restart();
+    OpenChapterArchives(1);
+    ExpectWholeBoard(1);
+    OpenChapterArchives(2);
+    EXPECT_EQ(GameDataManager::MissionFileName(), "Mission2");
+    ExpectWholeBoard(2);
+  }
 };
 
 TEST_F(ChapterPlayTest, TheRoadFromTheTitleToChapterTwosOpening) {
@@ -349,26 +376,12 @@ TEST_F(ChapterPlayTest, TheSecondRoadTakesBothEndingsWithTheAnswersChosenAgain) 
 
 // On from chapter 1's end in the same run: chapter 2 from its opening cut to the notice page.
 TEST_F(ChapterPlayTest, ChapterTwoFromItsCutToTheNoticePageFollowsChapterOne) {
-  engine::LogCapture log;
-  StartGame();
   HintOrder hints(2);
-  ChapterPlay play = Script(&hints);
-  ASSERT_TRUE(play.Run()) << play.failedStep();
-  ASSERT_TRUE(play.RunChapter2Opening()) << play.failedStep();
-  const bool done = play.RunChapter2();
-  ASSERT_TRUE(hints.Pages() && hints.Pages()->size() >= 8u) << "chapter 2's hint pages";
-  hints.Expect();
-  std::cout << play.SavedState(2) << "\n";
-  ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
-  for (const std::string& line : log.Texts(engine::LogLevel::Error))
-    EXPECT_NE(line.rfind("Lock ", 0), 0u) << "every lock the chapters place is whole: " << line;
-
-  Restart();
-  OpenChapterArchives(1);
-  ExpectWholeBoard(1);
-  OpenChapterArchives(2);
-  EXPECT_EQ(GameDataManager::MissionFileName(), "Mission2");
-  ExpectWholeBoard(2);
+  PlayBothChapters(1, &hints, [&] {
+    ASSERT_TRUE(hints.Pages() && hints.Pages()->size() >= 8u) << "chapter 2's hint pages";
+    hints.Expect();
+  });
+  if (HasFatalFailure()) return;
   for (const char* key : {"2_ArriveHarbor", "2_LanternLit", "2_ClimbTower", "M2_Fuel", "M2_ParkLight", "M2_Bell",
                           "M2_Window", "M2_TaskOp", "M2_Generator", "M2_Breaker", "M2_Circle", "M2_LightOn",
                           "2_Result", "M2_Wreck", "2_OpenWarehouse", "M2_Inferred", "M2_Truth", "First_M2",
@@ -414,23 +427,8 @@ TEST_F(ChapterPlayTest, ChapterTwoFromItsCutToTheNoticePageFollowsChapterOne) {
 // Yes at the replay dialog, both threads read again with the first answers give the Sensibility
 // ending before the No.
 TEST_F(ChapterPlayTest, ChapterTwosSecondRoadReachesBothEndingsAndEveryOptionalObject) {
-  engine::LogCapture log;
-  StartGame();
-  ChapterPlay play = Script();
-  play.SetRoad(2);
-  ASSERT_TRUE(play.Run()) << play.failedStep();
-  ASSERT_TRUE(play.RunChapter2Opening()) << play.failedStep();
-  const bool done = play.RunChapter2();
-  std::cout << play.SavedState(2) << "\n";
-  ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
-  for (const std::string& line : log.Texts(engine::LogLevel::Error))
-    EXPECT_NE(line.rfind("Lock ", 0), 0u) << "every lock the chapters place is whole: " << line;
-
-  Restart();
-  OpenChapterArchives(1);
-  ExpectWholeBoard(1);
-  OpenChapterArchives(2);
-  ExpectWholeBoard(2);
+  PlayBothChapters(2, nullptr);
+  if (HasFatalFailure()) return;
   ExpectChapter2Steps(2);
   for (const char* thread : {"2_002", "2_msg"}) {
     EXPECT_EQ(DataMgr::GetInt(std::string("Branch_") + thread, 0), 1) << "the first answer of " << thread << " chosen again";

@@ -119,7 +119,7 @@ TEST_F(CompoundTest, AnIngredientAlreadyGoneAtTheTakeDoesNotStopTheOthers) {
   Result()->Btn_GetItem();
   EXPECT_TRUE(bag->HasItem("M1_LitLamp"));
   EXPECT_FALSE(bag->HasItem("M1_Lamp"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "M1_Oil"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Content, "BagCompound", "M1_Oil"));
 }
 
 // Mend: a result the table lacks is found before anything runs, so nothing is taken.
@@ -290,7 +290,7 @@ TEST_F(ItemHintTest, AnItemWithoutAHintRowIsFreeAndEmpty) {
 TEST_F(ItemHintTest, TheBuyButtonWithoutAnOpenItemLogsAndDoesNothing) {
   engine::LogCapture log;
   bag->Btn_GetItemHint();
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Window_Main: Btn_GetItemHint"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Input, "Window_Main", "Btn_GetItemHint"));
   EXPECT_FALSE(DialogOpen());
 }
 

@@ -224,7 +224,7 @@ TEST_F(LampTest, ALampOutsideTheListIsSkipped) {
   lampsGo->SetActive(true);
   engine::LogCapture log;
   EXPECT_EQ(LitAt({1.95, 2.85}), (std::vector<int>{2, 0})) << "lamp 0 follows lamp 2 at once";
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "9"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Content, "PhoneLight", "9"));
 }
 
 TEST_F(LampTest, WithoutAChapterOneRootTheLampsKeepTheirOwnListWithAWarning) {

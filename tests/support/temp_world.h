@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "engine/core/check.h"
 #include "engine/engine.h"
 
 namespace testing_support {
@@ -33,6 +34,8 @@ inline engine::WorldOptions OptionsFor(const std::filesystem::path& dataDir) {
   o.folders.resources = (dataDir / "resources").string();
   // As the game does, so the leftovers of cut-off writes are cleared at start-up.
   o.holdDataFolder = true;
+  // Debug and sanitized builds check the world's bookkeeping after every frame.
+  o.validateEachFrame = engine::kValidateByDefault;
   return o;
 }
 

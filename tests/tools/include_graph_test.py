@@ -49,7 +49,26 @@ class IncludeGraphTest(unittest.TestCase):
         self.assertEqual([sorted(c) for c, _ in file_circles], [["foundation/log", "ui/window"]])
         result = check(root)
         self.assertEqual(result.returncode, 1)
-        self.assertIn("foundation  -> ui", result.stdout)
+        self.assertRegex(result.stdout, r"foundation +-> ui +1  UPWARD")
+
+    def test_the_engine_layers_are_rooms_of_their_own(self):
+        root = tree({
+            "engine/core/log.h": "#pragma once\n",
+            "engine/media/curve.h": '#include "engine/core/log.h"\n',
+            "engine/tween/tween.h": '#include "engine/media/curve.h"\n',
+            "engine/engine.h": '#include "engine/tween/tween.h"\n',
+            "foundation/log.cpp": '#include "engine/engine.h"\n',
+        })
+        self.assertEqual(check(root).returncode, 0)
+        # A lower layer that includes a higher one is an upward arrow and closes a circle.
+        with open(os.path.join(root, "engine/media/render.cpp"), "w", encoding="utf-8") as f:
+            f.write('#include "engine/media/curve.h"\n#include "engine/tween/tween.h"\n')
+        _, _, upward, folder_circles, _ = include_graph.analyse(root)
+        self.assertEqual(list(upward), [("engine/media", "engine/tween")])
+        self.assertEqual(folder_circles, [["engine/media", "engine/tween"]])
+        result = check(root, "--files")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("engine/media/render.cpp:2 includes engine/tween/tween.h", result.stdout)
 
     def test_known_includes_are_left_out_and_a_gone_one_fails(self):
         root = tree({

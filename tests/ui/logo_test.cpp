@@ -150,7 +150,7 @@ TEST_F(LogoTest, TheEndStillArrivesWhenTheScreenCannotBeMadeOrDiesEarly) {
     EXPECT_EQ(ends, 0);
     fx.world().Step(2);
     EXPECT_EQ(ends, 1);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "LogoTransition/Prefabs/LogoTransition"));
+    EXPECT_TRUE(log.HasFault(FaultKind::Template, "LogoTransition", "LogoTransition/Prefabs/LogoTransition"));
   }
   fs::create_directories(fx.dataDir() / "resources" / "LogoTransition");
   fs::copy(fs::path(QUORVAN_TEST_RESOURCES_DIR) / "LogoTransition",

@@ -174,7 +174,7 @@ TEST_F(PanelsTest, AFirstVisitWithoutAMapImageOpensThePlainWayAndLiftsBothBlocke
   EXPECT_FALSE(GameBlocked());
   EXPECT_FALSE(UIBlocked());
   EXPECT_EQ(p->m_Value(), "1");
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no map image"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Content, "MPanelBase", "no map image"));
 }
 
 TEST_F(PanelsTest, ADonePanelAppliesItsSwitchesWhenTheChapterLoads) {

@@ -249,7 +249,7 @@ TEST_F(PopsTest, ClosingABagPopWithoutAMainWindowIsLoggedAndSkipped) {
   pops().OpenBagPop("KeyPop");
   engine::LogCapture log;
   pops().CloseBagPop();
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no main window"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Program, "BagPopBase", "no main window"));
   EXPECT_TRUE(GameDataManager::HaveBagItem("KeyPop"));
 }
 

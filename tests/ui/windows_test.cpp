@@ -137,7 +137,7 @@ TEST_F(WindowsTest, TemplateFaultsGiveNullWithAnErrorAndRegisterNothing) {
   }
   engine::LogCapture log;
   EXPECT_EQ(wm->OpenWindow<Window_Chat>(WindowName::Window_Start), nullptr) << "the title is no dialogue window";
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Window_Start"));
+  EXPECT_TRUE(log.HasFault(FaultKind::Program, "WindowManager", "Window_Start"));
 }
 
 }  // namespace
