@@ -129,8 +129,9 @@ bool Combinable(const Options& o) {
   };
   if (o.playChapter) {
     if (!o.screenshot.empty())
-      return refuse("--screenshot does not combine with --play-chapter (its road runs as long as it needs): "
-                    "--shots DIR takes a picture after each step");
+      return refuse(
+          "--screenshot does not combine with --play-chapter (its road runs as long as it needs): "
+          "--shots DIR takes a picture after each step");
     if (o.framesGiven || o.secondsGiven)
       return refuse("--frames and --seconds do not combine with --play-chapter: the road runs to its end");
     if (!o.openLock.empty()) return refuse("--open-lock does not combine with --play-chapter");
@@ -190,8 +191,9 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
       if (!v) return false;
       const size_t x = v->find('x');
       const auto w = Quorvan::Core::NumberText::Read<int32_t>(std::string_view(*v).substr(0, x));
-      const auto h = x == std::string::npos ? std::nullopt
-                                            : Quorvan::Core::NumberText::Read<int32_t>(std::string_view(*v).substr(x + 1));
+      const auto h = x == std::string::npos
+                         ? std::nullopt
+                         : Quorvan::Core::NumberText::Read<int32_t>(std::string_view(*v).substr(x + 1));
       if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192) {
         std::fprintf(stderr, "quorvan: --size takes WxH, each 64 to 8192 (not \"%s\")\n", v->c_str());
         return false;
@@ -339,9 +341,10 @@ class FrameStats {
       std::printf("Frame time: no frames were run\n");
       return;
     }
-    std::printf("Frame time per screen (%s), in ms; a screen's frames that wrote a file (a save, the\n"
-                "settings store) on a row of their own; overdraw in pixels written per screen pixel\n",
-                what);
+    std::printf(
+        "Frame time per screen (%s), in ms; a screen's frames that wrote a file (a save, the\n"
+        "settings store) on a row of their own; overdraw in pixels written per screen pixel\n",
+        what);
     std::printf("%-28s %6s | %8s %8s %8s | %8s %8s | %8s %8s | %6s %8s | %8s %8s\n", "screen", "frames", "mean", "p99",
                 "max", "update", "upd p99", "draw", "draw p99", "writes", "write", "overdraw", "written");
     for (const auto& [name, frames] : screens_) {
@@ -358,12 +361,13 @@ class FrameStats {
   static void PrintMemory() {
     const engine::PictureCache::Stats p = engine::PictureCache::Instance().stats();
     constexpr double kMb = 1024.0 * 1024.0;
-    std::printf("Pictures: %d decoded now, %.1f MB of a %.1f MB budget (peak %.1f MB); %lld asks drawn, %lld missed a frame;"
-                " %lld decodings on the workers (%.0f ms), %lld failed, %lld let go of\n",
-                p.pictures, static_cast<double>(p.bytes) / kMb, static_cast<double>(p.budget) / kMb,
-                static_cast<double>(p.peakBytes) / kMb, static_cast<long long>(p.hits), static_cast<long long>(p.misses),
-                static_cast<long long>(p.decodes), p.decodeMilliseconds, static_cast<long long>(p.failures),
-                static_cast<long long>(p.released));
+    std::printf(
+        "Pictures: %d decoded now, %.1f MB of a %.1f MB budget (peak %.1f MB); %lld asks drawn, %lld missed a frame;"
+        " %lld decodings on the workers (%.0f ms), %lld failed, %lld let go of\n",
+        p.pictures, static_cast<double>(p.bytes) / kMb, static_cast<double>(p.budget) / kMb,
+        static_cast<double>(p.peakBytes) / kMb, static_cast<long long>(p.hits), static_cast<long long>(p.misses),
+        static_cast<long long>(p.decodes), p.decodeMilliseconds, static_cast<long long>(p.failures),
+        static_cast<long long>(p.released));
     struct rusage usage {};
     if (getrusage(RUSAGE_SELF, &usage) == 0)
       std::printf("Peak resident memory: %.1f MB\n", static_cast<double>(usage.ru_maxrss) * 1024.0 / kMb);
@@ -371,7 +375,8 @@ class FrameStats {
 
   static std::vector<Frame> Pick(const std::vector<Frame>& frames, bool saved) {
     std::vector<Frame> out;
-    std::copy_if(frames.begin(), frames.end(), std::back_inserter(out), [&](const Frame& f) { return f.saved() == saved; });
+    std::copy_if(frames.begin(), frames.end(), std::back_inserter(out),
+                 [&](const Frame& f) { return f.saved() == saved; });
     return out;
   }
   static void Row(const std::string& name, const std::vector<Frame>& frames) {
@@ -531,7 +536,6 @@ int RunWindow(engine::World& world, engine::desktop::DesktopWindow& window, cons
 }
 #endif
 
-
 // A step's picture: its number and the first words of what it did, as a file name.
 std::string ShotName(int n, const std::string& says) {
   char number[16];
@@ -560,8 +564,8 @@ int PlayChapter(engine::World& world, const Options& options, engine::desktop::D
     canvas = engine::desktop::OffscreenCanvas::Create(world, options.width, options.height, {}, &error);
     if (!canvas) engine::LogWarning("No offscreen drawing (" + error + "); frames are measured without it");
   }
-  const char* what = window ? "drawing included, in the window"
-                            : (canvas ? "drawing included, offscreen" : "without drawing");
+  const char* what =
+      window ? "drawing included, in the window" : (canvas ? "drawing included, offscreen" : "without drawing");
 #else
 int PlayChapter(engine::World& world, const Options& options) {
   const char* what = "without drawing (built without SDL2)";
@@ -593,7 +597,8 @@ int PlayChapter(engine::World& world, const Options& options) {
     const engine::desktop::UiRenderer* drawn = window ? &window->renderer() : canvas ? &canvas->renderer() : nullptr;
     if (options.stats && drawn) {
       Measure(*drawn, window ? window->width() : options.width, window ? window->height() : options.height, f);
-      stats.Add(TopScreen(*drawn, window ? window->width() : options.width, window ? window->height() : options.height), f);
+      stats.Add(TopScreen(*drawn, window ? window->width() : options.width, window ? window->height() : options.height),
+                f);
       return;
     }
 #endif
@@ -637,8 +642,7 @@ int PlayChapter(engine::World& world, const Options& options) {
   std::printf("play-chapter: saved state of chapter 1\n%s\n", play.SavedState(1).c_str());
   if (chapter >= 2 && first) std::printf("play-chapter: saved state of chapter 2\n%s\n", play.SavedState(2).c_str());
   if (!done) {
-    std::fprintf(stderr, "quorvan: chapter %d stopped at the step \"%s\"\n", first ? 2 : 1,
-                 play.failedStep().c_str());
+    std::fprintf(stderr, "quorvan: chapter %d stopped at the step \"%s\"\n", first ? 2 : 1, play.failedStep().c_str());
     if (options.stats) print();
     return 1;
   }
@@ -834,10 +838,10 @@ int main(int argc, char** argv) {
 #endif
   } else {
 #ifdef QUORVAN_HAVE_DESKTOP
-  if (window) status = RunWindow(world, *window, options);
-  else
+    if (window) status = RunWindow(world, *window, options);
+    else
 #endif
-    status = RunHeadless(world, options);
+      status = RunHeadless(world, options);
   }
   if (SandboxFailed()) {
     std::fprintf(stderr, "quorvan: no lock %s could be opened\n", options.openLock.c_str());

@@ -73,9 +73,8 @@ bool WindowPerson::ShowAdvert(AdvertKind kind, std::function<void(bool watched)>
   // The simulated network's advert: nothing to watch, but it stands where a phone shows it.
   Popup p;
   p.title = kind == AdvertKind::Rewarded ? "Rewarded video advert" : "Advert";
-  p.message = kind == AdvertKind::Rewarded
-                  ? "A video advert plays here. Watched to its end, it gives its reward."
-                  : "A full-screen advert plays here.";
+  p.message = kind == AdvertKind::Rewarded ? "A video advert plays here. Watched to its end, it gives its reward."
+                                           : "A full-screen advert plays here.";
   p.buttons = kind == AdvertKind::Rewarded ? std::vector<std::string>{"Close early", "Watched to the end"}
                                            : std::vector<std::string>{"Close"};
   p.answer = [kind, closed = std::move(closed)](int i) {

@@ -23,16 +23,16 @@ struct Content {
     // 500 assets: tables, sprites, sounds, settings and materials, templates.
     Pack("gamedatas", "text", "json", 120, [](int i) {
       std::string rows;
-      for (int r = 0; r < 40; ++r) rows += (r ? "," : "") + std::string("{\"ID\":") + std::to_string(i * 100 + r) + ",\"Name\":\"row\"}";
+      for (int r = 0; r < 40; ++r)
+        rows += (r ? "," : "") + std::string("{\"ID\":") + std::to_string(i * 100 + r) + ",\"Name\":\"row\"}";
       return "{\"rows\":[" + rows + "]}";
     });
     Pack("textures", "sprite", "png", 160, [](int i) {
       engine::codecs::RgbaImage img{64, 64, std::vector<uint8_t>(64 * 64 * 4, uint8_t(i))};
       return engine::codecs::EncodePng(img);
     });
-    Pack("sounds", "audio", "wav", 80, [](int i) {
-      return engine::codecs::EncodeWav(std::vector<int16_t>(4410, int16_t(i * 10)), 1, 22050);
-    });
+    Pack("sounds", "audio", "wav", 80,
+         [](int i) { return engine::codecs::EncodeWav(std::vector<int16_t>(4410, int16_t(i * 10)), 1, 22050); });
     Pack("others", "settings", "json", 60, [](int i) { return "{\"id\":" + std::to_string(i) + ",\"on\":true}"; });
     Pack("prefabs", "template", "json", 80, [](int i) {
       return "{\"name\":\"P" + std::to_string(i) + "\",\"children\":[{\"name\":\"A\"},{\"name\":\"B\"}]}";

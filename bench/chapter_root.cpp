@@ -15,9 +15,12 @@ namespace {
 // 20 panels, each with 52 operations, a "Pop" of 15 pop-ups with 2 operations each, and a
 // switchable scene; about 2,000 objects.
 std::string ChapterRoot() {
-  engine::Json root = {{"name", "Mission1"}, {"components", {{{"type", "Mission1"}}}}, {"children", engine::Json::array()}};
+  engine::Json root = {
+      {"name", "Mission1"}, {"components", {{{"type", "Mission1"}}}}, {"children", engine::Json::array()}};
   auto node = [](const std::string& name, engine::Json components) {
-    return engine::Json{{"name", name}, {"rect", {{"size", {100, 100}}}}, {"components", std::move(components)},
+    return engine::Json{{"name", name},
+                        {"rect", {{"size", {100, 100}}}},
+                        {"components", std::move(components)},
                         {"children", engine::Json::array()}};
   };
   for (int p = 1; p <= 20; ++p) {
@@ -25,7 +28,8 @@ std::string ChapterRoot() {
     engine::Json panel = node(panelName, {{{"type", "MPanelBase"}, {"m_OperationName", panelName}}});
     for (int o = 0; o < 52; ++o) {
       const std::string op = panelName + "_Op" + std::to_string(o);
-      panel["children"].push_back(node(op, {{{"type", "OperationBase"}, {"m_OperationName", op}}, {{"type", "Image"}}}));
+      panel["children"].push_back(
+          node(op, {{{"type", "OperationBase"}, {"m_OperationName", op}}, {{"type", "Image"}}}));
     }
     engine::Json pops = node("Pop", engine::Json::array());
     for (int q = 0; q < 15; ++q) {

@@ -42,7 +42,8 @@ void BM_DrawTitleScreen(benchmark::State& state) {
   title->fontSize = 56;
   title->alignment = engine::TextAnchor::MiddleCenter;
   for (int i = 0; i < 2; ++i) {
-    engine::GameObject* b = Box(world, i ? "Btn_Review" : "Btn_Start", root, {0.5f, 0}, {0, 320.0f - 130 * i}, {320, 96});
+    engine::GameObject* b =
+        Box(world, i ? "Btn_Review" : "Btn_Start", root, {0.5f, 0}, {0, 320.0f - 130 * i}, {320, 96});
     b->AddComponent<engine::Image>()->color = {0.86f, 0.66f, 0.28f, 1};
     b->AddComponent<engine::Button>();
     auto* t = Box(world, "Label", b, {0.5f, 0.5f}, {0, 0}, {320, 96})->AddComponent<engine::Text>();

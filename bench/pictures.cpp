@@ -55,7 +55,8 @@ void BM_DecodeBackgroundAtShownSize(benchmark::State& state) {
   if (b.png.empty()) return state.SkipWithError("no built chapter 2 background (build the content first)");
   // 720 x 1280 over the game's reference of 640 x 1136, matched by width.
   constexpr float kScale = 720.0f / 640.0f;
-  const int w = static_cast<int>(std::lround(b.units.x * kScale)), h = static_cast<int>(std::lround(b.units.y * kScale));
+  const int w = static_cast<int>(std::lround(b.units.x * kScale)),
+            h = static_cast<int>(std::lround(b.units.y * kScale));
   size_t kept = 0;
   for (auto _ : state) {
     auto image = engine::codecs::DecodePngScaled(b.png, w, h);

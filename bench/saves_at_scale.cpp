@@ -1,10 +1,10 @@
 // Loading the stores a long play grows, at 10^3 to 10^5 entries: the settings archive
 // "TQ_Setting" with N keys, a chapter's mail archive with N mails, and the settings store
 // "settings.json" with 5*10^2 to 5*10^4 entries. Each is written once as the game
-// writes it; an iteration reads it back whole. The size is the benchmark's argument. At the end, the time of each load beside the
-// target (under 0.2 s at the top size) and the ratio per tenfold (10 when the cost grows
-// linearly). Each load is one function of its own (Load*Once), so that `--load-once` can run
-// one load alone under an instruction counter.
+// writes it; an iteration reads it back whole. The size is the benchmark's argument. At the end, the time of each load
+// beside the target (under 0.2 s at the top size) and the ratio per tenfold (10 when the cost grows linearly). Each
+// load is one function of its own (Load*Once), so that `--load-once` can run one load alone under an instruction
+// counter.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -45,7 +45,8 @@ void WriteSave(const std::string& name, const std::string& json) {
 std::string MakeSettingArchive(int n) {
   const std::string name = "TQ_Setting_" + std::to_string(n);
   std::string json = "{\"data\":{";
-  for (int i = 0; i < n; ++i) json += (i ? ",\"" : "\"") + ("M1_Guide_Step_" + std::to_string(i)) + "\":{\"Value\":\"1\"}";
+  for (int i = 0; i < n; ++i)
+    json += (i ? ",\"" : "\"") + ("M1_Guide_Step_" + std::to_string(i)) + "\":{\"Value\":\"1\"}";
   json += "}}";
   WriteSave(name, json);
   return name;
@@ -53,7 +54,8 @@ std::string MakeSettingArchive(int n) {
 std::string MakeMailArchive(int n) {
   const std::string name = "Mission" + std::to_string(n) + "Mail";
   std::string json = "{\"m_MailData\":{";
-  for (int i = 0; i < n; ++i) json += (i ? ",\"" : "\"") + ("2_Mail_" + std::to_string(i)) + "\":" + (i % 2 ? "1" : "0");
+  for (int i = 0; i < n; ++i)
+    json += (i ? ",\"" : "\"") + ("2_Mail_" + std::to_string(i)) + "\":" + (i % 2 ? "1" : "0");
   json += "}}";
   WriteSave(name, json);
   return name;
@@ -63,7 +65,7 @@ std::string MakeSettingsStore(int n) {
   std::string json = "{";
   for (int i = 0; i < n; ++i) {
     json += (i ? ",\"" : "\"") + ("key_" + std::to_string(i)) + "\":";
-    json += i % 3 == 0 ? "{\"int\":" + std::to_string(i) + "}"
+    json += i % 3 == 0   ? "{\"int\":" + std::to_string(i) + "}"
             : i % 3 == 1 ? std::string("{\"float\":0.5}")
                          : "{\"string\":\"v" + std::to_string(i) + "\"}";
   }

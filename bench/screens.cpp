@@ -196,7 +196,8 @@ BENCHMARK(BM_LockOverMainWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // Chapter 1 played by its script to a late panel, so the bag holds what the road gathered;
 // the benchmark is skipped when it cannot be.
 bool AtLatePanel(Game& game, benchmark::State& state) {
-  ChapterPlay play(game.world(), [&] { game.Frame(); }, [](const std::string&) {});
+  ChapterPlay play(
+      game.world(), [&] { game.Frame(); }, [](const std::string&) {});
   if (game.ok() && play.RunUntilPanel("M1_7_Compartment")) return true;
   state.SkipWithError("chapter 1 did not reach its late panel");
   return false;

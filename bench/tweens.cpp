@@ -53,7 +53,8 @@ void BM_TweenFrame(benchmark::State& state) {
         .Join(Tweens::To([c] { return c[1]; }, [c](engine::Color x) { c[1] = x; }, engine::Color::blue(), 0.2f))
         .AppendInterval(0.1f)
         .AppendCallback([] {})
-        .Insert(0.15f, Tweens::To([c] { return c[2]; }, [c](engine::Color x) { c[2] = x; }, engine::Color::green(), 0.4f))
+        .Insert(0.15f,
+                Tweens::To([c] { return c[2]; }, [c](engine::Color x) { c[2] = x; }, engine::Color::green(), 0.4f))
         .SetLoops(-1, engine::LoopType::Restart);
   }
   auto& manager = world.Service<engine::TweenManager>();
@@ -68,7 +69,8 @@ void BM_TweenFrame(benchmark::State& state) {
   const long long allocations = test_support::HeapAllocations() - before;
   state.counters["tweens"] = static_cast<double>(Tweens::TotalActive());
   state.counters["allocations_per_frame"] =
-      static_cast<double>(allocations) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+      static_cast<double>(allocations) /
+      static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   if (allocations != 0) state.SkipWithError("a steady tween frame allocated on the heap");
 }
 BENCHMARK(BM_TweenFrame)->Unit(benchmark::kMicrosecond);

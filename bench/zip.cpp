@@ -24,7 +24,8 @@ struct ZipSetup {
       fs::create_directories(sub);
       std::string text;
       const size_t size = 1024 + static_cast<size_t>(i * 37 % 7) * 1024;
-      while (text.size() < size) text += "{\"key\":\"item" + std::to_string(text.size() * 31 % 977) + "\",\"done\":1}\n";
+      while (text.size() < size)
+        text += "{\"key\":\"item" + std::to_string(text.size() * 31 % 977) + "\",\"done\":1}\n";
       std::ofstream(sub / ("save" + std::to_string(i) + ".json"), std::ios::binary) << text;
     }
   }
@@ -32,7 +33,8 @@ struct ZipSetup {
 
 void BM_ZipFolder200Files(benchmark::State& state) {
   ZipSetup setup;
-  for (auto _ : state) benchmark::DoNotOptimize(Q_SDK::ZipHelper::_ZipFile(setup.folder.string(), setup.archive.string()));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Q_SDK::ZipHelper::_ZipFile(setup.folder.string(), setup.archive.string()));
   state.counters["archive_bytes"] = static_cast<double>(fs::file_size(setup.archive));
 }
 BENCHMARK(BM_ZipFolder200Files)->Unit(benchmark::kMicrosecond);

@@ -28,9 +28,7 @@ std::string AuthData::Seal(std::string_view plain) {
   return std::string(kTokenPrefix) + Quorvan::Core::AesGcm::Encrypt(plain, DeviceKey());
 }
 
-void AuthData::SaveSecret(const char* key, const std::string& value) {
-  engine::Settings::SetString(key, Seal(value));
-}
+void AuthData::SaveSecret(const char* key, const std::string& value) { engine::Settings::SetString(key, Seal(value)); }
 
 std::string AuthData::GetSecret(const char* key) {
   const std::string stored = engine::Settings::GetString(key);
@@ -53,7 +51,8 @@ void AuthData::SaveAgreement() { engine::Settings::SetString(kIsAgreement, "1");
 
 bool AuthData::IsAgreement() {
   const std::string text = engine::Settings::GetString(kIsAgreement);
-  if (!text.empty()) return Quorvan::Core::NumberText::Read<int32_t>(text, Quorvan::Core::NumberRule::Spaces).value_or(0) > 0;
+  if (!text.empty())
+    return Quorvan::Core::NumberText::Read<int32_t>(text, Quorvan::Core::NumberRule::Spaces).value_or(0) > 0;
   return engine::Settings::GetInt(kIsAgreement, 0) > 0;
 }
 

@@ -267,9 +267,9 @@ void Authentication::GetIdCard(const std::string& name, const std::string& cardI
 void Authentication::QueryIdCard(const std::string& ai, CallBack callAction, const std::string& testCode) {
   if (!InitConfig()) return;
   const bool test = isTest && !testCode.empty();
-  const auto url = Address(test, "realNameQueryHost",
-                           test ? "/test/authentication/query/" + testCode + "?ai=" + ai
-                                : "/idcard/authentication/query?ai=" + ai);
+  const auto url =
+      Address(test, "realNameQueryHost",
+              test ? "/test/authentication/query/" + testCode + "?ai=" + ai : "/idcard/authentication/query?ai=" + ai);
   if (!url || !KeyUsable()) {
     Answer(callAction, Failure(-1, kRequestError));
     return;
@@ -287,9 +287,9 @@ void Authentication::Loginout(const std::string& ai, const std::string& pi, int 
   if (!InitConfig()) return;
   const bool test = isTest && !testCode.empty();
   // This one field follows the device's clock, as the service compares it with its own.
-  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
+  const auto now =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   Json entry = Json::object();
   entry["no"] = 1;
   entry["si"] = Q_SDK::Tools::md5("quorvan" + ai);

@@ -40,16 +40,15 @@ class Authentication {
   // the three in force is empty, so fetched values win.
   static bool InitConfig();
   // The check of `name` and `cardID` (18 characters); `ai` is the MD5 of the number.
-  static void GetIdCard(const std::string& name, const std::string& cardID, const std::string& ai,
-                        CallBack callAction, const std::string& testCode);
+  static void GetIdCard(const std::string& name, const std::string& cardID, const std::string& ai, CallBack callAction,
+                        const std::string& testCode);
   // The verdict of a check in progress.
   static void QueryIdCard(const std::string& ai, CallBack callAction, const std::string& testCode);
   // A login (bt 1) or logout (bt 0) report; no answer reaches the caller.
   static void Loginout(const std::string& ai, const std::string& pi, int bt, const std::string& testCode);
   // Reads a reply: {"errcode": n, "data": {"result": {"status": n, "pi": text}}}. A reply
   // that is no such object sets `fault` (when given) to why it was refused.
-  static ResponseData GetResult(const std::string& str,
-                                std::optional<engine::WebRequest::ReplyFault>* fault = nullptr);
+  static ResponseData GetResult(const std::string& str, std::optional<engine::WebRequest::ReplyFault>* fault = nullptr);
   // "[实名认证]===" + message, at information level.
   static void Logs(std::string_view message);
 

@@ -40,7 +40,8 @@ void OnReply(int attempt, const HttpRet& ret) {
   if (ret.isOk()) {
     // A reply that does not read, or names no usable entry, is refused (the key stays out of
     // the log: the warning names only the service and the cause).
-    if (ret.JsonBody() && !AuthenticationAsset::ApplyRemoteSettings(ret.text())) ret.Refused(HttpRet::Fault::WrongShape);
+    if (ret.JsonBody() && !AuthenticationAsset::ApplyRemoteSettings(ret.text()))
+      ret.Refused(HttpRet::Fault::WrongShape);
     return;
   }
   if (attempt == 0) {

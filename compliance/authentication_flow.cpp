@@ -108,8 +108,7 @@ void Authentication_Flow::ShowPrivacyPop(bool cosUser, std::function<void()> end
   if (!AuthData::IsAgreement()) {
     const std::vector<std::string> names = SplitNames(Q_SDK::Tools::GetPermisions());
     if (OverlayExists() && root()) root()->SetBgColorBack();
-    Pop_PermissionsRequest::IfNeedOpen(names, RootTransform(),
-                                       [cosUser, endCall] { AfterConsent(cosUser, endCall); });
+    Pop_PermissionsRequest::IfNeedOpen(names, RootTransform(), [cosUser, endCall] { AfterConsent(cosUser, endCall); });
     return;
   }
   AfterConsent(cosUser, endCall);
@@ -154,7 +153,8 @@ bool Authentication_Flow::isAuth() { return engine::Settings::HasKey(AuthData::k
 bool Authentication_Flow::isNonage() { return Pop_NonageTip::CalculateAge(AuthData::GetIDNumber()) < 18; }
 
 void Authentication_Flow::CheckIsAuthentication() {
-  Pop_Authentication::IfNeedOpen(RootTransform(), [] { CheckIsNonage(); }, true);
+  Pop_Authentication::IfNeedOpen(
+      RootTransform(), [] { CheckIsNonage(); }, true);
 }
 
 void Authentication_Flow::CheckIsNonage() {

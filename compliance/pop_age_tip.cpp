@@ -6,9 +6,7 @@ void Pop_AgeTip::OnEnable() {
   knowHook_.Attach(Btn_Know.Get(), this, [this] { OnKnow(); });
 }
 
-void Pop_AgeTip::OnDisable() {
-  knowHook_.Detach();
-}
+void Pop_AgeTip::OnDisable() { knowHook_.Detach(); }
 
 void Pop_AgeTip::OnKnow() {
   instance = nullptr;

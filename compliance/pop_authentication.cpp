@@ -156,9 +156,12 @@ void Pop_Authentication::OnSubmit() {
   requestCount = 0;
   submitting_ = true;
   engine::Ref<Pop_Authentication> self(this);
-  Authentication::GetIdCard(name, idNumber, ai, [self](const Authentication::ResponseData& data) {
-    if (self) self->OnResponse(data);
-  }, "");
+  Authentication::GetIdCard(
+      name, idNumber, ai,
+      [self](const Authentication::ResponseData& data) {
+        if (self) self->OnResponse(data);
+      },
+      "");
 }
 
 void Pop_Authentication::OnResponse(const Authentication::ResponseData& data) {
@@ -167,9 +170,9 @@ void Pop_Authentication::OnResponse(const Authentication::ResponseData& data) {
     submitting_ = false;
     NativeLoadingDialog::HideLoading();
     Log::w("实名认证请求失败 ErroCode:" + std::to_string(data.errcode) + "  msg:" + data.errmsg);
-    Authentication_Flow::ShowMsg((data.errcode == -1 ? std::string("实名认证失败,请检查您的网络 \r\n Code:")
-                                                     : std::string(kCheckToast)) +
-                                 std::to_string(data.errcode));
+    Authentication_Flow::ShowMsg(
+        (data.errcode == -1 ? std::string("实名认证失败,请检查您的网络 \r\n Code:") : std::string(kCheckToast)) +
+        std::to_string(data.errcode));
     return;
   }
   switch (data.status) {
@@ -215,9 +218,12 @@ engine::Routine Pop_Authentication::QueryLater() {
   co_await engine::WaitSeconds(0.5);
   ++requestCount;
   engine::Ref<Pop_Authentication> self(this);
-  Authentication::QueryIdCard(Q_SDK::Tools::md5(idNumber), [self](const Authentication::ResponseData& data) {
-    if (self) self->OnResponse(data);
-  }, "");
+  Authentication::QueryIdCard(
+      Q_SDK::Tools::md5(idNumber),
+      [self](const Authentication::ResponseData& data) {
+        if (self) self->OnResponse(data);
+      },
+      "");
 }
 
 void Pop_Authentication::Close() {

@@ -237,8 +237,7 @@ void NonageRequest::OpenUrl() {
   QSDK::ShowWeb(m_Url1);
 }
 
-QUORVAN_COMPONENT(NonageRequest, engine::Behaviour, FIELD(m_Url1), FIELD(m_Button1), FIELD(m_Button2),
-                  METHOD(OpenUrl));
+QUORVAN_COMPONENT(NonageRequest, engine::Behaviour, FIELD(m_Url1), FIELD(m_Button1), FIELD(m_Button2), METHOD(OpenUrl));
 
 // ---- WWWRequest ----------------------------------------------------------------------------
 

@@ -165,10 +165,10 @@ void Pop_PermissionsRequest::OnEnable() {
   acceptHook_.Attach(Btn_Permissions.Get(), this, [this] { OnAccept(); });
   refuseHook_.Attach(Btn_Refuse.Get(), this, [this] { OnRefuse(); });
   engine::Ref<Pop_PermissionsRequest> self(this);
-  answerIds_ = {
-      permissionCallbacks.PermissionGranted.Add(self, [this](const std::string& p) { OnAnswer(p, false); }),
-      permissionCallbacks.PermissionDenied.Add(self, [this](const std::string& p) { OnAnswer(p, true); }),
-      permissionCallbacks.PermissionDeniedAndDontAskAgain.Add(self, [this](const std::string& p) { OnAnswer(p, true); })};
+  answerIds_ = {permissionCallbacks.PermissionGranted.Add(self, [this](const std::string& p) { OnAnswer(p, false); }),
+                permissionCallbacks.PermissionDenied.Add(self, [this](const std::string& p) { OnAnswer(p, true); }),
+                permissionCallbacks.PermissionDeniedAndDontAskAgain.Add(
+                    self, [this](const std::string& p) { OnAnswer(p, true); })};
 }
 
 void Pop_PermissionsRequest::OnDisable() {

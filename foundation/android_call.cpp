@@ -10,8 +10,7 @@
 bool AndroidCall::Allowed(std::string_view who, std::string_view operation) {
   if (!Q_SDK::Platform::IsRuntimeAndroid()) return false;
   if (engine::MainThread::IsMainThread()) return true;
-  Log::Fault(FaultKind::Program, who,
-             std::string(operation) + " called off the main thread; the phone is not asked");
+  Log::Fault(FaultKind::Program, who, std::string(operation) + " called off the main thread; the phone is not asked");
   return false;
 }
 

@@ -63,7 +63,8 @@ void AssetBundleManager::UnloadMission() {
 namespace {
 std::string ChapterGroup(int chapter, const char* kind) {
   std::string name = "chapter" + std::to_string(chapter) + "_" + kind;
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return name;
 }
 }  // namespace
@@ -72,8 +73,7 @@ std::string AssetBundleLoad::GetTexturesName(int chapter) { return ChapterGroup(
 std::string AssetBundleLoad::GetPrefabName(int chapter) { return ChapterGroup(chapter, "prefabs"); }
 std::string AssetBundleLoad::GetOthersName(int chapter) { return ChapterGroup(chapter, "others"); }
 
-void AssetBundleLoad::AssetBundleLoadByChapter(int chapter, std::function<void()> call,
-                                               std::function<void()> onFiald) {
+void AssetBundleLoad::AssetBundleLoadByChapter(int chapter, std::function<void()> call, std::function<void()> onFiald) {
   AssetBundleManager* manager = AssetBundleManager::Instance();
   if (!manager) {
     if (onFiald) onFiald();

@@ -44,7 +44,8 @@ class AssetBundleManager : public Quorvan::Core::MonoSingleton<AssetBundleManage
     return LoadAsset<T>(engine::EnumToString(bundle), assetName);
   }
   template <class T>
-  void LoadAssetAsync(AssetBundleNames bundle, const std::string& assetName, std::function<void(std::shared_ptr<T>)> cb) {
+  void LoadAssetAsync(AssetBundleNames bundle, const std::string& assetName,
+                      std::function<void(std::shared_ptr<T>)> cb) {
     Quorvan::Asset::Asset::LoadAssetAsync<T>(engine::EnumToString(bundle), assetName, std::move(cb));
   }
 
@@ -61,7 +62,8 @@ class AssetBundleLoad {
  public:
   // Loads the chapter's textures, prefabs and others bundles, then runs `call`; `onFiald` runs
   // once when one of them cannot be loaded.
-  static void AssetBundleLoadByChapter(int chapter, std::function<void()> call, std::function<void()> onFiald = nullptr);
+  static void AssetBundleLoadByChapter(int chapter, std::function<void()> call,
+                                       std::function<void()> onFiald = nullptr);
   static std::string GetTexturesName(int chapter);
   static std::string GetPrefabName(int chapter);
   static std::string GetOthersName(int chapter);

@@ -59,7 +59,8 @@ bool AssetMobile::HasAb(const std::string& name) {
   return std::any_of(_ABLoaded.begin(), _ABLoaded.end(), [&](const auto& e) { return e.first == name; });
 }
 
-void AssetMobile::LoadABAsync(const std::string& name, std::function<void()> onComplete, std::function<void()> onFailed) {
+void AssetMobile::LoadABAsync(const std::string& name, std::function<void()> onComplete,
+                              std::function<void()> onFailed) {
   if (HasAb(name)) {
     RunAction(onComplete, name);
     return;
@@ -244,7 +245,7 @@ void Asset::LoadABAsync(const std::string& name, std::function<void()> callback,
 }
 
 std::shared_ptr<engine::Asset> Asset::LoadAssetWith(const std::string& abName, const std::string& assetName,
-                                                   const AssetPicker& pick, const char* typeName) {
+                                                    const AssetPicker& pick, const char* typeName) {
   const std::string lower = Lower(abName);
   std::shared_ptr<engine::Asset> result = _Loader ? _Loader->LoadAssetWith(lower, assetName, pick) : nullptr;
   if (!result)

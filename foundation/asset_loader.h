@@ -37,7 +37,8 @@ class IAssetInterface {
   virtual bool IsAnyLoading() = 0;
   virtual bool IsLoading(const std::string& name) = 0;
   virtual bool HasAb(const std::string& name) = 0;
-  virtual void LoadABAsync(const std::string& name, std::function<void()> onComplete, std::function<void()> onFailed) = 0;
+  virtual void LoadABAsync(const std::string& name, std::function<void()> onComplete,
+                           std::function<void()> onFailed) = 0;
   virtual void LoadAB(const std::string& name, std::function<void()> onComplete, std::function<void()> onFailed) = 0;
   virtual std::shared_ptr<engine::Asset> LoadAssetWith(const std::string& abName, const std::string& assetName,
                                                        const AssetPicker& pick) = 0;
@@ -206,7 +207,8 @@ class AssetAsync : public std::enable_shared_from_this<AssetAsync<T>> {
           auto asset = Asset::LoadAsset<T>(me->abName, me->fileName);
           if constexpr (std::is_same_v<T, engine::Sprite>) {
             if (!asset) {
-              engine::LogInfo("===未找到资源[" + me->fileName + "] int ABName[" + me->abName + "] 默认使用透明图片代替");
+              engine::LogInfo("===未找到资源[" + me->fileName + "] int ABName[" + me->abName +
+                              "] 默认使用透明图片代替");
               asset = TransparentSprite();
             }
           }

@@ -275,7 +275,9 @@ Float operator+(const Float& a, const Float& b) {
   const size_t n = std::max(a.FloatPartLength(), b.FloatPartLength());
   return Float::FromScaled(a.Scaled(n) + b.Scaled(n), n);
 }
-Float operator-(const Float& a) { return Float(std::string_view(a.IsPositive() && a.Body() != "0" ? "-" + a.Body() : std::string(a.Absolute().Body()))); }
+Float operator-(const Float& a) {
+  return Float(std::string_view(a.IsPositive() && a.Body() != "0" ? "-" + a.Body() : std::string(a.Absolute().Body())));
+}
 Float operator-(const Float& a, const Float& b) { return a + (-b); }
 Float operator*(const Float& a, const Float& b) {
   const size_t n = std::max(a.FloatPartLength(), b.FloatPartLength());

@@ -17,7 +17,7 @@ class Int {
   Int() = default;
   explicit Int(std::string_view text);
   explicit Int(const char* text) : Int(std::string_view(text ? text : "")) {}
-  Int(int64_t value);  // NOLINT: integers convert implicitly
+  Int(int64_t value);                                   // NOLINT: integers convert implicitly
   Int(int value) : Int(static_cast<int64_t>(value)) {}  // NOLINT
 
   static const Int& Zero();
@@ -60,9 +60,9 @@ class Float : public Int {
   Float() { Rebuild(); }
   explicit Float(std::string_view text);
   explicit Float(const char* text) : Float(std::string_view(text ? text : "")) {}
-  Float(int64_t value);  // NOLINT
+  Float(int64_t value);                                     // NOLINT
   Float(int value) : Float(static_cast<int64_t>(value)) {}  // NOLINT
-  Float(float value);    // NOLINT: the shortest text that reads back as the same float
+  Float(float value);  // NOLINT: the shortest text that reads back as the same float
   Float(double value) : Float(static_cast<float>(value)) {}  // NOLINT
   explicit Float(const Int& value) : Float(std::string_view(value.Body())) {}
 
@@ -107,16 +107,24 @@ std::string NumberText(N v) {
   else return std::to_string(v);
 }
 
-#define Q_SDKINT_MIXED(T, OP)                                                                      \
-  template <Number N>                                                                              \
-  T operator OP(const T& a, N b) { return a OP T(std::string_view(NumberText(b))); }               \
-  template <Number N>                                                                              \
-  T operator OP(N a, const T& b) { return T(std::string_view(NumberText(a))) OP b; }
-#define Q_SDKINT_MIXED_CMP(T, OP)                                                                  \
-  template <Number N>                                                                              \
-  bool operator OP(const T& a, N b) { return a OP T(std::string_view(NumberText(b))); }            \
-  template <Number N>                                                                              \
-  bool operator OP(N a, const T& b) { return T(std::string_view(NumberText(a))) OP b; }
+#define Q_SDKINT_MIXED(T, OP)                       \
+  template <Number N>                               \
+  T operator OP(const T& a, N b) {                  \
+    return a OP T(std::string_view(NumberText(b))); \
+  }                                                 \
+  template <Number N>                               \
+  T operator OP(N a, const T& b) {                  \
+    return T(std::string_view(NumberText(a))) OP b; \
+  }
+#define Q_SDKINT_MIXED_CMP(T, OP)                   \
+  template <Number N>                               \
+  bool operator OP(const T& a, N b) {               \
+    return a OP T(std::string_view(NumberText(b))); \
+  }                                                 \
+  template <Number N>                               \
+  bool operator OP(N a, const T& b) {               \
+    return T(std::string_view(NumberText(a))) OP b; \
+  }
 // The formatter gives no stable layout for this list of macro calls.
 // clang-format off
 #define Q_SDKINT_MIXED_ALL(T)                                                                      \

@@ -77,8 +77,7 @@ UserData& UserData::GetData(bool reload) {
       // Its record is written whole, so what a newer version added would be lost with it.
       else if (JsonUtil::HasUnknownMembers(parsed, readBack))
         KeepIdentityAside("holds members this version does not know", &read.bytes);
-      else if (engine::JsonHasDuplicateKeys(text))
-        KeepIdentityAside("names a member twice", &read.bytes);
+      else if (engine::JsonHasDuplicateKeys(text)) KeepIdentityAside("names a member twice", &read.bytes);
     }
   }
   if (!g_userData) g_userData.emplace();

@@ -47,8 +47,7 @@ std::optional<std::string> Run(std::string_view in, std::string_view key, BlockM
                        reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size())) != 1)
     return std::nullopt;
   total = n;
-  if (EVP_CipherFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + total, &n) != 1)
-    return std::nullopt;
+  if (EVP_CipherFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + total, &n) != 1) return std::nullopt;
   total += n;
   out.resize(static_cast<size_t>(total));
   return out;

@@ -58,14 +58,16 @@ std::string TimeSpan::ToString() const {
   const uint64_t t = negative ? 0 - static_cast<uint64_t>(ticks_) : static_cast<uint64_t>(ticks_);
   const uint64_t secs = t / kTicksPerSecond;
   const uint64_t days = secs / 86400;
-  const int h = static_cast<int>(secs / 3600 % 24), m = static_cast<int>(secs / 60 % 60), s = static_cast<int>(secs % 60);
+  const int h = static_cast<int>(secs / 3600 % 24), m = static_cast<int>(secs / 60 % 60),
+            s = static_cast<int>(secs % 60);
   std::string out = negative ? "-" : "";
   if (days > 0) out += Padded(static_cast<int64_t>(days), 1) + ".";
   return out + Padded(h, 2) + ":" + Padded(m, 2) + ":" + Padded(s, 2);
 }
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind)
-    : ticks_(DaysFromCivil(year, month, day) * kTicksPerDay + (hour * 3600LL + minute * 60LL + second) * kTicksPerSecond),
+    : ticks_(DaysFromCivil(year, month, day) * kTicksPerDay +
+             (hour * 3600LL + minute * 60LL + second) * kTicksPerSecond),
       kind_(kind) {}
 
 int DateTime::Year() const { return static_cast<int>(CivilFromDays(ticks_ / kTicksPerDay).y); }
@@ -74,7 +76,9 @@ int DateTime::Day() const { return CivilFromDays(ticks_ / kTicksPerDay).d; }
 int DateTime::Hour() const { return static_cast<int>(ticks_ / (3600 * kTicksPerSecond) % 24); }
 int DateTime::Minute() const { return static_cast<int>(ticks_ / (60 * kTicksPerSecond) % 60); }
 int DateTime::Second() const { return static_cast<int>(ticks_ / kTicksPerSecond % 60); }
-int DateTime::DayOfWeek() const { return static_cast<int>((ticks_ / kTicksPerDay + 1) % 7); }  // 0001-01-01 was a Monday
+int DateTime::DayOfWeek() const {
+  return static_cast<int>((ticks_ / kTicksPerDay + 1) % 7);
+}  // 0001-01-01 was a Monday
 
 DateTime DateTime::ToUniversalTime() const {
   if (kind_ == DateTimeKind::Utc) return *this;

@@ -82,7 +82,9 @@ void DelayCallAction::AddCoroutine(const std::string& name, engine::Routine rout
   quorvan::delay::AddNamed(*this, m_Coroutines, name, std::move(routine));
 }
 
-void DelayCallAction::RemoveCoroutine(const std::string& name) { quorvan::delay::RemoveNamed(*this, m_Coroutines, name); }
+void DelayCallAction::RemoveCoroutine(const std::string& name) {
+  quorvan::delay::RemoveNamed(*this, m_Coroutines, name);
+}
 
 void DelayCallAction::RemoveAllCoroutine() {
   for (auto& [name, handle] : m_Coroutines) StopCoroutine(handle);
@@ -107,7 +109,9 @@ void CoroutineManager::AddCoroutine(const std::string& name, engine::Routine rou
   quorvan::delay::AddNamed(*this, m_Coroutines, name, std::move(routine));
 }
 
-void CoroutineManager::RemoveCoroutine(const std::string& name) { quorvan::delay::RemoveNamed(*this, m_Coroutines, name); }
+void CoroutineManager::RemoveCoroutine(const std::string& name) {
+  quorvan::delay::RemoveNamed(*this, m_Coroutines, name);
+}
 
 void CoroutineManager::DelayStart(int frames, std::function<void()> action) {
   StartCoroutine(Delay(frames, std::move(action)));

@@ -31,7 +31,8 @@ Transform* EngineExtensions::FindChild_DFS(Transform* trans, std::string_view na
   return DFSVisit<Transform*, std::string_view>(trans, ByName, name, nullptr);
 }
 
-engine::GameObject* EngineExtensions::FindChildGameObjectByName(engine::GameObject* parent, std::string_view childName) {
+engine::GameObject* EngineExtensions::FindChildGameObjectByName(engine::GameObject* parent,
+                                                                std::string_view childName) {
   if (!parent) return nullptr;
   if (parent->name() == childName) return parent;
   for (engine::GameObject* child : parent->children())
@@ -177,7 +178,8 @@ engine::Color EngineExtensions::SetRandomColor(engine::Graphic* image) {
 int32_t EngineExtensions::ToInt(std::string_view fromInt, int32_t defaultValue) {
   // Spaces around and a plus sign are allowed, as the platform's integer parse allows them.
   using Quorvan::Core::NumberRule;
-  return Quorvan::Core::NumberText::Read<int32_t>(fromInt, NumberRule::Spaces | NumberRule::PlusSign | NumberRule::WholePart)
+  return Quorvan::Core::NumberText::Read<int32_t>(fromInt,
+                                                  NumberRule::Spaces | NumberRule::PlusSign | NumberRule::WholePart)
       .value_or(defaultValue);
 }
 

@@ -80,7 +80,8 @@ class EngineExtensions {
   static T* FindComponent_DFS(engine::Transform* trans, std::string_view childName) {
     engine::Transform* node = FindChild_DFS(trans, childName);
     if (!node) {
-      Log::e("cann't find child transform " + std::string(childName) + " in " + (trans ? trans->gameObject()->name() : ""));
+      Log::e("cann't find child transform " + std::string(childName) + " in " +
+             (trans ? trans->gameObject()->name() : ""));
       return nullptr;
     }
     T* c = node->gameObject()->GetComponent<T>();
@@ -172,7 +173,6 @@ class EngineExtensions {
       return std::nullopt;
     }
   }
-
 
  private:
   template <class T>

@@ -169,7 +169,8 @@ void FileUtil::DeleteAllFile(std::string_view folder, bool deleteDir) {
   for (const auto& f : files) fs::remove(f);
   if (!deleteDir) return;
   // The Android "res" folder is kept, and so is every folder that still holds it.
-  const bool isAndroid = root.filename() == "Android" || (root.filename().empty() && root.parent_path().filename() == "Android");
+  const bool isAndroid =
+      root.filename() == "Android" || (root.filename().empty() && root.parent_path().filename() == "Android");
   for (const auto& d : dirs) {
     if (isAndroid && d.filename() == "res") continue;
     DeleteAllFile(d.string(), true);

@@ -13,8 +13,7 @@ enum class FileAccess { Shared, OwnerOnly };
 
 class FileUtil {
  public:
-  static bool WriteFileByPath(std::string_view FilePath, std::string_view Text,
-                              FileAccess access = FileAccess::Shared);
+  static bool WriteFileByPath(std::string_view FilePath, std::string_view Text, FileAccess access = FileAccess::Shared);
   static bool WriteFile(std::string_view FilePath, std::string_view FileName, std::string_view Text);
   static bool WriteFile(std::string_view FileName, std::string_view Text);
   // The file's text without a byte-order mark (UTF-16 and UTF-32 files marked as such are

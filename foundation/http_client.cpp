@@ -19,7 +19,8 @@ std::string LoggedUrl(const std::string& url) { return engine::WebRequest::Logge
 HttpRet::HttpRet(std::string url_, int32_t code_, std::string msg_)
     : code(code_), msg(std::move(msg_)), url(std::move(url_)) {}
 
-HttpRet::HttpRet(std::string url_, std::string body) : code(0), url(std::move(url_)), downloadHandler(std::move(body)) {}
+HttpRet::HttpRet(std::string url_, std::string body)
+    : code(0), url(std::move(url_)), downloadHandler(std::move(body)) {}
 
 std::optional<nlohmann::ordered_json> HttpRet::ParseJson(std::string_view text, bool object, Fault* fault) {
   auto refuse = [&](Fault f) {
@@ -90,7 +91,8 @@ void HttpClient::Run() {
 
 engine::Routine HttpClient::IGet() {
   auto req = engine::WebRequest::Get(m_url);
-  if (!m_headers) m_headers = Headers{{"Content-Type", "application/json;charset=utf-8"}, {"Accept", "application/json"}};
+  if (!m_headers)
+    m_headers = Headers{{"Content-Type", "application/json;charset=utf-8"}, {"Accept", "application/json"}};
   for (const auto& [name, value] : *m_headers) req->SetRequestHeader(name, value);
   co_await Send(req, g_getTimeout, "IGet");
 }

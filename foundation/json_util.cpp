@@ -197,7 +197,8 @@ void JsonUtil::PutBack(Json& value, const JsonKept& kept) {
     {
       MemberFinder find(members);
       for (const auto& below : kept.below)
-        if (const size_t at = find.Find(below.name); at != MemberFinder::npos) PutBack(members.begin()[at].second, below);
+        if (const size_t at = find.Find(below.name); at != MemberFinder::npos)
+          PutBack(members.begin()[at].second, below);
       for (const auto& f : kept.fields) {
         const size_t at = find.Find(f.name);
         if (at == MemberFinder::npos) added.emplace_back(f.name, engine::RawJson(f.raw));

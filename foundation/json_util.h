@@ -224,7 +224,7 @@ struct JsonCodec<N, std::enable_if_t<std::is_integral_v<N> && !std::is_same_v<N,
   static constexpr const char* kExpected = "a whole number in its range";
   static bool Accepts(const Json& v) {
     return v.is_number_integer() && (v.is_number_unsigned() ? std::in_range<N>(v.get<unsigned long long>())
-                                                             : std::in_range<N>(v.get<long long>()));
+                                                            : std::in_range<N>(v.get<long long>()));
   }
   static Json Write(N v) { return v; }
   static void Read(const Json& v, N& out, JsonReadContext& ctx) {
@@ -514,8 +514,8 @@ struct JsonCodec<T> {
 class JsonUtil {
  public:
   // Parses `json` into a new T; nothing for empty or unparsable text, or text nested deeper
-  // than engine::kMaxJsonDepth (all logged, with `fileName` naming the source). Members that do not fit are logged as warnings and read
-  // as described above; they do not fail the whole read.
+  // than engine::kMaxJsonDepth (all logged, with `fileName` naming the source). Members that do not fit are logged as
+  // warnings and read as described above; they do not fail the whole read.
   template <class T>
   static std::optional<T> FromJson(std::string_view json, std::string_view fileName = {}) {
     if (json.empty()) {
@@ -704,25 +704,25 @@ class SerializationList {
 #define QUORVAN_JSON_VISIT_MEMBER(m) f(#m, obj.m);
 
 // Lists the members of a struct for the mapper, in the order they are written.
-#define QUORVAN_JSON_FIELDS(Type, ...)                     \
-  template <>                                              \
-  struct Quorvan::Core::JsonFields<Type> {                 \
-    static constexpr bool defined = true;                  \
-    template <class Obj, class F>                          \
-    static void Visit(Obj& obj, F&& f) {                   \
+#define QUORVAN_JSON_FIELDS(Type, ...)                              \
+  template <>                                                       \
+  struct Quorvan::Core::JsonFields<Type> {                          \
+    static constexpr bool defined = true;                           \
+    template <class Obj, class F>                                   \
+    static void Visit(Obj& obj, F&& f) {                            \
       QUORVAN_JSON_FOR_EACH(QUORVAN_JSON_VISIT_MEMBER, __VA_ARGS__) \
-    }                                                      \
+    }                                                               \
   }
 
 // The same for a struct whose base has its own list: the base's members come first.
-#define QUORVAN_JSON_FIELDS_DERIVED(Type, Base, ...)                           \
-  template <>                                                                  \
-  struct Quorvan::Core::JsonFields<Type> {                                     \
-    static constexpr bool defined = true;                                      \
-    template <class Obj, class F>                                              \
-    static void Visit(Obj& obj, F&& f) {                                       \
+#define QUORVAN_JSON_FIELDS_DERIVED(Type, Base, ...)                                \
+  template <>                                                                       \
+  struct Quorvan::Core::JsonFields<Type> {                                          \
+    static constexpr bool defined = true;                                           \
+    template <class Obj, class F>                                                   \
+    static void Visit(Obj& obj, F&& f) {                                            \
       using BaseRef = std::conditional_t<std::is_const_v<Obj>, const Base&, Base&>; \
-      Quorvan::Core::JsonFields<Base>::Visit(static_cast<BaseRef>(obj), f);    \
-      QUORVAN_JSON_FOR_EACH(QUORVAN_JSON_VISIT_MEMBER, __VA_ARGS__)            \
-    }                                                                          \
+      Quorvan::Core::JsonFields<Base>::Visit(static_cast<BaseRef>(obj), f);         \
+      QUORVAN_JSON_FOR_EACH(QUORVAN_JSON_VISIT_MEMBER, __VA_ARGS__)                 \
+    }                                                                               \
   }

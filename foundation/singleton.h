@@ -289,8 +289,8 @@ class MonoSingletonProperty {
 
  private:
   static inline engine::Ref<T> mInstance;
-  static inline const bool registered_ = ::quorvan::StaticState::Register(
-      "singleton " + FullTypeName(typeid(T)), [] { mInstance = nullptr; });
+  static inline const bool registered_ =
+      ::quorvan::StaticState::Register("singleton " + FullTypeName(typeid(T)), [] { mInstance = nullptr; });
 };
 
 // A static handle, as the scene-instance shape keeps the one live component of a kind (stored
@@ -346,20 +346,20 @@ int ForgetInstances() {
 }  // namespace quorvan::singleton_kit
 
 // The three families, each with the same names.
-#define QUORVAN_SINGLETON_FAMILY(F)                                                  \
-  using ISingleton = ::quorvan::singleton_kit::ISingleton<F>;                         \
-  template <class T>                                                                  \
-  using Singleton = ::quorvan::singleton_kit::Singleton<T, F>;                        \
-  template <class T>                                                                  \
-  using SingletonProperty = ::quorvan::singleton_kit::SingletonProperty<T, F>;        \
-  template <class T>                                                                  \
-  using MonoSingleton = ::quorvan::singleton_kit::MonoSingleton<T, F>;                \
-  template <class T>                                                                  \
+#define QUORVAN_SINGLETON_FAMILY(F)                                                    \
+  using ISingleton = ::quorvan::singleton_kit::ISingleton<F>;                          \
+  template <class T>                                                                   \
+  using Singleton = ::quorvan::singleton_kit::Singleton<T, F>;                         \
+  template <class T>                                                                   \
+  using SingletonProperty = ::quorvan::singleton_kit::SingletonProperty<T, F>;         \
+  template <class T>                                                                   \
+  using MonoSingleton = ::quorvan::singleton_kit::MonoSingleton<T, F>;                 \
+  template <class T>                                                                   \
   using MonoSingletonProperty = ::quorvan::singleton_kit::MonoSingletonProperty<T, F>; \
-  using MonoSingletonAttribute = ::quorvan::singleton_kit::MonoSingletonAttribute<F>; \
-  using SingletonCreator = ::quorvan::singleton_kit::SingletonCreator<F>;             \
-  using MonoSingletonCreator = ::quorvan::singleton_kit::MonoSingletonCreator<F>;           \
-  template <class T>                                                                  \
+  using MonoSingletonAttribute = ::quorvan::singleton_kit::MonoSingletonAttribute<F>;  \
+  using SingletonCreator = ::quorvan::singleton_kit::SingletonCreator<F>;              \
+  using MonoSingletonCreator = ::quorvan::singleton_kit::MonoSingletonCreator<F>;      \
+  template <class T>                                                                   \
   using StaticRef = ::quorvan::singleton_kit::StaticRef<T>
 
 QUORVAN_SINGLETON_FAMILY(::quorvan::singleton_kit::Family::Global);

@@ -135,7 +135,8 @@ void SqlData::LoadData() {
     SQL_CreateTable(COL_NAMES, COL_TYPES);
     return;
   }
-  Run("SqlData ExecuteReader", std::string("select key, valueType, valueInt, valueString, valueFloat, valueLong from ") + tableName, {},
+  Run("SqlData ExecuteReader",
+      std::string("select key, valueType, valueInt, valueString, valueFloat, valueLong from ") + tableName, {},
       [&](sqlite3_stmt* st) {
         const std::string key = ColumnText(st, 0);
         switch (sqlite3_column_int(st, 1)) {
@@ -250,7 +251,8 @@ void SqlData::ReleaseCommand() {
 
 void SqlData::Close() {
   ReleaseCommand();
-  if (SqlConnection && sqlite3_close(SqlConnection) != SQLITE_OK) Log::w("SqlData Close", sqlite3_errmsg(SqlConnection));
+  if (SqlConnection && sqlite3_close(SqlConnection) != SQLITE_OK)
+    Log::w("SqlData Close", sqlite3_errmsg(SqlConnection));
   SqlConnection = nullptr;
 }
 
@@ -278,9 +280,15 @@ void SqlMgr::SetFloat(const std::string& key, float value) {
 std::string SqlMgr::GetString(const std::string& key, const std::string& d) {
   return SQLMGR_OPEN(key) ? playerData->GetValue_String(key, d) : d;
 }
-int32_t SqlMgr::GetInt(const std::string& key, int32_t d) { return SQLMGR_OPEN(key) ? playerData->GetValue_Int(key, d) : d; }
-int64_t SqlMgr::GetLong(const std::string& key, int64_t d) { return SQLMGR_OPEN(key) ? playerData->GetValue_Long(key, d) : d; }
-float SqlMgr::GetFloat(const std::string& key, float d) { return SQLMGR_OPEN(key) ? playerData->GetValue_Float(key, d) : d; }
+int32_t SqlMgr::GetInt(const std::string& key, int32_t d) {
+  return SQLMGR_OPEN(key) ? playerData->GetValue_Int(key, d) : d;
+}
+int64_t SqlMgr::GetLong(const std::string& key, int64_t d) {
+  return SQLMGR_OPEN(key) ? playerData->GetValue_Long(key, d) : d;
+}
+float SqlMgr::GetFloat(const std::string& key, float d) {
+  return SQLMGR_OPEN(key) ? playerData->GetValue_Float(key, d) : d;
+}
 void SqlMgr::DeleteValue(const std::string& key) {
   if (SQLMGR_OPEN(key)) playerData->DeleteValue(key);
 }

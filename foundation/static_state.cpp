@@ -31,7 +31,8 @@ Registry& TheRegistry() {
 
 namespace {
 // The engine's one generator: a new process starts its own sequence from the beginning.
-[[maybe_unused]] const bool kRandomRegistered = StaticState::Register("engine::Random", [] { engine::Random::Reset(); });
+[[maybe_unused]] const bool kRandomRegistered =
+    StaticState::Register("engine::Random", [] { engine::Random::Reset(); });
 }  // namespace
 
 bool StaticState::Register(std::string_view owner, std::function<void()> reset) {

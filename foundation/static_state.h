@@ -41,6 +41,5 @@ class StaticState {
 
 // Inside a class, after the static function `Reset` that puts the class's static state back:
 // registers it under the class's name wherever the class's header is used.
-#define QUORVAN_STATIC_STATE(Owner, Reset)                                             \
-  static inline const bool quorvanStaticState_ = ::quorvan::StaticState::Register( \
-      #Owner, [] { Owner::Reset(); })
+#define QUORVAN_STATIC_STATE(Owner, Reset) \
+  static inline const bool quorvanStaticState_ = ::quorvan::StaticState::Register(#Owner, [] { Owner::Reset(); })

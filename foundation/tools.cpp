@@ -78,7 +78,8 @@ int64_t Tools::GetNextWeekMondayTime() {
   static constexpr int kAdd[7] = {1, 7, 6, 5, 4, 3, 2};  // by weekday, Sunday first
   const DateTime next = d.AddDays(kAdd[d.DayOfWeek()]);
   const auto monday = DateTime::Parse(next.ToString(DataTimeExtensionConst::DateFormatString));
-  return DateTimeExtension::ToTimestamp(monday.value_or(DateTime(next.Date().Ticks(), DateTimeKind::Unspecified)), false);
+  return DateTimeExtension::ToTimestamp(monday.value_or(DateTime(next.Date().Ticks(), DateTimeKind::Unspecified)),
+                                        false);
 }
 
 int32_t Tools::GetTotalDay(bool isLocal) {
@@ -235,16 +236,29 @@ engine::Color Tools::GetColorHex(std::string_view s) {
       engine::Color color;
     };
     static const Named kNames[] = {
-        {"red", {1, 0, 0, 1}},          {"cyan", {0, 1, 1, 1}},       {"blue", {0, 0, 1, 1}},
-        {"darkblue", {0, 0, 160 / 255.0f, 1}}, {"lightblue", {173 / 255.0f, 216 / 255.0f, 230 / 255.0f, 1}},
-        {"purple", {128 / 255.0f, 0, 128 / 255.0f, 1}}, {"yellow", {1, 1, 0, 1}}, {"lime", {0, 1, 0, 1}},
-        {"fuchsia", {1, 0, 1, 1}},      {"magenta", {1, 0, 1, 1}},    {"white", {1, 1, 1, 1}},
-        {"silver", {192 / 255.0f, 192 / 255.0f, 192 / 255.0f, 1}}, {"grey", {128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1}},
-        {"gray", {128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1}}, {"black", {0, 0, 0, 1}},
-        {"orange", {1, 165 / 255.0f, 0, 1}}, {"brown", {165 / 255.0f, 42 / 255.0f, 42 / 255.0f, 1}},
-        {"maroon", {128 / 255.0f, 0, 0, 1}}, {"green", {0, 128 / 255.0f, 0, 1}},
-        {"olive", {128 / 255.0f, 128 / 255.0f, 0, 1}}, {"navy", {0, 0, 128 / 255.0f, 1}},
-        {"teal", {0, 128 / 255.0f, 128 / 255.0f, 1}}, {"aqua", {0, 1, 1, 1}},
+        {"red", {1, 0, 0, 1}},
+        {"cyan", {0, 1, 1, 1}},
+        {"blue", {0, 0, 1, 1}},
+        {"darkblue", {0, 0, 160 / 255.0f, 1}},
+        {"lightblue", {173 / 255.0f, 216 / 255.0f, 230 / 255.0f, 1}},
+        {"purple", {128 / 255.0f, 0, 128 / 255.0f, 1}},
+        {"yellow", {1, 1, 0, 1}},
+        {"lime", {0, 1, 0, 1}},
+        {"fuchsia", {1, 0, 1, 1}},
+        {"magenta", {1, 0, 1, 1}},
+        {"white", {1, 1, 1, 1}},
+        {"silver", {192 / 255.0f, 192 / 255.0f, 192 / 255.0f, 1}},
+        {"grey", {128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1}},
+        {"gray", {128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1}},
+        {"black", {0, 0, 0, 1}},
+        {"orange", {1, 165 / 255.0f, 0, 1}},
+        {"brown", {165 / 255.0f, 42 / 255.0f, 42 / 255.0f, 1}},
+        {"maroon", {128 / 255.0f, 0, 0, 1}},
+        {"green", {0, 128 / 255.0f, 0, 1}},
+        {"olive", {128 / 255.0f, 128 / 255.0f, 0, 1}},
+        {"navy", {0, 0, 128 / 255.0f, 1}},
+        {"teal", {0, 128 / 255.0f, 128 / 255.0f, 1}},
+        {"aqua", {0, 1, 1, 1}},
     };
     const std::string lower = Lower(s);
     for (const auto& n : kNames)
@@ -255,18 +269,30 @@ engine::Color Tools::GetColorHex(std::string_view s) {
 }
 
 engine::Color Tools::GetColorFloat(float r, float g, float b, float a) { return {r, g, b, a}; }
-engine::Color Tools::GetColor255(int r, int g, int b, int a) { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+engine::Color Tools::GetColor255(int r, int g, int b, int a) {
+  return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
 
 // ---- channel and platform -----------------------------------------------------------------
 ChannelID Tools::ChannelOf(std::string_view sourceText) {
   const std::string t = Lower(sourceText);
   auto has = [&](const char* part) { return t.find(part) != std::string::npos; };
   static const std::pair<const char*, ChannelID> kContains[] = {
-      {".nearme.gamecenter", ChannelID::C_OPPO}, {".vivo", ChannelID::C_VIVO},       {".huawei", ChannelID::C_HuaWei},
-      {".mi", ChannelID::C_MI},                  {".tx", ChannelID::C_TX},           {".uc", ChannelID::C_UC},
-      {".mz", ChannelID::C_MZ},                  {".m4399", ChannelID::C_M4399},     {".m3839", ChannelID::C_M3839},
-      {".samsung", ChannelID::C_Samsung},        {".baidu", ChannelID::C_Baidu},     {".nubia", ChannelID::C_Nubia},
-      {".qihoo", ChannelID::C_Qihoo360},         {".yyh", ChannelID::C_YYH},         {".ylh", ChannelID::C_YLH},
+      {".nearme.gamecenter", ChannelID::C_OPPO},
+      {".vivo", ChannelID::C_VIVO},
+      {".huawei", ChannelID::C_HuaWei},
+      {".mi", ChannelID::C_MI},
+      {".tx", ChannelID::C_TX},
+      {".uc", ChannelID::C_UC},
+      {".mz", ChannelID::C_MZ},
+      {".m4399", ChannelID::C_M4399},
+      {".m3839", ChannelID::C_M3839},
+      {".samsung", ChannelID::C_Samsung},
+      {".baidu", ChannelID::C_Baidu},
+      {".nubia", ChannelID::C_Nubia},
+      {".qihoo", ChannelID::C_Qihoo360},
+      {".yyh", ChannelID::C_YYH},
+      {".ylh", ChannelID::C_YLH},
   };
   for (const auto& [part, id] : kContains)
     if (has(part)) return id;

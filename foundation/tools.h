@@ -175,12 +175,11 @@ class Tools {
 
 QUORVAN_ENUM_NAMES(Q_SDK::ChannelID, {Q_SDK::ChannelID::C_None, "C_None"}, {Q_SDK::ChannelID::C_OPPO, "C_OPPO"},
                    {Q_SDK::ChannelID::C_VIVO, "C_VIVO"}, {Q_SDK::ChannelID::C_HuaWei, "C_HuaWei"},
-                   {Q_SDK::ChannelID::C_MI, "C_MI"}, {Q_SDK::ChannelID::C_TX, "C_TX"},
-                   {Q_SDK::ChannelID::C_UC, "C_UC"}, {Q_SDK::ChannelID::C_MZ, "C_MZ"},
-                   {Q_SDK::ChannelID::C_M4399, "C_M4399"}, {Q_SDK::ChannelID::C_Samsung, "C_Samsung"},
-                   {Q_SDK::ChannelID::C_Baidu, "C_Baidu"}, {Q_SDK::ChannelID::C_Nubia, "C_Nubia"},
-                   {Q_SDK::ChannelID::C_Qihoo360, "C_Qihoo360"}, {Q_SDK::ChannelID::C_YYH, "C_YYH"},
-                   {Q_SDK::ChannelID::C_TapTap, "C_TapTap"}, {Q_SDK::ChannelID::C_M3839, "C_M3839"},
-                   {Q_SDK::ChannelID::C_YLH, "C_YLH"}, {Q_SDK::ChannelID::C_IOS, "C_IOS"},
-                   {Q_SDK::ChannelID::C_GooglePlay, "C_GooglePlay"}, {Q_SDK::ChannelID::C_VMR, "C_VMR"},
-                   {Q_SDK::ChannelID::C_Other, "C_Other"});
+                   {Q_SDK::ChannelID::C_MI, "C_MI"}, {Q_SDK::ChannelID::C_TX, "C_TX"}, {Q_SDK::ChannelID::C_UC, "C_UC"},
+                   {Q_SDK::ChannelID::C_MZ, "C_MZ"}, {Q_SDK::ChannelID::C_M4399, "C_M4399"},
+                   {Q_SDK::ChannelID::C_Samsung, "C_Samsung"}, {Q_SDK::ChannelID::C_Baidu, "C_Baidu"},
+                   {Q_SDK::ChannelID::C_Nubia, "C_Nubia"}, {Q_SDK::ChannelID::C_Qihoo360, "C_Qihoo360"},
+                   {Q_SDK::ChannelID::C_YYH, "C_YYH"}, {Q_SDK::ChannelID::C_TapTap, "C_TapTap"},
+                   {Q_SDK::ChannelID::C_M3839, "C_M3839"}, {Q_SDK::ChannelID::C_YLH, "C_YLH"},
+                   {Q_SDK::ChannelID::C_IOS, "C_IOS"}, {Q_SDK::ChannelID::C_GooglePlay, "C_GooglePlay"},
+                   {Q_SDK::ChannelID::C_VMR, "C_VMR"}, {Q_SDK::ChannelID::C_Other, "C_Other"});

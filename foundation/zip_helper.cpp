@@ -136,7 +136,8 @@ bool ExtractAtomically(zip_t* archive, zip_uint64_t index, zip_uint64_t declared
   zip_uint64_t total = 0;
   for (;;) {
     const zip_int64_t n = zip_fread(entry, block, sizeof block);
-    if (n < 0) return fail("cannot read " + path.filename().string() + " from the archive: " + zip_file_strerror(entry));
+    if (n < 0)
+      return fail("cannot read " + path.filename().string() + " from the archive: " + zip_file_strerror(entry));
     if (n == 0) break;
     total += static_cast<zip_uint64_t>(n);
     if (total > declared)
@@ -301,15 +302,14 @@ void ZipHelper::AsyncUnZip(const std::string& zipPath, const std::string& target
                            const std::string& filterFileName) {
   RememberFilter(filterFileName);
   WaitForFreeWorker();
-  engine::WorkerPool::Instance().Run(
-      [zipPath, targetDir, filterFileName, callBack = std::move(callBack)]() mutable {
-        Logs("==开始异步解压!");
-        std::string message;
-        const bool ok = _UnZip(zipPath, targetDir, "", true, filterFileName, &message) == 0;
-        engine::MainThread::Post([callBack = std::move(callBack), ok, message = std::move(message)] {
-          if (callBack) callBack(ok, ok ? std::string() : message);
-        });
-      });
+  engine::WorkerPool::Instance().Run([zipPath, targetDir, filterFileName, callBack = std::move(callBack)]() mutable {
+    Logs("==开始异步解压!");
+    std::string message;
+    const bool ok = _UnZip(zipPath, targetDir, "", true, filterFileName, &message) == 0;
+    engine::MainThread::Post([callBack = std::move(callBack), ok, message = std::move(message)] {
+      if (callBack) callBack(ok, ok ? std::string() : message);
+    });
+  });
 }
 
 void ZipHelper::AsyncZip(const std::string& dirPath, const std::string& zipFilePath, ZipCallBack callBack) {

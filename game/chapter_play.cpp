@@ -52,16 +52,17 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kStepSeconds = 20;
 
 // The chapter's keys a finished road leaves, and the tutorial's.
-const std::vector<const char*> kRoadKeys = {"1_EnterStudy", "1_FindKey", "1_OpenDrawer", "1_CellarDoor",
-                                           "1_LampLit", "1_OpenCellar", "1_Result", "M1_TakeNote",
-                                           "1_TakeLamp", "M1_StartAnim", "M1_EndAnim", "First_M1"};
+const std::vector<const char*> kRoadKeys = {"1_EnterStudy", "1_FindKey",    "1_OpenDrawer", "1_CellarDoor",
+                                            "1_LampLit",    "1_OpenCellar", "1_Result",     "M1_TakeNote",
+                                            "1_TakeLamp",   "M1_StartAnim", "M1_EndAnim",   "First_M1"};
 const std::vector<const char*> kRoad2Keys = {
-    "2_ArriveHarbor", "2_LanternLit", "2_ClimbTower", "M2_Fuel", "M2_ParkLight", "M2_Bell", "M2_Window",
-    "M2_TaskOp", "M2_Generator", "M2_Breaker", "M2_Circle", "M2_LightOn", "2_Result", "M2_Wreck", "2_OpenWarehouse",
-    "Get_2_1", "Get_2_2", "Get_R2001", "M2_Inferred", "M2_Truth", "M2_StartAnim", "M2_EndAnim", "First_M2"};
-const char* const kTutorialKeys[] = {"M1_PhoneMailGuide", "M1_Guide1", "M1_Guide2", "M1_Guide3", "M1_Guide4",
-                                     "M1_Guide5", "M1_Guide6", "M1_ClueGuide", "M1_PhoneChatGuide",
-                                     "M1_PhoneChatGuide2"};
+    "2_ArriveHarbor", "2_LanternLit", "2_ClimbTower",    "M2_Fuel",    "M2_ParkLight", "M2_Bell",
+    "M2_Window",      "M2_TaskOp",    "M2_Generator",    "M2_Breaker", "M2_Circle",    "M2_LightOn",
+    "2_Result",       "M2_Wreck",     "2_OpenWarehouse", "Get_2_1",    "Get_2_2",      "Get_R2001",
+    "M2_Inferred",    "M2_Truth",     "M2_StartAnim",    "M2_EndAnim", "First_M2"};
+const char* const kTutorialKeys[] = {"M1_PhoneMailGuide", "M1_Guide1",         "M1_Guide2", "M1_Guide3",
+                                     "M1_Guide4",         "M1_Guide5",         "M1_Guide6", "M1_ClueGuide",
+                                     "M1_PhoneChatGuide", "M1_PhoneChatGuide2"};
 
 // Four strokes to and fro, a brush's width apart, over a 200-point square picture to wipe.
 const std::vector<engine::Vector2> kWipe = {{-90, -75}, {90, -75}, {90, -25}, {-90, -25},
@@ -203,8 +204,7 @@ bool ChapterPlay::AllHold(const Then& then) const {
 
 // ---- the runner ---------------------------------------------------------------------------
 
-ChapterPlay::ChapterPlay(engine::World& world, std::function<void()> frame,
-                         std::function<void(const std::string&)> say)
+ChapterPlay::ChapterPlay(engine::World& world, std::function<void()> frame, std::function<void(const std::string&)> say)
     : world_(world), frame_(std::move(frame)), say_(std::move(say)) {}
 
 const std::vector<engine::Vector2>* ChapterPlay::Stroke(const std::string& name) {
@@ -253,8 +253,8 @@ bool ChapterPlay::RunTable(const std::vector<RoadStep>& steps, const std::string
     why_.clear();
     if (!Do(step)) {
       failed_ = step.says;
-      say_("step " + std::to_string(n) + " could not be done: " + step.says + " (" +
-           (why_.empty() ? "" : why_ + "; ") + Blocking() + ")");
+      say_("step " + std::to_string(n) + " could not be done: " + step.says + " (" + (why_.empty() ? "" : why_ + "; ") +
+           Blocking() + ")");
       return false;
     }
     if (stepDone_) stepDone_(n, step.says);
@@ -320,15 +320,9 @@ bool ChapterPlay::Do(const RoadStep& step) {
   double settle = 1;
   bool ok = true;
   switch (step.gesture) {
-    case Gesture::Wait:
-      settle = 0;
-      break;
-    case Gesture::Tap:
-      ok = TapWhenShown(find, then.within);
-      break;
-    case Gesture::TapIf:
-      ok = TapWhenShown(find, then.within, true, [&] { return AllHold(then); });
-      break;
+    case Gesture::Wait: settle = 0; break;
+    case Gesture::Tap: ok = TapWhenShown(find, then.within); break;
+    case Gesture::TapIf: ok = TapWhenShown(find, then.within, true, [&] { return AllHold(then); }); break;
     case Gesture::TapUntil: {
       const double gap = Seconds(with, 1.5);
       ok = false;
@@ -347,19 +341,13 @@ bool ChapterPlay::Do(const RoadStep& step) {
       settle = 0;
       break;
     }
-    case Gesture::Use:
-      ok = Hold(with) && TapWhenShown(find, then.within);
-      break;
+    case Gesture::Use: ok = Hold(with) && TapWhenShown(find, then.within); break;
     case Gesture::Hand:
       ok = with.empty() ? EmptyHand() : Hold(with);
       settle = 0.3;
       break;
-    case Gesture::Bag:
-      ok = TapBagItem(object);
-      break;
-    case Gesture::Parts:
-      ok = Parts(then.object, with);
-      break;
+    case Gesture::Bag: ok = TapBagItem(object); break;
+    case Gesture::Parts: ok = Parts(then.object, with); break;
     case Gesture::Drag: {
       const auto* stroke = Stroke(with);
       ok = stroke && WaitFor([&] { return Resolve(object) != nullptr; }, then.within) &&
@@ -367,12 +355,8 @@ bool ChapterPlay::Do(const RoadStep& step) {
       if (!stroke) why_ = "no stroke " + with;
       break;
     }
-    case Gesture::DragOnto:
-      ok = DragOnto(Resolve(object), Resolve(with));
-      break;
-    case Gesture::Compound:
-      ok = Compound(with);
-      break;
+    case Gesture::DragOnto: ok = DragOnto(Resolve(object), Resolve(with)); break;
+    case Gesture::Compound: ok = Compound(with); break;
     case Gesture::Thread:
       ok = ReadThread(object, with);
       settle = 0;
@@ -412,18 +396,14 @@ bool ChapterPlay::Do(const RoadStep& step) {
       settle = 0;
       break;
     }
-    case Gesture::Skip:
-      ok = SkipTutorial();
-      break;
+    case Gesture::Skip: ok = SkipTutorial(); break;
     case Gesture::Close: {
       UIRoot* root = UIRoot::Instance();
       engine::GameObject* back = root ? root->m_Back.Get() : nullptr;
       ok = TapWhenShown(back, then.within);
       break;
     }
-    case Gesture::CloseBag:
-      ok = TapWhenShown([this] { return world_.Find("BagPopClose"); }, then.within);
-      break;
+    case Gesture::CloseBag: ok = TapWhenShown([this] { return world_.Find("BagPopClose"); }, then.within); break;
   }
   if (!ok) return false;
   switch (step.gesture) {
@@ -432,14 +412,14 @@ bool ChapterPlay::Do(const RoadStep& step) {
     case Gesture::TapUntil:
     case Gesture::Use:
     case Gesture::Drag: Reach(object); break;
-    default:
-      break;
+    default: break;
   }
   for (const std::string& r : then.reach) Reach(r);
   if (!WaitFor([&] { return AllHold(then); }, then.within)) {
     std::string missing;
     for (const Condition& c : then.all)
-      if (!Holds(then, c)) missing += (missing.empty() ? "" : ", ") + std::string(c.negate ? "!" : "") + c.kind + ":" + c.arg;
+      if (!Holds(then, c))
+        missing += (missing.empty() ? "" : ", ") + std::string(c.negate ? "!" : "") + c.kind + ":" + c.arg;
     why_ = (why_.empty() ? "" : why_ + "; ") + "still missing " + missing;
     return false;
   }
@@ -771,7 +751,8 @@ bool ChapterPlay::DragThrough(engine::GameObject* space, const std::vector<engin
     const float n = std::sqrt(d.x * d.x + d.y * d.y);
     return n > 0 ? engine::Vector2{d.x / n, d.y / n} : engine::Vector2{0, 0};
   };
-  const float lead = static_cast<float>(engine::EventSystem::current() ? engine::EventSystem::current()->pixelDragThreshold : 10) + 1;
+  const float lead =
+      static_cast<float>(engine::EventSystem::current() ? engine::EventSystem::current()->pixelDragThreshold : 10) + 1;
   std::vector<engine::Vector2> moves{path.front()};
   const engine::Vector2 first = along(path[0], path[1]);
   moves.push_back(path.front() + engine::Vector2{first.x * lead, first.y * lead});
@@ -804,7 +785,8 @@ bool ChapterPlay::DragOnto(engine::GameObject* piece, engine::GameObject* target
   const engine::Vector2 end = to.center() + grip;
   const engine::Vector2 d = end - aim.point;
   const float n = std::sqrt(d.x * d.x + d.y * d.y);
-  const float lead = static_cast<float>(engine::EventSystem::current() ? engine::EventSystem::current()->pixelDragThreshold : 10) + 1;
+  const float lead =
+      static_cast<float>(engine::EventSystem::current() ? engine::EventSystem::current()->pixelDragThreshold : 10) + 1;
   const engine::Vector2 dir = n > 0 ? engine::Vector2{d.x / n, d.y / n} : engine::Vector2{0, 0};
   moves.push_back(aim.point + engine::Vector2{dir.x * lead, dir.y * lead});
   for (int k = 1; k <= 8; ++k) moves.push_back(engine::Vector2::LerpUnclamped(aim.point, end, k / 8.0f));

@@ -10,8 +10,10 @@ namespace {
 using G = Gesture;
 
 // A panel's arrow to the next panel, or back.
-#define QV_NEXT(road, from, to) {road, G::Tap, from "/Btn_Next", "", "panel:" to, "on to " to}
-#define QV_BACK(road, from, to) {road, G::Tap, from "/Btn_Back", "", "panel:" to, "back to " to}
+#define QV_NEXT(road, from, to) \
+  { road, G::Tap, from "/Btn_Next", "", "panel:" to, "on to " to }
+#define QV_BACK(road, from, to) \
+  { road, G::Tap, from "/Btn_Back", "", "panel:" to, "back to " to }
 
 const std::vector<RoadStep> kChapter1 = {
     {0, G::Wait, "", "", "window:Window_Start; within:30", "the title"},
@@ -22,11 +24,13 @@ const std::vector<RoadStep> kChapter1 = {
     // Road 1 follows the tutorial: its holes are tapped as they light.
     {1, G::Wait, "", "", "open:M1_DrawerPop; within:30; reach:M1_1_Study/Drawer",
      "the mail guide, the phone, and the drawer guide"},
-    {2, G::Skip, "", "", "setting:M1_Guide1; reach:the tutorial's skip button", "the tutorial skipped at its skip button"},
+    {2, G::Skip, "", "", "setting:M1_Guide1; reach:the tutorial's skip button",
+     "the tutorial skipped at its skip button"},
     {2, G::Tap, "M1_1_Study/Drawer", "", "open:M1_DrawerPop", "the drawer opened"},
     {0, G::TapIf, "M1_1_Study/Pop/M1_DrawerPop/M1_Note", "", "done:M1_TakeNote", "the oil in the drawer"},
     {0, G::Close, "", "", "nopop; done:M1_TakeNote", "the drawer closed"},
-    {1, G::Wait, "", "", "open:M1_TablePop; done:1_TakeLamp; within:40; reach:M1_1_Study/M1_Lamp; reach:M1_1_Study/Btn_Table",
+    {1, G::Wait, "", "",
+     "open:M1_TablePop; done:1_TakeLamp; within:40; reach:M1_1_Study/M1_Lamp; reach:M1_1_Study/Btn_Table",
      "the bag, the hint book, the lamp and the table's guides"},
     {2, G::Hand, "", "M1_Oil", "", "the oil in hand"},
     {2, G::Drag, "M1_1_Study/M1_ScratchCover", "wipe", "done:M1_ScratchCover; settle:1.5",
@@ -38,14 +42,16 @@ const std::vector<RoadStep> kChapter1 = {
     {0, G::Close, "", "", "nopop; done:1_EnterStudy", "the table closed"},
     {0, G::Compound, "", "M1_Lamp M1_Oil", "item:M1_LitLamp", "the lamp compounded with the oil"},
     {0, G::Tap, "M1_1_Study/Btn_Table", "", "open:M1_TablePop", "the table again"},
-    {0, G::Tap, "M1_1_Study/Pop/M1_TablePop/M1_TableCup", "", "done:1_TakeCup; !window:Window_CW", "the teacup on the table"},
+    {0, G::Tap, "M1_1_Study/Pop/M1_TablePop/M1_TableCup", "", "done:1_TakeCup; !window:Window_CW",
+     "the teacup on the table"},
     {0, G::Close, "", "", "nopop", "the table closed"},
     QV_NEXT(0, "M1_1_Study", "M1_2_Hall"),
     {1, G::Wait, "", "", "setting:M1_PhoneChatGuide2", "the phone-chat guides"},
     {1, G::Thread, "li/1_002", "Branch1", "", "the hall's thread read on the phone, the second answer taken"},
     {2, G::Thread, "li/1_002", "Branch0", "", "the hall's thread read on the phone, the first answer taken"},
     {0, G::Tap, "M1_2_Hall/M1_Footprints", "", "done:1_Footprints", "the footprints"},
-    {2, G::Use, "M1_2_Hall/M1_CodeBox", "M1_SpareKey", "done:M1_CodeBox; done:M1_Doorplate; reach:M1_2_Hall/M1_Doorplate",
+    {2, G::Use, "M1_2_Hall/M1_CodeBox", "M1_SpareKey",
+     "done:M1_CodeBox; done:M1_Doorplate; reach:M1_2_Hall/M1_Doorplate",
      "the code box opened with the spare key: the door plate lights"},
     {2, G::Tap, "M1_2_Hall/M1_Glass", "", "done:M1_Glass", "the hall's misted glass wiped clear"},
     // Road 2 leaves the coat for after the gardener has been asked too early.
@@ -94,7 +100,8 @@ const std::vector<RoadStep> kChapter1 = {
     {2, G::Thread, "li/1_msg", "Branch0", "reach:M1_4_Corridor/Pop/M1_ElinePop",
      "the corridor's thread read on the phone, the first answer taken"},
     // Road 1: straight through the gazebo, the toilets and the lab to the art room.
-    {1, G::Tap, "M1_4_Corridor/Btn_Painting", "", "open:M1_PaintingPop; done:1_Scare0; settle:1.5; reach:the painting's first scare",
+    {1, G::Tap, "M1_4_Corridor/Btn_Painting", "",
+     "open:M1_PaintingPop; done:1_Scare0; settle:1.5; reach:the painting's first scare",
      "the painting and its first scare, before the letter is read; its plate's colours give the paint jars' order"},
     {1, G::Close, "", "", "nopop", "the painting closed"},
     QV_NEXT(1, "M1_4_Corridor", "M1_5_Gazebo"),
@@ -122,21 +129,25 @@ const std::vector<RoadStep> kChapter1 = {
     {2, G::Tap, "M1_4_Corridor/M1_Photo", "", "item:M1_Letter; settle:1.5", "the letter photo taken"},
     {2, G::Bag, "M1_Letter", "", "done:1_LetterRead", "the letter photo looked at in the bag"},
     {2, G::CloseBag, "", "", "nobag", "the letter photo closed"},
-    {2, G::Tap, "M1_4_Corridor/Btn_Painting", "", "open:M1_PaintingPop; done:1_Scare1; settle:1.5; reach:the painting's second scare",
-     "the painting and its scare"},
+    {2, G::Tap, "M1_4_Corridor/Btn_Painting", "",
+     "open:M1_PaintingPop; done:1_Scare1; settle:1.5; reach:the painting's second scare", "the painting and its scare"},
     {2, G::Close, "", "", "nopop", "the painting closed"},
     {2, G::Tap, "M1_4_Corridor/Btn_ArtGate", "", "panel:M1_9_ArtRoom", "the art-room gate, straight into the art room"},
     {2, G::Tap, "M1_9_ArtRoom/Btn_CatEye", "", "open:M1_CatEyePop; done:1_CatEye; settle:1.5", "the cat's eye"},
     {2, G::Close, "", "", "nopop", "the cat's eye closed"},
-    {2, G::Tap, "M1_9_ArtRoom/M1_Easel", "", "seen:1_111; done:WatchM1_Tip_Easel; settle:3", "the easel: its paragraph and its tip"},
+    {2, G::Tap, "M1_9_ArtRoom/M1_Easel", "", "seen:1_111; done:WatchM1_Tip_Easel; settle:3",
+     "the easel: its paragraph and its tip"},
     {2, G::Tap, "M1_9_ArtRoom/M1_Easel", "", "tip:M1_Tip_Easel; nodialogue", "the easel again: its tip alone"},
     {2, G::Tap, "M1_9_ArtRoom/M1_Sketchbook", "", "seen:1_112", "the sketchbook's paragraph"},
     QV_BACK(2, "M1_9_ArtRoom", "M1_8_Lab"),
     {2, G::Tap, "M1_8_Lab/M1_Screw", "", "done:1_Screw", "the screw"},
-    {2, G::Tap, "M1_8_Lab/M1_MedicineCabinet", "", "seen:1_103; !done:1_MedicineCabinet", "the medicine cabinet in the dark"},
+    {2, G::Tap, "M1_8_Lab/M1_MedicineCabinet", "", "seen:1_103; !done:1_MedicineCabinet",
+     "the medicine cabinet in the dark"},
     {0, G::Hand, "", "M1_LitLamp", "", "the lit lamp in hand"},
-    {0, G::Parts, "M1_8_Lab", "M1_Fire*3", "done:1_LampLit; reach:M1_8_Lab/M1_Fire", "the burner lit with the lamp, three strokes"},
-    {2, G::Tap, "M1_8_Lab/M1_MedicineCabinet", "", "done:1_MedicineCabinet; seen:1_104", "the medicine cabinet by the burner's light"},
+    {0, G::Parts, "M1_8_Lab", "M1_Fire*3", "done:1_LampLit; reach:M1_8_Lab/M1_Fire",
+     "the burner lit with the lamp, three strokes"},
+    {2, G::Tap, "M1_8_Lab/M1_MedicineCabinet", "", "done:1_MedicineCabinet; seen:1_104",
+     "the medicine cabinet by the burner's light"},
     {2, G::Tap, "M1_8_Lab/M1_Socket", "", "done:1_Socket", "the charger plugged into the socket"},
     {2, G::Tap, "M1_8_Lab/M1_ChargePhone", "",
      "done:1_PhoneCharge; done:1_PhoneMessage; done:1_LabBench; settle:3; reach:M1_8_Lab/M1_ChargePhone/Message; "
@@ -151,23 +162,27 @@ const std::vector<RoadStep> kChapter1 = {
     QV_BACK(2, "M1_8_Lab", "M1_14_ToiletGate"),
     {2, G::Tap, "M1_14_ToiletGate/Btn_Water", "", "open:M1_WaterPop; settle:1.5", "the water dispenser's close-up"},
     {2, G::Close, "", "", "nopop", "the water dispenser closed"},
-    {2, G::Use, "M1_14_ToiletGate/M1_Basin", "M1_LitLamp", "seen:1_108; !done:1_Basin", "the dry basin, the lit lamp in hand"},
+    {2, G::Use, "M1_14_ToiletGate/M1_Basin", "M1_LitLamp", "seen:1_108; !done:1_Basin",
+     "the dry basin, the lit lamp in hand"},
     {2, G::Hand, "", "", "", "the hand emptied"},
     {2, G::Tap, "M1_14_ToiletGate/M1_Basin", "",
      "tip:M1_Tip_Basin; nodialogue; !done:1_Basin; settle:1; reach:the dry basin's tip, nothing in hand",
      "the dry basin, nothing in hand: its tip"},
     QV_BACK(2, "M1_14_ToiletGate", "M1_6_Toilet"),
-    {2, G::Tap, "M1_6_Toilet/Btn_Window", "", "open:M1_ToiletWindowPop; done:1_ToiletWindow; settle:1.5", "the toilet's window"},
+    {2, G::Tap, "M1_6_Toilet/Btn_Window", "", "open:M1_ToiletWindowPop; done:1_ToiletWindow; settle:1.5",
+     "the toilet's window"},
     {2, G::Close, "", "", "nopop", "the toilet's window closed"},
     QV_BACK(2, "M1_6_Toilet", "M1_5_Gazebo"),
     {2, G::Tap, "M1_5_Gazebo/M1_Gardener", "", "seen:1_106; !seen:1_107; settle:1.5",
      "the gardener asked before the coat is searched: not yet"},
-    {2, G::Tap, "M1_5_Gazebo/M1_Gardener", "", "tip:M1_Tip_Gardener0; nodialogue; !done:1_Boots; reach:the gardener asked too early",
+    {2, G::Tap, "M1_5_Gazebo/M1_Gardener", "",
+     "tip:M1_Tip_Gardener0; nodialogue; !done:1_Boots; reach:the gardener asked too early",
      "the gardener again: his tip"},
     // Back to the hall for the coat by the map (unlocked since the hall's prints were looked
     // at), and out to the gazebo again by the arrows.
     {2, G::Tap, "MapBtn", "", "window:Window_QuickMove", "the map, by its button at the top left beside the gold"},
-    {2, G::Tap, "Mission1QuickMove/Place2", "", "open:Window_QuickMove/Bg/Cursor; settle:0.5", "the hall picked on the map, by its picture"},
+    {2, G::Tap, "Mission1QuickMove/Place2", "", "open:Window_QuickMove/Bg/Cursor; settle:0.5",
+     "the hall picked on the map, by its picture"},
     {2, G::Tap, "Btn_Move", "", "panel:M1_2_Hall; !window:Window_QuickMove", "off to the hall by the map's go button"},
     {2, G::Use, "M1_2_Hall/M1_Coat", "M1_SpareKey", "done:1_CoatKey", "the spare key tried on the gardener's coat"},
     QV_NEXT(2, "M1_2_Hall", "M1_3_Garden"),
@@ -187,7 +202,8 @@ const std::vector<RoadStep> kChapter1 = {
     QV_NEXT(2, "M1_8_Lab", "M1_9_ArtRoom"),
     QV_NEXT(2, "M1_9_ArtRoom", "M1_10_HiddenRoom"),
     // The hidden room: the box's code is the slip of paper above it.
-    {0, G::Read, "M1_10_HiddenRoom/M1_BoxClue/Label", "code", "answer:code=4", "the slip above the box: its four digits"},
+    {0, G::Read, "M1_10_HiddenRoom/M1_BoxClue/Label", "code", "answer:code=4",
+     "the slip above the box: its four digits"},
     {0, G::Parts, "M1_10_HiddenRoom/M1_Box", "Wheel1=$code[0] Wheel2=$code[1] Wheel3=$code[2] Wheel4=$code[3]",
      "done:1_OpenCellar; open:M1_10_HiddenRoom/M1_Box/Open; settle:1.5; reach:M1_10_HiddenRoom/M1_Box",
      "the box's wheels each turned until it shows the slip's digit: at its code the lid opens by itself"},
@@ -210,17 +226,21 @@ const std::vector<RoadStep> kChapter1 = {
     {2, G::Tap, "M1_7_Compartment/Btn_ZoomIn", "", "moved:camera; settle:1.5", "the camera zoomed in"},
     {2, G::Tap, "M1_7_Compartment/Btn_ZoomOut", "", "moved:camera; settle:1.5", "and out again"},
     // The endings, the replay dialog's No and chapter 2's opening.
-    {1, G::Tap, "M1_7_Compartment/M1_End", "", "seen:1_009; window:Window_CW; open:Btn_No; within:60; reach:chapter 1's first ending",
+    {1, G::Tap, "M1_7_Compartment/M1_End", "",
+     "seen:1_009; window:Window_CW; open:Btn_No; within:60; reach:chapter 1's first ending",
      "the end: the first ending, Sense above Sensibility"},
-    {2, G::Tap, "M1_7_Compartment/M1_End", "", "seen:1_010; window:Window_CW; open:Btn_No; within:60; reach:chapter 1's second ending",
+    {2, G::Tap, "M1_7_Compartment/M1_End", "",
+     "seen:1_010; window:Window_CW; open:Btn_No; within:60; reach:chapter 1's second ending",
      "the end: the second ending, Sensibility not below Sense"},
-    {2, G::Tap, "Btn_Yes", "", "!window:Window_CW; panel:M1_7_Compartment; flag:IsReSelect; reach:Yes at chapter 1's replay dialog",
+    {2, G::Tap, "Btn_Yes", "",
+     "!window:Window_CW; panel:M1_7_Compartment; flag:IsReSelect; reach:Yes at chapter 1's replay dialog",
      "Yes at the replay dialog"},
     {2, G::Thread, "li/1_002", "Branch1", "", "the hall's thread read again, the second answer taken"},
     {2, G::Thread, "li/1_msg", "Branch1", "", "the corridor's thread read again, the second answer taken"},
     {2, G::Tap, "M1_7_Compartment/M1_End", "", "seen:1_009; window:Window_CW; open:Btn_No; within:60",
      "the end again: the first ending, the answers chosen again"},
-    {0, G::Tap, "Btn_No", "", "chapter:2; window:Window_Transitions; within:30", "No at the replay dialog: chapter 2's opening"},
+    {0, G::Tap, "Btn_No", "", "chapter:2; window:Window_Transitions; within:30",
+     "No at the replay dialog: chapter 2's opening"},
 };
 
 const std::vector<RoadStep> kChapter2Opening = {
@@ -236,16 +256,22 @@ const std::vector<RoadStep> kChapter2Opening = {
 // The lamp box: switch A lights the first two lamps and C the third, as the lamps show when
 // each is pressed. Its thread arrives as it is solved and only the phone button takes a tap
 // then, so the thread is read before the box is closed.
-#define QV_LAMP_BOX(road, branch, says, closed)                                                            \
-  {road, G::Tap, "M2_5_Park1/Btn_Lamps", "", "open:M2_ParkLight", "the park's lamp box"},                   \
-      {road, G::Parts, "M2_5_Park1/Pop/M2_ParkLight", "M2_LampSwitchA M2_LampSwitchC", "done:M2_ParkLight",  \
-       "its switches A and C: every lamp lit"},                                                            \
-      {road, G::Thread, "zhou/2_msg", branch, "", says},                                                   \
-      {road, G::CloseBag, "", "", closed, "the lamp box closed"}
-#define QV_CAR_FUEL(road)                                                                                 \
-  {road, G::Tap, "M2_3_Street3/Btn_Car", "", "open:M2_CarKeyPop", "the car opened with its key"},          \
-      {road, G::Tap, "M2_3_Street3/Pop/M2_CarKeyPop/M2_FuelCap", "", "done:M2_Fuel", "its fuel"},           \
-      {road, G::CloseBag, "", "", "nobag", "the car closed"}
+#define QV_LAMP_BOX(road, branch, says, closed)                                           \
+  {road, G::Tap, "M2_5_Park1/Btn_Lamps", "", "open:M2_ParkLight", "the park's lamp box"}, \
+      {road,                                                                              \
+       G::Parts,                                                                          \
+       "M2_5_Park1/Pop/M2_ParkLight",                                                     \
+       "M2_LampSwitchA M2_LampSwitchC",                                                   \
+       "done:M2_ParkLight",                                                               \
+       "its switches A and C: every lamp lit"},                                           \
+      {road, G::Thread, "zhou/2_msg", branch, "", says}, {                                \
+    road, G::CloseBag, "", "", closed, "the lamp box closed"                              \
+  }
+#define QV_CAR_FUEL(road)                                                                           \
+  {road, G::Tap, "M2_3_Street3/Btn_Car", "", "open:M2_CarKeyPop", "the car opened with its key"},   \
+      {road, G::Tap, "M2_3_Street3/Pop/M2_CarKeyPop/M2_FuelCap", "", "done:M2_Fuel", "its fuel"}, { \
+    road, G::CloseBag, "", "", "nobag", "the car closed"                                            \
+  }
 
 const std::vector<RoadStep> kChapter2 = {
     {0, G::Tap, "M2_2_Lighthouse/M2_WickOnShelf", "", "item:M2_Wick", "the wick on the lighthouse's shelf"},
@@ -256,7 +282,8 @@ const std::vector<RoadStep> kChapter2 = {
     {2, G::Tap, "M2_Lamproom/Btn_Back", "", "!open:M2_Lamproom", "out of the lamp room"},
     QV_BACK(0, "M2_2_Lighthouse", "M2_1_Pier"),
     {0, G::Tap, "M2_1_Pier/Drawer", "", "open:M2_DrawerPop", "the pier's drawer"},
-    {0, G::Tap, "M2_1_Pier/Pop/M2_DrawerPop/M2_LanternInDrawer", "", "item:M2_Lantern; settle:1.5", "the lantern in it"},
+    {0, G::Tap, "M2_1_Pier/Pop/M2_DrawerPop/M2_LanternInDrawer", "", "item:M2_Lantern; settle:1.5",
+     "the lantern in it"},
     {0, G::Close, "", "", "nopop", "the drawer closed"},
     {0, G::Compound, "", "M2_Lantern M2_Wick M2_Matches", "item:M2_Light; !item:M2_Wick",
      "the lantern compounded with the wick and the matches"},
@@ -265,7 +292,8 @@ const std::vector<RoadStep> kChapter2 = {
     {0, G::Use, "M2_Lamproom/M2_LampDark", "M2_Light", "done:2_LanternLit", "the lamp room lit with the lantern"},
     {0, G::Tap, "M2_Lamproom/M2_ControlBox", "", "done:2_ClimbTower; settle:2; within:30",
      "the control box: the fuse and the first mate's car key"},
-    {2, G::Tap, "M2_Lamproom/M2_LogbookOnDesk", "", "item:M2_Logbook; done:M2_TakeLogbook", "the logbook read by lantern light"},
+    {2, G::Tap, "M2_Lamproom/M2_LogbookOnDesk", "", "item:M2_Logbook; done:M2_TakeLogbook",
+     "the logbook read by lantern light"},
     {0, G::Tap, "M2_Lamproom/Btn_Back", "", "!open:M2_Lamproom", "the lamp room left"},
     QV_NEXT(0, "M2_2_Lighthouse", "M2_3_Cliff"),
     {0, G::Tap, "M2_3_Cliff/M2_Wreck", "", "done:M2_Wreck", "the ship on the reef: the redrawn course"},
@@ -284,7 +312,8 @@ const std::vector<RoadStep> kChapter2 = {
     {2, G::Close, "", "", "nopop", "the traffic light closed"},
     QV_NEXT(0, "M2_2_Street2", "M2_3_Street3"),
     {2, G::Tap, "M2_3_Street3/Btn_Car", "", "open:M2_CarKeyPop", "the car opened with its key"},
-    {2, G::Tap, "M2_3_Street3/Pop/M2_CarKeyPop/M2_CarTrunk", "", "done:M2_CarTrunk", "its trunk, its fuel left for later"},
+    {2, G::Tap, "M2_3_Street3/Pop/M2_CarKeyPop/M2_CarTrunk", "", "done:M2_CarTrunk",
+     "its trunk, its fuel left for later"},
     {2, G::CloseBag, "", "", "nobag", "the car closed"},
     QV_CAR_FUEL(1),
     QV_NEXT(0, "M2_3_Street3", "M2_4_Street4"),
@@ -302,7 +331,8 @@ const std::vector<RoadStep> kChapter2 = {
     {2, G::CloseBag, "", "", "nobag", "the town map closed"},
     QV_NEXT(0, "M2_6_Park2", "M2_7_Park3"),
     QV_NEXT(0, "M2_7_Park3", "M2_8_Park4"),
-    {2, G::Use, "M2_8_Park4/M2_Bell", "M2_Fuse", "seen:2_020; !done:M2_Bell; settle:1", "the bell refuses the burnt fuse"},
+    {2, G::Use, "M2_8_Park4/M2_Bell", "M2_Fuse", "seen:2_020; !done:M2_Bell; settle:1",
+     "the bell refuses the burnt fuse"},
     {2, G::Hand, "", "M2_Light", "", "another item in hand, so that the bell may ring"},
     {0, G::Tap, "M2_8_Park4/M2_Window", "", "seen:2_015; settle:1", "the window"},
     {0, G::Tap, "M2_8_Park4/M2_Bell", "", "done:M2_Bell; settle:1", "the bell"},
@@ -312,7 +342,8 @@ const std::vector<RoadStep> kChapter2 = {
     {0, G::Tap, "M2_8_Park4/M2_Window", "", "done:M2_Window", "the window again"},
     QV_NEXT(0, "M2_8_Park4", "M2_9_LivingRoom1"),
     {0, G::Wait, "", "", "done:M2_TaskOp", "the old man's witness"},
-    {2, G::Tap, "M2_9_LivingRoom1/M2_OldMan", "", "seen:2_023; !done:M2_OldMan", "the old man asked before the power is back"},
+    {2, G::Tap, "M2_9_LivingRoom1/M2_OldMan", "", "seen:2_023; !done:M2_OldMan",
+     "the old man asked before the power is back"},
     {2, G::Tap, "M2_9_LivingRoom1/Btn_TV", "", "open:M2_TVPop", "the television"},
     {2, G::Tap, "M2_9_LivingRoom1/Pop/M2_TVPop/M2_TVKnob", "", "done:M2_TVNews", "its news"},
     {2, G::Close, "", "", "nopop", "the television closed"},
@@ -334,13 +365,15 @@ const std::vector<RoadStep> kChapter2 = {
     {2, G::Tap, "M2_13_Basement1/Pop/M2_TreeHolePop/M2_Glove", "", "done:M2_Glove", "the glove seen by lantern light"},
     {2, G::Close, "", "", "nopop", "the tree hole closed"},
     QV_NEXT(0, "M2_13_Basement1", "M2_14_Basement2"),
-    {2, G::Tap, "M2_14_Basement2/M2_PullRod", "", "tip:M2_Tip_Fuel; !done:M2_Generator; settle:1", "the generator pulled without fuel"},
+    {2, G::Tap, "M2_14_Basement2/M2_PullRod", "", "tip:M2_Tip_Fuel; !done:M2_Generator; settle:1",
+     "the generator pulled without fuel"},
     QV_BACK(2, "M2_14_Basement2", "M2_13_Basement1"),
     QV_BACK(2, "M2_13_Basement1", "M2_12_StorageRoom2"),
     QV_BACK(2, "M2_12_StorageRoom2", "M2_11_StorageRoom1"),
     QV_BACK(2, "M2_11_StorageRoom1", "M2_10_LivingRoom2"),
     {2, G::Tap, "M2_10_LivingRoom2/Btn_Frame", "", "open:M2_Frame", "the empty frame"},
-    {2, G::Use, "M2_10_LivingRoom2/Pop/M2_Frame/Slot0", "M2_Photo", "done:M2_Frame; seen:2_061", "the old photo hung in it"},
+    {2, G::Use, "M2_10_LivingRoom2/Pop/M2_Frame/Slot0", "M2_Photo", "done:M2_Frame; seen:2_061",
+     "the old photo hung in it"},
     {2, G::CloseBag, "", "", "nobag", "the frame closed"},
     QV_BACK(2, "M2_10_LivingRoom2", "M2_9_LivingRoom1"),
     QV_BACK(2, "M2_9_LivingRoom1", "M2_8_Park4"),
@@ -362,7 +395,8 @@ const std::vector<RoadStep> kChapter2 = {
     QV_NEXT(2, "M2_11_StorageRoom1", "M2_12_StorageRoom2"),
     QV_NEXT(2, "M2_12_StorageRoom2", "M2_13_Basement1"),
     QV_NEXT(2, "M2_13_Basement1", "M2_14_Basement2"),
-    {0, G::Tap, "M2_14_Basement2/M2_PullRod", "", "done:M2_Generator; settle:3.5", "the generator started with the car's fuel"},
+    {0, G::Tap, "M2_14_Basement2/M2_PullRod", "", "done:M2_Generator; settle:3.5",
+     "the generator started with the car's fuel"},
     QV_NEXT(0, "M2_14_Basement2", "M2_15_BookStore1"),
     {2, G::Tap, "M2_15_BookStore1/M2_LightSwitch", "", "seen:2_027; !done:M2_LightOn; settle:1",
      "the light switch before the breaker: its error mark and paragraph"},
@@ -374,10 +408,12 @@ const std::vector<RoadStep> kChapter2 = {
      "looked at before the note: it stays"},
     {2, G::Close, "", "", "nopop", "the statue closed"},
     {0, G::Tap, "M2_16_BookStore2/Btn_Shelf", "", "open:M2_BookshelfPop; seen:2_028; settle:1", "the lit bookshelf"},
-    {0, G::Tap, "M2_16_BookStore2/Pop/M2_BookshelfPop/M2_HiddenNote", "", "done:2_Result; settle:2", "the note behind the books"},
+    {0, G::Tap, "M2_16_BookStore2/Pop/M2_BookshelfPop/M2_HiddenNote", "", "done:2_Result; settle:2",
+     "the note behind the books"},
     {0, G::Close, "", "", "nopop", "the bookshelf closed"},
     {2, G::Tap, "M2_16_BookStore2/Btn_Statue", "", "open:M2_StatuePop", "the statue again"},
-    {2, G::Tap, "M2_16_BookStore2/Pop/M2_StatuePop/Btn_Check", "", "!open:M2_StatuePop", "after the note: it closes by itself"},
+    {2, G::Tap, "M2_16_BookStore2/Pop/M2_StatuePop/Btn_Check", "", "!open:M2_StatuePop",
+     "after the note: it closes by itself"},
     {2, G::Tap, "M2_16_BookStore2/Btn_Clock", "", "open:M2_Clock", "the stopped clock"},
     // The hour hand lies on the minute hand at twelve; it is taken below the minute hand's tip.
     {2, G::Drag, "M2_16_BookStore2/Pop/M2_Clock/Dial", "eight", "done:M2_Clock; seen:2_063",
@@ -421,7 +457,8 @@ const std::vector<RoadStep> kChapter2 = {
      "the end: the Sensibility ending the meters choose"},
     {2, G::Tap, "M2_16_BookStore2/M2_End", "", "seen:2_031; window:Window_CW; open:Btn_No; within:60",
      "the end: the Sense ending the meters choose"},
-    {2, G::Tap, "Btn_Yes", "", "!window:Window_CW; panel:M2_16_BookStore2; flag:IsReSelect", "Yes at the replay dialog"},
+    {2, G::Tap, "Btn_Yes", "", "!window:Window_CW; panel:M2_16_BookStore2; flag:IsReSelect",
+     "Yes at the replay dialog"},
     {2, G::Thread, "zhou/2_002", "Branch0", "", "the cut's thread read again, the first answer taken"},
     {2, G::Thread, "zhou/2_msg", "Branch0", "", "the lamp box's thread read again, the first answer taken"},
     {2, G::Tap, "M2_16_BookStore2/M2_End", "", "seen:2_008; seen:2_032; window:Window_CW; open:Btn_No; within:60",

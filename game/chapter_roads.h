@@ -40,12 +40,11 @@ enum class Gesture {
 // taps the key labelled "fa" for the mark "fa"). `then` is what must follow, each
 // condition after ";":
 //   done:KEY, seen:PARAGRAPH, item:ITEM, mail:MAIL, setting:KEY, flag:KEY, open:NAME (an
-//   object of that name, or path as `object` names it, active), window:WINDOW, gone:PATH (each negated by a leading "!"); panel:NAME; tip:TEXTID (the top
-//   text shows it); shows:PATH=TEXTID; chapter:N (the chapter open); nowchapter:N (the
-//   current chapter's number); nopop (no close-up open); nobag (no bag
-//   pop-up open); nodialogue; notice:TEXTID (the notice page shows it in full); moved (the
-//   step's object moved; moved:camera, the interface camera); answer:NAME=N (N entries read);
-//   reach:WHAT (noted as reached); within:SECONDS (the step's time, 20 unless set);
+//   object of that name, or path as `object` names it, active), window:WINDOW, gone:PATH (each negated by a leading
+//   "!"); panel:NAME; tip:TEXTID (the top text shows it); shows:PATH=TEXTID; chapter:N (the chapter open); nowchapter:N
+//   (the current chapter's number); nopop (no close-up open); nobag (no bag pop-up open); nodialogue; notice:TEXTID
+//   (the notice page shows it in full); moved (the step's object moved; moved:camera, the interface camera);
+//   answer:NAME=N (N entries read); reach:WHAT (noted as reached); within:SECONDS (the step's time, 20 unless set);
 //   settle:SECONDS (frames after the rest holds).
 // `says` is the step as the run prints it, and where its answer comes from.
 struct RoadStep {

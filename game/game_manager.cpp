@@ -115,22 +115,25 @@ constexpr double kStartupRetryGap = 1.0;
 // when the player presses the button.
 void GameManager::OnStartupBundlesFailed() {
   engine::Ref<GameManager> self(this);
-  Q_SDK::Tools::ShowNativeAlert("警告", "资源加载失败，请重试", "确定", "", [self] {
-    if (!self || self->startupRetryPending_) return;
-    // A second after the last try at the soonest: a phone that answers at once would otherwise
-    // have the missing bundle asked for every frame. A press later than that tries at once
-    // (the next frame: the loader may still be reporting the failed bundle).
-    const double since = engine::Time::realtimeSinceStartupAsDouble() - self->lastStartupTry_;
-    const float wait = static_cast<float>(std::max(0.0, kStartupRetryGap - since));
-    if (auto* runner = Q_SDK::DelayCallAction::Instance()) {
-      auto retry = [self] {
-        if (self) self->LoadStartupBundles();
-      };
-      self->startupRetryPending_ = true;
-      if (wait > 0) runner->DelayAction(wait, retry);
-      else runner->NextFrame(retry);
-    }
-  }, nullptr);
+  Q_SDK::Tools::ShowNativeAlert(
+      "警告", "资源加载失败，请重试", "确定", "",
+      [self] {
+        if (!self || self->startupRetryPending_) return;
+        // A second after the last try at the soonest: a phone that answers at once would otherwise
+        // have the missing bundle asked for every frame. A press later than that tries at once
+        // (the next frame: the loader may still be reporting the failed bundle).
+        const double since = engine::Time::realtimeSinceStartupAsDouble() - self->lastStartupTry_;
+        const float wait = static_cast<float>(std::max(0.0, kStartupRetryGap - since));
+        if (auto* runner = Q_SDK::DelayCallAction::Instance()) {
+          auto retry = [self] {
+            if (self) self->LoadStartupBundles();
+          };
+          self->startupRetryPending_ = true;
+          if (wait > 0) runner->DelayAction(wait, retry);
+          else runner->NextFrame(retry);
+        }
+      },
+      nullptr);
 }
 
 void GameManager::InitLogo() {

@@ -101,8 +101,7 @@ void Archive_PhoneChatData::AddPhoneChatData(const std::string& AttenName, const
       Log::Fault(FaultKind::Content, "Archive_PhoneChatData",
                  "the first paragraph " + ChatsName + " of the new contact " + AttenName +
                      " is already recorded; the recorded entry is kept");
-    else
-      m_PhoneChatCheckData.set(ChatsName, 0);
+    else m_PhoneChatCheckData.set(ChatsName, 0);
   }
   SaveData();
 }

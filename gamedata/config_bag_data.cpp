@@ -6,15 +6,18 @@
 
 // ---- BagItem --------------------------------------------------------------------------------
 
-std::shared_ptr<Config_BagData> Config_BagData::Create() { return ConfigTables::LoadRequired<Config_BagData>(AssetName); }
+std::shared_ptr<Config_BagData> Config_BagData::Create() {
+  return ConfigTables::LoadRequired<Config_BagData>(AssetName);
+}
 
 std::shared_ptr<Config_BagData> Config_BagData::Load(std::string_view json, std::string_view source) {
   return ConfigTables::Load<Config_BagData>(json, source);
 }
 
 void Config_BagData::BuildIndex() {
-  ConfigTables::IndexUnique(bagItem, m_BagItemDic, [](const Config_BagInfo& r) -> const std::string& { return r.Name; },
-                            true, "------------>有相同的背包名称:  ", AssetName, "Name");
+  ConfigTables::IndexUnique(
+      bagItem, m_BagItemDic, [](const Config_BagInfo& r) -> const std::string& { return r.Name; }, true,
+      "------------>有相同的背包名称:  ", AssetName, "Name");
 }
 
 Config_BagInfo* Config_BagData::GetConfig_BagInfo(std::string_view ItemName) {
@@ -33,8 +36,9 @@ std::shared_ptr<Config_BagDes> Config_BagDes::Load(std::string_view json, std::s
 }
 
 void Config_BagDes::BuildIndex() {
-  ConfigTables::IndexUnique(describe, m_ItemDesDic, [](const Config_ItemDes& r) -> const std::string& { return r.ID; },
-                            true, "------------>有相同的背包名称:  ", AssetName, "ID");
+  ConfigTables::IndexUnique(
+      describe, m_ItemDesDic, [](const Config_ItemDes& r) -> const std::string& { return r.ID; }, true,
+      "------------>有相同的背包名称:  ", AssetName, "ID");
 }
 
 const Config_ItemDes* Config_BagDes::Find(std::string_view id) const {
@@ -75,8 +79,8 @@ std::shared_ptr<Config_ItemData> Config_ItemData::Load(std::string_view json, st
 }
 
 void Config_ItemData::BuildIndex() {
-  ConfigTables::IndexLast(itemData, m_ItemDataDic, [](const ItemDataInfo& r) -> const std::string& { return r.ID; },
-                          AssetName, "ID");
+  ConfigTables::IndexLast(
+      itemData, m_ItemDataDic, [](const ItemDataInfo& r) -> const std::string& { return r.ID; }, AssetName, "ID");
 }
 
 ItemDataInfo* Config_ItemData::GetItemData(std::string_view id) { return m_ItemDataDic.Get(itemData, id); }

@@ -16,8 +16,7 @@ class Sprite;
 
 enum class ItemType { Normal = 0, BagPop = 1, Tip = 2, Combi = 3, Split = 4, NormalNoClue = 5 };
 QUORVAN_ENUM_NAMES(ItemType, {ItemType::Normal, "Normal"}, {ItemType::BagPop, "BagPop"}, {ItemType::Tip, "Tip"},
-                   {ItemType::Combi, "Combi"}, {ItemType::Split, "Split"},
-                   {ItemType::NormalNoClue, "NormalNoClue"});
+                   {ItemType::Combi, "Combi"}, {ItemType::Split, "Split"}, {ItemType::NormalNoClue, "NormalNoClue"});
 
 struct Config_BagInfo {
   std::string ID;
@@ -30,8 +29,7 @@ struct Config_BagInfo {
   std::string CompoundName;
   std::vector<std::string> NotDestroy;
 };
-QUORVAN_JSON_FIELDS(Config_BagInfo, ID, Name, Type, PicName, BigPicName, Dis, NeedChildItem, CompoundName,
-                    NotDestroy);
+QUORVAN_JSON_FIELDS(Config_BagInfo, ID, Name, Type, PicName, BigPicName, Dis, NeedChildItem, CompoundName, NotDestroy);
 
 // Table "BagItem", keyed by Name. Rows with an empty Name are left out of the index.
 class Config_BagData {

@@ -4,16 +4,18 @@
 
 // ---- ChatData -------------------------------------------------------------------------------
 
-std::shared_ptr<Config_ChatData> Config_ChatData::Create() { return ConfigTables::LoadRequired<Config_ChatData>(AssetName); }
+std::shared_ptr<Config_ChatData> Config_ChatData::Create() {
+  return ConfigTables::LoadRequired<Config_ChatData>(AssetName);
+}
 
 std::shared_ptr<Config_ChatData> Config_ChatData::Load(std::string_view json, std::string_view source) {
   return ConfigTables::Load<Config_ChatData>(json, source);
 }
 
 void Config_ChatData::BuildIndex() {
-  ConfigTables::IndexUnique(chatData, m_ChatDataDic,
-                            [](const Config_ChatDataInfo& r) -> const std::string& { return r.ID; }, true,
-                            "------------>有相同的对话ID:  ", AssetName, "ID");
+  ConfigTables::IndexUnique(
+      chatData, m_ChatDataDic, [](const Config_ChatDataInfo& r) -> const std::string& { return r.ID; }, true,
+      "------------>有相同的对话ID:  ", AssetName, "ID");
 }
 
 Config_ChatDataInfo* Config_ChatData::GetChatDataInfo(std::string_view ID) {
@@ -36,8 +38,8 @@ std::shared_ptr<Config_RoleData> Config_RoleData::Load(std::string_view json, st
 }
 
 void Config_RoleData::BuildIndex() {
-  ConfigTables::IndexLast(roleData, m_RoleDataDic, [](const RoleInfo& r) -> const std::string& { return r.ID; },
-                          AssetName, "ID");
+  ConfigTables::IndexLast(
+      roleData, m_RoleDataDic, [](const RoleInfo& r) -> const std::string& { return r.ID; }, AssetName, "ID");
 }
 
 RoleInfo* Config_RoleData::GetRoleById(std::string_view id) {

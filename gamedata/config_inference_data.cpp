@@ -34,8 +34,9 @@ std::vector<Row*> RowsOfChapter(std::vector<Row>& rows, const TableIndex& index,
 
 template <class Row>
 void IndexAll(const std::vector<Row>& rows, TableIndex& index, const char* table) {
-  ConfigTables::IndexUnique(rows, index, [](const Row& r) -> const std::string& { return r.ID; }, false,
-                            "------------>" + std::string(table) + " 有相同的ID:  ", table, "ID");
+  ConfigTables::IndexUnique(
+      rows, index, [](const Row& r) -> const std::string& { return r.ID; }, false,
+      "------------>" + std::string(table) + " 有相同的ID:  ", table, "ID");
 }
 }  // namespace
 

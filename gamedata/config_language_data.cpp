@@ -27,9 +27,9 @@ std::shared_ptr<Config_LanguageData> Config_LanguageData::Load(std::optional<std
   std::shared_ptr<Config_LanguageData> table;
   if (languageText) table = ConfigTables::Load<Config_LanguageData>(*languageText, AssetName);
   if (table) {
-    ConfigTables::IndexUnique(table->languageText, table->m_LanguageDataDic,
-                              [](const LanguageInfo& r) -> const std::string& { return r.ID; }, false,
-                              "------------>LanguageText 有相同的ID:  ", AssetName, "ID");
+    ConfigTables::IndexUnique(
+        table->languageText, table->m_LanguageDataDic, [](const LanguageInfo& r) -> const std::string& { return r.ID; },
+        false, "------------>LanguageText 有相同的ID:  ", AssetName, "ID");
   } else {
     // The chat texts still get their table: a broken general table must not silence dialogue.
     Log::e("普通多语言初始失败");
@@ -43,9 +43,10 @@ std::shared_ptr<Config_LanguageData> Config_LanguageData::Load(std::optional<std
     return table;
   }
   table->m_ChatTexts = std::move(chat->chatTexts);
-  ConfigTables::IndexUnique(table->m_ChatTexts, table->m_ChatLanguageDataDic,
-                            [](const LanguageInfo& r) -> const std::string& { return r.ID; }, false,
-                            "------------>ChatTexts 有相同的ID:  ", ChatAssetName, "ID");
+  ConfigTables::IndexUnique(
+      table->m_ChatTexts, table->m_ChatLanguageDataDic,
+      [](const LanguageInfo& r) -> const std::string& { return r.ID; }, false,
+      "------------>ChatTexts 有相同的ID:  ", ChatAssetName, "ID");
   return table;
 }
 

@@ -77,7 +77,8 @@ void SetChapterSpriteLoader(SpriteLoader loader) { ChapterLoader() = std::move(l
 std::shared_ptr<engine::Sprite> LoadChapterSprite(const std::string& name) {
   if (name.empty()) return nullptr;
   if (const auto& loader = ChapterLoader()) return loader(name);
-  return Quorvan::Asset::Asset::LoadAsset<engine::Sprite>(AssetBundleLoad::GetTexturesName(DataMgr::NowChapter()), name);
+  return Quorvan::Asset::Asset::LoadAsset<engine::Sprite>(AssetBundleLoad::GetTexturesName(DataMgr::NowChapter()),
+                                                          name);
 }
 
 void PreloadChapterSprites(std::vector<std::string> names) {
@@ -142,7 +143,8 @@ const std::vector<TableColumns>& Columns() {
 }  // namespace
 
 void ConfigTables::CheckColumns(const Quorvan::Core::Json& document, std::string_view source) {
-  const auto known = std::find_if(Columns().begin(), Columns().end(), [&](const TableColumns& t) { return t.table == source; });
+  const auto known =
+      std::find_if(Columns().begin(), Columns().end(), [&](const TableColumns& t) { return t.table == source; });
   if (known == Columns().end() || !document.is_object()) return;
   for (const auto& [member, rows] : document.items()) {
     if (!rows.is_array() || rows.empty()) continue;
@@ -153,11 +155,13 @@ void ConfigTables::CheckColumns(const Quorvan::Core::Json& document, std::string
         const auto& row = rows[i];
         if (!row.is_object()) continue;
         const auto it = row.find(column);
-        if (it != row.end() && !(it->is_string() && it->get_ref<const std::string&>().empty()) && !it->is_null()) continue;
+        if (it != row.end() && !(it->is_string() && it->get_ref<const std::string&>().empty()) && !it->is_null())
+          continue;
         if (++count > 3) continue;
         std::string named = member + "[" + std::to_string(i) + "]";
         for (const char* key : {"ID", "Name", "SkipID", "KeyPoint"})
-          if (key != column && row.contains(key) && row[key].is_string() && !row[key].get_ref<const std::string&>().empty()) {
+          if (key != column && row.contains(key) && row[key].is_string() &&
+              !row[key].get_ref<const std::string&>().empty()) {
             named += " (" + std::string(key) + " \"" + row[key].get<std::string>() + "\")";
             break;
           }
@@ -197,13 +201,13 @@ std::optional<Quorvan::Core::Json> ConfigTables::ParseDocument(std::string_view 
   try {
     if (!engine::JsonNestingWithin(json))
       why = "it nests deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels";
-    else if (parsed = Quorvan::Core::Json::parse(json); !parsed.is_object()) why = std::string("expected a JSON object, got ") + parsed.type_name();
+    else if (parsed = Quorvan::Core::Json::parse(json); !parsed.is_object())
+      why = std::string("expected a JSON object, got ") + parsed.type_name();
   } catch (const std::exception& ex) {
     why = ex.what();
   }
   if (why.empty()) return parsed;
   if (error) *error = why;
-  else
-    Log::Fault(FaultKind::Content, "ConfigTables", "the table " + std::string(source) + " does not read: " + why);
+  else Log::Fault(FaultKind::Content, "ConfigTables", "the table " + std::string(source) + " does not read: " + why);
   return std::nullopt;
 }

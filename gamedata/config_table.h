@@ -136,7 +136,7 @@ std::shared_ptr<Doc> ConfigTables::MapDocument(std::string_view json, std::strin
 template <class Doc>
 std::shared_ptr<Doc> ConfigTables::Load(std::string_view json, std::string_view source, std::string* error) {
   auto table = MapDocument<Doc>(json, source, error);
-  if constexpr (requires(Doc& d) { d.BuildIndex(); }) {
+  if constexpr (requires(Doc & d) { d.BuildIndex(); }) {
     if (table) table->BuildIndex();
   }
   return table;
@@ -189,8 +189,7 @@ void ConfigTables::IndexLast(const std::vector<Row>& rows, TableIndex& index, Ke
 
 template <class Row, class Key>
 void ConfigTables::IndexUnique(const std::vector<Row>& rows, TableIndex& index, Key key, bool skipEmpty,
-                               std::string_view duplicateMessage, std::string_view table,
-                               std::string_view keyColumn) {
+                               std::string_view duplicateMessage, std::string_view table, std::string_view keyColumn) {
   CheckKeys(rows, key, table, keyColumn);
   index.Clear();
   for (size_t i = 0; i < rows.size(); ++i) {

@@ -76,7 +76,8 @@ engine::Tween Extension::PasswordRight(engine::Text* text) {
 // ---- LanguageText ---------------------------------------------------------------------------
 
 void LanguageText::Start() {
-  Q_SDK::EventCenter::AddEvent(this, LanguageManager::RefreshLanguageEvent, [this](const std::any& obj) { Refresh(obj); });
+  Q_SDK::EventCenter::AddEvent(this, LanguageManager::RefreshLanguageEvent,
+                               [this](const std::any& obj) { Refresh(obj); });
   m_Text = GetComponent<engine::Text>();
   Refresh();
 }

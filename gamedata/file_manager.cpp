@@ -42,8 +42,8 @@ std::string FileManager::PathOf(const std::string& FileName) {
   }
   // Save names come from the game's own constants; a separator or a dot name would leave
   // the save folder.
-  if (FileName.empty() || FileName == "." || FileName == ".." ||
-      FileName.find_first_of("/\\") != std::string::npos || FileName.find('\0') != std::string::npos) {
+  if (FileName.empty() || FileName == "." || FileName == ".." || FileName.find_first_of("/\\") != std::string::npos ||
+      FileName.find('\0') != std::string::npos) {
     Log::Fault(FaultKind::Program, "FileManager", "refused the save file name \"" + FileName + "\"");
     return {};
   }
@@ -166,8 +166,7 @@ void FileManager::KeepAside(const std::string& FileName) {
   if (engine::files::KeepAside(path, &error))
     Log::Fault(FaultKind::Input, "FileManager",
                "kept the unreadable save file aside as " + FileName + ".bad; it starts empty");
-  else
-    Hold(FileName, error);
+  else Hold(FileName, error);
 }
 
 void FileManager::KeepCopyAside(const std::string& FileName, const std::string& bytes) {
@@ -178,15 +177,12 @@ void FileManager::KeepCopyAside(const std::string& FileName, const std::string& 
     Log::Fault(FaultKind::Input, "FileManager",
                "kept the save file " + FileName + " as it was aside as " + FileName +
                    ".bad; the game goes on with what could be read");
-  else
-    Hold(FileName, error);
+  else Hold(FileName, error);
 }
 
 namespace {
 // "1 member", "3 members".
-std::string Count(size_t n, const char* what) {
-  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
-}
+std::string Count(size_t n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
 }  // namespace
 
 void FileManager::Noted(const std::string& FileName, const std::string& raw, std::string_view text,
@@ -198,7 +194,8 @@ void FileManager::Noted(const std::string& FileName, const std::string& raw, std
   for (const auto& note : ctx.keptNotes()) {
     std::string names;
     for (const auto& e : note.examples) names += (names.empty() ? "" : ", ") + e;
-    if (note.count > note.examples.size()) names += " and " + std::to_string(note.count - note.examples.size()) + " more";
+    if (note.count > note.examples.size())
+      names += " and " + std::to_string(note.count - note.examples.size()) + " more";
     switch (note.kind) {
       case Kind::Unknown:
         Log::i("FileManager: the save file " + FileName + " holds " + Count(note.count, "member") +

@@ -12,7 +12,8 @@
 namespace {
 int LenientInt(const std::string& text, int defaultValue) {
   using Quorvan::Core::NumberRule;
-  return Quorvan::Core::NumberText::Read<int32_t>(text, NumberRule::Spaces | NumberRule::PlusSign | NumberRule::WholePart)
+  return Quorvan::Core::NumberText::Read<int32_t>(text,
+                                                  NumberRule::Spaces | NumberRule::PlusSign | NumberRule::WholePart)
       .value_or(defaultValue);
 }
 }  // namespace
@@ -160,11 +161,15 @@ void GameDataManager::DeleteMissionData(const std::string& Name) {
   if (m_ArcMissionData) m_ArcMissionData->DelateData(Name);
 }
 
-int GameDataManager::GetMissionData(const std::string& Key, int defaultValue) { return DataMgr::GetInt(Key, defaultValue); }
+int GameDataManager::GetMissionData(const std::string& Key, int defaultValue) {
+  return DataMgr::GetInt(Key, defaultValue);
+}
 float GameDataManager::GetMissionData(const std::string& Key, float defaultValue) {
   return DataMgr::GetFloat(Key, defaultValue);
 }
-void GameDataManager::SaveMissionData(const std::string& Key, const std::string& value) { DataMgr::SaveString(Key, value); }
+void GameDataManager::SaveMissionData(const std::string& Key, const std::string& value) {
+  DataMgr::SaveString(Key, value);
+}
 bool GameDataManager::GetOpreationData(const std::string& Key) { return DataMgr::IsDo(Key); }
 void GameDataManager::SaveOperationData(const std::string& Key) { DataMgr::SaveDo(Key); }
 

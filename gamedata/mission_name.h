@@ -4,7 +4,15 @@
 
 #include "engine/core/type_registry.h"
 
-enum class MissionName { Mission1 = 1, Mission2 = 2, Mission3 = 3, Mission4 = 4, Mission5 = 5, Mission6 = 6, Mission7 = 7 };
+enum class MissionName {
+  Mission1 = 1,
+  Mission2 = 2,
+  Mission3 = 3,
+  Mission4 = 4,
+  Mission5 = 5,
+  Mission6 = 6,
+  Mission7 = 7
+};
 
 QUORVAN_ENUM_NAMES(MissionName, {MissionName::Mission1, "Mission1"}, {MissionName::Mission2, "Mission2"},
                    {MissionName::Mission3, "Mission3"}, {MissionName::Mission4, "Mission4"},

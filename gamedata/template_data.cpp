@@ -76,7 +76,8 @@ bool TemplateData::SaveData() {
   // the text straight from the entries avoids building a document tree each time. Text the
   // direct writer cannot take goes through the mapper, which reports it, and so does what the
   // last read kept deeper than the direct writer puts back.
-  if (auto json = CompactJson(FileManager::Kept(m_DataFileName))) return FileManager::SaveText(m_DataFileName, *json, true);
+  if (auto json = CompactJson(FileManager::Kept(m_DataFileName)))
+    return FileManager::SaveText(m_DataFileName, *json, true);
   return WriteFile(static_cast<const TemplateData&>(*this));
 }
 

@@ -204,8 +204,8 @@ JavaValue Host::Invoke(JavaCallKind kind, const std::string& className, const Ja
   return Dispatch(kind, className, self, member, std::move(args), wanted, nullptr);
 }
 
-JavaValue Host::Dispatch(JavaCallKind kind, const std::string& className, const JavaRef& self,
-                         std::string_view member, JavaArgs args, JavaType wanted, JavaRef* made) {
+JavaValue Host::Dispatch(JavaCallKind kind, const std::string& className, const JavaRef& self, std::string_view member,
+                         JavaArgs args, JavaType wanted, JavaRef* made) {
   JavaCall call{kind, className, std::string(member), args, self ? self->id() : 0, "", world_.time().frameCount};
   auto fail = [&](const std::string& javaClass, const std::string& message) -> JavaValue {
     call.error = javaClass + ": " + message;
@@ -226,9 +226,8 @@ JavaValue Host::Dispatch(JavaCallKind kind, const std::string& className, const 
   if (kind == JavaCallKind::GetStatic) {
     const JavaClass::Field* field = cls->FindField(member);
     if (!field || field->type != wanted)
-      return fail("java.lang.NoSuchFieldError", "no static field with name='" + std::string(member) +
-                                                    "' signature='" + JavaDescriptor(wanted) + "' in class " +
-                                                    JniClassName(className));
+      return fail("java.lang.NoSuchFieldError", "no static field with name='" + std::string(member) + "' signature='" +
+                                                    JavaDescriptor(wanted) + "' in class " + JniClassName(className));
     JavaValue v = field->get ? field->get() : JavaValue();
     Record(std::move(call));
     return v;
@@ -245,7 +244,8 @@ JavaValue Host::Dispatch(JavaCallKind kind, const std::string& className, const 
       const JavaParam& p = m.params[i];
       const JavaValue& a = args[i];
       if (p.type == JavaType::String) match = a.isNull() || a.isString();
-      else if (p.type == JavaType::Object) match = a.isNull() || (a.isObject() && IsInstanceOf(a.AsObject(), p.objectClass));
+      else if (p.type == JavaType::Object)
+        match = a.isNull() || (a.isObject() && IsInstanceOf(a.AsObject(), p.objectClass));
       else match = !a.isNull() && a.type() == p.type;
     }
     if (match) {
@@ -255,9 +255,10 @@ JavaValue Host::Dispatch(JavaCallKind kind, const std::string& className, const 
   }
   if (!found) {
     std::string what = kind == JavaCallKind::NewObject ? "constructor" : wantStatic ? "static method" : "method";
-    return fail("java.lang.NoSuchMethodError", "no " + what + " with name='" + std::string(member) + "' signature='" +
-                                                   SignatureOf(args, kind == JavaCallKind::NewObject ? JavaType::Void : wanted) +
-                                                   "' in class " + JniClassName(className));
+    return fail("java.lang.NoSuchMethodError",
+                "no " + what + " with name='" + std::string(member) + "' signature='" +
+                    SignatureOf(args, kind == JavaCallKind::NewObject ? JavaType::Void : wanted) + "' in class " +
+                    JniClassName(className));
   }
 
   for (auto it = failures_.begin(); it != failures_.end(); ++it) {

@@ -95,8 +95,8 @@ std::string JavaValue::ToString() const {
 
 bool JavaValue::operator==(const JavaValue& other) const {
   if (v_.index() != other.v_.index()) return false;
-  if (isObject()) return AsObject()->id() == other.AsObject()->id() &&
-                         AsObject()->className() == other.AsObject()->className();
+  if (isObject())
+    return AsObject()->id() == other.AsObject()->id() && AsObject()->className() == other.AsObject()->className();
   return v_ == other.v_;
 }
 

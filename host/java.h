@@ -212,9 +212,7 @@ class AndroidJavaObject {
 // does not have throws java.lang.ClassNotFoundException.
 class AndroidJavaClass {
  public:
-  explicit AndroidJavaClass(std::string className) : className_(std::move(className)) {
-    detail::FindClass(className_);
-  }
+  explicit AndroidJavaClass(std::string className) : className_(std::move(className)) { detail::FindClass(className_); }
   const std::string& className() const { return className_; }
 
   template <class T = void, class... A>

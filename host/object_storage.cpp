@@ -125,8 +125,8 @@ void ObjectStorage::HeadObject(const std::string& bucket, const std::string& key
     calls_.push_back({"head", bucket, key, {}});
   }
   Enqueue([this, bucket, key, done = std::move(done)] {
-    StorageResult r = Refusal("head").value_or(Object(bucket, key) ? StorageResult::Ok()
-                                                                    : StorageResult::Server(404, "NoSuchKey", "no such object"));
+    StorageResult r = Refusal("head").value_or(
+        Object(bucket, key) ? StorageResult::Ok() : StorageResult::Server(404, "NoSuchKey", "no such object"));
     if (done) done(r);
   });
 }

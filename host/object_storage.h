@@ -28,9 +28,9 @@ struct StorageCredentials {
 struct StorageResult {
   enum class Kind { Success, NotSuccessful, ClientFailure, ServerFailure };
   Kind kind = Kind::Success;
-  int httpCode = 200;      // HTTP status (successes, not-successful answers and server failures)
-  int errorCode = 0;       // the client failure's number
-  std::string errorText;   // the server failure's text code ("NoSuchKey", "AccessDenied")
+  int httpCode = 200;     // HTTP status (successes, not-successful answers and server failures)
+  int errorCode = 0;      // the client failure's number
+  std::string errorText;  // the server failure's text code ("NoSuchKey", "AccessDenied")
   std::string message;
 
   static StorageResult Ok(int code = 200) { return {Kind::Success, code, 0, {}, {}}; }
@@ -57,7 +57,7 @@ class ObjectStorage {
   struct Call {
     std::string operation;  // "configure", "credentials", "head", "get", "put"
     std::string bucket, key;
-    std::string region;     // configure
+    std::string region;  // configure
   };
 
   ObjectStorage();

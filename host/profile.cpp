@@ -38,11 +38,8 @@ constexpr std::pair<PermissionOutcome, const char*> kPermissionOutcomes[] = {
 };
 
 constexpr std::pair<RewardOutcome, const char*> kRewardOutcomes[] = {
-    {RewardOutcome::Rewarded, "rewarded"},
-    {RewardOutcome::Closed, "closed"},
-    {RewardOutcome::NoAnswer, "none"},
-    {RewardOutcome::PlayFailed, "failed"},
-    {RewardOutcome::RewardedTwice, "twice"},
+    {RewardOutcome::Rewarded, "rewarded"}, {RewardOutcome::Closed, "closed"},       {RewardOutcome::NoAnswer, "none"},
+    {RewardOutcome::PlayFailed, "failed"}, {RewardOutcome::RewardedTwice, "twice"},
 };
 
 template <class E, size_t N>
@@ -246,8 +243,7 @@ bool HostProfile::Apply(const Json& json, std::string_view source) {
       });
     else if (key == "comment" || key.starts_with("//")) {
       // notes for whoever edits the file
-    } else
-      return false;
+    } else return false;
     return true;
   });
   return ok;
@@ -265,7 +261,8 @@ std::optional<HostProfile> LoadProfile(const std::filesystem::path& file, const 
   std::string why;
   Json json = engine::ParseJsonBounded(read.bytes, &why);
   if (json.is_discarded() || !json.is_object()) {
-    engine::LogWarning("Host profile " + file.string() + " is not a JSON object" + (why.empty() ? "" : " (" + why + ")"));
+    engine::LogWarning("Host profile " + file.string() + " is not a JSON object" +
+                       (why.empty() ? "" : " (" + why + ")"));
     return std::nullopt;
   }
   HostProfile p = base;
@@ -321,14 +318,16 @@ HostArguments ParseHostArguments(const std::vector<std::string>& args, HostProfi
     Json patch = v;
     for (size_t end = path.size(); end != std::string::npos;) {
       size_t dot = path.rfind('.', end - 1);
-      std::string key = path.substr(dot == std::string::npos ? 0 : dot + 1, end - (dot == std::string::npos ? 0 : dot + 1));
+      std::string key =
+          path.substr(dot == std::string::npos ? 0 : dot + 1, end - (dot == std::string::npos ? 0 : dot + 1));
       Json wrap = Json::object();
       wrap[key] = std::move(patch);
       patch = std::move(wrap);
       if (dot == std::string::npos || dot == 0) break;
       end = dot;
     }
-    if (!out.profile.Apply(patch, "--profile-set")) error("--profile-set " + value + ": not a profile member of that type");
+    if (!out.profile.Apply(patch, "--profile-set"))
+      error("--profile-set " + value + ": not a profile member of that type");
   }
   return out;
 }

@@ -53,10 +53,9 @@ struct HostProfile {
   std::string imei = "864502030012345";
   // The analytics SDK's device identifier (the game's player id is its md5).
   std::string analyticsId = "qv-analytics-7c41d2e98b3a";
-  std::vector<std::string> declaredPermissions = {"android.permission.INTERNET",
-                                                  "android.permission.ACCESS_NETWORK_STATE",
-                                                  "android.permission.READ_PHONE_STATE",
-                                                  "android.permission.WRITE_EXTERNAL_STORAGE"};
+  std::vector<std::string> declaredPermissions = {
+      "android.permission.INTERNET", "android.permission.ACCESS_NETWORK_STATE", "android.permission.READ_PHONE_STATE",
+      "android.permission.WRITE_EXTERNAL_STORAGE"};
   std::vector<std::string> grantedPermissions = {"android.permission.INTERNET",
                                                  "android.permission.ACCESS_NETWORK_STATE"};
   std::vector<std::string> installedApps;
@@ -85,8 +84,8 @@ struct HostProfile {
 
   bool networkOn() const { return network != engine::NetworkReachability::NotReachable; }
   void SetNetwork(bool on) {
-    network = on ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
-                 : engine::NetworkReachability::NotReachable;
+    network =
+        on ? engine::NetworkReachability::ReachableViaLocalAreaNetwork : engine::NetworkReachability::NotReachable;
   }
   std::string InternalPath() const;
   std::string ApkPath() const;

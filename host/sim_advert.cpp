@@ -5,7 +5,8 @@
 
 namespace host {
 namespace {
-const char* const kKindNames[] = {"rewarded video", "interstitial", "banner", "cube", "full-screen video", "express feed"};
+const char* const kKindNames[] = {"rewarded video", "interstitial",      "banner",
+                                  "cube",           "full-screen video", "express feed"};
 }
 
 AdAndroidSim::AdAndroidSim(Host& host, std::string className) : JavaClass(std::move(className)), host_(host) {
@@ -22,17 +23,21 @@ AdAndroidSim::AdAndroidSim(Host& host, std::string className) : JavaClass(std::m
   });
   DefineStatic("retryInitSdk", B, {}, [this](const JavaInvocation&) { return JavaValue(initialised_); });
 
-  const std::pair<const char*, AdKind> readiness[] = {
-      {"isRewardVideoReady", AdKind::RewardVideo}, {"isInterstitialReady", AdKind::Interstitial},
-      {"isBannerReady", AdKind::Banner},           {"isCubeReady", AdKind::Cube},
-      {"isFullScreenVideoReady", AdKind::FullScreenVideo}, {"isExpressFeedReady", AdKind::ExpressFeed}};
+  const std::pair<const char*, AdKind> readiness[] = {{"isRewardVideoReady", AdKind::RewardVideo},
+                                                      {"isInterstitialReady", AdKind::Interstitial},
+                                                      {"isBannerReady", AdKind::Banner},
+                                                      {"isCubeReady", AdKind::Cube},
+                                                      {"isFullScreenVideoReady", AdKind::FullScreenVideo},
+                                                      {"isExpressFeedReady", AdKind::ExpressFeed}};
   for (const auto& [method, kindOf] : readiness)
     DefineStatic(method, B, {}, [this, kind = kindOf](const JavaInvocation&) { return JavaValue(IsReady(kind)); });
 
-  const std::pair<const char*, AdKind> shows[] = {
-      {"showRewardVideo", AdKind::RewardVideo}, {"showInterteristal", AdKind::Interstitial},
-      {"showBanner", AdKind::Banner},           {"showCube", AdKind::Cube},
-      {"showFullScreenVideo", AdKind::FullScreenVideo}, {"showExpressFeedAd", AdKind::ExpressFeed}};
+  const std::pair<const char*, AdKind> shows[] = {{"showRewardVideo", AdKind::RewardVideo},
+                                                  {"showInterteristal", AdKind::Interstitial},
+                                                  {"showBanner", AdKind::Banner},
+                                                  {"showCube", AdKind::Cube},
+                                                  {"showFullScreenVideo", AdKind::FullScreenVideo},
+                                                  {"showExpressFeedAd", AdKind::ExpressFeed}};
   for (const auto& [method, kindOf] : shows)
     DefineStatic(method, V, {}, [this, kind = kindOf](const JavaInvocation&) {
       Show(kind);
@@ -71,7 +76,7 @@ bool AdAndroidSim::IsReady(AdKind kind) const {
 void AdAndroidSim::Show(AdKind kind) {
   if (!IsReady(kind)) {
     SendToGame(kNativeCallBackObject, "AdLog",
-                     std::string("no ") + kKindNames[static_cast<int>(kind)] + " ready to show");
+               std::string("no ") + kKindNames[static_cast<int>(kind)] + " ready to show");
     return;
   }
   switch (kind) {

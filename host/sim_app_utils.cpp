@@ -62,11 +62,10 @@ AppUtilsSim::AppUtilsSim(Host& host) : JavaClass(kName), host_(host) {
     if (Person* p = host_.person()) p->HideLoading();
     return Nothing();
   });
-  DefineMethod("ShowAlert", V, {activity, JString(), JString(), JString(), JString()},
-               [this](const JavaInvocation& c) {
-                 ShowAlert(c.args);
-                 return Nothing();
-               });
+  DefineMethod("ShowAlert", V, {activity, JString(), JString(), JString(), JString()}, [this](const JavaInvocation& c) {
+    ShowAlert(c.args);
+    return Nothing();
+  });
   DefineMethod("ShowPrivacyDialog", V, {JString(), JString(), JString(), JString()}, [this](const JavaInvocation& c) {
     ShowPrivacy(c.args);
     return Nothing();
@@ -87,7 +86,8 @@ AppUtilsSim::AppUtilsSim(Host& host) : JavaClass(kName), host_(host) {
     return Nothing();
   });
   DefineMethod("GetUUID", S, {}, [=](const JavaInvocation&) { return JavaValue(profile().uuid); });
-  DefineMethod("GetInternalPath", S, {activity}, [=](const JavaInvocation&) { return JavaValue(profile().InternalPath()); });
+  DefineMethod("GetInternalPath", S, {activity},
+               [=](const JavaInvocation&) { return JavaValue(profile().InternalPath()); });
   DefineMethod("CopyTextToClipboard", V, {activity, JString()}, [this](const JavaInvocation& c) {
     clipboard_ = c.args[1].AsString();
     return Nothing();
@@ -101,7 +101,8 @@ AppUtilsSim::AppUtilsSim(Host& host) : JavaClass(kName), host_(host) {
     host_.world().RequestQuit();
     return Nothing();
   });
-  DefineMethod("getPermisions", S, {}, [=](const JavaInvocation&) { return JavaValue(Join(profile().declaredPermissions)); });
+  DefineMethod("getPermisions", S, {},
+               [=](const JavaInvocation&) { return JavaValue(Join(profile().declaredPermissions)); });
   DefineMethod("exitGame", V, {}, [this](const JavaInvocation&) {
     host_.world().RequestQuit();
     return Nothing();
@@ -117,7 +118,8 @@ AppUtilsSim::AppUtilsSim(Host& host) : JavaClass(kName), host_(host) {
   // The phone refuses the IMEI to an app without the phone-state permission.
   DefineMethod("getIMEI", S, {}, [=](const JavaInvocation&) {
     if (!profile().IsGranted(kPhoneStatePermission))
-      throw JavaException("java.lang.SecurityException", "getDeviceId: The user does not meet the requirements to access device identifiers.");
+      throw JavaException("java.lang.SecurityException",
+                          "getDeviceId: The user does not meet the requirements to access device identifiers.");
     return JavaValue(profile().imei);
   });
   DefineMethod("getAndroidID", S, {}, [=](const JavaInvocation&) { return JavaValue(profile().androidId); });

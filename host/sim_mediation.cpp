@@ -205,7 +205,9 @@ void MediationSdk::ShowRewarded(const std::string& placementId, const std::map<s
     auto l = listener.lock();
     if (!l) return;
     switch (outcome) {
-      case RewardOutcome::PlayFailed: l->OnRewardedPlayFailed(id, {"4001", "the video could not be played"}, info); return;
+      case RewardOutcome::PlayFailed:
+        l->OnRewardedPlayFailed(id, {"4001", "the video could not be played"}, info);
+        return;
       case RewardOutcome::NoAnswer: l->OnRewardedPlayStart(id, info); return;
       case RewardOutcome::Closed:
         l->OnRewardedPlayStart(id, info);
@@ -307,7 +309,8 @@ void MediationSdk::Tick() {
     const bool isRewarded = p.kind == Kind::Rewarded;
     if (!network || !fill) {
       p.dueAt = now + host_.profile().advertLoadSeconds;
-      const MediationError error = network ? MediationError{"-3", "no fill"} : MediationError{"-2", "network unavailable"};
+      const MediationError error =
+          network ? MediationError{"-3", "no fill"} : MediationError{"-2", "network unavailable"};
       Post([=] {
         if (auto s = source.lock()) s->OnSourceLoadingFailed(id, error, info);
         if (isRewarded) {

@@ -33,7 +33,8 @@ void DebugTest::Btn_OpenHidenMenu() {
 void DebugTest::Btn_GetGold() {
   DataMgr::SetGold(DataMgr::Gold() + 10);
   WindowManager* wm = WindowManager::Instance();
-  if (auto* main = wm ? dynamic_cast<Window_Main*>(wm->FindWindow(WindowName::Window_Main)) : nullptr) main->RefreGold();
+  if (auto* main = wm ? dynamic_cast<Window_Main*>(wm->FindWindow(WindowName::Window_Main)) : nullptr)
+    main->RefreGold();
 }
 
 void DebugTest::Btn_CompleteCurrentChapter() {
@@ -138,8 +139,7 @@ QUORVAN_COMPONENT(DebugTest, engine::Behaviour, FIELD(m_ClickTimes), FIELD(m_Deb
                   METHOD(Btn_UnlockCurrentChapterTip), METHOD(Btn_DeleteLast), METHOD(Btn_DeletePhoneData),
                   METHOD(Btn_DeleteClueData), METHOD(Btn_ShowNoticePage), METHOD(Btn_OpenGetBagItem),
                   METHOD(Btn_OpenGetClue), METHOD(Btn_OpenSceneMap));
-QUORVAN_COMPONENT(PhoneTest, GameBase, METHOD(AddOneChats), METHOD(AddOneMail), METHOD(AddClue),
-                  METHOD(AddInference));
+QUORVAN_COMPONENT(PhoneTest, GameBase, METHOD(AddOneChats), METHOD(AddOneMail), METHOD(AddClue), METHOD(AddInference));
 QUORVAN_COMPONENT(PhoneCheck, engine::Behaviour, METHOD(Btn_CheckNum));
 QUORVAN_COMPONENT(DGTest, engine::Behaviour, FIELD(m_Img));
 QUORVAN_COMPONENT(TextTest, engine::Behaviour, FIELD(m_Text));

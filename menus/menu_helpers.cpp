@@ -16,8 +16,6 @@ size_t CharCount(std::string_view text) {
   return n;
 }
 
-void SetUITouchBlocked(bool blocked) {
-  UIRoot::SetTouch(UIRoot::TouchLayer::UI, !blocked);
-}
+void SetUITouchBlocked(bool blocked) { UIRoot::SetTouch(UIRoot::TouchLayer::UI, !blocked); }
 
 }  // namespace menus

@@ -141,8 +141,8 @@ void Window_CW::ShowGoldNotEnough() {
 }
 
 void Window_CW::ShowADConfirm(int Num) {
-  Show(true, Lang(TextID::TrapedTitle), Replace(Lang(TextID::AdRewardGold), "{0}", std::to_string(Num)),
-       Buttons::YesNo, [Num] { ShowAd(Num); });
+  Show(true, Lang(TextID::TrapedTitle), Replace(Lang(TextID::AdRewardGold), "{0}", std::to_string(Num)), Buttons::YesNo,
+       [Num] { ShowAd(Num); });
 }
 
 void Window_CW::ShowAdNotReady() { Show(true, "", Lang(TextID::AdNotReady), Buttons::Ok); }

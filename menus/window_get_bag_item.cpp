@@ -84,6 +84,6 @@ void Window_GetBagItem::Btn_GetItem(const std::string& name) {
   if (Window_Main* main = Window_Main::GetWindow()) main->GetItemId(name, true, false);
 }
 
-QUORVAN_COMPONENT(DebugGetBagItem, engine::Behaviour, FIELD(m_ItemName), FIELD(m_ItemID), FIELD(m_Icon),
-                  FIELD(m_Text), METHOD(Btn_OnClick), METHOD(Btn_Onclick2));
+QUORVAN_COMPONENT(DebugGetBagItem, engine::Behaviour, FIELD(m_ItemName), FIELD(m_ItemID), FIELD(m_Icon), FIELD(m_Text),
+                  METHOD(Btn_OnClick), METHOD(Btn_Onclick2));
 QUORVAN_COMPONENT(Window_GetBagItem, WindowBase, FIELD(m_item), FIELD(m_Content));

@@ -62,8 +62,7 @@ void Window_Notice::Btn_BackToStart() {
   auto whenBlack = [] {
     if (WindowManager* wm = WindowManager::Instance()) wm->CloseWindow(WindowName::Window_Notice, true);
     MissionManager* missions = MissionManager::Instance();
-    if (missions && missions->m_MissionNow)
-      GameLinks::BackToStart();
+    if (missions && missions->m_MissionNow) GameLinks::BackToStart();
     if (UIRoot* r = UIRoot::Instance()) r->HideBlack(0.5f);
   };
   if (root) root->ShowBlack(0.5f, whenBlack);
@@ -80,6 +79,6 @@ QUORVAN_COMPONENT(Window_Notice, WindowBase, FIELD(m_NoticeText), FIELD(m_PerWor
 
 namespace {
 // The last chapter's end opens the notice page.
-[[maybe_unused]] const bool kSceneCalls =
-    (SceneLinks::OpenNoticePage = [](const std::string& textId) { Window_Notice::OpenNoticePage(textId); }, true);
+[[maybe_unused]] const bool kSceneCalls = (
+    SceneLinks::OpenNoticePage = [](const std::string& textId) { Window_Notice::OpenNoticePage(textId); }, true);
 }  // namespace

@@ -147,11 +147,13 @@ void Window_QuickMove::Init(WindowName Name) {
 
 void Window_QuickMove::InitMap() {
   if (engine::RectTransform* container = m_Container.Get())
-    for (int i = container->childCount() - 1; i >= 0; --i) engine::DestroyImmediate(container->GetChild(i)->gameObject());
+    for (int i = container->childCount() - 1; i >= 0; --i)
+      engine::DestroyImmediate(container->GetChild(i)->gameObject());
   m_QuickMove = nullptr;
   const std::string name = "Mission" + std::to_string(DataMgr::NowChapter()) + "QuickMove";
   AssetBundleManager* assets = AssetBundleManager::Instance();
-  auto tmpl = assets ? assets->LoadAsset<engine::Template>(MissionManager::LoadNowChapterAsset("prefabs"), name) : nullptr;
+  auto tmpl =
+      assets ? assets->LoadAsset<engine::Template>(MissionManager::LoadNowChapterAsset("prefabs"), name) : nullptr;
   engine::GameObject* go = tmpl ? tmpl->Instantiate(m_Container.Get()) : nullptr;
   QuickMoveMap* map = go ? go->GetComponent<QuickMoveMap>() : nullptr;
   if (!map) {

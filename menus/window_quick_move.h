@@ -12,10 +12,10 @@
 #include "ui/window_base.h"
 
 struct QuickMoveUnlockInfo {
-  int Index = 0;                         // panel number of the place
-  std::string Op;                        // done flag that makes it reachable
+  int Index = 0;                             // panel number of the place
+  std::string Op;                            // done flag that makes it reachable
   engine::Ref<engine::RectTransform> trans;  // its marker on the map
-  std::vector<int> Placegroup;           // panel numbers that count as being here
+  std::vector<int> Placegroup;               // panel numbers that count as being here
 };
 
 struct LockPanel {

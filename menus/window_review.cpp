@@ -144,9 +144,7 @@ void Window_Review::RefreList() {
       img->color = engine::Color::white();
 }
 
-int Window_Review::CheckChapterLock(int index) {
-  return SettingInt("UnlockChapter" + std::to_string(index), "-1", -1);
-}
+int Window_Review::CheckChapterLock(int index) { return SettingInt("UnlockChapter" + std::to_string(index), "-1", -1); }
 
 void Window_Review::UnlockNow(const std::vector<int>& chapters) {
   for (int n : chapters) {

@@ -177,8 +177,8 @@ void StoreItem::LanguageTitle() {
   IAPManager* iap = IAPManager::Instance();
   const int gold = iap ? iap->GetBuyNumByID(m_ID) : -1;
   // A product without gold is the removal of the adverts: it says so, not "buy 0 gold".
-  std::string title = LanguageManager::GetText1(
-      std::to_string(static_cast<int>(gold == 0 ? TextID::BtnRemoveAd : TextID::BtnBuyGold)));
+  std::string title =
+      LanguageManager::GetText1(std::to_string(static_cast<int>(gold == 0 ? TextID::BtnRemoveAd : TextID::BtnBuyGold)));
   const std::string num = std::to_string(gold);
   if (size_t at = title.find("[num]"); at != std::string::npos) title.replace(at, 5, num);
   if (engine::Text* text = mTitle.Get()) text->SetText(title);

@@ -46,7 +46,7 @@ void Window_Tips::Init(WindowName Name) {
 
 const TipsInfo* Window_Tips::Page(int index) const {
   return index >= 0 && index < static_cast<int>(m_MissionTips.size()) ? m_MissionTips[static_cast<size_t>(index)]
-                                                                       : nullptr;
+                                                                      : nullptr;
 }
 
 bool Window_Tips::TipsCheck(const std::string& condition) const {
@@ -85,7 +85,8 @@ void Window_Tips::InitTipsInfo() {
 }
 
 void Window_Tips::RefreAlreadyTips() {
-  if (TipManager* tips = TipManager::Instance()) m_AlreadyBuyTips = tips->GetMissionAreadyBuyTips(DataMgr::NowChapter());
+  if (TipManager* tips = TipManager::Instance())
+    m_AlreadyBuyTips = tips->GetMissionAreadyBuyTips(DataMgr::NowChapter());
 }
 
 void Window_Tips::Open() {

@@ -102,15 +102,18 @@ void ClueDetail::AfterClosed() {
     return;
   }
   engine::Ref<ClueDetail> self(this);
-  Window_Chat::StartChat(endChat, [self, markRead] {
-    // The board of a closed chapter is gone with its rows: nothing to mark.
-    ClueDetail* detail = self.Get();
-    if (!detail || (!detail->m_ClueInfo && !detail->m_InferenceInfo && !detail->m_ResultInfo)) return;
-    markRead();
-    PhoneClueWindow::CheckMainLight();
-    if (PhoneClueWindow* board = PhoneClueWindow::Instance()) board->CheckEndEvent(nullptr);
-    detail->Forget();
-  }, true);
+  Window_Chat::StartChat(
+      endChat,
+      [self, markRead] {
+        // The board of a closed chapter is gone with its rows: nothing to mark.
+        ClueDetail* detail = self.Get();
+        if (!detail || (!detail->m_ClueInfo && !detail->m_InferenceInfo && !detail->m_ResultInfo)) return;
+        markRead();
+        PhoneClueWindow::CheckMainLight();
+        if (PhoneClueWindow* board = PhoneClueWindow::Instance()) board->CheckEndEvent(nullptr);
+        detail->Forget();
+      },
+      true);
 }
 
 void ClueDetail::CloseNow() {

@@ -28,9 +28,7 @@ std::string Lower(std::string s) {
 }
 int LastIndex(const Config_ChatDataInfo& p) { return static_cast<int>(p.ChatIDS.size()) - 1; }
 int Position(const std::string& id) { return GameDataManager::GetArcPhoneChatsLastData(id); }
-void SetUITouch(bool value) {
-  UIRoot::SetTouch(UIRoot::TouchLayer::UI, value);
-}
+void SetUITouch(bool value) { UIRoot::SetTouch(UIRoot::TouchLayer::UI, value); }
 void RefreshPhoneLight() {
   if (Window_Main* bag = Window_Main::GetWindow()) bag->CheckNew();
 }
@@ -88,8 +86,7 @@ void PhoneChatsWindow::Init(Window_Phone* phone) {
       std::vector<std::string> known;
       for (const auto& id : threads) {
         if (GameDataManager::GetChatData(id)) known.push_back(id);
-        else
-          Log::Fault(FaultKind::Content, "PhoneChatsWindow", "no chat paragraph " + id + "; skipped");
+        else Log::Fault(FaultKind::Content, "PhoneChatsWindow", "no chat paragraph " + id + "; skipped");
       }
       if (known.empty()) continue;
       m_ChattingRecords.emplace_back(contact, known);
@@ -605,8 +602,7 @@ void PhoneChatsWindow::Refre() {
 void PhoneChatsWindow::RefreLanguage() {
   if (NextText && isTimeNextChat && ChatIndex + 1 < static_cast<int>(m_ChatTexts.size()))
     Extension::SetText(NextText.Get(), "Intro_" + m_ChatTexts[ChatIndex + 1]);
-  else if (NextText)
-    Extension::SetText(NextText.Get(), "174");
+  else if (NextText) Extension::SetText(NextText.Get(), "174");
   if (BackText) Extension::SetText(BackText.Get(), "155");
   Refre();
 }
@@ -674,10 +670,13 @@ QUORVAN_COMPONENT(PhoneChatsWindow, GameBase, FIELD(m_ChatsContainer), FIELD(m_B
 
 namespace {
 // The main window delivers chats to this page.
-[[maybe_unused]] const bool kSceneCalls = (SceneLinks::PhoneAddChat = [](const std::string& id, bool isSave) {
-  PhoneChatsWindow* page = PhoneChatsWindow::Instance();
-  if (!page) return false;
-  page->AddChatItem(id, isSave);
-  return true;
-}, true);
+[[maybe_unused]] const bool kSceneCalls = (
+    SceneLinks::PhoneAddChat =
+        [](const std::string& id, bool isSave) {
+          PhoneChatsWindow* page = PhoneChatsWindow::Instance();
+          if (!page) return false;
+          page->AddChatItem(id, isSave);
+          return true;
+        },
+    true);
 }  // namespace

@@ -10,7 +10,8 @@ void PhoneClue::Init(ClueInfo* clue, InferenceInfo* inference) {
   m_IInfo = inference;
   IsSelect = false;
   Clear();
-  if (engine::Image* icon = m_Icon.Get()) icon->sprite = clue ? clue->m_Sprite : inference ? inference->m_Sprite : nullptr;
+  if (engine::Image* icon = m_Icon.Get())
+    icon->sprite = clue ? clue->m_Sprite : inference ? inference->m_Sprite : nullptr;
   if (engine::Button* detail = m_DetailTrigger.Get()) {
     detail->onClick.RemoveAllListeners();
     engine::Ref<PhoneClue> self(this);

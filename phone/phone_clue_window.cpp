@@ -71,9 +71,7 @@ std::vector<std::string> Ids(const std::vector<engine::Ref<SelectClueItem>>& bar
 }
 }  // namespace
 
-void PhoneClueWindow::BlockUITouch(bool on) {
-  UIRoot::SetTouch(UIRoot::TouchLayer::UI, !on);
-}
+void PhoneClueWindow::BlockUITouch(bool on) { UIRoot::SetTouch(UIRoot::TouchLayer::UI, !on); }
 
 void PhoneClueWindow::CheckMainLight() {
   if (Window_Main* bag = Window_Main::GetWindow()) bag->CheckNew();
@@ -130,7 +128,8 @@ PhoneClue* PhoneClueWindow::MakeCard(engine::GameObject* prefab, engine::RectTra
   engine::GameObject* go = engine::Instantiate(prefab, container, false);
   go->SetActive(true);
   auto* card = go->GetComponent<PhoneClue>();
-  if (card) UnselectAll.Add(engine::Ref<engine::Object>(card), [ref = engine::Ref<PhoneClue>(card)] {
+  if (card)
+    UnselectAll.Add(engine::Ref<engine::Object>(card), [ref = engine::Ref<PhoneClue>(card)] {
       if (PhoneClue* c = ref.Get()) c->Clear();
     });
   return card;
@@ -278,9 +277,7 @@ void PhoneClueWindow::SelectCard(PhoneClue* card) {
   if (card->m_SelectImg) card->m_SelectImg->SetActive(true);
 }
 
-engine::Image* PhoneClueWindow::TakeFloatingImage() {
-  return TakePooledImage(m_FloatingImageStack, gameObject());
-}
+engine::Image* PhoneClueWindow::TakeFloatingImage() { return TakePooledImage(m_FloatingImageStack, gameObject()); }
 
 void PhoneClueWindow::AddCompound(PhoneClue* card) {
   const bool clue = card->m_Info != nullptr;
@@ -311,7 +308,8 @@ void PhoneClueWindow::AddCompound(PhoneClue* card) {
     image->gameObject()->SetActive(true);
     auto* rect = engine::RectTransform::Of(image->gameObject());
     rect->SetPosition((c->m_Icon ? c->m_Icon->gameObject() : c->gameObject())->transform()->position());
-    engine::Transform* target = s->m_IconTrans ? static_cast<engine::Transform*>(s->m_IconTrans.Get()) : s->gameObject()->transform();
+    engine::Transform* target =
+        s->m_IconTrans ? static_cast<engine::Transform*>(s->m_IconTrans.Get()) : s->gameObject()->transform();
     engine::Ref<engine::Image> imageRef(image);
     engine::DOMove(rect, target->position(), 0.25f).OnComplete([self, slotRef, imageRef] {
       if (SelectClueItem* arrived = slotRef.Get())
@@ -452,7 +450,8 @@ void PhoneClueWindow::OpenPopWin(InferenceInfo* info) {
   ShowReveal(info, [](PhoneClueWindow* board, const std::string& id) {
     board->AddInference(id, true);
     DataMgr::SaveDo("Get_" + id);
-    if (static_cast<int>(board->m_InferenceList.size()) == GameDataManager::GetCurrentMaxInferences(DataMgr::NowChapter()))
+    if (static_cast<int>(board->m_InferenceList.size()) ==
+        GameDataManager::GetCurrentMaxInferences(DataMgr::NowChapter()))
       DataMgr::SaveDo(ChapterKey("GetMission{0}AllInference"));
     board->CheckEndEvent(nullptr);
   });
@@ -590,11 +589,14 @@ QUORVAN_COMPONENT(PhoneClueWindow, engine::Behaviour, FIELD(m_CompoundNum), FIEL
 
 namespace {
 // The main window delivers clues to this page.
-[[maybe_unused]] const bool kSceneCalls = (SceneLinks::PhoneAddClue = [](const std::string& id, bool isSave, ClueInfo** clue) {
-  PhoneClueWindow* page = PhoneClueWindow::Instance();
-  if (!page) return false;
-  ClueInfo* added = page->AddClues(id, isSave);
-  if (clue) *clue = added;
-  return true;
-}, true);
+[[maybe_unused]] const bool kSceneCalls = (
+    SceneLinks::PhoneAddClue =
+        [](const std::string& id, bool isSave, ClueInfo** clue) {
+          PhoneClueWindow* page = PhoneClueWindow::Instance();
+          if (!page) return false;
+          ClueInfo* added = page->AddClues(id, isSave);
+          if (clue) *clue = added;
+          return true;
+        },
+    true);
 }  // namespace

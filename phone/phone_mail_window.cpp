@@ -153,10 +153,13 @@ QUORVAN_COMPONENT(PhoneMailWindow, engine::Behaviour, FIELD(m_MailContainer), FI
 
 namespace {
 // The main window delivers mails to this page.
-[[maybe_unused]] const bool kSceneCalls = (SceneLinks::PhoneAddMail = [](const std::string& id) {
-  PhoneMailWindow* page = PhoneMailWindow::Instance();
-  if (!page) return false;
-  page->AddMail(id);
-  return true;
-}, true);
+[[maybe_unused]] const bool kSceneCalls = (
+    SceneLinks::PhoneAddMail =
+        [](const std::string& id) {
+          PhoneMailWindow* page = PhoneMailWindow::Instance();
+          if (!page) return false;
+          page->AddMail(id);
+          return true;
+        },
+    true);
 }  // namespace

@@ -77,8 +77,7 @@ void PhoneSetting::Btn_SoundSet() {
   const bool wasOn = DataMgr::IsOpenSound();
   DataMgr::SetIsOpenSound(!wasOn);
   engine::AudioListener::SetVolume(wasOn ? 0.0f : 1.0f);
-  if (engine::RectTransform* knob = m_SoundBtn.Get())
-    engine::DOLocalMove(knob, {wasOn ? -24.0f : 24.0f, 0, 0}, 0.15f);
+  if (engine::RectTransform* knob = m_SoundBtn.Get()) engine::DOLocalMove(knob, {wasOn ? -24.0f : 24.0f, 0, 0}, 0.15f);
   SetSprite(m_SoundBtnImg.Get(), wasOn ? kSoundOff : kSoundOn);
 }
 
@@ -126,25 +125,26 @@ void PhoneSetting::OpenStore(const char* setting) {
   SoundManager::PlayBtnClick();
   if (Q_SDK::Platform::IsAndroid() && !Q_SDK::Platform::IsGooglePlay())
     engine::Application::OpenURL(Quorvan::Core::SecretSettings::Get(setting));
-  else if (Q_SDK::Platform::IsAndroid() || Q_SDK::Platform::IsiOS())
-    engine::Application::OpenURL("");
+  else if (Q_SDK::Platform::IsAndroid() || Q_SDK::Platform::IsiOS()) engine::Application::OpenURL("");
 }
 
 void PhoneSetting::Btn_MoreGame() { OpenStore("storeMoreGamesUrl"); }
 void PhoneSetting::Btn_ZC() { OpenStore("storeRatingUrl"); }
 
 QUORVAN_COMPONENT(PhoneSetting, GameBase, FIELD(m_OwnerName), FIELD(m_OwnerIcon), FIELD(m_SoundTitleText),
-                  FIELD(m_LanguageSetting), FIELD(m_LanguageText), FIELD(m_MoreText), FIELD(m_DZText), FIELD(m_BackTitle),
-                  FIELD(m_PageText), FIELD(m_BackBtnText), FIELD(m_SoundBtn), FIELD(m_SoundBtnImg),
+                  FIELD(m_LanguageSetting), FIELD(m_LanguageText), FIELD(m_MoreText), FIELD(m_DZText),
+                  FIELD(m_BackTitle), FIELD(m_PageText), FIELD(m_BackBtnText), FIELD(m_SoundBtn), FIELD(m_SoundBtnImg),
                   FIELD(m_LanguageSettingPage), FIELD(LanguageBtnContainer), FIELD(m_ChineseBtn1), FIELD(m_ChineseBtn2),
                   METHOD(Btn_SoundSet), METHOD(Btn_LanguageSetting), METHOD(Btn_CloseLanguagePage),
                   METHOD(ChangeLanguage), METHOD(Btn_BackToStart), METHOD(Btn_MoreGame), METHOD(Btn_ZC));
 
 namespace {
 // The main window follows the language the settings choose.
-[[maybe_unused]] const bool kSceneCalls =
-    (SceneLinks::ListenLanguageChange = [](engine::Object* owner, std::function<void()> listener) {
-      PhoneSetting::ChangeLanguageEvent.RemoveOwner(owner);
-      PhoneSetting::ChangeLanguageEvent.Add(engine::Ref<engine::Object>(owner), std::move(listener));
-    }, true);
+[[maybe_unused]] const bool kSceneCalls = (
+    SceneLinks::ListenLanguageChange =
+        [](engine::Object* owner, std::function<void()> listener) {
+          PhoneSetting::ChangeLanguageEvent.RemoveOwner(owner);
+          PhoneSetting::ChangeLanguageEvent.Add(engine::Ref<engine::Object>(owner), std::move(listener));
+        },
+    true);
 }  // namespace

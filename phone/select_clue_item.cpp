@@ -9,7 +9,8 @@ void SelectClueItem::Fill(PhoneClue* card) {
   m_PhoneClue = card;
   m_Info = card ? card->m_Info : nullptr;
   m_InInfo = card ? card->m_IInfo : nullptr;
-  if (engine::Image* icon = m_Icon.Get()) icon->sprite = m_Info ? m_Info->m_Sprite : m_InInfo ? m_InInfo->m_Sprite : nullptr;
+  if (engine::Image* icon = m_Icon.Get())
+    icon->sprite = m_Info ? m_Info->m_Sprite : m_InInfo ? m_InInfo->m_Sprite : nullptr;
   ShowIcon(false);
 }
 

@@ -114,8 +114,7 @@ void Window_Chat::RefreshButtonText() {
   if (engine::Text* caption = m_BtnText.Get()) Extension::SetText(caption, TextID::BtnSkip);
 }
 
-void Window_Chat::StartChat(const std::string& ParagraphId, const std::vector<std::string>& ChatTextsId,
-                            bool IsSave) {
+void Window_Chat::StartChat(const std::string& ParagraphId, const std::vector<std::string>& ChatTextsId, bool IsSave) {
   m_ParagraphId = ParagraphId;
   m_TextsId = ChatTextsId;
   m_IsSave = IsSave;
@@ -227,7 +226,8 @@ void Window_Chat::EnterRole(size_t slot, const std::shared_ptr<engine::Sprite>& 
     image->sprite = sprite;
     if (sprite) engine::DOColor(image, engine::Color::white(), m_TouchInterval);
     else SetAlphaNow(image, 0);
-    engine::DOScale(image->rectTransform(), engine::Vector3{1.1f, 1.1f, 1}, m_TouchInterval).SetEase(engine::Ease::InQuad);
+    engine::DOScale(image->rectTransform(), engine::Vector3{1.1f, 1.1f, 1}, m_TouchInterval)
+        .SetEase(engine::Ease::InQuad);
   }
   if (engine::RectTransform* holder = SlotHolder(slot)) {
     engine::DOLocalMove(holder, engine::Vector3{kSpeakingX[slot], kHolderY, 0}, m_TouchInterval)

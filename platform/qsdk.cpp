@@ -107,8 +107,8 @@ void QSDK::Init() {
   IAPManager::Create();
   Q_SDK::TimeMgr::Instance();
   if (!Q_SDK::Platform::IsEditor())
-    Log::i("====渠道: " + Q_SDK::Tools::GetChannelStr() + " --渠道ID:" +
-           std::to_string(static_cast<int>(Q_SDK::Tools::GetChannelID())));
+    Log::i("====渠道: " + Q_SDK::Tools::GetChannelStr() +
+           " --渠道ID:" + std::to_string(static_cast<int>(Q_SDK::Tools::GetChannelID())));
   const std::string version = Q_SDK::Tools::GetAppVersion();
   Log::w("====版本:" + version + "_" + Q_SDK::Tools::GetAppVersionCode());
   Q_SDK::EventCenter::AddEvent(this, Q_SDK::EventCenterName::PlayVideoName, [](const std::any& arg) {
@@ -119,7 +119,8 @@ void QSDK::Init() {
     const auto* name = std::any_cast<std::string>(&arg);
     Log::i("QSDK====播放插页 " + (name ? *name : std::string()) + " 广告");
   });
-  if (auto* runner = Q_SDK::DelayCallAction::Instance()) runner->DelayStart(0.5f, [] { Q_SDK::Tools::InitSelfCrash(); });
+  if (auto* runner = Q_SDK::DelayCallAction::Instance())
+    runner->DelayStart(0.5f, [] { Q_SDK::Tools::InitSelfCrash(); });
   IsSdkInit = true;
 }
 
@@ -236,7 +237,8 @@ void QSDK_Factory::CheckAndShowNetworkError(bool startNetWorkCheck) {
       break;
     default: break;
   }
-  Q_SDK::Tools::ShowNativeAlert(title, message, button, "", [] { Q_SDK::Tools::ExitGame(); }, nullptr);
+  Q_SDK::Tools::ShowNativeAlert(
+      title, message, button, "", [] { Q_SDK::Tools::ExitGame(); }, nullptr);
 }
 
 // The Android layer answers through messages to the object "Q_SDK".

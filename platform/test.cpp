@@ -86,7 +86,8 @@ void Test::GetSubscriptionInfo() {
 }
 
 void Test::ShowPrivacy() {
-  QSDK::ShowPrivacy(PrivacyData{}, [] { Log::i("你同意了用户协议!"); }, false);
+  QSDK::ShowPrivacy(
+      PrivacyData{}, [] { Log::i("你同意了用户协议!"); }, false);
 }
 
 void Test::ShowWeb(const std::string& Url) { QSDK::ShowWeb(Url); }

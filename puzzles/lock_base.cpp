@@ -45,8 +45,7 @@ void LockBase::OpenInit() {
 
 void LockBase::CloseInit() {
   CheckArrays();
-  for (int i = 0; i < static_cast<int>(m_Triggers.size()); ++i)
-    WireTrigger(i, [this, i] { Btn_TriggerClick(i); });
+  for (int i = 0; i < static_cast<int>(m_Triggers.size()); ++i) WireTrigger(i, [this, i] { Btn_TriggerClick(i); });
 }
 
 void LockBase::WireTrigger(int index, std::function<void()> input) {
@@ -100,7 +99,8 @@ bool LockBase::m_Value() const { return DataMgr::GetBool(m_OpreationName, false)
 void LockBase::Setm_Value(bool value) { DataMgr::SaveDo(m_OpreationName, value ? "1" : "0"); }
 
 void LockBase::After(float seconds, std::function<void()> fn) {
-  if (engine::World* world = gameObject()->world()) world->Delay(engine::Ref<engine::Object>(this), seconds, std::move(fn));
+  if (engine::World* world = gameObject()->world())
+    world->Delay(engine::Ref<engine::Object>(this), seconds, std::move(fn));
 }
 
 void LockBase::HoldBlocker(Blocker blocker) {
@@ -154,11 +154,10 @@ bool LockBase::InRange(int index, size_t size, const char* what) {
 
 QUORVAN_COMPONENT(LockBase, BagPopBase, FIELD(m_OpreationName), FIELD(m_CompleteClose), FIELD(m_DeleteItemNames),
                   FIELD(m_DeleteItemLimit), FIELD(m_Triggers), FIELD(m_HideImages), FIELD(m_RayCastFalseImages),
-                  FIELD(m_ShowImages), FIELD(m_RayCastTrueImages), FIELD(m_InVisiableImages),
-                  FIELD(m_VisiableImages), FIELD(m_ObjActiveTrue), FIELD(m_ObjActiveFalse), FIELD(m_PhoneChats),
-                  FIELD(m_PhoneMails), FIELD(m_PhoneClues), FIELD(m_soundName), FIELD(IgnoreChargeDelete),
-                  FIELD(EndEvent), METHOD(LockOpen), METHOD(OpenInit), METHOD(CloseInit),
-                  METHOD(Btn_TriggerClick));
+                  FIELD(m_ShowImages), FIELD(m_RayCastTrueImages), FIELD(m_InVisiableImages), FIELD(m_VisiableImages),
+                  FIELD(m_ObjActiveTrue), FIELD(m_ObjActiveFalse), FIELD(m_PhoneChats), FIELD(m_PhoneMails),
+                  FIELD(m_PhoneClues), FIELD(m_soundName), FIELD(IgnoreChargeDelete), FIELD(EndEvent), METHOD(LockOpen),
+                  METHOD(OpenInit), METHOD(CloseInit), METHOD(Btn_TriggerClick));
 QUORVAN_COMPONENT(LockDragParent, LockBase);
 
 namespace {
@@ -169,11 +168,14 @@ const UiLinks::Owner kUiLinks([] {
     return lock && lock->m_Value();
   };
 });
-[[maybe_unused]] const bool kUiCalls = (UiLinks::Game::LockKey = [](GameBase* entry, std::string& key) {
-  auto* lock = dynamic_cast<LockBase*>(entry);
-  if (!lock) lock = entry->GetComponent<LockBase>();
-  if (!lock) return false;
-  key = lock->m_OpreationName;
-  return true;
-}, true);
+[[maybe_unused]] const bool kUiCalls = (
+    UiLinks::Game::LockKey =
+        [](GameBase* entry, std::string& key) {
+          auto* lock = dynamic_cast<LockBase*>(entry);
+          if (!lock) lock = entry->GetComponent<LockBase>();
+          if (!lock) return false;
+          key = lock->m_OpreationName;
+          return true;
+        },
+    true);
 }  // namespace

@@ -47,7 +47,8 @@ void BagCompoundGetItem::Btn_GetItem() {
 
 // ---- the compound panel ----
 
-void BagCompound::ShowBagCompound(std::shared_ptr<ItemInfo> itemInfo, Window_Main* wm, std::function<void()> closeCall) {
+void BagCompound::ShowBagCompound(std::shared_ptr<ItemInfo> itemInfo, Window_Main* wm,
+                                  std::function<void()> closeCall) {
   ++showing_;
   mainItemInfo = std::move(itemInfo);
   _windowMain = wm;

@@ -121,10 +121,10 @@ void MissionBase::Open() {
   }
   SetMainVisible(false);
   engine::Ref<MissionBase> self(this);
-  const bool shown = SceneLinks::ShowStartTransitions &&
-                     SceneLinks::ShowStartTransitions("Mission" + n + "StartTransitions", [self] {
-                       if (self) self->PlayStartFilm();
-                     });
+  const bool shown =
+      SceneLinks::ShowStartTransitions && SceneLinks::ShowStartTransitions("Mission" + n + "StartTransitions", [self] {
+        if (self) self->PlayStartFilm();
+      });
   if (!shown) PlayStartFilm();
 }
 
@@ -138,7 +138,8 @@ void MissionBase::PlayFilm(engine::Animator* film, const std::string& state,
   };
   SkipAnimMgr* skip = SkipPlayer();
   if (skip) skip->Open(film, state, endOnce);
-  if (PostprocessMgr* effects = Effects()) effects->StartOldMoive(mat, PostprocessMgr::PostprocessType::OldMoive, curve);
+  if (PostprocessMgr* effects = Effects())
+    effects->StartOldMoive(mat, PostprocessMgr::PostprocessType::OldMoive, curve);
   AnimBase* anim = film ? film->GetComponent<AnimBase>() : nullptr;
   if (anim) {
     anim->m_callback = [endOnce] {
@@ -177,8 +178,7 @@ void MissionBase::StartFilmEnd() {
     transition->PlayStartTrans([self] {
       if (self) self->ShowFirstPanel();
     });
-  else
-    ShowFirstPanel();
+  else ShowFirstPanel();
 }
 
 void MissionBase::ShowFirstPanel() {

@@ -128,9 +128,8 @@ void MissionManager::PrepareChapter(int chapter, std::function<void()> ready) {
   auto one = [both, ready = std::move(ready)] {
     if (--*both == 0 && ready) ready();
   };
-  engine::AssetBundle::Preload(prefabs, prefabs ? prefabs->GetAllAssetNames(engine::AssetKind::Template)
-                                                : std::vector<std::string>{},
-                               one);
+  engine::AssetBundle::Preload(
+      prefabs, prefabs ? prefabs->GetAllAssetNames(engine::AssetKind::Template) : std::vector<std::string>{}, one);
   engine::AssetBundle::Preload(textures, textures ? textures->GetReadablePictureNames() : std::vector<std::string>{},
                                one);
 }

@@ -33,8 +33,7 @@ void MissionSceneBase::Close() {
 namespace {
 // The buttons' bindings name the form without an action.
 engine::MethodInfo SceneOpen() {
-  return engine::MethodInfo{"Btn_Open", engine::ArgKind::None,
-                            [](engine::Component& c, const engine::MethodArg&) {
+  return engine::MethodInfo{"Btn_Open", engine::ArgKind::None, [](engine::Component& c, const engine::MethodArg&) {
                               static_cast<MissionSceneBase&>(c).Btn_Open();
                             }};
 }

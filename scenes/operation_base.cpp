@@ -301,11 +301,14 @@ const UiLinks::Owner kUiLinks([] {
     return op ? op->m_Value() : 0;
   };
 });
-[[maybe_unused]] const bool kUiCalls = (UiLinks::Game::OperationKey = [](GameBase* entry, std::string& key) {
-  auto* op = dynamic_cast<OperationBase*>(entry);
-  if (!op) op = entry->GetComponent<OperationBase>();
-  if (!op) return false;
-  key = op->m_OperationName;
-  return true;
-}, true);
+[[maybe_unused]] const bool kUiCalls = (
+    UiLinks::Game::OperationKey =
+        [](GameBase* entry, std::string& key) {
+          auto* op = dynamic_cast<OperationBase*>(entry);
+          if (!op) op = entry->GetComponent<OperationBase>();
+          if (!op) return false;
+          key = op->m_OperationName;
+          return true;
+        },
+    true);
 }  // namespace

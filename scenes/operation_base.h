@@ -80,8 +80,8 @@ class OperationBase : public GameBase, public engine::IPointerClickHandler {
  protected:
   // The tap every kind follows: done only logs; the item test with tips runs the pipeline
   // after `soundName`, otherwise `failSoundName` plays (empty names play nothing).
-  void TapComplete(const std::string& soundName, const std::string& failSoundName,
-                   std::function<void()> callBack = [] {});
+  void TapComplete(
+      const std::string& soundName, const std::string& failSoundName, std::function<void()> callBack = [] {});
   // The interface root's top text of that id; an empty id shows nothing.
   static void ShowTopTip(const std::string& id);
   // The taps' done test: a value of exactly 1 logs "已经完成了:" with the key.
@@ -139,8 +139,8 @@ QUORVAN_RECORD(DeleteItem, FIELD(m_ItemName), FIELD(m_OperationCompletes), FIELD
                FIELD(m_KeyCompletes));
 QUORVAN_RECORD(OperationInfo, FIELD(m_OperationName), FIELD(m_DeleteOperationName), FIELD(m_NeedSelectItemName),
                FIELD(m_FailedTopTextId), FIELD(m_GetItemNames), FIELD(m_DeleteItemNames), FIELD(m_HideImages),
-               FIELD(m_RayCastFalseImages), FIELD(m_ShowImages), FIELD(m_RayCastTrueImages),
-               FIELD(m_InVisiableImages), FIELD(m_VisiableImages), FIELD(m_ObjActiveTrue), FIELD(m_ObjActiveFalse),
-               FIELD(m_EndChat), FIELD(m_CompleteCall));
+               FIELD(m_RayCastFalseImages), FIELD(m_ShowImages), FIELD(m_RayCastTrueImages), FIELD(m_InVisiableImages),
+               FIELD(m_VisiableImages), FIELD(m_ObjActiveTrue), FIELD(m_ObjActiveFalse), FIELD(m_EndChat),
+               FIELD(m_CompleteCall));
 QUORVAN_RECORD(CSInfo, FIELD(m_Part1Name), FIELD(m_Destroy1), FIELD(m_Part2Name), FIELD(m_Destroy2),
                FIELD(m_CombiName));

@@ -103,8 +103,7 @@ void OperationGroup::SceneChange() {
     operation_steps::ChatThen(*group, group->m_EndChat, false, end);
   };
   auto playTweens = [self](std::function<void()> then) {
-    if (OperationGroup* group = self.Get())
-      operation_steps::PlayTweensThen(group->m_AnimCom.Get(), std::move(then));
+    if (OperationGroup* group = self.Get()) operation_steps::PlayTweensThen(group->m_AnimCom.Get(), std::move(then));
   };
   if (isTweenFirstRun) {
     RunTween();
@@ -145,7 +144,6 @@ void OperationGroup::FlipTween() { operation_steps::Flip(*this, SwitchLists()); 
 
 QUORVAN_COMPONENT(OperationGroup, GameBase, FIELD(m_AfterInit), FIELD(m_OperationName), FIELD(m_OperationBase),
                   FIELD(m_LockBase), FIELD(m_DeleteItemNames), FIELD(m_HideImages), FIELD(m_RayCastFalseImages),
-                  FIELD(m_ShowImages), FIELD(m_RayCastTrueImages), FIELD(m_InVisiableImages),
-                  FIELD(m_VisiableImages), FIELD(m_ObjActiveTrue), FIELD(m_ObjActiveFalse), FIELD(isTweenFirstRun),
-                  FIELD(m_BeforChat), FIELD(m_EndChat), FIELD(m_CompleteCall), METHOD(On_Complete),
-                  METHOD(DoComplete));
+                  FIELD(m_ShowImages), FIELD(m_RayCastTrueImages), FIELD(m_InVisiableImages), FIELD(m_VisiableImages),
+                  FIELD(m_ObjActiveTrue), FIELD(m_ObjActiveFalse), FIELD(isTweenFirstRun), FIELD(m_BeforChat),
+                  FIELD(m_EndChat), FIELD(m_CompleteCall), METHOD(On_Complete), METHOD(DoComplete));

@@ -14,9 +14,12 @@ void OperationItem2::OnPointerClick(engine::PointerEventData&) {
     if (bag && bag->HasItem(name)) continue;
     if (!m_FailChatId.empty()) {
       engine::Ref<OperationItem2> self(this);
-      StartChat(m_FailChatId, [self] {
-        if (OperationItem2* op = self.Get()) op->m_FailAct.Invoke();
-      }, true);
+      StartChat(
+          m_FailChatId,
+          [self] {
+            if (OperationItem2* op = self.Get()) op->m_FailAct.Invoke();
+          },
+          true);
     } else {
       ShowTopTip(m_FailTopTips);
     }

@@ -50,7 +50,8 @@ void OperationMultipleItems::OnPointerClick(engine::PointerEventData&) {
     FinalCheck();
     return;
   }
-  if (!DataMgr::IsDo(m_OperationName) && !m_OperationItems.empty() && !m_OperationItems.front().m_FailedTopTextId.empty())
+  if (!DataMgr::IsDo(m_OperationName) && !m_OperationItems.empty() &&
+      !m_OperationItems.front().m_FailedTopTextId.empty())
     if (UIRoot* root = UIRoot::Instance()) root->ShowTopID(m_OperationItems.front().m_FailedTopTextId, true);
 }
 

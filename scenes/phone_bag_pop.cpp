@@ -8,13 +8,11 @@ void PhoneBagPop::Init(const std::vector<std::string>& paramter) {
   BagPopBase::Init(paramter);
   for (const auto& pop : m_InitPop) {
     if (pop) pop->Init(std::vector<std::string>{});
-    else
-      Log::Fault(FaultKind::Template, *this, "PhoneBagPop", "", "an empty entry in m_InitPop");
+    else Log::Fault(FaultKind::Template, *this, "PhoneBagPop", "", "an empty entry in m_InitPop");
   }
   for (const auto& op : m_InitOp) {
     if (op) op->Init();
-    else
-      Log::Fault(FaultKind::Template, *this, "PhoneBagPop", "", "an empty entry in m_InitOp");
+    else Log::Fault(FaultKind::Template, *this, "PhoneBagPop", "", "an empty entry in m_InitOp");
   }
 }
 

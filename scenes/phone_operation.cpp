@@ -29,7 +29,8 @@ void PhoneOperation::Deliver() {
   Window_Main* bag = Bag();
   if (!bag) return;
   if (!m_GetClues.empty())
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(m_SoundName.empty() ? "sound_165" : m_SoundName);
+    if (SoundManager* sound = SoundManager::Instance())
+      sound->PlayEffect(m_SoundName.empty() ? "sound_165" : m_SoundName);
   for (const auto& id : m_GetClues) bag->GetPhoneClue(id, true, true);
   for (const auto& id : m_GetMail) bag->GetMail(id);
   for (const auto& id : m_GetPhoneChat) bag->GetPhoneChat(id, true, m_RemindChatID, true);

@@ -96,8 +96,8 @@ void Window_Main::Init(WindowName Name) {
   if (engine::RectTransform* ring = m_ClickEffectTrans.Get()) {
     m_ClickTweener = engine::Tweens::NewSequence();
     m_ClickTweener.SetAutoKill(false).SetTarget(engine::TweenTarget(this));
-    m_ClickTweener.Append(engine::DORotate(ring, {0, 0, -360}, 0.5f, engine::RotateMode::FastBeyond360)
-                              .SetEase(engine::Ease::Linear));
+    m_ClickTweener.Append(
+        engine::DORotate(ring, {0, 0, -360}, 0.5f, engine::RotateMode::FastBeyond360).SetEase(engine::Ease::Linear));
     m_ClickTweener.Insert(0.1f, engine::DOScale(ring, 0.0f, 0.4f));
     if (auto* image = ring->gameObject()->GetComponent<engine::Image>())
       m_ClickTweener.Insert(0.1f, engine::DOFade(image, 0, 0.4f));
@@ -394,8 +394,7 @@ void Window_Main::A(BagItem* Item) {
         CloseWindowItemHint();
         OpenCompound(info);
         break;
-      default:
-        break;
+      default: break;
     }
     return;
   }
@@ -525,9 +524,7 @@ void Window_Main::OnItemTipBuyAnalysis(const std::string& tipsID, int priceInVir
 
 // ---- flying icons and the click ring ----
 
-engine::Image* Window_Main::TakeFloatingImage() {
-  return TakePooledImage(m_FloatingImageStack, gameObject());
-}
+engine::Image* Window_Main::TakeFloatingImage() { return TakePooledImage(m_FloatingImageStack, gameObject()); }
 
 void Window_Main::ReturnFloatingImage(engine::Image* image) {
   if (!image) return;
@@ -752,14 +749,13 @@ void Window_Main::Btn_OpenMap() {
 }
 
 QUORVAN_COMPONENT(Window_Main, WindowBase, FIELD(m_CSBg), FIELD(m_CSIcon), FIELD(m_ScroolRect), FIELD(m_VerticalTrans),
-                  FIELD(m_BagItemPrefab), FIELD(m_BagPos), FIELD(m_WindowItemHint), FIELD(m_Phone),
-                  FIELD(m_PhoneTrans), FIELD(m_GoldNum), FIELD(m_ItemSpacing), FIELD(_bagCompound),
-                  FIELD(m_PhoneRectTrans), FIELD(RedLight), FIELD(m_PhoneAnimator), FIELD(m_PhoneButtonText),
-                  FIELD(m_TipsButtonText), FIELD(m_TipsInterval), FIELD(m_TipsLightAnim),
-                  FIELD(m_ClickEffectTrans), FIELD(m_MapBtn), METHOD(Btn_Phone), METHOD(Btn_CloseBig),
-                  METHOD(Btn_BigIconClick), METHOD(Btn_GetGold), METHOD(Btn_OpenMap), METHOD(StoreCheck), METHOD(Btn_OpenHintWindow), METHOD(Btn_GetItemHint), METHOD(CloseWindowItemHint),
-                  METHOD(UnlockMap), METHOD(RefreGold), METHOD(CheckNew),
-                  METHOD(ResetBagInfo));
+                  FIELD(m_BagItemPrefab), FIELD(m_BagPos), FIELD(m_WindowItemHint), FIELD(m_Phone), FIELD(m_PhoneTrans),
+                  FIELD(m_GoldNum), FIELD(m_ItemSpacing), FIELD(_bagCompound), FIELD(m_PhoneRectTrans), FIELD(RedLight),
+                  FIELD(m_PhoneAnimator), FIELD(m_PhoneButtonText), FIELD(m_TipsButtonText), FIELD(m_TipsInterval),
+                  FIELD(m_TipsLightAnim), FIELD(m_ClickEffectTrans), FIELD(m_MapBtn), METHOD(Btn_Phone),
+                  METHOD(Btn_CloseBig), METHOD(Btn_BigIconClick), METHOD(Btn_GetGold), METHOD(Btn_OpenMap),
+                  METHOD(StoreCheck), METHOD(Btn_OpenHintWindow), METHOD(Btn_GetItemHint), METHOD(CloseWindowItemHint),
+                  METHOD(UnlockMap), METHOD(RefreGold), METHOD(CheckNew), METHOD(ResetBagInfo));
 
 namespace {
 // The gameplay bases of the interface reach the bag through these.

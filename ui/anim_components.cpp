@@ -48,8 +48,7 @@ engine::Tween AnimationComponent::StepTween(const AnimComInfo& info) const {
     case AnimType::RotateFast:
       if (auto* t = info.m_Trans.Get()) return engine::DORotate(t, v, time, engine::RotateMode::Fast);
       break;
-    default:
-      break;
+    default: break;
   }
   return {};
 }
@@ -184,8 +183,8 @@ void AnimCtr::animEnd() {
   gameObject()->SetActive(false);
 }
 
-QUORVAN_COMPONENT(AnimationComponent, GameBase, FIELD(m_SequenceType), FIELD(m_AnimInfos),
-                  FIELD(m_CompleteCall), METHOD(PlayTweener), METHOD(SetComplete), METHOD(CompleteTween));
+QUORVAN_COMPONENT(AnimationComponent, GameBase, FIELD(m_SequenceType), FIELD(m_AnimInfos), FIELD(m_CompleteCall),
+                  METHOD(PlayTweener), METHOD(SetComplete), METHOD(CompleteTween));
 QUORVAN_COMPONENT(AnimBase, engine::Behaviour, FIELD(m_anim), METHOD(AnimEnd));
 QUORVAN_COMPONENT(EngineAnimComponent, GameBase, FIELD(m_Anim));
 QUORVAN_COMPONENT(AnimCtr, engine::Behaviour, FIELD(m_SetObjOff), FIELD(m_SetObjOn), METHOD(animEnd));

@@ -14,7 +14,16 @@
 #include "ui/drag_base.h"
 #include "ui/game_base.h"
 
-enum class AnimType { Move = 0, PunchRotate = 1, Rotate = 2, Jump = 3, Fade = 4, FadeCanvasGroup = 5, Scale = 6, RotateFast = 7 };
+enum class AnimType {
+  Move = 0,
+  PunchRotate = 1,
+  Rotate = 2,
+  Jump = 3,
+  Fade = 4,
+  FadeCanvasGroup = 5,
+  Scale = 6,
+  RotateFast = 7
+};
 
 QUORVAN_ENUM_NAMES(AnimType, {AnimType::Move, "Move"}, {AnimType::PunchRotate, "PunchRotate"},
                    {AnimType::Rotate, "Rotate"}, {AnimType::Jump, "Jump"}, {AnimType::Fade, "Fade"},

@@ -5,7 +5,9 @@
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
 
-class DragBase : public engine::Behaviour, public engine::IBeginDragHandler, public engine::IDragHandler,
+class DragBase : public engine::Behaviour,
+                 public engine::IBeginDragHandler,
+                 public engine::IDragHandler,
                  public engine::IEndDragHandler {
  public:
   virtual void Init();
@@ -39,7 +41,9 @@ class DragBase : public engine::Behaviour, public engine::IBeginDragHandler, pub
 using MyBeginDragEvent = engine::Event<engine::Vector2>;
 using MyDragEvent = engine::Event<engine::PointerEventData&>;
 
-class DragBtn : public engine::Behaviour, public engine::IBeginDragHandler, public engine::IDragHandler,
+class DragBtn : public engine::Behaviour,
+                public engine::IBeginDragHandler,
+                public engine::IDragHandler,
                 public engine::IEndDragHandler {
  public:
   void OnEnable() override;

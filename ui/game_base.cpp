@@ -19,8 +19,7 @@ void GameBase::SetCanUITouch(bool value) { UIRoot::SetTouch(UIRoot::TouchLayer::
 
 Window_Main* GameBase::Bag() const { return UiLinks::Game::Bag(); }
 
-Window_Chat* GameBase::StartChat(const std::string& ParagraphId, std::function<void()> FinishedCallBack,
-                                 bool IsSave) {
+Window_Chat* GameBase::StartChat(const std::string& ParagraphId, std::function<void()> FinishedCallBack, bool IsSave) {
   return UiLinks::Game::Chat(ParagraphId, std::move(FinishedCallBack), IsSave);
 }
 
@@ -165,5 +164,5 @@ engine::Vector2 GameBase::UIPointConvert(engine::Transform* ctransform, engine::
   return {local.x + r.width * (0.5f - element->pivot().x), local.y + r.height * (0.5f - element->pivot().y)};
 }
 
-QUORVAN_COMPONENT(GameBase, engine::Behaviour, FIELD(m_Init), METHOD(Init), METHOD(SetCanTouch),
-                  METHOD(SetCanUITouch), METHOD(RemoveChild));
+QUORVAN_COMPONENT(GameBase, engine::Behaviour, FIELD(m_Init), METHOD(Init), METHOD(SetCanTouch), METHOD(SetCanUITouch),
+                  METHOD(RemoveChild));

@@ -75,6 +75,5 @@ class GameBase : public engine::Behaviour {
   bool m_Init = false;
 
  private:
-  void FadeImages(const std::vector<engine::Ref<engine::Image>>& images, bool isNowSet, float alpha,
-                  const char* what);
+  void FadeImages(const std::vector<engine::Ref<engine::Image>>& images, bool isNowSet, float alpha, const char* what);
 };

@@ -96,9 +96,7 @@ bool Guide::ChargeEventIn(Vector2 Pos) const {
   return Vector2::Distance(local, m_TargetPos) <= m_TargetRadius;
 }
 
-bool Guide::PassesTapAt(Vector2 screen) const {
-  return m_GuideType == 0 && ChargeEventIn(screen);
-}
+bool Guide::PassesTapAt(Vector2 screen) const { return m_GuideType == 0 && ChargeEventIn(screen); }
 
 void Guide::StopFinger() {
   if (auto* finger = m_FingerTrans.Get()) engine::Tweens::Kill(engine::TweenTarget(finger));
@@ -169,7 +167,8 @@ void Guide::OnBeginDrag(engine::PointerEventData& e) {
 
 void Guide::OnDrag(engine::PointerEventData& e) {
   if (m_GuideType != 1) return;
-  if (auto* scroll = m_Scroll.Get()) engine::ExecuteEvents::Execute(scroll->gameObject(), e, engine::ExecuteEvents::dragHandler);
+  if (auto* scroll = m_Scroll.Get())
+    engine::ExecuteEvents::Execute(scroll->gameObject(), e, engine::ExecuteEvents::dragHandler);
 }
 
 void Guide::OnEndDrag(engine::PointerEventData& e) {
@@ -335,6 +334,6 @@ QUORVAN_COMPONENT(Guide, engine::Behaviour, FIELD(m_FingerTrans), FIELD(m_Target
 QUORVAN_COMPONENT(Limit, engine::Behaviour, FIELD(m_TipChatID), FIELD(m_TargetPos), FIELD(m_width), FIELD(m_height),
                   METHOD(Init), METHOD(Complete));
 QUORVAN_COMPONENT(VX::LightMask, engine::Behaviour, FIELD(m_FingerTrans), FIELD(m_ClickScope));
-QUORVAN_COMPONENT(VX::MoveLight, DragBase, FIELD(m_Mask), FIELD(m_Light),
-                  FIELD(m_BlackEffect), FIELD(m_FingerTrans), FIELD(m_InitPos), FIELD(m_TargetRadius));
+QUORVAN_COMPONENT(VX::MoveLight, DragBase, FIELD(m_Mask), FIELD(m_Light), FIELD(m_BlackEffect), FIELD(m_FingerTrans),
+                  FIELD(m_InitPos), FIELD(m_TargetRadius));
 QUORVAN_COMPONENT(ParticleMask, engine::Behaviour, FIELD(m_Material), METHOD(Init));

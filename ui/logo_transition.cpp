@@ -62,9 +62,10 @@ void LogoTransition::Start() {
 void LogoTransition::Shine() {
   engine::Ref<LogoTransition> self(this);
   auto shone = [self] {
-    if (LogoTransition* l = self.Get()) l->StartCoroutine(l->RunAfter(0.8f, [self] {
-      if (LogoTransition* logo = self.Get()) logo->Ended();
-    }));
+    if (LogoTransition* l = self.Get())
+      l->StartCoroutine(l->RunAfter(0.8f, [self] {
+        if (LogoTransition* logo = self.Get()) logo->Ended();
+      }));
   };
   if (auto* shine = m_shiny.Get()) shine->Play(shone);
   else shone();
@@ -115,6 +116,8 @@ void LogoTransition::DelayStart(float Time, std::function<void()> Action) {
   StartCoroutine(RunAfter(Time, std::move(Action)));
 }
 
-void LogoTransition::Test() { ShowLogo([] { RemoveLogo(); }, nullptr, true); }
+void LogoTransition::Test() {
+  ShowLogo([] { RemoveLogo(); }, nullptr, true);
+}
 
 QUORVAN_COMPONENT(LogoTransition, engine::Behaviour, FIELD(TapTapShow), METHOD(CheckResLoad));

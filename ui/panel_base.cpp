@@ -33,8 +33,8 @@ void PanelBase::Close() {
 void PanelBase::SetActiveTrue() { gameObject()->SetActive(true); }
 
 void PanelBase::Btn_Open() {
-  if (!m_Precondition.empty() &&
-      std::all_of(m_Precondition.begin(), m_Precondition.end(), [](const std::string& k) { return DataMgr::IsDo(k); })) {
+  if (!m_Precondition.empty() && std::all_of(m_Precondition.begin(), m_Precondition.end(),
+                                             [](const std::string& k) { return DataMgr::IsDo(k); })) {
     ShowTopTip("535");
     return;
   }
@@ -92,8 +92,7 @@ void MPanelBase::Open() {
   auto startChat = [self] {
     if (self) self->OpenStartChat();
   };
-  const bool plain =
-      m_MapImgAnim.empty() || GameDataManager::GetOpreationData(m_OperationName + "Open") || !IsShowName;
+  const bool plain = m_MapImgAnim.empty() || GameDataManager::GetOpreationData(m_OperationName + "Open") || !IsShowName;
   // Without a map image to show, the first visit opens the plain way and lifts both blockers.
   const bool hasMapImg = root && root->m_MapImgAnimator;
   if (plain || !hasMapImg) {
@@ -326,8 +325,9 @@ void PanelMgr::CloseAllPanel() {
 namespace {
 // The arrows' and doors' bindings name the forms without an action.
 engine::MethodInfo PanelCall(const char* name, void (PanelBase::*fn)()) {
-  return engine::MethodInfo{name, engine::ArgKind::None,
-                            [fn](engine::Component& c, const engine::MethodArg&) { (static_cast<PanelBase&>(c).*fn)(); }};
+  return engine::MethodInfo{name, engine::ArgKind::None, [fn](engine::Component& c, const engine::MethodArg&) {
+                              (static_cast<PanelBase&>(c).*fn)();
+                            }};
 }
 }  // namespace
 
@@ -338,5 +338,5 @@ QUORVAN_COMPONENT(PanelBase, GameBase, FIELD(m_IsDrakOpenClose), FIELD(m_Precond
 QUORVAN_COMPONENT(MPanelBase, PanelBase, FIELD(m_OperationName), FIELD(m_ObjActiveTrue), FIELD(m_ObjActiveFalse),
                   FIELD(m_OpenChatID), FIELD(isSaveChat), FIELD(isSaveExitScene), FIELD(m_MapNameID),
                   FIELD(m_MapImgAnim), FIELD(IsShowName), FIELD(chat_index), METHOD(Complete), METHOD(ChatEnd),
-                  METHOD(NoShowName), METHOD(AddOperation), METHOD(ShowChat), METHOD(ShowTopTipOnce),
-                  METHOD(PlaySound), METHOD(DeleteItem), METHOD(ShowChatOnce));
+                  METHOD(NoShowName), METHOD(AddOperation), METHOD(ShowChat), METHOD(ShowTopTipOnce), METHOD(PlaySound),
+                  METHOD(DeleteItem), METHOD(ShowChatOnce));

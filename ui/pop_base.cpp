@@ -44,14 +44,16 @@ bool PopBase::CanOpen() {
 
 void PopBase::Btn_Open() {
   if (!CanOpen()) return;
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(m_OpenSoundName.empty() ? "button" : m_OpenSoundName);
+  if (SoundManager* sound = SoundManager::Instance())
+    sound->PlayEffect(m_OpenSoundName.empty() ? "button" : m_OpenSoundName);
   PostCheck();
   PopMgr::Instance()->OpenPop(this, "");
 }
 
 void PopBase::Btn_OpenNoAnim() {
   if (!CanOpen()) return;
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(m_OpenSoundName.empty() ? "button" : m_OpenSoundName);
+  if (SoundManager* sound = SoundManager::Instance())
+    sound->PlayEffect(m_OpenSoundName.empty() ? "button" : m_OpenSoundName);
   PostCheck();
   PopMgr::Instance()->OpenPopNoAnim(this, "");
 }
@@ -143,7 +145,8 @@ void BagPopBase::Init(const std::vector<std::string>& paramter) {
 
 void BagPopBase::Btn_Open() {
   if (!CanOpen()) return;
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(m_OpenSoundName.empty() ? "button" : m_OpenSoundName);
+  if (SoundManager* sound = SoundManager::Instance())
+    sound->PlayEffect(m_OpenSoundName.empty() ? "button" : m_OpenSoundName);
   PopMgr::Instance()->OpenPop(this, "");
 }
 

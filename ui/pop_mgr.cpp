@@ -185,7 +185,8 @@ void PopMgr::ScaleMoveAction(engine::RectTransform* panelParent) {
                   m_PanelMoveTimes);
   engine::Vector2 pointer;
   if (engine::EventSystem* events = engine::EventSystem::current()) pointer = events->pointerPosition();
-  const engine::Vector2 screen{static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+  const engine::Vector2 screen{static_cast<float>(engine::Screen::width()),
+                               static_cast<float>(engine::Screen::height())};
   // Pixel offsets are used as local units as they are.
   const engine::Vector2 m = ZoomOffset(screen, pointer, PainleAmplifyScale);
   engine::DOLocalMove(panelParent, {m.x, m.y, 0}, m_PanelMoveTimes);
@@ -198,8 +199,7 @@ void PopMgr::ZoomBack(bool restorePostEffect) {
   engine::DOLocalMove(target, {0, 0, 0}, m_PanelMoveTimes);
   engine::Tween scale = engine::DOScale(target, 1.0f, m_PanelMoveTimes);
   // The main background's camera effect comes back once the view rests again.
-  if (restorePostEffect)
-    scale.OnComplete([] { RestoreMainPostEffect(); });
+  if (restorePostEffect) scale.OnComplete([] { RestoreMainPostEffect(); });
 }
 
 void PopMgr::ClosePop(bool isnow) {

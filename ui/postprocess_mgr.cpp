@@ -22,7 +22,8 @@ void PostprocessMgr::Awake() {
   engine::World& world = *gameObject()->world();
   engine::Ref<PostprocessMgr> self(this);
   hook_ = world.Service<engine::RenderPipeline>().AddImageHook(
-      this, [self](const std::shared_ptr<engine::RenderTexture>& src, const std::shared_ptr<engine::RenderTexture>& dst) {
+      this,
+      [self](const std::shared_ptr<engine::RenderTexture>& src, const std::shared_ptr<engine::RenderTexture>& dst) {
         if (PostprocessMgr* mgr = self.Get()) mgr->OnRenderImage(src, dst);
       });
 }
@@ -157,9 +158,7 @@ void PostprocessMgr::OnRenderImage(const std::shared_ptr<engine::RenderTexture>&
       break;
     }
     case Type::Close:
-    default:
-      engine::Graphics::Blit(src, dst);
-      break;
+    default: engine::Graphics::Blit(src, dst); break;
   }
 }
 
@@ -179,11 +178,12 @@ void ComponentLightingPostprocess::StartPostprocess(std::function<void()> act) {
   ComponentPostprocessBase::StartPostprocess(std::move(act));
   if (isEnable) return;
   if (!m_PreOp.empty() && !UiLinks::Done(m_PreOp)) return;
-  if (PostprocessMgr* mgr = PostprocessMgr::m_Instance.Get()) mgr->StartLighting(m_Material, m_Curve, isMainBg, m_SoundName);
+  if (PostprocessMgr* mgr = PostprocessMgr::m_Instance.Get())
+    mgr->StartLighting(m_Material, m_Curve, isMainBg, m_SoundName);
   isEnable = true;
 }
 
 QUORVAN_COMPONENT(PostprocessMgr, engine::Behaviour, FIELD(m_GaussMat), FIELD(m_fadetime));
 QUORVAN_COMPONENT(ComponentPostprocessBase, engine::Behaviour, FIELD(m_PreOp), FIELD(isMainBg), FIELD(m_Material));
-QUORVAN_COMPONENT(ComponentLightingPostprocess, ComponentPostprocessBase, FIELD(m_Curve), FIELD(m_SoundName), FIELD(DelayTime),
-                  FIELD(LoopTime));
+QUORVAN_COMPONENT(ComponentLightingPostprocess, ComponentPostprocessBase, FIELD(m_Curve), FIELD(m_SoundName),
+                  FIELD(DelayTime), FIELD(LoopTime));

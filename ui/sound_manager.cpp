@@ -57,7 +57,8 @@ std::shared_ptr<engine::AudioClip> SoundManager::ClipByName(const std::string& n
 
 void SoundManager::PlayBGM(SoundName name) {
   auto it = m_ACDic.find(name);
-  if (it == m_ACDic.end()) it = m_ACDic.emplace(name, AssetBundleManager::GetAudioClip(engine::EnumToString(name))).first;
+  if (it == m_ACDic.end())
+    it = m_ACDic.emplace(name, AssetBundleManager::GetAudioClip(engine::EnumToString(name))).first;
   PlayMusic(it->second);
 }
 
@@ -119,5 +120,5 @@ void SoundManager::StopEffect2() {
   if (engine::AudioSource* s = m_ASEffect2.Get()) s->Stop();
 }
 
-QUORVAN_COMPONENT(SoundManager, engine::Behaviour, METHOD(PauseBGM), METHOD(StopBGM),
-                  METHOD(StopEffect), METHOD(StopEffect2));
+QUORVAN_COMPONENT(SoundManager, engine::Behaviour, METHOD(PauseBGM), METHOD(StopBGM), METHOD(StopEffect),
+                  METHOD(StopEffect2));

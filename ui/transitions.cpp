@@ -68,7 +68,8 @@ void TransitionManager::Start() {
   m_NextRender = engine::RenderTexture::Create("NextRender", w, h, 24);
   engine::Ref<TransitionManager> self(this);
   hook_ = gameObject()->world()->Service<engine::RenderPipeline>().AddImageHook(
-      this, [self](const std::shared_ptr<engine::RenderTexture>& src, const std::shared_ptr<engine::RenderTexture>& dst) {
+      this,
+      [self](const std::shared_ptr<engine::RenderTexture>& src, const std::shared_ptr<engine::RenderTexture>& dst) {
         if (TransitionManager* m = self.Get()) m->OnRenderImage(src, dst);
       });
 }

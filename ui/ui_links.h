@@ -22,8 +22,7 @@ struct UiLinks {
   static inline std::function<std::string(const std::string&)> GetText;
   static inline std::function<bool(const std::string&)> IsDo;
   // Starts a dialogue paragraph; `finished` runs at its end. Unset: `finished` runs at once.
-  static inline std::function<void(const std::string& paragraph, std::function<void()> finished, bool save)>
-      StartChat;
+  static inline std::function<void(const std::string& paragraph, std::function<void()> finished, bool save)> StartChat;
   // The main window's phone check after a limited tap: true when it found an unfinished thread
   // with the phone closed (it has restarted the limit itself). Unset: false.
   static inline std::function<bool()> CheckChatEnd;

@@ -405,8 +405,7 @@ void UIRoot::HiddenMapImg(std::function<void()> act) {
 void UIRoot::StartLimit(engine::Vector2 _target, float _width, float _height, const std::string& _tipchat,
                         std::function<void()> act) {
   if (Limit* limit = m_Limit.Get()) limit->InitClick(_target, _width, _height, _tipchat, std::move(act));
-  else
-    Log::Fault(FaultKind::Template, "UIRoot", "no click limiter");
+  else Log::Fault(FaultKind::Template, "UIRoot", "no click limiter");
 }
 
 void UIRoot::CloseLimit() {
@@ -414,11 +413,11 @@ void UIRoot::CloseLimit() {
 }
 
 QUORVAN_COMPONENT(UIRoot, engine::Behaviour, FIELD(m_FloatingBg), FIELD(m_TopMaskBg), FIELD(m_FloatingText),
-                  FIELD(m_TopText), FIELD(m_MidTextClose), FIELD(m_MidTextBg), FIELD(m_MidText),
-                  FIELD(m_MapNameText), FIELD(m_MapNameAnimator), FIELD(m_MapImgAnimator), FIELD(m_MissionPanel),
-                  FIELD(m_WindowPanels), FIELD(m_GraphicRaycast), FIELD(m_Guide), FIELD(m_Limit), FIELD(Camera1),
-                  FIELD(Camera2), FIELD(m_SkipAnimMgr), FIELD(m_PopMask), FIELD(m_PopParent),
-                  FIELD(m_PopScaleTrans), FIELD(m_Back), FIELD(m_BagPopMask), FIELD(m_BagPopParent),
-                  FIELD(m_BagPopScaleTrans), FIELD(m_BagPopClose), FIELD(m_Transition), FIELD(m_TransitionText),
-                  FIELD(_MissionTransion), FIELD(m_GameTouchGo), FIELD(m_UITouchGo), METHOD(CloseMidText),
-                  METHOD(Btn_ClosePop), METHOD(Btn_CloseBagPop), METHOD(InterstitialAdCloseCall));
+                  FIELD(m_TopText), FIELD(m_MidTextClose), FIELD(m_MidTextBg), FIELD(m_MidText), FIELD(m_MapNameText),
+                  FIELD(m_MapNameAnimator), FIELD(m_MapImgAnimator), FIELD(m_MissionPanel), FIELD(m_WindowPanels),
+                  FIELD(m_GraphicRaycast), FIELD(m_Guide), FIELD(m_Limit), FIELD(Camera1), FIELD(Camera2),
+                  FIELD(m_SkipAnimMgr), FIELD(m_PopMask), FIELD(m_PopParent), FIELD(m_PopScaleTrans), FIELD(m_Back),
+                  FIELD(m_BagPopMask), FIELD(m_BagPopParent), FIELD(m_BagPopScaleTrans), FIELD(m_BagPopClose),
+                  FIELD(m_Transition), FIELD(m_TransitionText), FIELD(_MissionTransion), FIELD(m_GameTouchGo),
+                  FIELD(m_UITouchGo), METHOD(CloseMidText), METHOD(Btn_ClosePop), METHOD(Btn_CloseBagPop),
+                  METHOD(InterstitialAdCloseCall));

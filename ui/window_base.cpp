@@ -18,5 +18,4 @@ void WindowBase::Btn_CloseWindow() {
   Close();
 }
 
-QUORVAN_COMPONENT(WindowBase, engine::Behaviour, FIELD(m_Depth), METHOD(Btn_CloseWindow), METHOD(Open),
-                  METHOD(Close));
+QUORVAN_COMPONENT(WindowBase, engine::Behaviour, FIELD(m_Depth), METHOD(Btn_CloseWindow), METHOD(Open), METHOD(Close));

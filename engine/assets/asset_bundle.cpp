@@ -238,7 +238,8 @@ bool AssetBundle::ReadEntry(const BundleEntry& entry, std::string& out, std::str
   zip_stat_t st;
   zip_stat_init(&st);
   if (zip_stat(zip_, entry.file.c_str(), 0, &st) != 0) return fail(entry.file + ": " + zip_strerror(zip_));
-  if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE)) return fail(entry.file + ": its size is unknown");
+  if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE))
+    return fail(entry.file + ": its size is unknown");
   // Declared sizes come from the archive itself: they must fit in the real file, match what
   // the compression can give and stay within the bound before any memory is taken for them.
   constexpr uint64_t kMaxDeflateRatio = 1032;
@@ -422,7 +423,8 @@ void AssetBundle::PreloadPicturesOf(const Template& tmpl, std::function<void()> 
   visit(visit, tmpl.json());
   auto countdown = std::make_shared<Countdown>();
   countdown->ready = std::move(ready);
-  for (auto& [bundle, names] : byBundle) PreloadPictures(FindLoaded(bundle), std::move(names), Countdown::Part(countdown));
+  for (auto& [bundle, names] : byBundle)
+    PreloadPictures(FindLoaded(bundle), std::move(names), Countdown::Part(countdown));
   countdown->Done();
 }
 

@@ -64,7 +64,8 @@ class AssetBundle {
     auto asset = LoadAssetObject(assetName);
     if (auto typed = std::dynamic_pointer_cast<T>(asset)) return typed;
     if constexpr (std::is_base_of_v<Texture, T>) {
-      if (auto sprite = std::dynamic_pointer_cast<Sprite>(asset)) return std::dynamic_pointer_cast<T>(sprite->texture());
+      if (auto sprite = std::dynamic_pointer_cast<Sprite>(asset))
+        return std::dynamic_pointer_cast<T>(sprite->texture());
     }
     return nullptr;
   }

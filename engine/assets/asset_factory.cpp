@@ -39,9 +39,7 @@ Json ParseDoc(const std::string& bytes, std::string* error) {
 }
 
 // The size a template shows a picture at, when the build rendered it larger.
-Vector2 Units(const Json& meta) {
-  return {Number(meta, "units", 0, 0.0f), Number(meta, "units", 1, 0.0f)};
-}
+Vector2 Units(const Json& meta) { return {Number(meta, "units", 0, 0.0f), Number(meta, "units", 1, 0.0f)}; }
 
 }  // namespace
 
@@ -52,11 +50,10 @@ std::shared_ptr<Asset> MakeSprite(const std::string& name, const std::string& gr
   auto picture = std::make_shared<Picture>(name, group, info->width, info->height, Units(meta), std::move(read));
   auto texture = Texture2D::FromPicture(name, std::move(picture));
   const Vector2 pivot{Number(meta, "pivot", 0, 0.5f), Number(meta, "pivot", 1, 0.5f)};
-  const float ppu = meta.contains("pixelsPerUnit") && meta["pixelsPerUnit"].is_number()
-                        ? meta["pixelsPerUnit"].get<float>()
-                        : 100.0f;
-  auto sprite = Sprite::Create(texture, Rect(0, 0, float(info->width), float(info->height)), pivot,
-                               ppu > 0 ? ppu : 100.0f);
+  const float ppu =
+      meta.contains("pixelsPerUnit") && meta["pixelsPerUnit"].is_number() ? meta["pixelsPerUnit"].get<float>() : 100.0f;
+  auto sprite =
+      Sprite::Create(texture, Rect(0, 0, float(info->width), float(info->height)), pivot, ppu > 0 ? ppu : 100.0f);
   if (meta.contains("border"))
     sprite->SetBorder({Number(meta, "border", 0, 0), Number(meta, "border", 1, 0), Number(meta, "border", 2, 0),
                        Number(meta, "border", 3, 0)});
@@ -86,12 +83,13 @@ std::shared_ptr<Asset> Make(AssetKind kind, const std::string& name, std::string
     case AssetKind::Sprite: {
       // Bytes with no home of their own are kept for the decoding.
       auto kept = std::make_shared<const std::string>(std::move(bytes));
-      return MakeSprite(name, {}, *kept, meta,
-                        [kept](std::string& out, std::string*) {
-                          out = *kept;
-                          return true;
-                        },
-                        error);
+      return MakeSprite(
+          name, {}, *kept, meta,
+          [kept](std::string& out, std::string*) {
+            out = *kept;
+            return true;
+          },
+          error);
     }
     case AssetKind::Audio: return MakeAudio(name, std::move(bytes), error);
     case AssetKind::Material: {

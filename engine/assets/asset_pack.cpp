@@ -65,7 +65,8 @@ std::shared_ptr<AssetPackRequest> AssetDelivery::RetrieveAssetPackAsync(const st
     std::lock_guard<std::mutex> lock(p.mutex);
     if (auto it = p.errors.find(packName); it != p.errors.end()) error = it->second;
     if (auto it = p.locations.find(packName); it != p.locations.end()) location = it->second;
-    else if (packName == kDefaultPack) location = (std::filesystem::path(Application::streamingAssetsPath()) / "Android").string();
+    else if (packName == kDefaultPack)
+      location = (std::filesystem::path(Application::streamingAssetsPath()) / "Android").string();
   }
   WorkerPool::Instance().Run([request, error, location] {
     AssetDeliveryErrorCode result = error;

@@ -57,10 +57,10 @@ std::optional<Vector4> ReadVector(const Json& v) {
 
 std::optional<WrapMode> ReadWrap(const Json& v) {
   static const std::pair<const char*, WrapMode> names[] = {{"Default", WrapMode::Default},
-                                                            {"Once", WrapMode::Once},
-                                                            {"Loop", WrapMode::Loop},
-                                                            {"PingPong", WrapMode::PingPong},
-                                                            {"ClampForever", WrapMode::ClampForever}};
+                                                           {"Once", WrapMode::Once},
+                                                           {"Loop", WrapMode::Loop},
+                                                           {"PingPong", WrapMode::PingPong},
+                                                           {"ClampForever", WrapMode::ClampForever}};
   if (!v.is_string()) return std::nullopt;
   for (auto& [n, m] : names)
     if (v.get<std::string>() == n) return m;
@@ -229,7 +229,8 @@ std::shared_ptr<AnimationClip> ReadAnimationClip(std::string name, const Json& d
         else if (a.is_number_integer()) arg = a.get<int>();
         else if (a.is_number()) arg = a.get<float>();
         else if (a.is_string()) arg = a.get<std::string>();
-        else if (!a.is_null()) return Fail(error, "an animation event argument must be a number, text or bool"), nullptr;
+        else if (!a.is_null())
+          return Fail(error, "an animation event argument must be a number, text or bool"), nullptr;
       }
       clip->AddEvent(e["time"].get<float>(), e["function"].get<std::string>(), std::move(arg));
     }
@@ -258,8 +259,8 @@ std::shared_ptr<AnimationClip> ReadAnimationClip(std::string name, const Json& d
         if (!w) return Fail(error, "unknown animation wrap mode"), nullptr;
         curve.SetPostWrapMode(*w);
       }
-      clip->SetCurve(c.value("path", std::string()), c.value("type", std::string()),
-                     c["property"].get<std::string>(), std::move(curve));
+      clip->SetCurve(c.value("path", std::string()), c.value("type", std::string()), c["property"].get<std::string>(),
+                     std::move(curve));
     }
   }
   if (doc.contains("length") && doc["length"].is_number()) clip->SetLength(doc["length"].get<float>());
@@ -439,11 +440,10 @@ fs::path Locate(const fs::path& folder, const fs::path& rendered, const std::str
   return own;
 }
 
-bool CollectSources(const fs::path& folder, const Json& doc, const std::string& manifestName,
-                    std::vector<Source>& out, std::string* error) {
+bool CollectSources(const fs::path& folder, const Json& doc, const std::string& manifestName, std::vector<Source>& out,
+                    std::string* error) {
   auto kindOf = [&](const Json& e, AssetKind& kind) {
-    if (!e.contains("type") || !e["type"].is_string())
-      return Fail(error, manifestName + ": an entry has no \"type\"");
+    if (!e.contains("type") || !e["type"].is_string()) return Fail(error, manifestName + ": an entry has no \"type\"");
     auto k = AssetKindFromName(e["type"].get<std::string>());
     if (!k) return Fail(error, manifestName + ": unknown asset type \"" + e["type"].get<std::string>() + "\"");
     kind = *k;
@@ -467,8 +467,8 @@ bool CollectSources(const fs::path& folder, const Json& doc, const std::string& 
       s.file = e["file"].get<std::string>();
       if (!SafeRelative(s.file))
         return Fail(error, manifestName + ": the file \"" + s.file + "\" is not a path inside the bundle folder");
-      s.name = e.contains("name") && e["name"].is_string() ? e["name"].get<std::string>()
-                                                          : fs::path(s.file).stem().string();
+      s.name =
+          e.contains("name") && e["name"].is_string() ? e["name"].get<std::string>() : fs::path(s.file).stem().string();
       s.meta = metaOf(e, {"name", "type", "file"});
       s.origin = manifestName;
       out.push_back(std::move(s));

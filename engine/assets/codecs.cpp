@@ -166,7 +166,10 @@ class Resampler {
  private:
   static uint32_t Premultiply(const uint8_t* p) {
     const uint32_t a = p[3];
-    auto m = [a](uint32_t c) { const uint32_t v = c * a + 128; return (v + (v >> 8)) >> 8; };
+    auto m = [a](uint32_t c) {
+      const uint32_t v = c * a + 128;
+      return (v + (v >> 8)) >> 8;
+    };
     return (a << 24) | (m(p[0]) << 16) | (m(p[1]) << 8) | m(p[2]);
   }
   float* RingRow(int y) { return ring_.data() + static_cast<size_t>(y % ys_.taps) * outW_ * 4; }
@@ -276,7 +279,8 @@ std::optional<ArgbImage> DecodePngScaled(std::string_view bytes, int width, int 
       if (passes == 1) resampler.AddRow(static_cast<int>(y), dst);
     }
   if (passes > 1)
-    for (png_uint_32 y = 0; y < h; ++y) resampler.AddRow(static_cast<int>(y), whole.data() + static_cast<size_t>(y) * w * 4);
+    for (png_uint_32 y = 0; y < h; ++y)
+      resampler.AddRow(static_cast<int>(y), whole.data() + static_cast<size_t>(y) * w * 4);
   png_destroy_read_struct(&png, &pinfo, nullptr);
   return out;
 }
@@ -326,8 +330,8 @@ std::optional<WavInfo> ReadWavInfo(std::string_view bytes, std::string* error) {
     pos = body + size + (size & 1);
   }
   if (!haveFormat || info.dataOffset == 0) return Fail(error, "WAV file without format or data"), std::nullopt;
-  const bool pcm = format == 1 && (info.bitsPerSample == 8 || info.bitsPerSample == 16 ||
-                                   info.bitsPerSample == 24 || info.bitsPerSample == 32);
+  const bool pcm = format == 1 && (info.bitsPerSample == 8 || info.bitsPerSample == 16 || info.bitsPerSample == 24 ||
+                                   info.bitsPerSample == 32);
   const bool flt = format == 3 && info.bitsPerSample == 32;
   if (!pcm && !flt) return Fail(error, "WAV file is not PCM or float"), std::nullopt;
   if (info.channels < 1 || info.channels > 8 || info.frequency < 1 || info.frequency > 384000)

@@ -14,7 +14,7 @@ namespace engine::codecs {
 // largest pictures are a phone screen at twice its size) and plays (short tones and loops).
 inline constexpr int kMaxPictureSide = 8192;
 inline constexpr int64_t kMaxPicturePixels = int64_t{4096} * 4096;  // 64 MB as RGBA
-inline constexpr int64_t kMaxSoundSamples = int64_t{32} << 20;       // all channels; 128 MB decoded
+inline constexpr int64_t kMaxSoundSamples = int64_t{32} << 20;      // all channels; 128 MB decoded
 // A sound is played at the device's rate, so its length bounds what it becomes there: a few
 // thousand samples declared at 1 Hz would otherwise stretch to gigabytes. 115 MB at 48 kHz.
 inline constexpr int64_t kMaxSoundSeconds = 600;

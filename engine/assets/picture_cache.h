@@ -29,8 +29,8 @@ namespace engine {
 // What drawing may skip of a block of ARGB pixels. Only alpha and sameness count, so it holds
 // for premultiplied and straight pixels alike.
 struct PixelShape {
-  bool opaque = false;   // every alpha 255
-  bool uniform = false;  // every pixel the same
+  bool opaque = false;                                     // every alpha 255
+  bool uniform = false;                                    // every pixel the same
   int innerX0 = 0, innerY0 = 0, innerX1 = 0, innerY1 = 0;  // an opaque rectangle inside, if any
   static PixelShape Of(const uint32_t* argb, int width, int height);
 };
@@ -132,12 +132,12 @@ class PictureCache {
 
   struct Stats {
     int64_t bytes = 0, peakBytes = 0, budget = 0;
-    int pictures = 0;        // decoded and held now
-    int64_t hits = 0;        // asks for pixels answered
-    int64_t misses = 0;      // asks left without pixels for the frame
-    int64_t decodes = 0;     // decodings done, on the worker pool
-    int64_t failures = 0;    // pictures that could not be decoded
-    int64_t released = 0;    // decodings let go of
+    int pictures = 0;               // decoded and held now
+    int64_t hits = 0;               // asks for pixels answered
+    int64_t misses = 0;             // asks left without pixels for the frame
+    int64_t decodes = 0;            // decodings done, on the worker pool
+    int64_t failures = 0;           // pictures that could not be decoded
+    int64_t released = 0;           // decodings let go of
     double decodeMilliseconds = 0;  // the workers' time
   };
   Stats stats() const;
@@ -148,8 +148,8 @@ class PictureCache {
   PictureCache() = default;
   friend class Picture;
   void Queue(const std::shared_ptr<Picture>& picture, int width, int height);
-  void Decoded(const std::shared_ptr<Picture>& picture, int width, int height,
-               std::shared_ptr<PicturePixels> pixels, const std::string& error, double milliseconds);
+  void Decoded(const std::shared_ptr<Picture>& picture, int width, int height, std::shared_ptr<PicturePixels> pixels,
+               const std::string& error, double milliseconds);
   void DropLocked(Picture& picture);
   void TouchLocked(Picture& picture);
   void MakeRoomLocked();

@@ -15,7 +15,6 @@ std::string Env(const char* name) {
   return v ? std::string(v) : std::string();
 }
 
-
 #ifndef QUORVAN_DEFAULT_ASSET_DIR
 #define QUORVAN_DEFAULT_ASSET_DIR "assets"
 #endif
@@ -64,8 +63,8 @@ Folders ResolveFolders(const Folders& given) {
   f.assets = Pick(given.assets, "QUORVAN_ASSET_DIR", QUORVAN_DEFAULT_ASSET_DIR);
   f.resources = Pick(given.resources, "QUORVAN_RESOURCES_DIR", QUORVAN_DEFAULT_RESOURCES_DIR);
   f.temporaryCache = !given.temporaryCache.empty() ? given.temporaryCache
-                     : f.persistentData.empty()     ? std::string()
-                                                    : f.persistentData + "/cache";
+                     : f.persistentData.empty()    ? std::string()
+                                                   : f.persistentData + "/cache";
   return f;
 }
 

@@ -62,9 +62,7 @@ bool JsonNestingWithin(std::string_view text, int maxDepth) {
       continue;
     }
     switch (c) {
-      case '"':
-        inString = true;
-        break;
+      case '"': inString = true; break;
       case '[':
       case '{':
         if (++depth > maxDepth) return false;
@@ -74,8 +72,7 @@ bool JsonNestingWithin(std::string_view text, int maxDepth) {
         // An unmatched closer is the parser's to refuse; it cannot deepen anything.
         if (depth > 0) --depth;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return true;

@@ -226,7 +226,8 @@ bool MakeRoomAside(const std::filesystem::path& path, std::string* error) {
 bool KeepAside(const std::filesystem::path& path, std::string* error) {
   std::string why;
   if (!Exists(path, &why))
-    return Fail(error, why.empty() ? path.string() + " does not exist" : "cannot look at " + path.string() + ": " + why);
+    return Fail(error,
+                why.empty() ? path.string() + " does not exist" : "cannot look at " + path.string() + ": " + why);
   if (!MakeRoomAside(path, error)) return false;
   if (::rename(path.c_str(), KeptAsidePath(path).c_str()) != 0)
     return Fail(error, "cannot rename " + path.string() + ": " + std::strerror(errno));
@@ -246,7 +247,9 @@ bool IsWriteLeftover(std::string_view name) {
   if (at == std::string_view::npos || at == 0) return false;
   const std::string_view tail = name.substr(at + 4);
   const size_t bar = tail.find('_');
-  auto digits = [](std::string_view t) { return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos; };
+  auto digits = [](std::string_view t) {
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+  };
   return bar != std::string_view::npos && digits(tail.substr(0, bar)) && digits(tail.substr(bar + 1));
 }
 

@@ -51,7 +51,8 @@ void GameObject::SetParent(GameObject* parent) {
   else if (!wasActive && nowActive) world_->ActivateTree(this);
   std::vector<Ref<Component>> comps(components_.begin(), components_.end());
   for (auto& c : comps)
-    if (Component* comp = c.Get()) Guard("OnTransformParentChanged", comp, [comp] { comp->OnTransformParentChanged(); });
+    if (Component* comp = c.Get())
+      Guard("OnTransformParentChanged", comp, [comp] { comp->OnTransformParentChanged(); });
 }
 
 int GameObject::GetSiblingIndex() const {

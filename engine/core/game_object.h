@@ -162,7 +162,7 @@ class GameObject final : public Object {
   std::string name_;
   std::string tag_ = "Untagged";
   GameObject* parent_ = nullptr;
-  std::vector<GameObject*> children_;  // owned
+  std::vector<GameObject*> children_;   // owned
   std::vector<Component*> components_;  // owned
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

@@ -26,9 +26,9 @@ class IndexedBuilder : public nlohmann::json_sax<Json> {
   struct Frame {
     Json* node = nullptr;
     std::vector<std::pair<std::string, Json>> members;  // of an object, until it closes
-    std::string key;        // the member whose value comes next
-    size_t slot = kNoSlot;  // where that member already is (a repeat)
-    PositionIndex index;    // of `members`, once there are more than a few
+    std::string key;                                    // the member whose value comes next
+    size_t slot = kNoSlot;                              // where that member already is (a repeat)
+    PositionIndex index;                                // of `members`, once there are more than a few
     bool indexed = false;
   };
   static auto KeyAt(const Frame& f) {

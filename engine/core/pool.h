@@ -44,7 +44,7 @@ struct PoolAllocator {
       }
     }
 #endif
-    return static_cast<T*>(::operator new(n * Size()));
+    return static_cast<T*>(::operator new(n* Size()));
   }
   void deallocate(T* p, [[maybe_unused]] size_t n) noexcept {
 #ifndef QUORVAN_SANITIZED
@@ -63,9 +63,7 @@ struct PoolAllocator {
   }
 
  private:
-  static constexpr size_t Size() {
-    return sizeof(T) < sizeof(void*) ? sizeof(void*) : sizeof(T);
-  }
+  static constexpr size_t Size() { return sizeof(T) < sizeof(void*) ? sizeof(void*) : sizeof(T); }
 };
 
 }  // namespace engine

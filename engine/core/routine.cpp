@@ -13,9 +13,7 @@ namespace {
 constexpr double kTimeEpsilon = 1e-7;
 }
 
-std::string RoutineRunner::RoutineName(const Entry& e) {
-  return e.name.empty() ? "#" + std::to_string(e.id) : e.name;
-}
+std::string RoutineRunner::RoutineName(const Entry& e) { return e.name.empty() ? "#" + std::to_string(e.id) : e.name; }
 
 void AsyncOperation::Complete() {
   if (done_) return;
@@ -156,7 +154,8 @@ void RoutineRunner::Resume(Entry& e) {
   if (e.handle.done()) {
     if (auto error = e.handle.promise().error) {
       // The coroutine caught it already: rethrown inside the guard, so it reads as any hook's.
-      GuardNamed([&] { return "routine " + RoutineName(e); }, e.owner.Get(), {}, [&] { std::rethrow_exception(error); });
+      GuardNamed([&] { return "routine " + RoutineName(e); }, e.owner.Get(), {},
+                 [&] { std::rethrow_exception(error); });
     }
     Kill(e);
   } else if (e.alive) {

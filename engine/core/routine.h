@@ -152,8 +152,7 @@ inline detail::WaitAwaiter WaitWhile(std::function<bool()> predicate) {
 }
 inline detail::WaitAwaiter operator co_await(const RoutineHandle& r) { return WaitRoutine(r); }
 template <class T>
-  requires std::is_base_of_v<AsyncOperation, T>
-detail::WaitAwaiter operator co_await(std::shared_ptr<T> op) {
+requires std::is_base_of_v<AsyncOperation, T> detail::WaitAwaiter operator co_await(std::shared_ptr<T> op) {
   return WaitAsync(std::move(op));
 }
 

@@ -74,7 +74,7 @@ std::optional<Known> Understood(const Json& v) {
   const Json& value = entry.value();
   if (kind == "int" && value.is_number_integer()) {
     const bool fits = value.is_number_unsigned() ? std::in_range<int32_t>(value.get<uint64_t>())
-                                                  : std::in_range<int32_t>(value.get<int64_t>());
+                                                 : std::in_range<int32_t>(value.get<int64_t>());
     if (fits) return Known(static_cast<int32_t>(value.get<int64_t>()));
   }
   if (kind == "float" && value.is_number() && std::isfinite(value.get<double>()) &&
@@ -235,7 +235,8 @@ bool SettingsStore::Save() {
       text += std::get<Kept>(value).json;
     }
     if (!ok) {
-      LogWarning("Settings store " + file_.string() + " not saved: a key or a text is not UTF-8; the file keeps "
+      LogWarning("Settings store " + file_.string() +
+                 " not saved: a key or a text is not UTF-8; the file keeps "
                  "what was last written");
       return false;
     }

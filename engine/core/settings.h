@@ -100,8 +100,6 @@ SettingsStore& CurrentSettingsStore();
 
 template <std::integral I>
   requires(!std::same_as<I, int32_t> && !std::same_as<I, bool>)
-void Settings::SetInt(std::string_view key, I value) {
-  CurrentSettingsStore().SetInt(key, value);
-}
+void Settings::SetInt(std::string_view key, I value) { CurrentSettingsStore().SetInt(key, value); }
 
 }  // namespace engine

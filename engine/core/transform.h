@@ -20,9 +20,9 @@ struct Matrix4x4 {
   static Matrix4x4 identity() { return {}; }
   static Matrix4x4 TRS(Vector3 t, Quaternion r, Vector3 s);
   Matrix4x4 operator*(const Matrix4x4& o) const;
-  Vector3 MultiplyPoint(Vector3 p) const;      // with the projective divide
-  Vector3 MultiplyPoint3x4(Vector3 p) const;   // affine
-  Vector3 MultiplyVector(Vector3 v) const;     // no translation
+  Vector3 MultiplyPoint(Vector3 p) const;     // with the projective divide
+  Vector3 MultiplyPoint3x4(Vector3 p) const;  // affine
+  Vector3 MultiplyVector(Vector3 v) const;    // no translation
   Vector4 operator*(Vector4 v) const;
   Matrix4x4 inverse() const;  // identity when singular
 };

@@ -47,14 +47,14 @@ struct EnumTable {
 };
 
 // Declares the names of an enum's values; use at global scope.
-#define QUORVAN_ENUM_NAMES(E, ...)                                                    \
-  template <>                                                                         \
-  struct engine::EnumTable<E> {                                                       \
-    [[maybe_unused]] static constexpr bool defined = true;                            \
-    static const std::vector<std::pair<E, std::string_view>>& Entries() {             \
+#define QUORVAN_ENUM_NAMES(E, ...)                                                   \
+  template <>                                                                        \
+  struct engine::EnumTable<E> {                                                      \
+    [[maybe_unused]] static constexpr bool defined = true;                           \
+    static const std::vector<std::pair<E, std::string_view>>& Entries() {            \
       static const std::vector<std::pair<E, std::string_view>> entries{__VA_ARGS__}; \
-      return entries;                                                                 \
-    }                                                                                 \
+      return entries;                                                                \
+    }                                                                                \
   }
 
 template <class E>
@@ -357,12 +357,12 @@ const TypeInfo* RegisterComponent(std::string_view name, void (*build)(TypeBuild
 // Registers a component class with its base and the fields and methods data may reach:
 //   QUORVAN_COMPONENT(OperationItem, OperationBase, FIELD(m_SoundName), METHOD(DoCompleteTween));
 // Use once, at namespace scope beside the class's definition. Listed members must be public.
-#define QUORVAN_COMPONENT_NAMED(T, NAME, Base, ...)                                                  \
-  static const ::engine::TypeInfo* QUORVAN_CONCAT(quorvanRegisteredType_, __COUNTER__) =             \
+#define QUORVAN_COMPONENT_NAMED(T, NAME, Base, ...)                                                     \
+  static const ::engine::TypeInfo* QUORVAN_CONCAT(quorvanRegisteredType_, __COUNTER__) =                \
       ::engine::detail::RegisterComponent<T, Base>(NAME, [](::engine::TypeBuilder<T>& quorvanBuilder) { \
-        using Self = T;                                                                              \
-        static_cast<void>(sizeof(Self));                                                             \
-        quorvanBuilder.Add(__VA_ARGS__);                                                             \
+        using Self = T;                                                                                 \
+        static_cast<void>(sizeof(Self));                                                                \
+        quorvanBuilder.Add(__VA_ARGS__);                                                                \
       })
 #define QUORVAN_COMPONENT(T, Base, ...) \
   QUORVAN_COMPONENT_NAMED(T, ::engine::detail::UnqualifiedName(#T), Base __VA_OPT__(, ) __VA_ARGS__)

@@ -25,7 +25,7 @@ struct MixerAudioDevice::State {
     const AudioClip* clip = nullptr;
     std::string name;
     size_t bytes = 0;
-    Mix_Chunk* chunk = nullptr;  // at pitch 1
+    Mix_Chunk* chunk = nullptr;         // at pitch 1
     std::map<int, Mix_Chunk*> pitched;  // by pitch in hundredths
   };
   struct Channel {
@@ -183,9 +183,10 @@ void MixerAudioDevice::OnAction(const AudioSource& source, const AudioClip* clip
       if (!clip) return;
       const bool main = action == AudioAction::Play;
       // Play restarts the source's own clip; one-shots sound beside it.
-      if (main) forSource([&](int ch) {
-        if (s.channels[ch].main) s.Release(ch);
-      });
+      if (main)
+        forSource([&](int ch) {
+          if (s.channels[ch].main) s.Release(ch);
+        });
       Mix_Chunk* chunk = s.ChunkFor(*clip, source.pitch);
       if (!chunk) return;
       const bool music = main && source.loop;
@@ -230,17 +231,13 @@ void MixerAudioDevice::OnAction(const AudioSource& source, const AudioClip* clip
         if (!s.masterPaused) Mix_Resume(ch);
       });
       break;
-    case AudioAction::Stop:
-      forSource([&](int ch) { s.Release(ch); });
-      break;
+    case AudioAction::Stop: forSource([&](int ch) { s.Release(ch); }); break;
     case AudioAction::End:
       forSource([&](int ch) {
         if (s.channels[ch].main && s.channels[ch].clip == clip) s.Release(ch);
       });
       break;
-    case AudioAction::Volume:
-      OnLevels(source);
-      break;
+    case AudioAction::Volume: OnLevels(source); break;
   }
 }
 

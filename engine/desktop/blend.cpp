@@ -106,7 +106,8 @@ void FromRgba(uint32_t* d, const uint8_t* rgba, int n, uint32_t first, uint32_t&
   const __m128i z = _mm_setzero_si128();
   const __m128i ag = _mm_set1_epi32(static_cast<int>(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
   // Colours times alpha, alpha times 255 (itself).
-  const __m128i colours = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1), alpha255 = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+  const __m128i colours = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1),
+                alpha255 = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
   __m128i alphaAll = _mm_set1_epi32(-1), differAll = z;
   const __m128i firstAll = _mm_set1_epi32(static_cast<int>(first));
   for (; i + 4 <= n; i += 4) {

@@ -68,8 +68,8 @@ TTF_Font* FontSet::At(int pixelSize, FontStyle style) {
 
 float FontSet::Advance(char32_t cp, int pixelSize, FontStyle style) {
   pixelSize = std::clamp(pixelSize, 1, 512);
-  const uint64_t key = (static_cast<uint64_t>(cp) << 16) | (static_cast<uint64_t>(pixelSize) << 2) |
-                       static_cast<uint64_t>(style);
+  const uint64_t key =
+      (static_cast<uint64_t>(cp) << 16) | (static_cast<uint64_t>(pixelSize) << 2) | static_cast<uint64_t>(style);
   if (auto it = advances_.find(key); it != advances_.end()) return it->second;
   float adv = (cp < 0x800 ? 0.5f : 1.0f) * static_cast<float>(pixelSize);
   if (TTF_Font* f = At(pixelSize, style)) {

@@ -16,7 +16,7 @@ namespace engine::desktop {
 struct Popup {
   std::string title;
   std::string message;
-  std::vector<std::string> buttons;       // at least one; "OK" when none are given
+  std::vector<std::string> buttons;        // at least one; "OK" when none are given
   std::function<void(int button)> answer;  // the index of the button pressed
 };
 
@@ -59,6 +59,7 @@ class PopupLayer : public UiOverlay {
 
 // Splits UTF-8 text into lines no wider than `width` pixels, at spaces where it can and
 // between any two characters otherwise (Chinese has no spaces).
-std::vector<std::string> WrapText(const std::string& utf8, int width, const std::function<int(const std::string&)>& measure);
+std::vector<std::string> WrapText(const std::string& utf8, int width,
+                                  const std::function<int(const std::string&)>& measure);
 
 }  // namespace engine::desktop

@@ -74,14 +74,14 @@ struct UiRenderer::Command {
   bool opaque = false;  // writes every pixel of `box` with alpha 255
   Rect box;             // what it may write: its rectangle within its clip and the screen
   Rect clip;
-  Rect dst;              // fills and copies
-  Rect occluder;         // a copy that is not opaque throughout: a part of it that is
-  uint32_t color = 0;    // fill: premultiplied ARGB; copy: the modulation, premultiplied
+  Rect dst;            // fills and copies
+  Rect occluder;       // a copy that is not opaque throughout: a part of it that is
+  uint32_t color = 0;  // fill: premultiplied ARGB; copy: the modulation, premultiplied
   const Pixels* px = nullptr;
   uint64_t pxId = 0;
   int sx = 0, sy = 0, sw = 0, sh = 0;  // copy: source rectangle
   int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
-  float hole[4] = {0, 0, 0, 0};  // veil: a fill of `dst` but for this ellipse (centre, radii on screen)
+  float hole[4] = {0, 0, 0, 0};      // veil: a fill of `dst` but for this ellipse (centre, radii on screen)
   const Graphic* graphic = nullptr;  // not part of what is drawn
 };
 
@@ -640,8 +640,8 @@ void UiRenderer::Damage(LayerPlan& plan) {
 
 bool UiRenderer::IsDimming(const Command& c) const {
   // A flat veil: a fill, a veil with a hole, or flat triangles (a guide's veil around its hole).
-  const bool flat = c.kind == Command::Kind::Fill || c.kind == Command::Kind::Veil ||
-                    (c.kind == Command::Kind::Triangles && !c.px);
+  const bool flat =
+      c.kind == Command::Kind::Fill || c.kind == Command::Kind::Veil || (c.kind == Command::Kind::Triangles && !c.px);
   return flat && !c.opaque && c.box == Rect{0, 0, width_, height_};
 }
 
@@ -692,7 +692,9 @@ int64_t UiRenderer::Render(const Rect& area, bool execute, size_t end, int dim) 
           continue;
         }
         pieces_.erase(pieces_.begin() + static_cast<ptrdiff_t>(i));
-        const Rect parts[4] = {{pc.x0, pc.y0, pc.x1, x.y0}, {pc.x0, x.y1, pc.x1, pc.y1}, {pc.x0, x.y0, x.x0, x.y1},
+        const Rect parts[4] = {{pc.x0, pc.y0, pc.x1, x.y0},
+                               {pc.x0, x.y1, pc.x1, pc.y1},
+                               {pc.x0, x.y0, x.x0, x.y1},
                                {x.x1, x.y0, pc.x1, x.y1}};
         for (const Rect& r : parts)
           if (!r.empty()) pieces_.insert(pieces_.begin() + static_cast<ptrdiff_t>(i++), {id, r});
@@ -702,8 +704,8 @@ int64_t UiRenderer::Render(const Rect& area, bool execute, size_t end, int dim) 
     if (kept) break;
     const Rect o = c.opaque ? v : Intersect(c.occluder, area);
     if (!o.empty()) {
-      const auto at = std::find_if(opaqueAbove_.begin(), opaqueAbove_.end(),
-                                   [&](const Rect& r) { return r.area() < o.area(); });
+      const auto at =
+          std::find_if(opaqueAbove_.begin(), opaqueAbove_.end(), [&](const Rect& r) { return r.area() < o.area(); });
       opaqueAbove_.insert(at, o);
     }
   }
@@ -806,9 +808,7 @@ void UiRenderer::Execute(const Command& c, const Rect& clip) {
       }
       break;
     }
-    case Command::Kind::Triangles:
-      DrawTriangles(c, clip);
-      break;
+    case Command::Kind::Triangles: DrawTriangles(c, clip); break;
   }
 }
 
@@ -935,7 +935,9 @@ void UiRenderer::AddCopy(const Item* item, const Pixels& px, int sx, int sy, int
     const int iy0 = std::max(px.innerY0, c.sy), iy1 = std::min(px.innerY1, c.sy + c.sh);
     const double incx = static_cast<double>(int64_t{c.sw} << 16) / (dst.x1 - dst.x0);
     const double incy = static_cast<double>(int64_t{c.sh} << 16) / (dst.y1 - dst.y0);
-    auto at = [](int d0, int s, double inc, int from) { return d0 + static_cast<int>(std::ceil(((s - from) * 65536.0 - inc / 2) / inc)); };
+    auto at = [](int d0, int s, double inc, int from) {
+      return d0 + static_cast<int>(std::ceil(((s - from) * 65536.0 - inc / 2) / inc));
+    };
     if (ix1 > ix0 && iy1 > iy0)
       c.occluder = Intersect(Rect{at(dst.x0, ix0, incx, c.sx) + 1, at(dst.y0, iy0, incy, c.sy) + 1,
                                   at(dst.x0, ix1, incx, c.sx) - 1, at(dst.y0, iy1, incy, c.sy) - 1},
@@ -1061,8 +1063,9 @@ void UiRenderer::AddImage(const Item& item) {
   m.screenHeight = static_cast<float>(height_);
   m.local = r;
   m.color = ToSdl(c);
-  const engine::Rect sr = wholeTexture ? engine::Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height()))
-                                      : sprite->textureRect();
+  const engine::Rect sr = wholeTexture
+                              ? engine::Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height()))
+                              : sprite->textureRect();
   const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
   m.u0 = sr.x / tw, m.u1 = (sr.x + sr.width) / tw, m.v0 = sr.y / th, m.v1 = (sr.y + sr.height) / th;
   if (img->preserveAspect && sr.width > 0 && sr.height > 0 && img->type != Image::Type::Sliced) {
@@ -1105,9 +1108,7 @@ void UiRenderer::AddImage(const Item& item) {
         if (img->fillOrigin == 1) Quad(verts, idx, m, 0, 1 - f, 1, 1);
         else Quad(verts, idx, m, 0, 0, 1, f);
         break;
-      default:
-        RadialFan(*img, verts, idx, m);
-        break;
+      default: RadialFan(*img, verts, idx, m); break;
     }
   } else if (img->type == Image::Type::Sliced && (border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0)) {
     // Nine patches: corners keep their size, edges and the middle stretch.
@@ -1219,8 +1220,8 @@ bool UiRenderer::AddHole(const Item& item, Color c) {
   const SDL_FPoint p00 = m.Screen(r.x, r.y), p01 = m.Screen(r.x, r.yMax()), p10 = m.Screen(r.xMax(), r.y),
                    p11 = m.Screen(r.xMax(), r.yMax());
   auto eq = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
-  const bool upright = eq(p00.x, p01.x) && eq(p10.x, p11.x) && eq(p00.y, p10.y) && eq(p01.y, p11.y) &&
-                       p00.x < p10.x && p01.y < p00.y;
+  const bool upright =
+      eq(p00.x, p01.x) && eq(p10.x, p11.x) && eq(p00.y, p10.y) && eq(p01.y, p11.y) && p00.x < p10.x && p01.y < p00.y;
   if (cu.x <= 0 || cu.x >= 1 || cu.y <= 0 || cu.y >= 1) {
     Quad(verts, idx, m, 0, 0, 1, 1);  // a hole off the rectangle clears nothing
   } else if (upright) {
@@ -1228,7 +1229,8 @@ bool UiRenderer::AddHole(const Item& item, Color c) {
     Command v;
     v.kind = Command::Kind::Veil;
     v.clip = ClipOf(&item);
-    v.dst = Rect{x, y, x + std::max(1, static_cast<int>(p10.x - p01.x)), y + std::max(1, static_cast<int>(p00.y - p01.y))};
+    v.dst =
+        Rect{x, y, x + std::max(1, static_cast<int>(p10.x - p01.x)), y + std::max(1, static_cast<int>(p00.y - p01.y))};
     v.box = Intersect(v.dst, v.clip);
     v.color = Premultiplied(m.color);
     const SDL_FPoint at = m.Screen(centre.x, centre.y);
@@ -1450,7 +1452,8 @@ const UiRenderer::LineEntry* UiRenderer::LineFor(const std::string& utf8, int pi
   }
   SDL_Surface* s = fonts_->RenderLine(utf8, pixelSize, style);
   if (!s) return nullptr;
-  SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* argb =
+      s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   LineEntry e;
   e.lastUsed = frame_;
   if (argb) {

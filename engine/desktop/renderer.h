@@ -43,7 +43,7 @@ struct DrawStats {
   // (after culling); both divided by the screen's pixels give the overdraw.
   int64_t pixelsWritten = 0;
   int64_t pixelsComposed = 0;
-  bool changed = false;  // anything on screen was drawn again
+  bool changed = false;                                    // anything on screen was drawn again
   int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;  // bounds of what was drawn again
 };
 
@@ -111,11 +111,11 @@ class UiRenderer {
   struct Pixels {
     uint64_t id = 0;  // new for every conversion, so a command names its content
     int width = 0, height = 0;
-    const uint32_t* data = nullptr;                // argb's or the picture's
-    std::vector<uint32_t> argb;                    // converted here
-    std::shared_ptr<const PicturePixels> picture;  // the cache's
-    bool opaque = false;   // every alpha 255
-    bool uniform = false;  // every pixel the same
+    const uint32_t* data = nullptr;                          // argb's or the picture's
+    std::vector<uint32_t> argb;                              // converted here
+    std::shared_ptr<const PicturePixels> picture;            // the cache's
+    bool opaque = false;                                     // every alpha 255
+    bool uniform = false;                                    // every pixel the same
     int innerX0 = 0, innerY0 = 0, innerX1 = 0, innerY1 = 0;  // an opaque rectangle inside, if any
   };
   struct Command;
@@ -240,9 +240,9 @@ class UiRenderer {
     const void* owner;
     uint32_t ordinal, index;
   };
-  std::vector<OwnerIndex> byOwner_;  // the last frame's commands by owner
+  std::vector<OwnerIndex> byOwner_;      // the last frame's commands by owner
   std::vector<uint8_t> matched_, same_;  // per command of the last frame, of this one
-  std::vector<int32_t> prevOf_;            // the last frame's command of each, or -1
+  std::vector<int32_t> prevOf_;          // the last frame's command of each, or -1
   // What lies under the dimming, without it: the commands [0, layerEnd_) as of the last frame
   // (-1: none), under the dimming command named by its owner and ordinal.
   std::vector<uint32_t> layer_;
@@ -253,9 +253,9 @@ class UiRenderer {
   uint32_t ordinal_ = 0;
   UiOverlay* overlay_ = nullptr;
   bool painting_ = false;
-  std::vector<int32_t> columns_;     // a stretched copy's source columns
-  std::vector<uint32_t> gathered_;   // and one row of its source pixels
-  struct Scratch;  // a quad's or a fan's vertices while they are made
+  std::vector<int32_t> columns_;    // a stretched copy's source columns
+  std::vector<uint32_t> gathered_;  // and one row of its source pixels
+  struct Scratch;                   // a quad's or a fan's vertices while they are made
   std::unique_ptr<Scratch> scratch_;
 };
 

@@ -45,15 +45,11 @@ std::shared_ptr<FontSet> OpenFonts(const std::string& fontPath, std::string* err
 KeyCode KeyOf(SDL_Keycode k) {
   switch (k) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
-      return KeyCode::Escape;
+    case SDLK_AC_BACK: return KeyCode::Escape;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return KeyCode::Return;
-    case SDLK_SPACE:
-      return KeyCode::Space;
-    case SDLK_BACKSPACE:
-      return KeyCode::Backspace;
+    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
     default:
       if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
       return KeyCode::None;
@@ -141,8 +137,9 @@ bool WriteButtonRects(World& world, int screenHeight, const std::string& path, c
                         {"y", static_cast<int>(std::lround(screenHeight - r.yMax()))},
                         {"w", static_cast<int>(std::lround(r.width))},
                         {"h", static_cast<int>(std::lround(r.height))},
-                        {"tap", {static_cast<int>(std::lround(aim.point.x)),
-                                 static_cast<int>(std::lround(screenHeight - aim.point.y))}}});
+                        {"tap",
+                         {static_cast<int>(std::lround(aim.point.x)),
+                          static_cast<int>(std::lround(screenHeight - aim.point.y))}}});
     }
     for (GameObject* c : go->children()) self(self, c);
   };
@@ -340,8 +337,7 @@ void DesktopWindow::PollEvents() {
         es->QueueKey(k, e.type == SDL_KEYDOWN);
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
 }
@@ -365,12 +361,14 @@ void DesktopWindow::Present(bool all) {
   shown_.clear();
   if (all) shown_.push_back(SDL_Rect{0, 0, width_, height_});
   else
-    for (const UiRenderer::Rect& a : ui_->changedAreas()) shown_.push_back(SDL_Rect{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0});
+    for (const UiRenderer::Rect& a : ui_->changedAreas())
+      shown_.push_back(SDL_Rect{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0});
   if (shown_.empty()) return;
   // The window's picture has the canvas's layout (32 bits, the same colour masks) on common
   // displays: rows are copied as they are; otherwise SDL converts them.
   const SDL_PixelFormat* f = shown->format;
-  const bool same = f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u && f->Bmask == 0x000000FFu;
+  const bool same =
+      f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u && f->Bmask == 0x000000FFu;
   if (same) {
     if (SDL_MUSTLOCK(shown)) SDL_LockSurface(shown);
     for (const SDL_Rect& r : shown_)
@@ -403,7 +401,8 @@ std::unique_ptr<OffscreenCanvas> OffscreenCanvas::Create(World& world, int width
   std::unique_ptr<OffscreenCanvas> c(new OffscreenCanvas(world));
   c->fonts_ = OpenFonts(fontPath, error);
   if (!c->fonts_) return nullptr;
-  c->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+  c->surface_ =
+      SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
   if (!c->surface_) {
     if (error) *error = std::string("no offscreen picture: ") + SDL_GetError();
     return nullptr;
@@ -427,8 +426,10 @@ bool OffscreenCanvas::SavePng(const std::string& path) { return SaveSurfacePng(s
 
 Color32 OffscreenCanvas::Pixel(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {};
-  const Uint32 v = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4);
-  return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 24)};
+  const Uint32 v =
+      *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4);
+  return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v),
+          static_cast<uint8_t>(v >> 24)};
 }
 
 }  // namespace engine::desktop

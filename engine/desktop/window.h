@@ -81,7 +81,7 @@ class DesktopWindow {
   std::shared_ptr<FontSet> fonts_;
   std::unique_ptr<UiRenderer> ui_;
   PopupLayer popups_;
-  bool present_ = true;  // the window must show the canvas again (opened, exposed, resized)
+  bool present_ = true;          // the window must show the canvas again (opened, exposed, resized)
   std::vector<SDL_Rect> shown_;  // the rectangles shown this frame
   int width_ = 0, height_ = 0;
   bool pointerDown_ = false;

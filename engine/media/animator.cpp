@@ -143,8 +143,9 @@ void Animator::EnsureLayers() {
   for (size_t i = 0; i < controller->layers.size(); ++i) {
     const auto& layer = controller->layers[i];
     if (layer.states.empty()) continue;
-    const AnimatorStateData* s = layer.defaultState.empty() ? &layer.states.front()
-                                                            : controller->FindState(static_cast<int>(i), layer.defaultState);
+    const AnimatorStateData* s = layer.defaultState.empty()
+                                     ? &layer.states.front()
+                                     : controller->FindState(static_cast<int>(i), layer.defaultState);
     if (!s) s = &layer.states.front();
     ClipPlayback& p = layers_[i];
     p.clip = s->clip;

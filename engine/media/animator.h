@@ -39,8 +39,7 @@ class AnimatorController : public Asset {
 
   static std::shared_ptr<AnimatorController> Create(std::string name);
   // Adds a state to `layer` (made when missing).
-  AnimatorController& AddState(std::string state, std::shared_ptr<AnimationClip> clip, int layer = 0,
-                               float speed = 1);
+  AnimatorController& AddState(std::string state, std::shared_ptr<AnimationClip> clip, int layer = 0, float speed = 1);
   const AnimatorStateData* FindState(int layer, std::string_view state) const;
 };
 
@@ -48,11 +47,11 @@ class AnimatorController : public Asset {
 struct ClipPlayback {
   std::shared_ptr<AnimationClip> clip;
   std::string name;
-  double time = 0;        // seconds from the clip's start, passes included
+  double time = 0;  // seconds from the clip's start, passes included
   float speed = 1;
   bool playing = false;
-  bool ended = false;     // a clip that does not loop reached its end
-  bool fresh = false;     // events at the start time are still due
+  bool ended = false;  // a clip that does not loop reached its end
+  bool fresh = false;  // events at the start time are still due
 
   float length() const { return clip ? clip->length() : 0.0f; }
   float normalizedTime() const;
@@ -119,8 +118,8 @@ struct AnimationState {
 
 class Animation : public Behaviour {
  public:
-  std::shared_ptr<AnimationClip> clip;                 // the default clip
-  std::vector<std::shared_ptr<AnimationClip>> clips;   // every clip it can play
+  std::shared_ptr<AnimationClip> clip;                // the default clip
+  std::vector<std::shared_ptr<AnimationClip>> clips;  // every clip it can play
   bool playAutomatically = true;
   float speed = 1;  // applied to every clip
 

@@ -52,7 +52,8 @@ bool Texture2D::DecodePicture(bool sayFailure) const {
   pixels_.resize(count);
   for (int y = 0; y < height_; ++y) {
     const uint8_t* row = image->rgba.data() + static_cast<size_t>(height_ - 1 - y) * width_ * 4;
-    for (int x = 0; x < width_; ++x, row += 4) pixels_[static_cast<size_t>(y) * width_ + x] = {row[0], row[1], row[2], row[3]};
+    for (int x = 0; x < width_; ++x, row += 4)
+      pixels_[static_cast<size_t>(y) * width_ + x] = {row[0], row[1], row[2], row[3]};
   }
   return true;
 }
@@ -149,7 +150,10 @@ void Texture2D::Apply() { ++applyCount_; }
 
 // ---- Sprite -------------------------------------------------------------------------------
 Sprite::Sprite(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot, float pixelsPerUnit)
-    : texture_(std::move(texture)), rect_(rect), pivot_(pivot), pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : 100) {}
+    : texture_(std::move(texture)),
+      rect_(rect),
+      pivot_(pivot),
+      pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : 100) {}
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot,
                                        float pixelsPerUnit) {
@@ -239,7 +243,9 @@ void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> textur
 
 // ---- AudioClip ----------------------------------------------------------------------------
 AudioClip::AudioClip(std::string name, float length, int frequency, int channels)
-    : length_(length < 0 ? 0 : length), frequency_(frequency > 0 ? frequency : 44100), channels_(channels > 0 ? channels : 1) {
+    : length_(length < 0 ? 0 : length),
+      frequency_(frequency > 0 ? frequency : 44100),
+      channels_(channels > 0 ? channels : 1) {
   SetName(std::move(name));
 }
 
@@ -292,8 +298,8 @@ AnimationCurve AnimationCurve::Constant(float t0, float t1, float value) {
 }
 
 int AnimationCurve::AddKey(Keyframe key) {
-  auto it = std::lower_bound(keys_.begin(), keys_.end(), key.time,
-                             [](const Keyframe& k, float t) { return k.time < t; });
+  auto it =
+      std::lower_bound(keys_.begin(), keys_.end(), key.time, [](const Keyframe& k, float t) { return k.time < t; });
   if (it != keys_.end() && it->time == key.time) return -1;
   return static_cast<int>(keys_.insert(it, key) - keys_.begin());
 }
@@ -344,7 +350,8 @@ float AnimationCurve::Evaluate(float t) const {
 }
 
 // ---- AnimationClip ------------------------------------------------------------------------
-AnimationClip::AnimationClip(std::string name, float length, bool loop) : length_(length < 0 ? 0 : length), loop_(loop) {
+AnimationClip::AnimationClip(std::string name, float length, bool loop)
+    : length_(length < 0 ? 0 : length), loop_(loop) {
   SetName(std::move(name));
 }
 

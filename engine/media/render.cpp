@@ -53,9 +53,9 @@ std::shared_ptr<RenderTexture> RenderTexturePool::Get(int width, int height, int
       t->inUse_ = true;
       return t;
     }
-  auto t = RenderTexture::Create("TempBuffer " + std::to_string(++created_) + " " + std::to_string(width) + "x" +
-                                     std::to_string(height),
-                                 width, height, depth, format);
+  auto t = RenderTexture::Create(
+      "TempBuffer " + std::to_string(++created_) + " " + std::to_string(width) + "x" + std::to_string(height), width,
+      height, depth, format);
   t->temporary_ = true;
   t->inUse_ = true;
   pool_.push_back(t);

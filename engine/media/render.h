@@ -63,8 +63,8 @@ class RenderTexturePool {
 struct BlitRecord {
   int64_t frame = 0;
   std::shared_ptr<Texture> source;
-  std::shared_ptr<RenderTexture> destination;  // null: the screen
-  std::shared_ptr<Material> material;          // null: a plain copy
+  std::shared_ptr<RenderTexture> destination;                      // null: the screen
+  std::shared_ptr<Material> material;                              // null: a plain copy
   std::map<std::string, Material::Value, std::less<>> properties;  // the material's, at the blit
   int pass = -1;
 };
@@ -83,8 +83,8 @@ class Graphics {
 // texture, null for the screen). With no hook the frame passes unchanged.
 class RenderPipeline {
  public:
-  using ImageHook = std::function<void(const std::shared_ptr<RenderTexture>& src,
-                                       const std::shared_ptr<RenderTexture>& dst)>;
+  using ImageHook =
+      std::function<void(const std::shared_ptr<RenderTexture>& src, const std::shared_ptr<RenderTexture>& dst)>;
   explicit RenderPipeline(World& world);
   ~RenderPipeline();
 

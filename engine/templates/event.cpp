@@ -65,8 +65,7 @@ bool ReadArg(const Json* v, ArgKind kind, PersistentCall& call, ReadContext& ctx
       call.objectArg = o;
       return o != nullptr;
     }
-    case ArgKind::None:
-      break;
+    case ArgKind::None: break;
   }
   if (!ok) ctx.Report("the method " + call.methodName + " takes " + ArgKindName(kind));
   return ok;

@@ -61,7 +61,11 @@ Object* ReadReference(const Json& v, ReadContext& ctx, bool wantComponent, bool 
     return c;
   }
   (void)wantObject;
-  ctx.Report("no " + (type ? type->name() : readable ? std::string(wantedName) : Demangle(wantedName)) + " on \"" + path + "\"");
+  ctx.Report("no " +
+             (type       ? type->name()
+              : readable ? std::string(wantedName)
+                         : Demangle(wantedName)) +
+             " on \"" + path + "\"");
   return nullptr;
 }
 

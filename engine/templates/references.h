@@ -174,19 +174,19 @@ RecordField<Self> MakeField(const char* name, M C::*member) {
 }
 }  // namespace detail
 
-#define QUORVAN_RECORD(S, ...)                                            \
-  template <>                                                             \
-  struct engine::RecordTraits<S> {                                        \
-    static constexpr bool defined = true;                                 \
-    static const ::engine::RecordInfo<S>& Info() {                        \
-      static const ::engine::RecordInfo<S> info = [] {                    \
-        using Self = S;                                                   \
-        ::engine::RecordInfo<S> i;                                        \
-        i.Add(__VA_ARGS__);                                               \
-        return i;                                                         \
-      }();                                                                \
-      return info;                                                        \
-    }                                                                     \
+#define QUORVAN_RECORD(S, ...)                         \
+  template <>                                          \
+  struct engine::RecordTraits<S> {                     \
+    static constexpr bool defined = true;              \
+    static const ::engine::RecordInfo<S>& Info() {     \
+      static const ::engine::RecordInfo<S> info = [] { \
+        using Self = S;                                \
+        ::engine::RecordInfo<S> i;                     \
+        i.Add(__VA_ARGS__);                            \
+        return i;                                      \
+      }();                                             \
+      return info;                                     \
+    }                                                  \
   }
 
 template <class S>

@@ -95,7 +95,8 @@ void Template::ParseRect(const Json& j, Node& node, const std::string& place) {
       else if ((ok = ReadVec(*it, 2, 3, (f[2] = 1, f), err))) node.scale = {f[0], f[1], f[2]};
     } else if (key == "rotation" || key == "localEulerAngles") {
       if (it->is_number()) node.euler = {0, 0, it->get<float>()};
-      else if ((ok = ReadVec(*it, 1, 3, f, err))) node.euler = it->size() == 1 ? Vector3{0, 0, f[0]} : Vector3{f[0], f[1], f[2]};
+      else if ((ok = ReadVec(*it, 1, 3, f, err)))
+        node.euler = it->size() == 1 ? Vector3{0, 0, f[0]} : Vector3{f[0], f[1], f[2]};
     } else {
       Fault(place + " > rect", "unknown key \"" + key + "\"");
       continue;
@@ -123,7 +124,8 @@ void Template::ParseTransform(const Json& j, Node& node, const std::string& plac
       else if ((ok = ReadVec(*it, 2, 3, f, err))) node.scale = {f[0], f[1], f[2]};
     } else if (key == "rotation" || key == "localEulerAngles") {
       if (it->is_number()) node.euler = {0, 0, it->get<float>()};
-      else if ((ok = ReadVec(*it, 1, 3, f, err))) node.euler = it->size() == 1 ? Vector3{0, 0, f[0]} : Vector3{f[0], f[1], f[2]};
+      else if ((ok = ReadVec(*it, 1, 3, f, err)))
+        node.euler = it->size() == 1 ? Vector3{0, 0, f[0]} : Vector3{f[0], f[1], f[2]};
     } else {
       Fault(place + " > transform", "unknown key \"" + key + "\"");
       continue;

@@ -99,8 +99,8 @@ GameObject* Instantiate(GameObject* original, Transform* parent = nullptr, bool 
 // Copies the component's object and gives the copy's component.
 Component* InstantiateComponent(Component* original, Transform* parent, bool keepWorld);
 template <class T>
-  requires std::is_base_of_v<Component, T>
-T* Instantiate(T* original, Transform* parent = nullptr, bool keepWorld = false) {
+requires std::is_base_of_v<Component, T> T* Instantiate(T* original, Transform* parent = nullptr,
+                                                        bool keepWorld = false) {
   return dynamic_cast<T*>(InstantiateComponent(original, parent, keepWorld));
 }
 

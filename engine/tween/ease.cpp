@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 namespace engine {
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -92,11 +91,10 @@ float EvaluateEase(Ease ease, float t, float overshoot, float period) {
 
 std::string_view EaseName(Ease ease) {
   static constexpr std::string_view names[] = {
-      "Unset",     "Linear",     "InSine",       "OutSine",   "InOutSine",  "InQuad",      "OutQuad",
-      "InOutQuad", "InCubic",    "OutCubic",     "InOutCubic", "InQuart",   "OutQuart",    "InOutQuart",
-      "InQuint",   "OutQuint",   "InOutQuint",   "InExpo",    "OutExpo",    "InOutExpo",   "InCirc",
-      "OutCirc",   "InOutCirc",  "InElastic",    "OutElastic", "InOutElastic", "InBack",   "OutBack",
-      "InOutBack", "InBounce",   "OutBounce",    "InOutBounce"};
+      "Unset",      "Linear",       "InSine",     "OutSine",   "InOutSine", "InQuad",     "OutQuad",   "InOutQuad",
+      "InCubic",    "OutCubic",     "InOutCubic", "InQuart",   "OutQuart",  "InOutQuart", "InQuint",   "OutQuint",
+      "InOutQuint", "InExpo",       "OutExpo",    "InOutExpo", "InCirc",    "OutCirc",    "InOutCirc", "InElastic",
+      "OutElastic", "InOutElastic", "InBack",     "OutBack",   "InOutBack", "InBounce",   "OutBounce", "InOutBounce"};
   const auto i = static_cast<size_t>(ease);
   return i < std::size(names) ? names[i] : "Unknown";
 }

@@ -80,8 +80,7 @@ Tween DOLocalMoveZ(Transform* t, float end, float d) {
       .SetTarget(Of(t));
 }
 Tween DOScale(Transform* t, Vector3 end, float d) {
-  return Tweens::To([t] { return t->localScale(); }, [t](Vector3 v) { t->SetLocalScale(v); }, end, d)
-      .SetTarget(Of(t));
+  return Tweens::To([t] { return t->localScale(); }, [t](Vector3 v) { t->SetLocalScale(v); }, end, d).SetTarget(Of(t));
 }
 Tween DOScale(Transform* t, float end, float d) { return DOScale(t, Vector3(end, end, end), d); }
 Tween DOScaleX(Transform* t, float end, float d) {
@@ -109,8 +108,8 @@ Tween DORotate(Transform* t, Vector3 endEuler, float d, RotateMode mode) {
       .SetTarget(Of(t));
 }
 Tween DOLocalRotate(Transform* t, Vector3 endEuler, float d, RotateMode mode) {
-  return Tweens::Rotate([t] { return t->localRotation(); }, [t](Quaternion q) { t->SetLocalRotation(q); }, endEuler,
-                        d, mode)
+  return Tweens::Rotate([t] { return t->localRotation(); }, [t](Quaternion q) { t->SetLocalRotation(q); }, endEuler, d,
+                        mode)
       .SetTarget(Of(t));
 }
 Tween DOJump(Transform* t, Vector3 end, float power, int jumps, float d) {
@@ -118,8 +117,8 @@ Tween DOJump(Transform* t, Vector3 end, float power, int jumps, float d) {
       .SetTarget(Of(t));
 }
 Tween DOLocalJump(Transform* t, Vector3 end, float power, int jumps, float d) {
-  return Tweens::Jump([t] { return t->localPosition(); }, [t](Vector3 v) { t->SetLocalPosition(v); }, end, power,
-                      jumps, d)
+  return Tweens::Jump([t] { return t->localPosition(); }, [t](Vector3 v) { t->SetLocalPosition(v); }, end, power, jumps,
+                      d)
       .SetTarget(Of(t));
 }
 Tween DOPath(Transform* t, std::vector<Vector3> waypoints, float d) {
@@ -147,12 +146,18 @@ Tween DOAnchorPos(RectTransform* t, Vector2 end, float d) {
 }
 Tween DOAnchorPosX(RectTransform* t, float end, float d) {
   return Tweens::To([t] { return t->anchoredPosition().x; },
-                    [t](float v) { t->SetAnchoredPosition({v, t->anchoredPosition().y}); }, end, d)
+                    [t](float v) {
+                      t->SetAnchoredPosition({v, t->anchoredPosition().y});
+                    },
+                    end, d)
       .SetTarget(Of(t));
 }
 Tween DOAnchorPosY(RectTransform* t, float end, float d) {
   return Tweens::To([t] { return t->anchoredPosition().y; },
-                    [t](float v) { t->SetAnchoredPosition({t->anchoredPosition().x, v}); }, end, d)
+                    [t](float v) {
+                      t->SetAnchoredPosition({t->anchoredPosition().x, v});
+                    },
+                    end, d)
       .SetTarget(Of(t));
 }
 Tween DOAnchorPos3D(RectTransform* t, Vector3 end, float d) {

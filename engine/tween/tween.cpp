@@ -12,8 +12,7 @@
 namespace engine {
 
 // ---- targets ------------------------------------------------------------------------------
-TweenTarget::TweenTarget(const Object* o)
-    : key(o), object(const_cast<Object*>(o)), watchesObject(o != nullptr) {}
+TweenTarget::TweenTarget(const Object* o) : key(o), object(const_cast<Object*>(o)), watchesObject(o != nullptr) {}
 
 bool TweenTarget::alive() const {
   if (watchesObject && !object) return false;
@@ -451,13 +450,13 @@ void TweenHandle::Goto(float position, bool andPlay) {
   if (!core_->killed) core_->playing = andPlay && !core_->complete;
 }
 
-#define QUORVAN_TWEEN_OPTION(Sig, Body)  \
-  template <class Self>                  \
-  Self& BasicTween<Self>::Sig {          \
-    if (core_) {                         \
-      Body;                              \
-    }                                    \
-    return self();                       \
+#define QUORVAN_TWEEN_OPTION(Sig, Body) \
+  template <class Self>                 \
+  Self& BasicTween<Self>::Sig {         \
+    if (core_) {                        \
+      Body;                             \
+    }                                   \
+    return self();                      \
   }
 
 QUORVAN_TWEEN_OPTION(SetEase(Ease ease), core_->ease = ease; core_->curveEase.reset())
@@ -465,21 +464,25 @@ QUORVAN_TWEEN_OPTION(SetEase(Ease ease, float overshoot), core_->ease = ease; co
                      core_->curveEase.reset())
 QUORVAN_TWEEN_OPTION(SetEase(Ease ease, float amplitude, float period), core_->ease = ease;
                      core_->overshoot = amplitude; core_->period = period; core_->curveEase.reset())
-QUORVAN_TWEEN_OPTION(SetEase(AnimationCurve curve), core_->curveEase = std::make_unique<AnimationCurve>(std::move(curve)))
-QUORVAN_TWEEN_OPTION(SetDelay(float seconds), if (!core_->parent && !core_->started) {
-  core_->delay = std::max(0.0f, seconds);
-  core_->delayDone = core_->delay <= 0;
-})
-QUORVAN_TWEEN_OPTION(SetLoops(int loops, LoopType type), if (!core_->parent || loops >= 0) {
-  core_->loops = loops < 0 ? -1 : std::max(1, loops);
-  core_->loopType = type;
-  if (auto* s = core_->parent) s->RecomputeDuration();
-})
+QUORVAN_TWEEN_OPTION(SetEase(AnimationCurve curve),
+                     core_->curveEase = std::make_unique<AnimationCurve>(std::move(curve)))
+QUORVAN_TWEEN_OPTION(
+    SetDelay(float seconds), if (!core_->parent && !core_->started) {
+      core_->delay = std::max(0.0f, seconds);
+      core_->delayDone = core_->delay <= 0;
+    })
+QUORVAN_TWEEN_OPTION(
+    SetLoops(int loops, LoopType type), if (!core_->parent || loops >= 0) {
+      core_->loops = loops < 0 ? -1 : std::max(1, loops);
+      core_->loopType = type;
+      if (auto* s = core_->parent) s->RecomputeDuration();
+    })
 QUORVAN_TWEEN_OPTION(SetRelative(bool relative), core_->relative = relative)
-QUORVAN_TWEEN_OPTION(From(bool relative), if (!core_->started) {
-  core_->isFrom = true;
-  core_->fromRelative = relative;
-})
+QUORVAN_TWEEN_OPTION(
+    From(bool relative), if (!core_->started) {
+      core_->isFrom = true;
+      core_->fromRelative = relative;
+    })
 QUORVAN_TWEEN_OPTION(SetAutoKill(bool autoKill), core_->autoKill = autoKill)
 QUORVAN_TWEEN_OPTION(SetId(std::string id), core_->id = std::move(id))
 QUORVAN_TWEEN_OPTION(SetTarget(TweenTarget target), core_->target = std::move(target))

@@ -270,4 +270,3 @@ class TweenManager {
 };
 
 }  // namespace engine
-

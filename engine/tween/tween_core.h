@@ -46,8 +46,8 @@ class TweenCore {
   double position = 0;  // seconds after the delay, loops included
   float delayElapsed = 0;
   int completedLoops = 0;
-  int curLoop = 0;            // loop of the last position applied
-  double curLoopStart = 0;    // where that loop starts
+  int curLoop = 0;          // loop of the last position applied
+  double curLoopStart = 0;  // where that loop starts
   SequenceCore* parent = nullptr;
   TweenManager* manager = nullptr;
 

@@ -269,8 +269,8 @@ class TextCore final : public TweenCore {
   }
   void Apply(float t, int, int, bool, bool) override {
     if (!setter) return;
-    const int n = t >= 1 ? endVisible
-                         : std::clamp(static_cast<int>(std::floor(Eased(t) * endVisible + 1e-4f)), 0, endVisible);
+    const int n =
+        t >= 1 ? endVisible : std::clamp(static_cast<int>(std::floor(Eased(t) * endVisible + 1e-4f)), 0, endVisible);
     buffer.clear();
     if (n >= endVisible) {
       buffer = end;
@@ -414,8 +414,8 @@ Tween Tweens::Path(std::function<Vector3()> g, std::function<void(Vector3)> s, s
   return Finish(std::move(c));
 }
 
-Tween Tweens::Text(std::function<std::string()> g, std::function<void(const std::string&)> s, std::string end,
-                   float d, bool richText, ScrambleMode scramble, std::string scrambleChars) {
+Tween Tweens::Text(std::function<std::string()> g, std::function<void(const std::string&)> s, std::string end, float d,
+                   bool richText, ScrambleMode scramble, std::string scrambleChars) {
   auto c = Prepare<TextCore>(d);
   c->getter = std::move(g);
   c->setter = std::move(s);

@@ -193,8 +193,8 @@ void Canvas::UpdateRect() {
   if (renderMode == RenderMode::ScreenSpaceCamera && cam && cam->gameObject()) {
     Transform* ct = cam->gameObject()->transform();
     const float d = planeDistance;
-    const float worldHeight =
-        cam->orthographic ? 2.0f * cam->orthographicSize : 2.0f * d * std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float worldHeight = cam->orthographic ? 2.0f * cam->orthographicSize
+                                                : 2.0f * d * std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);
     rt->SetRotation(ct->rotation());
     setWorldScale(worldHeight / size.y);
     rt->SetPosition(ct->position() + ct->forward() * d);
@@ -231,20 +231,15 @@ void Canvas::ForceUpdateCanvases() {
 float CanvasScaler::ComputeScaleFactor(float w, float h) const {
   switch (uiScaleMode) {
     case ScaleMode::ConstantPixelSize:
-    case ScaleMode::ConstantPhysicalSize:
-      return scaleFactor > 0 ? scaleFactor : 1.0f;
-    case ScaleMode::ScaleWithScreenSize:
-      break;
+    case ScaleMode::ConstantPhysicalSize: return scaleFactor > 0 ? scaleFactor : 1.0f;
+    case ScaleMode::ScaleWithScreenSize: break;
   }
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || w <= 0 || h <= 0) return 1.0f;
   const float sx = w / referenceResolution.x, sy = h / referenceResolution.y;
   switch (screenMatchMode) {
-    case ScreenMatchMode::Expand:
-      return std::min(sx, sy);
-    case ScreenMatchMode::Shrink:
-      return std::max(sx, sy);
-    case ScreenMatchMode::MatchWidthOrHeight:
-      break;
+    case ScreenMatchMode::Expand: return std::min(sx, sy);
+    case ScreenMatchMode::Shrink: return std::max(sx, sy);
+    case ScreenMatchMode::MatchWidthOrHeight: break;
   }
   // Blend in log space so that doubling either side weighs the same.
   const float t = Mathf::Clamp01(matchWidthOrHeight);
@@ -342,8 +337,7 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
   return true;
 }
 
-bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screen,
-                                                        const Camera* cam) {
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screen, const Camera* cam) {
   Vector2 local;
   if (!ScreenPointToLocalPointInRectangle(rect, screen, cam, local)) return false;
   return rect->rect().Contains(local);

@@ -97,16 +97,12 @@ bool Accepts(InputField::ContentType type, const std::string& current, const std
   const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
   switch (type) {
     case CT::Standard:
-    case CT::Password:
-      return ch != "\n";
-    case CT::IntegerNumber:
-      return digit || (c == '-' && current.empty());
+    case CT::Password: return ch != "\n";
+    case CT::IntegerNumber: return digit || (c == '-' && current.empty());
     case CT::DecimalNumber:
       return digit || (c == '-' && current.empty()) || (c == '.' && current.find('.') == std::string::npos);
-    case CT::Alphanumeric:
-      return digit || letter;
-    case CT::Name:
-      return letter || c == ' ' || ch.size() > 1;
+    case CT::Alphanumeric: return digit || letter;
+    case CT::Name: return letter || c == ' ' || ch.size() > 1;
   }
   return true;
 }

@@ -9,8 +9,11 @@
 namespace engine {
 
 // A control that can be switched off (itself, or by a canvas group above).
-class Selectable : public Behaviour, public IPointerDownHandler, public IPointerUpHandler,
-                   public IPointerEnterHandler, public IPointerExitHandler {
+class Selectable : public Behaviour,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler {
  public:
   bool interactable = true;
   Ref<Graphic> targetGraphic;
@@ -102,8 +105,11 @@ class InputField : public Selectable, public IPointerClickHandler, public IDesel
   bool focused_ = false;
 };
 
-class ScrollRect : public Behaviour, public IInitializePotentialDragHandler, public IBeginDragHandler,
-                   public IDragHandler, public IEndDragHandler {
+class ScrollRect : public Behaviour,
+                   public IInitializePotentialDragHandler,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler {
  public:
   enum class MovementType { Unrestricted, Elastic, Clamped };
   Ref<RectTransform> content;

@@ -56,15 +56,9 @@ void EventSystem::DeliverText(TextInput kind, const std::string& typed) {
   if (!field || !field->isFocused() || !field->isActiveAndEnabled()) return;
   ExecuteEvents::Guard(field, [&] {
     switch (kind) {
-      case TextInput::Typed:
-        field->AppendText(typed);
-        break;
-      case TextInput::Backspace:
-        field->DeleteLastCharacter();
-        break;
-      case TextInput::Submit:
-        field->EndEdit();
-        break;
+      case TextInput::Typed: field->AppendText(typed); break;
+      case TextInput::Backspace: field->DeleteLastCharacter(); break;
+      case TextInput::Submit: field->EndEdit(); break;
     }
   });
 }
@@ -103,15 +97,9 @@ void EventSystem::Process() {
       continue;
     }
     switch (q.action) {
-      case PointerAction::Down:
-        HandleDown(q.position);
-        break;
-      case PointerAction::Move:
-        HandleMove(q.position);
-        break;
-      case PointerAction::Up:
-        HandleUp(q.position);
-        break;
+      case PointerAction::Down: HandleDown(q.position); break;
+      case PointerAction::Move: HandleMove(q.position); break;
+      case PointerAction::Up: HandleUp(q.position); break;
     }
   }
 }
@@ -155,7 +143,8 @@ void EventSystem::RaycastAll(const PointerEventData& e, std::vector<RaycastResul
       h.result.sortingOrder = h.order.sortingOrder;
       h.result.screenPosition = pos;
       h.result.worldPosition = world;
-      if (cam && cam->gameObject()) h.result.distance = Vector3::Distance(cam->gameObject()->transform()->position(), world);
+      if (cam && cam->gameObject())
+        h.result.distance = Vector3::Distance(cam->gameObject()->transform()->position(), world);
       hits.push_back(std::move(h));
     }
     std::vector<GameObject*> kids(go->children().begin(), go->children().end());
@@ -234,7 +223,8 @@ void EventSystem::HandleDown(Vector2 p) {
   if (selected_ && (!target || !(target == selected_.Get() || target->IsChildOf(selected_.Get()))))
     SetSelectedGameObject(nullptr);
 
-  GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(target, data_, ExecuteEvents::pointerDownHandler);
+  GameObject* pressed =
+      ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(target, data_, ExecuteEvents::pointerDownHandler);
   if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(target);
   const double now = world_.time().unscaledTime;
   if (pressed && data_.lastPress == pressed && now - data_.clickTime < 0.3) ++data_.clickCount;
@@ -273,7 +263,8 @@ void EventSystem::ProcessDrag() {
     data_.pointerPress = nullptr;
     data_.rawPointerPress = nullptr;
   }
-  if (GameObject* d = data_.pointerDrag.Get()) ExecuteEvents::Execute<IDragHandler>(d, data_, ExecuteEvents::dragHandler);
+  if (GameObject* d = data_.pointerDrag.Get())
+    ExecuteEvents::Execute<IDragHandler>(d, data_, ExecuteEvents::dragHandler);
 }
 
 void EventSystem::HandleUp(Vector2 p) {

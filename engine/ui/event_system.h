@@ -42,7 +42,7 @@ class PointerEventData {
   bool used = false;
 
   Ref<GameObject> pointerEnter;
-  Ref<GameObject> pointerPress;     // the object that took the down (or would take the click)
+  Ref<GameObject> pointerPress;  // the object that took the down (or would take the click)
   Ref<GameObject> lastPress;
   Ref<GameObject> rawPointerPress;  // the object hit on down, handler or not
   Ref<GameObject> pointerDrag;
@@ -164,9 +164,38 @@ enum class PointerAction { Down, Move, Up };
 
 // Keys the game reads; Escape is the phone's back key.
 enum class KeyCode {
-  None, Escape, Return, Space, Backspace,
+  None,
+  Escape,
+  Return,
+  Space,
+  Backspace,
   // Letters, consecutive from A (test behaviours of the templates read them).
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z
 };
 
 // Text for the focused input field: what the keyboard or an input method committed, the

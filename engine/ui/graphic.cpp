@@ -80,7 +80,8 @@ void Image::PrefetchShown(GameObject* root, std::function<void()> ready) {
   auto visit = [&](auto&& self, GameObject* go) -> void {
     if (!go->activeInHierarchy()) return;
     for (Component* c : go->components())
-      if (auto* img = dynamic_cast<Image*>(c); img && img->isActiveAndEnabled() && img->sprite && img->sprite->texture())
+      if (auto* img = dynamic_cast<Image*>(c);
+          img && img->isActiveAndEnabled() && img->sprite && img->sprite->texture())
         if (const auto& picture = img->sprite->texture()->picture()) pictures.push_back(picture);
     for (GameObject* child : go->children()) self(self, child);
   };
@@ -282,7 +283,8 @@ float Text::preferredWidth() const {
 }
 
 float Text::preferredHeight() const {
-  const float width = horizontalOverflow == HorizontalWrapMode::Wrap ? RectTransform::Of(gameObject())->rect().width : -1;
+  const float width =
+      horizontalOverflow == HorizontalWrapMode::Wrap ? RectTransform::Of(gameObject())->rect().width : -1;
   if (Kept(preferredHeight_, width)) return preferredHeight_.value;
   const size_t n = Lines(width).size();
   return Keep(preferredHeight_, width,

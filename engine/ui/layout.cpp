@@ -171,8 +171,9 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
     if (!main) {
       ForEachLayoutChild(go, reverseArrangement, [&](RectTransform* c) {
         const Sizes s = ChildSizes(*this, c, axis);
-        const float childSize = control ? std::clamp(inner, s.min, s.flexible > 0 ? std::max(inner, s.min) : s.preferred)
-                                        : Get(c->sizeDelta(), axis);
+        const float childSize = control
+                                    ? std::clamp(inner, s.min, s.flexible > 0 ? std::max(inner, s.min) : s.preferred)
+                                    : Get(c->sizeDelta(), axis);
         SetChildAlongAxis(c, axis, padStart + (inner - childSize) * align, childSize, control);
       });
       continue;

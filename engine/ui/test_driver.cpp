@@ -106,7 +106,8 @@ const GameObject* Reached(const std::vector<RaycastResult>& hits, Vector2 p) {
     if (!go) continue;
     bool passes = false;
     for (Component* c : go->components())
-      if (auto* through = dynamic_cast<const ITapPassThrough*>(c); through && ExecuteEvents::ShouldSend(c) && through->PassesTapAt(p))
+      if (auto* through = dynamic_cast<const ITapPassThrough*>(c);
+          through && ExecuteEvents::ShouldSend(c) && through->PassesTapAt(p))
         passes = true;
     if (!passes) return go;
   }
@@ -125,7 +126,8 @@ void UiTestDriver::Step(int frames) {
 }
 
 bool UiTestDriver::OnScreen(Vector2 p) {
-  return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(Screen::width()) && p.y < static_cast<float>(Screen::height());
+  return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(Screen::width()) &&
+         p.y < static_cast<float>(Screen::height());
 }
 
 bool UiTestDriver::ScreenRectOf(const GameObject* go, Rect& out) {
@@ -188,8 +190,10 @@ UiTestDriver::Aim UiTestDriver::AimAt(const GameObject* go) const {
   }
   aim.point = shown.center();
   if (const std::vector<const Graphic*> graphics = OwnGraphics(go); !graphics.empty()) {
-    const bool enabled = std::any_of(graphics.begin(), graphics.end(), [](const Graphic* g) { return g->isActiveAndEnabled(); });
-    const bool clear = std::all_of(graphics.begin(), graphics.end(), [](const Graphic* g) { return g->color.a <= kUnseen; });
+    const bool enabled =
+        std::any_of(graphics.begin(), graphics.end(), [](const Graphic* g) { return g->isActiveAndEnabled(); });
+    const bool clear =
+        std::all_of(graphics.begin(), graphics.end(), [](const Graphic* g) { return g->color.a <= kUnseen; });
     if (!enabled) return fail("its graphic is disabled");
     if (CanvasGroup::InheritedAlpha(go) <= kUnseen) return fail("drawn invisible (its group's alpha is 0)");
     // A clear picture over much of the screen is a tap-anywhere area (a dialogue's, a
@@ -247,8 +251,9 @@ UiTestDriver::Aim UiTestDriver::AimAt(const GameObject* go, Vector2 screen) cons
     aim.fault.clear();
     return aim;
   }
-  aim.fault = who + ": " + (top ? "at " + Pixels(screen) + " the tap lands on " + top->Path()
-                                : "nothing takes a tap at " + Pixels(screen));
+  aim.fault =
+      who + ": " +
+      (top ? "at " + Pixels(screen) + " the tap lands on " + top->Path() : "nothing takes a tap at " + Pixels(screen));
   return aim;
 }
 
@@ -341,7 +346,8 @@ bool UiTestDriver::DragOn(std::string_view nameOrPath, Vector2 by, int steps) {
 bool UiTestDriver::DragThrough(const GameObject* go, const std::vector<Vector2>& points) {
   if (points.empty()) return Refuse("a drag through no points");
   for (Vector2 p : points)
-    if (!OnScreen(p)) return Refuse("the drag on " + (go ? go->Path() : std::string("?")) + " leaves the window at " + Pixels(p));
+    if (!OnScreen(p))
+      return Refuse("the drag on " + (go ? go->Path() : std::string("?")) + " leaves the window at " + Pixels(p));
   const Aim aim = AimAt(go, points.front());
   if (!aim) return Refuse(aim.fault);
   Press(points.front());

@@ -12,7 +12,6 @@
 namespace engine {
 namespace {
 
-
 std::mutex& CaMutex() {
   static std::mutex m;
   return m;
@@ -36,7 +35,8 @@ bool SameName(std::string_view a, std::string_view b) {
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
 std::string Trim(std::string_view s) {
-  while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '\t'))
+    s.remove_suffix(1);
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   return std::string(s);
 }
@@ -177,8 +177,9 @@ bool WebRequest::ReceiveHeaderLine(std::string_view line) noexcept {
     const bool redirect = lastStatus_ >= 300 && lastStatus_ < 400;
     if (!redirect && SameName(name, "Content-Length")) {
       if (auto declared = DeclaredLength(value); declared && *declared > maxBodyBytes_)
-        return Refuse(ReplyFault::TooBig, "Reply refused: it declares " + std::to_string(*declared) + " bytes, more than the " +
-                                              std::to_string(maxBodyBytes_) + " this request takes");
+        return Refuse(ReplyFault::TooBig, "Reply refused: it declares " + std::to_string(*declared) +
+                                              " bytes, more than the " + std::to_string(maxBodyBytes_) +
+                                              " this request takes");
     }
     responseHeaders_.emplace_back(std::move(name), std::move(value));
     return true;
@@ -375,7 +376,8 @@ void WebRequests::Begin(const std::shared_ptr<WebRequest>& request) {
     curl_easy_setopt(easy, CURLOPT_CAINFO, ca.c_str());
     curl_easy_setopt(easy, CURLOPT_CAPATH, "/etc/ssl/certs");
   }
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(r.timeout_ > 0 ? r.timeout_ : WebRequest::kDefaultTimeoutSeconds));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT,
+                   static_cast<long>(r.timeout_ > 0 ? r.timeout_ : WebRequest::kDefaultTimeoutSeconds));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, WriteHeader);

@@ -59,7 +59,9 @@ void AdBase::OnExitGame() {
   if (m_IAd) m_IAd->OnExitGame();
 }
 
-void AdBase::Alert(const std::string& message) { Q_SDK::Tools::ShowNativeAlert("警告", message, "确定", "", nullptr, nullptr); }
+void AdBase::Alert(const std::string& message) {
+  Q_SDK::Tools::ShowNativeAlert("警告", message, "确定", "", nullptr, nullptr);
+}
 
 std::string AdBase::ResourcesFolderName() { return "Resources"; }
 

@@ -100,8 +100,8 @@ ADTYPE DrawConfigured(LookCount& lookCount, const std::vector<ItemRandomObject>&
       lookCount.type = drawn.adtype;
       lookCount.count = 1;
     }
-    Log::i("随机命中:" + drawn.name + words.typeWord + Name(lookCount.type) + " 播放次数: " +
-           std::to_string(lookCount.count));
+    Log::i("随机命中:" + drawn.name + words.typeWord + Name(lookCount.type) +
+           " 播放次数: " + std::to_string(lookCount.count));
     if (lookCount.count <= limit) {
       show = drawn.adtype;
     } else {
@@ -149,9 +149,9 @@ void ShowAnyBanner(const AdDictionary* dic, ADTYPE type, const BannerKind& kind)
     return;
   }
   if (!Readiness(dic, ADTYPE::A_Auto, kind.ready).ok) return;
-  std::vector<ADTYPE> first = SimplifiedChinese()
-                                  ? std::vector<ADTYPE>{ADTYPE::A_TTAd, ADTYPE::A_GDT, ADTYPE::A_Admob, ADTYPE::A_MTGAD}
-                                  : std::vector<ADTYPE>{ADTYPE::A_Admob, ADTYPE::A_GDT, ADTYPE::A_TTAd, ADTYPE::A_MTGAD};
+  std::vector<ADTYPE> first =
+      SimplifiedChinese() ? std::vector<ADTYPE>{ADTYPE::A_TTAd, ADTYPE::A_GDT, ADTYPE::A_Admob, ADTYPE::A_MTGAD}
+                          : std::vector<ADTYPE>{ADTYPE::A_Admob, ADTYPE::A_GDT, ADTYPE::A_TTAd, ADTYPE::A_MTGAD};
   for (ADTYPE t : AdRandomCtr::RandomSortList(WithRegistered(std::move(first), dic)))
     if (ShowOneBanner(dic, t, kind)) return;
 }
@@ -225,7 +225,9 @@ void AdCtr::ShowInterstitialAd(ADTYPE type) {
   if (type == ADTYPE::A_Config) ShowInterstitialAdConfig();
   else AdInterstitial::ShowInterstitialAd(m_AdDic.get(), type);
 }
-void AdCtr::ShowInterstitialAdConfig() { AdInterstitial::ShowInterstitialAdConfig(m_AdDic.get(), lookInterstitialCount); }
+void AdCtr::ShowInterstitialAdConfig() {
+  AdInterstitial::ShowInterstitialAdConfig(m_AdDic.get(), lookInterstitialCount);
+}
 
 bool AdCtr::IsBannerReady(ADTYPE type) {
   const AdReadiness r = AdBanner::IsBannerReady(m_AdDic.get(), type);
@@ -271,8 +273,9 @@ void AdReward::ShowRewardAd(const AdDictionary* dic, const LookCount& lookCount,
   }
   if (!IsRewardAdReady(dic, ADTYPE::A_Auto).ok) return;
   std::vector<ADTYPE> first =
-      SimplifiedChinese() ? std::vector<ADTYPE>{ADTYPE::A_TTAd, ADTYPE::A_GDT, ADTYPE::A_Admob, ADTYPE::A_EngineAd}
-                          : std::vector<ADTYPE>{ADTYPE::A_Admob, ADTYPE::A_FaceBook, ADTYPE::A_EngineAd, ADTYPE::A_MTGAD};
+      SimplifiedChinese()
+          ? std::vector<ADTYPE>{ADTYPE::A_TTAd, ADTYPE::A_GDT, ADTYPE::A_Admob, ADTYPE::A_EngineAd}
+          : std::vector<ADTYPE>{ADTYPE::A_Admob, ADTYPE::A_FaceBook, ADTYPE::A_EngineAd, ADTYPE::A_MTGAD};
   first.push_back(ADTYPE::A_VungleAd);
   const std::vector<ADTYPE> order = WithRegistered(std::move(first), dic);
   // A network the weighted path drew twice in a row waits for the second pass.
@@ -286,10 +289,10 @@ void AdReward::ShowRewardAd(const AdDictionary* dic, const LookCount& lookCount,
 
 void AdReward::ShowRewardAdConfig(const AdDictionary* dic, LookCount& lookCount) {
   auto ready = [dic](ADTYPE t) { return IsRewardAdReady(dic, t).ok; };
-  const ADTYPE show = DrawConfigured(
-      lookCount, AdRandomCtr::cn, AdRandomCtr::other, AdRandomCtr::oneAdPlayMaxCount,
-      {"======CN 随机=======", "======Other 随机=======", "  观看广告类型:", "   即将播放广告: "}, ready,
-      [dic](ADTYPE drawn) { return GetRewardOkExclude(dic, drawn); });
+  const ADTYPE show =
+      DrawConfigured(lookCount, AdRandomCtr::cn, AdRandomCtr::other, AdRandomCtr::oneAdPlayMaxCount,
+                     {"======CN 随机=======", "======Other 随机=======", "  观看广告类型:", "   即将播放广告: "}, ready,
+                     [dic](ADTYPE drawn) { return GetRewardOkExclude(dic, drawn); });
   RewardVideoShow(dic, show);
 }
 
@@ -332,9 +335,8 @@ void AdInterstitial::ShowInterstitialAd(const AdDictionary* dic, ADTYPE type) {
     return;
   }
   if (!IsInterAdReady(dic, ADTYPE::A_Auto).ok) return;
-  std::vector<ADTYPE> first = SimplifiedChinese()
-                                  ? std::vector<ADTYPE>{ADTYPE::A_TTAd, ADTYPE::A_Admob, ADTYPE::A_GDT}
-                                  : std::vector<ADTYPE>{ADTYPE::A_Admob, ADTYPE::A_GDT, ADTYPE::A_TTAd};
+  std::vector<ADTYPE> first = SimplifiedChinese() ? std::vector<ADTYPE>{ADTYPE::A_TTAd, ADTYPE::A_Admob, ADTYPE::A_GDT}
+                                                  : std::vector<ADTYPE>{ADTYPE::A_Admob, ADTYPE::A_GDT, ADTYPE::A_TTAd};
   first.push_back(ADTYPE::A_EngineAd);
   first.push_back(ADTYPE::A_VungleAd);
   for (ADTYPE t : WithRegistered(std::move(first), dic))

@@ -32,7 +32,8 @@ void AdManager::Init() {
   using Q_SDK::EventCenterName;
   EventCenter::AddEvent(this, EventCenterName::RewardComplete, [this](const std::any& a) { OnRewardComplete(a); });
   EventCenter::AddEvent(this, EventCenterName::RewardClose, [this](const std::any& a) { OnAdRewardClose(a); });
-  EventCenter::AddEvent(this, EventCenterName::InterstitialClose, [this](const std::any& a) { OnInterstitialClose(a); });
+  EventCenter::AddEvent(this, EventCenterName::InterstitialClose,
+                        [this](const std::any& a) { OnInterstitialClose(a); });
 }
 
 bool AdManager::IsRewardAdOk(ADTYPE type) { return m_AdCtr && m_AdCtr->IsRewardAdReady(type); }

@@ -90,8 +90,8 @@ struct AdmobAsset {
   std::string AdMobAppId, BannerCodeID, CubeCodeID, InterteristalCodeID, RewardVideoCodeID;
 };
 struct TTAdAsset {
-  std::string AdAppId, AppName, BannerCodeID, CubeCodeID, InterteristalCodeID, RewardVideoCodeID,
-      FullScreenVideoCodeID, SplashCodeID, FeedCodeID, GameName, PackageName;
+  std::string AdAppId, AppName, BannerCodeID, CubeCodeID, InterteristalCodeID, RewardVideoCodeID, FullScreenVideoCodeID,
+      SplashCodeID, FeedCodeID, GameName, PackageName;
 };
 struct EngineAdAsset {
   std::string AdId;
@@ -100,8 +100,8 @@ struct VungleAdAsset {
   std::string AdId, DefaultID, RewardedID;
 };
 struct GDTAdAsset {
-  std::string AdAppId, SplashCodeID, BannerCodeID, CubeCodeID, NativeExpressID, InterteristalCodeID,
-      RewardVideoCodeID, GameName, PackageName;
+  std::string AdAppId, SplashCodeID, BannerCodeID, CubeCodeID, NativeExpressID, InterteristalCodeID, RewardVideoCodeID,
+      GameName, PackageName;
 };
 struct VivoAsset {
   std::string UnionAppId, AdAppId, BannerCodeID, InterteristalCodeID, InterteristalCodeID2, RewardVideoCodeID,
@@ -116,8 +116,8 @@ struct OppoAsset {
       SplashCodeID, FullScreenVideoCodeID;
 };
 struct MTGAdAsset {
-  std::string AdAppId, AppKey, BannerCodeID, CubeCodeID, InterteristalCodeID, RewardVideoCodeID,
-      FullScreenVideoCodeID, SplashCodeID, GameName, PackageName;
+  std::string AdAppId, AppKey, BannerCodeID, CubeCodeID, InterteristalCodeID, RewardVideoCodeID, FullScreenVideoCodeID,
+      SplashCodeID, GameName, PackageName;
 };
 struct FBAdAsset {
   std::string BannerCodeID, CubeCodeID, InterteristalCodeID, RewardVideoCodeID;
@@ -125,8 +125,8 @@ struct FBAdAsset {
   std::string GameName, PackageName;
 };
 
-QUORVAN_JSON_FIELDS(BrennADAsset, UserId, AdAppId, AppKey, HaveInterteristalAd, HaveRecommendAd, AdmobID,
-                    isCheckUmeng, payTitle, GameName, PackageName);
+QUORVAN_JSON_FIELDS(BrennADAsset, UserId, AdAppId, AppKey, HaveInterteristalAd, HaveRecommendAd, AdmobID, isCheckUmeng,
+                    payTitle, GameName, PackageName);
 QUORVAN_JSON_FIELDS(AdmobAsset, AdMobAppId, BannerCodeID, CubeCodeID, InterteristalCodeID, RewardVideoCodeID);
 QUORVAN_JSON_FIELDS(TTAdAsset, AdAppId, AppName, BannerCodeID, CubeCodeID, InterteristalCodeID, RewardVideoCodeID,
                     FullScreenVideoCodeID, SplashCodeID, FeedCodeID, GameName, PackageName);

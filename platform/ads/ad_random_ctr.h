@@ -95,7 +95,6 @@ class AdRandomCtr {
   // The state of a new process.
   static void ResetStatics();
   QUORVAN_STATIC_STATE(AdRandomCtr, ResetStatics);
-
 };
 
 template <class T>

@@ -139,7 +139,8 @@ void TopOnAdAdapter::OnRewardedPlayStart(const std::string& id, const std::strin
 void TopOnAdAdapter::OnRewardedPlayEnd(const std::string& id, const std::string& info) {
   LogCallback("rewarded play ended", id, info);
 }
-void TopOnAdAdapter::OnRewardedPlayFailed(const std::string& id, const host::MediationError& e, const std::string& info) {
+void TopOnAdAdapter::OnRewardedPlayFailed(const std::string& id, const host::MediationError& e,
+                                          const std::string& info) {
   LogCallback("rewarded play failed", id, ErrorText(e) + " " + info);
 }
 void TopOnAdAdapter::OnRewardedClicked(const std::string& id, const std::string& info) {

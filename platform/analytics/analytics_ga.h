@@ -39,8 +39,8 @@ class AnalyticsGA {
   // Reports a level only above the highest one reported so far ("talkingdatalevel").
   static void SetLevel(int level);
   // Places the order and reports it paid 0.1 s later.
-  static void OnPay(const std::string& orderId, int amount, const std::string& currencyType,
-                    const std::string& itemId, int itemCount);
+  static void OnPay(const std::string& orderId, int amount, const std::string& currencyType, const std::string& itemId,
+                    int itemCount);
   static void OnBegin(const std::string& missionId);
   static void OnCompleted(const std::string& missionId);
   static void OnFailed(const std::string& missionId);

@@ -87,8 +87,8 @@ class GDTActionTrackAdapter {
   static void reportCreateRoleActionWithRole(const std::string&) {}
   static void reportUpgradeLevelActionWithLevel(int) {}
   static void reportViewContentActionWithContentType(const std::string&, const std::string&, const std::string&) {}
-  static void reportAddingToCartActionWithContentType(const std::string&, const std::string&, const std::string&,
-                                                      int) {}
+  static void reportAddingToCartActionWithContentType(const std::string&, const std::string&, const std::string&, int) {
+  }
   static void reportCheckoutActionWithContentType(const std::string&, const std::string&, const std::string&, int) {}
   static void reportPurchaseActionWithContentType(const std::string&, const std::string&, const std::string&, int) {}
   static void reportAddPaymentChannelActionWithChannel(const std::string&) {}
@@ -105,10 +105,10 @@ class GDTActionTrackAdapterIOS {
   static void p_gdt_reportFinishQuestActionWithQuestID(const std::string&, const std::string&) {}
   static void p_gdt_reportCreateRoleActionWithRole(const std::string&) {}
   static void p_gdt_reportUpgradeLevelActionWithLevel(int) {}
-  static void p_gdt_reportViewContentActionWithContentType(const std::string&, const std::string&,
-                                                           const std::string&) {}
-  static void p_gdt_reportAddingToCartActionWithContentType(const std::string&, const std::string&,
-                                                            const std::string&, int) {}
+  static void p_gdt_reportViewContentActionWithContentType(const std::string&, const std::string&, const std::string&) {
+  }
+  static void p_gdt_reportAddingToCartActionWithContentType(const std::string&, const std::string&, const std::string&,
+                                                            int) {}
   static void p_gdt_reportCheckoutActionWithContentType(const std::string&, const std::string&, const std::string&,
                                                         int) {}
   static void p_gdt_reportPurchaseActionWithContentType(const std::string&, const std::string&, const std::string&,

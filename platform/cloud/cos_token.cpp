@@ -55,9 +55,10 @@ void AskTime(const std::shared_ptr<TimeRun>& run, const std::string& url, bool p
       if (!plain) {
         const auto j = HttpRet::ParseJson(value, true, &fault);
         value.clear();
-        if (j && j->contains("time")) value = (*j)["time"].is_string()           ? (*j)["time"].get<std::string>()
-                                              : (*j)["time"].is_number_integer() ? (*j)["time"].dump()
-                                                                                 : std::string();
+        if (j && j->contains("time"))
+          value = (*j)["time"].is_string()           ? (*j)["time"].get<std::string>()
+                  : (*j)["time"].is_number_integer() ? (*j)["time"].dump()
+                                                     : std::string();
       }
       seconds = Q_SDK::HttpTimeClient::FirstTenDigits(value);
       if (seconds <= 0) ret.Refused(fault);
@@ -200,6 +201,5 @@ void CosToken::GetToken(std::shared_ptr<CosArgs> args, const std::string& action
   };
   if (args->type == CosArgs::Type::User && Q_SDK::GetServerTime::IsGetServerTime())
     exchange(Q_SDK::Tools::GetNowTimeStamp());
-  else
-    CosTime::GetTime(args->region, exchange);
+  else CosTime::GetTime(args->region, exchange);
 }

@@ -25,8 +25,7 @@ class CosToken {
   // Trades the credential for temporary storage credentials, which it writes into `args`
   // (with the object key) and hands to the storage SDK; `done(true)` then. `done(false, msg)`
   // when the time, the key endpoint or its reply fails.
-  static void GetToken(std::shared_ptr<CosArgs> args, const std::string& action,
-                       std::function<void(bool ok)> done);
+  static void GetToken(std::shared_ptr<CosArgs> args, const std::string& action, std::function<void(bool ok)> done);
   // Base64 of AES-128-ECB/PKCS7 over prefix ":" seconds ":" path under the identity-file key;
   // nothing when the key is not 16 bytes.
   // Reads the temporary-key reply into `args` (credentials, expiry, object key); false, with

@@ -63,8 +63,8 @@ void CosZipUtil::ZipData(Callback callback, bool isLog) {
   bool ok = true;
   if (fs::is_directory(source, ec)) ok = CopyTree(source, staging, &error);
   for (const auto& e : fs::directory_iterator(Persistent(), ec))
-    if (ok && e.is_regular_file()) ok = fs::copy_file(e.path(), staging / e.path().filename(),
-                                                      fs::copy_options::overwrite_existing, ec);
+    if (ok && e.is_regular_file())
+      ok = fs::copy_file(e.path(), staging / e.path().filename(), fs::copy_options::overwrite_existing, ec);
   if (!ok) {
     ZipLog("== 压缩失败");
     fs::remove_all(staging, ec);
@@ -151,22 +151,24 @@ void CosZipUtil::UnZipData(Callback callback, bool moveData) {
   const fs::path temp = fs::path(CosConst::downlocalDir()) / "temp";
   std::error_code ec;
   fs::remove_all(temp, ec);
-  Q_SDK::ZipHelper::AsyncUnZip(zip.string(), temp.string(), [callback, moveData, temp](bool ok, const std::string& msg) {
-    if (!ok) {
-      AnalyticsGA::OnEvent("cos_exc", AnalyticsParams{{"UnZipData", msg}});
-      std::error_code e;
-      fs::remove_all(temp, e);
-      if (callback) callback(false);
-      return;
-    }
-    Log::i("==解压完成!:" + temp.string());
-    if (!moveData) {
-      if (callback) callback(true);
-      return;
-    }
-    std::string error;
-    const bool moved = MoveUnzipped(temp.string(), &error);
-    if (!moved) Log::Fault(FaultKind::Input, "CosZipUtil", "the downloaded save folder was not put in place: " + error);
-    if (callback) callback(moved);
-  });
+  Q_SDK::ZipHelper::AsyncUnZip(
+      zip.string(), temp.string(), [callback, moveData, temp](bool ok, const std::string& msg) {
+        if (!ok) {
+          AnalyticsGA::OnEvent("cos_exc", AnalyticsParams{{"UnZipData", msg}});
+          std::error_code e;
+          fs::remove_all(temp, e);
+          if (callback) callback(false);
+          return;
+        }
+        Log::i("==解压完成!:" + temp.string());
+        if (!moveData) {
+          if (callback) callback(true);
+          return;
+        }
+        std::string error;
+        const bool moved = MoveUnzipped(temp.string(), &error);
+        if (!moved)
+          Log::Fault(FaultKind::Input, "CosZipUtil", "the downloaded save folder was not put in place: " + error);
+        if (callback) callback(moved);
+      });
 }

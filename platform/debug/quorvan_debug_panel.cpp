@@ -97,7 +97,8 @@ void QuorvanDebugPanel::Layout() {
     rt->SetAnchorMax({0, 1});
     rt->SetPivot({0, 1});
     rt->SetSizeDelta(cellSize);
-    rt->SetAnchoredPosition({(index % columns) * (cellSize.x + spacing.x), -(index / columns) * (cellSize.y + spacing.y)});
+    rt->SetAnchoredPosition(
+        {(index % columns) * (cellSize.x + spacing.x), -(index / columns) * (cellSize.y + spacing.y)});
     ++index;
   }
 }

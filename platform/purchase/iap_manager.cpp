@@ -31,7 +31,6 @@ const IAPItem* First(const std::vector<IAPItem>& rows, Pred pred) {
   return nullptr;
 }
 
-
 // Characters a person sees: UTF-8 code points.
 size_t CodePoints(std::string_view text) {
   size_t n = 0;
@@ -206,7 +205,9 @@ int IAPManager::GetBuyNumByID(int ID) const {
   return last->CN_BuyNum;
 }
 
-const IAPItem* IAPManager::GetIAPItemByID(int ID) const { return IAP_Config ? IAP_Config->GetIAPItemByID(ID) : nullptr; }
+const IAPItem* IAPManager::GetIAPItemByID(int ID) const {
+  return IAP_Config ? IAP_Config->GetIAPItemByID(ID) : nullptr;
+}
 const IAPItem* IAPManager::GetIAPItemByProductID(const std::string& id) const {
   return IAP_Config ? IAP_Config->GetIAPItemByProductID(id) : nullptr;
 }

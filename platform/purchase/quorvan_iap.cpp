@@ -35,7 +35,8 @@ QuorvanIAP* QuorvanIAP::Instance() {
 void QuorvanIAP::init(const std::string&, const std::string&, const std::string&, const std::string&) {
   AndroidCall::Run(kWho, "init", [] {
     host::AndroidJavaClass(kClass).CallStatic("init", Quorvan::Core::SecretSettings::Get("quorvanPayAppId"),
-                                              std::string(), Quorvan::Core::SecretSettings::Get("quorvanPayPrivateKey"));
+                                              std::string(),
+                                              Quorvan::Core::SecretSettings::Get("quorvanPayPrivateKey"));
   });
 }
 
@@ -103,8 +104,7 @@ void QuorvanIAP::OnPaySuc(const std::string& resultInfo) {
 }
 
 QUORVAN_COMPONENT(QuorvanIAP, engine::Behaviour,
-                  (engine::MethodInfo{"OnPaySuc", engine::ArgKind::String,
-                                      [](engine::Component& c, const engine::MethodArg& a) {
-                                        static_cast<QuorvanIAP&>(c).OnPaySuc(
-                                            engine::detail::ArgTraits<std::string>::Get(a));
-                                      }}));
+                  (engine::MethodInfo{
+                      "OnPaySuc", engine::ArgKind::String, [](engine::Component& c, const engine::MethodArg& a) {
+                        static_cast<QuorvanIAP&>(c).OnPaySuc(engine::detail::ArgTraits<std::string>::Get(a));
+                      }}));

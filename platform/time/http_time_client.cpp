@@ -119,9 +119,8 @@ void HttpTimeClient::RequestParseTime::RequestTime(const Endpoint& endpoint, Act
     static const std::vector<ReqTimeResult> kNoHost = [] {
       std::vector<ReqTimeResult> out;
       for (int n = 0; n <= kEndpointCount; ++n)
-        out.push_back(ReqTimeResult::Failure("==URL [  ] Request Error! no https host is set for endpoint " +
-                                                 std::to_string(n),
-                                             {}));
+        out.push_back(ReqTimeResult::Failure(
+            "==URL [  ] Request Error! no https host is set for endpoint " + std::to_string(n), {}));
       return out;
     }();
     if (action) action(kNoHost[static_cast<size_t>(std::clamp(endpoint.number, 0, kEndpointCount))]);

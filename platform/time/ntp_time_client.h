@@ -51,8 +51,7 @@ class NTPTimeClient {
   // The request: first byte 0x1B (version 3, client mode), the transmit time `transmit`.
   static Packet MakeRequest(uint64_t transmit);
   // The Unix seconds of the reply, or why it is refused.
-  static std::optional<int64_t> ReadReply(const uint8_t* data, size_t size, uint64_t sentTransmit,
-                                          std::string* error);
+  static std::optional<int64_t> ReadReply(const uint8_t* data, size_t size, uint64_t sentTransmit, std::string* error);
   // Name and port of a server entry.
   static std::pair<std::string, uint16_t> HostAndPort(std::string_view entry);
 

@@ -14,18 +14,18 @@ class TimeTaskDelegate {
  public:
   TimeTaskDelegate() = default;
   template <class F>
-    requires std::is_invocable_v<F&>
-  TimeTaskDelegate(F fn) : fn_(std::make_shared<std::function<void()>>(std::move(fn))) {}
+    requires std::is_invocable_v<F&> TimeTaskDelegate(F fn)
+        : fn_(std::make_shared<std::function<void()>>(std::move(fn))) {}
 
-  explicit operator bool() const { return fn_ && *fn_; }
-  void operator()() const {
-    if (*this) (*fn_)();
-  }
-  // Equal when both are copies of one delegate.
-  bool operator==(const TimeTaskDelegate& other) const { return fn_ && fn_ == other.fn_; }
+    explicit operator bool() const { return fn_ && *fn_; }
+    void operator()() const {
+      if (*this) (*fn_)();
+    }
+    // Equal when both are copies of one delegate.
+    bool operator==(const TimeTaskDelegate& other) const { return fn_ && fn_ == other.fn_; }
 
- private:
-  std::shared_ptr<std::function<void()>> fn_;
+   private:
+    std::shared_ptr<std::function<void()>> fn_;
 };
 
 struct TimeTask {

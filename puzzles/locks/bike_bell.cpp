@@ -53,7 +53,8 @@ engine::Routine BikeBell::SoundPlay() {
       const std::string& sound = box->m_SoundNames[static_cast<size_t>(k)];
       if (SoundManager* player = SoundManager::Instance()) player->PlayEffect(sound);
       Log::i("播放了" + sound);
-      MarkNote(static_cast<size_t>(i), static_cast<size_t>(k) < m_NoteNames.size() ? m_NoteNames[static_cast<size_t>(k)] : "");
+      MarkNote(static_cast<size_t>(i),
+               static_cast<size_t>(k) < m_NoteNames.size() ? m_NoteNames[static_cast<size_t>(k)] : "");
     }
     co_await engine::WaitSeconds(m_SoundInterval);
   }

@@ -49,7 +49,8 @@ void BridgeGame::CheckArrays() {
   if (m_row < 1 || m_col < 1) ReportFault("a grid without rows or columns");
   if (m_Spacing <= 0) ReportFault("m_Spacing not above 0");
   if (!m_OriginPos) ReportFault("no m_OriginPos");
-  if (!m_IslandObj || !m_LineObj || !m_Container || !m_LineContainer) ReportFault("a picture template or container missing");
+  if (!m_IslandObj || !m_LineObj || !m_Container || !m_LineContainer)
+    ReportFault("a picture template or container missing");
   if (lineSprs.size() < 2) ReportFault("fewer than two bridge sprites in lineSprs");
 }
 
@@ -86,7 +87,8 @@ void BridgeGame::CloseInit() {
   m_Map.reserve(static_cast<size_t>(points));
   for (int t = 0; t < points; ++t) {
     const int r = t / m_col, c = t % m_col;
-    const engine::Vector2 at = origin + engine::Vector2{m_Spacing * static_cast<float>(c), -m_Spacing * static_cast<float>(r)};
+    const engine::Vector2 at =
+        origin + engine::Vector2{m_Spacing * static_cast<float>(c), -m_Spacing * static_cast<float>(r)};
     engine::GameObject* pointGo = engine::Instantiate(m_IslandObj.Get(), m_Container.Get(), false);
     pointGo->SetActive(true);
     built_.emplace_back(pointGo);
@@ -118,8 +120,7 @@ void BridgeGame::CloseInit() {
     if (engine::Image* image = m_Imgs[t].Get()) {
       if (static_cast<size_t>(island.MaxBridge) <= m_IslandSpr.size())
         image->sprite = m_IslandSpr[static_cast<size_t>(island.MaxBridge - 1)];
-      else
-        ReportFault("MaxBridge " + std::to_string(island.MaxBridge) + " past m_IslandSpr");
+      else ReportFault("MaxBridge " + std::to_string(island.MaxBridge) + " past m_IslandSpr");
       image->SetEnabled(true);
     }
     point->InitIsland(island.PosX, island.PosY, island.MaxBridge);
@@ -133,7 +134,8 @@ void BridgeGame::OnPointerClick(engine::PointerEventData& e) {
   // A solved lock has no board to read.
   if (InputLocked() || m_Map.empty() || !parent_ || !m_OriginPos) return;
   engine::Vector2 local;
-  if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(parent_.Get(), e.position, m_camera.Get(), local))
+  if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(parent_.Get(), e.position, m_camera.Get(),
+                                                                        local))
     return;
   const engine::Vector2 v = local - m_OriginPos->anchoredPosition();
   const int c = static_cast<int>(std::floor(v.x / m_Spacing));
@@ -253,5 +255,5 @@ void BridgeGame::Btn_ReStart() {
 QUORVAN_RECORD(BridgeGame::IslandInfo, FIELD(PosX), FIELD(PosY), FIELD(MaxBridge));
 QUORVAN_COMPONENT(BridgeGame, LockBase, FIELD(m_Islands), FIELD(m_col), FIELD(m_row), FIELD(PPMaxBridge),
                   FIELD(m_ImgWidth), FIELD(m_Spacing), FIELD(lineSprs), FIELD(lineWidth), FIELD(m_OriginPos),
-                  FIELD(m_IslandSpr), FIELD(m_IslandObj), FIELD(m_LineObj), FIELD(m_Container),
-                  FIELD(m_LineContainer), METHOD(CheckVictory), METHOD(ReStart), METHOD(Btn_ReStart));
+                  FIELD(m_IslandSpr), FIELD(m_IslandObj), FIELD(m_LineObj), FIELD(m_Container), FIELD(m_LineContainer),
+                  METHOD(CheckVictory), METHOD(ReStart), METHOD(Btn_ReStart));

@@ -236,8 +236,8 @@ QUORVAN_COMPONENT(CameraGameDrag2, DragBase, FIELD(m_Game), FIELD(m_MoveRange), 
                   FIELD(m_Value));
 QUORVAN_COMPONENT(CameraGameDrag, DragBase, FIELD(m_Game), FIELD(m_Origin), FIELD(m_Range), FIELD(m_StandardAngle),
                   FIELD(m_Value));
-QUORVAN_COMPONENT(CameraGame, LockBase, FIELD(m_SaturationTrigger), FIELD(m_BlurTrigger), FIELD(m_Img),
-                  FIELD(m_Img2), FIELD(m_InitSaturation), FIELD(m_InitBlur), FIELD(m_SaturationKey),
-                  FIELD(m_BlurKey), FIELD(m_BlurErrorRange), FIELD(m_SaturationErrorRange),
-                  FIELD(m_SaturationKeyTime), FIELD(m_BlurKeyTime), FIELD(m_ClampSatura), FIELD(m_ClampBlur),
-                  FIELD(m_EndChatID), METHOD(ReStart), METHOD(Btn_ReStart), METHOD(CheckVictory));
+QUORVAN_COMPONENT(CameraGame, LockBase, FIELD(m_SaturationTrigger), FIELD(m_BlurTrigger), FIELD(m_Img), FIELD(m_Img2),
+                  FIELD(m_InitSaturation), FIELD(m_InitBlur), FIELD(m_SaturationKey), FIELD(m_BlurKey),
+                  FIELD(m_BlurErrorRange), FIELD(m_SaturationErrorRange), FIELD(m_SaturationKeyTime),
+                  FIELD(m_BlurKeyTime), FIELD(m_ClampSatura), FIELD(m_ClampBlur), FIELD(m_EndChatID), METHOD(ReStart),
+                  METHOD(Btn_ReStart), METHOD(CheckVictory));

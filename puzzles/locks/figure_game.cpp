@@ -64,8 +64,7 @@ int FigureGame::PoseCount() {
   return static_cast<int>(std::min({m_RedFigureKey.size(), m_GreenFigureKey.size(), m_Light.size()}));
 }
 
-bool FigureGame::Matches(const std::vector<engine::Ref<DragFigure>>& figure, const FigureKey& key,
-                         const char* which) {
+bool FigureGame::Matches(const std::vector<engine::Ref<DragFigure>>& figure, const FigureKey& key, const char* which) {
   bool all = true;
   // Every limb is read, also after a miss, as the log shows each one.
   for (int i = 0; i < 4; ++i) {
@@ -125,5 +124,5 @@ QUORVAN_RECORD(FigureKey, FIELD(leftHand), FIELD(rightHand), FIELD(leftFoot), FI
 QUORVAN_COMPONENT(DragFigure, DragBase, FIELD(MinRotateLimit), FIELD(MaxRotateLimit), FIELD(m_Origin),
                   FIELD(m_StandardAxis), FIELD(isleft), FIELD(m_StandardAngle));
 QUORVAN_COMPONENT(FigureGame, LockBase, FIELD(range), FIELD(RedFigure), FIELD(GreenFigure), FIELD(m_RedFigureKey),
-                  FIELD(m_GreenFigureKey), FIELD(m_Light), FIELD(m_currentIndex), METHOD(InputKey),
-                  METHOD(ReStart), METHOD(Btn_ReStart));
+                  FIELD(m_GreenFigureKey), FIELD(m_Light), FIELD(m_currentIndex), METHOD(InputKey), METHOD(ReStart),
+                  METHOD(Btn_ReStart));

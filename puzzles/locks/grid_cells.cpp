@@ -23,8 +23,8 @@ engine::GameObject* Build(const std::string& name, engine::GameObject* parent, i
   const float h = size.y / static_cast<float>(rows);
   const int row = index / columns;
   const int col = index % columns;
-  cell->SetAnchoredPosition({-size.x / 2 + w * (static_cast<float>(col) + 0.5f),
-                             size.y / 2 - h * (static_cast<float>(row) + 0.5f)});
+  cell->SetAnchoredPosition(
+      {-size.x / 2 + w * (static_cast<float>(col) + 0.5f), size.y / 2 - h * (static_cast<float>(row) + 0.5f)});
   return go;
 }
 

@@ -15,14 +15,8 @@ struct Candidate {
 // by which the path enters each.
 const std::vector<Candidate>& Candidates(int port) {
   static const std::vector<Candidate> table[8] = {
-      {{0, -1, 4}},
-      {{0, -1, 3}, {-1, -1, 5}, {-1, 0, 7}},
-      {{-1, 0, 6}},
-      {{-1, 0, 5}, {-1, 1, 7}, {0, 1, 1}},
-      {{0, 1, 0}},
-      {{0, 1, 7}, {1, 1, 1}, {1, 0, 3}},
-      {{1, 0, 2}},
-      {{1, 0, 1}, {1, -1, 3}, {0, -1, 5}},
+      {{0, -1, 4}}, {{0, -1, 3}, {-1, -1, 5}, {-1, 0, 7}}, {{-1, 0, 6}}, {{-1, 0, 5}, {-1, 1, 7}, {0, 1, 1}},
+      {{0, 1, 0}},  {{0, 1, 7}, {1, 1, 1}, {1, 0, 3}},     {{1, 0, 2}},  {{1, 0, 1}, {1, -1, 3}, {0, -1, 5}},
   };
   return table[port];
 }
@@ -259,6 +253,6 @@ QUORVAN_RECORD(LinkGame1::BtnInfo, FIELD(PosX), FIELD(PosY), FIELD(entrance), FI
 QUORVAN_RECORD(LinkGame1::ObsInfo, FIELD(PosX), FIELD(PosY));
 QUORVAN_COMPONENT(LinkGame1, LockBase, FIELD(m_Col), FIELD(m_Row), FIELD(DeadZone), FIELD(m_Spacing), FIELD(m_Speed),
                   FIELD(m_EnterPos), FIELD(m_ExitPos), FIELD(m_EnterDir), FIELD(m_ExitDir), FIELD(m_InitBtn),
-                  FIELD(m_InitObs), FIELD(m_Container), FIELD(m_Obj), FIELD(m_OriginPos),
-                  FIELD(m_TriggerSoundName), METHOD(ReStart), METHOD(Btn_ReStart), METHOD(CheckVictory));
+                  FIELD(m_InitObs), FIELD(m_Container), FIELD(m_Obj), FIELD(m_OriginPos), FIELD(m_TriggerSoundName),
+                  METHOD(ReStart), METHOD(Btn_ReStart), METHOD(CheckVictory));
 QUORVAN_COMPONENT(LinkGame1Drag, DragBase, FIELD(PosX), FIELD(PosY), FIELD(m_Game));

@@ -41,7 +41,8 @@ int LockActivateGame::At(int x, int y) const {
 }
 
 void LockActivateGame::NewMap() {
-  m_KeyMap.assign(static_cast<size_t>(std::max(0, m_Row)), std::vector<int>(static_cast<size_t>(std::max(0, m_Col)), 0));
+  m_KeyMap.assign(static_cast<size_t>(std::max(0, m_Row)),
+                  std::vector<int>(static_cast<size_t>(std::max(0, m_Col)), 0));
   for (const KeyInfo& lamp : m_Key) {
     if (At(lamp.Posx, lamp.Posy) < 0) {
       ReportFault("a lamp off the grid");

@@ -200,7 +200,8 @@ void HanoiTowerPart::OnEndDrag(engine::PointerEventData&) {
 
 void LockHanoiTowerBase::SetClicks(HanoiTowerPart* disc, bool value) {
   if (!disc) return;
-  if (engine::Image* image = disc->m_Trigger ? disc->m_Trigger.Get() : disc->gameObject()->GetComponent<engine::Image>())
+  if (engine::Image* image =
+          disc->m_Trigger ? disc->m_Trigger.Get() : disc->gameObject()->GetComponent<engine::Image>())
     image->raycastTarget = value;
 }
 
@@ -431,8 +432,8 @@ void LockRockerBase::AddMyKey(int key, engine::Tween tween) {
 }
 
 QUORVAN_COMPONENT(JigsawPart, DragBase, FIELD(m_Controller), FIELD(m_RegionPos), FIELD(m_MistakeValue));
-QUORVAN_COMPONENT(LockJigsawBase, LockBase, FIELD(m_Parts), FIELD(m_PartName), FIELD(m_NeedSetAll),
-                  METHOD(Btn_SetPart), METHOD(ReStart), METHOD(Btn_ReStart));
+QUORVAN_COMPONENT(LockJigsawBase, LockBase, FIELD(m_Parts), FIELD(m_PartName), FIELD(m_NeedSetAll), METHOD(Btn_SetPart),
+                  METHOD(ReStart), METHOD(Btn_ReStart));
 QUORVAN_COMPONENT(HanoiTowerPart, DragBase, FIELD(m_ColIndex), FIELD(m_Key), FIELD(m_Lock));
 QUORVAN_RECORD(LockHaoiTowerInfo, FIELD(m_VerticalLayout), FIELD(m_Key), FIELD(m_MyKey));
 QUORVAN_COMPONENT(LockHanoiTowerBase, LockBase, FIELD(m_Infos), FIELD(m_Parts));

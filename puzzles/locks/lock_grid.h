@@ -13,7 +13,9 @@
 
 // A cell's press-and-slide input: a press feeds the cell, and while it lasts every cell the
 // finger enters is fed too.
-class M1_2GameBtn : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerEnterHandler,
+class M1_2GameBtn : public engine::Behaviour,
+                    public engine::IPointerDownHandler,
+                    public engine::IPointerEnterHandler,
                     public engine::IPointerUpHandler {
  public:
   void OnPointerDown(engine::PointerEventData& e) override;

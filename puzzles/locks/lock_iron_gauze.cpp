@@ -75,7 +75,8 @@ void LockIronGauze::Btn_TriggerClick(int index) {
       me->ReleaseBlocker(Blocker::UI);
     }
   };
-  if (engine::Image* piece = At(m_TriggerImgs, index)) engine::DOColor(piece, engine::Color(1, 1, 1, 1), 0.4f).OnComplete(next);
+  if (engine::Image* piece = At(m_TriggerImgs, index))
+    engine::DOColor(piece, engine::Color(1, 1, 1, 1), 0.4f).OnComplete(next);
   else After(0.4f, next);
 }
 

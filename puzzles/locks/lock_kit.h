@@ -87,5 +87,4 @@ bool StepBack(std::vector<int>& typed, int& current);
 // A colour at once, running tweens on the graphic completed first.
 void SetColor(engine::Graphic* g, engine::Color color);
 
-
 }  // namespace lock_kit

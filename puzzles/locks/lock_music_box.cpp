@@ -31,7 +31,8 @@ void LockMusicBox::OpenInit() {
 }
 
 void LockMusicBox::Btn_TriggerClick(int index) {
-  if (index >= 0 && static_cast<size_t>(index) < m_SoundNames.size()) PlaySound(m_SoundNames[static_cast<size_t>(index)]);
+  if (index >= 0 && static_cast<size_t>(index) < m_SoundNames.size())
+    PlaySound(m_SoundNames[static_cast<size_t>(index)]);
   if (CurrentIndex >= 0 && CurrentIndex < static_cast<int>(m_MyKey.size()))
     m_MyKey[static_cast<size_t>(CurrentIndex++)] = index;
   if (!m_FirstChatID.empty() && !IsDo("WatchChat" + m_FirstChatID)) StartChat(m_FirstChatID, nullptr, true);
@@ -77,12 +78,15 @@ void LockMusicBox::PasswordBackSpace() { lock_kit::StepBack(m_MyKey, CurrentInde
 void LockMusicBox::LockOpen() {
   if (m_EndChatID.empty()) return LockBase::LockOpen();
   engine::Ref<LockMusicBox> self(this);
-  StartChat(m_EndChatID, [self] {
-    if (LockMusicBox* box = self.Get()) box->LockBase::LockOpen();
-  }, true);
+  StartChat(
+      m_EndChatID,
+      [self] {
+        if (LockMusicBox* box = self.Get()) box->LockBase::LockOpen();
+      },
+      true);
 }
 
 QUORVAN_COMPONENT(LockMusicBox, LockBase, FIELD(m_Key), FIELD(m_KeyLength), FIELD(m_MyKey), FIELD(CurrentIndex),
-                  FIELD(m_SoundNames), FIELD(m_TrueLight), FIELD(m_FalseLight), FIELD(m_BtnText),
-                  FIELD(m_FirstChatID), FIELD(m_EndChatID), FIELD(m_UnlockPre), METHOD(Btn_Confirm),
-                  METHOD(Btn_ReStart), METHOD(PasswordBackSpace));
+                  FIELD(m_SoundNames), FIELD(m_TrueLight), FIELD(m_FalseLight), FIELD(m_BtnText), FIELD(m_FirstChatID),
+                  FIELD(m_EndChatID), FIELD(m_UnlockPre), METHOD(Btn_Confirm), METHOD(Btn_ReStart),
+                  METHOD(PasswordBackSpace));

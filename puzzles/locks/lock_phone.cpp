@@ -369,15 +369,15 @@ QUORVAN_COMPONENT(LockPhone, LockBase, FIELD(m_Key), FIELD(m_Texts), FIELD(m_MyK
                   METHOD(PasswordBackSpace));
 QUORVAN_COMPONENT(LockArtRoomHiddenDoor, LockPhone, FIELD(m_PreOp));
 QUORVAN_COMPONENT(LockPhone2, LockBase, FIELD(m_Key), FIELD(m_Texts), FIELD(m_MyKey), FIELD(CurrentIndex),
-                  FIELD(IsChangeColor), FIELD(m_ChangeColor), FIELD(m_OriginColor), FIELD(m_NeedOp),
-                  FIELD(m_ChatID), FIELD(m_BtnText), FIELD(m_OpenOps), FIELD(m_DeleteItemPreOp),
-                  FIELD(m_LimitDeleteItem), FIELD(m_BtnSound), METHOD(PasswordBackSpace), METHOD(Btn_Confirm));
+                  FIELD(IsChangeColor), FIELD(m_ChangeColor), FIELD(m_OriginColor), FIELD(m_NeedOp), FIELD(m_ChatID),
+                  FIELD(m_BtnText), FIELD(m_OpenOps), FIELD(m_DeleteItemPreOp), FIELD(m_LimitDeleteItem),
+                  FIELD(m_BtnSound), METHOD(PasswordBackSpace), METHOD(Btn_Confirm));
 QUORVAN_COMPONENT(LockComputer, LockBase, FIELD(m_Key), FIELD(m_Texts), FIELD(m_MyKey), FIELD(CurrentIndex),
                   FIELD(m_BtnText), METHOD(PasswordBackSpace), METHOD(Btn_Confirm));
 QUORVAN_COMPONENT(LockDocument, LockComputer, FIELD(m_PasswordBox));
 QUORVAN_COMPONENT(LockTextWithConfirm, LockBase, FIELD(m_Key), FIELD(m_MyKey), FIELD(CurrentIndex), FIELD(m_BtnText),
                   METHOD(PasswordBackSpace), METHOD(Btn_Confirm));
 QUORVAN_COMPONENT(LockBookStoreComputer, LockBase, FIELD(m_SelectWord), FIELD(m_Key), FIELD(m_Texts),
-                  FIELD(m_ButtonTexts), FIELD(m_MyKey), FIELD(CurrentIndex), FIELD(m_WaitTime),
-                  FIELD(IsChangeColor), FIELD(m_ChangeColor), FIELD(m_Pre1), FIELD(m_Pre2), FIELD(m_Pre3),
-                  FIELD(m_Chat1), FIELD(m_Chat2), FIELD(m_Chat3), FIELD(m_Chat4), FIELD(m_BtnSound));
+                  FIELD(m_ButtonTexts), FIELD(m_MyKey), FIELD(CurrentIndex), FIELD(m_WaitTime), FIELD(IsChangeColor),
+                  FIELD(m_ChangeColor), FIELD(m_Pre1), FIELD(m_Pre2), FIELD(m_Pre3), FIELD(m_Chat1), FIELD(m_Chat2),
+                  FIELD(m_Chat3), FIELD(m_Chat4), FIELD(m_BtnSound));

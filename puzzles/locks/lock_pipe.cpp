@@ -75,7 +75,9 @@ PipePointInfo::PipePointInfo(Type type, int routes) : PipePointInfo(routes) {
   }
 }
 
-PipePointInfo::PipePointInfo(Type type, int routes, int rotation) : PipePointInfo(type, routes) { PipeRotate(rotation); }
+PipePointInfo::PipePointInfo(Type type, int routes, int rotation) : PipePointInfo(type, routes) {
+  PipeRotate(rotation);
+}
 
 void PipePointInfo::PipeRotate(int r) {
   m_CanPass = pipe_dirs::Turned(m_CanPass, r);
@@ -115,7 +117,8 @@ void LockPipe::CloseInit() {
       built_.emplace_back(go);
       auto* image = go->GetComponent<engine::Image>();
       m_Triggers[static_cast<size_t>(cell)] = image;
-      if (image && InRange(type, PipeImages.size(), "PipeImages")) image->sprite = PipeImages[static_cast<size_t>(type)];
+      if (image && InRange(type, PipeImages.size(), "PipeImages"))
+        image->sprite = PipeImages[static_cast<size_t>(type)];
       const int input = 9 * x + y;
       WireTrigger(cell, [this, input] { Btn_TriggerClick(input); });
       InitRotatePipe(x, y, engine::Random::Range(0, 4));
@@ -281,7 +284,8 @@ engine::Vector2 PipeGame2::CellPos(int x, int y) const {
 void PipeGame2::CheckArrays() {
   if (m_Col < 1 || m_Row < 1) ReportFault("a board without cells");
   if (m_InitPipe.size() < static_cast<size_t>(std::max(Cells(), 0))) ReportFault("m_InitPipe shorter than the board");
-  if (m_InitRotate.size() < static_cast<size_t>(std::max(Cells(), 0))) ReportFault("m_InitRotate shorter than the board");
+  if (m_InitRotate.size() < static_cast<size_t>(std::max(Cells(), 0)))
+    ReportFault("m_InitRotate shorter than the board");
   if (!m_Obj || !m_Container) ReportFault("no piece template or container");
 }
 
@@ -314,7 +318,8 @@ void PipeGame2::CloseInit() {
       built_.emplace_back(go);
       image = go->GetComponent<engine::Image>();
       m_Imgs[si] = image;
-      if (image && type >= 0 && static_cast<size_t>(type) < m_Sprs.size()) image->sprite = m_Sprs[static_cast<size_t>(type)];
+      if (image && type >= 0 && static_cast<size_t>(type) < m_Sprs.size())
+        image->sprite = m_Sprs[static_cast<size_t>(type)];
       TurnPicture(image, turns);
     }
     int found = -1;
@@ -361,7 +366,8 @@ void PipeGame2::OnPointerClick(engine::PointerEventData& e) {
   engine::RectTransform* space = m_parent.Get();
   if (!space) return;
   engine::Vector2 local;
-  if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(space, e.position, m_camera.Get(), local)) return;
+  if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(space, e.position, m_camera.Get(), local))
+    return;
   const engine::Vector2 v = local - (m_Origin2 ? m_Origin2->anchoredPosition() : engine::Vector2{});
   // Rows count downward from the reference point; a tap above it is off the board.
   const int row = static_cast<int>(std::floor(-v.y / m_Spacing));
@@ -387,7 +393,8 @@ void PipeGame2::OnPointerClick(engine::PointerEventData& e) {
 }
 
 void PipeGame2::PipeMoveAnim(int index, int x, int y, std::function<void()> done) {
-  PipeInfo* piece = index >= 0 && static_cast<size_t>(index) < m_MyMap.size() ? m_MyMap[static_cast<size_t>(index)] : nullptr;
+  PipeInfo* piece =
+      index >= 0 && static_cast<size_t>(index) < m_MyMap.size() ? m_MyMap[static_cast<size_t>(index)] : nullptr;
   engine::Image* image = piece ? piece->m_Img.Get() : nullptr;
   if (!image) {
     if (done) done();

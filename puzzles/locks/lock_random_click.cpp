@@ -27,7 +27,8 @@ void LockRandomClick::CloseInit() {
   const bool fixed = isFix && m_FirstPassWord >= 0 && m_FirstPassWord < n;
   for (int i = 0; i < n; ++i) {
     int r = lock_kit::Draw(static_cast<int>(RandomList.size()));
-    if (i == 0 && fixed) r = static_cast<int>(std::find(RandomList.begin(), RandomList.end(), m_FirstPassWord) - RandomList.begin());
+    if (i == 0 && fixed)
+      r = static_cast<int>(std::find(RandomList.begin(), RandomList.end(), m_FirstPassWord) - RandomList.begin());
     m_Key[static_cast<size_t>(i)] = RandomList[static_cast<size_t>(r)];
     RandomList.erase(RandomList.begin() + r);
   }

@@ -278,6 +278,6 @@ QUORVAN_COMPONENT(LockDressForm, LockRotateWait);
 QUORVAN_COMPONENT(LockRotateFree, LockRotateBase, FIELD(m_WaitTime), FIELD(m_TriggerName), METHOD(ReStart),
                   METHOD(Btn_Reset));
 QUORVAN_COMPONENT(LockRorateWithEnter, LockRotateBase, METHOD(Btn_Affirm));
-QUORVAN_COMPONENT(TVGame, LockRotateBase, FIELD(m_PreOp), FIELD(m_Curve), FIELD(m_Img), FIELD(m_Spr),
-                  FIELD(m_AnimTime), FIELD(m_EndChatID));
+QUORVAN_COMPONENT(TVGame, LockRotateBase, FIELD(m_PreOp), FIELD(m_Curve), FIELD(m_Img), FIELD(m_Spr), FIELD(m_AnimTime),
+                  FIELD(m_EndChatID));
 QUORVAN_COMPONENT(M2_BasementBox, LockRotateBase, FIELD(m_PreOps), FIELD(m_TipChat));

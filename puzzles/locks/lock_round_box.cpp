@@ -57,8 +57,8 @@ void LockRoundBox::CloseInit() {
     CirInfos.push_back(info);
   }
   for (size_t b = 0; b < m_IronBarsTrigger.size(); ++b)
-    buttons_.Wire(this, m_IronBarsTrigger[b].Get(), [this, b] { Btn_IronBar(static_cast<int>(b)); },
-                  "bar " + std::to_string(b));
+    buttons_.Wire(
+        this, m_IronBarsTrigger[b].Get(), [this, b] { Btn_IronBar(static_cast<int>(b)); }, "bar " + std::to_string(b));
   LockBase::CloseInit();
 }
 
@@ -182,7 +182,8 @@ void LockRotateBox::CloseInit() {
     engine::Image* image = token ? token->gameObject()->GetComponent<engine::Image>() : nullptr;
     m_Sprites.push_back(image ? image->sprite : nullptr);
   }
-  buttons_.Wire(this, m_ExchangeTrigger.Get(), [this] { Btn_ExchangeTrigger(); }, "the exchange button");
+  buttons_.Wire(
+      this, m_ExchangeTrigger.Get(), [this] { Btn_ExchangeTrigger(); }, "the exchange button");
   LockBase::CloseInit();
 }
 
@@ -335,7 +336,7 @@ void LockCenser::Btn_TriggerClick(int index) {
     return;
   m_MyKey[index] = (m_MyKey[index] + 1) % m_LineMaxKey;
   const std::vector<engine::Ref<engine::RectTransform>>* parts[4] = {&m_HorMoveTrans, &m_VerMoveTrans,
-                                                                      &m_ObliqueMoveTrans0, &m_ObliqueMoveTrans1};
+                                                                     &m_ObliqueMoveTrans0, &m_ObliqueMoveTrans1};
   const std::vector<engine::Vector2>* starts[4] = {&m_HorRegionPos, &m_VerRegionPos, &m_ObliqueRegionPos0,
                                                    &m_ObliqueRegionPos1};
   engine::RectTransform* part = (*parts[group])[static_cast<size_t>(place)].Get();
@@ -443,8 +444,7 @@ QUORVAN_RECORD(Key, FIELD(Pos));
 QUORVAN_RECORD(NeedColor, FIELD(a), FIELD(b));
 QUORVAN_COMPONENT(LockRoundBox, LockBase, FIELD(m_IronBarsTrigger), FIELD(m_IronBars), FIELD(m_IronBarsPoint),
                   FIELD(m_MoveDis), FIELD(DeepIndex), FIELD(m_Trans), FIELD(m_MaxKey), FIELD(m_Key), FIELD(m_Divide),
-                  FIELD(m_MyKey), FIELD(m_Power), METHOD(Btn_IronBar), METHOD(ReStart),
-                  METHOD(Btn_ReStart));
+                  FIELD(m_MyKey), FIELD(m_Power), METHOD(Btn_IronBar), METHOD(ReStart), METHOD(Btn_ReStart));
 QUORVAN_COMPONENT(LockRotateBox, LockBase, FIELD(m_ExchangeTrigger), FIELD(m_CirNum), FIELD(m_Key), FIELD(m_MyKey),
                   FIELD(m_KeyTrans), FIELD(m_ChangePoint), FIELD(m_PathTrans), METHOD(Btn_ExchangeTrigger),
                   METHOD(CheckVictory), METHOD(ResetTest), METHOD(Btn_ReStart));

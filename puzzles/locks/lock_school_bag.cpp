@@ -18,8 +18,7 @@ void LockSchoolBag::CheckArrays() {
 Mission1* LockSchoolBag::Mission() {
   if (Mission1* set = m_CurrentMission.Get()) return set;
   if (Mission1* above = gameObject()->GetComponentInParent<Mission1>(true)) return above;
-  if (MissionManager* manager = MissionManager::Instance())
-    return dynamic_cast<Mission1*>(manager->m_MissionNow.Get());
+  if (MissionManager* manager = MissionManager::Instance()) return dynamic_cast<Mission1*>(manager->m_MissionNow.Get());
   return nullptr;
 }
 
@@ -39,7 +38,8 @@ void LockSchoolBag::CloseInit() {
   for (int colour = 0; colour < m_PasswordLength; ++colour) m_KeyPool.push_back(colour);
   const int length = m_KeyLength < 0 ? 0 : (m_KeyLength > 6 ? 6 : m_KeyLength);
   for (size_t i = 0; i < static_cast<size_t>(length); ++i) {
-    (*m_Key)[i] = m_KeyPool.empty() ? 0 : m_KeyPool[static_cast<size_t>(lock_kit::Draw(static_cast<int>(m_KeyPool.size())))];
+    (*m_Key)[i] =
+        m_KeyPool.empty() ? 0 : m_KeyPool[static_cast<size_t>(lock_kit::Draw(static_cast<int>(m_KeyPool.size())))];
     m_MyKey[i] = -1;
   }
   CurrentIndex = 0;
@@ -50,7 +50,8 @@ void LockSchoolBag::Btn_TriggerClick(int index) {
   if (!InRange(CurrentIndex, m_MyKey.size(), "m_MyKey")) return;
   m_MyKey[static_cast<size_t>(CurrentIndex)] = index;
   if (engine::Image* light = At(m_Lights, CurrentIndex)) {
-    if (index >= 0 && static_cast<size_t>(index) < m_LightSpr.size()) light->sprite = m_LightSpr[static_cast<size_t>(index)];
+    if (index >= 0 && static_cast<size_t>(index) < m_LightSpr.size())
+      light->sprite = m_LightSpr[static_cast<size_t>(index)];
     engine::DOFade(light, 1, 0.5f);
   }
   if (++CurrentIndex < static_cast<int>(m_Lights.size())) return;
@@ -67,7 +68,8 @@ void LockSchoolBag::Btn_TriggerClick(int index) {
 
 void LockSchoolBag::LightsShow(int sprite) {
   for (const auto& light : m_Lights)
-    if (light && static_cast<size_t>(sprite) < m_LightSpr.size()) light->sprite = m_LightSpr[static_cast<size_t>(sprite)];
+    if (light && static_cast<size_t>(sprite) < m_LightSpr.size())
+      light->sprite = m_LightSpr[static_cast<size_t>(sprite)];
   LightsAnim();
 }
 
@@ -103,5 +105,5 @@ void LockSchoolBag::LockOpen() {
 }
 
 QUORVAN_COMPONENT(LockSchoolBag, LockBase, FIELD(m_Key), FIELD(m_MyKey), FIELD(m_KeyLength), FIELD(m_PasswordLength),
-                  FIELD(m_KeyPool), FIELD(m_CurrentMission), FIELD(m_Lights), FIELD(m_LightSpr),
-                  FIELD(CurrentIndex), FIELD(m_DeletePre), FIELD(m_PhoneID));
+                  FIELD(m_KeyPool), FIELD(m_CurrentMission), FIELD(m_Lights), FIELD(m_LightSpr), FIELD(CurrentIndex),
+                  FIELD(m_DeletePre), FIELD(m_PhoneID));

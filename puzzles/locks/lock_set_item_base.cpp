@@ -56,7 +56,8 @@ void LockSetItemBase::CloseInit() {
 }
 
 void LockSetItemBase::ShowItem(engine::Image* slot, int item) {
-  if (item >= 0 && static_cast<size_t>(item) < m_ItemSprites.size()) slot->sprite = m_ItemSprites[static_cast<size_t>(item)];
+  if (item >= 0 && static_cast<size_t>(item) < m_ItemSprites.size())
+    slot->sprite = m_ItemSprites[static_cast<size_t>(item)];
   slot->SetNativeSize();
 }
 

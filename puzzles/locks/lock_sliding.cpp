@@ -37,7 +37,9 @@ engine::Vector2 GridPos(engine::Vector2 origin, engine::Vector2 step, int column
 
 // ---- LockChessMoveBase ----
 
-engine::Vector2 LockChessMoveBase::CellPos(int cell) const { return GridPos(m_RegionPos, m_Distance, m_ColCount, cell); }
+engine::Vector2 LockChessMoveBase::CellPos(int cell) const {
+  return GridPos(m_RegionPos, m_Distance, m_ColCount, cell);
+}
 
 void LockChessMoveBase::CheckArrays() {
   if (m_ColCount < 1) ReportFault("m_ColCount below 1");
@@ -45,8 +47,9 @@ void LockChessMoveBase::CheckArrays() {
 }
 
 engine::RectTransform* LockChessMoveBase::Piece(int piece) const {
-  return piece >= 1 && static_cast<size_t>(piece) <= m_MoveTrans.size() ? m_MoveTrans[static_cast<size_t>(piece) - 1].Get()
-                                                                          : nullptr;
+  return piece >= 1 && static_cast<size_t>(piece) <= m_MoveTrans.size()
+             ? m_MoveTrans[static_cast<size_t>(piece) - 1].Get()
+             : nullptr;
 }
 
 int LockChessMoveBase::Target(int i) const {
@@ -317,7 +320,6 @@ QUORVAN_COMPONENT(LockChessMoveBase, LockBase, FIELD(m_MoveTrans), FIELD(m_ColCo
                   FIELD(m_Distance), FIELD(m_Key), FIELD(m_MyKey));
 QUORVAN_COMPONENT(PuzzleGame1, LockBase, FIELD(m_Origin), FIELD(m_Col), FIELD(m_Row), FIELD(m_SpacingX),
                   FIELD(m_SpacingY), FIELD(m_KeyMap), FIELD(m_InitMap), METHOD(Restart), METHOD(Btn_ReStart));
-QUORVAN_COMPONENT(LockMazeBase, LockBase, FIELD(m_ItemImage), FIELD(m_ItemTrans), FIELD(m_MazeInfos),
-                  FIELD(m_ColDount), FIELD(m_FinishIndex), FIELD(m_NowIndex), FIELD(m_RegionPos), FIELD(m_OffsetDis),
-                  FIELD(m_NeedToSet), FIELD(m_SetTrigger), FIELD(m_SetItemName), FIELD(m_SetFloatingTextId),
-                  METHOD(Btn_SetItem));
+QUORVAN_COMPONENT(LockMazeBase, LockBase, FIELD(m_ItemImage), FIELD(m_ItemTrans), FIELD(m_MazeInfos), FIELD(m_ColDount),
+                  FIELD(m_FinishIndex), FIELD(m_NowIndex), FIELD(m_RegionPos), FIELD(m_OffsetDis), FIELD(m_NeedToSet),
+                  FIELD(m_SetTrigger), FIELD(m_SetItemName), FIELD(m_SetFloatingTextId), METHOD(Btn_SetItem));

@@ -198,7 +198,6 @@ void LockAlphabet2::CheckArrays() {
   if (m_Triggers.size() > m_Texts.size()) ReportFault("a trigger past m_Texts");
 }
 
-
 // ---- LockMixPassword ----
 
 int LockMixPassword::ListSize(int wheel) const {
@@ -218,7 +217,6 @@ void LockMixPassword::CheckArrays() {
   for (int i = 0; i < static_cast<int>(m_Triggers.size()); ++i)
     if (ListSize(i) < 1) ReportFault("an empty symbol list for wheel " + std::to_string(i));
 }
-
 
 // ---- LockDrawer ----
 
@@ -388,8 +386,7 @@ QUORVAN_COMPONENT(LockMixPassword, LockRollingWheelBase, FIELD(m_SelectKey));
 QUORVAN_COMPONENT(LockDrawer, LockWheelBase, FIELD(PasswordImgs), FIELD(m_TriggerImgs), FIELD(m_MaxKey),
                   FIELD(m_MoveDir), FIELD(m_TriggerImgs2), FIELD(m_Trans));
 QUORVAN_COMPONENT(LockSpriteBase, LockWheelBase, FIELD(m_Sprites));
-QUORVAN_COMPONENT(LockSliderText, LockWheelBase, FIELD(m_ContentTrans), FIELD(m_MaxKey),
-                  FIELD(m_ItemSpace));
+QUORVAN_COMPONENT(LockSliderText, LockWheelBase, FIELD(m_ContentTrans), FIELD(m_MaxKey), FIELD(m_ItemSpace));
 QUORVAN_COMPONENT(LockMoveBase, LockWheelBase, FIELD(m_MoveTrans), FIELD(m_MaxKey), FIELD(m_Distance),
                   FIELD(m_RegionPos));
 QUORVAN_COMPONENT(LockAlphabetLight, LockMoveBase);

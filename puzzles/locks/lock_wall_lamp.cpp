@@ -7,7 +7,8 @@ using lock_kit::At;
 
 void LockWallLamp::CheckArrays() {
   if (Lamps() < 1) ReportFault("no lamps");
-  if (m_ButterflySpr.size() < static_cast<size_t>(Lamps()) + 2) ReportFault("m_ButterflySpr shorter than the lamps + 2");
+  if (m_ButterflySpr.size() < static_cast<size_t>(Lamps()) + 2)
+    ReportFault("m_ButterflySpr shorter than the lamps + 2");
   if (m_TriggerImgs.size() < m_Triggers.size()) ReportFault("fewer m_TriggerImgs than triggers");
 }
 

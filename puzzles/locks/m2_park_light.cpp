@@ -35,7 +35,8 @@ void M2ParkLight::ShowLamp(int k, int state, float duration) {
   }
   engine::Transform* t = At(m_BtnTrans, k);
   if (!t || k >= static_cast<int>(m_InitPos.size())) return;
-  const engine::Vector2 to = m_InitPos[static_cast<size_t>(k)] + engine::Vector2(0, m_MoveDis * static_cast<float>(state));
+  const engine::Vector2 to =
+      m_InitPos[static_cast<size_t>(k)] + engine::Vector2(0, m_MoveDis * static_cast<float>(state));
   engine::RectTransform* rect = engine::RectTransform::Of(t->gameObject());
   if (duration > 0) {
     engine::DOAnchorPos(rect, to, duration);
@@ -91,8 +92,7 @@ void M2ParkLight::Btn_Restart() {
 void M2ParkLight::Close() {
   LockBase::Close();
   if (M2_5_Park1* park = m_Park1.Get()) park->LampstandEventCheck();
-  else
-    ReportFault("no m_Park1; the lamp event is not checked");
+  else ReportFault("no m_Park1; the lamp event is not checked");
 }
 
 QUORVAN_COMPONENT(M2ParkLight, LockBase, FIELD(m_LightInfos), FIELD(m_LightImgs), FIELD(m_Light2Imgs),

@@ -97,8 +97,10 @@ void ShadowGame1::Btn_TriggerClick(int index) {
     StartCoroutine(Move(atP, 0.5f));
   }
   After(0.5f, [this, q, index, atQ, atP] {
-    if (engine::RectTransform* img = atQ.m_Img.Get()) img->SetAnchoredPosition3D(m_InitInfos[static_cast<size_t>(index)].m_Pos);
-    if (engine::RectTransform* img = atP.m_Img.Get()) img->SetAnchoredPosition3D(m_InitInfos[static_cast<size_t>(q)].m_Pos);
+    if (engine::RectTransform* img = atQ.m_Img.Get())
+      img->SetAnchoredPosition3D(m_InitInfos[static_cast<size_t>(index)].m_Pos);
+    if (engine::RectTransform* img = atP.m_Img.Get())
+      img->SetAnchoredPosition3D(m_InitInfos[static_cast<size_t>(q)].m_Pos);
     PlaceShadow(atQ);
     PlaceShadow(atP);
     ReleaseBlocker(Blocker::UI);
@@ -131,7 +133,12 @@ void ShadowGame1::LockOpen() {
       self->LockBase::LockOpen();
       return;
     }
-    self->StartChat(self->m_EndChat, [self] { if (self) self->LockBase::LockOpen(); }, true);
+    self->StartChat(
+        self->m_EndChat,
+        [self] {
+          if (self) self->LockBase::LockOpen();
+        },
+        true);
   };
   if (AnimBase* anim = m_Anim.Get()) anim->PlayAnim(afterAnim);
   else afterAnim();
@@ -150,7 +157,8 @@ void SwitchBookGame::CheckArrays() {
 }
 
 engine::RectTransform* SwitchBookGame::Book(int book) const {
-  if (book < 0 || static_cast<size_t>(book) >= m_Triggers.size() || !m_Triggers[static_cast<size_t>(book)]) return nullptr;
+  if (book < 0 || static_cast<size_t>(book) >= m_Triggers.size() || !m_Triggers[static_cast<size_t>(book)])
+    return nullptr;
   return engine::RectTransform::Of(m_Triggers[static_cast<size_t>(book)]->gameObject());
 }
 
@@ -165,7 +173,8 @@ void SwitchBookGame::Label(int book, int slot) {
     return;
   engine::Image* label = m_BookKeyImg[static_cast<size_t>(book)].Get();
   const auto& sprites = m_BookInfos[static_cast<size_t>(book)].m_KeyImg;
-  if (label && slot >= 0 && static_cast<size_t>(slot) < sprites.size()) label->sprite = sprites[static_cast<size_t>(slot)];
+  if (label && slot >= 0 && static_cast<size_t>(slot) < sprites.size())
+    label->sprite = sprites[static_cast<size_t>(slot)];
 }
 
 void SwitchBookGame::Place(const std::vector<int>& slots) {
@@ -263,6 +272,6 @@ QUORVAN_RECORD(ShadowGameInfo1, FIELD(m_Img), FIELD(m_ImgsShadow), FIELD(m_Pos))
 QUORVAN_RECORD(BookInfo1, FIELD(m_KeyImg));
 QUORVAN_COMPONENT(ShadowGame1, LockBase, FIELD(m_Depth), FIELD(m_LightPos), FIELD(m_InitInfos), FIELD(m_InitPos),
                   FIELD(m_Anim), FIELD(m_EndChat), FIELD(m_AnimBeforeFalse), METHOD(CheckVictory));
-QUORVAN_COMPONENT(SwitchBookGame, LockBase, FIELD(InitPoss), FIELD(m_InitIndex), FIELD(m_Keys),
-                  FIELD(m_BookKeyImg), FIELD(m_TriggerSound), FIELD(m_BookInfos), FIELD(m_FirstMoveChat),
-                  FIELD(m_EndChat), METHOD(CheckVictory), METHOD(ReStart), METHOD(Btn_ReStart));
+QUORVAN_COMPONENT(SwitchBookGame, LockBase, FIELD(InitPoss), FIELD(m_InitIndex), FIELD(m_Keys), FIELD(m_BookKeyImg),
+                  FIELD(m_TriggerSound), FIELD(m_BookInfos), FIELD(m_FirstMoveChat), FIELD(m_EndChat),
+                  METHOD(CheckVictory), METHOD(ReStart), METHOD(Btn_ReStart));

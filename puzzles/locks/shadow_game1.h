@@ -19,7 +19,8 @@ struct ShadowGameInfo1 {
   engine::Vector3 m_Pos;
 
   ShadowGameInfo1() = default;
-  ShadowGameInfo1(engine::Ref<engine::RectTransform> img, engine::Ref<engine::RectTransform> shadow, engine::Vector3 pos)
+  ShadowGameInfo1(engine::Ref<engine::RectTransform> img, engine::Ref<engine::RectTransform> shadow,
+                  engine::Vector3 pos)
       : m_Img(std::move(img)), m_ImgsShadow(std::move(shadow)), m_Pos(pos) {}
 };
 

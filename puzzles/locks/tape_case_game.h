@@ -11,7 +11,9 @@
 class TapeCaseGame;
 
 // A piece: reads the flick's direction while dragged and slides when released.
-class TapeCaseGameBtn : public engine::Behaviour, public engine::IBeginDragHandler, public engine::IDragHandler,
+class TapeCaseGameBtn : public engine::Behaviour,
+                        public engine::IBeginDragHandler,
+                        public engine::IDragHandler,
                         public engine::IEndDragHandler {
  public:
   void Awake() override;

@@ -91,11 +91,12 @@ void M1Guide::ShowStep(size_t at, const std::function<void()>& act) {
   }
   mask->m_StepTextID = StepTextID(g, at);
   engine::Ref<M1Guide> self(this);
-  mask->InitClick(g.m_Pos[at], g.m_Rad[at], g.OperationName,
-                  [self, act] {
-                    if (self) self->MoveNext(act);
-                  },
-                  g.m_Type[at]);
+  mask->InitClick(
+      g.m_Pos[at], g.m_Rad[at], g.OperationName,
+      [self, act] {
+        if (self) self->MoveNext(act);
+      },
+      g.m_Type[at]);
 }
 
 void M1Guide::WaitThenShow(size_t wait, const std::function<void()>& act) {
@@ -149,8 +150,8 @@ engine::Routine M1Guide::GuideCheck(engine::Ref<M1Guide> self) {
     if (p >= list.size()) co_return;
     const bool phoneOpen = SceneLinks::Open(SceneLinks::PhoneIsOpen);
     Window_Main* main = Window_Main::GetWindow();
-    if (self->isGuide_ || phoneOpen || SceneLinks::Open(SceneLinks::TipsIsOpen) ||
-        (main && main->IsOpenItemHint()) || SceneLinks::Open(SceneLinks::ChatIsOpen)) {
+    if (self->isGuide_ || phoneOpen || SceneLinks::Open(SceneLinks::TipsIsOpen) || (main && main->IsOpenItemHint()) ||
+        SceneLinks::Open(SceneLinks::ChatIsOpen)) {
       co_await engine::NextFrame();
       continue;
     }

@@ -199,8 +199,8 @@ QUORVAN_COMPONENT(M1PhotoOp, OperationBase, FIELD(m_soundName), FIELD(m_Failsoun
 QUORVAN_COMPONENT(M1DocOp, OperationBase, METHOD(Click));
 QUORVAN_COMPONENT(RadioPlayOp, OperationBase, FIELD(m_RadioPop));
 QUORVAN_COMPONENT(BoxOperationItem, OperationBase, FIELD(ima), FIELD(txt1), FIELD(txt2), FIELD(txt3), FIELD(txt4),
-                  FIELD(m_LockedTopTextId), FIELD(m_LockedSound), METHOD(BtnBoxPassword1), METHOD(BtnBoxPassword2), METHOD(BtnBoxPassword3),
-                  METHOD(BtnBoxPassword4));
+                  FIELD(m_LockedTopTextId), FIELD(m_LockedSound), METHOD(BtnBoxPassword1), METHOD(BtnBoxPassword2),
+                  METHOD(BtnBoxPassword3), METHOD(BtnBoxPassword4));
 QUORVAN_COMPONENT(FaucetOperation, OperationBase, FIELD(m_PreOP), FIELD(m_TipId), FIELD(m_ChatId), FIELD(m_FailSound),
                   FIELD(m_SoundName), FIELD(m_SuccessOp));
 QUORVAN_COMPONENT(CatchBirdOperation, OperationBase, FIELD(m_FalseOp), FIELD(m_SoundName));

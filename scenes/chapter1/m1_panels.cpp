@@ -18,7 +18,8 @@ void ChangeMain(const std::shared_ptr<engine::Material>& mat) {
 bool OperationDone(const OperationBase* op) { return op && DataMgr::IsDo(op->m_OperationName); }
 }  // namespace
 
-void ChangePostMatByProgress(ComponentLightingPostprocess* post, const std::vector<std::shared_ptr<engine::Material>>& mats,
+void ChangePostMatByProgress(ComponentLightingPostprocess* post,
+                             const std::vector<std::shared_ptr<engine::Material>>& mats,
                              const std::vector<std::string>& preOps) {
   if (!post) return;
   size_t done = 0;

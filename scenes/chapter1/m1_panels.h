@@ -18,7 +18,8 @@ class OperationBase;
 
 // The effect's material once the keys are done from the first: entry c - 1 of `mats` for c
 // done keys; nothing when none is done or c - 1 lies past `mats`.
-void ChangePostMatByProgress(ComponentLightingPostprocess* post, const std::vector<std::shared_ptr<engine::Material>>& mats,
+void ChangePostMatByProgress(ComponentLightingPostprocess* post,
+                             const std::vector<std::shared_ptr<engine::Material>>& mats,
                              const std::vector<std::string>& preOps);
 
 class M1_3_Panel : public MPanelBase {};

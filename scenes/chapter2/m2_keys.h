@@ -20,7 +20,9 @@ inline bool AllDone(const std::vector<std::string>& keys) {
 inline bool Seen(const std::string& paragraph) { return DataMgr::IsDo("WatchChat" + paragraph); }
 
 // Entry `i` of a template list, or "" when the list is shorter.
-inline std::string At(const std::vector<std::string>& list, size_t i) { return i < list.size() ? list[i] : std::string(); }
+inline std::string At(const std::vector<std::string>& list, size_t i) {
+  return i < list.size() ? list[i] : std::string();
+}
 
 // A panel's first-visit thread: delivered while the panel's own opening key is not yet done.
 void FirstVisitThread(MPanelBase& panel, const std::string& thread, const std::string& remind);

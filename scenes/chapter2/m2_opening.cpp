@@ -76,11 +76,14 @@ void M2StartOp::NextLeg(bool last) {
     self->held_.ReleaseUI(*self);
     const int index = self->m_NowIndex;
     if (index >= static_cast<int>(self->m_StartCutChats.size())) return;
-    self->StartChat(self->m_StartCutChats[index], [self, last] {
-      if (!self) return;
-      if (last) self->CutEnd();
-      else self->CutChatEnd();
-    }, true);
+    self->StartChat(
+        self->m_StartCutChats[index],
+        [self, last] {
+          if (!self) return;
+          if (last) self->CutEnd();
+          else self->CutChatEnd();
+        },
+        true);
   });
 }
 
@@ -127,24 +130,33 @@ void M2EndOp::FadeToEnd() {
 
 void M2EndOp::SenseEndAnim() {
   engine::Ref<M2EndOp> self(this);
-  StartChat(m_SenseEnd, [self] {
-    if (self) self->FadeToEnd();
-  }, true);
+  StartChat(
+      m_SenseEnd,
+      [self] {
+        if (self) self->FadeToEnd();
+      },
+      true);
 }
 
 void M2EndOp::SensibilityAnim() {
   engine::Ref<M2EndOp> self(this);
-  StartChat(m_SensibilityEnd1, [self] {
-    if (!self) return;
-    if (MPanelBase* panel = self->m_SensibiltyMpanel.Get()) panel->isSaveExitScene = false;
-    if (MissionBase* mission = OpenChapter()) mission->Btn_NextMPanel(self->m_MapIndex);
-    self->DelayStart(1.5f, [self] {
-      if (!self) return;
-      self->StartChat(self->m_SensibilityEnd2, [self] {
-        if (self) self->FadeToEnd();
-      }, true);
-    });
-  }, true);
+  StartChat(
+      m_SensibilityEnd1,
+      [self] {
+        if (!self) return;
+        if (MPanelBase* panel = self->m_SensibiltyMpanel.Get()) panel->isSaveExitScene = false;
+        if (MissionBase* mission = OpenChapter()) mission->Btn_NextMPanel(self->m_MapIndex);
+        self->DelayStart(1.5f, [self] {
+          if (!self) return;
+          self->StartChat(
+              self->m_SensibilityEnd2,
+              [self] {
+                if (self) self->FadeToEnd();
+              },
+              true);
+        });
+      },
+      true);
 }
 
 QUORVAN_COMPONENT(M2EndOp, OperationBase, FIELD(m_PreOp), FIELD(m_PreUncompleteChatID), FIELD(m_SenseEnd),

@@ -49,7 +49,6 @@ void M1AnimCtr::Update() {
   CurrentTime -= engine::Time::deltaTime();
 }
 
-QUORVAN_COMPONENT(DisRedRope, engine::Behaviour, FIELD(m_StartValue), FIELD(m_EndValue), FIELD(m_Time),
-                  METHOD(Fire));
-QUORVAN_COMPONENT(M1AnimCtr, engine::Behaviour, FIELD(m_LightPara), FIELD(m_Image), FIELD(m_Material),
-                  FIELD(FadeTime), METHOD(ShowDark));
+QUORVAN_COMPONENT(DisRedRope, engine::Behaviour, FIELD(m_StartValue), FIELD(m_EndValue), FIELD(m_Time), METHOD(Fire));
+QUORVAN_COMPONENT(M1AnimCtr, engine::Behaviour, FIELD(m_LightPara), FIELD(m_Image), FIELD(m_Material), FIELD(FadeTime),
+                  METHOD(ShowDark));

@@ -20,8 +20,8 @@ void MagnifierBase::OnDrag(engine::PointerEventData& e) {
   engine::Vector2 pos = lens->anchoredPosition();
   if (engine::RectTransform* mask = m_MaskTrans.Get()) mask->SetAnchoredPosition(pos);
   if (engine::RectTransform* big = m_BigPicTrans.Get())
-    big->SetAnchoredPosition({(m_MagnifierRegionPos.x - pos.x) * m_PixelRate.x,
-                              (m_MagnifierRegionPos.y - pos.y) * m_PixelRate.y});
+    big->SetAnchoredPosition(
+        {(m_MagnifierRegionPos.x - pos.x) * m_PixelRate.x, (m_MagnifierRegionPos.y - pos.y) * m_PixelRate.y});
 }
 
 QUORVAN_COMPONENT(MagnifierBase, DragBase, FIELD(m_MaskTrans), FIELD(m_BigPicTrans), FIELD(m_PixelRate));

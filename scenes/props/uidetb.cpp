@@ -29,8 +29,9 @@ void UIDETB::InitTex() {
   UIRoot* root = UIRoot::Instance();
   m_canvas = root ? root->m_Canvas.Get() : nullptr;
 
-  m_DrawShapeMethod = m_DrawShape == DrawShape::Circle ? DrawShapeDelegate([this](engine::Vector2 p) { DrawCircle(p); })
-                                                       : DrawShapeDelegate([this](engine::Vector2 p) { DrawDiamond(p); });
+  m_DrawShapeMethod = m_DrawShape == DrawShape::Circle
+                          ? DrawShapeDelegate([this](engine::Vector2 p) { DrawCircle(p); })
+                          : DrawShapeDelegate([this](engine::Vector2 p) { DrawDiamond(p); });
   auto draw = [this](int x, int y, engine::Color c) { Draw(x, y, c); };
   auto erase = [this](int x, int y, engine::Color c) { Eraser(x, y, c); };
   bool drawing = m_DrawType == DrawType::Draw;

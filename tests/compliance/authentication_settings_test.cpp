@@ -63,8 +63,8 @@ TEST_F(AuthenticationSettingsTest, TheShippedAssetUsesTheSharedEntryAndPagesThat
   ASSERT_NE(asset, nullptr);
   EXPECT_EQ(static_cast<int>(asset->netCfg), 99);
   EXPECT_FALSE(asset->isTest);
-  for (const std::string& url : {asset->termsUrl_Quorvan, asset->privacyUrl_Quorvan, asset->termsUrl_Telvik,
-                                 asset->privacyUrl_Telvik})
+  for (const std::string& url :
+       {asset->termsUrl_Quorvan, asset->privacyUrl_Quorvan, asset->termsUrl_Telvik, asset->privacyUrl_Telvik})
     EXPECT_NE(url.find(".invalid/"), std::string::npos) << url;
 }
 

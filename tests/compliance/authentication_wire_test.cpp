@@ -44,7 +44,8 @@ class AuthenticationWireTest : public ComplianceFixture {
     ai_ = Q_SDK::Tools::md5(kNumber);
     Private({kName, kNumber, ai_, "PI-OF-THE-PLAYER"});
     UseSecrets("", &server_);
-    server_.On("/idcard/authentication/check", HttpTestServer::Reply(200, R"({"errcode":0,"data":{"result":{"status":1}}})"));
+    server_.On("/idcard/authentication/check",
+               HttpTestServer::Reply(200, R"({"errcode":0,"data":{"result":{"status":1}}})"));
     server_.On("/idcard/authentication/query",
                HttpTestServer::Reply(200, R"({"errcode":0,"data":{"result":{"status":0,"pi":"PI-OF-THE-PLAYER"}}})"));
     server_.On("/behavior/collection/loginout", HttpTestServer::Reply(200, R"({"errcode":0})"));
@@ -162,9 +163,8 @@ TEST_F(AuthenticationWireTest, QuerySignsAiThatOnlyTheAddressCarries) {
 
 TEST_F(AuthenticationWireTest, BehaviourReportCarriesSiAndTheDeviceTime) {
   Q_SDK::GetServerTime::SetNTPServerTime(1000);  // a game clock far from the device's
-  const auto deviceNow = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
+  const auto deviceNow =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   Authentication::Loginout(ai_, "PI-OF-THE-PLAYER", 1, "");
   Authentication::Loginout(ai_, "PI-OF-THE-PLAYER", 0, "");
   ASSERT_TRUE(SettleRequests());
@@ -334,8 +334,8 @@ TEST_F(AuthenticationWireTest, PlainHttpMissingHostsAndMalformedKeysSendNothing)
   const std::string goodKey = R"(, "realNameSecretKey": ")" + kSecretKey + "\"";
   const std::string plain = "http://127.0.0.1:" + std::to_string(server_.port());
   const std::vector<Case> cases = {
-      {"plain http", base + goodKey + R"(, "realNameCheckHost": ")" + plain + R"(", "realNameQueryHost": ")" + plain +
-                         "\""},
+      {"plain http",
+       base + goodKey + R"(, "realNameCheckHost": ")" + plain + R"(", "realNameQueryHost": ")" + plain + "\""},
       {"no hosts", base + goodKey},
       {"key of 31 digits", base + hosts + R"(, "realNameSecretKey": "0011223344556677889900aabbccdde")"},
       {"key not hexadecimal", base + hosts + R"(, "realNameSecretKey": "zz112233445566778899aabbccddeeff")"},
@@ -402,7 +402,8 @@ TEST_F(AuthenticationWireTest, TestRoutinesExerciseTheThreeRequests) {
   EXPECT_TRUE(log_.Contains(engine::LogLevel::Info, "[实名认证]===认证成功"));
   WriteResource("AuthenticationAsset.json", R"({"netCfg": 99, "isTest": true})");
   AuthenticationAsset::ResetStatics();
-  for (const char* path : {"/test/authentication/check/T9", "/test/authentication/query/T9", "/test/collection/loginout/T9"})
+  for (const char* path :
+       {"/test/authentication/check/T9", "/test/authentication/query/T9", "/test/collection/loginout/T9"})
     server_.On(path, HttpTestServer::Reply(200, R"({"errcode":0})"));
   for (int c = 1; c <= 8; ++c) Quorvan::Authentication::AuthenticationTest::Run(c, "T9");
   ASSERT_TRUE(SettleRequests());

@@ -48,7 +48,8 @@ class ConsentPlayTest : public compliance_testing::PeerPlayFixture {
 };
 
 TEST_F(ConsentPlayTest, TheServicesProgramServesTheRealNamePeer) {
-  for (const char* key : {"realNameCheckHost", "realNameQueryHost", "realNameTestHost", "authSettingsHost", "holidaysHost"})
+  for (const char* key :
+       {"realNameCheckHost", "realNameQueryHost", "realNameTestHost", "authSettingsHost", "holidaysHost"})
     EXPECT_EQ(peers_->settings()[key], peers_->BaseUrl("realname")) << key;
   EXPECT_NE(peers_->BaseUrl("realname"), "");
 }
@@ -69,7 +70,8 @@ TEST_F(ConsentPlayTest, AFirstStartAsksConsentThenTheFormOverTheTitle) {
   ASSERT_TRUE(Tap("Btn_Permissions"));
   const auto asked = phone().CallsTo("com.quorvan.sdk.AppUtils", "requestPermissions");
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].args[0].AsString(), "android.permission.READ_PHONE_STATE,android.permission.WRITE_EXTERNAL_STORAGE");
+  EXPECT_EQ(asked[0].args[0].AsString(),
+            "android.permission.READ_PHONE_STATE,android.permission.WRITE_EXTERNAL_STORAGE");
   EXPECT_EQ(engine::Settings::GetString("IsAgreement"), "1");
   ASSERT_TRUE(Play([] { return AuthData::IsGetCosUser(); })) << "the one cloud fetch reported back";
 
@@ -91,8 +93,7 @@ TEST_F(ConsentPlayTest, AFirstStartAsksConsentThenTheFormOverTheTitle) {
   EXPECT_EQ(user.tkId.value_or(""), Q_SDK::Tools::GetTkID());
   ASSERT_TRUE(Play([&] {
     return phone().objectStorage().Object(Bucket(), "user/" + Q_SDK::Tools::GetTkID() + ".txt").has_value();
-  }))
-      << "the identity file was uploaded";
+  })) << "the identity file was uploaded";
   for (const auto& line : log_.Lines()) {
     EXPECT_EQ(line.text.find(kName), std::string::npos) << line.text;
     EXPECT_EQ(line.text.find(kNumber), std::string::npos) << line.text;

@@ -114,7 +114,8 @@ class PermissionTest : public ConsentScreensTest {
   Opened& Open(host::HostProfile profile = {}) {
     MakeWorld(std::move(profile));
     Authentication_Flow::Init(nullptr);
-    Authentication_Flow::ShowPrivacyPop(false, [this] { ++opened_.ended; }, "", "", "client");
+    Authentication_Flow::ShowPrivacyPop(
+        false, [this] { ++opened_.ended; }, "", "", "client");
     return opened_;
   }
   static Pop_PermissionsRequest* Pop() { return Pop_PermissionsRequest::Instance(); }
@@ -134,7 +135,8 @@ TEST_F(PermissionTest, AFirstStartWaitsAtTheExplanationOverABlackMask) {
   EXPECT_EQ(RowNames(), (std::vector<std::string>{"设备信息", "存储"}));
   EXPECT_TRUE(Pop()->Tran_Permission->gameObject()->activeSelf());
   EXPECT_FALSE(Pop()->Tran_Empty->gameObject()->activeSelf());
-  EXPECT_TRUE(log_.Contains(engine::LogLevel::Info, "=====>PermissionsRequest:需要请求权限[android.permission.READ_PHONE_STATE]"));
+  EXPECT_TRUE(log_.Contains(engine::LogLevel::Info,
+                            "=====>PermissionsRequest:需要请求权限[android.permission.READ_PHONE_STATE]"));
 
   Pop()->Btn_Refuse->Press();
   Step();
@@ -162,13 +164,20 @@ TEST_F(PermissionTest, RowsAndTheRequestFollowTheExplanations) {
     std::string request;  // "" for none
   } cases[] = {
       {"two names of one item: one row, both asked in declared order",
-       {"android.permission.ACCESS_NETWORK_STATE", "android.permission.INTERNET"}, {}, {"网络"},
+       {"android.permission.ACCESS_NETWORK_STATE", "android.permission.INTERNET"},
+       {},
+       {"网络"},
        "android.permission.ACCESS_NETWORK_STATE,android.permission.INTERNET"},
       {"a name no item explains: no row, not asked",
-       {"android.permission.CAMERA", "android.permission.READ_PHONE_STATE"}, {}, {"设备信息"},
+       {"android.permission.CAMERA", "android.permission.READ_PHONE_STATE"},
+       {},
+       {"设备信息"},
        "android.permission.READ_PHONE_STATE"},
-      {"all granted: the empty part, nothing asked", {"android.permission.INTERNET"}, {"android.permission.INTERNET"},
-       {}, ""},
+      {"all granted: the empty part, nothing asked",
+       {"android.permission.INTERNET"},
+       {"android.permission.INTERNET"},
+       {},
+       ""},
   };
   for (const auto& c : cases) {
     Authentication_Flow::ResetStatics();
@@ -455,7 +464,8 @@ class StoreRouteTest : public ConsentScreensTest {
     UseSecrets("\"taptapAdultIdNumber\": \"440304199208153511\"");
     engine::Settings::SetString("IsAgreement", "1");
     Authentication_Flow::Init(nullptr);
-    Authentication_Flow::ShowPrivacyPop(true, [] {}, "", "", "store-client");
+    Authentication_Flow::ShowPrivacyPop(
+        true, [] {}, "", "", "store-client");
   }
   size_t AntiCalls() { return phone().CallsTo(TapTap::kClassName, "TapTapAnti").size(); }
   int ended_ = 0;
@@ -516,14 +526,16 @@ TEST_F(ConsentScreensTest, BeforeInitTheEntriesOnlyLogTheError) {
   Authentication_Flow::OpenAgeTip("");
   Authentication_Flow::ShowAuthenticationPop([&] { ++ended; }, true);
   Authentication_Flow::ShowMsg("x");
-  Authentication_Flow::ShowPrivacyPop(true, [&] { ++ended; }, "https://privacy.example", "", "client");
+  Authentication_Flow::ShowPrivacyPop(
+      true, [&] { ++ended; }, "https://privacy.example", "", "client");
   EXPECT_EQ(Authentication_Flow::_taptapClientID(), "client") << "the addresses are kept even so";
   EXPECT_EQ(Authentication_Flow::_urlPrivacy(), "https://privacy.example");
   EXPECT_EQ(ended, 0);
   EXPECT_FALSE(Authentication_Flow::root());
   size_t errors = 0;
   for (const auto& line : log_.Lines())
-    if (line.level == engine::LogLevel::Error && line.text.find(" Authentication_Flow is Not Init") != std::string::npos)
+    if (line.level == engine::LogLevel::Error &&
+        line.text.find(" Authentication_Flow is Not Init") != std::string::npos)
       ++errors;
   EXPECT_EQ(errors, 4u);
 }

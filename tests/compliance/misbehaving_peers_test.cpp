@@ -48,8 +48,8 @@ TEST_P(MisbehavingPeersTest, TheGameGoesOnInBoundedMemoryWithOneWarningPerCauseA
   Boot();
   // The settings service is asked after the first scene, again every few seconds; the time
   // sources every second.
-  const std::string settings =
-      std::string("(") + GetParam().cause + ") of " + peers_->BaseUrl("realname") + "/api/get_authentication_setting.php";
+  const std::string settings = std::string("(") + GetParam().cause + ") of " + peers_->BaseUrl("realname") +
+                               "/api/get_authentication_setting.php";
   ASSERT_TRUE(Play([&] { return Lines(settings) > 0; })) << "no warning " << settings;
   ASSERT_TRUE(Tap("Btn_Permissions"));
   ASSERT_TRUE(Play([&] { return TitleOpen(); })) << "the game did not go on to its title";
@@ -66,7 +66,7 @@ TEST_P(MisbehavingPeersTest, TheGameGoesOnInBoundedMemoryWithOneWarningPerCauseA
   const size_t sent = Lines("==[EngineWebRequest ") + 8;  // a few may still be under way
   if (GetParam().mode != Misbehaviour::DeepReply)
     EXPECT_LE(peers_->RequestCount("realname") + peers_->RequestCount("time"),
-            (1 + engine::WebRequest::kMaxRedirects) * sent);
+              (1 + engine::WebRequest::kMaxRedirects) * sent);
   EXPECT_LT(ResidentBytes(), before + kResidentSlack) << "2 GB were offered; far less is held";
   for (const auto& line : log_.Texts(engine::LogLevel::Warning))
     EXPECT_EQ(line.find("{\"a\":{\"a\""), std::string::npos) << "a refused body reached the log";

@@ -210,8 +210,8 @@ TEST_F(NonageTipTest, ARefusedHolidaysReplyBlocksWithOneWarningAndAFewBytesCache
       {"nested 10,000 deep", HttpTestServer::Reply(200, std::string(10000, '[') + std::string(10000, ']')),
        "nested too deep"},
       {"nested 100,000 deep", HttpTestServer::Misbehaving(Misbehaviour::DeepReply), "too big"},
-      {"a larger reply than the holidays need", HttpTestServer::Reply(200, "{\"x\":\"" + std::string(70000, 'x') + "\"}"),
-       "too big"},
+      {"a larger reply than the holidays need",
+       HttpTestServer::Reply(200, "{\"x\":\"" + std::string(70000, 'x') + "\"}"), "too big"},
       {"2 GB declared", HttpTestServer::Misbehaving(Misbehaviour::HugeDeclaredBody), "too big"},
       {"2 GB streamed", HttpTestServer::Misbehaving(Misbehaviour::HugeStreamedBody), "too big"},
       {"a redirect to plain http", HttpTestServer::Misbehaving(Misbehaviour::RedirectToHttp, "http://127.0.0.1:1"),
@@ -267,7 +267,8 @@ TEST_F(NonageTipTest, BothLinksOpenTheNoticePage) {
   engine::UiTestDriver driver(*world_);
   for (const char* link : {"Link1", "Link2"}) {
     log_.Clear();
-    ASSERT_TRUE(driver.TapOn(Pop_NonageTip::instance->gameObject()->transform()->Find(std::string("Panel/Links/") + link)->gameObject()));
+    ASSERT_TRUE(driver.TapOn(
+        Pop_NonageTip::instance->gameObject()->transform()->Find(std::string("Panel/Links/") + link)->gameObject()));
     Step();
     EXPECT_TRUE(log_.Contains(engine::LogLevel::Info, "点击 未成年通知 按钮"));
   }

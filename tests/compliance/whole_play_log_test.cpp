@@ -28,12 +28,9 @@ const std::string kCredentialPrefix = "qv-credential-7f3a";
 class WholePlayLogTest : public compliance_testing::PeerPlayFixture {
  protected:
   WholePlayLogTest() {
-    secrets_ = Json{{"identityFileKey", kIdentityFileKey},
-                    {"cosCredentialPrefix", kCredentialPrefix},
-                    {"taptapClientId", "whole-play-client"},
-                    {"realNameAppId", "a1b2c3d4e5f60718293a4b5c6d7e8f90"},
-                    {"realNameSecretKey", kRealNameSecretKey},
-                    {"realNameBizId", "1234567890"}};
+    secrets_ = Json{{"identityFileKey", kIdentityFileKey},     {"cosCredentialPrefix", kCredentialPrefix},
+                    {"taptapClientId", "whole-play-client"},   {"realNameAppId", "a1b2c3d4e5f60718293a4b5c6d7e8f90"},
+                    {"realNameSecretKey", kRealNameSecretKey}, {"realNameBizId", "1234567890"}};
     forceOpenLog_ = true;
   }
   void SetUp() override {
@@ -95,7 +92,8 @@ class WholePlayLogTest : public compliance_testing::PeerPlayFixture {
     EXPECT_GT(DataFiles().size(), 2u) << "save files beside the settings and the secrets";
   }
 
-  // The steps of the play (public, for the table that runs them); each stops the play at the first one that cannot be done.
+  // The steps of the play (public, for the table that runs them); each stops the play at the first one that cannot be
+  // done.
  public:
   void FirstStartWithTheForm() {
     Boot();

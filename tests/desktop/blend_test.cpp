@@ -82,7 +82,8 @@ TEST(Blend, RowLoopsGiveTheOnePixelRulesAtEveryLengthAndAlignment) {
       uint32_t wantAlphas = 0xFFFFFFFFu, wantDiffer = 0;
       for (int i = 0; i < n; ++i) {
         const uint8_t* p = rgba.data() + static_cast<ptrdiff_t>(i) * 4;
-        const uint32_t want = blend::Premultiply((uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]);
+        const uint32_t want =
+            blend::Premultiply((uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]);
         ASSERT_EQ(converted[static_cast<size_t>(i)], want) << "pixel " << i;
         wantAlphas &= want | 0x00FFFFFFu;
         wantDiffer |= want ^ first;

@@ -183,8 +183,12 @@ TEST_F(DrawTest, WhatLiesUnderADimmingLayerIsDrawnOnceAndRedrawnWhenItChanges) {
   // Each step, then every pixel against a renderer that never drew before.
   const std::function<void()> steps[] = {
       [] {},
-      [&] { RectTransform::Of(popup->gameObject())->SetAnchoredPosition({120, 20}); },
-      [&] { spot->color = Color{0, 1, 0, 1}; },
+      [&] {
+        RectTransform::Of(popup->gameObject())->SetAnchoredPosition({120, 20});
+      },
+      [&] {
+        spot->color = Color{0, 1, 0, 1};
+      },
       [&] { spot->gameObject()->SetActive(false); },
   };
   for (size_t i = 0; i < std::size(steps); ++i) {
@@ -236,13 +240,26 @@ TEST_F(DrawTest, WhatChangesOverOrUnderADimmingOrTheDimmingsFadeDrawsOnlyWhatItM
          under->gameObject()->SetSiblingIndex(2);
        },
        3 * 20 * 20},
-      {"the ring under the dimming grows", [&] { RectTransform::Of(under->gameObject())->SetSizeDelta({24, 24}); },
+      {"the ring under the dimming grows",
+       [&] {
+         RectTransform::Of(under->gameObject())->SetSizeDelta({24, 24});
+       },
        3 * 24 * 24},
-      {"a ring over everything", [&] { over = Fill("Tap", nullptr, 20, 150, 20, 20, Color{1, 1, 0, 0.8f}); },
+      {"a ring over everything",
+       [&] {
+         over = Fill("Tap", nullptr, 20, 150, 20, 20, Color{1, 1, 0, 0.8f});
+       },
        2 * 20 * 20},
       // The dimming's fade: what lies under it is put back dimmed anew, never drawn again.
-      {"the dimming fades", [&] { dim->color = Color{0, 0, 0, 0.4f}; }, W * H + 50 * 50 + 20 * 20},
-      {"the pop-up moves", [&] { RectTransform::Of(popup->gameObject())->SetAnchoredPosition({110, 100}); },
+      {"the dimming fades",
+       [&] {
+         dim->color = Color{0, 0, 0, 0.4f};
+       },
+       W * H + 50 * 50 + 20 * 20},
+      {"the pop-up moves",
+       [&] {
+         RectTransform::Of(popup->gameObject())->SetAnchoredPosition({110, 100});
+       },
        2 * 60 * 50},
       {"the ring over everything goes", [&] { over->gameObject()->SetActive(false); }, 20 * 20},
   };
@@ -314,8 +331,12 @@ TEST_F(DrawTest, WhatLiesUnderAGuidesVeilIsDrawnOnceAndRedrawnWhenItOrTheHoleCha
   Image* finger = Fill("Finger", nullptr, 100, 100, 50, 50, Color{1, 1, 1, 1});
   const std::function<void()> steps[] = {
       [] {},
-      [&] { RectTransform::Of(finger->gameObject())->SetAnchoredPosition({120, 20}); },
-      [&] { spot->color = Color{0, 1, 0, 1}; },
+      [&] {
+        RectTransform::Of(finger->gameObject())->SetAnchoredPosition({120, 20});
+      },
+      [&] {
+        spot->color = Color{0, 1, 0, 1};
+      },
       [&] { veil->material->SetVector("_Center", engine::Vector4(150, 150, 0, 0)); },
   };
   for (size_t i = 0; i < std::size(steps); ++i) {

@@ -149,10 +149,11 @@ TEST_F(ScreensTest, ThePhonePagesALockAndTheDialogueWindowShowDrawnContent) {
   Advance(1);
   Window_Phone* phone = Window_Phone::Instance();
   ASSERT_TRUE(phone && phone->IsOpen);
-  const std::pair<const char*, void (Window_Phone::*)(int)> pages[] = {{"phone_clues", &Window_Phone::Btn_SurveryMenu},
-                                                                       {"phone_chats", &Window_Phone::Btn_ChatsMenu},
-                                                                       {"phone_mails", &Window_Phone::Btn_MailMenu},
-                                                                       {"phone_settings", &Window_Phone::Btn_SettingMenu}};
+  const std::pair<const char*, void (Window_Phone::*)(int)> pages[] = {
+      {"phone_clues", &Window_Phone::Btn_SurveryMenu},
+      {"phone_chats", &Window_Phone::Btn_ChatsMenu},
+      {"phone_mails", &Window_Phone::Btn_MailMenu},
+      {"phone_settings", &Window_Phone::Btn_SettingMenu}};
   for (const auto& [name, open] : pages) {
     (phone->*open)(0);
     Advance(0.5);

@@ -33,7 +33,8 @@ void Write(const fs::path& p, const std::string& data) {
 
 RgbaImage Picture() {
   RgbaImage img{3, 2, {}};
-  for (int i = 0; i < 6; ++i) img.rgba.insert(img.rgba.end(), {uint8_t(40 * i), uint8_t(255 - i), uint8_t(i * i), uint8_t(100 + i)});
+  for (int i = 0; i < 6; ++i)
+    img.rgba.insert(img.rgba.end(), {uint8_t(40 * i), uint8_t(255 - i), uint8_t(i * i), uint8_t(100 + i)});
   return img;
 }
 
@@ -323,7 +324,7 @@ TEST_F(BundlesTest, ArchivesThatAreNoBundlesFailTheirOpen) {
 TEST_F(BundlesTest, ContentFaultsFailThePackWithTheFileName) {
   struct Fault {
     const char* label;
-    std::string file;     // written into a fresh folder beside a valid manifest entry
+    std::string file;  // written into a fresh folder beside a valid manifest entry
     std::string content;
     std::string manifest;
     std::string expected;  // part of the error
@@ -596,8 +597,9 @@ TEST_F(BundlesTest, AssetPackOpensTheSameFiles) {
     const char* pack;
     engine::AssetDeliveryErrorCode injected, expected;
   };
-  for (const Case& c : {Case{"pack", engine::AssetDeliveryErrorCode::NetworkError, engine::AssetDeliveryErrorCode::NetworkError},
-                        Case{"other", engine::AssetDeliveryErrorCode::NoError, engine::AssetDeliveryErrorCode::PackUnavailable}}) {
+  for (const Case& c :
+       {Case{"pack", engine::AssetDeliveryErrorCode::NetworkError, engine::AssetDeliveryErrorCode::NetworkError},
+        Case{"other", engine::AssetDeliveryErrorCode::NoError, engine::AssetDeliveryErrorCode::PackUnavailable}}) {
     SCOPED_TRACE(c.pack);
     engine::AssetDelivery::SetPackError(c.pack, c.injected);
     auto failed = engine::AssetDelivery::RetrieveAssetPackAsync(c.pack);

@@ -243,11 +243,11 @@ TEST_F(PictureCacheTest, APrefetchSaysWhenItsPicturesAreReadyAndABundlesPictures
 }
 
 TEST_F(PictureCacheTest, APictureThatCannotBeDecodedIsSaidOnceAndDrawsNothing) {
-  auto broken = std::make_shared<Picture>("torn", "things", 8, 8, engine::Vector2{},
-                                          [](std::string& out, std::string*) {
-                                            out = "\x89PNG not really";
-                                            return true;
-                                          });
+  auto broken =
+      std::make_shared<Picture>("torn", "things", 8, 8, engine::Vector2{}, [](std::string& out, std::string*) {
+        out = "\x89PNG not really";
+        return true;
+      });
   engine::LogCapture log;
   int ready = 0;
   cache().Prefetch({broken}, [&] { ++ready; });
@@ -259,7 +259,8 @@ TEST_F(PictureCacheTest, APictureThatCannotBeDecodedIsSaidOnceAndDrawsNothing) {
   EXPECT_EQ(ready, 1) << "a prefetch hears back whatever became of its pictures";
   int said = 0;
   for (const auto& line : log.Lines())
-    said += line.level == engine::LogLevel::Error && line.text.find("Picture \"torn\" of bundle \"things\" cannot be decoded") == 0;
+    said += line.level == engine::LogLevel::Error &&
+            line.text.find("Picture \"torn\" of bundle \"things\" cannot be decoded") == 0;
   EXPECT_EQ(said, 1);
   EXPECT_EQ(cache().stats().failures, 1);
   EXPECT_EQ(cache().stats().decodes, 0);
@@ -286,8 +287,8 @@ TEST_F(PictureCacheTest, TheGamesOwnReadsGiveThePictureWholeAndAWriteMakesItsPix
 TEST_F(PictureCacheTest, BundleSpritesAreDecodedOnlyWhenDrawnAtTheirTemplateSize) {
   const fs::path folder = dataDir() / "src" / "pics";
   fs::create_directories(folder / "sprites");
-  ASSERT_TRUE(engine::files::WriteAtomic(folder / "manifest.json",
-                                         R"({"folders":[{"folder":"sprites","type":"sprite"}]})"));
+  ASSERT_TRUE(
+      engine::files::WriteAtomic(folder / "manifest.json", R"({"folders":[{"folder":"sprites","type":"sprite"}]})"));
   // A drawing authored at 50 x 25 units, rendered by the build at twice that.
   ASSERT_TRUE(engine::files::WriteAtomic(
       folder / "sprites" / "lamp.svg",

@@ -81,8 +81,8 @@ TEST_F(ResourcesTest, ATemplateNamesAResourcePictureAsResourcesAndItsPath) {
 
 TEST_F(ResourcesTest, MissingMistypedOrOutsidePathsAreNull) {
   engine::LogCapture logs;
-  const std::vector<std::string> paths = {"Nope", "QSDK/Nope", "", "../secret", "/etc/passwd", "QSDK/../BuildSet",
-                                          "QSDK/"};
+  const std::vector<std::string> paths = {"Nope",        "QSDK/Nope",        "",     "../secret",
+                                          "/etc/passwd", "QSDK/../BuildSet", "QSDK/"};
   for (const auto& p : paths) EXPECT_FALSE(Resources::Load<engine::TextAsset>(p)) << p;
   EXPECT_FALSE(Resources::Load<engine::Sprite>("QSDK/QSDKSetting"));
   EXPECT_FALSE(Resources::Load<engine::AudioClip>("QuorvanMask_a"));

@@ -73,12 +73,8 @@ TEST(BoundedJsonTest, DuplicateKeysAreFoundInAnyObject) {
     const char* text;
     bool duplicate;
   } cases[] = {
-      {R"({"a":1,"b":2})", false},
-      {R"({"a":1,"a":2})", true},
-      {R"({"x":{"a":1,"a":2}})", true},
-      {R"([{"a":1},{"a":2}])", false},
-      {R"({"a":{"a":1}})", false},
-      {R"({"a":1,"b")", false},
+      {R"({"a":1,"b":2})", false},     {R"({"a":1,"a":2})", true},  {R"({"x":{"a":1,"a":2}})", true},
+      {R"([{"a":1},{"a":2}])", false}, {R"({"a":{"a":1}})", false}, {R"({"a":1,"b")", false},
   };
   for (const auto& c : cases) EXPECT_EQ(engine::JsonHasDuplicateKeys(c.text), c.duplicate) << c.text;
 }
@@ -172,7 +168,8 @@ TEST_F(BoundedSettingsTest, AHostileStoreIsKeptAsideAndTheStoreStartsEmpty) {
   } cases[] = {
       {"deep document",
        [](const fs::path& p) {
-         ASSERT_TRUE(engine::files::WriteAtomic(p, "{\"a\":{\"int\":1},\"deep\":" + Nested(100000) + ",\"b\":{\"int\":2}}"));
+         ASSERT_TRUE(
+             engine::files::WriteAtomic(p, "{\"a\":{\"int\":1},\"deep\":" + Nested(100000) + ",\"b\":{\"int\":2}}"));
        },
        "deeper than"},
       {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "FIFO"},
@@ -181,7 +178,8 @@ TEST_F(BoundedSettingsTest, AHostileStoreIsKeptAsideAndTheStoreStartsEmpty) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(StoreFile());
-    for (int n = 0; n < engine::files::kKeptAsideCopies; ++n) fs::remove_all(engine::files::KeptAsidePath(StoreFile(), n));
+    for (int n = 0; n < engine::files::kKeptAsideCopies; ++n)
+      fs::remove_all(engine::files::KeptAsidePath(StoreFile(), n));
     c.plant(StoreFile());
     const auto kind = fs::symlink_status(StoreFile()).type();
     engine::LogCapture log;

@@ -133,7 +133,9 @@ const Site kSites[] = {
     {"TweenCallback", "Exception in a tween callback of a tween without a target",
      [](engine::World&) {
        static float v = 0;
-       engine::Tweens::To(std::function<float()>([] { return v; }), [](float x) { v = x; }, 1.0f, 0.01f).OnComplete([] { throw 42; });
+       engine::Tweens::To(
+           std::function<float()>([] { return v; }), [](float x) { v = x; }, 1.0f, 0.01f)
+           .OnComplete([] { throw 42; });
      }},
 };
 
@@ -152,7 +154,6 @@ TEST_P(GuardTest, AThrowIsLoggedWithItsOwnerAndTheFrameGoesOn) {
   EXPECT_TRUE(found) << "expected an error line starting with: " << GetParam().logged << "; logged:" << lines;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKindOfCallback, GuardTest, ::testing::ValuesIn(kSites),
-                         test_support::NamedCases{});
+INSTANTIATE_TEST_SUITE_P(EveryKindOfCallback, GuardTest, ::testing::ValuesIn(kSites), test_support::NamedCases{});
 
 }  // namespace

@@ -50,7 +50,8 @@ TEST(JsonTextTest, ReadsAsTheLibraryDoesAndTellsRepeatedMembers) {
 
 TEST(JsonTextTest, AnObjectOfTwentyThousandMembersReadsWhole) {
   std::string text = "{";
-  for (int i = 0; i < 20000; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":{\"Value\":\"" + std::to_string(i) + "\"}";
+  for (int i = 0; i < 20000; ++i)
+    text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":{\"Value\":\"" + std::to_string(i) + "\"}";
   text += ",\"k5\":{\"Value\":\"last\"}}";
   const engine::JsonDocument doc = engine::ReadJsonDocument(text);
   ASSERT_TRUE(doc.value.is_object());
@@ -68,7 +69,7 @@ TEST(JsonTextTest, RawTextsAreTheValuesAsTheyStandInTheText) {
   const engine::JsonDocument doc = engine::ReadJsonDocument(text);
   ASSERT_TRUE(doc.value.is_object());
   const Json& v = doc.value;
-  const std::vector<const Json*> nodes{&v["list"][1], &v["big"], &v["s"], &v["e"],     &v["f"], &v["z"],
+  const std::vector<const Json*> nodes{&v["list"][1], &v["big"], &v["s"], &v["e"],    &v["f"],  &v["z"],
                                        &v["o"]["a"],  &v,        &v["t"], &v["list"], &v["big"]};
   const auto texts = engine::RawJsonTexts(text, v, nodes);
   const std::vector<std::string> want{R"({"in" : [1,2]})",

@@ -76,17 +76,18 @@ TEST_F(MediaTest, TemporaryRenderTexturesAreReleasedInTheFrameAndBlitsAreRecorde
   auto& pipeline = world().Service<RenderPipeline>();
   pipeline.frameWidth = 100;
   pipeline.frameHeight = 51;
-  pipeline.AddImageHook(owner, [&](const std::shared_ptr<RenderTexture>& src, const std::shared_ptr<RenderTexture>& dst) {
-    auto a = RenderTexture::GetTemporary(src->width() / 2, src->height() / 2, 0);
-    auto b = RenderTexture::GetTemporary(src->width() / 2, src->height() / 2, 0);
-    EXPECT_NE(a, b);
-    blur->SetFloat("_BlurRadius", 0.005f);
-    Graphics::Blit(src, a);
-    Graphics::Blit(a, b, blur);
-    Graphics::Blit(a, dst);
-    RenderTexture::ReleaseTemporary(a);
-    RenderTexture::ReleaseTemporary(b);
-  });
+  pipeline.AddImageHook(owner,
+                        [&](const std::shared_ptr<RenderTexture>& src, const std::shared_ptr<RenderTexture>& dst) {
+                          auto a = RenderTexture::GetTemporary(src->width() / 2, src->height() / 2, 0);
+                          auto b = RenderTexture::GetTemporary(src->width() / 2, src->height() / 2, 0);
+                          EXPECT_NE(a, b);
+                          blur->SetFloat("_BlurRadius", 0.005f);
+                          Graphics::Blit(src, a);
+                          Graphics::Blit(a, b, blur);
+                          Graphics::Blit(a, dst);
+                          RenderTexture::ReleaseTemporary(a);
+                          RenderTexture::ReleaseTemporary(b);
+                        });
   world().Step(3);
   auto& pool = world().Service<RenderTexturePool>();
   EXPECT_EQ(pool.inUse(), 0u);

@@ -414,7 +414,11 @@ TEST_F(ObjectsTest, TheStructureVersionChangesWithTheTreesShapeAndWhatIsLiveInIt
       {"a behaviour enabled", [&] { rec->SetEnabled(true); }, true},
       {"a component destroyed", [&] { engine::DestroyImmediate(plain); }, true},
       {"an object destroyed", [&] { engine::DestroyImmediate(c); }, true},
-      {"a transform moved", [&] { b->transform()->SetLocalPosition({3, 4, 0}); }, false},
+      {"a transform moved",
+       [&] {
+         b->transform()->SetLocalPosition({3, 4, 0});
+       },
+       false},
       {"a frame run", [&] { world().Step(); }, false},
       {"a name changed", [&] { b->SetName("B2"); }, false},
   };

@@ -242,28 +242,40 @@ TEST_P(TemplateFaultTest, IsReportedWithItsPlaceAndTheRestLoads) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, TemplateFaultTest,
     ::testing::Values(
-        FaultCase{"unknown type", R"({"name": "R", "children": [ { "name": "A", "components": [ { "type": "Nope" } ] }, )" GOOD "]}",
+        FaultCase{"unknown type",
+                  R"({"name": "R", "children": [ { "name": "A", "components": [ { "type": "Nope" } ] }, )" GOOD "]}",
                   "A > components[0]: unknown type \"Nope\""},
-        FaultCase{"unknown field",
-                  R"({"name": "R", "children": [ { "name": "A", "components": [ { "type": "Target", "m_Nmae": 1 } ] }, )" GOOD "]}",
-                  "A > components[0] Target: unknown field \"m_Nmae\""},
-        FaultCase{"unknown path",
-                  R"({"name": "R", "components": [ { "type": "Holder", "m_Target": { "ref": "Lamp2" } } ], "children": [ )" GOOD "]}",
-                  "(root) > Holder.m_Target: unknown path \"Lamp2\""},
-        FaultCase{"unknown method",
-                  R"({"name": "R", "components": [ { "type": "Holder", "m_OnFire": [ { "target": { "ref": "Good", "type": "Target" }, "method": "Miss" } ] } ], "children": [ )" GOOD "]}",
-                  "(root) > Holder.m_OnFire[0]: unknown method \"Miss\""},
-        FaultCase{"unknown record field",
-                  R"({"name": "R", "components": [ { "type": "Holder", "m_Costs": [ { "item": "a" }, { "itm": "b" } ] } ], "children": [ )" GOOD "]}",
-                  "(root) > Holder.m_Costs: unknown record field \"itm\""},
+        FaultCase{
+            "unknown field",
+            R"({"name": "R", "children": [ { "name": "A", "components": [ { "type": "Target", "m_Nmae": 1 } ] }, )" GOOD
+            "]}",
+            "A > components[0] Target: unknown field \"m_Nmae\""},
+        FaultCase{
+            "unknown path",
+            R"({"name": "R", "components": [ { "type": "Holder", "m_Target": { "ref": "Lamp2" } } ], "children": [ )" GOOD
+            "]}",
+            "(root) > Holder.m_Target: unknown path \"Lamp2\""},
+        FaultCase{
+            "unknown method",
+            R"({"name": "R", "components": [ { "type": "Holder", "m_OnFire": [ { "target": { "ref": "Good", "type": "Target" }, "method": "Miss" } ] } ], "children": [ )" GOOD
+            "]}",
+            "(root) > Holder.m_OnFire[0]: unknown method \"Miss\""},
+        FaultCase{
+            "unknown record field",
+            R"({"name": "R", "components": [ { "type": "Holder", "m_Costs": [ { "item": "a" }, { "itm": "b" } ] } ], "children": [ )" GOOD
+            "]}",
+            "(root) > Holder.m_Costs: unknown record field \"itm\""},
         FaultCase{"unknown enum value",
-                  R"({"name": "R", "components": [ { "type": "Holder", "m_Mood": "Sleepy" } ], "children": [ )" GOOD "]}",
+                  R"({"name": "R", "components": [ { "type": "Holder", "m_Mood": "Sleepy" } ], "children": [ )" GOOD
+                  "]}",
                   "(root) > Holder.m_Mood: unknown enum value \"Sleepy\""},
-        FaultCase{"wrong component on path",
-                  R"({"name": "R", "components": [ { "type": "Holder", "m_Target": { "ref": "" } } ], "children": [ )" GOOD "]}",
-                  "(root) > Holder.m_Target: no Target on \"\""},
-        FaultCase{"unknown node key",
-                  R"({"name": "R", "children": [ { "name": "A", "colour": 1 }, )" GOOD "]}", "A: unknown key \"colour\""}),
+        FaultCase{
+            "wrong component on path",
+            R"({"name": "R", "components": [ { "type": "Holder", "m_Target": { "ref": "" } } ], "children": [ )" GOOD
+            "]}",
+            "(root) > Holder.m_Target: no Target on \"\""},
+        FaultCase{"unknown node key", R"({"name": "R", "children": [ { "name": "A", "colour": 1 }, )" GOOD "]}",
+                  "A: unknown key \"colour\""}),
     test_support::NamedCases{});
 
 TEST_F(TemplateTest, TextThatIsNotJsonGivesNoTemplate) {

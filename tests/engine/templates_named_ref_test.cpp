@@ -62,7 +62,8 @@ std::string TemplateText(const char* holder, const char* reference) {
 std::vector<std::string> Reports(const engine::Template& t, const std::string& holder) {
   std::vector<std::string> out;
   for (std::string line : t.faults()) {
-    for (auto at = line.find(holder); at != std::string::npos; at = line.find(holder)) line.replace(at, holder.size(), "H");
+    for (auto at = line.find(holder); at != std::string::npos; at = line.find(holder))
+      line.replace(at, holder.size(), "H");
     out.push_back(line);
   }
   return out;
@@ -94,7 +95,8 @@ TEST_P(NamedRefTest, ResolvesAndReportsAsTheClassItNames) {
   };
   EXPECT_EQ(place(n->m_Lamp.Get(), b), place(d->m_Lamp.Get(), a));
   ASSERT_EQ(n->m_Lamps.size(), d->m_Lamps.size());
-  for (size_t i = 0; i < d->m_Lamps.size(); ++i) EXPECT_EQ(place(n->m_Lamps[i].Get(), b), place(d->m_Lamps[i].Get(), a));
+  for (size_t i = 0; i < d->m_Lamps.size(); ++i)
+    EXPECT_EQ(place(n->m_Lamps[i].Get(), b), place(d->m_Lamps[i].Get(), a));
   // The copy points inside itself.
   if (n->m_Lamp) {
     EXPECT_NE(n->m_Lamp.As<namedref::RefLamp>(), nullptr);

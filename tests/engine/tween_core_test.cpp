@@ -80,10 +80,7 @@ TEST_F(TweenTest, CompleteWithAndWithoutCallbacks) {
   for (Case c : {Case{true, 3}, Case{false, 0}}) {
     Box b;
     int calls = 0;
-    Tween t = Linear(b, 1, 1)
-                  .OnStart([&] { ++calls; })
-                  .OnUpdate([&] { ++calls; })
-                  .OnComplete([&] { ++calls; });
+    Tween t = Linear(b, 1, 1).OnStart([&] { ++calls; }).OnUpdate([&] { ++calls; }).OnComplete([&] { ++calls; });
     t.Complete(c.withCallbacks);
     EXPECT_FLOAT_EQ(b.v, 1);
     EXPECT_EQ(calls, c.expectedCalls) << "withCallbacks " << c.withCallbacks;
@@ -127,8 +124,8 @@ TEST_F(TweenTest, KillWithAndWithoutCompleting) {
     t.Kill(complete);
     EXPECT_FALSE(t.IsActive());
     EXPECT_FLOAT_EQ(b.v, complete ? 8 : 2);
-    const std::vector<std::string> expected = complete ? std::vector<std::string>{"complete", "kill"}
-                                                       : std::vector<std::string>{"kill"};
+    const std::vector<std::string> expected =
+        complete ? std::vector<std::string>{"complete", "kill"} : std::vector<std::string>{"kill"};
     EXPECT_EQ(log, expected);
     Frames(4);
     EXPECT_FLOAT_EQ(b.v, complete ? 8 : 2);
@@ -338,8 +335,7 @@ TEST_F(TweenTest, TypewriterRevealsVisibleCharactersAndCompletesAtOnce) {
 
 TEST_F(TweenTest, TypewriterWithoutRichTextCountsTagsAndScrambleFillsTheRest) {
   std::string text;
-  Tweens::Text([&] { return text; }, [&](const std::string& s) { text = s; }, "<b>", 1, false)
-      .SetEase(Ease::Linear);
+  Tweens::Text([&] { return text; }, [&](const std::string& s) { text = s; }, "<b>", 1, false).SetEase(Ease::Linear);
   Frames(2);
   EXPECT_EQ(text, "<");  // 1.5 of 3 characters: one shown
   std::string scrambled;
@@ -370,7 +366,9 @@ TEST_F(TweenTest, RotationModes) {
   Frames(2);
   // Local axis add, endless: a quarter turn a second keeps adding.
   q = Quaternion::identity();
-  Tweens::Rotate(get, set, {0, 0, 90}, 1, RotateMode::LocalAxisAdd).SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
+  Tweens::Rotate(get, set, {0, 0, 90}, 1, RotateMode::LocalAxisAdd)
+      .SetEase(Ease::Linear)
+      .SetLoops(-1, LoopType::Incremental);
   Frames(6);
   EXPECT_NEAR(q.eulerAngles().z, 135, 1e-2);
   Tweens::KillAll();
@@ -413,16 +411,36 @@ TEST(TweenEase, StandardFormulasAtHandComputedPoints) {
     float expected;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.3f, 0.3f},         {Ease::InSine, 0.5f, 0.2928932f},   {Ease::OutSine, 0.5f, 0.7071068f},
-      {Ease::InOutSine, 0.25f, 0.1464466f}, {Ease::InQuad, 0.5f, 0.25f},      {Ease::OutQuad, 0.5f, 0.75f},
-      {Ease::InOutQuad, 0.25f, 0.125f},    {Ease::InOutQuad, 0.75f, 0.875f}, {Ease::InCubic, 0.5f, 0.125f},
-      {Ease::OutCubic, 0.5f, 0.875f},      {Ease::InOutCubic, 0.25f, 0.0625f}, {Ease::InQuart, 0.5f, 0.0625f},
-      {Ease::OutQuart, 0.5f, 0.9375f},     {Ease::InOutQuart, 0.25f, 0.03125f}, {Ease::InQuint, 0.5f, 0.03125f},
-      {Ease::OutQuint, 0.5f, 0.96875f},    {Ease::InOutQuint, 0.75f, 0.984375f}, {Ease::InExpo, 0.5f, 0.03125f},
-      {Ease::OutExpo, 0.5f, 0.96875f},     {Ease::InOutExpo, 0.25f, 0.015625f}, {Ease::InCirc, 0.5f, 0.1339746f},
-      {Ease::OutCirc, 0.5f, 0.8660254f},   {Ease::InOutCirc, 0.25f, 0.0669873f}, {Ease::InBack, 0.5f, -0.0876975f},
-      {Ease::OutBack, 0.5f, 1.0876975f},   {Ease::InOutBack, 0.25f, -0.0996818f}, {Ease::OutBounce, 0.5f, 0.765625f},
-      {Ease::InBounce, 0.5f, 0.234375f},   {Ease::InOutBounce, 0.25f, 0.1171875f}, {Ease::OutElastic, 0.5f, 1.015625f},
+      {Ease::Linear, 0.3f, 0.3f},
+      {Ease::InSine, 0.5f, 0.2928932f},
+      {Ease::OutSine, 0.5f, 0.7071068f},
+      {Ease::InOutSine, 0.25f, 0.1464466f},
+      {Ease::InQuad, 0.5f, 0.25f},
+      {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::InOutQuad, 0.25f, 0.125f},
+      {Ease::InOutQuad, 0.75f, 0.875f},
+      {Ease::InCubic, 0.5f, 0.125f},
+      {Ease::OutCubic, 0.5f, 0.875f},
+      {Ease::InOutCubic, 0.25f, 0.0625f},
+      {Ease::InQuart, 0.5f, 0.0625f},
+      {Ease::OutQuart, 0.5f, 0.9375f},
+      {Ease::InOutQuart, 0.25f, 0.03125f},
+      {Ease::InQuint, 0.5f, 0.03125f},
+      {Ease::OutQuint, 0.5f, 0.96875f},
+      {Ease::InOutQuint, 0.75f, 0.984375f},
+      {Ease::InExpo, 0.5f, 0.03125f},
+      {Ease::OutExpo, 0.5f, 0.96875f},
+      {Ease::InOutExpo, 0.25f, 0.015625f},
+      {Ease::InCirc, 0.5f, 0.1339746f},
+      {Ease::OutCirc, 0.5f, 0.8660254f},
+      {Ease::InOutCirc, 0.25f, 0.0669873f},
+      {Ease::InBack, 0.5f, -0.0876975f},
+      {Ease::OutBack, 0.5f, 1.0876975f},
+      {Ease::InOutBack, 0.25f, -0.0996818f},
+      {Ease::OutBounce, 0.5f, 0.765625f},
+      {Ease::InBounce, 0.5f, 0.234375f},
+      {Ease::InOutBounce, 0.25f, 0.1171875f},
+      {Ease::OutElastic, 0.5f, 1.015625f},
       {Ease::InElastic, 0.5f, -0.015625f},
   };
   for (const Case& c : cases)

@@ -41,7 +41,10 @@ TEST_F(TweenShortcutTest, FadesKeepTheOtherChannelsAndCompleteByTarget) {
   auto* group = go->AddComponent<CanvasGroup>();
   group->alpha = 0;
   int done = 0;
-  DOFade(image, 1, 1).SetEase(Ease::Linear).OnComplete([&] { image->color = Color(0, 0, 0, 1); ++done; });
+  DOFade(image, 1, 1).SetEase(Ease::Linear).OnComplete([&] {
+    image->color = Color(0, 0, 0, 1);
+    ++done;
+  });
   DOFade(group, 1, 1).SetEase(Ease::Linear);
   world().Step(2, 0.25);
   image->color.r = 0.5f;  // a change of another channel while fading stays

@@ -78,57 +78,65 @@ TEST_P(FingerRefusals, NothingIsTappedAndTheFaultIsNamed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Finger, FingerRefusals,
-    ::testing::Values(
-        Unreachable{"inactive",
-                    [](FingerTest& t) {
-                      GameObject* go = t.Target("Button", t.root, {0, 0}, {100, 100});
-                      go->SetActive(false);
-                      return go;
-                    },
-                    "inactive"},
-        Unreachable{"zero-size", [](FingerTest& t) { return t.Target("Button", t.root, {0, 0}, {0, 60}); }, "zero-size"},
-        Unreachable{"off the screen below",
-                    [](FingerTest& t) { return t.Target("Button", t.root, {0, -800}, {100, 100}); },
-                    "lies off the screen"},
-        Unreachable{"clipped by its parent's mask",
-                    [](FingerTest& t) {
-                      GameObject* view = t.Box("View", t.root, {0, 0}, {200, 200});
-                      view->AddComponent<engine::RectMask2D>();
-                      return t.Target("Button", view, {0, 300}, {100, 100});
-                    },
-                    "clipped away by the mask of UIRoot/View"},
-        Unreachable{"clear", [](FingerTest& t) { return t.Target("Button", t.root, {0, 0}, {100, 100}, 0); },
-                    "drawn invisible (alpha 0)"},
-        Unreachable{"faded by its group",
-                    [](FingerTest& t) {
-                      GameObject* go = t.Target("Button", t.root, {0, 0}, {100, 100});
-                      go->AddComponent<engine::CanvasGroup>()->alpha = 0;
-                      return go;
-                    },
-                    "its group's alpha is 0"},
-        Unreachable{"its picture switched off",
-                    [](FingerTest& t) {
-                      GameObject* go = t.Target("Button", t.root, {0, 0}, {100, 100});
-                      go->GetComponent<Image>()->SetEnabled(false);
-                      return go;
-                    },
-                    "its graphic is disabled"},
-        Unreachable{"covered wholly",
-                    [](FingerTest& t) {
-                      GameObject* go = t.Target("Button", t.root, {0, 0}, {100, 100});
-                      t.Box("Cover", t.root, {0, 0}, {300, 300});
-                      return go;
-                    },
-                    "the tap lands on UIRoot/Cover"},
-        Unreachable{"under a clear blocker over the screen",
-                    [](FingerTest& t) {
-                      GameObject* go = t.Target("Button", t.root, {0, 0}, {100, 100});
-                      GameObject* block = t.Box("Blocker", t.root, {0, 0}, {0, 0}, 0);
-                      RectTransform::Of(block)->SetAnchorMin({0, 0});
-                      RectTransform::Of(block)->SetAnchorMax({1, 1});
-                      return go;
-                    },
-                    "the tap lands on UIRoot/Blocker"}),
+    ::testing::Values(Unreachable{"inactive",
+                                  [](FingerTest& t) {
+                                    GameObject* go = t.Target("Button", t.root, {0, 0}, {100, 100});
+                                    go->SetActive(false);
+                                    return go;
+                                  },
+                                  "inactive"},
+                      Unreachable{"zero-size",
+                                  [](FingerTest& t) {
+                                    return t.Target("Button", t.root, {0, 0}, {0, 60});
+                                  },
+                                  "zero-size"},
+                      Unreachable{"off the screen below",
+                                  [](FingerTest& t) {
+                                    return t.Target("Button", t.root, {0, -800}, {100, 100});
+                                  },
+                                  "lies off the screen"},
+                      Unreachable{"clipped by its parent's mask",
+                                  [](FingerTest& t) {
+                                    GameObject* view = t.Box("View", t.root, {0, 0}, {200, 200});
+                                    view->AddComponent<engine::RectMask2D>();
+                                    return t.Target("Button", view, {0, 300}, {100, 100});
+                                  },
+                                  "clipped away by the mask of UIRoot/View"},
+                      Unreachable{"clear",
+                                  [](FingerTest& t) {
+                                    return t.Target("Button", t.root, {0, 0}, {100, 100}, 0);
+                                  },
+                                  "drawn invisible (alpha 0)"},
+                      Unreachable{"faded by its group",
+                                  [](FingerTest& t) {
+                                    GameObject* go = t.Target("Button", t.root, {0, 0}, {100, 100});
+                                    go->AddComponent<engine::CanvasGroup>()->alpha = 0;
+                                    return go;
+                                  },
+                                  "its group's alpha is 0"},
+                      Unreachable{"its picture switched off",
+                                  [](FingerTest& t) {
+                                    GameObject* go = t.Target("Button", t.root, {0, 0}, {100, 100});
+                                    go->GetComponent<Image>()->SetEnabled(false);
+                                    return go;
+                                  },
+                                  "its graphic is disabled"},
+                      Unreachable{"covered wholly",
+                                  [](FingerTest& t) {
+                                    GameObject* go = t.Target("Button", t.root, {0, 0}, {100, 100});
+                                    t.Box("Cover", t.root, {0, 0}, {300, 300});
+                                    return go;
+                                  },
+                                  "the tap lands on UIRoot/Cover"},
+                      Unreachable{"under a clear blocker over the screen",
+                                  [](FingerTest& t) {
+                                    GameObject* go = t.Target("Button", t.root, {0, 0}, {100, 100});
+                                    GameObject* block = t.Box("Blocker", t.root, {0, 0}, {0, 0}, 0);
+                                    RectTransform::Of(block)->SetAnchorMin({0, 0});
+                                    RectTransform::Of(block)->SetAnchorMax({1, 1});
+                                    return go;
+                                  },
+                                  "the tap lands on UIRoot/Blocker"}),
     test_support::NamedCases{});
 
 TEST_F(FingerTest, APartlyCoveredObjectIsTappedWhereItShows) {

@@ -91,21 +91,20 @@ TEST_P(PointConversionTest, ScreenPointsMapToCanvasUnitsAndBack) {
   const Vector2 pivotScreen = RectTransformUtility::WorldToScreenPoint(cam, rt->position());
   Vector2 pivotLocal;
   ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(root.rect, pivotScreen, cam, pivotLocal));
-  const Vector2 centre = pivotLocal + Vector2{rt->rect().width * (0.5f - rt->pivot().x),
-                                             rt->rect().height * (0.5f - rt->pivot().y)};
+  const Vector2 centre =
+      pivotLocal + Vector2{rt->rect().width * (0.5f - rt->pivot().x), rt->rect().height * (0.5f - rt->pivot().y)};
   EXPECT_NEAR(centre.x - pivotLocal.x, 50, 1e-3);
   EXPECT_NEAR(centre.y - pivotLocal.y, 25, 1e-3);
   EXPECT_NEAR(pivotLocal.x, 30, 2e-2);
   EXPECT_NEAR(pivotLocal.y, 40, 2e-2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Canvases, PointConversionTest,
-                         ::testing::Values(ConversionCase{"overlay", engine::RenderMode::ScreenSpaceOverlay, false},
-                                           ConversionCase{"perspective camera", engine::RenderMode::ScreenSpaceCamera,
-                                                          false},
-                                           ConversionCase{"orthographic camera", engine::RenderMode::ScreenSpaceCamera,
-                                                          true}),
-                         test_support::NamedCases{});
+INSTANTIATE_TEST_SUITE_P(
+    Canvases, PointConversionTest,
+    ::testing::Values(ConversionCase{"overlay", engine::RenderMode::ScreenSpaceOverlay, false},
+                      ConversionCase{"perspective camera", engine::RenderMode::ScreenSpaceCamera, false},
+                      ConversionCase{"orthographic camera", engine::RenderMode::ScreenSpaceCamera, true}),
+    test_support::NamedCases{});
 
 TEST(CanvasScalerTest, MatchBlendsWidthAndHeightInLogSpace) {
   testing_support::WorldFixture fx;

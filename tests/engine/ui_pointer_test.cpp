@@ -6,7 +6,9 @@
 namespace uitest {
 
 // Follows the finger inside a box of its parent's local space, keeping the grab offset.
-class Dragger : public engine::Behaviour, public engine::IBeginDragHandler, public engine::IDragHandler,
+class Dragger : public engine::Behaviour,
+                public engine::IBeginDragHandler,
+                public engine::IDragHandler,
                 public engine::IEndDragHandler {
  public:
   engine::Vector2 m_Min{-9999, -9999};
@@ -138,7 +140,8 @@ TEST_F(PointerTest, RaycastsRunFrontToBackInTheDrawingOrder) {
     orders.push_back(engine::CanvasDrawOrder::Of(*image->canvas(), h.depth));
   }
   for (size_t i = 1; i < orders.size(); ++i)
-    EXPECT_TRUE(engine::CanvasDrawOrder::Behind(orders[i], orders[i - 1])) << "hit " << i << " is drawn behind hit " << i - 1;
+    EXPECT_TRUE(engine::CanvasDrawOrder::Behind(orders[i], orders[i - 1]))
+        << "hit " << i << " is drawn behind hit " << i - 1;
   EXPECT_EQ(hits.front().gameObject->name(), "Sorted9/B");
   EXPECT_EQ(hits[4].gameObject->name(), "Free") << "a canvas that does not sort on its own draws with the root";
   EXPECT_EQ(hits.back().gameObject->name(), "Plain/A");
@@ -199,11 +202,11 @@ TEST_F(PointerTest, RaycastAllIsFrontFirstAndAClickCanBeExecutedOnOneObject) {
   // its parent panel does not hear it.
   engine::PointerEventData e;
   e.position = centre;
-  EXPECT_FALSE(engine::ExecuteEvents::Execute<engine::IPointerClickHandler>(hits[1].gameObject.Get(), e,
-                                                                           engine::ExecuteEvents::pointerClickHandler));
+  EXPECT_FALSE(engine::ExecuteEvents::Execute<engine::IPointerClickHandler>(
+      hits[1].gameObject.Get(), e, engine::ExecuteEvents::pointerClickHandler));
   EXPECT_EQ(parentClicks, 0);
   EXPECT_TRUE(engine::ExecuteEvents::Execute<engine::IPointerClickHandler>(hits[2].gameObject.Get(), e,
-                                                                          engine::ExecuteEvents::pointerClickHandler));
+                                                                           engine::ExecuteEvents::pointerClickHandler));
   EXPECT_EQ(parentClicks, 1);
   EXPECT_EQ(maskClicks, 0);
 }

@@ -54,9 +54,17 @@ TEST_F(WebRequestsTest, SendsExactlyTheGivenHeadersAndBody) {
        "",
        {{"Content-Type", "application/json;charset=utf-8"}, {"Accept", "application/json"}},
        {"accept", "content-type", "host"}},
-      {"get-custom", false, "", {{"X-Token", "t0k"}, {"Authorization", "Bearer 1"}}, {"authorization", "host", "x-token"}},
+      {"get-custom",
+       false,
+       "",
+       {{"X-Token", "t0k"}, {"Authorization", "Bearer 1"}},
+       {"authorization", "host", "x-token"}},
       {"post-none", true, binary, {}, {"content-length", "host"}},
-      {"post-json", true, "{\"a\":1}", {{"Content-Type", "application/json"}}, {"content-length", "content-type", "host"}},
+      {"post-json",
+       true,
+       "{\"a\":1}",
+       {{"Content-Type", "application/json"}},
+       {"content-length", "content-type", "host"}},
       {"post-big", true, big, {{"X-Sign", "abc"}}, {"content-length", "host", "x-sign"}},
   };
   server_.On("/echo", HttpTestServer::Reply(200, "ok"));
@@ -239,9 +247,9 @@ class BoundedRepliesTest : public WebRequestsTest {
 struct RefusalCase {
   const char* label;
   HttpTestServer::Response answer;
-  const char* error;     // the clear line the request fails with
-  const char* cause;     // the warning's cause
-  size_t peerRequests;   // what the https peer saw for the one request
+  const char* error;    // the clear line the request fails with
+  const char* cause;    // the warning's cause
+  size_t peerRequests;  // what the https peer saw for the one request
 };
 
 TEST_F(BoundedRepliesTest, MisbehavingRepliesFailWithTheirCauseInBoundedMemory) {

@@ -33,7 +33,8 @@ TEST(AesGcm, EveryTamperedByteIsRefused) {
 
 TEST(AesGcm, MalformedKeysAndTokensAreRefused) {
   const std::string token = AesGcm::Encrypt("x", kKey);
-  const std::string badKeys[] = {"", "abc", "zz112233445566778899AABBCCDDEEFF", "0011223344556677", std::string(34, '0')};
+  const std::string badKeys[] = {"", "abc", "zz112233445566778899AABBCCDDEEFF", "0011223344556677",
+                                 std::string(34, '0')};
   for (const auto& k : badKeys) {
     EXPECT_THROW(AesGcm::Encrypt("x", k), std::invalid_argument) << k;
     EXPECT_THROW(AesGcm::Decrypt(token, k), std::invalid_argument) << k;

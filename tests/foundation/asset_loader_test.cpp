@@ -60,8 +60,8 @@ class AssetLoaderTest : public ::testing::Test, public testing_support::WorldFix
 
 TEST_F(AssetLoaderTest, StartupBundlesCompleteOnceAndLoadedOnesAnswerInsideTheCall) {
   int completed = 0, failed = 0;
-  AssetBundleManager::Instance()->LoadAssetBundleAsync({"gamedatas", "textures"}, [&] { ++completed; },
-                                                        [&] { ++failed; });
+  AssetBundleManager::Instance()->LoadAssetBundleAsync(
+      {"gamedatas", "textures"}, [&] { ++completed; }, [&] { ++failed; });
   EXPECT_TRUE(Asset::IsLoading("gamedatas"));
   StepUntil([&] { return completed > 0; });
   EXPECT_EQ(completed, 1);
@@ -69,14 +69,16 @@ TEST_F(AssetLoaderTest, StartupBundlesCompleteOnceAndLoadedOnesAnswerInsideTheCa
   EXPECT_TRUE(Asset::GetLoadedABNames()->empty());
   EXPECT_FALSE(Asset::IsAnyLoading());
 
-  AssetBundleManager::Instance()->LoadAssetBundleAsync({"gamedatas", "textures"}, [&] { ++completed; }, nullptr);
+  AssetBundleManager::Instance()->LoadAssetBundleAsync(
+      {"gamedatas", "textures"}, [&] { ++completed; }, nullptr);
   EXPECT_EQ(completed, 2) << "loaded bundles complete inside the call";
 }
 
 TEST_F(AssetLoaderTest, MissingBundleFailsOnceAndMayBeAskedAgain) {
   engine::LogCapture log;
   int completed = 0, failed = 0;
-  AssetBundleManager::Instance()->LoadAssetBundleAsync({"gamedatas", "nosuch"}, [&] { ++completed; }, [&] { ++failed; });
+  AssetBundleManager::Instance()->LoadAssetBundleAsync(
+      {"gamedatas", "nosuch"}, [&] { ++completed; }, [&] { ++failed; });
   StepUntil([&] { return !Asset::IsAnyLoading(); });
   EXPECT_EQ(failed, 1);
   EXPECT_EQ(completed, 0);
@@ -89,8 +91,10 @@ TEST_F(AssetLoaderTest, MissingBundleFailsOnceAndMayBeAskedAgain) {
 
 TEST_F(AssetLoaderTest, SecondCallerOfABundleInFlightIsToldWhenItArrives) {
   int first = 0, second = 0;
-  Asset::LoadABAsync("textures", [&] { ++first; }, nullptr);
-  Asset::LoadABAsync("textures", [&] { ++second; }, nullptr);
+  Asset::LoadABAsync(
+      "textures", [&] { ++first; }, nullptr);
+  Asset::LoadABAsync(
+      "textures", [&] { ++second; }, nullptr);
   StepUntil([&] { return first > 0; });
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 1);
@@ -98,10 +102,14 @@ TEST_F(AssetLoaderTest, SecondCallerOfABundleInFlightIsToldWhenItArrives) {
 
 TEST_F(AssetLoaderTest, DuringCompletionTheBundleIsStillInFlightYetAnswersAsLoaded) {
   bool inFlight = false, nested = false;
-  Asset::LoadABAsync("textures", [&] {
-    inFlight = Asset::IsLoading("textures");
-    Asset::LoadABAsync("textures", [&] { nested = true; }, nullptr);
-  }, nullptr);
+  Asset::LoadABAsync(
+      "textures",
+      [&] {
+        inFlight = Asset::IsLoading("textures");
+        Asset::LoadABAsync(
+            "textures", [&] { nested = true; }, nullptr);
+      },
+      nullptr);
   StepUntil([&] { return nested; });
   EXPECT_TRUE(inFlight);
   EXPECT_TRUE(nested);
@@ -109,8 +117,8 @@ TEST_F(AssetLoaderTest, DuringCompletionTheBundleIsStillInFlightYetAnswersAsLoad
 
 TEST_F(AssetLoaderTest, TypedLoadsLowerCaseSearchEveryBundleAndLogMisses) {
   bool done = false;
-  AssetBundleManager::Instance()->LoadAssetBundleAsync({"gamedatas", "textures", "chapter2_textures"},
-                                                        [&] { done = true; }, nullptr);
+  AssetBundleManager::Instance()->LoadAssetBundleAsync(
+      {"gamedatas", "textures", "chapter2_textures"}, [&] { done = true; }, nullptr);
   StepUntil([&] { return done; });
   auto* m = AssetBundleManager::Instance();
   EXPECT_NE(m->LoadAsset<engine::TextAsset>("GameDatas", "BagItem"), nullptr);

@@ -38,9 +38,13 @@ TEST_F(FileUtilTest, ReadsByByteOrderMark) {
     std::string bytes;
   } cases[] = {
       {"utf8", std::string("\xEF\xBB\xBF") + "ab\xE4\xBE\xA6"},
-      {"utf16le", std::string("\xFF\xFE" "a\0b\0\xA6\x4F", 8)},
+      {"utf16le", std::string("\xFF\xFE"
+                              "a\0b\0\xA6\x4F",
+                              8)},
       {"utf16be", std::string("\xFE\xFF\0a\0b\x4F\xA6", 8)},
-      {"utf32le", std::string("\xFF\xFE\0\0" "a\0\0\0b\0\0\0\xA6\x4F\0\0", 16)},
+      {"utf32le", std::string("\xFF\xFE\0\0"
+                              "a\0\0\0b\0\0\0\xA6\x4F\0\0",
+                              16)},
   };
   for (const auto& c : cases) {
     Raw(c.name, c.bytes);

@@ -101,8 +101,8 @@ TEST_F(StartupTest, GooglePlaySkipsTheConsentFlowOtherChannelsRunIt) {
     const char* resource;
     const char* installed;
     bool consent;
-  } cases[] = {{"TapTap", "GooglePlay", false}, {"GooglePlay", "TapTap", true},
-               {"GooglePlay", "", false},       {"TapTap", "", true}};
+  } cases[] = {
+      {"TapTap", "GooglePlay", false}, {"GooglePlay", "TapTap", true}, {"GooglePlay", "", false}, {"TapTap", "", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.resource) + " / " + c.installed);
     world_.reset();

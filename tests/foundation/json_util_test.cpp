@@ -29,12 +29,13 @@ struct Holder {
 QUORVAN_JSON_FIELDS(RowBase, ID);
 QUORVAN_JSON_FIELDS_DERIVED(Row, RowBase, Name, Count, Big, Price, On, Tags, Note, Preset);
 QUORVAN_ENUM_NAMES(Kind, {Kind::Normal, "Normal"}, {Kind::Tip, "Tip"});
-static_assert(Quorvan::Core::JsonFields<RowBase>::defined, "the base lists its own members, which the derived list visits first");
+static_assert(Quorvan::Core::JsonFields<RowBase>::defined,
+              "the base lists its own members, which the derived list visits first");
 QUORVAN_JSON_FIELDS(Holder, kind, rows, counts);
 
 namespace {
-using Quorvan::Core::JsonUtil;
 using engine::LogLevel;
+using Quorvan::Core::JsonUtil;
 
 TEST(JsonUtil, MissingMembersTakeDefaultsAndUnknownOnesAreIgnored) {
   engine::LogCapture capture;
@@ -92,8 +93,9 @@ TEST(JsonUtil, WritesCompactInDeclaredOrderWithNulls) {
   row.Name = "n";
   row.Price = 0.5f;
   row.Tags = {"x"};
-  EXPECT_EQ(JsonUtil::ToJson(row),
-            R"({"ID":"r","Name":"n","Count":0,"Big":0,"Price":0.5,"On":false,"Tags":["x"],"Note":null,"Preset":"keep"})");
+  EXPECT_EQ(
+      JsonUtil::ToJson(row),
+      R"({"ID":"r","Name":"n","Count":0,"Big":0,"Price":0.5,"On":false,"Tags":["x"],"Note":null,"Preset":"keep"})");
   EXPECT_EQ(JsonUtil::ToJson(row, true, "f", true), JsonUtil::ToJson(row));
   EXPECT_NE(JsonUtil::ToJson(row, true).find('\n'), std::string::npos);
 }

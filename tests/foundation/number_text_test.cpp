@@ -110,8 +110,9 @@ TEST(NumberText, WritesAFixedNumberOfDecimals) {
     double value;
     int decimals;
     const char* text;
-  } cases[] = {{0.5, 3, "0.500"},   {2.0 / 3.0, 2, "0.67"}, {-1.005, 1, "-1.0"}, {99.999, 2, "100.00"},
-               {12.5, 0, "12"},     {1e20, 1, "100000000000000000000.0"},       {0.25, -1, "0"}};
+  } cases[] = {{0.5, 3, "0.500"},     {2.0 / 3.0, 2, "0.67"}, {-1.005, 1, "-1.0"},
+               {99.999, 2, "100.00"}, {12.5, 0, "12"},        {1e20, 1, "100000000000000000000.0"},
+               {0.25, -1, "0"}};
   for (const auto& c : cases) EXPECT_EQ(NumberText::Write(c.value, c.decimals), c.text) << c.value << " " << c.decimals;
 }
 

@@ -18,7 +18,10 @@ TEST(TextCount, CodePointsAndUtf16Units) {
            Row{"Chinese, three bytes each", "窗户呢?", 4, 4},
            Row{"two-byte letters", "é ü", 3, 3},
            Row{"outside the basic plane counts twice in UTF-16", "a😀b", 3, 4},
-           Row{"a lone continuation byte is one character", "a\x80" "b", 3, 3},
+           Row{"a lone continuation byte is one character",
+               "a\x80"
+               "b",
+               3, 3},
            Row{"a cut-off sequence counts byte by byte", "\xE7\xAA", 2, 2},
            Row{"an overlong form is not one character", "\xC0\xAF", 2, 2},
            Row{"an encoded surrogate is not one character", "\xED\xA0\x80", 3, 3},

@@ -12,10 +12,10 @@
 #include "tests/support/temp_world.h"
 
 namespace {
+using engine::LogLevel;
 using Q_SDK::ChannelID;
 using Q_SDK::GetServerTime;
 using Q_SDK::Tools;
-using engine::LogLevel;
 
 class ToolsTest : public ::testing::Test {
  protected:
@@ -46,18 +46,30 @@ TEST_F(ToolsTest, ChannelFromPackageAndChannelNames) {
     const char* text;
     ChannelID id;
   } cases[] = {
-      {"com.quorvan.game.nearme.gamecenter", ChannelID::C_OPPO}, {"com.quorvan.VIVO", ChannelID::C_VIVO},
-      {"com.quorvan.huawei", ChannelID::C_HuaWei},               {"com.quorvan.mini", ChannelID::C_MI},
-      {"com.quorvan.tx", ChannelID::C_TX},                       {"com.quorvan.uc", ChannelID::C_UC},
-      {"com.quorvan.mz", ChannelID::C_MZ},                       {"com.quorvan.m4399", ChannelID::C_M4399},
-      {"com.quorvan.m3839", ChannelID::C_M3839},                 {"com.quorvan.samsung", ChannelID::C_Samsung},
-      {"com.quorvan.baidu", ChannelID::C_Baidu},                 {"com.quorvan.nubia", ChannelID::C_Nubia},
-      {"com.quorvan.qihoo", ChannelID::C_Qihoo360},              {"com.quorvan.yyh", ChannelID::C_YYH},
-      {"com.quorvan.ylh", ChannelID::C_YLH},                     {"com.quorvan.aibei", ChannelID::C_TapTap},
-      {"com.quorvan.tt", ChannelID::C_TapTap},                   {"com.quorvan.quick", ChannelID::C_TapTap},
-      {"TapTap", ChannelID::C_TapTap},                           {"&IOS&", ChannelID::C_IOS},
-      {"GooglePlay", ChannelID::C_GooglePlay},                   {"com.quorvan.game", ChannelID::C_Other},
-      {"", ChannelID::C_Other},                                  {"com.vivo.huawei", ChannelID::C_VIVO},
+      {"com.quorvan.game.nearme.gamecenter", ChannelID::C_OPPO},
+      {"com.quorvan.VIVO", ChannelID::C_VIVO},
+      {"com.quorvan.huawei", ChannelID::C_HuaWei},
+      {"com.quorvan.mini", ChannelID::C_MI},
+      {"com.quorvan.tx", ChannelID::C_TX},
+      {"com.quorvan.uc", ChannelID::C_UC},
+      {"com.quorvan.mz", ChannelID::C_MZ},
+      {"com.quorvan.m4399", ChannelID::C_M4399},
+      {"com.quorvan.m3839", ChannelID::C_M3839},
+      {"com.quorvan.samsung", ChannelID::C_Samsung},
+      {"com.quorvan.baidu", ChannelID::C_Baidu},
+      {"com.quorvan.nubia", ChannelID::C_Nubia},
+      {"com.quorvan.qihoo", ChannelID::C_Qihoo360},
+      {"com.quorvan.yyh", ChannelID::C_YYH},
+      {"com.quorvan.ylh", ChannelID::C_YLH},
+      {"com.quorvan.aibei", ChannelID::C_TapTap},
+      {"com.quorvan.tt", ChannelID::C_TapTap},
+      {"com.quorvan.quick", ChannelID::C_TapTap},
+      {"TapTap", ChannelID::C_TapTap},
+      {"&IOS&", ChannelID::C_IOS},
+      {"GooglePlay", ChannelID::C_GooglePlay},
+      {"com.quorvan.game", ChannelID::C_Other},
+      {"", ChannelID::C_Other},
+      {"com.vivo.huawei", ChannelID::C_VIVO},
   };
   for (const auto& c : cases) EXPECT_EQ(Tools::ChannelOf(c.text), c.id) << c.text;
 }
@@ -98,7 +110,7 @@ TEST_F(ToolsTest, FormatTime) {
   struct Case {
     int seconds;
     const char* text;
-  } cases[] = {{90061, "1.01:01:01"}, {59, "00:00:59"}, {0, "00:00:00"}, {86400, "1.00:00:00"},
+  } cases[] = {{90061, "1.01:01:01"}, {59, "00:00:59"},   {0, "00:00:00"},        {86400, "1.00:00:00"},
                {86399, "23:59:59"},   {-61, "-00:01:01"}, {-90061, "-1.01:01:01"}};
   for (const auto& c : cases) EXPECT_EQ(Tools::FormatTime(c.seconds), c.text) << c.seconds;
 }
@@ -108,9 +120,9 @@ TEST_F(ToolsTest, FormatTime1) {
     int value;
     const char* plain;
     const char* hms;
-  } cases[] = {{5, "00:05", "00:00:05"},     {125, "02:05", "00:02:05"},  {3600, "1:00", "1:00:00"},
-               {3661, "1:01:01", "1:01:01"}, {3601, "1:01", "1:00:01"},   {0, "00:00", "00:00:00"},
-               {-4, "00:00", "00:00:00"},    {120, "02:00", "00:02:00"},  {86400, "00:00", "00:00:00"}};
+  } cases[] = {{5, "00:05", "00:00:05"},     {125, "02:05", "00:02:05"}, {3600, "1:00", "1:00:00"},
+               {3661, "1:01:01", "1:01:01"}, {3601, "1:01", "1:00:01"},  {0, "00:00", "00:00:00"},
+               {-4, "00:00", "00:00:00"},    {120, "02:00", "00:02:00"}, {86400, "00:00", "00:00:00"}};
   for (const auto& c : cases) {
     EXPECT_EQ(Tools::FormatTime1(c.value, false), c.plain) << c.value;
     EXPECT_EQ(Tools::FormatTime1(c.value, true), c.hms) << c.value;
@@ -131,8 +143,12 @@ TEST_F(ToolsTest, DayCountsAcrossMidnightAndOffsets) {
     int64_t clock;
     int32_t offset;
     int32_t utcDay, localDay;
-  } cases[] = {{86399, 0, 0, 0},          {86400, 0, 1, 1},         {86400 - 8 * 3600 - 1, 8 * 3600, 0, 0},
-               {86400 - 8 * 3600, 8 * 3600, 0, 1}, {86400 + 3600, -2 * 3600, 1, 0}, {-1, 0, 0, 0}};
+  } cases[] = {{86399, 0, 0, 0},
+               {86400, 0, 1, 1},
+               {86400 - 8 * 3600 - 1, 8 * 3600, 0, 0},
+               {86400 - 8 * 3600, 8 * 3600, 0, 1},
+               {86400 + 3600, -2 * 3600, 1, 0},
+               {-1, 0, 0, 0}};
   for (const auto& c : cases) {
     GetServerTime::SetNTPServerTime(c.clock);
     GetServerTime::SetUTC_Offset(c.offset);
@@ -147,10 +163,10 @@ TEST_F(ToolsTest, NextMidnightAndMondayInTheDeviceZone) {
     int64_t clock;
     int64_t next24, monday;
   } cases[] = {
-      {"UTC0", 0, 86401, 345600},                 // Thursday 1970-01-01
+      {"UTC0", 0, 86401, 345600},  // Thursday 1970-01-01
       {"CST-8", 0, 86400 - 8 * 3600 + 1, 345600 - 8 * 3600},
-      {"UTC0", 345600, 432001, 950400},           // a Monday moves a week on
-      {"UTC0", 259200, 345601, 345600},           // a Sunday moves to the next day
+      {"UTC0", 345600, 432001, 950400},  // a Monday moves a week on
+      {"UTC0", 259200, 345601, 345600},  // a Sunday moves to the next day
   };
   for (const auto& c : cases) {
     SetZone(c.zone);
@@ -233,7 +249,8 @@ TEST_F(ToolsTest, SmallHelpers) {
 
 TEST_F(ToolsTest, NativeAlertAnswers) {
   int one = 0, two = 0;
-  Tools::ShowNativeAlert("t", "m", "a", "b", [&] { ++one; }, [&] { ++two; });
+  Tools::ShowNativeAlert(
+      "t", "m", "a", "b", [&] { ++one; }, [&] { ++two; });
   QSDK::AlertCallBack("1");
   QSDK::AlertCallBack("2");
   QSDK::AlertCallBack("3");

@@ -74,7 +74,8 @@ TEST_F(UserDataTest, IdentityDataNeverReachTheLog) {
   engine::LogCapture capture;
   FileUtil::WriteFileByPath(UserData::FilePath(), R"({"idName":"张三","idNumber":110101199001011234)");
   EXPECT_FALSE(UserData::GetData(true).idName);  // bad JSON empties the record
-  FileUtil::WriteFileByPath(UserData::FilePath(), R"({"idName":true,"tkId":"110101199001011234","authID":{"p":"张三"}})");
+  FileUtil::WriteFileByPath(UserData::FilePath(),
+                            R"({"idName":true,"tkId":"110101199001011234","authID":{"p":"张三"}})");
   UserData::GetData(true);
   for (const auto& line : capture.Lines()) {
     EXPECT_EQ(line.text.find("张三"), std::string::npos) << line.text;
@@ -126,7 +127,8 @@ TEST_F(UserDataTest, BuildFlags) {
   } cases[] = {{"314", true, true},  {"314\n", true, true}, {" 314\r\n", true, true}, {"314", false, false},
                {"315", true, false}, {"abc", true, false},  {"", true, false}};
   for (const auto& c : cases) {
-    fixture.world().facts().platform = c.android ? engine::RuntimePlatform::Android : engine::RuntimePlatform::LinuxPlayer;
+    fixture.world().facts().platform =
+        c.android ? engine::RuntimePlatform::Android : engine::RuntimePlatform::LinuxPlayer;
     FileUtil::WriteFile("sbc", c.sbc);
     BuildSetting::ResetCache();
     EXPECT_EQ(BuildSetting::IsDB(), c.db) << c.sbc << " " << c.android;

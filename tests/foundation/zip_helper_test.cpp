@@ -174,7 +174,8 @@ TEST_F(ZipHelperTest, ArchivesBeyondTheExtractionBoundAreRefusedBeforeWriting) {
       {"entries inflating past it together",
        {{"good.txt", "g"}, {"a.bin", std::string(600u << 10, 'a')}, {"b.bin", std::string(600u << 10, 'b')}},
        "bound of 1048576 bytes"},
-      {"more entries than the bound", {{"good.txt", "g"}, {"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}},
+      {"more entries than the bound",
+       {{"good.txt", "g"}, {"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}},
        "5 entries, more than the bound of 4"},
   };
   for (const auto& c : cases) {
@@ -259,10 +260,10 @@ TEST_F(ZipHelperTest, UnpackingLeavesOutMacFilesAndInnerArchivesAndRenamesAndroi
   const auto r = UnZipNow(Dir("in.zip"), target);
   EXPECT_TRUE(r.ok) << r.message;
   EXPECT_EQ(Tree(target), (std::map<std::string, std::string>{{"keep.txt", "k"},
-                                                             {"ZipAndroid", "top"},
-                                                             {"sub/ZipAndroid", "nested"},
-                                                             {"sub/Android.txt", "not renamed"},
-                                                             {"only/folder/", ""}}));
+                                                              {"ZipAndroid", "top"},
+                                                              {"sub/ZipAndroid", "nested"},
+                                                              {"sub/Android.txt", "not renamed"},
+                                                              {"only/folder/", ""}}));
 }
 
 TEST_F(ZipHelperTest, FailuresReportFalseWithTheirReason) {
@@ -345,8 +346,9 @@ TEST_F(ZipHelperTest, ConcurrentCallsKeepTheirOwnParameters) {
 
   std::map<int, std::pair<bool, std::string>> unpacked;
   for (int i = 0; i < kCalls; ++i) {
-    ZipHelper::AsyncUnZip(Dir("pack" + std::to_string(i) + ".zip").string(), Dir("dst" + std::to_string(i)).string(),
-                          [&unpacked, i](bool ok, const std::string& m) { unpacked.emplace(i, std::make_pair(ok, m)); });
+    ZipHelper::AsyncUnZip(
+        Dir("pack" + std::to_string(i) + ".zip").string(), Dir("dst" + std::to_string(i)).string(),
+        [&unpacked, i](bool ok, const std::string& m) { unpacked.emplace(i, std::make_pair(ok, m)); });
   }
   Settle();
   ASSERT_EQ(unpacked.size(), static_cast<size_t>(kCalls));

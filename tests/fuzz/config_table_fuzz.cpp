@@ -19,7 +19,7 @@ void Map(std::string_view text, const char* name) {
   std::string error;
   auto doc = ConfigTables::Load<Doc>(text, name, &error);
   if (doc) {
-    if constexpr (requires(Doc& d) { d.Init(); }) doc->Init();
+    if constexpr (requires(Doc & d) { d.Init(); }) doc->Init();
   }
 }
 

@@ -15,8 +15,7 @@ QUORVAN_FUZZ_TARGET(debug_download) {
   request->SetMaxBodyBytes(bound);
   const std::string_view body = fuzz::Text(data + 1, size - 1);
   bool taken = true;
-  for (size_t at = 0; at < body.size() && taken; at += 7)
-    taken = request->ReceiveBody(body.substr(at, 7));
+  for (size_t at = 0; at < body.size() && taken; at += 7) taken = request->ReceiveBody(body.substr(at, 7));
   Q_SDK::DownModel model("https://127.0.0.1/download", path.string());
   const bool written = model.Save(taken, request->data(), request->refusal());
   fuzz::Check(written == taken, "the end of the download disagreed with the transfer");

@@ -14,9 +14,7 @@ using Entry = int (*)(const uint8_t* data, size_t size);
 bool Register(const char* name, Entry entry);
 
 // The bytes as text.
-inline std::string_view Text(const uint8_t* data, size_t size) {
-  return {reinterpret_cast<const char*>(data), size};
-}
+inline std::string_view Text(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
 // A world on the manual clock with its own data folder, made once per process and kept;
 // the game's log goes nowhere unless QUORVAN_FUZZ_LOG is set (a fuzzer runs millions of
@@ -37,8 +35,8 @@ bool Holds(const std::filesystem::path& path, std::string_view bytes);
 }  // namespace fuzz
 
 #ifdef QUORVAN_FUZZ_REPLAY
-#define QUORVAN_FUZZ_TARGET(name)                                          \
-  static int name##_Fuzz(const uint8_t* data, size_t size);                \
+#define QUORVAN_FUZZ_TARGET(name)                                                            \
+  static int name##_Fuzz(const uint8_t* data, size_t size);                                  \
   [[maybe_unused]] static const bool name##_registered = fuzz::Register(#name, name##_Fuzz); \
   static int name##_Fuzz(const uint8_t* data, size_t size)
 #else

@@ -12,7 +12,6 @@ QUORVAN_FUZZ_TARGET(storage_key_reply) {
   if (CosToken::ReadKeyReply(std::string(fuzz::Text(data + 1, size - 1)), args))
     fuzz::Check(!args.secretid.empty() && !args.secretkey.empty() && !args.token.empty() && !args.cosPath.empty(),
                 "incomplete credentials were taken");
-  else
-    fuzz::Check(args.secretid.empty() && args.token.empty(), "a refused reply changed the transfer");
+  else fuzz::Check(args.secretid.empty() && args.token.empty(), "a refused reply changed the transfer");
   return 0;
 }

@@ -44,7 +44,7 @@ struct LineCase {
   const char* tag;   // "" for an untagged line; else the line is "==[tag]==:  " + line
   std::string line;  // the whole line, or how it begins when `begins`
   bool begins;
-  size_t times;      // how often the path says it
+  size_t times;  // how often the path says it
   std::function<void(LogLinesTest&)> act;
 };
 std::ostream& operator<<(std::ostream& os, const LineCase& c) { return os << c.what; }
@@ -111,7 +111,8 @@ const LineCase kCases[] = {
        if (!locked.locked()) GTEST_SKIP() << "this file system cannot lock a folder";
        Quorvan::Core::FileUtil::DeleteFileByPath((folder / "f").string());
      }},
-    {"a save that cannot be written, told by its result", LogLevel::Warning, "", "FileUtil: the save file Mission7 was not written (", kBegins, 1,
+    {"a save that cannot be written, told by its result", LogLevel::Warning, "",
+     "FileUtil: the save file Mission7 was not written (", kBegins, 1,
      [](LogLinesTest&) {
        testing_support::LockedFolder locked(FileManager::savePath());
        if (!locked.locked()) GTEST_SKIP() << "this file system cannot lock a folder";
@@ -125,8 +126,8 @@ const LineCase kCases[] = {
        FileManager::DeleteFile("Mission7");
      }},
     // ---- JSON ----
-    {"JSON read from nothing", LogLevel::Warning, "", "--------JsonUtil.FormJson json string is NULL--------", kWhole, 1,
-     [](LogLinesTest&) { EXPECT_FALSE(Quorvan::Core::JsonUtil::FromJson<AlreadyBuyTip>("", "GameTips")); }},
+    {"JSON read from nothing", LogLevel::Warning, "", "--------JsonUtil.FormJson json string is NULL--------", kWhole,
+     1, [](LogLinesTest&) { EXPECT_FALSE(Quorvan::Core::JsonUtil::FromJson<AlreadyBuyTip>("", "GameTips")); }},
     {"JSON that does not parse", LogLevel::Info, "", "GameTips-----json字符串序列化为对象 异常-----", kBegins, 1,
      [](LogLinesTest&) { EXPECT_FALSE(Quorvan::Core::JsonUtil::FromJson<AlreadyBuyTip>("{", "GameTips")); }},
     {"JSON written from no object", LogLevel::Warning, "", "--------JsonUtil.ToJson object is NULL--------", kWhole, 1,
@@ -155,8 +156,8 @@ const LineCase kCases[] = {
        t.ServeTables({});
        EXPECT_EQ(Config_ItemData::Create(), nullptr);
      }},
-    {"no bag item table stops start-up", LogLevel::Error, "", "ConfigTables: the table BagItem is missing from gamedatas",
-     kWhole, 1,
+    {"no bag item table stops start-up", LogLevel::Error, "",
+     "ConfigTables: the table BagItem is missing from gamedatas", kWhole, 1,
      [](LogLinesTest& t) {
        t.ServeTables({});
        EXPECT_THROW(Config_BagData::Create(), ConfigTableError);
@@ -230,8 +231,8 @@ const LineCase kCases[] = {
        group->Init();
        group->Init();
      }},
-    {"a group's missing member, at each Init", LogLevel::Error, "", "OperationGroup DoorGroup: a member operation is missing",
-     kWhole, 2,
+    {"a group's missing member, at each Init", LogLevel::Error, "",
+     "OperationGroup DoorGroup: a member operation is missing", kWhole, 2,
      [](LogLinesTest& t) {
        OperationGroup* group = t.Group("DoorGroup");
        group->m_OperationBase = {engine::Ref<OperationBase>()};
@@ -248,11 +249,13 @@ const LineCase kCases[] = {
     {"a dialogue of an empty paragraph id", LogLevel::Warning, "", "=====没有对话ID=====:", kWhole, 1,
      [](LogLinesTest&) {
        int finished = 0;
-       EXPECT_EQ(Window_Chat::StartChat("", [&] { ++finished; }, true), nullptr);
+       EXPECT_EQ(Window_Chat::StartChat(
+                     "", [&] { ++finished; }, true),
+                 nullptr);
        EXPECT_EQ(finished, 1);
      }},
-    {"a dialogue of a paragraph the table lacks", LogLevel::Warning, "", "=====没有对话ID=====:NoSuchParagraph", kWhole, 1,
-     [](LogLinesTest&) { EXPECT_EQ(Window_Chat::StartChat("NoSuchParagraph", nullptr, true), nullptr); }},
+    {"a dialogue of a paragraph the table lacks", LogLevel::Warning, "", "=====没有对话ID=====:NoSuchParagraph", kWhole,
+     1, [](LogLinesTest&) { EXPECT_EQ(Window_Chat::StartChat("NoSuchParagraph", nullptr, true), nullptr); }},
     // ---- the platform ----
     {"an Android advert class that fails to start", LogLevel::Error, "com.vendor.Missing", "", kBegins, 1,
      [](LogLinesTest&) {

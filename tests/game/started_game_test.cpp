@@ -50,7 +50,8 @@ class StartedGameTest : public ::testing::Test {
   // Runs the program with `args` under `env` (NAME=value, or -NAME to remove one) through the
   // shell, `prefix` before it (a namespace, a mount); waits for it.
   GameRun Start(const std::string& args, const std::vector<std::string>& env = {}, const std::string& prefix = "") {
-    const fs::path out = dir_.path() / ("out" + std::to_string(runs_)), err = dir_.path() / ("err" + std::to_string(runs_));
+    const fs::path out = dir_.path() / ("out" + std::to_string(runs_)),
+                   err = dir_.path() / ("err" + std::to_string(runs_));
     ++runs_;
     std::string command = "cd " + Quoted(dir_.path().string()) + " && env";
     for (const auto& e : env)
@@ -103,7 +104,8 @@ TEST_F(StartedGameTest, ASecondGameOnTheSameFolderSaysSoAndLeavesItAlone) {
   EXPECT_EQ(second.status, 3);
   const auto said = second.Lines("another game");
   ASSERT_EQ(said.size(), 1u) << second.out << second.err;
-  EXPECT_NE(said[0].find("(" + holder + ") is running on the data folder " + data.string()), std::string::npos) << said[0];
+  EXPECT_NE(said[0].find("(" + holder + ") is running on the data folder " + data.string()), std::string::npos)
+      << said[0];
   EXPECT_NE(said[0].find("--data-dir"), std::string::npos) << said[0];
   EXPECT_TRUE(second.Lines("Quorvan started").empty()) << "nothing of the game ran";
   EXPECT_TRUE(fs::exists(inFlight)) << "the other game's write is not swept away";
@@ -123,16 +125,31 @@ TEST_F(StartedGameTest, WithoutAFolderOfThePlayersOwnTheGameSaysWhereOrRefuses) 
     int status;
     std::string said;  // in one line
   } cases[] = {
-      {"no HOME, no XDG_DATA_HOME", {"-HOME", "-XDG_DATA_HOME", "-QUORVAN_DATA_DIR"}, "", 2,
+      {"no HOME, no XDG_DATA_HOME",
+       {"-HOME", "-XDG_DATA_HOME", "-QUORVAN_DATA_DIR"},
+       "",
+       2,
        "HOME is not set and XDG_DATA_HOME is not set"},
       {"both empty", {"HOME=", "XDG_DATA_HOME=", "-QUORVAN_DATA_DIR"}, "", 2, "pass --data-dir DIR"},
-      {"a relative HOME", {"HOME=home", "-XDG_DATA_HOME", "-QUORVAN_DATA_DIR"}, "", 2,
+      {"a relative HOME",
+       {"HOME=home", "-XDG_DATA_HOME", "-QUORVAN_DATA_DIR"},
+       "",
+       2,
        "HOME is a relative path (\"home\")"},
-      {"an absolute HOME", {"HOME=" + Dir("home").string(), "-XDG_DATA_HOME", "-QUORVAN_DATA_DIR"}, "", 0,
+      {"an absolute HOME",
+       {"HOME=" + Dir("home").string(), "-XDG_DATA_HOME", "-QUORVAN_DATA_DIR"},
+       "",
+       0,
        "data folder " + Dir("home").string() + "/.local/share/quorvan-game"},
-      {"XDG_DATA_HOME", {"HOME=home", "XDG_DATA_HOME=" + Dir("xdg").string(), "-QUORVAN_DATA_DIR"}, "", 0,
+      {"XDG_DATA_HOME",
+       {"HOME=home", "XDG_DATA_HOME=" + Dir("xdg").string(), "-QUORVAN_DATA_DIR"},
+       "",
+       0,
        "data folder " + Dir("xdg").string() + "/quorvan-game"},
-      {"a relative --data-dir", {"-QUORVAN_DATA_DIR"}, "--data-dir rel/saves", 0,
+      {"a relative --data-dir",
+       {"-QUORVAN_DATA_DIR"},
+       "--data-dir rel/saves",
+       0,
        "data folder " + Dir("rel/saves").string()},
       {"a dangling link", {}, "--data-dir " + Dir("dangling").string(), 2, "is a link to nothing"},
       {"a link loop", {}, "--data-dir " + (Dir("loop") / "sub").string(), 2, "Too many levels of symbolic links"},
@@ -170,8 +187,7 @@ TEST_P(RefusingDiskTest, APlayIsToldOnceAndLeavesWholeFiles) {
   const std::string script =
       "mount -t tmpfs -o size=2m tmpfs " + d + " && " + game + " --headless --mute --frames 60 --data-dir " + d +
       " > /dev/null 2>&1 && " +
-      (full ? "(dd if=/dev/zero of=" + d + "/fill bs=4k > /dev/null 2>&1; true)"
-            : "mount -o remount,ro " + d) +
+      (full ? "(dd if=/dev/zero of=" + d + "/fill bs=4k > /dev/null 2>&1; true)" : "mount -o remount,ro " + d) +
       " && " + game + " --headless --mute --play-chapter 1 --data-dir " + d + "; status=$?; rm -f " + d +
       "/fill; cp -r " + d + " " + Quoted(after.string()) + "; exit $status";
   const std::string command = "cd " + Quoted(dir_.path().string()) + " && " + Namespace() + " sh -c " + Quoted(script) +

@@ -25,7 +25,6 @@
 #include "tests/support/child_process.h"
 #include "tests/support/game_fixture.h"
 
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -53,12 +52,14 @@ class StepChild : public ui_testing::GameFixture {
     tutorialDone_ = false;
     StartGame();
     std::string last;
-    ChapterPlay play(world(), [this] { Step(); }, [&](const std::string& line) {
-      if (line.rfind("step ", 0) != 0) return;
-      // The step before this line has returned.
-      if (last.find("the oil in the drawer") != std::string::npos) Stepped();
-      last = line;
-    });
+    ChapterPlay play(
+        world(), [this] { Step(); },
+        [&](const std::string& line) {
+          if (line.rfind("step ", 0) != 0) return;
+          // The step before this line has returned.
+          if (last.find("the oil in the drawer") != std::string::npos) Stepped();
+          last = line;
+        });
     play.Run();
     ADD_FAILURE() << "the road never passed the drawer's note: " << play.failedStep();
   }
@@ -120,9 +121,7 @@ const KillCase kCases[] = {
        EXPECT_FALSE(items.empty()) << "the bag's archive holds what the step put in the bag";
      }},
     {"a setting stored in the settings store", "log switch",
-     [](const fs::path& dir) {
-       EXPECT_EQ(engine::SettingsStore(dir / "settings.json").GetInt("ForceOpenLog", 0), 1);
-     }},
+     [](const fs::path& dir) { EXPECT_EQ(engine::SettingsStore(dir / "settings.json").GetInt("ForceOpenLog", 0), 1); }},
 };
 
 class StepOnDiskTest : public ::testing::TestWithParam<KillCase> {};
@@ -133,7 +132,8 @@ TEST_P(StepOnDiskTest, AChildKilledRightAfterTheStepLeftItsChangeInTheFile) {
   ASSERT_EQ(::pipe(fds), 0);
   ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);  // the child keeps only the end it writes
   const pid_t child = testing_support::StartSelf(
-      "StepChild.*", {std::string(kCaseVariable) + "=" + c.step, std::string(kPipeVariable) + "=" + std::to_string(fds[1])});
+      "StepChild.*",
+      {std::string(kCaseVariable) + "=" + c.step, std::string(kPipeVariable) + "=" + std::to_string(fds[1])});
   ::close(fds[1]);
   ASSERT_GE(child, 0);
 

@@ -83,8 +83,9 @@ TEST_F(ArchivesTest, MissingMembersReadEmptyAndUnknownOnesAreKeptAsTheyWere) {
   auto p = Archive_PhoneChatData::Create("P");
   EXPECT_EQ(p->GetChatLastIndexByName("p"), 3);
   p->AddPhoneChatData("c", "p9");  // a null list is replaced by a new one
-  EXPECT_EQ(Raw("P"),
-            R"({"m_PhoneChatsData":{"c":["p9"]},"m_PhoneChatCheckData":{},"m_PhoneParagraph":{"p":3},"m_SensibilityBranchData":{},"m_SenseBranchData":{},"x":[1]})");
+  EXPECT_EQ(
+      Raw("P"),
+      R"({"m_PhoneChatsData":{"c":["p9"]},"m_PhoneChatCheckData":{},"m_PhoneParagraph":{"p":3},"m_SensibilityBranchData":{},"m_SenseBranchData":{},"x":[1]})");
 
   WriteRaw("C", R"({"m_ItemTipsData":["3"]})");
   auto c = Archive_ClueData::Create("C");
@@ -184,8 +185,9 @@ TEST_F(ArchivesTest, PhoneChatsRules) {
   EXPECT_EQ(p->GetSensibilityValue("absent"), 0);
 
   p->ClearAll();
-  EXPECT_EQ(Raw("P"),
-            R"({"m_PhoneChatsData":{},"m_PhoneChatCheckData":{},"m_PhoneParagraph":{},"m_SensibilityBranchData":{},"m_SenseBranchData":{}})");
+  EXPECT_EQ(
+      Raw("P"),
+      R"({"m_PhoneChatsData":{},"m_PhoneChatCheckData":{},"m_PhoneParagraph":{},"m_SensibilityBranchData":{},"m_SenseBranchData":{}})");
 }
 
 TEST_F(ArchivesTest, NewContactWhoseFirstParagraphIsRecordedKeepsTheEntryAndWarns) {

@@ -166,8 +166,8 @@ TEST_F(ConfigTablesTest, ChatLookupsWarnOnlyForNamedMisses) {
 
 TEST_F(ConfigTablesTest, MissingTableEmptiesOnlyItsOwnIndex) {
   // No inferences: clues and results still load.
-  auto board = Config_InferenceData::Load(std::nullopt, R"({"clueData":[{"ID":"1_1"}]})",
-                                          R"({"resultData":[{"ID":"R1001"}]})");
+  auto board =
+      Config_InferenceData::Load(std::nullopt, R"({"clueData":[{"ID":"1_1"}]})", R"({"resultData":[{"ID":"R1001"}]})");
   EXPECT_TRUE(Errored("推论初始失败"));
   EXPECT_EQ(board->m_InferenceDataDic.size(), 0u);
   EXPECT_TRUE(board->GetClueInfo("1_1"));

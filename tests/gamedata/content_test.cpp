@@ -67,8 +67,10 @@ class ContentTest : public ::testing::Test {
     board = Config_InferenceData::Create();
     texts = Config_LanguageData::Create();
     // Every table reads without a mapper warning or a load error.
-    EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 0u) << ::testing::PrintToString(capture.Texts(engine::LogLevel::Warning));
-    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0u) << ::testing::PrintToString(capture.Texts(engine::LogLevel::Error));
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 0u)
+        << ::testing::PrintToString(capture.Texts(engine::LogLevel::Warning));
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0u)
+        << ::testing::PrintToString(capture.Texts(engine::LogLevel::Error));
   }
   void TearDown() override { ConfigTables::SetTableSource({}); }
 
@@ -114,9 +116,10 @@ TEST_F(ContentTest, TextsCoverEveryFixedAndQuotedId) {
                     TextID::BtnBuyGold, TextID::BtnFreeGold, TextID::BtnBackToStart, TextID::CongratulationContent,
                     TextID::RestoreSuccess, TextID::RestoreFailed, TextID::CongratulationTitle, TextID::ApriseContent})
     ExpectText(TextIdText(id), "TextID");
-  for (const char* id : {"11", "123", "125", "128", "129", "130", "136", "137", "138", "139", "140", "141", "143", "144", "145",
-                         "146", "147", "148", "150", "155", "156", "157", "158", "159", "160", "161", "165", "166",
-                         "167", "168", "171", "172", "173", "174", "174_1", "175", "176", "177", "178", "535"})
+  for (const char* id :
+       {"11",  "123", "125", "128", "129", "130", "136",   "137", "138", "139", "140", "141", "143", "144",
+        "145", "146", "147", "148", "150", "155", "156",   "157", "158", "159", "160", "161", "165", "166",
+        "167", "168", "171", "172", "173", "174", "174_1", "175", "176", "177", "178", "535"})
     ExpectText(id, "a window");
   for (int chapter : {1, 2}) {
     ExpectText("Title" + std::to_string(chapter), "the clue board");
@@ -136,8 +139,8 @@ TEST_F(ContentTest, DialogTextsCarryThePlaceholdersTheirDialogsReplace) {
                          Row{"104", "{0}"}, Row{"168", "{0}"}}) {
     const LanguageInfo* text = texts->FindText(row.id);
     ASSERT_TRUE(text) << row.id;
-    for (const std::string* column : {&text->Ch, &text->En, &text->Ge, &text->Ru, &text->Fr, &text->Ja, &text->Rok,
-                                      &text->Cht}) {
+    for (const std::string* column :
+         {&text->Ch, &text->En, &text->Ge, &text->Ru, &text->Fr, &text->Ja, &text->Rok, &text->Cht}) {
       EXPECT_NE(column->find(row.placeholder), std::string::npos) << row.id << ": " << *column;
       if (std::string(row.placeholder) != "{0}") {
         EXPECT_EQ(column->find("{0}"), std::string::npos) << row.id;
@@ -147,8 +150,10 @@ TEST_F(ContentTest, DialogTextsCarryThePlaceholdersTheirDialogsReplace) {
 }
 
 TEST_F(ContentTest, BagItemsAreComplete) {
-  std::set<std::string> ids = UniqueKeys(bag->bagItem, [](const Config_BagInfo& r) { return r.ID; }, "BagItem");
-  UniqueKeys(bag->bagItem, [](const Config_BagInfo& r) { return r.Name; }, "BagItem");
+  std::set<std::string> ids = UniqueKeys(
+      bag->bagItem, [](const Config_BagInfo& r) { return r.ID; }, "BagItem");
+  UniqueKeys(
+      bag->bagItem, [](const Config_BagInfo& r) { return r.Name; }, "BagItem");
   std::set<int> kinds[3];
   for (const auto& row : bag->bagItem) {
     SCOPED_TRACE(row.Name);
@@ -174,7 +179,8 @@ TEST_F(ContentTest, BagItemsAreComplete) {
   // "暂时不支持此种类型" (it shows the player nothing).
   for (int chapter : {1, 2}) {
     EXPECT_EQ(kinds[chapter].size(), 5u) << "chapter " << chapter << " lacks an item kind";
-    EXPECT_FALSE(kinds[chapter].contains(static_cast<int>(ItemType::Split))) << "chapter " << chapter << " hands out a split item";
+    EXPECT_FALSE(kinds[chapter].contains(static_cast<int>(ItemType::Split)))
+        << "chapter " << chapter << " hands out a split item";
   }
   for (const auto& row : des->describe) {
     EXPECT_TRUE(ids.count(row.ID)) << "Describe " << row.ID;
@@ -182,7 +188,8 @@ TEST_F(ContentTest, BagItemsAreComplete) {
     EXPECT_FALSE(row.En.empty());
   }
   auto itemTips = Map<ItemTips>("Itemtips");
-  UniqueKeys(itemTips.itemtips, [](const ItemTipInfo& r) { return r.ID; }, "Itemtips");
+  UniqueKeys(
+      itemTips.itemtips, [](const ItemTipInfo& r) { return r.ID; }, "Itemtips");
   for (const auto& row : itemTips.itemtips) {
     EXPECT_TRUE(ids.count(row.ID)) << "Itemtips " << row.ID;
     EXPECT_GT(row.UseGold, 0);
@@ -192,7 +199,8 @@ TEST_F(ContentTest, BagItemsAreComplete) {
 }
 
 TEST_F(ContentTest, ChatsNameExistingTextsParagraphsAndRoles) {
-  UniqueKeys(roles->roleData, [](const RoleInfo& r) { return r.ID; }, "RoleData");
+  UniqueKeys(
+      roles->roleData, [](const RoleInfo& r) { return r.ID; }, "RoleData");
   for (const auto& role : roles->roleData) ExpectText(role.NameID, "RoleData " + role.ID);
   std::set<std::string> used;
   for (const auto& row : chat->chatData) {
@@ -285,10 +293,14 @@ TEST_F(ContentTest, HintsSkipsAnalyticsAndAdverts) {
   auto words = Map<Tipsword>("Tipsword");
   auto granted = Map<NeedSkipTip>("NeedSkipTip");
   auto skips = Map<SkipConfig>("SkipGold");
-  std::set<std::string> pageIds = UniqueKeys(pages.tipConfig, [](const TipsInfo& r) { return r.ID; }, "TipConfig");
-  UniqueKeys(words.tipsword, [](const Tipword& r) { return r.ID; }, "Tipsword");
-  UniqueKeys(granted.needSkipTip, [](const SkipTip& r) { return r.ID; }, "NeedSkipTip");
-  UniqueKeys(skips.skipGold, [](const SkipInfo& r) { return r.SkipID; }, "SkipGold");
+  std::set<std::string> pageIds = UniqueKeys(
+      pages.tipConfig, [](const TipsInfo& r) { return r.ID; }, "TipConfig");
+  UniqueKeys(
+      words.tipsword, [](const Tipword& r) { return r.ID; }, "Tipsword");
+  UniqueKeys(
+      granted.needSkipTip, [](const SkipTip& r) { return r.ID; }, "NeedSkipTip");
+  UniqueKeys(
+      skips.skipGold, [](const SkipInfo& r) { return r.SkipID; }, "SkipGold");
   for (const auto& page : pages.tipConfig) {
     SCOPED_TRACE(page.ID);
     EXPECT_TRUE(page.GetMissionId() == 1 || page.GetMissionId() == 2);
@@ -313,7 +325,8 @@ TEST_F(ContentTest, HintsSkipsAnalyticsAndAdverts) {
     for (const auto& key : Split(m.begin)) EXPECT_FALSE(key.empty()) << m.name;
   }
   auto levels = Map<LevelData>("AnalysisLevel");
-  UniqueKeys(levels.analysisLevel, [](const LevelInfo& r) { return r.KeyPoint; }, "AnalysisLevel");
+  UniqueKeys(
+      levels.analysisLevel, [](const LevelInfo& r) { return r.KeyPoint; }, "AnalysisLevel");
 
   const auto adverts = Json::parse(ReadTable("ShowAdData"));
   ASSERT_TRUE(adverts.contains("showAdData"));

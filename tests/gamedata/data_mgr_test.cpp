@@ -29,9 +29,9 @@ TEST_F(DataMgrTest, ReadingsOfStoredTexts) {
   struct Case {
     std::optional<std::string> text;
     bool isDo;
-    int getInt;     // default 7
-    bool getBoolF;  // default false
-    bool getBoolT;  // default true
+    int getInt;      // default 7
+    bool getBoolF;   // default false
+    bool getBoolT;   // default true
     float getFloat;  // default 0.5
   } cases[] = {
       {std::nullopt, false, 7, false, true, 0.5f},
@@ -79,10 +79,9 @@ TEST_F(DataMgrTest, TypedWritersStoreTheirTexts) {
   DataMgr::SetExitSceneName("M1_3_Hall");
   GameDataManager::SaveOperationData("i");
   GameDataManager::SaveMissionData("j", "x");
-  EXPECT_EQ(Raw("Mission1"),
-            R"({"data":{"a":{"Value":"1"},"b":{"Value":"0"},"c":{"Value":"-12"},"d":{"Value":"txt"},)"
-            R"("e":{"Value":"1"},"f":{"Value":"0"},"g":{"Value":"0.1"},"h":{"Value":"1234567890123"},)"
-            R"("ExitSceneName":{"Value":"M1_3_Hall"},"i":{"Value":"1"},"j":{"Value":"x"}}})");
+  EXPECT_EQ(Raw("Mission1"), R"({"data":{"a":{"Value":"1"},"b":{"Value":"0"},"c":{"Value":"-12"},"d":{"Value":"txt"},)"
+                             R"("e":{"Value":"1"},"f":{"Value":"0"},"g":{"Value":"0.1"},"h":{"Value":"1234567890123"},)"
+                             R"("ExitSceneName":{"Value":"M1_3_Hall"},"i":{"Value":"1"},"j":{"Value":"x"}}})");
   EXPECT_TRUE(DataMgr::IsDo("e")) << "SaveBool(true) is a done flag";
   EXPECT_FALSE(DataMgr::IsDo("b"));
   EXPECT_EQ(DataMgr::ExitSceneName(), "M1_3_Hall");
@@ -121,13 +120,19 @@ TEST_F(DataMgrTest, SettingsPropertiesDefaultsAndStoredForms) {
   } cases[] = {
       {"Gold", [] { return std::to_string(DataMgr::Gold()); }, "0", [] { DataMgr::SetGold(12); }, "12", "12"},
       {"AdCount", [] { return std::to_string(DataMgr::AdCount()); }, "0", [] { DataMgr::SetAdCount(3); }, "3", "3"},
-      {"BuyAd", [] { return Log::Text(DataMgr::IsBuyAd()); }, "False", [] { DataMgr::SetIsBuyAd(true); }, "True", "True"},
-      {"Appraise", [] { return Log::Text(DataMgr::IsAppraise()); }, "False", [] { DataMgr::SetIsAppraise(true); }, "True", "True"},
-      {"OpenSound", [] { return Log::Text(DataMgr::IsOpenSound()); }, "True", [] { DataMgr::SetIsOpenSound(false); }, "False", "False"},
-      {"IsPrivacyOk", [] { return Log::Text(DataMgr::IsPrivacyOk()); }, "False", [] { DataMgr::SetIsPrivacyOk(true); }, "True", "True"},
+      {"BuyAd", [] { return Log::Text(DataMgr::IsBuyAd()); }, "False", [] { DataMgr::SetIsBuyAd(true); }, "True",
+       "True"},
+      {"Appraise", [] { return Log::Text(DataMgr::IsAppraise()); }, "False", [] { DataMgr::SetIsAppraise(true); },
+       "True", "True"},
+      {"OpenSound", [] { return Log::Text(DataMgr::IsOpenSound()); }, "True", [] { DataMgr::SetIsOpenSound(false); },
+       "False", "False"},
+      {"IsPrivacyOk", [] { return Log::Text(DataMgr::IsPrivacyOk()); }, "False", [] { DataMgr::SetIsPrivacyOk(true); },
+       "True", "True"},
       {"Language", [] { return std::to_string(DataMgr::Language()); }, "-1", [] { DataMgr::SetLanguage(2); }, "2", "2"},
-      {"NowChapter", [] { return std::to_string(DataMgr::NowChapter()); }, "1", [] { DataMgr::SetNowChapter(3); }, "3", "3"},
-      {"IsGuideOK", [] { return Log::Text(DataMgr::IsGuideOK()); }, "False", [] { DataMgr::SetIsGuideOK(true); }, "True", "True"},
+      {"NowChapter", [] { return std::to_string(DataMgr::NowChapter()); }, "1", [] { DataMgr::SetNowChapter(3); }, "3",
+       "3"},
+      {"IsGuideOK", [] { return Log::Text(DataMgr::IsGuideOK()); }, "False", [] { DataMgr::SetIsGuideOK(true); },
+       "True", "True"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);

@@ -87,7 +87,8 @@ TEST_F(GameDataManagerTest, SettingReadsAndChapterCompletion) {
   struct Case {
     std::optional<std::string> stored;
     bool complete;
-  } cases[] = {{std::nullopt, false}, {"0", false}, {"1", true}, {"2", true}, {"1.0", true}, {"", false}, {"abc", false}};
+  } cases[] = {{std::nullopt, false}, {"0", false}, {"1", true},   {"2", true},
+               {"1.0", true},         {"", false},  {"abc", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored.value_or("(absent)"));
     GameDataManager::m_ArcSettingData->DelateData("CompletedChapter3");
@@ -112,7 +113,8 @@ TEST_F(GameDataManagerTest, ClearMissionDatasLeavesExactlyWhatTheResetKeeps) {
   EXPECT_FALSE(Exists("Mission2Bag"));
   EXPECT_FALSE(Exists("Mission2PhoneChats"));
   EXPECT_FALSE(Exists("Mission2Mail"));
-  EXPECT_EQ(Raw("Mission2Clues"), R"({"m_ClueData":{},"m_InferenceData":{},"m_ResultData":{},"m_ItemTipsData":["m2_tip"]})");
+  EXPECT_EQ(Raw("Mission2Clues"),
+            R"({"m_ClueData":{},"m_InferenceData":{},"m_ResultData":{},"m_ItemTipsData":["m2_tip"]})");
   EXPECT_EQ(GameDataManager::GetSetttingData("CompletedChapter2", ""), "0");
   // Chapter 1 stays open and whole, its bag included.
   EXPECT_EQ(GameDataManager::MissionFileName(), "Mission1");
@@ -199,8 +201,8 @@ TEST_F(GameDataManagerTest, SaveThenRestartFromDiskGivesTheSameState) {
       return JsonUtil::ToJson(*GameDataManager::m_ArcMissionData) + JsonUtil::ToJson(*GameDataManager::m_ArcBagData) +
              JsonUtil::ToJson(*GameDataManager::m_ArcPhoneChatData) +
              JsonUtil::ToJson(*GameDataManager::m_ArchiveMailData) +
-             JsonUtil::ToJson(*GameDataManager::m_ArchiveClueData) + JsonUtil::ToJson(*GameDataManager::m_ArcSettingData) +
-             JsonUtil::ToJson(*GameDataManager::AnalysisData());
+             JsonUtil::ToJson(*GameDataManager::m_ArchiveClueData) +
+             JsonUtil::ToJson(*GameDataManager::m_ArcSettingData) + JsonUtil::ToJson(*GameDataManager::AnalysisData());
     };
     const std::string before = snapshot();
 
@@ -250,10 +252,12 @@ namespace {
 class GameDataManagerTablesTest : public TablesFixture {};
 
 TEST_F(GameDataManagerTablesTest, InitLoadsTheTablesAndTheGettersReadThem) {
-  LoadTables({{"BagItem", R"({"bagItem":[{"ID":"7","Name":"key","Type":3,"NeedChildItem":["a"],"CompoundName":"b"},{"Name":""}]})"},
-              {"ChatData", R"({"chatData":[{"ID":"100","AttenID":"c"}]})"},
-              {"RoleData", R"({"roleData":[{"ID":"r","NameID":"1"},{"ID":"r","NameID":"2"}]})"},
-              {"Describe", R"({"describe":[{"ID":"7","Ch":"钥匙"}]})"}});
+  LoadTables(
+      {{"BagItem",
+        R"({"bagItem":[{"ID":"7","Name":"key","Type":3,"NeedChildItem":["a"],"CompoundName":"b"},{"Name":""}]})"},
+       {"ChatData", R"({"chatData":[{"ID":"100","AttenID":"c"}]})"},
+       {"RoleData", R"({"roleData":[{"ID":"r","NameID":"1"},{"ID":"r","NameID":"2"}]})"},
+       {"Describe", R"({"describe":[{"ID":"7","Ch":"钥匙"}]})"}});
   GameDataManager::Init();
   ASSERT_TRUE(GameDataManager::m_ConfigBagData);
   auto item = GameDataManager::GetItemInfo("key");
@@ -271,8 +275,7 @@ TEST_F(GameDataManagerTablesTest, InitLoadsTheTablesAndTheGettersReadThem) {
 }
 
 TEST_F(GameDataManagerTablesTest, DuplicateTableKeyStopsInit) {
-  LoadTables({{"BagItem", R"({"bagItem":[]})"},
-              {"ChatData", R"({"chatData":[{"ID":"100"},{"ID":"100"}]})"}});
+  LoadTables({{"BagItem", R"({"bagItem":[]})"}, {"ChatData", R"({"chatData":[{"ID":"100"},{"ID":"100"}]})"}});
   engine::LogCapture log;
   EXPECT_ANY_THROW(GameDataManager::Init());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "------------>有相同的对话ID:  100"));

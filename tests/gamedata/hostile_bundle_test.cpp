@@ -26,7 +26,6 @@
 #endif
 #endif
 
-
 namespace gamedata_test {
 namespace {
 
@@ -74,7 +73,8 @@ TEST(StartUpUnderAMemoryLimit, HugeDeclaredSizesFailTheLoadAndShowTheAlert) {
   GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space, so no address-space limit can be set "
                   "under it; the plain build runs this test";
 #endif
-  const pid_t child = testing_support::StartSelf("StartUpUnderAMemoryLimitChild.*", {std::string(kChildVariable) + "=1"});
+  const pid_t child =
+      testing_support::StartSelf("StartUpUnderAMemoryLimitChild.*", {std::string(kChildVariable) + "=1"});
   ASSERT_GE(child, 0);
   int status = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

@@ -72,23 +72,21 @@ TEST_F(HostileContentTest, TheGameGoesOnPastDeepDocumentsAndHugePictures) {
          EXPECT_FALSE(engine::AssetBundle::LoadFromFile(t.Bundle("chapter1_others").string()));
        },
        "deeper than 256"},
-      {"a picture declaring 100000 x 100000", "textures", "files/sprites/Review_Pic1.png",
-       PngDeclaring(100000, 100000),
+      {"a picture declaring 100000 x 100000", "textures", "files/sprites/Review_Pic1.png", PngDeclaring(100000, 100000),
        [](HostileContentTest&) {
-         EXPECT_FALSE(AssetBundleManager::Instance()->LoadAsset<engine::Sprite>(AssetBundleNames::textures,
-                                                                                 "Review_Pic1"));
+         EXPECT_FALSE(
+             AssetBundleManager::Instance()->LoadAsset<engine::Sprite>(AssetBundleNames::textures, "Review_Pic1"));
        },
        "PNG size out of range"},
       {"a picture declaring 8192 x 8192", "textures", "files/sprites/Review_Pic2.png", PngDeclaring(8192, 8192),
        [](HostileContentTest&) {
-         EXPECT_FALSE(AssetBundleManager::Instance()->LoadAsset<engine::Sprite>(AssetBundleNames::textures,
-                                                                                 "Review_Pic2"));
+         EXPECT_FALSE(
+             AssetBundleManager::Instance()->LoadAsset<engine::Sprite>(AssetBundleNames::textures, "Review_Pic2"));
        },
        "PNG size out of range"},
       {"the title's music declaring 20000 samples at 1 Hz", "sounds", "files/clips/BGM_001.wav",
        engine::codecs::EncodeWav(std::vector<int16_t>(20000), 1, 1),
-       [](HostileContentTest&) { EXPECT_FALSE(AssetBundleManager::GetAudioClip("BGM_001")); },
-       "WAV file too long"},
+       [](HostileContentTest&) { EXPECT_FALSE(AssetBundleManager::GetAudioClip("BGM_001")); }, "WAV file too long"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

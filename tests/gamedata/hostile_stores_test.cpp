@@ -26,10 +26,10 @@ struct Store {
   const char* name;
   const char* file;  // relative to the persistent data folder
   std::function<void()> write;
-  std::string valid;          // a well-formed file
-  std::string wrongShape;     // parses, but is not this store's shape
-  std::string wrongTypes;     // the right shape with members of the wrong type
-  std::string overflow;       // an integer outside 32 bits
+  std::string valid;       // a well-formed file
+  std::string wrongShape;  // parses, but is not this store's shape
+  std::string wrongTypes;  // the right shape with members of the wrong type
+  std::string overflow;    // an integer outside 32 bits
 };
 
 std::string SavedAs(std::string_view json) { return Q_SDK::Tools::Base64Encode(json); }
@@ -93,8 +93,18 @@ std::vector<Store> Stores() {
 }
 
 enum class Form {
-  Unreadable, Folder, Truncated, RandomBytes, WrongShape, WrongTypes, Overflow, HugeFloat, SecondCorruption,
-  Deep, Fifo, Endless
+  Unreadable,
+  Folder,
+  Truncated,
+  RandomBytes,
+  WrongShape,
+  WrongTypes,
+  Overflow,
+  HugeFloat,
+  SecondCorruption,
+  Deep,
+  Fifo,
+  Endless
 };
 const char* FormName(Form f) {
   switch (f) {
@@ -136,8 +146,8 @@ class HostileStoresTest : public ui_testing::GameFixture,
     store_ = Stores()[std::get<0>(GetParam())];
     if (store_.valid.empty()) {
       // The identity file is encrypted under the key of this build.
-      store_.valid = Quorvan::Core::UserData::AesEncrypt_ECB(R"({"tkId":"t1","idName":null,"idNumber":null,"authID":null})",
-                                                             Quorvan::Core::UserData::Key())
+      store_.valid = Quorvan::Core::UserData::AesEncrypt_ECB(
+                         R"({"tkId":"t1","idName":null,"idNumber":null,"authID":null})", Quorvan::Core::UserData::Key())
                          .value();
     }
     Quorvan::Core::UserData::ResetCache();
@@ -301,20 +311,20 @@ TEST_P(NewerMemberTest, ANewerVersionsMemberOutlivesARewrite) {
   EXPECT_TRUE(StillOnDisk({Planted::Bytes, bytes})) << "the newer member of " << store_.file << " is lost";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryStore, HostileStoresTest,
-    ::testing::Combine(::testing::Range<size_t>(0, Stores().size()),
-                       ::testing::Values(Form::Unreadable, Form::Folder, Form::Truncated, Form::RandomBytes,
-                                         Form::WrongShape, Form::WrongTypes, Form::Overflow, Form::HugeFloat,
-                                         Form::SecondCorruption,
-                                         Form::Deep, Form::Fifo, Form::Endless)),
-    [](const auto& param_info) {
-      return test_support::CaseName(Stores()[std::get<0>(param_info.param)].name) + "_" +
-             FormName(std::get<1>(param_info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(EveryStore, HostileStoresTest,
+                         ::testing::Combine(::testing::Range<size_t>(0, Stores().size()),
+                                            ::testing::Values(Form::Unreadable, Form::Folder, Form::Truncated,
+                                                              Form::RandomBytes, Form::WrongShape, Form::WrongTypes,
+                                                              Form::Overflow, Form::HugeFloat, Form::SecondCorruption,
+                                                              Form::Deep, Form::Fifo, Form::Endless)),
+                         [](const auto& param_info) {
+                           return test_support::CaseName(Stores()[std::get<0>(param_info.param)].name) + "_" +
+                                  FormName(std::get<1>(param_info.param));
+                         });
 
 INSTANTIATE_TEST_SUITE_P(EveryStore, NewerMemberTest,
-                         ::testing::Combine(::testing::Range<size_t>(0, Stores().size()), ::testing::Values(Form::Truncated)),
+                         ::testing::Combine(::testing::Range<size_t>(0, Stores().size()),
+                                            ::testing::Values(Form::Truncated)),
                          [](const auto& param_info) {
                            return test_support::CaseName(Stores()[std::get<0>(param_info.param)].name);
                          });

@@ -44,11 +44,16 @@ TEST_F(LanguageTest, DeviceLanguageGivesTheIndex) {
   const struct {
     SystemLanguage language;
     int index;
-  } cases[] = {{SystemLanguage::Chinese, 1},    {SystemLanguage::ChineseSimplified, 1},
-               {SystemLanguage::ChineseTraditional, 8}, {SystemLanguage::German, 3},
-               {SystemLanguage::Russian, 4},    {SystemLanguage::French, 5},
-               {SystemLanguage::Japanese, 6},   {SystemLanguage::Korean, 7},
-               {SystemLanguage::English, 2},    {SystemLanguage::Portuguese, 2},
+  } cases[] = {{SystemLanguage::Chinese, 1},
+               {SystemLanguage::ChineseSimplified, 1},
+               {SystemLanguage::ChineseTraditional, 8},
+               {SystemLanguage::German, 3},
+               {SystemLanguage::Russian, 4},
+               {SystemLanguage::French, 5},
+               {SystemLanguage::Japanese, 6},
+               {SystemLanguage::Korean, 7},
+               {SystemLanguage::English, 2},
+               {SystemLanguage::Portuguese, 2},
                {SystemLanguage::Unknown, 2}};
   for (const auto& c : cases) {
     SetDeviceLanguage(c.language);
@@ -84,7 +89,7 @@ TEST_F(LanguageTest, TextColumnFollowsTheChosenIndex) {
   const struct {
     int index;
     const char* text;
-  } cases[] = {{1, "是"}, {2, "Yes"}, {3, "Ja"}, {4, "Да"}, {5, "Oui"}, {6, "はい"},
+  } cases[] = {{1, "是"}, {2, "Yes"},  {3, "Ja"},   {4, "Да"},  {5, "Oui"}, {6, "はい"},
                {7, "예"}, {8, "是的"}, {-1, "Yes"}, {0, "Yes"}, {9, "Yes"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.index);

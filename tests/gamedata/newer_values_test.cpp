@@ -20,13 +20,13 @@ namespace fs = std::filesystem;
 
 struct NewerCase {
   const char* store;
-  const char* file;             // under the data folder
-  bool base64;                  // the game's saves are Base64; the bought hints and the store are not
-  std::string newer;            // the file's JSON, with a newer version's values
-  std::function<void()> check;  // what the game read: the defaults in their place
-  std::function<void()> write;  // a write of the game's own into the store
+  const char* file;               // under the data folder
+  bool base64;                    // the game's saves are Base64; the bought hints and the store are not
+  std::string newer;              // the file's JSON, with a newer version's values
+  std::function<void()> check;    // what the game read: the defaults in their place
+  std::function<void()> write;    // a write of the game's own into the store
   std::vector<std::string> kept;  // texts the rewritten file holds exactly
-  const char* named;            // the first member the warning names
+  const char* named;              // the first member the warning names
 };
 std::ostream& operator<<(std::ostream& os, const NewerCase& c) { return os << c.store; }
 
@@ -34,7 +34,9 @@ const std::string kBig = "123456789012345678901234";
 
 std::vector<NewerCase> Cases() {
   return {
-      {"settings archive", "quorvan/data/TQ_Setting", true,
+      {"settings archive",
+       "quorvan/data/TQ_Setting",
+       true,
        R"({"data":{"Gold":{"Value":"12"},"NowChapter":{"Value":true},"Big":{"Value":)" + kBig +
            R"(},"Theme":{"Value":{"colour":[1,2]}}}})",
        [] {
@@ -46,15 +48,20 @@ std::vector<NewerCase> Cases() {
        {R"("Gold":{"Value":"30"})", R"("NowChapter":{"Value":true})", R"("Big":{"Value":)" + kBig + "}",
         R"("Theme":{"Value":{"colour":[1,2]}})"},
        "data.NowChapter"},
-      {"analysis archive", "quorvan/data/TQ_Analysis", true,
+      {"analysis archive",
+       "quorvan/data/TQ_Analysis",
+       true,
        R"({"data":{"a":{"Value":"1"},"b":{"Value":false},"c":{"Value":[1,"x"]}}})",
        [] {
          EXPECT_TRUE(DataMgr::IsDoAnalysis("a"));
          EXPECT_FALSE(DataMgr::IsDoAnalysis("b"));
        },
-       [] { GameDataManager::SaveAnalysisData("k", "1"); }, {R"("b":{"Value":false})", R"("c":{"Value":[1,"x"]})"},
+       [] { GameDataManager::SaveAnalysisData("k", "1"); },
+       {R"("b":{"Value":false})", R"("c":{"Value":[1,"x"]})"},
        "data.b"},
-      {"chapter archive", "quorvan/data/Mission1", true,
+      {"chapter archive",
+       "quorvan/data/Mission1",
+       true,
        R"({"data":{"M1_Lamp":{"Value":"1"},"M1_Door":{"Value":2},"M1_Flag":{"Value":true}}})",
        [] {
          GameDataManager::GetMissionDatas(1);
@@ -62,8 +69,11 @@ std::vector<NewerCase> Cases() {
          EXPECT_FALSE(DataMgr::IsDo("M1_Door")) << "a number is no text: the default";
        },
        [] { GameDataManager::SaveData("M1_Key", "1"); },
-       {R"("M1_Door":{"Value":2})", R"("M1_Flag":{"Value":true})", R"("M1_Key":{"Value":"1"})"}, "data.M1_Door"},
-      {"bag archive", "quorvan/data/Mission1Bag", true,
+       {R"("M1_Door":{"Value":2})", R"("M1_Flag":{"Value":true})", R"("M1_Key":{"Value":"1"})"},
+       "data.M1_Door"},
+      {"bag archive",
+       "quorvan/data/Mission1Bag",
+       true,
        R"({"m_BagData":["torch",{"newer":1},)" + kBig + R"(,"key"]})",
        [] {
          GameDataManager::GetMissionDatas(1);
@@ -71,8 +81,11 @@ std::vector<NewerCase> Cases() {
              << "no empty item for the object";
        },
        [] { GameDataManager::SaveGetBagData("lamp"); },
-       {R"({"m_BagData":["torch",{"newer":1},)" + kBig + R"(,"key","lamp"]})"}, "m_BagData[1]"},
-      {"clue archive", "quorvan/data/Mission1Clues", true,
+       {R"({"m_BagData":["torch",{"newer":1},)" + kBig + R"(,"key","lamp"]})"},
+       "m_BagData[1]"},
+      {"clue archive",
+       "quorvan/data/Mission1Clues",
+       true,
        R"({"m_ClueData":{"1_c1":1,"1_c2":true,"1_c3":)" + kBig + R"(},"m_ItemTipsData":["i1",{"x":1}]})",
        [] {
          GameDataManager::GetMissionDatas(1);
@@ -82,33 +95,45 @@ std::vector<NewerCase> Cases() {
        [] { GameDataManager::SaveClue("1_c4", 0); },
        {R"("1_c2":true,"1_c3":)" + kBig, R"("m_ItemTipsData":["i1",{"x":1}])", R"("1_c4":0)"},
        "m_ClueData.1_c2"},
-      {"mail archive", "quorvan/data/Mission1Mail", true,
+      {"mail archive",
+       "quorvan/data/Mission1Mail",
+       true,
        R"({"m_MailData":{"m1":1,"m2":)" + kBig + R"(,"m3":"seen"}})",
        [] {
          GameDataManager::GetMissionDatas(1);
          EXPECT_EQ(GameDataManager::GetMailInfo("m1"), 1);
          EXPECT_FALSE(GameDataManager::HasMailByName("m2"));
        },
-       [] { GameDataManager::SaveMailData("m4", 0); }, {R"("m2":)" + kBig + R"(,"m3":"seen")", R"("m4":0)"},
+       [] { GameDataManager::SaveMailData("m4", 0); },
+       {R"("m2":)" + kBig + R"(,"m3":"seen")", R"("m4":0)"},
        "m_MailData.m2"},
-      {"phone-chat archive", "quorvan/data/Mission1PhoneChats", true,
+      {"phone-chat archive",
+       "quorvan/data/Mission1PhoneChats",
+       true,
        R"({"m_PhoneChatsData":{"c":["p1",{"p":2}]},"m_PhoneParagraph":{"p1":3,"p2":1.5}})",
        [] {
          GameDataManager::GetMissionDatas(1);
          EXPECT_EQ(GameDataManager::GetArcPhoneChatsLastData("p1"), 3);
        },
-       [] { GameDataManager::SavePhoneChatData("c2", "p9"); }, {R"("c":["p1",{"p":2}])", R"("p2":1.5)"},
+       [] { GameDataManager::SavePhoneChatData("c2", "p9"); },
+       {R"("c":["p1",{"p":2}])", R"("p2":1.5)"},
        "m_PhoneChatsData.c[1]"},
-      {"bought hints", "quorvan/data/GameTips", false,
+      {"bought hints",
+       "quorvan/data/GameTips",
+       false,
        R"([{"ID":"1_1","IsComplete":false},{"ID":"1_2","IsComplete":"yes"},7])",
        [] {},
        [] { TipManager::AddUnLockTip("1_3", -1); },
-       {R"({"ID":"1_1","IsComplete":false},{"ID":"1_2","IsComplete":"yes"},7,)"}, "[1]"},
-      {"settings store", "settings.json", false,
+       {R"({"ID":"1_1","IsComplete":false},{"ID":"1_2","IsComplete":"yes"},7,)"},
+       "[1]"},
+      {"settings store",
+       "settings.json",
+       false,
        R"({"Language":{"int":2},"Newer":{"bool":true},"Big":{"int":)" + kBig + "}}",
        [] { EXPECT_FALSE(engine::Settings::HasKey("Newer")); },
        [] { engine::Settings::SetInt("IsAgreement", 1); },
-       {R"("Newer":{"bool":true})", R"("Big":{"int":)" + kBig + "}", R"("IsAgreement":{"int":1})"}, "Newer"},
+       {R"("Newer":{"bool":true})", R"("Big":{"int":)" + kBig + "}", R"("IsAgreement":{"int":1})"},
+       "Newer"},
   };
 }
 
@@ -154,7 +179,8 @@ TEST_F(NewerValuesResetTest, AChapterResetEmptiesThemWithTheRest) {
   const fs::path saves = dir_.path() / "quorvan/data";
   fs::create_directories(saves);
   ASSERT_TRUE(engine::files::WriteAtomic(
-      saves / "Mission1", Q_SDK::Tools::Base64Encode(R"({"data":{"M1_Lamp":{"Value":"1"},"M1_Door":{"Value":2}},"m_Newer":1})")));
+      saves / "Mission1",
+      Q_SDK::Tools::Base64Encode(R"({"data":{"M1_Lamp":{"Value":"1"},"M1_Door":{"Value":2}},"m_Newer":1})")));
   ASSERT_TRUE(engine::files::WriteAtomic(
       saves / "Mission1Clues",
       Q_SDK::Tools::Base64Encode(R"({"m_ClueData":{"1_c1":1,"1_c2":true},"m_ItemTipsData":["i1",{"x":1}]})")));

@@ -38,9 +38,12 @@ TEST_F(SaveFilesTest, FileBytesOnDeviceAndInEditorBuilds) {
   } cases[] = {
       {false, {}, "eyJkYXRhIjp7fX0="},
       {true, {}, R"({"data":{}})"},
-      {false, {{"Gold", "12"}, {"OpenSound", "False"}},
+      {false,
+       {{"Gold", "12"}, {"OpenSound", "False"}},
        "eyJkYXRhIjp7IkdvbGQiOnsiVmFsdWUiOiIxMiJ9LCJPcGVuU291bmQiOnsiVmFsdWUiOiJGYWxzZSJ9fX0="},
-      {true, {{"Gold", "12"}, {"OpenSound", "False"}}, R"({"data":{"Gold":{"Value":"12"},"OpenSound":{"Value":"False"}}})"},
+      {true,
+       {{"Gold", "12"}, {"OpenSound", "False"}},
+       R"({"data":{"Gold":{"Value":"12"},"OpenSound":{"Value":"False"}}})"},
       {false, {{"钥匙", "1"}}, "eyJkYXRhIjp7IumSpeWMmSI6eyJWYWx1ZSI6IjEifX19"},
       {true, {{"q\"\\\n", "a/b"}}, R"({"data":{"q\"\\\n":{"Value":"a/b"}}})"},
   };
@@ -147,8 +150,9 @@ TEST_F(SaveFilesTest, CreateStartsEmptyForMissingEmptyOrUnusableFilesAndWritesNo
     // The next write replaces the unusable file; what was kept aside stays.
     a->SaveData("k", "1");
     // A member this version does not know is written back as it was.
-    EXPECT_EQ(Json("M"), c.bytes == std::optional<std::string>(R"({"other":1})") ? R"({"data":{"k":{"Value":"1"}},"other":1})"
-                                                                                : R"({"data":{"k":{"Value":"1"}}})");
+    EXPECT_EQ(Json("M"), c.bytes == std::optional<std::string>(R"({"other":1})")
+                             ? R"({"data":{"k":{"Value":"1"}},"other":1})"
+                             : R"({"data":{"k":{"Value":"1"}}})");
   }
 }
 
@@ -241,9 +245,18 @@ TEST_F(SaveFilesTest, FailedWriteIsReportedAndLeavesTheOldFile) {
 
 // The archive's direct writer gives exactly the mapper's bytes, whatever the texts hold.
 TEST_F(SaveFilesTest, DirectWriterMatchesTheMapperByteForByte) {
-  const std::string texts[] = {"",         "plain",        "q\"uote",      "back\\slash", "/slash",
-                               "\b\f\n\r\t", std::string("nul\0x", 5), "\x01\x1f\x7f", "中文",
-                               "emoji \xF0\x9F\x98\x80", "\xE2\x82\xAC\xC2\xA2", "\u00e9"};
+  const std::string texts[] = {"",
+                               "plain",
+                               "q\"uote",
+                               "back\\slash",
+                               "/slash",
+                               "\b\f\n\r\t",
+                               std::string("nul\0x", 5),
+                               "\x01\x1f\x7f",
+                               "中文",
+                               "emoji \xF0\x9F\x98\x80",
+                               "\xE2\x82\xAC\xC2\xA2",
+                               "\u00e9"};
   auto a = TemplateData::Create<Archive_MissionData>("M");
   int i = 0;
   for (const auto& key : texts) {

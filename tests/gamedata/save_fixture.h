@@ -103,7 +103,8 @@ class TablesFixture : public SaveFixture {
     }
     ASSERT_TRUE(ready);
     bool loaded = false;
-    manager->LoadAssetBundleAsync({"gamedatas"}, [&] { loaded = true; }, nullptr);
+    manager->LoadAssetBundleAsync(
+        {"gamedatas"}, [&] { loaded = true; }, nullptr);
     for (int i = 0; i < 100 && !loaded; ++i) {
       engine::WorkerPool::Instance().WaitIdle();
       world().Step();

@@ -14,7 +14,8 @@ const char* kMissions = R"({"statisticsMission":[
   {"ID":1,"name":"two keys","begin":"A,B","finish":"F"},
   {"ID":2,"name":"one key","begin":"S","finish":"B"},
   {"ID":3,"name":"key first","begin":"B,A","finish":""}]})";
-const char* kLevels = R"({"analysisLevel":[{"Level":2,"KeyPoint":"L2"},{"Level":9,"KeyPoint":""},{"Level":3,"KeyPoint":"F"}]})";
+const char* kLevels =
+    R"({"analysisLevel":[{"Level":2,"KeyPoint":"L2"},{"Level":9,"KeyPoint":""},{"Level":3,"KeyPoint":"F"}]})";
 
 class TaskLevelTest : public TablesFixture {
  protected:
@@ -121,8 +122,10 @@ TEST_F(TaskLevelTest, MissingMalformedOrRepeatingTablesStopStartUp) {
       {"no levels", {{"StatisticsMission", kMissions}}, false, true},
       {"missions not JSON", {{"StatisticsMission", "not json"}, {"AnalysisLevel", kLevels}}, true, false},
       {"repeated KeyPoint",
-       {{"StatisticsMission", kMissions}, {"AnalysisLevel", R"({"analysisLevel":[{"Level":1,"KeyPoint":"K"},{"Level":2,"KeyPoint":"K"}]})"}},
-       false, true},
+       {{"StatisticsMission", kMissions},
+        {"AnalysisLevel", R"({"analysisLevel":[{"Level":1,"KeyPoint":"K"},{"Level":2,"KeyPoint":"K"}]})"}},
+       false,
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -102,7 +102,8 @@ void Collect(const Json& node, const std::string& file, const std::string& paren
     return;
   }
   if (!node.is_object()) return;
-  const std::string path = node.contains("name") && node["name"].is_string() ? parent + "/" + node["name"].get<std::string>() : parent;
+  const std::string path =
+      node.contains("name") && node["name"].is_string() ? parent + "/" + node["name"].get<std::string>() : parent;
   if (auto comps = node.find("components"); comps != node.end() && comps->is_array()) {
     Literal found;
     found.file = file;

@@ -184,8 +184,8 @@ TEST_F(TipsTest, HintTextsAndItemHintPrices) {
     int language;
     const char* tip;
     const char* item;
-  } cases[] = {{1, "看看门", "钥匙"}, {2, "Look at the door", "Key"}, {6, "ドア", ""},
-               {8, "看看門", ""},      {3, "", ""},                   {-1, "", ""}};
+  } cases[] = {{1, "看看门", "钥匙"}, {2, "Look at the door", "Key"}, {6, "ドア", ""}, {8, "看看門", ""}, {3, "", ""},
+               {-1, "", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
     DataMgr::SetLanguage(c.language);
@@ -198,7 +198,8 @@ TEST_F(TipsTest, HintTextsAndItemHintPrices) {
 }
 
 TEST_F(TipsTest, SkipPrices) {
-  tables["SkipGold"] = R"({"skipGold":[{"SkipID":"s1","Gold":25},{"SkipID":"free","Gold":0},{"SkipID":"s1","Gold":99}]})";
+  tables["SkipGold"] =
+      R"({"skipGold":[{"SkipID":"s1","Gold":25},{"SkipID":"free","Gold":0},{"SkipID":"s1","Gold":99}]})";
   SkipManager* skip = SkipManager::Instance();
   ASSERT_TRUE(skip);
   EXPECT_EQ(skip->GetSkipGold("s1"), -1);  // before Init: no table

@@ -42,8 +42,8 @@ TEST_F(BridgeTest, FailuresReachTheCallerAsJavaExceptionsAndAreLogged) {
        "name='noSuchMethod'"},
       {"a text where the activity belongs", [&] { utils.Call<std::string>("appVer", "x"); },
        "java.lang.NoSuchMethodError", "(Ljava/lang/String;)Ljava/lang/String;"},
-      {"the application where the activity belongs",
-       [&] { utils.Call<std::string>("appVer", h.application()); }, "java.lang.NoSuchMethodError", "appVer"},
+      {"the application where the activity belongs", [&] { utils.Call<std::string>("appVer", h.application()); },
+       "java.lang.NoSuchMethodError", "appVer"},
       {"a missing argument", [&] { utils.Call<std::string>("appVer"); }, "java.lang.NoSuchMethodError", "appVer"},
       {"a result of the wrong type", [&] { utils.Call<std::string>("versionCode", activity); },
        "java.lang.NoSuchMethodError", "versionCode"},
@@ -54,7 +54,8 @@ TEST_F(BridgeTest, FailuresReachTheCallerAsJavaExceptionsAndAreLogged) {
        "java.lang.NoSuchFieldError", "nothing"},
       {"a call on a null object", [] { AndroidJavaObject().Call<std::string>("GetUUID"); },
        "java.lang.NullPointerException", "GetUUID"},
-      {"a simulated class's own exception", [] { AndroidJavaClass("com.quorvan.taptap.TapTapLogin").CallStatic("TapTapInit", ""); },
+      {"a simulated class's own exception",
+       [] { AndroidJavaClass("com.quorvan.taptap.TapTapLogin").CallStatic("TapTapInit", ""); },
        "java.lang.IllegalArgumentException", "clientId"},
   };
   for (const auto& c : cases) {

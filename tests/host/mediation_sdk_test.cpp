@@ -89,8 +89,9 @@ TEST_F(MediationSdkTest, PlacementsLoadAfterTheProfilesDelayAndEveryCallbackCome
   sdk.ShowRewarded("r1", {{"Scenario", ""}});
   sdk.ShowInterstitial("i1", {});
   sdk.WaitIdle();
-  EXPECT_EQ(recorder->Names(), (std::vector<std::string>{"loaded", "i loaded", "start", "reward", "end", "closed rewarded",
-                                                         "i shown", "i video start", "i video end", "i closed"}));
+  EXPECT_EQ(recorder->Names(),
+            (std::vector<std::string>{"loaded", "i loaded", "start", "reward", "end", "closed rewarded", "i shown",
+                                      "i video start", "i video end", "i closed"}));
   for (auto id : recorder->Threads()) {
     EXPECT_EQ(id, sdk.threadId());
     EXPECT_NE(id, std::this_thread::get_id());
@@ -115,7 +116,9 @@ TEST_F(MediationSdkTest, AShowEndsAsScriptedOrAsTheProfileSays) {
       {"profile: closed early", std::nullopt, RewardOutcome::Closed, {"start", "closed"}},
       {"scripted: play failure", RewardOutcome::PlayFailed, RewardOutcome::Rewarded, {"failed"}},
       {"scripted: no answer", RewardOutcome::NoAnswer, RewardOutcome::Rewarded, {"start"}},
-      {"scripted: two rewards", RewardOutcome::RewardedTwice, RewardOutcome::Closed,
+      {"scripted: two rewards",
+       RewardOutcome::RewardedTwice,
+       RewardOutcome::Closed,
        {"start", "reward", "reward", "end", "closed rewarded"}},
   };
   for (const auto& c : cases) {

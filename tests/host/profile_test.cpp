@@ -50,14 +50,14 @@ TEST_F(ProfileTest, JsonOverridesOnlyWhatItNamesAndReportsWhatItCannotTake) {
 }
 
 TEST_F(ProfileTest, CommandLineLaysFilesAndSingleMembersOverTheBaseInOrder) {
-  auto first = Write("first.json", R"({ "versionName": "2.0.0", "channel": "TapTap", "installedApps": ["com.taptap"] })");
+  auto first =
+      Write("first.json", R"({ "versionName": "2.0.0", "channel": "TapTap", "installedApps": ["com.taptap"] })");
   auto second = Write("second.json", R"({ "channel": "OPPO" })");
   auto bad = Write("bad.json", "{ not json");
-  auto args = host::ParseHostArguments(
-      {"--headless", "--profile", first.string(), "--profile=" + second.string(), "--profile-set",
-       "answers.antiAddiction=9002", "--profile-set=network=false", "--profile-set", "deviceModel=Pixel 9",
-       "--data-dir", "x"},
-      host::HostProfile{});
+  auto args = host::ParseHostArguments({"--headless", "--profile", first.string(), "--profile=" + second.string(),
+                                        "--profile-set", "answers.antiAddiction=9002", "--profile-set=network=false",
+                                        "--profile-set", "deviceModel=Pixel 9", "--data-dir", "x"},
+                                       host::HostProfile{});
   EXPECT_TRUE(args.ok());
   EXPECT_EQ(args.profile.versionName, "2.0.0");
   EXPECT_EQ(args.profile.channel, "OPPO");

@@ -50,7 +50,10 @@ TEST_F(SimulationsTest, AppUtilsAnswersFromAChangedProfile) {
          p.grantedPermissions.push_back("android.permission.READ_PHONE_STATE");
        },
        [](O& u, O&) { return u.Call<std::string>("getIMEI"); }, "111"},
-      {"declared permissions", [](HostProfile& p) { p.declaredPermissions = {"a.B", "c.D"}; },
+      {"declared permissions",
+       [](HostProfile& p) {
+         p.declaredPermissions = {"a.B", "c.D"};
+       },
        [](O& u, O&) { return u.Call<std::string>("getPermisions"); }, "a.B,c.D"},
       {"installed app", [](HostProfile& p) { p.installedApps = {"com.taptap"}; },
        [](O& u, O&) { return std::to_string(u.Call<bool>("isAppInstalled", "com.taptap")); }, "1"},
@@ -186,9 +189,10 @@ TEST_F(SimulationsTest, PermissionRequestsFollowTheDeviceRules) {
   AndroidJavaObject utils(host::AppUtilsSim::kName);
   utils.Call("requestPermissions", " p.Granted,p.Scripted,,p.Default,p.Undeclared");
   using O = host::PermissionOutcome;
-  std::vector<std::pair<std::string, O>> expected = {
-      {"p.Granted", O::Granted}, {"p.Undeclared", O::Denied}, {"p.Scripted", O::DeniedAndDontAskAgain},
-      {"p.Default", O::Granted}};
+  std::vector<std::pair<std::string, O>> expected = {{"p.Granted", O::Granted},
+                                                     {"p.Undeclared", O::Denied},
+                                                     {"p.Scripted", O::DeniedAndDontAskAgain},
+                                                     {"p.Default", O::Granted}};
   auto answers = h.appUtils().permissionAnswers();
   std::sort(answers.begin(), answers.end());
   std::sort(expected.begin(), expected.end());
@@ -201,7 +205,8 @@ TEST_F(SimulationsTest, PermissionRequestsFollowTheDeviceRules) {
   h.SetPerson(&person);
   utils.Call("requestPermissions", "p.Scripted");
   EXPECT_TRUE(person.asked.empty());
-  EXPECT_EQ(h.appUtils().permissionAnswers().back(), (std::pair<std::string, O>{"p.Scripted", O::DeniedAndDontAskAgain}));
+  EXPECT_EQ(h.appUtils().permissionAnswers().back(),
+            (std::pair<std::string, O>{"p.Scripted", O::DeniedAndDontAskAgain}));
   h.SetPerson(nullptr);
 }
 

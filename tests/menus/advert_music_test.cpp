@@ -50,8 +50,7 @@ TEST_F(AdvertMusicTest, TheRewardedOfferPaysAFrameAfterTheRewardAndTheMusicComes
     Step();
     EXPECT_EQ(DataMgr::Gold(), c.goldAfter);
     EXPECT_EQ(music->isPlaying(), c.musicAfter);
-    EXPECT_EQ(audio().Count(engine::AudioAction::Play) + audio().Count(engine::AudioAction::UnPause) > 0,
-              c.musicAfter);
+    EXPECT_EQ(audio().Count(engine::AudioAction::Play) + audio().Count(engine::AudioAction::UnPause) > 0, c.musicAfter);
     Advance(0.5);
     EXPECT_EQ(DataMgr::Gold(), c.goldAfter) << "paid once";
   }

@@ -45,8 +45,8 @@ TEST_F(GoldRuleTest, PricesArePaidOnlyWithEnoughGoldAndNeverWhenUnknown) {
     Outcome outcome;
   };
   const std::vector<Row> rows = {
-      {0, 0, Paid},       {0, 5, Paid},       {10, 9, NotEnough}, {10, 10, Paid},
-      {10, 11, Paid},     {-1, 0, Refused},   {-1, 10, Refused},
+      {0, 0, Paid},   {0, 5, Paid},     {10, 9, NotEnough}, {10, 10, Paid},
+      {10, 11, Paid}, {-1, 0, Refused}, {-1, 10, Refused},
   };
   using Show = void (Window_CW::*)(int, std::function<void()>);
   for (Show show : {&Window_CW::ShowSkipConfirm, &Window_CW::ShowBuyTipConfirm}) {

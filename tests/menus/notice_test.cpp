@@ -55,7 +55,8 @@ TEST_F(NoticeTest, TheLinksAndTheDeveloperPageButtonFollowThePlatformAndChannel)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    host::Host::Current().UpdateProfile([&](host::HostProfile& p) { p.channel = c.googlePlay ? "GooglePlay" : "TapTap"; });
+    host::Host::Current().UpdateProfile(
+        [&](host::HostProfile& p) { p.channel = c.googlePlay ? "GooglePlay" : "TapTap"; });
     world().facts().platform = c.platform;
     Q_SDK::Tools::ResetCaches();
     Q_SDK::QSDKSetting::Create(true);

@@ -25,7 +25,8 @@ TEST_F(TitlePlayTest, StartOpensChapterOneAndBackAtTheTitleStartContinuesIt) {
   ASSERT_TRUE(RunUntil([&] { return Shown(WindowName::Window_Transitions); }, 5)) << "no opening";
   EXPECT_FALSE(Shown(WindowName::Window_Start));
   EXPECT_EQ(GameDataManager::MissionFileName(), "Mission1");
-  ChapterPlay walk(world(), [this] { Step(); }, [](const std::string&) {});
+  ChapterPlay walk(
+      world(), [this] { Step(); }, [](const std::string&) {});
   ASSERT_TRUE(walk.IntoTheChapter()) << walk.failedStep();
   const std::string first = OpenPanel()->name();
   DataMgr::SaveDo("M1_PlayedStep");

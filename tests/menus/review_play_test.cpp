@@ -25,7 +25,8 @@ class ReviewPlayTest : public MenusFixture {
  protected:
   // From the title's start or a replay: through the opening pages into the first panel.
   void PlayIntoTheChapter() {
-    ChapterPlay walk(world(), [this] { Step(); }, [](const std::string&) {});
+    ChapterPlay walk(
+        world(), [this] { Step(); }, [](const std::string&) {});
     ASSERT_TRUE(walk.IntoTheChapter()) << walk.failedStep();
   }
 };

@@ -48,9 +48,9 @@ TEST_F(StoreTest, FreeGoldShowsUnderSixAdvertsAndAsksForAnAdvertUpToTwenty) {
     std::string body;
   };
   const std::vector<Case> rows = {{5, true, Replace(T("104"), "{0}", "1")},
-                                 {6, false, Replace(T("104"), "{0}", "1")},
-                                 {20, false, Replace(T("104"), "{0}", "1")},
-                                 {21, false, T("105")}};
+                                  {6, false, Replace(T("104"), "{0}", "1")},
+                                  {20, false, Replace(T("104"), "{0}", "1")},
+                                  {21, false, T("105")}};
   for (const Case& row : rows) {
     SCOPED_TRACE(row.adCount);
     DataMgr::SetAdCount(row.adCount);

@@ -105,8 +105,9 @@ TEST_F(TipsTest, PagingSkipsRetiredPagesStopsAtOneNotBoughtAndGoesBack) {
 }
 
 TEST_F(TipsTest, ABoughtLastPageShowsNoNextArrowAndNotEnoughGoldKeepsThePageCovered) {
-  for (const char* key : {"1_FindKey", "1_TakeCup", "1_Footprints", "1_CoatKey", "1_CellarDoor", "M1_SchoolBag",
-                          "M1_MusicBox", "M1_Tiles", "M1_Cabinet", "1_LampLit", "M1_PaintJars", "1_OpenCellar", "1_Letter"})
+  for (const char* key :
+       {"1_FindKey", "1_TakeCup", "1_Footprints", "1_CoatKey", "1_CellarDoor", "M1_SchoolBag", "M1_MusicBox",
+        "M1_Tiles", "M1_Cabinet", "1_LampLit", "M1_PaintJars", "1_OpenCellar", "1_Letter"})
     DataMgr::SaveDo(key);
   DataMgr::SetGold(3);
   Window_Tips* book = Book();
@@ -130,9 +131,9 @@ TEST_F(TipsTest, WithEveryPageRetiredOrNoRowsTheBookOpensEmpty) {
   };
   for (const Case& c : {Case{"every page retired", 1}, Case{"a chapter without hint rows", 5}}) {
     SCOPED_TRACE(c.what);
-    for (const char* key : {"1_FindKey", "1_TakeCup", "1_Footprints", "1_CoatKey", "1_CellarDoor", "M1_SchoolBag",
-                            "M1_MusicBox", "M1_Tiles", "M1_Cabinet", "1_LampLit", "M1_PaintJars", "1_OpenCellar",
-                            "1_Letter", "Get_R1001"})
+    for (const char* key :
+         {"1_FindKey", "1_TakeCup", "1_Footprints", "1_CoatKey", "1_CellarDoor", "M1_SchoolBag", "M1_MusicBox",
+          "M1_Tiles", "M1_Cabinet", "1_LampLit", "M1_PaintJars", "1_OpenCellar", "1_Letter", "Get_R1001"})
       DataMgr::SaveDo(key);
     DataMgr::SetNowChapter(c.chapter);
     Window_Tips* book = Book();

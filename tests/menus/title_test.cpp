@@ -78,18 +78,30 @@ TEST_F(TitleTest, UnlockReviewUnlocksEveryChapterBeforeTheCurrentOneAndNeverGoes
   };
   const std::vector<Row> rows = {
       {"chapter 1", 1, {}, false, {{"UnlockChapter1", "(none)"}, {"CompletedChapter1", "(none)"}}},
-      {"chapter 3, nothing stored", 3, {}, true,
-       {{"UnlockChapter1", "1"}, {"CompletedChapter1", "1"}, {"UnlockChapter2", "1"}, {"CompletedChapter2", "1"},
+      {"chapter 3, nothing stored",
+       3,
+       {},
+       true,
+       {{"UnlockChapter1", "1"},
+        {"CompletedChapter1", "1"},
+        {"UnlockChapter2", "1"},
+        {"CompletedChapter2", "1"},
         {"UnlockChapter3", "(none)"}}},
-      {"an unlock already shown stays", 3, {{"UnlockChapter1", "2"}, {"CompletedChapter1", "0"}}, true,
+      {"an unlock already shown stays",
+       3,
+       {{"UnlockChapter1", "2"}, {"CompletedChapter1", "0"}},
+       true,
        {{"UnlockChapter1", "2"}, {"CompletedChapter1", "0"}, {"UnlockChapter2", "1"}}},
-      {"an unreadable or cleared unlock counts as locked", 3, {{"UnlockChapter1", "x"}, {"UnlockChapter2", "0"}},
-       true, {{"UnlockChapter1", "1"}, {"UnlockChapter2", "1"}, {"CompletedChapter2", "1"}}},
+      {"an unreadable or cleared unlock counts as locked",
+       3,
+       {{"UnlockChapter1", "x"}, {"UnlockChapter2", "0"}},
+       true,
+       {{"UnlockChapter1", "1"}, {"UnlockChapter2", "1"}, {"CompletedChapter2", "1"}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    for (const char* key : {"UnlockChapter1", "UnlockChapter2", "UnlockChapter3", "CompletedChapter1",
-                            "CompletedChapter2"})
+    for (const char* key :
+         {"UnlockChapter1", "UnlockChapter2", "UnlockChapter3", "CompletedChapter1", "CompletedChapter2"})
       GameDataManager::m_ArcSettingData->DelateData(key);
     for (const auto& [key, value] : row.stored) GameDataManager::SaveSetting(key, value);
     DataMgr::SetNowChapter(row.now);
@@ -140,9 +152,8 @@ TEST_F(TitleTest, WithoutTheNetworkOrTheTrustedTimeStartOnlyShowsTheConnectionNo
 }
 
 TEST_F(TitleTest, WithEveryChapterDoneStartShowsTheNoticePageBehindABlackFade) {
-  WindowManager::Instance()->AddTemplate(
-      "Window_Notice",
-      engine::Template::Parse("Window_Notice", R"({"name": "Window_Notice",
+  WindowManager::Instance()->AddTemplate("Window_Notice",
+                                         engine::Template::Parse("Window_Notice", R"({"name": "Window_Notice",
         "components": [{"type": "Window_Notice", "m_Depth": "Mid", "m_NoticeText": {"ref": "Text", "type": "Text"}}],
         "children": [{"name": "Text", "components": [{"type": "Text"}]}]})"));
   DataMgr::SetNowChapter(3);

@@ -75,11 +75,27 @@ TEST_F(ChatComponentsTest, TipChatTapsFollowTheirRules) {
   };
   for (const Row& row : {
            Row{"no paragraph: the tip only", "", true, false, "tipA", {{false, true}, {false, true}}, false},
-           Row{"saved with a tip: paragraph and tip, then the tip only", "T_two", true, false, "tipA",
-               {{true, true}, {false, true}, {false, true}}, false},
-           Row{"saved without a tip: the paragraph, then no more taps", "T_two", true, false, "", {{true, false}}, true},
-           Row{"not saved: the paragraph and tip every time", "T_two", false, true, "tipA",
-               {{true, true}, {true, true}}, false},
+           Row{"saved with a tip: paragraph and tip, then the tip only",
+               "T_two",
+               true,
+               false,
+               "tipA",
+               {{true, true}, {false, true}, {false, true}},
+               false},
+           Row{"saved without a tip: the paragraph, then no more taps",
+               "T_two",
+               true,
+               false,
+               "",
+               {{true, false}},
+               true},
+           Row{"not saved: the paragraph and tip every time",
+               "T_two",
+               false,
+               true,
+               "tipA",
+               {{true, true}, {true, true}},
+               false},
        }) {
     SCOPED_TRACE(row.what);
     DataMgr::SaveDo("WatchChatT_two", "0");

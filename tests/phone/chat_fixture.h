@@ -38,7 +38,8 @@ class ChatFixture : public ui_testing::GameFixture {
     audio().ClearLog();
   }
 
-  static void AddLine(const std::string& id, const std::string& role, const std::string& face, const std::string& text) {
+  static void AddLine(const std::string& id, const std::string& role, const std::string& face,
+                      const std::string& text) {
     auto& data = *LanguageManager::LanguageData();
     LanguageInfo row;
     row.ID = id;
@@ -81,7 +82,8 @@ class ChatFixture : public ui_testing::GameFixture {
 
   engine::AudioSystem& audio() { return world().Service<engine::AudioSystem>(); }
   size_t ButtonSounds() {
-    return audio().Count(engine::AudioAction::Play, "button") + audio().Count(engine::AudioAction::PlayOneShot, "button");
+    return audio().Count(engine::AudioAction::Play, "button") +
+           audio().Count(engine::AudioAction::PlayOneShot, "button");
   }
   std::string Content() { return chat()->m_ContentText->text; }
   static bool Watched(const std::string& id) { return DataMgr::IsDo("WatchChat" + id); }

@@ -19,8 +19,7 @@ TEST(CompoundRule, TheSelectionMustEqualTheRowAsASet) {
       {{"A", "B"}, {"B", "A"}, true},        // order does not matter
       {{"A", "B"}, {"A", "B", "C"}, false},  // count differs
       {{"A", "A"}, {"A", "B"}, false},       // a repeated id is not a second clue
-      {{"A", "A", "B"}, {"A", "B"}, true},
-      {{"A", "B"}, {"A", "C"}, false},
+      {{"A", "A", "B"}, {"A", "B"}, true},  {{"A", "B"}, {"A", "C"}, false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(PhoneClueWindow::SameSet(c.compound, c.selected), c.match)

@@ -172,8 +172,7 @@ TEST_F(SettingPageTest, StoreLinksOpenTheStorePagesOnAnAndroidBuildOutsideGoogle
   std::vector<std::string> expected;
   if (Q_SDK::Platform::IsAndroid() && !Q_SDK::Platform::IsGooglePlay())
     expected = {"market://search?q=pub:Quorvan", "market://details?id=com.quorvan.game"};
-  else if (Q_SDK::Platform::IsAndroid())
-    expected = {"", ""};
+  else if (Q_SDK::Platform::IsAndroid()) expected = {"", ""};
   EXPECT_EQ(world().facts().openedURLs, expected);
 }
 

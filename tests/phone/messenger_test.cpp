@@ -129,7 +129,7 @@ TEST_F(MessengerTest, AThreadReopenedAfterAChoiceShowsThePathReadAndGoesOn) {
   EXPECT_TRUE(Said().empty());
   OpenThread("li", 0, 0.05);
   EXPECT_EQ(Said(), (std::vector<std::string>{Text("1_msg_01"), "[chat_photo1]", Text("1_msg_03"), Text("1_msg_04"),
-                                               Text("1_msg_b_01")}));
+                                              Text("1_msg_b_01")}));
   EXPECT_EQ(page()->CurrentParagraph, "1_msg_b");
   Advance(5);
   EXPECT_EQ(Said().back(), Text("1_msg_end_01")) << "a continued paragraph of one line is revealed live";
@@ -367,7 +367,8 @@ TEST_F(MessengerFullViewTest, ChatsInitShowsEveryLineAlongTheChosenAnswerThenADi
   EXPECT_EQ(said[6], Text("1_msg_end_01"));
   engine::RectTransform* c = page()->m_ChatBubbleContainer.Get();
   bool division = false;
-  for (int i = 0; i < c->childCount(); ++i) division = division || c->GetChild(i)->gameObject()->name() == "DivisionLine(Clone)";
+  for (int i = 0; i < c->childCount(); ++i)
+    division = division || c->GetChild(i)->gameObject()->name() == "DivisionLine(Clone)";
   EXPECT_TRUE(division);
 }
 

@@ -91,10 +91,10 @@ TEST_F(PhoneChatsTest, OnlyTheFirstUnfinishedThreadIsMarked) {
 TEST_F(PhoneChatsTest, ThePreviewFollowsTheChosenAnswerAsFarAsItWasRead) {
   Deliver("1_msg");
   struct Case {
-    int position;             // of "1_msg"
-    int branch;               // "Branch_1_msg"
-    int answerPosition;       // of the chosen answer
-    std::string paragraph;    // previewed
+    int position;           // of "1_msg"
+    int branch;             // "Branch_1_msg"
+    int answerPosition;     // of the chosen answer
+    std::string paragraph;  // previewed
     std::string preview;
   } cases[] = {
       {0, 0, 0, "1_msg", Text("1_msg_01")},
@@ -106,13 +106,15 @@ TEST_F(PhoneChatsTest, ThePreviewFollowsTheChosenAnswerAsFarAsItWasRead) {
   for (const auto& c : cases) {
     GameDataManager::SavePhoneParagraphData("1_msg", c.position, true);
     DataMgr::SaveInt("Branch_1_msg", c.branch);
-    GameDataManager::SavePhoneParagraphData(c.branch == 2 ? "1_msg_b" : "1_msg_a", c.branch ? c.answerPosition : 0, true);
+    GameDataManager::SavePhoneParagraphData(c.branch == 2 ? "1_msg_b" : "1_msg_a", c.branch ? c.answerPosition : 0,
+                                            true);
     EXPECT_EQ(PhoneChats::PreviewParagraph("1_msg"), c.paragraph) << c.position << "/" << c.branch;
     Row("li")->RefreLanguage();
     // The line itself, or its start with an ellipsis where it runs past the row.
     const std::string& shown = Row("li")->m_LastText->text;
     const std::string ellipsis = "\u2026";
-    const bool cut = shown.size() > ellipsis.size() && shown.compare(shown.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0 &&
+    const bool cut = shown.size() > ellipsis.size() &&
+                     shown.compare(shown.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0 &&
                      c.preview.rfind(shown.substr(0, shown.size() - ellipsis.size()), 0) == 0;
     EXPECT_TRUE(shown == c.preview || cut) << c.position << "/" << c.branch << ": " << shown;
   }
@@ -141,7 +143,8 @@ TEST_F(PhoneChatsTest, ATextWiderThanTheMaximumWrapsInABubbleExactlyThatWide) {
   EXPECT_GT(wide->m_Text->Lines(wide->m_Text->rectTransform()->rect().width).size(), 1u);
   ChatBubble* narrow = NewBubble(false);
   narrow->Init("好");
-  const float own = engine::LayoutUtility::GetPreferredWidth(engine::RectTransform::Of(narrow->m_BubbleBg->gameObject()));
+  const float own =
+      engine::LayoutUtility::GetPreferredWidth(engine::RectTransform::Of(narrow->m_BubbleBg->gameObject()));
   EXPECT_LT(own, narrow->m_MaxWidth);
   EXPECT_FLOAT_EQ(BgSize(narrow).x, own) << "its own width";
   // The line's height is set at the end of the frame.

@@ -151,12 +151,15 @@ TEST_F(WindowChatTest, CloseResetsTheWindowAndStopsTheCursor) {
 
 TEST_F(WindowChatTest, AMissingIdRunsItsCallbackAtOnceAndLeavesThePendingOne) {
   int pending = 0, missing = 0;
-  ASSERT_TRUE(Window_Chat::StartChat("T_two", [&] { ++pending; }, false));
+  ASSERT_TRUE(Window_Chat::StartChat(
+      "T_two", [&] { ++pending; }, false));
   for (const char* id : {"", "NoSuchParagraph"}) {
     SCOPED_TRACE(id);
     engine::LogCapture log;
     missing = 0;
-    EXPECT_EQ(Window_Chat::StartChat(id, [&] { ++missing; }, true), nullptr);
+    EXPECT_EQ(Window_Chat::StartChat(
+                  id, [&] { ++missing; }, true),
+              nullptr);
     EXPECT_EQ(missing, 1) << "before StartChat returns";
     const bool named = *id != '\0';
     const auto warnings = log.Texts(engine::LogLevel::Warning);
@@ -176,7 +179,8 @@ TEST_F(WindowChatTest, AMissingIdRunsItsCallbackAtOnceAndLeavesThePendingOne) {
 
 TEST_F(WindowChatTest, BreakingOffHidesTheDialogueWithoutRecordOrCallback) {
   int finished = 0;
-  ASSERT_TRUE(Window_Chat::StartChat("T_two", [&] { ++finished; }, true));
+  ASSERT_TRUE(Window_Chat::StartChat(
+      "T_two", [&] { ++finished; }, true));
   Step();
   chat()->BreakOff();
   EXPECT_FALSE(Window_Chat::isOpen);
@@ -184,7 +188,8 @@ TEST_F(WindowChatTest, BreakingOffHidesTheDialogueWithoutRecordOrCallback) {
   EXPECT_EQ(Content(), "");
   EXPECT_EQ(finished, 0);
   EXPECT_FALSE(Watched("T_two")) << "left unfinished, it plays again next time";
-  ASSERT_TRUE(Window_Chat::StartChat("T_one", [&] { ++finished; }, true));
+  ASSERT_TRUE(Window_Chat::StartChat(
+      "T_one", [&] { ++finished; }, true));
   Step();
   TapThrough();
   EXPECT_EQ(finished, 1) << "the next dialogue has its own callback";
@@ -193,9 +198,11 @@ TEST_F(WindowChatTest, BreakingOffHidesTheDialogueWithoutRecordOrCallback) {
 
 TEST_F(WindowChatTest, TwoStartsInARowRunOnlyTheSecondCallbackOnceAndRecordOnlyTheSecond) {
   int first = 0, second = 0;
-  Window_Chat::StartChat("T_one", [&] { ++first; }, true);
+  Window_Chat::StartChat(
+      "T_one", [&] { ++first; }, true);
   Step();
-  Window_Chat::StartChat("T_two", [&] { ++second; }, true);
+  Window_Chat::StartChat(
+      "T_two", [&] { ++second; }, true);
   Step();
   EXPECT_EQ(chat()->m_NowIndex, 1) << "restarted at line 0 of the new paragraph";
   EXPECT_EQ(chat()->m_ParagraphId, "T_two");
@@ -218,7 +225,13 @@ TEST_F(WindowChatTest, TwoStartsInOneFrameShowTheSecondFromItsFirstLine) {
 
 TEST_F(WindowChatTest, ADialogueStartedInsideAFinishCallbackKeepsItsOwn) {
   int inner = 0;
-  Window_Chat::StartChat("T_one", [&] { Window_Chat::StartChat("T_two", [&] { ++inner; }, true); }, true);
+  Window_Chat::StartChat(
+      "T_one",
+      [&] {
+        Window_Chat::StartChat(
+            "T_two", [&] { ++inner; }, true);
+      },
+      true);
   Step();
   NextLine();
   EXPECT_TRUE(Watched("T_one"));
@@ -233,7 +246,8 @@ TEST_F(WindowChatTest, ADialogueStartedInsideAFinishCallbackKeepsItsOwn) {
 TEST_F(WindowChatTest, SetFinishCallBackAddsToThePendingOne) {
   std::vector<int> order;
   Window_Chat::SetFinishCallBack([&] { order.push_back(0); });
-  Window_Chat::StartChat("T_one", [&] { order.push_back(1); }, false);
+  Window_Chat::StartChat(
+      "T_one", [&] { order.push_back(1); }, false);
   Window_Chat::SetFinishCallBack([&] { order.push_back(2); });
   Window_Chat::SetFinishCallBack(nullptr);
   TapThrough();
@@ -243,7 +257,9 @@ TEST_F(WindowChatTest, SetFinishCallBackAddsToThePendingOne) {
 TEST_F(WindowChatTest, AParagraphWithoutLinesEndsAtOnceAsIfPlayed) {
   int called = 0;
   engine::LogCapture log;
-  EXPECT_NE(Window_Chat::StartChat("T_empty", [&] { ++called; }, true), nullptr);
+  EXPECT_NE(Window_Chat::StartChat(
+                "T_empty", [&] { ++called; }, true),
+            nullptr);
   EXPECT_EQ(called, 1);
   EXPECT_FALSE(Window_Chat::isOpen);
   EXPECT_FALSE(Shown());
@@ -323,7 +339,8 @@ TEST_F(WindowChatTest, ChargeStartChatPlaysUnwatchedParagraphsOnlyAndLeavesTheCa
 
 TEST_F(WindowChatTest, ClosingAWindowWithNoDialogueOnlyHidesIt) {
   int called = 0;
-  Window_Chat::StartChat("T_one", [&] { ++called; }, true);
+  Window_Chat::StartChat(
+      "T_one", [&] { ++called; }, true);
   TapThrough();
   ASSERT_EQ(called, 1);
   chat()->gameObject()->SetActive(true);
@@ -336,7 +353,8 @@ TEST_F(WindowChatTest, ClosingAWindowWithNoDialogueOnlyHidesIt) {
 
 TEST_F(WindowChatTest, AWindowDestroyedMidDialogueLeavesNoDialogueOpenAndCallsNothingBack) {
   int called = 0;
-  Window_Chat::StartChat("T_two", [&] { ++called; }, true);
+  Window_Chat::StartChat(
+      "T_two", [&] { ++called; }, true);
   Step();
   engine::DestroyImmediate(chat()->gameObject());
   EXPECT_FALSE(Window_Chat::isOpen);

@@ -59,7 +59,8 @@ TEST_F(AdBaseTest, AChannelsConfigurationAssetIsReadOrItsAbsenceShownAsAnAlert) 
   std::string json;
   EXPECT_FALSE(BrennADManager::GetBrennADConfig());
   const std::string channel = QSDK::ChannelName();
-  EXPECT_EQ(Alerts(), std::vector<std::string>{"没找到广告配置文件: Resources/QSDK/Android/" + channel + "/BrennADAsset"});
+  EXPECT_EQ(Alerts(),
+            std::vector<std::string>{"没找到广告配置文件: Resources/QSDK/Android/" + channel + "/BrennADAsset"});
   const auto folder = dir_.path() / "resources" / "QSDK" / "Android" / channel;
   std::filesystem::create_directories(folder);
   ASSERT_TRUE(engine::files::WriteAtomic(folder / "VungleAdAsset.json", R"({"AdId": "v1", "RewardedID": "r"})"));

@@ -184,7 +184,8 @@ TEST_F(AdChoiceTest, AMalformedConfigurationIsRefusedWholeWithTheDefaultLimits) 
       {"not an object", "[1, 2]", "not a JSON object"},
       {"no cn", R"({"other": {"key": [], "value": []}})", "\"cn\" is missing"},
       {"no other", R"({"cn": {"key": [], "value": []}})", "\"other\" is missing"},
-      {"fewer weights than names", R"({"cn": {"key": ["A_TTAd", "A_GDT"], "value": [1]}, "other": {"key": [], "value": []}})",
+      {"fewer weights than names",
+       R"({"cn": {"key": ["A_TTAd", "A_GDT"], "value": [1]}, "other": {"key": [], "value": []}})",
        "gives 1 weights for 2 networks"},
       {"a name that is no network", R"({"cn": {"key": ["A_Nope"], "value": [1]}, "other": {"key": [], "value": []}})",
        "no advert network"},
@@ -194,7 +195,8 @@ TEST_F(AdChoiceTest, AMalformedConfigurationIsRefusedWholeWithTheDefaultLimits) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    AdRandomCtr::InitRandomConfig(std::string(R"({"cn": {"key": ["A_TTAd"], "value": [1]}, "other": {"key": ["A_Admob"], "value": [2]},
+    AdRandomCtr::InitRandomConfig(
+        std::string(R"({"cn": {"key": ["A_TTAd"], "value": [1]}, "other": {"key": ["A_Admob"], "value": [2]},
         "oneAdPlayMaxCount": 7, "InterstitialAd": {"cn": {"key": ["A_TTAd"], "value": [1]}, "other": {"key": [], "value": []}, "oneAdPlayMaxCount": 9}})"));
     ASSERT_EQ(AdRandomCtr::oneAdPlayMaxCount, 7);
     engine::LogCapture log;

@@ -225,7 +225,8 @@ TEST_F(AdManagerTest, ThePlayEventsNameTheNetworkObjectBeforeItShows) {
     });
   Facade().ShowRewardAd(nullptr, ADTYPE::A_Auto);
   Facade().ShowInterstitialAd(ADTYPE::A_Auto);
-  EXPECT_EQ(seen, (std::vector<std::string>{"PlayVideoName:A_Auto", "PlayAd", "PlayInterstitialName:A_Auto", "PlayAd"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"PlayVideoName:A_Auto", "PlayAd", "PlayInterstitialName:A_Auto", "PlayAd"}));
 }
 
 }  // namespace

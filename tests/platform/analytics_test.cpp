@@ -73,9 +73,7 @@ TEST_F(AnalyticsTest, ProgressKeys) {
     std::vector<Save> saves;
   } cases[] = {
       {"finish and level on one key, saved twice",
-       {{"F",
-         {R"(任务完成_two keys {})", R"(任务 {"任务":"结束任务:two keys"})", R"(等级 {"Level":4})"},
-         true},
+       {{"F", {R"(任务完成_two keys {})", R"(任务 {"任务":"结束任务:two keys"})", R"(等级 {"Level":4})"}, true},
         {"F", {}, true}}},
       {"a key that matches nothing is tried on every save", {{"none", {}, false}, {"none", {}, false}}},
       {"two-key begin, K1 first",
@@ -179,9 +177,9 @@ TEST_F(AnalyticsTest, NamedEvents) {
   GameAnalysis::VerifyError(nullptr);
   std::map<std::string, std::string> dic{{"a", "b"}};
   GameAnalysis::VerifyError(&dic);
-  EXPECT_EQ(NewEvents(), (std::vector<std::string>{R"(看广告得得金币 {"看广告得金币":1})",
-                                                  R"(点击更多游戏去了下载页 {"下载页3":1})",
-                                                  R"(开始结案 {"开始结案关卡ID":7})", R"(猜想验证错误 {"a":"b"})"}));
+  EXPECT_EQ(NewEvents(),
+            (std::vector<std::string>{R"(看广告得得金币 {"看广告得金币":1})", R"(点击更多游戏去了下载页 {"下载页3":1})",
+                                      R"(开始结案 {"开始结案关卡ID":7})", R"(猜想验证错误 {"a":"b"})"}));
 }
 
 TEST_F(AnalyticsTest, TheConsentFlowsPlayerIdComesFromTheSdkBeforeTheLayerStarts) {
@@ -232,9 +230,8 @@ TEST_F(AnalyticsTest, SwitchedOffTrackersOnlyWarnAboutTheirSettings) {
     p.channel = "Store";
     p.answers.alert = "";
   });
-  ASSERT_TRUE(engine::files::WriteAtomic(
-      dataDir() / "resources" / "QSDK" / "Android" / "Store" / "AnalyzeAsset.json",
-      R"({"UmengAppKey":"u","GDTActionAppID":"g","BDActionAppName":"b"})"));
+  ASSERT_TRUE(engine::files::WriteAtomic(dataDir() / "resources" / "QSDK" / "Android" / "Store" / "AnalyzeAsset.json",
+                                         R"({"UmengAppKey":"u","GDTActionAppID":"g","BDActionAppName":"b"})"));
   ASSERT_TRUE(engine::files::WriteAtomic(dataDir() / "resources" / "QSDK" / "Android" / "Store" / "BeaconAsset.json",
                                          R"({"AppKey":"k"})"));
   AnalyzeAsset::ResetStatics();
@@ -249,10 +246,10 @@ TEST_F(AnalyticsTest, SwitchedOffTrackersOnlyWarnAboutTheirSettings) {
     EXPECT_EQ(c.args[3].AsString(), "确定");
     messages.push_back(c.args[2].AsString());
   }
-  EXPECT_EQ(messages, (std::vector<std::string>{"你配置了友盟统计ID,但是你没有使用宏定义",
-                                               "你配置了[腾讯灯塔]ID,但是你没有使用宏定义",
-                                               "你配置 [广点通] 归因ID,但是你没有使用[宏定义]",
-                                               "你配置 [数说] 归因[ID],但是你没有使用[宏定义]"}));
+  EXPECT_EQ(messages,
+            (std::vector<std::string>{
+                "你配置了友盟统计ID,但是你没有使用宏定义", "你配置了[腾讯灯塔]ID,但是你没有使用宏定义",
+                "你配置 [广点通] 归因ID,但是你没有使用[宏定义]", "你配置 [数说] 归因[ID],但是你没有使用[宏定义]"}));
   EXPECT_FALSE(BeaconAction::started());
 }
 

@@ -158,7 +158,8 @@ TEST_F(AndroidJavaClassMgrTest, NativeAlertAnswerReachesTheChosenCallback) {
   ASSERT_NE(QSDK::Instance(), nullptr);
   phone.appUtils().ScriptAlertAnswer("2");
   int first = 0, second = 0;
-  Tools::ShowNativeAlert("Title", "Message", "Yes", "No", [&] { ++first; }, [&] { ++second; });
+  Tools::ShowNativeAlert(
+      "Title", "Message", "Yes", "No", [&] { ++first; }, [&] { ++second; });
   const auto calls = phone.CallsTo(AndroidJavaClassMgr::kAppUtilsClass, "ShowAlert");
   ASSERT_EQ(calls.size(), 1u);
   ASSERT_EQ(calls[0].args.size(), 5u);

@@ -216,7 +216,8 @@ TEST_F(CloudTest, PutUserWritesTheIdentityFileFirstWhenThereIsNone) {
   }));
   Quorvan::Core::UserData::ResetCache();
   EXPECT_EQ(Quorvan::Core::UserData::GetData(true).tkId, Q_SDK::Tools::GetTkID());
-  EXPECT_EQ(phone().objectStorage().Object(kBucket, UserKey()), engine::files::ReadAll(Quorvan::Core::UserData::FilePath()));
+  EXPECT_EQ(phone().objectStorage().Object(kBucket, UserKey()),
+            engine::files::ReadAll(Quorvan::Core::UserData::FilePath()));
   EXPECT_EQ(Json::parse(KeyRequests().at(0).body)["action"], "put");
 }
 
@@ -246,21 +247,23 @@ TEST_F(CloudTest, EachFailureKindFailsTheTransferOnceWithItsEvent) {
   const std::vector<Case> cases = {
       {"key refused", [this](CloudTest&) { keys_.On("/cos/tmpkey", HttpTestServer::Reply(200, R"({"err_code":3})")); },
        -1, "", "换取临时密钥失败! error:"},
-      {"no token", [this](CloudTest&) {
+      {"no token",
+       [this](CloudTest&) {
          keys_.On("/cos/tmpkey", HttpTestServer::Reply(200, R"({"secretid":"a","secretkey":"b","err_code":0})"));
-       }, -1, "", "换取临时密钥失败! error:"},
-      {"unreadable reply", [this](CloudTest&) { keys_.On("/cos/tmpkey", HttpTestServer::Reply(200, "<html>")); },
+       },
        -1, "", "换取临时密钥失败! error:"},
-      {"key endpoint down", [this](CloudTest&) { keys_.On("/cos/tmpkey", HttpTestServer::Reply(500, "no")); },
-       -1, "CosPostToken", "换取临时密钥失败! error:"},
-      {"no time", [this](CloudTest&) { keys_.On("/time_json.php", HttpTestServer::Reply(503, "")); },
-       -1, "CosTimeError", "服务器时间获取失败!"},
-      {"client failure", [this](CloudTest&) {
-         phone().objectStorage().FailNext(host::StorageResult::Client(-3, "network down"));
-       }, -3, R"({"CosGet":"code:-3  msg:network down"})", "code:-3  msg:network down"},
-      {"server failure", [this](CloudTest&) {
-         phone().objectStorage().FailNext(host::StorageResult::Server(503, "SlowDown", "busy"));
-       }, 503, R"({"CosGet":"code:SlowDown  msg:busy"})", "code:SlowDown  msg:busy"},
+      {"unreadable reply", [this](CloudTest&) { keys_.On("/cos/tmpkey", HttpTestServer::Reply(200, "<html>")); }, -1,
+       "", "换取临时密钥失败! error:"},
+      {"key endpoint down", [this](CloudTest&) { keys_.On("/cos/tmpkey", HttpTestServer::Reply(500, "no")); }, -1,
+       "CosPostToken", "换取临时密钥失败! error:"},
+      {"no time", [this](CloudTest&) { keys_.On("/time_json.php", HttpTestServer::Reply(503, "")); }, -1,
+       "CosTimeError", "服务器时间获取失败!"},
+      {"client failure",
+       [this](CloudTest&) { phone().objectStorage().FailNext(host::StorageResult::Client(-3, "network down")); }, -3,
+       R"({"CosGet":"code:-3  msg:network down"})", "code:-3  msg:network down"},
+      {"server failure",
+       [this](CloudTest&) { phone().objectStorage().FailNext(host::StorageResult::Server(503, "SlowDown", "busy")); },
+       503, R"({"CosGet":"code:SlowDown  msg:busy"})", "code:SlowDown  msg:busy"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -434,9 +437,7 @@ TEST(KeyPeerTest, IssuesCredentialsOnlyForAGoodProof) {
   quorvan::services::PeerOptions options;
   options.secrets = {{"identityFileKey", kKey}, {"cosCredentialPrefix", kPrefix}};
   const int64_t now = 1'800'000'000;
-  auto proof = [](const std::string& plain) {
-    return *Quorvan::Core::UserData::AesEncrypt_ECB(plain, kKey);
-  };
+  auto proof = [](const std::string& plain) { return *Quorvan::Core::UserData::AesEncrypt_ECB(plain, kKey); };
   auto body = [](const std::string& action, const std::string& credential) {
     return nlohmann::ordered_json{{"action", action}, {"credential", credential}}.dump();
   };
@@ -456,8 +457,8 @@ TEST(KeyPeerTest, IssuesCredentialsOnlyForAGoodProof) {
       {"a path stepping out", body("get", proof(std::string(kPrefix) + ":1800000000:../x")), 200, 5},
       {"not a number", body("get", proof(std::string(kPrefix) + ":18x:user")), 200, 3},
       {"not base64", body("get", "%%%"), 200, 3},
-      {"another key", body("get", *Quorvan::Core::UserData::AesEncrypt_ECB("qvtest:1800000000:user", "fedcba9876543210")),
-       200, 3},
+      {"another key",
+       body("get", *Quorvan::Core::UserData::AesEncrypt_ECB("qvtest:1800000000:user", "fedcba9876543210")), 200, 3},
       {"unknown action", body("delete", proof(std::string(kPrefix) + ":1800000000:user")), 200, 2},
       {"not JSON", "credential=1", 400, 1},
   };

@@ -55,7 +55,9 @@ TEST_F(GameAdsTest, ConditionAdverts) {
          Advance(7);
          Write("1_OpenDrawer");
        },
-       1, {"1_OpenDrawer_AD"}, {}},
+       1,
+       {"1_OpenDrawer_AD"},
+       {}},
       {"no interstitial ready: nothing recorded, a later write shows it",
        [this] {
          host::Host::Of(world()).UpdateProfile([](host::HostProfile& p) { p.SetNetwork(false); });
@@ -64,28 +66,36 @@ TEST_F(GameAdsTest, ConditionAdverts) {
          host::Host::Of(world()).UpdateProfile([](host::HostProfile& p) { p.SetNetwork(true); });
          Write("1_OpenDrawer");
        },
-       1, {"1_OpenDrawer_AD"}, {}},
+       1,
+       {"1_OpenDrawer_AD"},
+       {}},
       {"two listed keys fewer than 6 s apart: the second is not ready",
        [this] {
          Write("1_OpenDrawer");
          Advance(3);
          Write("1_Result");
        },
-       1, {"1_OpenDrawer_AD"}, {"1_Result_AD"}},
+       1,
+       {"1_OpenDrawer_AD"},
+       {"1_Result_AD"}},
       {"DeleteData is listed: recorded in the open archive",
        [this] {
          Step();
          ShowAdManager::Instance()->ShowAd("DeleteData");
          Step(2);
        },
-       1, {"DeleteData_AD"}, {}},
+       1,
+       {"DeleteData_AD"},
+       {}},
       {"a key the table does not list", [this] { Write("1_NotListed"); }, 0, {}, {"1_NotListed_AD"}},
       {"the edition without condition adverts",
        [this] {
          Q_SDK::Platform::IsVmr = true;
          Write("1_OpenDrawer");
        },
-       0, {}, {"1_OpenDrawer_AD"}},
+       0,
+       {},
+       {"1_OpenDrawer_AD"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

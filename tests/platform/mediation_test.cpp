@@ -104,7 +104,8 @@ TEST_F(MediationTest, TheRewardFlagOfTheCloseChangesNothing) {
   std::vector<std::string> events;
   auto* owner = engine::GameObject::Create("Listener");
   for (auto name : {EventCenterName::RewardComplete, EventCenterName::RewardClose})
-    EventCenter::AddEvent(owner, name, [&events, name](const std::any&) { events.push_back(engine::EnumToString(name)); });
+    EventCenter::AddEvent(owner, name,
+                          [&events, name](const std::any&) { events.push_back(engine::EnumToString(name)); });
   TopOnAdAdapter::Adapter->OnRewardedClosed("b5f0c3e1d2b4d", true, "{}");
   TopOnAdAdapter::Adapter->OnRewardedClosed("b5f0c3e1d2b4d", false, "{}");
   EXPECT_EQ(events, (std::vector<std::string>{"RewardClose", "RewardClose"}));

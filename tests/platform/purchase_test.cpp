@@ -90,7 +90,6 @@ TEST_F(PurchaseTest, TableLookups) {
   }
 }
 
-
 TEST_F(PurchaseTest, WithoutATableOrBeforeInitNothingIsBought) {
   for (const char* table : {static_cast<const char*>(nullptr), "{ broken"}) {
     SCOPED_TRACE(table ? table : "no table");
@@ -220,7 +219,8 @@ TEST_F(GiftTest, CodesOfFiveOrSixCharactersAskTheServer) {
   struct Case {
     const char* code;
     bool asked;
-  } cases[] = {{"ABCD", false}, {"ABCDE", true}, {"礼包码礼包", true}, {"ABCDEF", true}, {"ABCDEFG", false}, {"", false}};
+  } cases[] = {{"ABCD", false},  {"ABCDE", true},    {"礼包码礼包", true},
+               {"ABCDEF", true}, {"ABCDEFG", false}, {"", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     const size_t before = server_.RequestCount();
@@ -312,8 +312,8 @@ TEST_F(PurchaseTest, ThePaymentBridgeOnThePhone) {
   std::vector<std::string> keys;
   for (const auto& [k, v] : order.items()) keys.push_back(k);
   EXPECT_EQ(keys, (std::vector<std::string>{"productId", "productName", "productDesc", "price", "buyNum", "coinNum",
-                                            "serverId", "serverName", "roleId", "roleName", "roleLevel",
-                                            "payNotifyUrl", "vip", "extension"}));
+                                            "serverId", "serverName", "roleId", "roleName", "roleLevel", "payNotifyUrl",
+                                            "vip", "extension"}));
   EXPECT_EQ(order["serverName"], "全平台");
   EXPECT_EQ(order["roleLevel"], "1");
   for (const auto& line : log.Lines()) {

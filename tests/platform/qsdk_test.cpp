@@ -61,9 +61,9 @@ TEST_F(QsdkTest, ThePhoneSeesTheStartInOrder) {
     if (seen.empty() || seen.back() != c.member) seen.push_back(c.className + "." + c.member);
   }
   const std::vector<std::string> expected = {
-      std::string(host::AnalyticsSim::kName) + ".init",       // analytics
-      std::string(host::CrashReportSim::kName) + ".init",     // crash reports
-      std::string(host::AppUtilsSim::kName) + ".appVer",      // the version line
+      std::string(host::AnalyticsSim::kName) + ".init",    // analytics
+      std::string(host::CrashReportSim::kName) + ".init",  // crash reports
+      std::string(host::AppUtilsSim::kName) + ".appVer",   // the version line
       std::string(host::AppUtilsSim::kName) + ".versionCode",
       std::string(host::AppUtilsSim::kName) + ".InitSelfCrash",  // 0.5 s later
   };
@@ -76,7 +76,8 @@ TEST_F(QsdkTest, ThePhoneSeesTheStartInOrder) {
   for (const auto& l : log.Lines())
     if (l.text.rfind("==QSDK init1", 0) == 0 || l.text.rfind("====渠道: ", 0) == 0 || l.text.rfind("====版本:", 0) == 0)
       lines.push_back(l.text);
-  EXPECT_EQ(lines, (std::vector<std::string>{"==QSDK init1", "====渠道: C_GooglePlay --渠道ID:40", "====版本:1.0.0_1"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"==QSDK init1", "====渠道: C_GooglePlay --渠道ID:40", "====版本:1.0.0_1"}));
 }
 
 TEST_F(QsdkTest, ChannelRules) {
@@ -120,9 +121,11 @@ TEST_F(QsdkTest, AndroidMessages) {
   MakeWorld(profile);
   QSDK::Instance();
   std::vector<std::string> got;
-  Q_SDK::Tools::ShowNativeAlert("t", "m", "a", "b", [&] { got.push_back("first"); }, [&] { got.push_back("second"); });
+  Q_SDK::Tools::ShowNativeAlert(
+      "t", "m", "a", "b", [&] { got.push_back("first"); }, [&] { got.push_back("second"); });
   bool privacy = false;
-  QSDK::ShowPrivacy(Q_SDK::PrivacyData{}, [&] { privacy = true; }, false);
+  QSDK::ShowPrivacy(
+      Q_SDK::PrivacyData{}, [&] { privacy = true; }, false);
   std::vector<std::pair<bool, std::string>> unzips;
   QSDK::OnUnZipCallBack = [&](bool ok, const std::string& msg) { unzips.emplace_back(ok, msg); };
   std::string idfa;

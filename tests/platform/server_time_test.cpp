@@ -91,18 +91,33 @@ TEST_F(ServerTimeTest, EachReplyFormReadsTheFirstTenDigitsOfItsValue) {
     std::string text;
   };
   const std::vector<Bad> bad = {
-      {1, R"({"serverTime":"17345x7890"})"}, {1, R"({"time":1734567890})"}, {1, R"({"serverTime":17345)"},
+      {1, R"({"serverTime":"17345x7890"})"},
+      {1, R"({"time":1734567890})"},
+      {1, R"({"serverTime":17345)"},
       {1, R"(["serverTime",1734567890])"},
-      {2, Reply(2, "abcdefghijk")},          {2, "<root><x>1734567890</x></root>"},
-      {2, "<root><t>1734567890"},            {2, "<other><t>1734567890</t></other>"},
-      {3, R"({"currentTime":"abcdefghijk"})"}, {3, R"({"serverTime":1734567890})"}, {3, "{currentTime"},
-      {4, R"({"data":{"t":"abcdefghijk"}})"}, {4, R"({"data":{}})"}, {4, R"({"data":"1734567890"})"},
+      {2, Reply(2, "abcdefghijk")},
+      {2, "<root><x>1734567890</x></root>"},
+      {2, "<root><t>1734567890"},
+      {2, "<other><t>1734567890</t></other>"},
+      {3, R"({"currentTime":"abcdefghijk"})"},
+      {3, R"({"serverTime":1734567890})"},
+      {3, "{currentTime"},
+      {4, R"({"data":{"t":"abcdefghijk"}})"},
+      {4, R"({"data":{}})"},
+      {4, R"({"data":"1734567890"})"},
       {4, R"({"data":{"t":)"},
-      {5, "servertime=abcdefghijk"},         {5, "1734567890"},
-      {6, R"({"time":"abcdefghijk"})"},      {6, R"({"now":1734567890})"}, {6, "<time>1734567890</time>"},
+      {5, "servertime=abcdefghijk"},
+      {5, "1734567890"},
+      {6, R"({"time":"abcdefghijk"})"},
+      {6, R"({"now":1734567890})"},
+      {6, "<time>1734567890</time>"},
       {6, R"({"time":null})"},
-      {7, "abcdefghijk"},                    {7, ""},                      {7, " 173456789"},
-      {8, R"({"time":true})"},               {8, "{}"},                    {8, "time=1734567890"},
+      {7, "abcdefghijk"},
+      {7, ""},
+      {7, " 173456789"},
+      {8, R"({"time":true})"},
+      {8, "{}"},
+      {8, "time=1734567890"},
   };
   for (const auto& b : bad) {
     HttpTimeClient::RequestParseTime r(b.form);
@@ -115,8 +130,8 @@ TEST_F(ServerTimeTest, EachReplyFormReadsTheFirstTenDigitsOfItsValue) {
 TEST_F(ServerTimeTest, EndpointSevenIsNeverAskedOnAChineseDevice) {
   testing_support::HttpsTestServer server;
   server.On("/play/log/timestamp", testing_support::HttpTestServer::Reply(200, "1734567890123"));
-  for (auto language : {engine::SystemLanguage::ChineseSimplified, engine::SystemLanguage::Chinese,
-                        engine::SystemLanguage::English}) {
+  for (auto language :
+       {engine::SystemLanguage::ChineseSimplified, engine::SystemLanguage::Chinese, engine::SystemLanguage::English}) {
     host::HostProfile profile;
     profile.systemLanguage = language;
     Phone(profile);
@@ -188,8 +203,7 @@ TEST_F(ServerTimeTest, ComparisonsTrustTheFirstAgreeingPairOrClearEverything) {
     }
     EXPECT_EQ(NewEvents(), c.events) << c.name;
     EXPECT_EQ(GetServerTime::ErrorCode(), c.codes) << c.name;
-    EXPECT_EQ(GetServerTime::HttpTime1 == 0 && GetServerTime::HttpTime2 == 0 && GetServerTime::ntpTime == 0,
-              c.cleared)
+    EXPECT_EQ(GetServerTime::HttpTime1 == 0 && GetServerTime::HttpTime2 == 0 && GetServerTime::ntpTime == 0, c.cleared)
         << c.name;
     EXPECT_EQ(engine::Settings::HasKey("quorInstallDay"), c.trusted != 0) << c.name;
     engine::Settings::DeleteKey("quorInstallDay");
@@ -278,9 +292,9 @@ TEST_F(ServerTimeTest, SntpTimesRoundToTheSecondAndReadTheEraAfter2036) {
     double unix;
     int64_t seconds;
   };
-  for (const Case c : {Case{1734567890.4, 1734567890}, Case{1734567890.6, 1734567891},
-                       Case{2085978495.0, 2085978495}, Case{2085978497.0, 2085978497},
-                       Case{2200000000.25, 2200000000LL}, Case{4102444800.0, 4102444800LL}}) {
+  for (const Case c :
+       {Case{1734567890.4, 1734567890}, Case{1734567890.6, 1734567891}, Case{2085978495.0, 2085978495},
+        Case{2085978497.0, 2085978497}, Case{2200000000.25, 2200000000LL}, Case{4102444800.0, 4102444800LL}}) {
     const auto request = NTPTimeClient::MakeRequest(0x0123456789abcdefULL);
     const SntpResponder::Bytes asked(request.begin(), request.end());
     const auto reply = SntpResponder::MakeReply(asked, c.unix);

@@ -8,8 +8,8 @@
 
 namespace {
 
-using Quorvan::Core::SecretSettings;
 using platform_testing::PlatformFixture;
+using Quorvan::Core::SecretSettings;
 
 class ServiceUrlTest : public PlatformFixture {};
 
@@ -21,7 +21,9 @@ TEST_F(ServiceUrlTest, HttpsAddressesOnlyWithTheSettingNamedOnRefusal) {
   for (const char* name : {"plain", "empty", "number", "spaced", "bare", "missing"}) {
     engine::LogCapture log;
     EXPECT_FALSE(SecretSettings::ServiceUrl(name, "/x")) << name;
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, std::string("SecretSettings: the service address \"") + name + "\"")) << name;
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Warning, std::string("SecretSettings: the service address \"") + name + "\""))
+        << name;
     for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("example.com"), std::string::npos) << line.text;
   }
 }

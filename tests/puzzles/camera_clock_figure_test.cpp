@@ -18,8 +18,8 @@ TEST_F(DragGamesTest, CameraJudgesTheRangesBoundsIncludedOnceTheFingerLifts) {
     float saturation, blur;
     bool opens;
   };
-  for (const Case& c : {Case{0.6f, 2.5f, true}, Case{0.4f, 1.5f, true}, Case{0.61f, 2, false},
-                        Case{0.5f, 2.51f, false}, Case{0.39f, 2, false}}) {
+  for (const Case& c : {Case{0.6f, 2.5f, true}, Case{0.4f, 1.5f, true}, Case{0.61f, 2, false}, Case{0.5f, 2.51f, false},
+                        Case{0.39f, 2, false}}) {
     SCOPED_TRACE(::testing::Message() << c.saturation << " / " << c.blur);
     Open("Sample_CameraGame");
     auto* game = Lock<CameraGame>();

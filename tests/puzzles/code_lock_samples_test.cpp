@@ -117,7 +117,6 @@ class CodeSamplesTest : public puzzles_testing::SandboxFixture {
     }
     return out;
   }
-
 };
 
 using Pad = std::vector<std::string>;
@@ -183,7 +182,8 @@ Pad BellMelody(CodeSamplesTest& t) {
 // The colours as the phone lamps flash them (one round).
 Pad PhoneColours(CodeSamplesTest& t) {
   Pad taps;
-  for (int colour : t.WatchLights(Paths("Mission1/PhoneStart/PhoneLight/Lamp", 6), CodeSamplesTest::RoundStart::Pause, 6))
+  for (int colour :
+       t.WatchLights(Paths("Mission1/PhoneStart/PhoneLight/Lamp", 6), CodeSamplesTest::RoundStart::Pause, 6))
     taps.push_back("Colour" + std::to_string(colour));
   EXPECT_EQ(taps.size(), 6u);
   return taps;
@@ -192,7 +192,8 @@ Pad PhoneColours(CodeSamplesTest& t) {
 // The soft box's order, read from its lights.
 Pad BoxOrder(CodeSamplesTest& t) {
   Pad taps;
-  for (int light : t.WatchLights(Paths("SoftBox/Light", 3), CodeSamplesTest::RoundStart::Flash, 3)) taps.push_back("Pic" + std::to_string(light));
+  for (int light : t.WatchLights(Paths("SoftBox/Light", 3), CodeSamplesTest::RoundStart::Flash, 3))
+    taps.push_back("Pic" + std::to_string(light));
   EXPECT_EQ(taps.size(), 3u);
   return taps;
 }
@@ -244,35 +245,70 @@ std::string AllButLast(CodeSamplesTest& t, Pad pad, double gap = 0.05) {
 
 const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = {
-      {"Sample_LockPhone", {},
-       [](CodeSamplesTest& t) { RecolouredThenCleared(t, Keys({3, 1, 4, 2}), 1.0, true); },
-       [](CodeSamplesTest& t) { return AllButLast(t, Keys({3, 1, 4, 1})); }, 0.5},
-      {"Sample_LockArtRoomHiddenDoor", {"Sample_ArtRoomPre"},
-       [](CodeSamplesTest& t) { RecolouredThenCleared(t, Keys({2, 0, 2, 7}), 1.0, true); },
-       [](CodeSamplesTest& t) { return AllButLast(t, Keys({2, 0, 2, 6})); }, 0.5},
-      {"Sample_LockPhone2", {},
-       [](CodeSamplesTest& t) { RecolouredThenCleared(t, With(Keys({2, 7, 1, 9}), "Confirm"), 1.0, false); },
-       [](CodeSamplesTest& t) { return AllButLast(t, With(Keys({2, 7, 1, 8}), "Confirm")); }, 0},
-      {"Sample_LockComputer", {},
-       [](CodeSamplesTest& t) { PlainClear(t, With(Keys({5, 0, 5, 1}), "Confirm")); },
-       [](CodeSamplesTest& t) { return AllButLast(t, With(Keys({5, 0, 5, 0}), "Confirm")); }, 0},
-      {"Sample_LockDocument", {},
+      {"Sample_LockPhone",
+       {},
+       [](CodeSamplesTest& t) {
+         RecolouredThenCleared(t, Keys({3, 1, 4, 2}), 1.0, true);
+       },
+       [](CodeSamplesTest& t) {
+         return AllButLast(t, Keys({3, 1, 4, 1}));
+       },
+       0.5},
+      {"Sample_LockArtRoomHiddenDoor",
+       {"Sample_ArtRoomPre"},
+       [](CodeSamplesTest& t) {
+         RecolouredThenCleared(t, Keys({2, 0, 2, 7}), 1.0, true);
+       },
+       [](CodeSamplesTest& t) {
+         return AllButLast(t, Keys({2, 0, 2, 6}));
+       },
+       0.5},
+      {"Sample_LockPhone2",
+       {},
+       [](CodeSamplesTest& t) {
+         RecolouredThenCleared(t, With(Keys({2, 7, 1, 9}), "Confirm"), 1.0, false);
+       },
+       [](CodeSamplesTest& t) {
+         return AllButLast(t, With(Keys({2, 7, 1, 8}), "Confirm"));
+       },
+       0},
+      {"Sample_LockComputer",
+       {},
+       [](CodeSamplesTest& t) {
+         PlainClear(t, With(Keys({5, 0, 5, 1}), "Confirm"));
+       },
+       [](CodeSamplesTest& t) {
+         return AllButLast(t, With(Keys({5, 0, 5, 0}), "Confirm"));
+       },
+       0},
+      {"Sample_LockDocument",
+       {},
        [](CodeSamplesTest& t) {
          t.Taps(Keys({1, 9, 8, 5}));
          EXPECT_EQ(t.Text("Slot3"), "●");
          PlainClear(t, {"Confirm"});
        },
-       [](CodeSamplesTest& t) { return AllButLast(t, With(Keys({1, 9, 8, 4}), "Confirm")); }, 0},
-      {"Sample_LockTextWithConfirm", {},
+       [](CodeSamplesTest& t) {
+         return AllButLast(t, With(Keys({1, 9, 8, 4}), "Confirm"));
+       },
+       0},
+      {"Sample_LockTextWithConfirm",
+       {},
        [](CodeSamplesTest& t) {
          t.Taps(With(Keys({4, 2, 0, 1}, "Sym"), "Confirm"));
          EXPECT_EQ(t.Get<LockTextWithConfirm>("")->CurrentIndex, 0);
        },
-       [](CodeSamplesTest& t) { return AllButLast(t, With(Keys({4, 2, 0, 5}, "Sym"), "Confirm")); }, 0},
-      {"Sample_LockBookStoreComputer", {},
+       [](CodeSamplesTest& t) {
+         return AllButLast(t, With(Keys({4, 2, 0, 5}, "Sym"), "Confirm"));
+       },
+       0},
+      {"Sample_LockBookStoreComputer",
+       {},
        [](CodeSamplesTest& t) { RecolouredThenCleared(t, CapsFor(t, "FACD"), 1.0, false); },
-       [](CodeSamplesTest& t) { return AllButLast(t, CapsFor(t, "FACE")); }, 0.5},
-      {"Sample_LockMusicBox", {"Sample_MusicBoxPre"},
+       [](CodeSamplesTest& t) { return AllButLast(t, CapsFor(t, "FACE")); },
+       0.5},
+      {"Sample_LockMusicBox",
+       {"Sample_MusicBoxPre"},
        [](CodeSamplesTest& t) {
          Pad melody = BellMelody(t);
          melody.back() = melody.back() == "Note0" ? "Note1" : "Note0";
@@ -284,20 +320,25 @@ const std::vector<Row>& Rows() {
          t.Advance(0.5);
          EXPECT_FALSE(t.UIBlocked());
        },
-       [](CodeSamplesTest& t) { return AllButLast(t, With(BellMelody(t), "Confirm")); }, 0.8},
-      {"Sample_LockClickImg", {},
+       [](CodeSamplesTest& t) { return AllButLast(t, With(BellMelody(t), "Confirm")); },
+       0.8},
+      {"Sample_LockClickImg",
+       {},
        [](CodeSamplesTest& t) {
          Pad order = BoxOrder(t);
          std::swap(order[1], order[2]);
          t.Taps(order);
          t.Advance(0.45);
          for (const std::string& m : Paths("Pic", 3, "/Marker")) EXPECT_GT(t.Get<engine::Image>(m)->color.r, 0.9f);
-         for (const std::string& m : Paths("Pic", 3, "/Marker")) EXPECT_LT(t.Get<engine::Image>(m)->color.g, 0.2f) << "red";
+         for (const std::string& m : Paths("Pic", 3, "/Marker"))
+           EXPECT_LT(t.Get<engine::Image>(m)->color.g, 0.2f) << "red";
          t.Advance(0.5);
          for (const std::string& m : Paths("Pic", 3, "/Marker")) EXPECT_EQ(t.Alpha(m), 0) << m;
        },
-       [](CodeSamplesTest& t) { return AllButLast(t, BoxOrder(t)); }, 0},
-      {"Sample_LockClickBase", {},
+       [](CodeSamplesTest& t) { return AllButLast(t, BoxOrder(t)); },
+       0},
+      {"Sample_LockClickBase",
+       {},
        [](CodeSamplesTest& t) {
          t.Taps(Keys({2, 0, 3}, "Tile"));
          ASSERT_TRUE(t.Tap("Tile1", 0.1));
@@ -307,26 +348,56 @@ const std::vector<Row>& Rows() {
          EXPECT_EQ(t.Get<engine::Image>("Tile0")->color, engine::Color(1, 1, 1, 1)) << "two blinks, back";
          EXPECT_TRUE(t.Get<engine::Image>("Tile0")->raycastTarget);
        },
-       [](CodeSamplesTest& t) { return AllButLast(t, Keys({2, 0, 1, 3}, "Tile")); }, 0},
-      {"Sample_LockSelectBase", {},
-       [](CodeSamplesTest& t) { t.Taps(Keys({1, 3, 5}, "Tile")); },
-       [](CodeSamplesTest& t) { return AllButLast(t, Keys({5, 4}, "Tile")); }, 0},
-      {"Sample_LockUnorderClick", {},
-       [](CodeSamplesTest& t) { t.Taps(Keys({0, 4, 8}, "Cell")); },
-       [](CodeSamplesTest& t) { return AllButLast(t, Keys({8, 2}, "Cell")); }, 0},
-      {"Sample_LockSwapBase", {},
+       [](CodeSamplesTest& t) {
+         return AllButLast(t, Keys({2, 0, 1, 3}, "Tile"));
+       },
+       0},
+      {"Sample_LockSelectBase",
+       {},
+       [](CodeSamplesTest& t) {
+         t.Taps(Keys({1, 3, 5}, "Tile"));
+       },
+       [](CodeSamplesTest& t) {
+         return AllButLast(t, Keys({5, 4}, "Tile"));
+       },
+       0},
+      {"Sample_LockUnorderClick",
+       {},
+       [](CodeSamplesTest& t) {
+         t.Taps(Keys({0, 4, 8}, "Cell"));
+       },
+       [](CodeSamplesTest& t) {
+         return AllButLast(t, Keys({8, 2}, "Cell"));
+       },
+       0},
+      {"Sample_LockSwapBase",
+       {},
        [](CodeSamplesTest& t) {
          t.Taps(Keys({2, 3}, "Tile"));
          EXPECT_EQ(t.Text("Tile2/Label"), "4");
        },
-       [](CodeSamplesTest& t) { return AllButLast(t, Keys({2, 3, 0, 1}, "Tile")); }, 0},
-      {"Sample_LockTable", {},
-       [](CodeSamplesTest& t) { t.Taps(Keys({0, 1}, "Cell")); },
-       [](CodeSamplesTest& t) { return AllButLast(t, Keys({1, 2, 8, 11}, "Cell")); }, 0.5},
-      {"Sample_M2ParkLight", {"Sample_ParkPre"},
+       [](CodeSamplesTest& t) {
+         return AllButLast(t, Keys({2, 3, 0, 1}, "Tile"));
+       },
+       0},
+      {"Sample_LockTable",
+       {},
+       [](CodeSamplesTest& t) {
+         t.Taps(Keys({0, 1}, "Cell"));
+       },
+       [](CodeSamplesTest& t) {
+         return AllButLast(t, Keys({1, 2, 8, 11}, "Cell"));
+       },
+       0.5},
+      {"Sample_M2ParkLight",
+       {"Sample_ParkPre"},
        [](CodeSamplesTest& t) { t.Taps({"Switch0"}, 0.3); },
-       [](CodeSamplesTest& t) { return AllButLast(t, {"Switch1", "Switch2", "Switch2"}, 0.3); }, 0.5},
-      {"Sample_LockSchoolBag", {},
+       [](CodeSamplesTest& t) {
+         return AllButLast(t, {"Switch1", "Switch2", "Switch2"}, 0.3);
+       },
+       0.5},
+      {"Sample_LockSchoolBag",
+       {},
        [](CodeSamplesTest& t) {
          Pad colours = PhoneColours(t);
          colours.back() = colours.back() == "Colour0" ? "Colour1" : "Colour0";
@@ -336,8 +407,10 @@ const std::vector<Row>& Rows() {
          t.Advance(1.6);
          EXPECT_FALSE(t.Lit("Light0")) << "blinked out";
        },
-       [](CodeSamplesTest& t) { return AllButLast(t, PhoneColours(t)); }, 0.51 + 1.01},
-      {"Sample_LockWallLamp", {},
+       [](CodeSamplesTest& t) { return AllButLast(t, PhoneColours(t)); },
+       0.51 + 1.01},
+      {"Sample_LockWallLamp",
+       {},
        [](CodeSamplesTest& t) {
          const std::string first = WingsLamp(t);
          ASSERT_TRUE(t.Tap(first == "Lamp0" ? "Lamp1" : "Lamp0", 0.21));
@@ -351,7 +424,8 @@ const std::vector<Row>& Rows() {
          return WingsLamp(t);
        },
        0},
-      {"Sample_LockRandomClick", {},
+      {"Sample_LockRandomClick",
+       {},
        [](CodeSamplesTest& t) {
          // Trial: a spot that does not light, or a found one tapped again, is a wrong tap,
          // and what was found goes out.
@@ -380,7 +454,8 @@ const std::vector<Row>& Rows() {
          return std::string();
        },
        0.4},
-      {"Sample_LockIronGauze", {},
+      {"Sample_LockIronGauze",
+       {},
        [](CodeSamplesTest& t) {
          std::set<int> used;
          const int p = NewPiece(t, used);
@@ -394,9 +469,7 @@ const std::vector<Row>& Rows() {
          for (const std::string& piece : Paths("Piece", 8, "/Lit")) lit += t.Lit(piece);
          EXPECT_EQ(lit, 1) << "the gauze reset and drew one piece";
        },
-       [](CodeSamplesTest& t) {
-         return GauzeAllButLastPair(t);
-       },
+       [](CodeSamplesTest& t) { return GauzeAllButLastPair(t); },
        0.4},
   };
   return rows;
@@ -414,13 +487,26 @@ TEST_F(CodeSamplesTest, ARestartMidAttemptClearsTheEntryAndTheCodeStillSolves) {
     double wait;
   };
   const std::vector<Again> rows = {
-      {"Sample_LockMusicBox", {"Sample_MusicBoxPre"}, [](CodeSamplesTest& t) { t.Taps({"Note0", "Note1"}); },
+      {"Sample_LockMusicBox",
+       {"Sample_MusicBoxPre"},
+       [](CodeSamplesTest& t) {
+         t.Taps({"Note0", "Note1"});
+       },
        [](LockBase* l) { static_cast<LockMusicBox*>(l)->Btn_ReStart(); },
-       [](CodeSamplesTest& t) { return AllButLast(t, With(BellMelody(t), "Confirm")); }, 0.8},
-      {"Sample_M2ParkLight", {"Sample_ParkPre"}, [](CodeSamplesTest& t) { t.Taps({"Switch1", "Switch2"}, 0.3); },
+       [](CodeSamplesTest& t) { return AllButLast(t, With(BellMelody(t), "Confirm")); },
+       0.8},
+      {"Sample_M2ParkLight",
+       {"Sample_ParkPre"},
+       [](CodeSamplesTest& t) {
+         t.Taps({"Switch1", "Switch2"}, 0.3);
+       },
        [](LockBase* l) { static_cast<M2ParkLight*>(l)->Btn_Restart(); },
-       [](CodeSamplesTest& t) { return AllButLast(t, {"Switch0", "Switch1", "Switch2", "Switch2"}, 0.3); }, 0.5},
-      {"Sample_LockIronGauze", {},
+       [](CodeSamplesTest& t) {
+         return AllButLast(t, {"Switch0", "Switch1", "Switch2", "Switch2"}, 0.3);
+       },
+       0.5},
+      {"Sample_LockIronGauze",
+       {},
        [](CodeSamplesTest& t) {
          std::set<int> used;
          const int p = NewPiece(t, used);
@@ -433,7 +519,11 @@ TEST_F(CodeSamplesTest, ARestartMidAttemptClearsTheEntryAndTheCodeStillSolves) {
        },
        0.4},
       // A dial left one step on would put the start's answer off by one.
-      {"Sample_LockRotateFree", {}, [](CodeSamplesTest& t) { t.Taps({"Dial0", "Dial2"}); },
+      {"Sample_LockRotateFree",
+       {},
+       [](CodeSamplesTest& t) {
+         t.Taps({"Dial0", "Dial2"});
+       },
        [](LockBase* l) { static_cast<LockRotateFree*>(l)->Btn_Reset(); },
        [](CodeSamplesTest& t) {
          t.Taps({"Dial0", "Dial0", "Dial1", "Dial1", "Dial1"});
@@ -441,7 +531,8 @@ TEST_F(CodeSamplesTest, ARestartMidAttemptClearsTheEntryAndTheCodeStillSolves) {
        },
        0.5},
       // The order stays; a spot found before the restart counts no more.
-      {"Sample_LockRandomClick", {},
+      {"Sample_LockRandomClick",
+       {},
        [](CodeSamplesTest& t) {
          const std::string first = "Spot" + std::to_string(static_cast<LockRandomClick*>(t.lock())->m_Key[0]);
          ASSERT_TRUE(t.Tap(first, 0.15));
@@ -543,8 +634,9 @@ TEST_F(CodeSamplesTest, AFifthDigitDuringThePhonesWaitNeitherSavesNorDeliversTwi
   EXPECT_TRUE(DataMgr::IsDo("Sample_LockPhone"));
   EXPECT_EQ(Get<LockPhone>("")->m_MyKey, (std::vector<int>{3, 1, 4, 1})) << "the keys did nothing";
   auto& audio = world().Service<engine::AudioSystem>();
-  EXPECT_EQ(audio.Count(engine::AudioAction::Play, "sound_157") + audio.Count(engine::AudioAction::PlayOneShot, "sound_157"),
-            1u)
+  EXPECT_EQ(
+      audio.Count(engine::AudioAction::Play, "sound_157") + audio.Count(engine::AudioAction::PlayOneShot, "sound_157"),
+      1u)
       << "one delivery of the mail";
 }
 

@@ -24,10 +24,10 @@ using DragSamplesTest = puzzles_testing::DragSandbox;
 
 struct Row {
   const char* name;
-  std::function<void()> wrong;   // saves nothing
-  std::function<void()> solve;   // the wait counts from its end
+  std::function<void()> wrong;  // saves nothing
+  std::function<void()> solve;  // the wait counts from its end
   double wait;
-  std::function<void()> dead;    // after the reload: the controls do nothing
+  std::function<void()> dead;  // after the reload: the controls do nothing
 };
 
 TEST_F(DragSamplesTest, EachSampleSolvesByDragsAndOpensSolvedInAFreshGame) {

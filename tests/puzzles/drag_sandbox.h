@@ -110,7 +110,6 @@ class DragSandbox : public SandboxFixture {
     Path(figure, {joint + Polar(60, fromDegrees), joint + Polar(60, (fromDegrees + toDegrees) / 2),
                   joint + Polar(60, toDegrees)});
   }
-
 };
 
 }  // namespace puzzles_testing

@@ -26,7 +26,8 @@ class KeypadLocksTest : public CodeLockFixture {
     lock->m_Key = std::move(code);
     if constexpr (requires { lock->m_Texts; })
       for (int i = 0; i < 4; ++i)
-        lock->m_Texts.push_back(Element("Slot" + std::to_string(i), lock->gameObject()->transform())->template AddComponent<engine::Text>());
+        lock->m_Texts.push_back(Element("Slot" + std::to_string(i), lock->gameObject()->transform())
+                                    ->template AddComponent<engine::Text>());
     return lock;
   }
   template <class T>
@@ -152,7 +153,8 @@ TEST_F(KeypadLocksTest, ThePhone2WithColourKeepsTheWrongCodeShownForOneSecond) {
 TEST_F(KeypadLocksTest, TheComputerIgnoresAFifthDigitAndBackspaceThenEmptiesTheFourthSlot) {
   for (bool document : {false, true}) {
     SCOPED_TRACE(document ? "document" : "computer");
-    LockComputer* lock = document ? Pad<LockDocument>("M1_Doc", {1, 2, 3, 4}, 2) : Pad<LockComputer>("M1_Pc", {1, 2, 3, 4}, 2);
+    LockComputer* lock =
+        document ? Pad<LockDocument>("M1_Doc", {1, 2, 3, 4}, 2) : Pad<LockComputer>("M1_Pc", {1, 2, 3, 4}, 2);
     Load(lock);
     Taps(lock, {1, 2, 3, 4, 5});
     EXPECT_EQ(lock->m_MyKey, (std::vector<int>{1, 2, 3, 4}));
@@ -193,8 +195,13 @@ class BookStoreTest : public KeypadLocksTest {
     auto* lock = MakeLock<LockBookStoreComputer>("M2_Books", keys);
     for (char c : word) lock->m_SelectWord.push_back(c);
     lock->m_Key = {'B', 'A', 'D', 'E'};
-    for (int i = 0; i < 4; ++i) lock->m_Texts.push_back(Element("Slot" + std::to_string(i), lock->gameObject()->transform())->AddComponent<engine::Text>());
-    for (int i = 0; i < keys; ++i) lock->m_ButtonTexts.push_back(Element("Cap" + std::to_string(i), lock->m_Triggers[static_cast<size_t>(i)]->gameObject()->transform())->AddComponent<engine::Text>());
+    for (int i = 0; i < 4; ++i)
+      lock->m_Texts.push_back(
+          Element("Slot" + std::to_string(i), lock->gameObject()->transform())->AddComponent<engine::Text>());
+    for (int i = 0; i < keys; ++i)
+      lock->m_ButtonTexts.push_back(
+          Element("Cap" + std::to_string(i), lock->m_Triggers[static_cast<size_t>(i)]->gameObject()->transform())
+              ->AddComponent<engine::Text>());
     return lock;
   }
   static std::vector<std::string> Caps(LockBookStoreComputer* lock) {

@@ -73,7 +73,10 @@ TEST_F(DragGamesTest, LinkBlockDragsLockOneAxisAndLandOnlyOnFreeCells) {
   game = Lock<LinkGame1>();
   c = Get<LinkGame1Drag>("Board/BlockC");
   engine::AudioSystem& audio = world().Service<engine::AudioSystem>();
-  auto plays = [&] { return audio.Count(engine::AudioAction::PlayOneShot, "sound_101") + audio.Count(engine::AudioAction::Play, "sound_101"); };
+  auto plays = [&] {
+    return audio.Count(engine::AudioAction::PlayOneShot, "sound_101") +
+           audio.Count(engine::AudioAction::Play, "sound_101");
+  };
   const size_t sounds = plays();
   Path("Board", {start, start + Vector2{0, 15}, start + Vector2{0, 30}, start + Vector2{0, 45}});
   Advance(0.3);
@@ -84,8 +87,8 @@ TEST_F(DragGamesTest, LinkBlockDragsLockOneAxisAndLandOnlyOnFreeCells) {
 
   // A speed above half a cell leaves the centre over the taken cell above: back to the start.
   game->m_Speed = 80;
-  Path("Board", {start, start + Vector2{0, 15}, start + Vector2{0, 85}, start + Vector2{0, 175},
-                 start + Vector2{0, 245}});
+  Path("Board",
+       {start, start + Vector2{0, 15}, start + Vector2{0, 85}, start + Vector2{0, 175}, start + Vector2{0, 245}});
   Advance(0.3);
   EXPECT_EQ((std::vector<int>{c->startX, c->startY}), (std::vector<int>{2, 2}));
   EXPECT_EQ(game->Cell(0, 2)->isPass(0), 2) << "the taken cell keeps its own block";
@@ -156,9 +159,7 @@ TEST_F(DragGamesTest, TapeWaitDiesWithTheLock) {
 TEST_F(DragGamesTest, TokensLightTheLampsBesideThem) {
   Open("Sample_LockActivateGame");
   auto* game = Lock<LockActivateGame>();
-  auto lit = [&] {
-    return std::vector<int>{game->At(0, 0), game->At(2, 0), game->At(1, 2)};
-  };
+  auto lit = [&] { return std::vector<int>{game->At(0, 0), game->At(2, 0), game->At(1, 2)}; };
   Drag("", {-100, -200}, {0, 200});  // between the two top lamps
   EXPECT_EQ(lit(), (std::vector<int>{2, 2, 1}));
   EXPECT_FLOAT_EQ(Get<engine::Image>("Lamp1")->color.a, 1);

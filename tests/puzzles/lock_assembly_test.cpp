@@ -56,7 +56,8 @@ TEST_F(LockJigsawTest, APieceSnapsInsideASquareOfTwiceItsTolerance) {
     bool snaps;
   };
   int n = 0;
-  for (const Row& row : {Row{{110, 90}, true}, Row{{110.5f, 100}, false}, Row{{90, 110}, true}, Row{{100, 89.5f}, false}}) {
+  for (const Row& row :
+       {Row{{110, 90}, true}, Row{{110.5f, 100}, false}, Row{{90, 110}, true}, Row{{100, 89.5f}, false}}) {
     SCOPED_TRACE(::testing::Message() << row.at.x << ", " << row.at.y);
     const std::string name = "M1_Jig" + std::to_string(n++);
     auto* lock = Jigsaw(name, 1, false);

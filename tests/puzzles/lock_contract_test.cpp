@@ -57,9 +57,9 @@ TEST_F(LockContractTest, TheStoredFlagChoosesTheLookAtLoad) {
     bool solvedLook;
     bool value;
   };
-  for (const Row& row : {Row{"absent", nullptr, false, false}, Row{"empty", "", false, false},
-                         Row{"zero", "0", false, false}, Row{"one", "1", true, true},
-                         Row{"False: a text, not a number", "False", false, true}}) {
+  for (const Row& row :
+       {Row{"absent", nullptr, false, false}, Row{"empty", "", false, false}, Row{"zero", "0", false, false},
+        Row{"one", "1", true, true}, Row{"False: a text, not a number", "False", false, true}}) {
     SCOPED_TRACE(row.what);
     Make();
     lock->m_OpreationName = std::string("M1_ProbeLock_") + row.what;

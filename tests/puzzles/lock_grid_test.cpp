@@ -78,7 +78,9 @@ class LockEscapeBuiltTest : public LockFixture {
   std::vector<std::pair<std::string, std::string>> ChapterTemplates() override {
     auto templates = LockFixture::ChapterTemplates();
     // As in the content's chapter-1 prefabs.
-    templates.emplace_back("EscapeButton", R"({"name":"EscapeButton","rect":{"size":[34,34]},"components":[{"type":"Image","raycastTarget":true},{"type":"Button"},{"type":"M1_2GameBtn"}],"children":[{"name":"Cross","rect":{"size":[28,28]},"components":[{"type":"Image","raycastTarget":false,"color":[0,0,0,0]}],"children":[]}]})");
+    templates.emplace_back(
+        "EscapeButton",
+        R"({"name":"EscapeButton","rect":{"size":[34,34]},"components":[{"type":"Image","raycastTarget":true},{"type":"Button"},{"type":"M1_2GameBtn"}],"children":[{"name":"Cross","rect":{"size":[28,28]},"components":[{"type":"Image","raycastTarget":false,"color":[0,0,0,0]}],"children":[]}]})");
     return templates;
   }
 };

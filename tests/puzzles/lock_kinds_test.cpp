@@ -42,7 +42,8 @@ class LockKindsTest : public LockFixture {
   std::vector<engine::Ref<engine::Text>> Texts(LockBase* lock, const std::string& prefix, size_t n) {
     std::vector<engine::Ref<engine::Text>> texts;
     for (size_t i = 0; i < n; ++i)
-      texts.push_back(Element(prefix + std::to_string(i), lock->gameObject()->transform())->AddComponent<engine::Text>());
+      texts.push_back(
+          Element(prefix + std::to_string(i), lock->gameObject()->transform())->AddComponent<engine::Text>());
     return texts;
   }
   static void Load(LockBase* lock) { lock->Init(std::vector<std::string>{}); }
@@ -109,7 +110,8 @@ TEST_F(LockKindsTest, TheFreeDialSolvesOnTheSameOffsetOnEveryDial) {
     bool solved;
   };
   int n = 0;
-  for (const Row& row : {Row{"(3, 5, 1) on (2, 4, 0)", {3, 5, 1}, true}, Row{"(3, 5, 0): one dial a step off", {3, 5, 0}, false}}) {
+  for (const Row& row :
+       {Row{"(3, 5, 1) on (2, 4, 0)", {3, 5, 1}, true}, Row{"(3, 5, 0): one dial a step off", {3, 5, 0}, false}}) {
     SCOPED_TRACE(row.what);
     auto* lock = Dial<LockRotateFree>("M1_Free" + std::to_string(n++), 3, 8, {2, 4, 0});
     Load(lock);

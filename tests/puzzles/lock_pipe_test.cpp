@@ -61,8 +61,14 @@ TEST_F(LockPipeTest, TheSearchFollowsItsRules) {
   const Dirs downLeft{true, false, false, true};
   const Dirs upRight{false, true, true, false};
   const std::vector<Row> rows = {
-      {"a chain reaching the end from the left", {Route(3, 0, 3, 4)}, {{{3, 1}, kH}, {{3, 2}, kH}, {{3, 3}, kH}}, {true}},
-      {"a chain reaching the end from above", {Route(2, 0, 3, 3)}, {{{2, 1}, kH}, {{2, 2}, kH}, {{2, 3}, downLeft}}, {false}},
+      {"a chain reaching the end from the left",
+       {Route(3, 0, 3, 4)},
+       {{{3, 1}, kH}, {{3, 2}, kH}, {{3, 3}, kH}},
+       {true}},
+      {"a chain reaching the end from above",
+       {Route(2, 0, 3, 3)},
+       {{{2, 1}, kH}, {{2, 2}, kH}, {{2, 3}, downLeft}},
+       {false}},
       {"a start whose right neighbour does not open to it", {Route(3, 0, 3, 3)}, {{{3, 1}, kV}, {{3, 2}, kH}}, {false}},
       {"a start on the right border", {Route(3, 8, 3, 3)}, {{{3, 7}, kH}}, {false}},
       // Two pieces join only when each opens toward the other.
@@ -73,9 +79,25 @@ TEST_F(LockPipeTest, TheSearchFollowsItsRules) {
       {"a start off the board", {Route(-1, 2, 3, 3)}, {}, {false}},
       {"two routes through one cross",
        {Route(4, 0, 4, 8), Route(1, 0, 7, 8)},
-       {{{4, 1}, kH}, {{4, 2}, kH}, {{4, 3}, kH}, {{4, 4}, kX}, {{4, 5}, kH}, {{4, 6}, kH}, {{4, 7}, kH},
-        {{1, 1}, kH}, {{1, 2}, kH}, {{1, 3}, kH}, {{1, 4}, downLeft}, {{2, 4}, kV}, {{3, 4}, kV}, {{5, 4}, kV},
-        {{6, 4}, kV}, {{7, 4}, upRight}, {{7, 5}, kH}, {{7, 6}, kH}, {{7, 7}, kH}},
+       {{{4, 1}, kH},
+        {{4, 2}, kH},
+        {{4, 3}, kH},
+        {{4, 4}, kX},
+        {{4, 5}, kH},
+        {{4, 6}, kH},
+        {{4, 7}, kH},
+        {{1, 1}, kH},
+        {{1, 2}, kH},
+        {{1, 3}, kH},
+        {{1, 4}, downLeft},
+        {{2, 4}, kV},
+        {{3, 4}, kV},
+        {{5, 4}, kV},
+        {{6, 4}, kV},
+        {{7, 4}, upRight},
+        {{7, 5}, kH},
+        {{7, 6}, kH},
+        {{7, 7}, kH}},
        {true, true}},
   };
   Open("Sample_LockPipe");
@@ -91,7 +113,8 @@ TEST_F(LockPipeTest, TheSearchFollowsItsRules) {
 
 TEST_F(LockPipeTest, TheWaterShowsFirstAndTheEffectsFollowWithTapsRefusedMeanwhile) {
   Open("Sample_LockPipe");
-  Board({{{1, 1}, kV}, {{4, 1}, kH}, {{4, 2}, kH}, {{4, 3}, kV}, {{4, 4}, kH}, {{4, 5}, kH}, {{4, 6}, kH}, {{4, 7}, kH}});
+  Board(
+      {{{1, 1}, kV}, {{4, 1}, kH}, {{4, 2}, kH}, {{4, 3}, kV}, {{4, 4}, kH}, {{4, 5}, kH}, {{4, 6}, kH}, {{4, 7}, kH}});
   pipe()->m_key = {Route(4, 0, 4, 8)};
   auto* first = pipe()->m_Operations[0].As<OperationBase>();
   first->m_EndChat = "1_001";

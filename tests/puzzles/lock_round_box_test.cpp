@@ -31,7 +31,8 @@ class MechanicalLocksTest : public LockFixture {
   std::vector<engine::Ref<engine::RectTransform>> Rects(LockBase* lock, const std::string& prefix, size_t n) {
     std::vector<engine::Ref<engine::RectTransform>> out;
     for (size_t i = 0; i < n; ++i)
-      out.emplace_back(engine::RectTransform::Of(Element(prefix + std::to_string(i), lock->gameObject()->transform(), {20, 20})));
+      out.emplace_back(
+          engine::RectTransform::Of(Element(prefix + std::to_string(i), lock->gameObject()->transform(), {20, 20})));
     return out;
   }
   // Three rings of eight steps; ring i has its gaps at `gaps[i]`; one bar at slot 0.
@@ -39,7 +40,8 @@ class MechanicalLocksTest : public LockFixture {
     auto* lock = MakeLock<LockRoundBox>("M1_RoundBox", 3);
     lock->m_MaxKey = 8;
     for (auto& g : gaps) lock->m_Key.push_back(Key{g});
-    for (const auto& trigger : lock->m_Triggers) lock->m_Trans.emplace_back(engine::RectTransform::Of(trigger->gameObject()));
+    for (const auto& trigger : lock->m_Triggers)
+      lock->m_Trans.emplace_back(engine::RectTransform::Of(trigger->gameObject()));
     lock->m_IronBarsTrigger.emplace_back(MakeTrigger(lock->gameObject(), "BarButton"));
     lock->m_IronBars = Rects(lock, "Bar", 1);
     lock->m_IronBarsPoint = {0};
@@ -196,8 +198,8 @@ TEST_F(ColorBoxFixture, PaletteColoursOneAndTwoMatchATargetOfTwoAndOne) {
   DataMgr::SaveDo("M1_ColorPre");
   auto* lock = ColorBox({{2, 1}, {1, 1}});
   Load(lock);
-  Press(lock, 0);     // button 0: colour 1
-  Taps(lock, 2, 2);   // button 2: colour 2, the last tap deciding
+  Press(lock, 0);    // button 0: colour 1
+  Taps(lock, 2, 2);  // button 2: colour 2, the last tap deciding
   EXPECT_TRUE(lock->m_MixImgs[0]->color == lock->m_MixColors[0]) << "mixed alike, compared exactly";
   EXPECT_FALSE(DataMgr::IsDo("M1_ColorBox"));
   Advance(0.55);
@@ -207,13 +209,47 @@ TEST_F(ColorBoxFixture, PaletteColoursOneAndTwoMatchATargetOfTwoAndOne) {
 TEST_F(MechanicalLocksTest, ModuliBelowOneAreLoggedAtLoadAndTapsReadNothing) {
   auto* self = this;
   const std::vector<std::pair<const char*, std::function<LockBase*()>>> cases = {
-      {"m_MaxKey below 1", [self] { auto* l = self->RoundBox({{0}, {0}, {0}}); l->m_MaxKey = 0; return l; }},
-      {"m_Divide below 1", [self] { auto* l = self->RoundBox({{0}, {0}, {0}}); l->m_Divide = 0; return l; }},
-      {"a depth past m_MoveDis", [self] { auto* l = self->RoundBox({{0}, {0}, {0}}); l->m_MoveDis = {0, 40}; return l; }},
-      {"a gap slot past a ring's Pass", [self] { return self->RoundBox({{0}, {9}, {0}}); }},
-      {"m_CirNum below 1", [self] { auto* l = self->MakeLock<LockRotateBox>("M1_Plates", 2); return l; }},
-      {"m_LineMaxKey below 1", [self] { auto* l = self->MakeLock<LockCenser>("M1_Sliders", 1); l->m_CirMaxKey = 2; l->m_Key = {1}; l->m_HorMoveTrans = self->Rects(l, "H", 1); return l; }},
-      {"the palette below 1", [self] { auto* l = self->MakeLock<LockColorBox>("M1_Colors", 2); l->m_Col = 1; return l; }},
+      {"m_MaxKey below 1",
+       [self] {
+         auto* l = self->RoundBox({{0}, {0}, {0}});
+         l->m_MaxKey = 0;
+         return l;
+       }},
+      {"m_Divide below 1",
+       [self] {
+         auto* l = self->RoundBox({{0}, {0}, {0}});
+         l->m_Divide = 0;
+         return l;
+       }},
+      {"a depth past m_MoveDis",
+       [self] {
+         auto* l = self->RoundBox({{0}, {0}, {0}});
+         l->m_MoveDis = {0, 40};
+         return l;
+       }},
+      {"a gap slot past a ring's Pass",
+       [self] {
+         return self->RoundBox({{0}, {9}, {0}});
+       }},
+      {"m_CirNum below 1",
+       [self] {
+         auto* l = self->MakeLock<LockRotateBox>("M1_Plates", 2);
+         return l;
+       }},
+      {"m_LineMaxKey below 1",
+       [self] {
+         auto* l = self->MakeLock<LockCenser>("M1_Sliders", 1);
+         l->m_CirMaxKey = 2;
+         l->m_Key = {1};
+         l->m_HorMoveTrans = self->Rects(l, "H", 1);
+         return l;
+       }},
+      {"the palette below 1",
+       [self] {
+         auto* l = self->MakeLock<LockColorBox>("M1_Colors", 2);
+         l->m_Col = 1;
+         return l;
+       }},
   };
   for (const auto& [what, make] : cases) {
     SCOPED_TRACE(what);

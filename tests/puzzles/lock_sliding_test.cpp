@@ -18,7 +18,8 @@ class LockSlidingTest : public LockFixture {
     lock->m_MyKey = std::move(board);
     lock->m_Key = std::move(key);
     for (int k = 0; k < 3; ++k)
-      lock->m_MoveTrans.emplace_back(engine::RectTransform::Of(Element("Piece" + std::to_string(k + 1), lock->gameObject()->transform())));
+      lock->m_MoveTrans.emplace_back(
+          engine::RectTransform::Of(Element("Piece" + std::to_string(k + 1), lock->gameObject()->transform())));
     lock->Init(std::vector<std::string>{});
     return lock;
   }

@@ -116,7 +116,9 @@ TEST_F(PickLocksTest, SwappedTilesSolveOnAnyAcceptedArrangement) {
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(i);
     auto* lock = MakeLock<LockSwapBase>("M1_Swap" + std::to_string(i), 3);
-    for (int t = 0; t < 3; ++t) lock->m_Texts.push_back(Element("N", lock->m_Triggers[static_cast<size_t>(t)]->gameObject()->transform())->AddComponent<engine::Text>());
+    for (int t = 0; t < 3; ++t)
+      lock->m_Texts.push_back(Element("N", lock->m_Triggers[static_cast<size_t>(t)]->gameObject()->transform())
+                                  ->AddComponent<engine::Text>());
     lock->m_MyKey = {2, 1, 3};
     lock->m_Keys = {"123", "312"};
     Load(lock);

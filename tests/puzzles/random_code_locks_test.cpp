@@ -234,7 +234,8 @@ class SoftBoxTest : public RandomLocksTest {
  protected:
   SoftBoxAnim* Box(LockClickImg* lock, int lights) {
     auto* box = Element("SoftBox", chapter->transform())->AddComponent<SoftBoxAnim>();
-    for (int i = 0; i < lights; ++i) box->LightImages.push_back(MakeImage(box->gameObject(), "Light" + std::to_string(i), 0));
+    for (int i = 0; i < lights; ++i)
+      box->LightImages.push_back(MakeImage(box->gameObject(), "Light" + std::to_string(i), 0));
     box->m_Bro = lock;
     return box;
   }

@@ -107,7 +107,6 @@ class SampleFixture : public SandboxFixture {
     slot->Btn_ItemClick();
     ASSERT_TRUE(main->IsSelect(item));
   }
-
 };
 
 }  // namespace puzzles_testing

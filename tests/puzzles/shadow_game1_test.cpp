@@ -167,9 +167,11 @@ TEST_F(BooksFixture, TheSolvedLookShowsEachBookInItsTargetSlotWithThatSlotsLabel
   EXPECT_TRUE(lock->m_LockOpend);
   for (int b = 0; b < 3; ++b) {
     const int slot = lock->m_Keys[static_cast<size_t>(b)];
-    EXPECT_FLOAT_EQ(engine::RectTransform::Of(lock->m_Triggers[static_cast<size_t>(b)]->gameObject())->anchoredPosition().x,
-                    100.0f * slot);
-    EXPECT_EQ(lock->m_BookKeyImg[static_cast<size_t>(b)]->sprite, lock->m_BookInfos[static_cast<size_t>(b)].m_KeyImg[static_cast<size_t>(slot)]);
+    EXPECT_FLOAT_EQ(
+        engine::RectTransform::Of(lock->m_Triggers[static_cast<size_t>(b)]->gameObject())->anchoredPosition().x,
+        100.0f * slot);
+    EXPECT_EQ(lock->m_BookKeyImg[static_cast<size_t>(b)]->sprite,
+              lock->m_BookInfos[static_cast<size_t>(b)].m_KeyImg[static_cast<size_t>(slot)]);
   }
 }
 

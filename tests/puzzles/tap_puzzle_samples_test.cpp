@@ -33,7 +33,7 @@ struct Input {
 };
 Input T(const char* path) { return {Input::Tap, path}; }
 Input I(const char* item) { return {Input::Item, item}; }  // a tap on the item's bag slot
-Input A() { return {Input::Area, ""}; }                     // a tap on the lock's own area
+Input A() { return {Input::Area, ""}; }                    // a tap on the lock's own area
 // A tap on the bridge grid: the square of point (r, c), (fx, fy) right of and below it.
 Input G(int r, int c, float fx, float fy) { return {Input::Grid, "", float(r), float(c), fx, fy}; }
 Input W(float s) { return {Input::Wait, "", s}; }
@@ -47,7 +47,7 @@ struct Row {
   std::vector<Input> setup;
   std::vector<Input> wrong;  // saves nothing
   std::vector<Input> solve;
-  double wait;               // from the last solving input to the save
+  double wait;  // from the last solving input to the save
   std::function<void(TapSamplesTest&)> afterWrong;
 };
 
@@ -96,9 +96,7 @@ class TapSamplesTest : public puzzles_testing::SandboxFixture {
         ASSERT_TRUE(Window_Main::GetWindow()->IsSelect(in.what)) << in.what << " selected by its slot";
         break;
       }
-      case Input::Area:
-        ASSERT_TRUE(Driver().TapOn(lock()->gameObject()));
-        break;
+      case Input::Area: ASSERT_TRUE(Driver().TapOn(lock()->gameObject())); break;
       case Input::Grid: {
         const engine::Vector2 origin = PointOnScreen(0, 0);
         const float scale = (PointOnScreen(0, 1).x - origin.x) / dynamic_cast<BridgeGame*>(lock())->m_Spacing;
@@ -106,21 +104,15 @@ class TapSamplesTest : public puzzles_testing::SandboxFixture {
         Driver().Tap({p.x + in.c * scale, p.y - in.d * scale});
         break;
       }
-      case Input::Wait:
-        Advance(in.a);
-        break;
+      case Input::Wait: Advance(in.a); break;
       case Input::CloseChat: {
         ASSERT_TRUE(Window_Chat::isOpen) << "a chat plays";
         WindowManager::Instance()->FindWindow(WindowName::Window_Chat)->Close();
         Step();
         break;
       }
-      case Input::Done:
-        DataMgr::SaveDo(in.what);
-        break;
-      case Input::Give:
-        ASSERT_NE(Window_Main::GetWindow()->GetItemId(in.what, false, true), nullptr) << in.what;
-        break;
+      case Input::Done: DataMgr::SaveDo(in.what); break;
+      case Input::Give: ASSERT_NE(Window_Main::GetWindow()->GetItemId(in.what, false, true), nullptr) << in.what; break;
     }
     Step();
   }
@@ -131,7 +123,9 @@ class TapSamplesTest : public puzzles_testing::SandboxFixture {
     }
   }
   template <class T>
-  T* As() { return dynamic_cast<T*>(lock()); }
+  T* As() {
+    return dynamic_cast<T*>(lock());
+  }
 };
 
 // The step a turntable or swap needs before the next tap counts.
@@ -139,22 +133,37 @@ const Input kTurn = W(0.3f);
 
 const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = {
-      {"LockRoundBox", {}, {T("BarButton"), W(0.2f)},
-       {T("Ring2"), T("Ring1"), T("Ring1"), W(0.2f), T("BarButton")}, 0.4,
+      {"LockRoundBox",
+       {},
+       {T("BarButton"), W(0.2f)},
+       {T("Ring2"), T("Ring1"), T("Ring1"), W(0.2f), T("BarButton")},
+       0.4,
        [](TapSamplesTest& t) { EXPECT_EQ(t.As<LockRoundBox>()->DeepIndex[0], 0) << "ring 3 shows no gap"; }},
-      {"LockRotateBox", {}, {T("Exchange"), kTurn},
-       {T("Plate0"), kTurn, T("Plate0")}, 0,
+      {"LockRotateBox",
+       {},
+       {T("Exchange"), kTurn},
+       {T("Plate0"), kTurn, T("Plate0")},
+       0,
        [](TapSamplesTest& t) {
          EXPECT_EQ(t.As<LockRotateBox>()->m_MyKey, t.As<LockRotateBox>()->m_Key) << "the exchange completed it";
        }},
-      {"LockCenser", {}, {T("HorButton"), T("VerButton"), T("VerButton"), T("RingButton")},
-       {T("HorButton"), T("HorButton"), T("HorButton")}, 0.5,
+      {"LockCenser",
+       {},
+       {T("HorButton"), T("VerButton"), T("VerButton"), T("RingButton")},
+       {T("HorButton"), T("HorButton"), T("HorButton")},
+       0.5,
        [](TapSamplesTest& t) { EXPECT_EQ(t.As<LockCenser>()->m_MyKey, t.As<LockCenser>()->m_Key); }},
-      {"LockColorBox", {}, {T("Color0"), Chat(), Done("Sample_LockColorBoxPre"), T("Color0"), T("Color2")},
-       {T("Color2")}, 0.5, nullptr},
-      {"LockSetItemBase", {Give("Sample_Item0"), Give("Sample_Item1"), Give("Sample_Item2")},
+      {"LockColorBox",
+       {},
+       {T("Color0"), Chat(), Done("Sample_LockColorBoxPre"), T("Color0"), T("Color2")},
+       {T("Color2")},
+       0.5,
+       nullptr},
+      {"LockSetItemBase",
+       {Give("Sample_Item0"), Give("Sample_Item1"), Give("Sample_Item2")},
        {I("Sample_Item2"), T("Slot0")},
-       {T("Slot2"), I("Sample_Item0"), T("Slot0"), I("Sample_Item1"), T("Slot1")}, 0,
+       {T("Slot2"), I("Sample_Item0"), T("Slot0"), I("Sample_Item1"), T("Slot1")},
+       0,
        [](TapSamplesTest& t) {
          EXPECT_EQ(t.As<LockSetItemBase>()->m_MyKey[0], -1);
          EXPECT_FALSE(DataMgr::IsDo("Sample_LockSetItemBaseSET0")) << "nothing saved for slot 0";
@@ -163,30 +172,46 @@ const std::vector<Row>& Rows() {
        {Give("Sample_Reagent0"), Give("Sample_Reagent1"), Give("Sample_Reagent2"), Give("Sample_Item0")},
        {I("Sample_Item0"), T("Beaker"), I("Sample_Reagent0"), T("Beaker"), I("Sample_Reagent1"), T("Beaker"),
         I("Sample_Reagent2"), T("Beaker"), Chat()},
-       {I("Sample_Reagent2"), T("Beaker"), I("Sample_Reagent0"), T("Beaker"), I("Sample_Reagent1"), T("Beaker")}, 0,
+       {I("Sample_Reagent2"), T("Beaker"), I("Sample_Reagent0"), T("Beaker"), I("Sample_Reagent1"), T("Beaker")},
+       0,
        [](TapSamplesTest& t) { EXPECT_EQ(t.As<ChemicalOperation>()->CurrentIndex, 0) << "a new attempt"; }},
-      {"SetWoodBrickOp", {Give("Sample_Brick0"), Give("Sample_Brick1"), Give("Sample_Brick2"), Give("Sample_Item0")},
+      {"SetWoodBrickOp",
+       {Give("Sample_Brick0"), Give("Sample_Brick1"), Give("Sample_Brick2"), Give("Sample_Item0")},
        {I("Sample_Item0"), A()},
-       {I("Sample_Brick1"), A(), I("Sample_Brick0"), A(), I("Sample_Brick2"), A()}, 0,
+       {I("Sample_Brick1"), A(), I("Sample_Brick0"), A(), I("Sample_Brick2"), A()},
+       0,
        [](TapSamplesTest& t) { EXPECT_EQ(t.As<SetWoodBrickOp>()->CurrentIndex, 0); }},
-      {"BridgeGame", {},
+      {"BridgeGame",
+       {},
        // A vertical bridge, the horizontal one across it refused, then a double and none.
        {G(0, 1, 5, 60), G(1, 0, 60, 5), G(0, 1, 5, 60), G(0, 1, 5, 60)},
-       {G(0, 0, 60, 5), G(0, 0, 5, 60), G(2, 1, 60, 5), G(1, 2, 5, 60)}, 0.5,
+       {G(0, 0, 60, 5), G(0, 0, 5, 60), G(2, 1, 60, 5), G(1, 2, 5, 60)},
+       0.5,
        [](TapSamplesTest& t) {
          auto* bridge = t.As<BridgeGame>();
          EXPECT_EQ(bridge->Point(1, 0)->GetCurrentAllLinkNum(), 0) << "the crossing bridge was refused";
          EXPECT_EQ(bridge->Point(0, 1)->GetCurrentAllLinkNum(), 0) << "double, then none";
          EXPECT_EQ(bridge->Point(1, 1)->State, 0) << "the water is free again";
        }},
-      {"ShadowGame1", {}, {T("Place1"), T("Place2"), W(0.6f), T("Place1"), T("Place2"), W(0.6f)},
-       {T("Place0"), T("Place1"), W(0.6f), W(1.1f), Chat()}, 0,
-       [](TapSamplesTest& t) { EXPECT_EQ(t.As<ShadowGame1>()->m_Indexs, (std::vector<int>{1, 0, 2})); }},
-      {"SwitchBookGame", {}, {T("Book0"), T("Book2"), W(0.6f), Chat(), T("Book0"), T("Book2"), W(0.6f)},
-       {T("Book0"), T("Book1")}, 0.6,
+      {"ShadowGame1",
+       {},
+       {T("Place1"), T("Place2"), W(0.6f), T("Place1"), T("Place2"), W(0.6f)},
+       {T("Place0"), T("Place1"), W(0.6f), W(1.1f), Chat()},
+       0,
+       [](TapSamplesTest& t) {
+         EXPECT_EQ(t.As<ShadowGame1>()->m_Indexs, (std::vector<int>{1, 0, 2}));
+       }},
+      {"SwitchBookGame",
+       {},
+       {T("Book0"), T("Book2"), W(0.6f), Chat(), T("Book0"), T("Book2"), W(0.6f)},
+       {T("Book0"), T("Book1")},
+       0.6,
        [](TapSamplesTest&) { EXPECT_FALSE(Window_Chat::isOpen) << "the first-move chat plays once"; }},
-      {"LockComputerConnection", {}, {T("Plug0"), T("Socket0"), T("Socket1")},
-       {T("Plug1"), T("Socket0")}, 0,
+      {"LockComputerConnection",
+       {},
+       {T("Plug0"), T("Socket0"), T("Socket1")},
+       {T("Plug1"), T("Socket0")},
+       0,
        [](TapSamplesTest& t) {
          auto* conn = t.As<LockComputerConnection>();
          EXPECT_EQ(conn->CurrentIndex, -1) << "plug 0 went into socket 1 after the wrong socket kept it";
@@ -331,10 +356,15 @@ TEST_F(TapSamplesTest, ARestartMidAttemptBringsBackTheStartAndTheLockStillSolves
     double wait;
   };
   const std::vector<Again> rows = {
-      {"LockRotateBox", {T("Exchange"), kTurn, T("Plate1"), kTurn},
-       [](TapSamplesTest& t) { EXPECT_EQ(t.As<LockRotateBox>()->m_MyKey, (std::vector<int>{0, 1, 2, 3})); },
-       {T("Exchange"), kTurn, T("Plate0"), kTurn, T("Plate0")}, 0},
-      {"SwitchBookGame", {T("Book0"), T("Book2"), W(0.6f), Chat(), T("Book1")},
+      {"LockRotateBox",
+       {T("Exchange"), kTurn, T("Plate1"), kTurn},
+       [](TapSamplesTest& t) {
+         EXPECT_EQ(t.As<LockRotateBox>()->m_MyKey, (std::vector<int>{0, 1, 2, 3}));
+       },
+       {T("Exchange"), kTurn, T("Plate0"), kTurn, T("Plate0")},
+       0},
+      {"SwitchBookGame",
+       {T("Book0"), T("Book2"), W(0.6f), Chat(), T("Book1")},
        [](TapSamplesTest& t) {
          auto* books = t.As<SwitchBookGame>();
          EXPECT_EQ(books->m_MyKeys, books->m_InitIndex);
@@ -344,7 +374,8 @@ TEST_F(TapSamplesTest, ARestartMidAttemptBringsBackTheStartAndTheLockStillSolves
                << "book " << b << " back in its start slot";
        },
        // Book1 was picked before the restart: a pick left over would swap it with Book0.
-       {T("Book0"), T("Book1")}, 0.6},
+       {T("Book0"), T("Book1")},
+       0.6},
   };
   for (const Again& row : rows) {
     const std::string name = std::string("Sample_") + row.kind;

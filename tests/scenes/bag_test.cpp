@@ -16,7 +16,7 @@ namespace {
 
 using scenes_testing::SceneFixture;
 
-const std::vector<std::string> kSeven = {"M1_SpareKey", "M1_Letter", "M1_Note",  "M1_Lamp",
+const std::vector<std::string> kSeven = {"M1_SpareKey", "M1_Letter",  "M1_Note",  "M1_Lamp",
                                          "M1_Oil",      "M1_LitLamp", "M1_Teacup"};
 
 class BagTest : public SceneFixture {
@@ -63,8 +63,8 @@ TEST_F(BagTest, TheSeventhItemAddsASlotAndScrollsOneSpacingAndRemovingOneScrolls
   EXPECT_FALSE(third->gameObject()->activeSelf()) << "six or more left: the emptied slot hides";
   Advance(0.15);
   EXPECT_NEAR(ScrollY(), 0, 1e-3f);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"M1_SpareKey", "M1_Letter", "M1_Lamp", "M1_Oil",
-                                               "M1_LitLamp", "M1_Teacup", ""}));
+  EXPECT_EQ(Names(),
+            (std::vector<std::string>{"M1_SpareKey", "M1_Letter", "M1_Lamp", "M1_Oil", "M1_LitLamp", "M1_Teacup", ""}));
 }
 
 TEST_F(BagTest, RemovingOneOfFourLeavesAnEmptyCellAtTheEnd) {
@@ -390,8 +390,7 @@ TEST_F(BagTest, AChatWithAReminderBlocksTheInterfaceForASecondThenPlaysIt) {
 
 TEST_F(BagTest, AClueWithItsCardFliesToThePhoneButtonAfterASecond) {
   // A card of the test's own where the menus bring no dialog template.
-  WindowManager::Instance()->AddTemplate(
-      "Window_CW", engine::Template::Parse("Window_CW", R"({"name": "Window_CW",
+  WindowManager::Instance()->AddTemplate("Window_CW", engine::Template::Parse("Window_CW", R"({"name": "Window_CW",
         "rect": {"anchors": [0, 0, 1, 1], "size": [0, 0]},
         "components": [{"type": "Window_CW", "m_Depth": "Top", "m_Title": {"ref": "Title", "type": "Text"},
                         "m_ClueIcon": {"ref": "Icon", "type": "Image"}}],

@@ -86,33 +86,61 @@ TEST_F(Chapter1ContentTest, TheTemplatesLoadWithoutAFault) {
 
 TEST_F(Chapter1ContentTest, EveryChapterOneClassIsPlacedOnce) {
   engine::Json both = engine::Json::array({Load("Mission1")->json(), Load("M1_Letter")->json()});
-  for (const char* type :
-       {"M1Guide", "M1_1_MainPanel", "M1_2_StairwayPanel", "TablePop", "M1_3_Panel", "M1_4_Panel", "M1_5_GazeboPanel",
-        "M1_6_ToiletPanel", "M1_7_CompartmentPanel", "M1_8_PhysicochemicalRoomPanel", "M1_9_ArtClassRoomPanel",
-        "M1_10_HiddenRoomPanel", "M1_14_ToiletGatePanel", "M1EndOp", "M1PhotoOp", "M1DocOp", "RadioPlayOp",
-        "BoxOperationItem", "FaucetOperation", "CatchBirdOperation", "ScrewOp", "FireOperation",
-        "PaintingMaigcCircle", "PhonographPop", "RadioPop", "WaterDispenserPop", "ArtRoomGate", "ElinePop",
-        "PaintingBagPop", "PhotoBagPop", "ToiletWindowPop", "CatEyePop", "Computer", "M1_LockBox"})
+  for (const char* type : {"M1Guide",
+                           "M1_1_MainPanel",
+                           "M1_2_StairwayPanel",
+                           "TablePop",
+                           "M1_3_Panel",
+                           "M1_4_Panel",
+                           "M1_5_GazeboPanel",
+                           "M1_6_ToiletPanel",
+                           "M1_7_CompartmentPanel",
+                           "M1_8_PhysicochemicalRoomPanel",
+                           "M1_9_ArtClassRoomPanel",
+                           "M1_10_HiddenRoomPanel",
+                           "M1_14_ToiletGatePanel",
+                           "M1EndOp",
+                           "M1PhotoOp",
+                           "M1DocOp",
+                           "RadioPlayOp",
+                           "BoxOperationItem",
+                           "FaucetOperation",
+                           "CatchBirdOperation",
+                           "ScrewOp",
+                           "FireOperation",
+                           "PaintingMaigcCircle",
+                           "PhonographPop",
+                           "RadioPop",
+                           "WaterDispenserPop",
+                           "ArtRoomGate",
+                           "ElinePop",
+                           "PaintingBagPop",
+                           "PhotoBagPop",
+                           "ToiletWindowPop",
+                           "CatEyePop",
+                           "Computer",
+                           "M1_LockBox"})
     EXPECT_EQ(CountType(both, type), 1u) << type;
 }
 
 TEST_F(Chapter1ContentTest, EveryNameItUsesIsInItsTable) {
   for (const auto& item : Named({"m_GetItemNames", "m_DeleteItemNames", "m_NeedItem", "m_NeedItems", "m_ItemName"}))
     EXPECT_NE(GameDataManager::GetBagItemInfo(item), nullptr) << "item " << item;
-  for (const auto& id : Named({"m_OpenChatID", "EndChatID", "m_End1", "m_End2", "m_ChatId", "m_SecondChatID",
-                               "m_BeforChat", "m_EndChat", "m_RemindID", "m_ReasoningFail", "m_ReasoningRepet",
-                               "m_PhoneChatID", "m_MailName"}))
+  for (const auto& id :
+       Named({"m_OpenChatID", "EndChatID", "m_End1", "m_End2", "m_ChatId", "m_SecondChatID", "m_BeforChat", "m_EndChat",
+              "m_RemindID", "m_ReasoningFail", "m_ReasoningRepet", "m_PhoneChatID", "m_MailName"}))
     EXPECT_NE(GameDataManager::GetChatData(id), nullptr) << "paragraph " << id;
   const auto& language = LanguageManager::LanguageData();
   ASSERT_NE(language, nullptr);
   for (const auto& id : Named({"m_TipId", "m_TipsID", "m_TopTip", "m_MapNameID", "m_TextID"}))
     EXPECT_NE(language->FindText(id), nullptr) << "text " << id;
-  for (const auto& id : Named({"TipID"})) EXPECT_NE(TipManager::Instance()->GetTipInfoByID(id), nullptr) << "hint " << id;
+  for (const auto& id : Named({"TipID"}))
+    EXPECT_NE(TipManager::Instance()->GetTipInfoByID(id), nullptr) << "hint " << id;
   // The keys the hint, analytics and advert tables follow are written by the chapter.
   const auto keys = Named({"m_OperationName", "m_OpreationName", "m_OpenOperation", "m_Precondition", "m_PreOp",
                            "m_PreOP", "m_NeedOp", "m_CheckOp", "OpName"});
-  for (const char* key : {"1_EnterStudy", "1_FindKey", "1_OpenDrawer", "1_LampLit", "1_OpenCellar", "1_Result",
-                          "1_CellarDoor"})
+  for (const char* key :
+       {"1_EnterStudy", "1_FindKey", "1_OpenDrawer", "1_LampLit", "1_OpenCellar", "1_Result", "1_CellarDoor"})
     EXPECT_TRUE(keys.contains(key)) << "key " << key;
 }
 
@@ -158,9 +186,9 @@ TEST_F(Chapter1ContentTest, TheTutorialHolesLieOnTheirTargets) {
   // Every step says in words what it wants, in Chinese and in English.
   const auto& language = LanguageManager::LanguageData();
   ASSERT_NE(language, nullptr);
-  for (const M1Guide::GuideData* g : {&guide->m_Guids1, &guide->m_Guids2, &guide->m_Guids3, &guide->m_Guids4,
-                                      &guide->m_Guids5, &guide->m_Guids6, &guide->m_PhoneMailGuids,
-                                      &guide->m_PhoneChatGuids, &guide->m_PhoneChatGuids2, &guide->m_ClueGuids})
+  for (const M1Guide::GuideData* g :
+       {&guide->m_Guids1, &guide->m_Guids2, &guide->m_Guids3, &guide->m_Guids4, &guide->m_Guids5, &guide->m_Guids6,
+        &guide->m_PhoneMailGuids, &guide->m_PhoneChatGuids, &guide->m_PhoneChatGuids2, &guide->m_ClueGuids})
     for (size_t at = 0; at < g->m_Pos.size(); ++at) {
       if (at < g->Delay.size() && g->Delay[at] != 0) continue;  // a wait shows nothing
       const auto* row = language->FindText(M1Guide::StepTextID(*g, at));
@@ -240,7 +268,8 @@ TEST_F(Chapter1ContentTest, TheChineseTextsOfTheTablesUseChinesePunctuation) {
         for (size_t i = 0; i < text->size(); ++i) {
           const char c = (*text)[i];
           if (std::string_view(",:?!;").find(c) == std::string_view::npos) continue;
-          const bool digits = i > 0 && i + 1 < text->size() && std::isdigit(static_cast<unsigned char>((*text)[i - 1])) &&
+          const bool digits = i > 0 && i + 1 < text->size() &&
+                              std::isdigit(static_cast<unsigned char>((*text)[i - 1])) &&
                               std::isdigit(static_cast<unsigned char>((*text)[i + 1]));
           EXPECT_TRUE(digits) << table << " " << row.ID << ": \"" << *text << "\"";
         }

@@ -54,8 +54,8 @@ class Chapter1Fixture : public SceneFixture {
     return it != named.end() && it->second.IsRunning();
   }
   using GameFixture::Advance;
-  using GameFixture::Step;
   using GameFixture::Element;
+  using GameFixture::Step;
 
   M1Guide* guide = nullptr;
 };

@@ -174,8 +174,11 @@ TEST_F(Chapter1OperationsTest, ABoxTappedAtAnotherNumberStaysShutAndSaysSo) {
   EXPECT_EQ(Top(), "tip_box_locked");
   // Set to the code, then turned on and back: an open box does not run its opening twice.
   for (auto [wheel, turns] : {std::pair{1, 3}, {2, 1}, {3, 7}, {4, 2}})
-    for (int i = 0; i < turns; ++i) (wheel == 1 ? box->BtnBoxPassword1() : wheel == 2 ? box->BtnBoxPassword2()
-                                     : wheel == 3 ? box->BtnBoxPassword3() : box->BtnBoxPassword4());
+    for (int i = 0; i < turns; ++i)
+      (wheel == 1   ? box->BtnBoxPassword1()
+       : wheel == 2 ? box->BtnBoxPassword2()
+       : wheel == 3 ? box->BtnBoxPassword3()
+                    : box->BtnBoxPassword4());
   Advance(1.5);
   EXPECT_TRUE(DataMgr::IsDo("1_Box"));
   EXPECT_FALSE(lid->activeSelf());
@@ -242,7 +245,8 @@ const TapCase kTapCases[] = {
        t.Select("M1_Oil");
        return op;
      },
-     1, [](Chapter1OperationsTest& t) {
+     1,
+     [](Chapter1OperationsTest& t) {
        EXPECT_FALSE(DataMgr::IsDo("1_Faucet"));
        EXPECT_EQ(t.Played("sound_156"), 0u);
      }},
@@ -341,8 +345,7 @@ TEST_P(TapCases, Run) {
   GetParam().check(*this);
 }
 
-INSTANTIATE_TEST_SUITE_P(Chapter1, TapCases, ::testing::ValuesIn(kTapCases),
-                         test_support::NamedCases{});
+INSTANTIATE_TEST_SUITE_P(Chapter1, TapCases, ::testing::ValuesIn(kTapCases), test_support::NamedCases{});
 
 TEST_F(Chapter1OperationsTest, DocumentCompletesOnlyWhileNotDone) {
   auto* doc = MakeOp<M1DocOp>("1_Doc");

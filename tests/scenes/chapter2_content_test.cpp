@@ -116,8 +116,8 @@ TEST_F(Chapter2ContentTest, EveryParagraphTextAndItemItNamesIsInItsTable) {
     add(paragraphs, cut->m_PhoneChat), add(paragraphs, cut->m_MailID), add(paragraphs, cut->m_RemindID);
   }
   if (M2EndOp* end = One<M2EndOp>())
-    for (const auto* id : {&end->m_PreUncompleteChatID, &end->m_SenseEnd, &end->m_SensibilityEnd1,
-                           &end->m_SensibilityEnd2})
+    for (const auto* id :
+         {&end->m_PreUncompleteChatID, &end->m_SenseEnd, &end->m_SensibilityEnd1, &end->m_SensibilityEnd2})
       add(paragraphs, *id);
   if (M2_5_Park1* park = One<M2_5_Park1>())
     add(paragraphs, park->m_LampstandardChatID), add(paragraphs, park->m_Lampstandard2ChatID);
@@ -150,8 +150,7 @@ TEST_F(Chapter2ContentTest, EveryParagraphTextAndItemItNamesIsInItsTable) {
 
   EXPECT_GE(paragraphs.size(), 8u);
   for (const auto& id : paragraphs) EXPECT_NE(GameDataManager::GetChatData(id), nullptr) << "paragraph " << id;
-  for (const auto& id : texts)
-    EXPECT_NE(LanguageManager::Instance()->GetText(id), id) << "text " << id;
+  for (const auto& id : texts) EXPECT_NE(LanguageManager::Instance()->GetText(id), id) << "text " << id;
   for (const auto& name : items) EXPECT_NE(GameDataManager::GetItemInfo(name), nullptr) << "item " << name;
   EXPECT_GE(clues.size(), 3u);
   for (const auto& id : clues) EXPECT_NE(GameDataManager::GetClueInfo(id), nullptr) << "clue " << id;

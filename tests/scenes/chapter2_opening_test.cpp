@@ -84,13 +84,14 @@ TEST_P(Chapter2ShortCutTest, EveryCutReachesItsEnd) {
   EXPECT_EQ(DataMgr::ExitSceneName(), "M2_2_Street2") << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cuts, Chapter2ShortCutTest,
-    testing::Values(ShortCut{"one paragraph ends through the cut's end", {"2_001"}, {0}, {}},
-                    ShortCut{"an empty cut ends at once", {}, {}, {}},
-                    ShortCut{"paragraphs past the panel list play where the player is",
-                             {"2_001", "2_002", "2_003"}, {0, 4}, {4}}),
-    test_support::NamedCases{});
+INSTANTIATE_TEST_SUITE_P(Cuts, Chapter2ShortCutTest,
+                         testing::Values(ShortCut{"one paragraph ends through the cut's end", {"2_001"}, {0}, {}},
+                                         ShortCut{"an empty cut ends at once", {}, {}, {}},
+                                         ShortCut{"paragraphs past the panel list play where the player is",
+                                                  {"2_001", "2_002", "2_003"},
+                                                  {0, 4},
+                                                  {4}}),
+                         test_support::NamedCases{});
 
 TEST_F(Chapter2OpeningTest, ACutBrokenOffStartsAgainFromItsFirstParagraph) {
   cut->m_StartCutChats = {"2_001", "2_002", "2_003"};

@@ -15,7 +15,7 @@ class Chapter2PanelsTest : public Chapter2Fixture {};
 struct LampCase {
   const char* name;
   bool firstPre, secondPre;
-  std::string plays;        // the paragraph the first opening plays
+  std::string plays;           // the paragraph the first opening plays
   bool firstSeen, secondSeen;  // afterwards
 };
 std::ostream& operator<<(std::ostream& os, const LampCase& c) { return os << c.name; }
@@ -41,12 +41,12 @@ TEST_P(Chapter2LampTest, TheParkPlaysOneLampParagraphOnce) {
   EXPECT_EQ(Playing(), "") << c.name << ": a later opening plays nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lamps, Chapter2LampTest,
-    testing::Values(LampCase{"both conditions: only the second, both seen", true, true, "2_004", true, true},
-                    LampCase{"the first condition: the first", true, false, "2_003", true, false},
-                    LampCase{"no condition: nothing", false, false, "", false, false}),
-    test_support::NamedCases{});
+INSTANTIATE_TEST_SUITE_P(Lamps, Chapter2LampTest,
+                         testing::Values(LampCase{"both conditions: only the second, both seen", true, true, "2_004",
+                                                  true, true},
+                                         LampCase{"the first condition: the first", true, false, "2_003", true, false},
+                                         LampCase{"no condition: nothing", false, false, "", false, false}),
+                         test_support::NamedCases{});
 
 TEST_F(Chapter2PanelsTest, TheCatViewCompletesTheCatAndOpensWithItsParagraphUntilSeen) {
   auto* view = MakePanel<M2_8_Park4>("M2_8_Park4");

@@ -286,7 +286,7 @@ TEST_P(ChapterContentTest, NoObjectWithItsOwnPictureCarriesANameLabelUnlessItIsP
     return node.contains("components") ? node["components"] : engine::Json::array();
   };
   std::function<void(const engine::Json&, const std::string&)> walk = [&](const engine::Json& node,
-                                                                           const std::string& path) {
+                                                                          const std::string& path) {
     const std::string here = path + "/" + node.value("name", "");
     bool pictured = false, pickup = false;
     for (const auto& c : components(node)) {
@@ -297,9 +297,9 @@ TEST_P(ChapterContentTest, NoObjectWithItsOwnPictureCarriesANameLabelUnlessItIsP
     for (const auto& child : node["children"]) {
       if (pictured && !pickup)
         for (const auto& c : components(child))
-          if (const std::string key = c.value("m_LanguageKey", "");
-              c.value("type", "") == "LanguageText" && key.find("_Label_") != std::string::npos &&
-              !kPictureCaptions.contains(key))
+          if (const std::string key = c.value("m_LanguageKey", ""); c.value("type", "") == "LanguageText" &&
+                                                                    key.find("_Label_") != std::string::npos &&
+                                                                    !kPictureCaptions.contains(key))
             ADD_FAILURE() << here << " is drawn by its own picture but labelled " << key;
       walk(child, here);
     }
@@ -308,6 +308,8 @@ TEST_P(ChapterContentTest, NoObjectWithItsOwnPictureCarriesANameLabelUnlessItIsP
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, ChapterContentTest, ::testing::Values(1, 2),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Chapter" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Chapter" + std::to_string(info.param);
+                         });
 
 }  // namespace

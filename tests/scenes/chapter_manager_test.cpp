@@ -10,8 +10,8 @@
 
 namespace {
 
-using scenes_testing::ChapterFixture;
 using engine::LogLevel;
+using scenes_testing::ChapterFixture;
 
 class ChapterManagerTest : public ChapterFixture {};
 
@@ -155,7 +155,9 @@ struct NameCase {
   int nowChapter;
   const char* bundle;
 };
-std::ostream& operator<<(std::ostream& os, const NameCase& c) { return os << "chapter " << c.nowChapter << " " << c.bundle; }
+std::ostream& operator<<(std::ostream& os, const NameCase& c) {
+  return os << "chapter " << c.nowChapter << " " << c.bundle;
+}
 
 class ChapterNameTest : public ChapterManagerTest, public ::testing::WithParamInterface<NameCase> {};
 

@@ -247,7 +247,8 @@ class HintOrder {
     ASSERT_FALSE(retired_.empty());
     auto at = retired_.end() - 1;
     if (!end.empty())
-      at = std::find_if(retired_.begin(), retired_.end(), [&](const auto& r) { return r.first.find(end) != std::string::npos; });
+      at = std::find_if(retired_.begin(), retired_.end(),
+                        [&](const auto& r) { return r.first.find(end) != std::string::npos; });
     ASSERT_NE(at, retired_.end()) << end;
     for (bool r : at->second) EXPECT_TRUE(r) << "every hint page retired before " << at->first;
   }
@@ -319,10 +320,11 @@ TEST_F(ChapterPlayTest, TheRoadFromTheTitleToChapterTwosOpening) {
   OpenChapterArchives();
   std::cout << play.SavedState() << "\n";
   ExpectWholeBoard(1);
-  for (const char* key : {"1_EnterStudy", "1_FindKey", "1_OpenDrawer", "1_CellarDoor", "1_LampLit", "1_OpenCellar",
-                          "M1_EndAnim", "First_M1", "M1_StartAnim", "1_TakeCup", "1_Footprints", "1_CoatKey", "1_Letter",
-                          "1_Truth", "1_AllClues", "Get_1_1", "Get_1_2", "Get_R1001", "1_Scare0", "M1_SchoolBag",
-                          "M1_MusicBox", "M1_Tiles", "M1_Cabinet", "M1_PaintJars", "Mission1MapUnlock"})
+  for (const char* key :
+       {"1_EnterStudy", "1_FindKey",    "1_OpenDrawer", "1_CellarDoor",     "1_LampLit", "1_OpenCellar", "M1_EndAnim",
+        "First_M1",     "M1_StartAnim", "1_TakeCup",    "1_Footprints",     "1_CoatKey", "1_Letter",     "1_Truth",
+        "1_AllClues",   "Get_1_1",      "Get_1_2",      "Get_R1001",        "1_Scare0",  "M1_SchoolBag", "M1_MusicBox",
+        "M1_Tiles",     "M1_Cabinet",   "M1_PaintJars", "Mission1MapUnlock"})
     EXPECT_TRUE(DataMgr::IsDo(key)) << key;
   EXPECT_EQ(GameDataManager::GetData("1_Result", ""), "0") << "the ending's key back to 0";
   const auto bagItems = GameDataManager::GetArcBagItems();
@@ -362,11 +364,12 @@ TEST_F(ChapterPlayTest, TheSecondRoadTakesBothEndingsWithTheAnswersChosenAgain) 
   EXPECT_TRUE(DataMgr::IsDo("WatchAllChat1_msg"));
   EXPECT_EQ(DataMgr::GetInt("Branch_1_msg", 0), 2) << "the answer chosen again";
   EXPECT_EQ(DataMgr::GetInt("Branch_1_002", 0), 2) << "the hall's answer chosen again";
-  for (const char* key : {"1_Bird", "1_ToiletWindow", "1_Faucet", "1_Screw", "1_CatEye", "1_Radio", "1_Doc",
-                          "1_Scare1", "1_LetterRead", "1_MagicCircle", "1_MedicineCabinet", "1_Socket",
-                          "1_PhoneCharge", "1_PhoneMessage", "1_LabBench", "1_Basin", "1_Boots", "WatchChat1_103",
-                          "WatchChat1_108", "WatchChat1_106", "WatchChat1_107", "WatchChat1_111", "WatchM1_Tip_Easel", "WatchChat1_112",
-                          "WatchChat1_110", "M1_ScratchCover", "M1_CodeBox", "M1_Doorplate", "M1_Glass", "M1_Rope"})
+  for (const char* key :
+       {"1_Bird",         "1_ToiletWindow",  "1_Faucet",       "1_Screw",        "1_CatEye",          "1_Radio",
+        "1_Doc",          "1_Scare1",        "1_LetterRead",   "1_MagicCircle",  "1_MedicineCabinet", "1_Socket",
+        "1_PhoneCharge",  "1_PhoneMessage",  "1_LabBench",     "1_Basin",        "1_Boots",           "WatchChat1_103",
+        "WatchChat1_108", "WatchChat1_106",  "WatchChat1_107", "WatchChat1_111", "WatchM1_Tip_Easel", "WatchChat1_112",
+        "WatchChat1_110", "M1_ScratchCover", "M1_CodeBox",     "M1_Doorplate",   "M1_Glass",          "M1_Rope"})
     EXPECT_TRUE(DataMgr::IsDo(key)) << key;
   EXPECT_EQ(GameDataManager::GetSumSense(), 3);
   EXPECT_EQ(GameDataManager::GetSumSensibility(), 0) << "the replay took back the first answer's meter";
@@ -382,10 +385,10 @@ TEST_F(ChapterPlayTest, ChapterTwoFromItsCutToTheNoticePageFollowsChapterOne) {
     hints.Expect();
   });
   if (HasFatalFailure()) return;
-  for (const char* key : {"2_ArriveHarbor", "2_LanternLit", "2_ClimbTower", "M2_Fuel", "M2_ParkLight", "M2_Bell",
-                          "M2_Window", "M2_TaskOp", "M2_Generator", "M2_Breaker", "M2_Circle", "M2_LightOn",
-                          "2_Result", "M2_Wreck", "2_OpenWarehouse", "M2_Inferred", "M2_Truth", "First_M2",
-                          "M2_StartAnim", "M2_EndAnim"})
+  for (const char* key :
+       {"2_ArriveHarbor",  "2_LanternLit", "2_ClimbTower", "M2_Fuel",   "M2_ParkLight", "M2_Bell",   "M2_Window",
+        "M2_TaskOp",       "M2_Generator", "M2_Breaker",   "M2_Circle", "M2_LightOn",   "2_Result",  "M2_Wreck",
+        "2_OpenWarehouse", "M2_Inferred",  "M2_Truth",     "First_M2",  "M2_StartAnim", "M2_EndAnim"})
     EXPECT_TRUE(DataMgr::IsDo(key)) << key;
   const auto bag = GameDataManager::GetArcBagItems();
   for (const char* item : {"M2_Light", "M2_Fuse", "M2_CarKey", "M2_Crowbar", "M2_Photo"})
@@ -400,7 +403,8 @@ TEST_F(ChapterPlayTest, ChapterTwoFromItsCutToTheNoticePageFollowsChapterOne) {
     EXPECT_TRUE(DataMgr::IsDo(std::string("Get_") + inference)) << inference;
   }
   EXPECT_TRUE(GameDataManager::HaveResult("R2001") && GameDataManager::ResultIsDo("R2001"));
-  EXPECT_TRUE(DataMgr::IsDo("Get_R2001") && DataMgr::IsDo("GetMission2AllClue") && DataMgr::IsDo("GetMission2AllInference"));
+  EXPECT_TRUE(DataMgr::IsDo("Get_R2001") && DataMgr::IsDo("GetMission2AllClue") &&
+              DataMgr::IsDo("GetMission2AllInference"));
   for (const char* paragraph : {"2_041", "2_042", "2_043", "2_044", "2_045", "2_046", "2_047"})
     EXPECT_TRUE(DataMgr::IsDo(std::string("WatchChat") + paragraph)) << "the board's end dialogue " << paragraph;
   for (const char* mail : {"2_mail", "2_mail2"}) EXPECT_TRUE(GameDataManager::HasMailByName(mail)) << mail;
@@ -431,7 +435,8 @@ TEST_F(ChapterPlayTest, ChapterTwosSecondRoadReachesBothEndingsAndEveryOptionalO
   if (HasFatalFailure()) return;
   ExpectChapter2Steps(2);
   for (const char* thread : {"2_002", "2_msg"}) {
-    EXPECT_EQ(DataMgr::GetInt(std::string("Branch_") + thread, 0), 1) << "the first answer of " << thread << " chosen again";
+    EXPECT_EQ(DataMgr::GetInt(std::string("Branch_") + thread, 0), 1)
+        << "the first answer of " << thread << " chosen again";
     EXPECT_TRUE(DataMgr::IsDo(std::string("WatchAllChat") + thread)) << thread << " read again to its end";
   }
   EXPECT_EQ(GameDataManager::GetSumSensibility(), 4) << "the replay took back the second answers' meter";
@@ -488,8 +493,10 @@ TEST_F(ChapterPlayTest, EveryObjectTheRoadTablesNameIsInItsChapter) {
         for (std::string part; parts >> part;) {
           part = part.substr(0, std::min({part.find('*'), part.find('$'), part.find('=')}));
           // "Note$tune" names the keys Note0, Note1, ...: the first stands for them.
-          const std::string name = step.with[std::string(step.with).find(part) + part.size()] == '$' ? part + "0" : part;
-          if (!name.empty() && !find(object + "/" + name)) missing.push_back(object + "/" + name + " (" + step.says + ")");
+          const std::string name =
+              step.with[std::string(step.with).find(part) + part.size()] == '$' ? part + "0" : part;
+          if (!name.empty() && !find(object + "/" + name))
+            missing.push_back(object + "/" + name + " (" + step.says + ")");
         }
       }
       if (step.gesture == Gesture::Drag && !ChapterPlay::Stroke(with)) missing.push_back("the stroke " + with);

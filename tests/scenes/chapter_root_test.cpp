@@ -11,8 +11,8 @@
 
 namespace {
 
-using scenes_testing::ChapterFixture;
 using engine::LogLevel;
+using scenes_testing::ChapterFixture;
 
 class ChapterRootTest : public ChapterFixture {
  protected:
@@ -57,7 +57,8 @@ TEST_P(ResumeTest, AResumePlaysNoFilmAndWritesNoFirstEntry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, ResumeTest,
-                         ::testing::Values(ResumeCase{"M1_2_Hall", "M1_2_Hall"}, ResumeCase{"M1_3_Garden", "M1_3_Garden"},
+                         ::testing::Values(ResumeCase{"M1_2_Hall", "M1_2_Hall"},
+                                           ResumeCase{"M1_3_Garden", "M1_3_Garden"},
                                            ResumeCase{"Nowhere", "M1_1_Study"}),
                          test_support::NamedCases{});
 

@@ -181,9 +181,7 @@ TEST_F(CompoundTest, APanelReopenedForAnotherItemDuringTheSequenceStaysOpenAndTa
 class ItemHintTest : public SceneFixture {
  public:
   Window_ItemHint* Hint() { return bag->m_WindowItemHint.Get(); }
-  Window_CW* Dialog() {
-    return static_cast<Window_CW*>(WindowManager::Instance()->FindWindow(WindowName::Window_CW));
-  }
+  Window_CW* Dialog() { return static_cast<Window_CW*>(WindowManager::Instance()->FindWindow(WindowName::Window_CW)); }
   bool DialogOpen() { return Dialog() && Dialog()->gameObject()->activeSelf(); }
 };
 

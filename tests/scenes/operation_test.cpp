@@ -361,10 +361,10 @@ TEST_F(OperationTest, APictureLessObjectIsNamedByItsItemOrItsOwnTextAndNeverByIt
     const char* shows;  // the language text's id, or "" for nothing
   };
   const Case cases[] = {
-      {"M1_Lamp", {"M1_Lamp"}, false, "M1_Lamp"},      // the item it gives
+      {"M1_Lamp", {"M1_Lamp"}, false, "M1_Lamp"},           // the item it gives
       {"Shelf", {"NoSuchItem", "M1_Oil"}, true, "M1_Oil"},  // the first item with a text
-      {"M1_End", {}, false, "M1_End"},                 // the table names the object itself
-      {"Bell", {}, false, ""},                         // no text: nothing, not "Bell"
+      {"M1_End", {}, false, "M1_End"},                      // the table names the object itself
+      {"Bell", {}, false, ""},                              // no text: nothing, not "Bell"
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.object);

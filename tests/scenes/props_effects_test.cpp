@@ -38,12 +38,11 @@ TEST_F(EffectsTest, TheTelescopeRefusesAWholeStepThatWouldLeaveItsOpenBox) {
     float expectedX, expectedY;
   };
   const Case cases[] = {
-      {{95, 0}, {3, 0}, 95, 0},        // past MaxX
-      {{90, 0}, {1, 0}, 90, 0},        // exactly at MaxX is outside too
-      {{95, 0}, {1, 1}, 95, 0},        // only x out: the y part is refused with it
-      {{95, 0}, {-5, 0}, 85, 0},       // inside: one step of m_MoveDis, whatever the speed
-      {{0, 0}, {0, 40}, 0, 10},
-      {{0, 0}, {0, 0}, 0, 0},          // no movement: ignored
+      {{95, 0}, {3, 0}, 95, 0},                           // past MaxX
+      {{90, 0}, {1, 0}, 90, 0},                           // exactly at MaxX is outside too
+      {{95, 0}, {1, 1}, 95, 0},                           // only x out: the y part is refused with it
+      {{95, 0}, {-5, 0}, 85, 0},                          // inside: one step of m_MoveDis, whatever the speed
+      {{0, 0}, {0, 40}, 0, 10},  {{0, 0}, {0, 0}, 0, 0},  // no movement: ignored
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start.x << "," << c.delta.x << "," << c.delta.y);
@@ -120,7 +119,8 @@ TEST_F(EffectsTest, TheTrafficLightShowsEachPictureForItsInterval) {
   light->m_BigGreenImg = image("BigGreen");
   light->m_BigRedImg = image("BigRed");
   for (int i = 0; i < 3; ++i) {
-    light->m_GreenLight.push_back(engine::Sprite::FromTexture(engine::Texture2D::Create("g" + std::to_string(i), 2, 2)));
+    light->m_GreenLight.push_back(
+        engine::Sprite::FromTexture(engine::Texture2D::Create("g" + std::to_string(i), 2, 2)));
     light->m_RedLight.push_back(engine::Sprite::FromTexture(engine::Texture2D::Create("r" + std::to_string(i), 2, 2)));
   }
   light->m_interval = 0.9f;
@@ -157,7 +157,7 @@ TEST_F(EffectsTest, TheUltravioletLampFlickersInACycleOfFivePointSevenSeconds) {
   GameBase::SetAlpha(b, 0);
   lamp->m_Imgs = {a, b};
   go->SetActive(true);
-  const std::pair<double, float> expected[] = {{0.35, 1}, {0.6, 0}, {1.15, 1}, {1.45, 0}, {2.2, 1},
+  const std::pair<double, float> expected[] = {{0.35, 1}, {0.6, 0},  {1.15, 1}, {1.45, 0}, {2.2, 1},
                                                {5.6, 1},  {6.35, 0}, {6.85, 1}, {7.15, 0}};
   double now = 0;
   for (auto [t, alpha] : expected) {

@@ -1,7 +1,7 @@
 // Operation props: the bicycle bell and its melody lock, the phone's code lamps and the
 // school-bag lock, the door plate's delayed check, the glass done by another key and the code
-// box, and chapter 1's glass and rope as its template wires them to a tap; with the mends (notes outside the lock, short melodies, lamps outside the list, no
-// chapter-1 root).
+// box, and chapter 1's glass and rope as its template wires them to a tap; with the mends (notes outside the lock,
+// short melodies, lamps outside the list, no chapter-1 root).
 #include <algorithm>
 
 #include "engine/media/audio.h"
@@ -151,7 +151,8 @@ class LampTest : public PropsTest {
     lampsGo->SetActive(false);
     lights = lampsGo->AddComponent<PhoneLight>();
     for (int i = 0; i < 6; ++i)
-      lights->m_LightImgs.push_back(Element("Lamp" + std::to_string(i), lampsGo->transform())->AddComponent<engine::Image>());
+      lights->m_LightImgs.push_back(
+          Element("Lamp" + std::to_string(i), lampsGo->transform())->AddComponent<engine::Image>());
   }
   // The lamp that is lit (alpha above one half), or -1.
   int Lit() {
@@ -196,7 +197,8 @@ TEST_F(LampTest, EachPlaceKeepsItsColourOnItsMarkOnceItHasFlashed) {
     lights->m_StepMarks.push_back(marks.back());
   }
   for (size_t i = 0; i < lights->m_LightImgs.size(); ++i)
-    lights->m_LightImgs[i]->sprite = engine::Sprite::Create(engine::Texture2D::Create("lamp" + std::to_string(i), 2, 2), {0, 0, 2, 2});
+    lights->m_LightImgs[i]->sprite =
+        engine::Sprite::Create(engine::Texture2D::Create("lamp" + std::to_string(i), 2, 2), {0, 0, 2, 2});
   lights->Init();
   lampsGo->SetActive(true);
   for (engine::Image* m : marks) EXPECT_EQ(m->color.a, 0);
@@ -333,8 +335,7 @@ class ChapterPropsTest : public scenes_testing::ChapterFixture {
 TEST_F(ChapterPropsTest, ChapterOneCarriesThePropsWiredInOrder) {
   engine::LogCapture log;
   ResumeChapter(1, "M1_2_Hall");
-  for (const auto& line : log.Lines())
-    EXPECT_EQ(line.text.find("Template Mission1"), std::string::npos) << line.text;
+  for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("Template Mission1"), std::string::npos) << line.text;
   engine::GameObject* root = Now()->gameObject();
   auto* lock = root->FindPath("M1_1_Study/Pop/M1_SchoolBag")->GetComponent<LockSchoolBag>();
   auto* lights = root->FindPath("M1_2_Hall/M1_PhoneStart/PhoneLight")->GetComponent<PhoneLight>();

@@ -23,8 +23,8 @@ using props_testing::ScreenOf;
 
 class ScratchTest : public scenes_testing::SceneFixture {
  public:
-  UIDETB* MakeScratch(const std::string& key, UIDETB::DrawType type, UIDETB::DrawShape shape = UIDETB::DrawShape::Circle,
-                      int brush = 80) {
+  UIDETB* MakeScratch(const std::string& key, UIDETB::DrawType type,
+                      UIDETB::DrawShape shape = UIDETB::DrawShape::Circle, int brush = 80) {
     engine::GameObject* go = Element(key, chapter->transform(), {100, 100});
     image = props_testing::PictureOn(go, 100, 100);
     auto* op = go->AddComponent<UIDETB>();
@@ -102,7 +102,8 @@ TEST_F(ScratchTest, ThePressPaintsTheShapeAndTheStrokePaintsSquaresAtTheFingerAn
   // Radius 5: the circle keeps i*i + j*j < 25 (69 pixels), the diamond is the full 11 x 11 square.
   for (Case c : {Case{UIDETB::DrawShape::Circle, 69}, Case{UIDETB::DrawShape::Diamond, 121}}) {
     SCOPED_TRACE(static_cast<int>(c.shape));
-    UIDETB* op = MakeScratch("M1_Brush" + std::to_string(static_cast<int>(c.shape)), UIDETB::DrawType::Draw, c.shape, 10);
+    UIDETB* op =
+        MakeScratch("M1_Brush" + std::to_string(static_cast<int>(c.shape)), UIDETB::DrawType::Draw, c.shape, 10);
     SelectOil();
     engine::PointerEventData press = At(op, {0, 0});
     op->OnPointerDown(press);
@@ -123,8 +124,8 @@ TEST_F(ScratchTest, ThePressPaintsTheShapeAndTheStrokePaintsSquaresAtTheFingerAn
 TEST_F(ScratchTest, ColumnZeroRowZeroAndTheLastColumnAreNeverPainted) {
   UIDETB* op = MakeScratch("M1_Edge", UIDETB::DrawType::Draw, UIDETB::DrawShape::Diamond, 40);
   SelectOil();
-  for (engine::Vector2 corner : {engine::Vector2{-50, -50}, engine::Vector2{49, -50}, engine::Vector2{-50, 49},
-                                 engine::Vector2{49, 49}}) {
+  for (engine::Vector2 corner :
+       {engine::Vector2{-50, -50}, engine::Vector2{49, -50}, engine::Vector2{-50, 49}, engine::Vector2{49, 49}}) {
     op->DrawDiamond(corner);
     op->DrawCircle(corner);
   }

@@ -13,7 +13,8 @@
 namespace props_testing {
 
 // An image showing an opaque picture of the given size, with a material of its own.
-inline engine::Image* PictureOn(engine::GameObject* go, int width, int height, engine::Color fill = {0.2f, 0.4f, 0.6f, 1}) {
+inline engine::Image* PictureOn(engine::GameObject* go, int width, int height,
+                                engine::Color fill = {0.2f, 0.4f, 0.6f, 1}) {
   auto* image = go->AddComponent<engine::Image>();
   image->sprite = engine::Sprite::FromTexture(engine::Texture2D::Create("Picture", width, height, fill));
   image->material = engine::Material::Create("ScratchMat", "UI/RendTex");

@@ -38,7 +38,9 @@ namespace fs = std::filesystem;
 struct Box {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // screen pixels
   float Area() const { return std::max(0.0f, x1 - x0) * std::max(0.0f, y1 - y0); }
-  Box Cut(const Box& o) const { return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)}; }
+  Box Cut(const Box& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+  }
 };
 
 engine::Camera* CameraOf(engine::GameObject* go) {
@@ -421,7 +423,8 @@ class WayOutTest : public ScreenLayoutTest {
         engine::UiTestDriver(world()).TapOn(back);
         Advance(2);
         TapThroughWhatPlays();
-        if (std::string f = NoWayOut(panel + " stepped back from", {open->gameObject()}); !f.empty()) faults.push_back(f);
+        if (std::string f = NoWayOut(panel + " stepped back from", {open->gameObject()}); !f.empty())
+          faults.push_back(f);
       }
       const std::vector<engine::Ref<PopBase>> pops = CloseUpsOf(open->gameObject());
       for (auto& ref : pops) {
@@ -449,7 +452,8 @@ class WayOutTest : public ScreenLayoutTest {
       Advance(2);
       TapThroughWhatPlays();
       if (scene->gameObject()->activeInHierarchy()) {
-        if (std::string f = NoWayOut(scene->gameObject()->name(), {scene->gameObject()}); !f.empty()) faults.push_back(f);
+        if (std::string f = NoWayOut(scene->gameObject()->name(), {scene->gameObject()}); !f.empty())
+          faults.push_back(f);
         scene->Close();
         Advance(1);
       }
@@ -460,7 +464,8 @@ class WayOutTest : public ScreenLayoutTest {
       main->Btn_Phone();
       Advance(2);
       if (Window_Phone::Instance() && Window_Phone::Instance()->IsOpen) {
-        if (std::string f = NoWayOut("the phone", {Window_Phone::Instance()->gameObject()}); !f.empty()) faults.push_back(f);
+        if (std::string f = NoWayOut("the phone", {Window_Phone::Instance()->gameObject()}); !f.empty())
+          faults.push_back(f);
         Window_Phone::Instance()->ClosePhone();
         Advance(2);
       } else {
@@ -500,13 +505,15 @@ class TemplateWarningTest : public ChapterFixture {};
 
 TEST_F(TemplateWarningTest, EveryTemplateOfTheGameInstantiatesWithoutATemplateWarning) {
   std::map<std::string, std::vector<std::string>> bundles;
-  for (const char* b : {"prefabs", "chapter1_prefabs", "chapter2_prefabs"}) bundles[b] = TemplatesOf(dir_.path() / "assets", b);
+  for (const char* b : {"prefabs", "chapter1_prefabs", "chapter2_prefabs"})
+    bundles[b] = TemplatesOf(dir_.path() / "assets", b);
   ASSERT_FALSE(bundles["prefabs"].empty());
   ASSERT_FALSE(bundles["chapter1_prefabs"].empty());
   ASSERT_FALSE(bundles["chapter2_prefabs"].empty());
   StartGame(720, 1280);
   for (int chapter : {1, 2})
-    for (const char* part : {"_prefabs", "_textures", "_others"}) LoadBundle("chapter" + std::to_string(chapter) + part);
+    for (const char* part : {"_prefabs", "_textures", "_others"})
+      LoadBundle("chapter" + std::to_string(chapter) + part);
   std::vector<std::string> resources;
   for (const auto& e : fs::recursive_directory_iterator(dir_.path() / "resources")) {
     if (e.path().extension() != ".json") continue;
@@ -549,7 +556,8 @@ TEST_F(TemplateWarningTest, EachQuickMoveMarkerStandsJustAboveItsPlace) {
   for (int chapter : {1, 2}) {
     const std::string bundle = "chapter" + std::to_string(chapter) + "_prefabs";
     LoadBundle(bundle);
-    auto tmpl = AssetBundleManager::Instance()->LoadAsset<engine::Template>(bundle, "Mission" + std::to_string(chapter) + "QuickMove");
+    auto tmpl = AssetBundleManager::Instance()->LoadAsset<engine::Template>(
+        bundle, "Mission" + std::to_string(chapter) + "QuickMove");
     ASSERT_NE(tmpl, nullptr) << bundle;
     engine::GameObject* map = engine::Instantiate(tmpl, Layer(Depth::Top));
     auto* quick = map ? map->GetComponent<QuickMoveMap>() : nullptr;
@@ -625,8 +633,10 @@ TEST_F(NamedPictureTest, EveryPictureATableOrTheCodeNamesIsASpriteTheBuildPacks)
     for (const char* language : {"Ch", "En"})
       if (text(row, language).find('_') != std::string::npos) wanted.emplace_back("textures", text(row, language));
   }
-  for (const char* name : {"Review_Pic1", "Review_Pic2", "开关按钮On", "开关按钮Off"}) wanted.emplace_back("textures", name);
-  for (const char* name : {"楼梯口_0006_绿格子亮", "楼梯口_0007_绿格子", "楼梯口_0004_黄格子亮", "楼梯口_0005_黄格子", "楼梯口_0007_红叉"})
+  for (const char* name : {"Review_Pic1", "Review_Pic2", "开关按钮On", "开关按钮Off"})
+    wanted.emplace_back("textures", name);
+  for (const char* name :
+       {"楼梯口_0006_绿格子亮", "楼梯口_0007_绿格子", "楼梯口_0004_黄格子亮", "楼梯口_0005_黄格子", "楼梯口_0007_红叉"})
     wanted.emplace_back("chapter1_textures", name);
   ASSERT_GT(lines.size(), 50u) << "the chat texts load";
   ASSERT_GT(wanted.size(), 100u);

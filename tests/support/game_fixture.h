@@ -84,7 +84,8 @@ class GameFixture : public ::testing::Test {
     // No time sources answer in tests: the device's clock stands for the agreed time.
     if (agreeTime_) Q_SDK::GetServerTime::SetGetTime();
     if (tutorialDone_)
-      if (auto* title = WindowManager::Instance()->GetWindow<Window_Start>(WindowName::Window_Start)) title->SkipGuide();
+      if (auto* title = WindowManager::Instance()->GetWindow<Window_Start>(WindowName::Window_Start))
+        title->SkipGuide();
     // The logo screen fades out over the title.
     for (int i = 0; i < 600 && LogoTransition::m_LogoTransition; ++i) Step();
     quorvan::singleton_kit::ForgetInstances<PopMgr>();
@@ -106,8 +107,8 @@ class GameFixture : public ::testing::Test {
   // Loads a bundle of the copied asset folder and waits for it.
   void LoadBundle(const std::string& name) {
     bool done = false, failed = false;
-    AssetBundleManager::Instance()->LoadAssetBundleAsync(std::vector<std::string>{name}, [&] { done = true; },
-                                                         [&] { failed = true; });
+    AssetBundleManager::Instance()->LoadAssetBundleAsync(
+        std::vector<std::string>{name}, [&] { done = true; }, [&] { failed = true; });
     for (int i = 0; i < 200 && !done && !failed; ++i) Step();
     ASSERT_TRUE(done) << "bundle " << name << " did not load";
   }
@@ -127,7 +128,8 @@ class GameFixture : public ::testing::Test {
   engine::RectTransform* Layer(Depth d) { return root().m_WindowPanels[static_cast<size_t>(d)].Get(); }
 
   // A plain interface element under `parent`.
-  static engine::GameObject* Element(const std::string& name, engine::Transform* parent, engine::Vector2 size = {100, 100}) {
+  static engine::GameObject* Element(const std::string& name, engine::Transform* parent,
+                                     engine::Vector2 size = {100, 100}) {
     auto* go = engine::GameObject::Create(name, parent ? parent->gameObject() : nullptr);
     engine::RectTransform::Of(go)->SetSizeDelta(size);
     return go;

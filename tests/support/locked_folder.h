@@ -34,7 +34,8 @@ inline bool LockFolder(const std::filesystem::path& folder, bool locked) {
 // Locks a folder for the life of the object.
 class LockedFolder {
  public:
-  explicit LockedFolder(std::filesystem::path folder) : folder_(std::move(folder)), locked_(LockFolder(folder_, true)) {}
+  explicit LockedFolder(std::filesystem::path folder)
+      : folder_(std::move(folder)), locked_(LockFolder(folder_, true)) {}
   ~LockedFolder() {
     if (locked_) LockFolder(folder_, false);
   }

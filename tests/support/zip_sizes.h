@@ -23,10 +23,12 @@ inline int SetDeclaredSize(std::string& zip, std::string_view name, uint32_t siz
     std::string_view signature;
     size_t packedAt, sizeAt, lengthAt, nameAt;
   };
-  for (const Kind& k : {Kind{std::string_view("PK\3\4", 4), 18, 22, 26, 30}, Kind{std::string_view("PK\1\2", 4), 20, 24, 28, 46}}) {
+  for (const Kind& k :
+       {Kind{std::string_view("PK\3\4", 4), 18, 22, 26, 30}, Kind{std::string_view("PK\1\2", 4), 20, 24, 28, 46}}) {
     for (size_t at = zip.find(k.signature); at != std::string::npos; at = zip.find(k.signature, at + 4)) {
       if (at + k.nameAt + name.size() > zip.size()) break;
-      if (get16(at + k.lengthAt) != name.size() || std::string_view(zip).substr(at + k.nameAt, name.size()) != name) continue;
+      if (get16(at + k.lengthAt) != name.size() || std::string_view(zip).substr(at + k.nameAt, name.size()) != name)
+        continue;
       put32(at + k.sizeAt, size);
       if (packed >= 0) put32(at + k.packedAt, static_cast<uint32_t>(packed));
       ++changed;

@@ -127,8 +127,7 @@ TEST_F(AnimComponentTest, InsertModeRunsTheKthEntrysEventOnTheKthCompletion) {
 }
 
 TEST_F(AnimComponentTest, APunchRotateStepPlaysNothingAndTakesNoTime) {
-  anim->m_AnimInfos = {Step(AnimType::PunchRotate, {0, 0, 90}, 2.0f),
-                       Step(AnimType::Move, {40, 0, 0}, 0.5f)};
+  anim->m_AnimInfos = {Step(AnimType::PunchRotate, {0, 0, 90}, 2.0f), Step(AnimType::Move, {40, 0, 0}, 0.5f)};
   anim->InitSequence();
   EXPECT_FLOAT_EQ(anim->m_Tweener.Duration(), 0.5f);
 }
@@ -140,9 +139,13 @@ TEST_F(AnimComponentTest, EachKindDrivesItsTargetToItsEndValue) {
   fade.m_Image = image;
   AnimComInfo groupFade = Step(AnimType::FadeCanvasGroup, {0, 0, 0.5f}, 0.2f);
   groupFade.m_CanvasGroup = group;
-  anim->m_AnimInfos = {Step(AnimType::Move, {10, 20, 0}, 0.2f), Step(AnimType::Scale, {2, 3, 1}, 0.2f),
-                       Step(AnimType::RotateFast, {0, 0, 45}, 0.2f), Step(AnimType::Rotate, {0, 0, 10}, 0.2f),
-                       fade, groupFade, Step(AnimType::Jump, {5, 6, 0}, 0.2f)};
+  anim->m_AnimInfos = {Step(AnimType::Move, {10, 20, 0}, 0.2f),
+                       Step(AnimType::Scale, {2, 3, 1}, 0.2f),
+                       Step(AnimType::RotateFast, {0, 0, 45}, 0.2f),
+                       Step(AnimType::Rotate, {0, 0, 10}, 0.2f),
+                       fade,
+                       groupFade,
+                       Step(AnimType::Jump, {5, 6, 0}, 0.2f)};
   anim->InitSequence();
   anim->SetComplete();
   EXPECT_EQ(ends, 1);

@@ -32,7 +32,8 @@ class FrameEffectsTest : public ::testing::Test {
     record();
     return shown;
   }
-  PlayFrameBySprites* Make(PlayFrameType type, int repeat, int count, PlayFrameEndType end = PlayFrameEndType::Disable) {
+  PlayFrameBySprites* Make(PlayFrameType type, int repeat, int count,
+                           PlayFrameEndType end = PlayFrameEndType::Disable) {
     auto* go = fx.world().CreateGameObject("Frames", canvas);
     go->SetActive(false);
     go->AddComponent<engine::Image>();
@@ -58,10 +59,8 @@ TEST_F(FrameEffectsTest, FrameRunsShowTheFramesInOrderAndThenEnd) {
     std::vector<int> frames;
   };
   const Case cases[] = {
-      {PlayFrameType::Forward, 2, 3, {0, 1, 2, 0, 1, 2}},
-      {PlayFrameType::Forward, 1, 4, {0, 1, 2, 3}},
-      {PlayFrameType::PingPong, 1, 4, {0, 1, 2, 3}},
-      {PlayFrameType::PingPong, 2, 4, {0, 1, 2, 3, 2, 1, 0}},
+      {PlayFrameType::Forward, 2, 3, {0, 1, 2, 0, 1, 2}}, {PlayFrameType::Forward, 1, 4, {0, 1, 2, 3}},
+      {PlayFrameType::PingPong, 1, 4, {0, 1, 2, 3}},      {PlayFrameType::PingPong, 2, 4, {0, 1, 2, 3, 2, 1, 0}},
       {PlayFrameType::PingPong, 3, 2, {0, 1, 0, 1}},
   };
   for (const Case& c : cases) {

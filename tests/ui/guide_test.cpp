@@ -78,7 +78,8 @@ class GuideTest : public MaskTest {
     go->SetActive(false);
   }
   void Step(int type) {
-    guide->InitClick({100, 200}, 50, "M1_Op", [this] { ++done; }, type);
+    guide->InitClick(
+        {100, 200}, 50, "M1_Op", [this] { ++done; }, type);
   }
   engine::Button* target;
   Guide* guide;
@@ -112,7 +113,7 @@ TEST_F(GuideTest, TapsInsideTheHoleIncludingItsRimReachTheTargetAndCompleteTheSt
     bool inside;
   };
   const Case cases[] = {
-      {{100, 200}, true},  {{150, 200}, true},  {{100, 150}, true},  {{130, 240}, true},  // 30-40-50 on the rim
+      {{100, 200}, true},     {{150, 200}, true},  {{100, 150}, true}, {{130, 240}, true},  // 30-40-50 on the rim
       {{150.5f, 200}, false}, {{100, 251}, false}, {{0, 0}, false},
   };
   for (const Case& c : cases) {
@@ -207,7 +208,9 @@ TEST_F(GuideTest, TheStepSaysWhatToDoAndASwallowedTapSaysWhereToTap) {
 
 TEST_F(GuideTest, AStepWithWordsOfItsOwnSaysThemAndOneWithoutSaysThoseOfItsKind) {
   // The language has the drawer step's words only; a missing text comes back as its id.
-  UiLinks::GetText = [](const std::string& id) { return id == "Guide_Drawer" || id == "Guide_Bag" ? "text:" + id : id; };
+  UiLinks::GetText = [](const std::string& id) {
+    return id == "Guide_Drawer" || id == "Guide_Bag" ? "text:" + id : id;
+  };
   auto* words = Box("Words", guide->gameObject(), {0, 0}, {300, 60}, false)->AddComponent<engine::Text>();
   guide->m_StepText = words;
   struct Case {
@@ -319,7 +322,8 @@ TEST_F(LimitTest, UnderTheTutorialMaskTheTapPassesThroughBothToTheButtonOnce) {
   guide->Init();
   int stepped = 0;
   Start();
-  guide->InitClick({-228, -400}, 80, "M1_PhoneMailGuide", [&] { ++stepped; }, 0);
+  guide->InitClick(
+      {-228, -400}, 80, "M1_PhoneMailGuide", [&] { ++stepped; }, 0);
   driver.Tap(Screen({-228, -400}));
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(acts, 1);
@@ -385,8 +389,8 @@ TEST_F(TorchTest, TapsWithinTheClickScopeIncludingItsEdgeReachTheButtonOthersSho
     Vector2 local;
     bool reaches;
   };
-  const Case cases[] = {{{0, 0}, true}, {{240, 0}, true}, {{0, -240}, true}, {{144, 192}, true},
-                        {{241, 0}, false}, {{200, 200}, false}};
+  const Case cases[] = {{{0, 0}, true},     {{240, 0}, true},  {{0, -240}, true},
+                        {{144, 192}, true}, {{241, 0}, false}, {{200, 200}, false}};
   for (const Case& c : cases) {
     clicks = 0;
     tops.clear();
@@ -487,7 +491,8 @@ TEST_F(RootMasksTest, TheRootsGuideHasItsHoleMaterialFingerAndSkipLabel) {
   EXPECT_TRUE(limit->m_Trans);
 
   int done = 0;
-  guide->InitClick({0, 0}, 80, "M1_Start", [&] { ++done; }, 0);
+  guide->InitClick(
+      {0, 0}, 80, "M1_Start", [&] { ++done; }, 0);
   EXPECT_FALSE(guide->m_GuideBtnText->text.empty());
   EXPECT_EQ(guide->m_Material->GetVector("_Center"), engine::Vector4(0, 0, 0, 0));
   Advance(0.6);

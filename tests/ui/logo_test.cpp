@@ -153,8 +153,8 @@ TEST_F(LogoTest, TheEndStillArrivesWhenTheScreenCannotBeMadeOrDiesEarly) {
     EXPECT_TRUE(log.HasFault(FaultKind::Template, "LogoTransition", "LogoTransition/Prefabs/LogoTransition"));
   }
   fs::create_directories(fx.dataDir() / "resources" / "LogoTransition");
-  fs::copy(fs::path(QUORVAN_TEST_RESOURCES_DIR) / "LogoTransition",
-           fx.dataDir() / "resources" / "LogoTransition", fs::copy_options::recursive);
+  fs::copy(fs::path(QUORVAN_TEST_RESOURCES_DIR) / "LogoTransition", fx.dataDir() / "resources" / "LogoTransition",
+           fs::copy_options::recursive);
   ends = 0;
   Show();
   fx.world().Step();

@@ -28,11 +28,10 @@ TEST(PopZoom, OffsetTowardTheTapOnAPhoneScreen) {
     const char* what;
     engine::Vector2 tap, offset;
   };
-  for (const Row& row : {Row{"centre", {540, 1170}, {0, 0}},
-                         Row{"300 left, 100 above", {240, 1270}, {160, -100}},
-                         Row{"bottom right corner", {1080, 0}, {-160, 215}},
-                         Row{"top left corner", {0, 2340}, {160, -215}},
-                         Row{"just inside", {440, 1370}, {100, -200}}}) {
+  for (const Row& row :
+       {Row{"centre", {540, 1170}, {0, 0}}, Row{"300 left, 100 above", {240, 1270}, {160, -100}},
+        Row{"bottom right corner", {1080, 0}, {-160, 215}}, Row{"top left corner", {0, 2340}, {160, -215}},
+        Row{"just inside", {440, 1370}, {100, -200}}}) {
     SCOPED_TRACE(row.what);
     const engine::Vector2 m = PopMgr::ZoomOffset(screen, row.tap);
     EXPECT_FLOAT_EQ(m.x, row.offset.x);
@@ -44,10 +43,9 @@ class PopsTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    PackTemplates("chapter1_prefabs", {{"KeyPop", kKeyPop},
-                                       {"DoorPop", kDoorPop},
-                                       {"M1_Letter", kLetterPop},
-                                       {"M1_SpareKey", kSpareKeyPop}});
+    PackTemplates(
+        "chapter1_prefabs",
+        {{"KeyPop", kKeyPop}, {"DoorPop", kDoorPop}, {"M1_Letter", kLetterPop}, {"M1_SpareKey", kSpareKeyPop}});
     StartGame();
     LoadBundle("chapter1_prefabs");
     OpenChapterArchives();
@@ -360,7 +358,9 @@ TEST_F(PopsTest, ADialogueMissingFromTheTableRunsItsCallbackAtOnce) {
   GameBase* obj = Element("Obj", chapter->transform())->AddComponent<GameBase>();
   int called = 0;
   engine::LogCapture log;
-  EXPECT_EQ(obj->StartChat("no_such_paragraph", [&] { ++called; }, true), nullptr);
+  EXPECT_EQ(obj->StartChat(
+                "no_such_paragraph", [&] { ++called; }, true),
+            nullptr);
   EXPECT_EQ(called, 1);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "=====没有对话ID=====:no_such_paragraph"));
   EXPECT_EQ(root().m_TopText->text, "没有对话_ID:no_such_paragraph");

@@ -246,7 +246,6 @@ TEST(PostprocessTemplateTest, ALightingComponentReadsItsCurveFromTheTemplate) {
               log.Contains(engine::LogLevel::Error, "curve key"));
 }
 
-
 // The effects on the started game: the interface root's camera carries the manager, so an
 // effect started by a panel, a pop-up or the title reaches the camera image.
 class PostprocessOnTheGameTest : public ui_testing::GameFixture {};

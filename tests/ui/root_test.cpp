@@ -41,9 +41,9 @@ TEST_F(RootTest, ScreenRulePullsCamerasBackOnlyOnScreensNarrowerThanTheDesign) {
     float factor;
     bool moved;
   };
-  for (const Row& row : {Row{1080, 2340, 1.22066f, true}, Row{720, 1280, 1.00156f, true},
-                         Row{750, 1334, 1.00210f, true}, Row{768, 1024, 0.75117f, false},
-                         Row{640, 1136, 1.0f, false}}) {
+  for (const Row& row :
+       {Row{1080, 2340, 1.22066f, true}, Row{720, 1280, 1.00156f, true}, Row{750, 1334, 1.00210f, true},
+        Row{768, 1024, 0.75117f, false}, Row{640, 1136, 1.0f, false}}) {
     SCOPED_TRACE(std::to_string(row.w) + "x" + std::to_string(row.h));
     world().facts().screenWidth = row.w;
     world().facts().screenHeight = row.h;

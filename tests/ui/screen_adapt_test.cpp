@@ -24,8 +24,8 @@ TEST_F(ScreenAdaptTest, TheAdaptationFactorIsTheReferenceAspectOverTheScreens) {
     int w, h;
     float factor;
   };
-  const Case cases[] = {{1080, 2340, 1.2206573f}, {720, 1280, 1.0015650f}, {1080, 1920, 1.0015650f},
-                        {640, 1136, 1.0f},         {1536, 2048, 0.7511737f}, {768, 1024, 0.7511737f}};
+  const Case cases[] = {{1080, 2340, 1.2206573f}, {720, 1280, 1.0015650f},  {1080, 1920, 1.0015650f},
+                        {640, 1136, 1.0f},        {1536, 2048, 0.7511737f}, {768, 1024, 0.7511737f}};
   for (const Case& c : cases) {
     EXPECT_NEAR(ScreenRule::Factor(c.w, c.h), c.factor, 1e-6) << c.w << "x" << c.h;
     SetScreen(c.w, c.h);

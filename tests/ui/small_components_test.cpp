@@ -55,8 +55,10 @@ TEST_F(SmallComponentsTest, EachDirectionMovesItsOwnAxisBy15) {
     CursorDirection d;
     Vector2 end;
   };
-  const Case cases[] = {{CursorDirection::Down, {0, -15}}, {CursorDirection::Up, {0, 15}},
-                        {CursorDirection::Left, {-15, 0}}, {CursorDirection::Right, {15, 0}}};
+  const Case cases[] = {{CursorDirection::Down, {0, -15}},
+                        {CursorDirection::Up, {0, 15}},
+                        {CursorDirection::Left, {-15, 0}},
+                        {CursorDirection::Right, {15, 0}}};
   for (const Case& c : cases) {
     auto* go = fx.world().CreateGameObject("Arrow", canvas);
     go->SetActive(false);
@@ -157,8 +159,11 @@ TEST_F(ClickTipTest, EmptyEntriesAreLoggedAnEmptyOperationAnswersFalseAtOnce) {
     const char* error;
   };
   const Case cases[] = {
-      {"empty key ignored", [](CompleteClickTip& t) { t.m_OperationName = {"A", ""}; }, true,
-       "m_OperationName is miss"},
+      {"empty key ignored",
+       [](CompleteClickTip& t) {
+         t.m_OperationName = {"A", ""};
+       },
+       true, "m_OperationName is miss"},
       {"empty lock ignored",
        [this](CompleteClickTip& t) {
          t.m_LockBase = {nullptr, lock};

@@ -53,7 +53,8 @@ constexpr WindowName kNoTemplate = static_cast<WindowName>(15);
 constexpr WindowName kNoClass = static_cast<WindowName>(16);
 
 TEST_F(WindowsTest, OpeningTwiceMakesOneWindowInitialisedOnceAndBringsItToTheFront) {
-  wm->AddTemplate("14", Parse("14", R"({"name": "Counting", "components": [{"type": "CountingWindow", "m_Depth": "Mid"}]})"));
+  wm->AddTemplate("14",
+                  Parse("14", R"({"name": "Counting", "components": [{"type": "CountingWindow", "m_Depth": "Mid"}]})"));
   auto* w = wm->OpenWindow<CountingWindow>(kTestWindow);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->gameObject()->parent(), Layer(Depth::Mid)->gameObject());
@@ -83,8 +84,8 @@ TEST_F(WindowsTest, DeletingForgetsWindowAndTemplateAndTheNextOpenMakesANewOne) 
   EXPECT_FALSE(ref);
   EXPECT_FALSE(wm->HasTemplate("Window_Chat"));
   EXPECT_EQ(wm->FindWindow(WindowName::Window_Chat), nullptr);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "销毁了 Window_Chat(Clone)") ||
-              !Log::ForceOpenLog()) << "logged when information lines print";
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "销毁了 Window_Chat(Clone)") || !Log::ForceOpenLog())
+      << "logged when information lines print";
   Window_Chat* second = wm->OpenWindow<Window_Chat>(WindowName::Window_Chat);
   ASSERT_NE(second, nullptr);
   EXPECT_TRUE(wm->HasTemplate("Window_Chat"));

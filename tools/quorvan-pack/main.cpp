@@ -32,9 +32,12 @@ int Fault(const std::string& what) {
 }
 
 bool ValidBundleName(const std::string& name) {
-  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
-  }) && name != "." && name != "..";
+  return !name.empty() &&
+         std::all_of(name.begin(), name.end(),
+                     [](char c) {
+                       return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+                     }) &&
+         name != "." && name != "..";
 }
 
 // Checks every file the resources hold and copies the changed ones.
@@ -42,7 +45,8 @@ int CopyResources(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   if (!fs::is_directory(from, ec)) return Fault(from.string() + ": resources folder is missing");
   std::vector<fs::path> found;
-  for (auto it = fs::recursive_directory_iterator(from, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(from, ec); it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
     if (ec) return Fault(from.string() + ": cannot be read");
     if (it->is_symlink()) return Fault(it->path().string() + ": links are not allowed in the resources");
     if (it->is_regular_file() && it->path().filename().string()[0] != '.' && it->path().extension() != ".svg")
@@ -85,7 +89,8 @@ int main(int argc, char** argv) {
     else return Usage();
   }
   if (!ValidBundleName(name))
-    return Fault(folder.string() + ": bundle name \"" + name + "\" must be lower case letters, digits, '_', '-' or '.'");
+    return Fault(folder.string() + ": bundle name \"" + name +
+                 "\" must be lower case letters, digits, '_', '-' or '.'");
   std::string error;
   int count = 0;
   if (!engine::PackBundle(folder, name, args[1], &error, &count, rendered)) return Fault(error);

@@ -50,8 +50,7 @@ int main(int argc, char** argv) {
       const auto mode = quorvan::services::MisbehaviourNamed(argv[++i]);
       if (!mode) return Usage();
       options.misbehave = *mode;
-    }
-    else if (arg == "--time-offset" && hasValue) {
+    } else if (arg == "--time-offset" && hasValue) {
       // The whole text is the number: "12abc" is refused, not read as 12.
       const auto seconds = Quorvan::Core::NumberText::Read<int64_t>(argv[++i]);
       if (!seconds) return Usage();
@@ -77,9 +76,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "quorvan-services: cannot write %s\n", out.c_str());
       return 1;
     }
-    std::printf("quorvan-services: serving on 127.0.0.1 (time %s, storage keys %s, real-name %s, SNTP %s); settings in %s\n",
-                host.BaseUrl("time").c_str(), host.BaseUrl("cos").c_str(), host.BaseUrl("realname").c_str(),
-                host.Sntp().Address().c_str(), out.c_str());
+    std::printf(
+        "quorvan-services: serving on 127.0.0.1 (time %s, storage keys %s, real-name %s, SNTP %s); settings in %s\n",
+        host.BaseUrl("time").c_str(), host.BaseUrl("cos").c_str(), host.BaseUrl("realname").c_str(),
+        host.Sntp().Address().c_str(), out.c_str());
     std::fflush(stdout);
     while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     host.Stop();

@@ -57,10 +57,9 @@ bool Misbehave(Misbehaviour m, const httplib::Request& req, httplib::Response& r
     case Misbehaviour::None: return false;
     case Misbehaviour::HugeDeclaredBody:
       res.status = 200;
-      res.set_content_provider(kHugeBodyBytes, "application/json",
-                               [](size_t offset, size_t, httplib::DataSink& sink) {
-                                 return Fill(offset, kHugeBodyBytes, sink);
-                               });
+      res.set_content_provider(kHugeBodyBytes, "application/json", [](size_t offset, size_t, httplib::DataSink& sink) {
+        return Fill(offset, kHugeBodyBytes, sink);
+      });
       return true;
     case Misbehaviour::HugeStreamedBody:
       res.status = 200;
@@ -68,9 +67,7 @@ bool Misbehave(Misbehaviour m, const httplib::Request& req, httplib::Response& r
         return Fill(offset, kHugeBodyBytes, sink);
       });
       return true;
-    case Misbehaviour::RedirectToHttp:
-      res.set_redirect(plainBase + Target(req), 307);
-      return true;
+    case Misbehaviour::RedirectToHttp: res.set_redirect(plainBase + Target(req), 307); return true;
     case Misbehaviour::RedirectLoop: {
       // A target that starts with "//" would read as another host's address; "/." before it
       // names the same path.

@@ -87,12 +87,12 @@ std::optional<std::string> Open(const std::string& token, const std::string& key
   auto* out = reinterpret_cast<unsigned char*>(plain.data());
   std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
   int len = 0;
-  const bool ok = ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_gcm(), nullptr, nullptr, nullptr) == 1 &&
-                  EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.data()),
-                                     in) == 1 &&
-                  EVP_DecryptUpdate(ctx.get(), out, &len, in + 12, static_cast<int>(n)) == 1 &&
-                  EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, 16, in + 12 + n) == 1 &&
-                  EVP_DecryptFinal_ex(ctx.get(), out + len, &len) == 1;
+  const bool ok =
+      ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_gcm(), nullptr, nullptr, nullptr) == 1 &&
+      EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.data()), in) == 1 &&
+      EVP_DecryptUpdate(ctx.get(), out, &len, in + 12, static_cast<int>(n)) == 1 &&
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, 16, in + 12 + n) == 1 &&
+      EVP_DecryptFinal_ex(ctx.get(), out + len, &len) == 1;
   if (!ok) return std::nullopt;
   return plain;
 }

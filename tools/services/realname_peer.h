@@ -35,11 +35,11 @@ struct RealNamePeerOptions {
 
 // The service's own error codes, beside 0 for an accepted request.
 enum class RealNamePeerError : int {
-  kCredentials = 1001,  // "appId" or "bizId" unknown
-  kTimeStamp = 1002,    // "timestamps" missing or not digits ending in "123"
-  kSignature = 1003,    // "sign" does not match
-  kBody = 1004,         // the body does not decrypt or lacks members
-  kUnknownCheck = 2001, // a query for no check
+  kCredentials = 1001,   // "appId" or "bizId" unknown
+  kTimeStamp = 1002,     // "timestamps" missing or not digits ending in "123"
+  kSignature = 1003,     // "sign" does not match
+  kBody = 1004,          // the body does not decrypt or lacks members
+  kUnknownCheck = 2001,  // a query for no check
 };
 
 // Registers the endpoints on `server`; their state lives with the handlers.

@@ -78,8 +78,10 @@ ServiceHost::ServiceHost(PeerOptions options) : options_(std::move(options)), se
   settings_["caFile"] = authority_.caFile();
   if (options_.misbehave == Misbehaviour::RedirectToHttp) {
     Listener& plain = Bind("plain", std::make_unique<httplib::Server>(), true);
-    plain.server->Get(".*", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "text/plain"); });
-    plain.server->Post(".*", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "text/plain"); });
+    plain.server->Get(".*",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "text/plain"); });
+    plain.server->Post(".*",
+                       [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "text/plain"); });
   }
 }
 
@@ -101,12 +103,12 @@ ServiceHost::Listener& ServiceHost::Bind(const std::string& name, std::unique_pt
   if (l.port <= 0) throw std::runtime_error("ServiceHost: cannot bind a listener on 127.0.0.1");
   const Misbehaviour misbehave = plain ? Misbehaviour::None : options_.misbehave;
   const std::string plainBase = BaseUrl("plain");
-  l.server->set_pre_routing_handler([requests = l.requests, misbehave, plainBase](const httplib::Request& req,
-                                                                                  httplib::Response& res) {
-    ++*requests;
-    return Misbehave(misbehave, req, res, plainBase) ? httplib::Server::HandlerResponse::Handled
-                                                     : httplib::Server::HandlerResponse::Unhandled;
-  });
+  l.server->set_pre_routing_handler(
+      [requests = l.requests, misbehave, plainBase](const httplib::Request& req, httplib::Response& res) {
+        ++*requests;
+        return Misbehave(misbehave, req, res, plainBase) ? httplib::Server::HandlerResponse::Handled
+                                                         : httplib::Server::HandlerResponse::Unhandled;
+      });
   return l;
 }
 
@@ -177,21 +179,16 @@ void RegisterTimePeers(ServiceHost& host, const PeerOptions&) {
     const auto millis = static_cast<int64_t>(now * 1000.0);
     std::string path = req.path;
     while (path.size() > 1 && path[0] == '/' && path[1] == '/') path.erase(0, 1);
-    if (path == "/ajax/queryServerData.html")
-      res.set_content(Json{{"serverTime", millis}}.dump(), "application/json");
+    if (path == "/ajax/queryServerData.html") res.set_content(Json{{"serverTime", millis}}.dump(), "application/json");
     else if (path == "/checktime")
       res.set_content("<?xml version=\"1.0\"?><root><t>" + std::to_string(millis) + "</t></root>", "text/xml");
-    else if (path == "/api/ct.do")
-      res.set_content(Json{{"currentTime", millis}}.dump(), "application/json");
+    else if (path == "/api/ct.do") res.set_content(Json{{"currentTime", millis}}.dump(), "application/json");
     else if (path == "/rest/api3.do")
       res.set_content(Json{{"api", "mtop.common.getTimestamp"}, {"data", {{"t", std::to_string(millis)}}}}.dump(),
                       "application/json");
-    else if (path == "/cgi-bin/gts/time5a.pr")
-      res.set_content("servertime=" + std::to_string(seconds), "text/plain");
-    else if (path == "/time_json.php")
-      res.set_content(Json{{"time", seconds}}.dump(), "application/json");
-    else if (path == "/play/log/timestamp")
-      res.set_content(std::to_string(millis), "text/plain");
+    else if (path == "/cgi-bin/gts/time5a.pr") res.set_content("servertime=" + std::to_string(seconds), "text/plain");
+    else if (path == "/time_json.php") res.set_content(Json{{"time", seconds}}.dump(), "application/json");
+    else if (path == "/play/log/timestamp") res.set_content(std::to_string(millis), "text/plain");
     else {
       res.status = 404;
       res.set_content("not found", "text/plain");
@@ -205,7 +202,9 @@ void RegisterTimePeers(ServiceHost& host, const PeerOptions&) {
 // ---- temporary storage keys --------------------------------------------------------------------
 
 std::pair<int, std::string> AnswerTemporaryKey(const std::string& body, const PeerOptions& options, int64_t now) {
-  auto refuse = [](int code, const char* msg) { return std::pair{200, Json{{"err_code", code}, {"err_msg", msg}}.dump()}; };
+  auto refuse = [](int code, const char* msg) {
+    return std::pair{200, Json{{"err_code", code}, {"err_msg", msg}}.dump()};
+  };
   const auto request = Json::parse(body, nullptr, false);
   if (!request.is_object() || !request.contains("action") || !request.contains("credential") ||
       !request["action"].is_string() || !request["credential"].is_string())
@@ -220,7 +219,8 @@ std::pair<int, std::string> AnswerTemporaryKey(const std::string& body, const Pe
   const auto second = first == std::string::npos ? std::string::npos : plain->find(':', first + 1);
   if (second == std::string::npos) return refuse(3, "credential is malformed");
   if (plain->substr(0, first) != Text(options.secrets, "cosCredentialPrefix")) return refuse(3, "credential refused");
-  const auto stamped = Quorvan::Core::NumberText::Read<int64_t>(std::string_view(*plain).substr(first + 1, second - first - 1));
+  const auto stamped =
+      Quorvan::Core::NumberText::Read<int64_t>(std::string_view(*plain).substr(first + 1, second - first - 1));
   if (!stamped) return refuse(3, "credential is malformed");
   const int64_t seconds = *stamped;
   if (std::llabs(seconds - now) > 600) return refuse(4, "credential time is off");
@@ -248,7 +248,8 @@ void RegisterCosKeyPeer(ServiceHost& host, const PeerOptions& options) {
     res.set_content(Json{{"time", static_cast<int64_t>(host.Now())}}.dump(), "application/json");
   });
   auto& s = host.settings();
-  for (const char* key : {"cosKeyHostCN", "cosKeyHostEN", "cosTimeHostCN", "cosTimeHostEN"}) s[key] = host.BaseUrl("cos");
+  for (const char* key : {"cosKeyHostCN", "cosKeyHostEN", "cosTimeHostCN", "cosTimeHostEN"})
+    s[key] = host.BaseUrl("cos");
   // The public timestamp endpoint of the overseas region is one of the time forms.
   if (!host.BaseUrl("time").empty()) s["googleTimeHost"] = host.BaseUrl("time");
   if (!s.contains("cosBucketCN") || s["cosBucketCN"] == "") s["cosBucketCN"] = "quorvan-loopback-cn";
@@ -266,7 +267,8 @@ void RegisterRealNameServices(ServiceHost& host, const PeerOptions& options) {
   // One listener serves the check, its query, the test platform's paths, the shared settings
   // and the holidays.
   auto& s = host.settings();
-  for (const char* key : {"realNameCheckHost", "realNameQueryHost", "realNameTestHost", "authSettingsHost", "holidaysHost"})
+  for (const char* key :
+       {"realNameCheckHost", "realNameQueryHost", "realNameTestHost", "authSettingsHost", "holidaysHost"})
     s[key] = host.BaseUrl("realname");
 }
 

@@ -80,9 +80,8 @@ void SntpResponder::Loop() {
     if (got <= 0) continue;
     ++requests_;
     Bytes request(buffer, buffer + got);
-    const double now =
-        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() +
-        static_cast<double>(offset_.load());
+    const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() +
+                       static_cast<double>(offset_.load());
     std::optional<Bytes> reply = MakeReply(request, now);
     {
       std::lock_guard lock(mutex_);
