@@ -27,7 +27,7 @@
 #endif
 
 #include "engine/assets/asset_bundle.h"
-#include "engine/assets/picture_cache.h"
+#include "engine/media/picture_cache.h"
 #include "engine/engine.h"
 #include "engine/media/material.h"
 #include "engine/media/render.h"

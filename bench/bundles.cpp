@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/assets/asset_bundle.h"
-#include "engine/assets/codecs.h"
+#include "engine/media/codecs.h"
 #include "engine/engine.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/assets/asset_bundle.h"
-#include "engine/assets/codecs.h"
-#include "engine/assets/picture_cache.h"
+#include "engine/media/codecs.h"
+#include "engine/media/picture_cache.h"
 #include "engine/engine.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/assets/asset_bundle.h"
-#include "engine/assets/picture_cache.h"
+#include "engine/media/picture_cache.h"
 #include "engine/assets/text_asset.h"
 #include "engine/media/audio_clip.h"
 #include "engine/media/sprite.h"

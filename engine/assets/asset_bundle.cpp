@@ -10,7 +10,7 @@
 
 #include "engine/core/bounded_json.h"
 #include "engine/assets/asset_factory.h"
-#include "engine/assets/picture_cache.h"
+#include "engine/media/picture_cache.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/log.h"
 #include "engine/assets/resources.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/bounded_json.h"
 #include "engine/core/files.h"
-#include "engine/assets/codecs.h"
+#include "engine/media/codecs.h"
 #include "engine/assets/text_asset.h"
 #include "engine/media/animation_clip.h"
 #include "engine/media/animator.h"

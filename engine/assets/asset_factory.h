@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/assets/bundle_format.h"
-#include "engine/assets/picture_cache.h"
+#include "engine/media/picture_cache.h"
 
 namespace engine::asset_factory {
 

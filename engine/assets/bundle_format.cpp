@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "engine/core/bounded_json.h"
-#include "engine/assets/codecs.h"
+#include "engine/media/codecs.h"
 #include "engine/core/files.h"
 #include "engine/media/animation_clip.h"
 #include "engine/media/animator.h"

@@ -14,7 +14,7 @@
 // translucent layer over the whole screen (a window's dimming, a guide's veil, a fade) is kept
 // as a picture of its own and dimmed as it is put back, so what moves above it never draws it
 // again. Pictures are drawn from the picture cache's one decoding at the size they are drawn
-// (engine/assets/picture_cache.h); text lines and the textures the game writes are converted
+// (engine/media/picture_cache.h); text lines and the textures the game writes are converted
 // once (premultiplied) and kept while used; text is laid out again only when it changes.
 #include <cstdint>
 #include <functional>
@@ -23,7 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/assets/picture_cache.h"
+#include "engine/media/picture_cache.h"
 #include "engine/core/world.h"
 #include "engine/desktop/font.h"
 #include "engine/ui/graphic.h"

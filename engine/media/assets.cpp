@@ -2,7 +2,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "engine/assets/picture_cache.h"
+#include "engine/media/picture_cache.h"
 #include "engine/core/log.h"
 #include "engine/media/animation_clip.h"
 #include "engine/media/animation_curve.h"

@@ -36,7 +36,7 @@ class Texture : public Asset {
 // Pixels are stored row by row from the bottom row up (y = 0 is the bottom).
 //
 // A picture of a bundle or the resources (FromPicture) holds no pixels of its own: drawing
-// takes them from the picture cache (engine/assets/picture_cache.h) at the size they are
+// takes them from the picture cache (engine/media/picture_cache.h) at the size they are
 // drawn. The reads below decode it whole at its own size the first time they are used, and
 // a write makes the pixels the texture's own from then on.
 class Texture2D : public Texture {

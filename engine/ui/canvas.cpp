@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/assets/picture_cache.h"
+#include "engine/media/picture_cache.h"
 #include "engine/core/application.h"
 #include "engine/templates/references.h"
 #include "engine/ui/event_system.h"

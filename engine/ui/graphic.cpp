@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "engine/assets/picture_cache.h"
+#include "engine/media/picture_cache.h"
 #include "engine/templates/references.h"
 #include "engine/ui/event_system.h"
 

@@ -9,7 +9,7 @@
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/asset_pack.h"
-#include "engine/assets/codecs.h"
+#include "engine/media/codecs.h"
 #include "engine/assets/text_asset.h"
 #include "engine/engine.h"
 #include "engine/media/animation_clip.h"

@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "engine/assets/asset_bundle.h"
-#include "engine/assets/codecs.h"
-#include "engine/assets/picture_cache.h"
+#include "engine/media/codecs.h"
+#include "engine/media/picture_cache.h"
 #include "engine/engine.h"
 #include "tests/support/temp_world.h"
 

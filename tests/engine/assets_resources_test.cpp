@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "engine/assets/codecs.h"
+#include "engine/media/codecs.h"
 #include "engine/assets/resources.h"
 #include "engine/engine.h"
 #include "engine/templates/template.h"

@@ -7,7 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "engine/assets/codecs.h"
+#include "engine/media/codecs.h"
 #include "engine/core/bounded_json.h"
 #include "engine/engine.h"
 #include "engine/templates/template.h"

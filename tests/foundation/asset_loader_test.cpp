@@ -5,7 +5,7 @@
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/bundle_format.h"
-#include "engine/assets/codecs.h"
+#include "engine/media/codecs.h"
 #include "foundation/asset_bundle_manager.h"
 #include "foundation/log.h"
 #include "tests/support/game_state.h"

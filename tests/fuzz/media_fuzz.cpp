@@ -2,7 +2,7 @@
 // before decoding, so a small file can never declare more than the bounds.
 #include <string>
 
-#include "engine/assets/codecs.h"
+#include "engine/media/codecs.h"
 #include "tests/fuzz/fuzz_target.h"
 
 QUORVAN_FUZZ_TARGET(media_codecs) {

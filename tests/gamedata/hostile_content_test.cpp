@@ -6,7 +6,7 @@
 
 #include <zip.h>
 
-#include "engine/assets/codecs.h"
+#include "engine/media/codecs.h"
 
 #include "tests/support/game_fixture.h"
 #include "tests/support/resident_memory.h"

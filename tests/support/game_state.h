@@ -9,7 +9,7 @@
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/bundle_format.h"
-#include "engine/assets/codecs.h"
+#include "engine/media/codecs.h"
 #include "foundation/static_state.h"
 
 namespace testing_support {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/assets/bundle_format.h"
-#include "engine/assets/codecs.h"
+#include "engine/media/codecs.h"
 #include "engine/core/files.h"
 #include "engine/core/type_registry.h"
 

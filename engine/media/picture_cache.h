@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/codecs.h"
+#include "engine/media/codecs.h"
 #include "engine/core/math.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/assets/picture_cache.h"
+#include "engine/media/picture_cache.h"
 
 #include <algorithm>
 #include <chrono>

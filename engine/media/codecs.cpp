@@ -1,4 +1,4 @@
-#include "engine/assets/codecs.h"
+#include "engine/media/codecs.h"
 
 #include <png.h>
 
