@@ -24,7 +24,7 @@ const std::vector<RoadStep> kChapter1 = {
      "the mail guide, the phone, and the drawer guide"},
     {2, G::Skip, "", "", "setting:M1_Guide1; reach:the tutorial's skip button", "the tutorial skipped at its skip button"},
     {2, G::Tap, "M1_1_Study/Drawer", "", "open:M1_DrawerPop", "the drawer opened"},
-    {0, G::TapIf, "M1_1_Study/Pop/M1_DrawerPop/M1_Note", "", "done:M1_TakeNote", "the oil in the drawer"},
+    {0, G::TapIf, "M1_1_Study/Pop/M1_DrawerPop/M1_OilBottle", "", "done:M1_TakeNote", "the oil in the drawer"},
     {0, G::Close, "", "", "nopop; done:M1_TakeNote", "the drawer closed"},
     {1, G::Wait, "", "", "open:M1_TablePop; done:1_TakeLamp; within:40; reach:M1_1_Study/M1_Lamp; reach:M1_1_Study/Btn_Table",
      "the bag, the hint book, the lamp and the table's guides"},

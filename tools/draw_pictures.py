@@ -612,8 +612,17 @@ def m1_drawer_open(p):
     p.poly([(40, 60), (460, 60), (420, 440), (80, 440)], shade(WOOD, 0.55))
     p.poly([(80, 440), (420, 440), (460, 480), (40, 480)], tint(WOOD, 0.15))
     p.rect(200, 452, 100, 18, OCHRE, rx=9)
-    p.rect(110, 120, 80, 120, PAPER, opacity=0.35, line=False)
-    p.circle(360, 360, 30, SLATE, opacity=0.5, line=False)
+    # the grain of the drawer's floor: nothing in it but what the player can take
+    for i, y in enumerate((120, 200, 290, 380)):
+        p.stroke("M%d %d Q250 %d %d %d" % (70 + i * 4, y, y - 14 + i * 6, 430 - i * 4, y + 6),
+                 shade(WOOD, 0.45), 3, 0.5)
+
+
+# The little bottle of lamp oil lying in the study's drawer: the bag's oil icon, with its shadow.
+@drawing(C1 + "m1_oil_bottle", 120, 120)
+def m1_oil_bottle(p):
+    p.ellipse(60, 108, 42, 8, shade(WOOD, 0.35), line=False, opacity=0.6)
+    p.embed(DRAWINGS["m1_oil"][3], 100, 100, 10, 14, 1)
 
 
 @drawing(C1 + "m1_tabletop", 500, 500)
@@ -2397,12 +2406,15 @@ def arrow_hint(p):
     p.stroke("M10 30 H100 M78 10 L104 30 L78 50", BRICK, 12)
 
 
-tip(C1 + "tip1_1", [("m1_brokenglass", 200, 200, 150, 20, 1.6)], back=NIGHT)
+# The tea table in the study, the spare key and the teacup on it.
+tip(C1 + "tip1_1", [("m1_teatable", 120, 90, 70, 60, 3.0), ("m1_teacup", 160, 120, 110, 30, 0.9),
+                    ("m1_spare_key", 120, 80, 250, 110, 0.9)], back=NIGHT)
 tip(C1 + "tip1_2", [("m1_hall_footprints", 160, 90, 20, 240, 1.0), ("m1_spare_key", 120, 80, 30, 80, 1.4),
                     ("arrow_hint", 120, 60, 190, 140, 0.8), ("m1_gardener_coat", 140, 180, 290, 50, 1.4),
                     ("m1_coat_key", 40, 60, 389, 170, 1.4)])
-tip(C1 + "tip1_3", [("m1_oil", 100, 100, 40, 90, 1.6), ("arrow_hint", 120, 60, 200, 150, 0.8),
-                    ("m1_litlamp", 100, 100, 320, 70, 2.0)])
+# The garden lock's two digits: the tag beside the lock, the roses by the stake.
+tip(C1 + "tip1_3", [("m1_tag", 120, 60, 40, 60, 1.4), ("m1_lockbox_small", 220, 80, 20, 200, 1.0),
+                    ("m1_roses", 140, 100, 290, 110, 1.4)])
 tip(C1 + "tip1_4", [("m1_brokenglass", 200, 200, 20, 60, 1.1), ("m1_teacup", 160, 120, 260, 40, 1.2),
                     ("m1_spare_key", 120, 80, 280, 220, 1.2)], back=PLUM)
 tip(C1 + "tip1_7", [("m1_phonestart", 200, 120, 20, 40, 1.0), ("m1_schoolbag_small", 120, 100, 270, 30, 1.5),
@@ -3161,6 +3173,8 @@ def logo(p):
 def ui_tip_cover(p):
     # The hint page's cover until the hint is taken: a sealed envelope on the page's ground.
     w, h = TIP
+    # edge to edge, so that no picture behind it shows at its corners
+    p.rect(0, 0, w, h, PAPER, line=False)
     p.rect(4, 4, w - 8, h - 8, SAND, rx=16)
     p.rect(110, 90, 280, 180, PAPER, rx=8)
     p.path("M110 98 L250 200 L390 98", "none", line=shade(PAPER, 0.7))
@@ -3215,10 +3229,49 @@ def ui_chat_cursor(p):
 
 @drawing(SH + "ui_hint_cover", 400, 160)
 def ui_hint_cover(p):
-    # Over an item's hint until it is bought: blurred lines of text above and below the buy button.
+    # Over an item's hint until it is bought: a sealed envelope's flap round the buy button, a
+    # padlock on one side and the hint lamp on the other.
     p.rect(2, 2, 396, 156, "#2e3446", rx=10)
-    for y, x1 in ((18, 360), (34, 300), (112, 340), (128, 360), (144, 220)):
-        p.rect(40, y, x1 - 40, 7, tint("#2e3446", 0.25), rx=3.5, line=False, opacity=0.7)
+    p.rect(10, 10, 380, 140, tint("#2e3446", 0.08), rx=8, line=False)
+    p.stroke("M14 14 L200 64 L386 14", tint("#2e3446", 0.3), 3, 0.8)
+    # padlock
+    p.rect(28, 78, 44, 36, OCHRE, rx=6)
+    p.stroke("M38 78 V66 Q38 52 50 52 Q62 52 62 66 V78", shade(OCHRE, 0.8), 5)
+    p.circle(50, 94, 5, NAVY, line=False)
+    # the hint lamp
+    p.circle(350, 86, 17, tint(OCHRE, 0.25))
+    p.rect(342, 104, 16, 10, SLATE, rx=2)
+    p.stroke("M350 58 V52 M328 66 L323 61 M372 66 L377 61", tint(OCHRE, 0.25), 3)
+
+
+# A lock's answer lamps: a green tick for the right code, a red cross for a wrong one.
+@drawing(SH + "ui_light_right", 60, 60)
+def ui_light_right(p):
+    p.circle(30, 30, 27, "#4f9a5c")
+    p.circle(30, 30, 21, tint("#4f9a5c", 0.2), line=False)
+    p.stroke("M18 31 L27 40 L43 21", CREAM, 6)
+
+
+@drawing(SH + "ui_light_wrong", 60, 60)
+def ui_light_wrong(p):
+    p.circle(30, 30, 27, BRICK)
+    p.circle(30, 30, 21, tint(BRICK, 0.2), line=False)
+    p.stroke("M20 20 L40 40 M40 20 L20 40", CREAM, 6)
+
+
+# On a bag slot whose item combines with another: two linked rings.
+@drawing(SH + "ui_badge_combine", 30, 30)
+def ui_badge_combine(p):
+    p.circle(15, 15, 14, TEAL)
+    p.stroke("M5 15 A6 6 0 1 0 17 15 A6 6 0 1 0 5 15", CREAM, 2.5)
+    p.stroke("M13 15 A6 6 0 1 0 25 15 A6 6 0 1 0 13 15", CREAM, 2.5)
+
+
+# Round a bag slot whose item is put in the combining panel: a bright frame, the icon still seen.
+@drawing(SH + "ui_slot_chosen", 110, 110)
+def ui_slot_chosen(p):
+    p.rect(3, 3, 104, 104, "#6fb6ff", rx=8, opacity=0.22, line=False)
+    p.stroke("M11 3 H99 Q107 3 107 11 V99 Q107 107 99 107 H11 Q3 107 3 99 V11 Q3 3 11 3 Z", "#6fb6ff", 6)
 
 
 @drawing(SH + "ui_btn_store", 44, 44)
