@@ -336,8 +336,8 @@ def m1_toilet(p):
     p.rect(84, 394, 132, 172, "#cfe0e6", line=False)
     p.ellipse(150, 690, 100, 30, PAPER)
     p.rect(130, 700, 40, 120, PAPER)
-    # cubicle doors
-    for x in (400, 520):
+    # cubicle doors, clear of the bag's column on the right
+    for x in (270, 390):
         p.rect(x, 420, 110, 390, TEAL)
         p.circle(x + 90, 620, 6, OCHRE)
 
@@ -366,10 +366,10 @@ def m1_lab(p):
         p.poly([(x + 40, 330), (x + 52, 290), (x + 64, 330)], tint(c, 0.4))
     p.rect(20, 620, 600, 40, STONE)
     p.rect(40, 660, 560, 160, SLATE)
-    for x in (60, 240, 420):
-        p.rect(x, 680, 160, 120, shade(SLATE, 0.9), rx=4)
-        p.circle(x + 140, 740, 6, OCHRE)
-    p.rect(480, 560, 70, 60, CREAM, rx=4)  # a scale
+    for x in (60, 210, 360):
+        p.rect(x, 680, 140, 120, shade(SLATE, 0.9), rx=4)
+        p.circle(x + 120, 740, 6, OCHRE)
+    p.rect(410, 560, 70, 60, CREAM, rx=4)  # a scale
     p.rect(60, 400, 220, 170, "#2f3a33", rx=4)  # the board
     p.rect(70, 410, 200, 150, "#3d4b42", line=False)
 
@@ -417,9 +417,9 @@ def m1_toiletgate(p):
     door(p, 230, 330, 180, 510, fill=TEAL)
     # a drinking fountain on the wall and a bench
     p.rect(60, 350, 120, 70, STONE, rx=6)
-    p.rect(460, 700, 150, 24, WOOD)
-    p.rect(470, 724, 14, 110, shade(WOOD, 0.8))
-    p.rect(586, 724, 14, 110, shade(WOOD, 0.8))
+    p.rect(40, 700, 150, 24, WOOD)
+    p.rect(50, 724, 14, 110, shade(WOOD, 0.8))
+    p.rect(166, 724, 14, 110, shade(WOOD, 0.8))
     lamp_glow(p, 320, 200, 80)
 
 
@@ -1529,10 +1529,10 @@ def m2_street3(p):
 @drawing(C2 + "m2_street4", W, H)
 def m2_street4(p):
     def shop(p):
-        p.rect(380, 520, 240, 260, SAGE)
-        p.rect(400, 600, 200, 150, tint(OCHRE, 0.3))
+        p.rect(270, 520, 230, 260, SAGE)
+        p.rect(290, 600, 190, 150, tint(OCHRE, 0.3))
         for i in range(5):
-            p.rect(380 + i * 48, 500, 48, 30, [BRICK, PAPER][i % 2])
+            p.rect(270 + i * 46, 500, 46, 30, [BRICK, PAPER][i % 2])
     street(p, 6, extra=shop)
 
 
@@ -1545,7 +1545,7 @@ def park(p, seed, extra=None):
     p.rect(40, 830, 140, 12, WOOD)
     p.rect(50, 876, 10, 40, shade(WOOD, 0.7))
     p.rect(160, 876, 10, 40, shade(WOOD, 0.7))
-    street_lamp(p, 560, 900, 300)
+    street_lamp(p, 450, 900, 300)
     if extra:
         extra(p)
 
@@ -2698,6 +2698,7 @@ FACES = {
     "face_gao_": dict(coat=NAVY, hair="#6a5a4a", style="short", skin=SKIN2, extra=("captain", "beard", "buttons")),
     "face_gao_angry": dict(coat=NAVY, hair="#6a5a4a", style="short", mood="angry", skin=SKIN2, extra=("captain", "beard", "buttons")),
     "face_zhou_": dict(coat=OCHRE, hair="#2a2a2a", style="bun", extra=("glasses",)),
+    "face_butler_": dict(coat="#2a2d36", hair="#b8b4ac", style="side", extra=("tie", "buttons")),
 }
 for _name, _kw in FACES.items():
     drawing(SH + _name, PW, PH)(lambda p, kw=_kw: portrait(p, **kw))
@@ -3439,8 +3440,10 @@ def m2_police_car(p):
     p.path("M10 80 V62 Q12 54 30 52 L60 26 Q66 22 78 22 H150 Q160 22 168 30 L190 52 Q208 54 210 62 V80 Z", PAPER)
     p.rect(10, 62, 200, 18, NAVY, line=False)
     p.path("M66 50 L80 32 H108 V50 Z M116 50 V32 H148 L162 50 Z", tint(SKY, 0.2))
-    p.rect(100, 10, 24, 12, BRICK, rx=3)
-    p.rect(112, 10, 12, 12, "#4a6f9c", rx=3, line=False)
+    # the light bar standing on the roof: red and blue halves on a dark foot
+    p.rect(90, 17, 44, 7, SLATE, rx=2)
+    p.rect(92, 7, 20, 11, BRICK, rx=3)
+    p.rect(112, 7, 20, 11, "#4a6f9c", rx=3)
     for x in (52, 168):
         p.circle(x, 86, 18, "#2a2a2e")
         p.circle(x, 86, 7, STONE, line=False)
