@@ -1163,6 +1163,9 @@ def m1_roses_pop(p):
     p.poly([(40, 300), (62, 330), (84, 300)], PAPER)
     p.circle(62, 210, 7, NAVY)
     p.circle(62, 240, 7, NAVY)
+    # the paper sign its words are written on
+    p.rect(52, 414, 356, 72, PAPER, rx=8)
+    p.rect(60, 422, 340, 56, tint(PAPER, 0.35), rx=5, line=False)
 
 
 @drawing(C1 + "m1_painting_bands", 320, 60)
@@ -3440,13 +3443,19 @@ def m2_police_car(p):
     p.path("M10 80 V62 Q12 54 30 52 L60 26 Q66 22 78 22 H150 Q160 22 168 30 L190 52 Q208 54 210 62 V80 Z", PAPER)
     p.rect(10, 62, 200, 18, NAVY, line=False)
     p.path("M66 50 L80 32 H108 V50 Z M116 50 V32 H148 L162 50 Z", tint(SKY, 0.2))
-    # the light bar standing on the roof: red and blue halves on a dark foot
-    p.rect(90, 17, 44, 7, SLATE, rx=2)
-    p.rect(92, 7, 20, 11, BRICK, rx=3)
-    p.rect(112, 7, 20, 11, "#4a6f9c", rx=3)
+    # the foot of the siren on the roof (the siren is its own picture)
+    p.rect(94, 17, 36, 7, SLATE, rx=2)
     for x in (52, 168):
         p.circle(x, 86, 18, "#2a2a2e")
         p.circle(x, 86, 7, STONE, line=False)
+
+
+# The police car's siren: a glass dome on its foot; its image's colour tints it.
+@drawing(C2 + "m2_siren", 30, 24)
+def m2_siren(p):
+    p.path("M3 22 V14 Q3 3 15 3 Q27 3 27 14 V22 Z", "#ffffff", line="#9a9a9a")
+    p.path("M8 12 Q9 7 14 6", "#ffffff", line=False, opacity=0.6)
+    p.rect(1, 19, 28, 5, "#d0d0d0", rx=2)
 
 
 @drawing(C2 + "m2_tv_knob", 120, 80)
