@@ -1354,7 +1354,7 @@ def sea(p, top, bottom, color="#2f4a66"):
         p.stroke("M%d %d q20 -8 40 0 t40 0" % (x0 + 320, y + 10), tint(color, 0.25), 3, 0.7)
 
 
-def lighthouse_tower(p, x, base, h, s=1.0):
+def lighthouse_tower(p, x, base, h, s=1.0, lit=True):
     w0, w1 = 60 * s, 40 * s
     p.poly([(x - w0, base), (x - w1, base - h), (x + w1, base - h), (x + w0, base)], PAPER)
     for k in (0.25, 0.55):
@@ -1363,7 +1363,8 @@ def lighthouse_tower(p, x, base, h, s=1.0):
                 (x + w0 - (w0 - w1) * (k + 0.12), y - h * 0.12), (x - w0 + (w0 - w1) * (k + 0.12), y - h * 0.12)],
                BRICK, line=False)
     p.rect(x - w1 - 6 * s, base - h - 10 * s, (w1 + 6 * s) * 2, 10 * s, NAVY)
-    p.rect(x - w1 * 0.7, base - h - 50 * s, w1 * 1.4, 40 * s, OCHRE)
+    # its lamp room: lit, or dark glass while the light is out
+    p.rect(x - w1 * 0.7, base - h - 50 * s, w1 * 1.4, 40 * s, OCHRE if lit else "#3a4256")
     p.poly([(x - w1, base - h - 50 * s), (x, base - h - 80 * s), (x + w1, base - h - 50 * s)], NAVY)
 
 
@@ -1385,7 +1386,7 @@ def card_chapter2(p):
     p.rect(0, 170, 240, 70, "#2f4a66", line=False)
     for y in (182, 200, 218):
         p.stroke("M0 %d Q30 %d 60 %d T120 %d T180 %d T240 %d" % (y, y - 8, y, y, y, y), tint("#2f4a66", 0.3), 3)
-    lighthouse_tower(p, 120, 176, 90, 0.6)
+    lighthouse_tower(p, 120, 176, 90, 0.6, lit=False)
     p.parts.append("</g>")
 
 
@@ -1415,8 +1416,8 @@ def m2_clock_hand(p):
 def m2_pier(p):
     outdoor(p, "#34405e", "#2f4a66", horizon=560, night=True)
     sea(p, 560, H)
-    lighthouse_tower(p, 520, 560, 220, 0.6)
-    lamp_glow(p, 520, 300, 60, CREAM, 0.3)
+    # the light is out when the chapter begins
+    lighthouse_tower(p, 520, 560, 220, 0.6, lit=False)
     p.poly([(180, 640), (460, 640), (640, H), (0, H)], WOOD)
     for i in range(9):
         y = 640 + i * 58
@@ -2296,8 +2297,9 @@ def m2_fuse(p):
 def m2_logbook(p):
     p.rect(18, 12, 66, 78, NAVY, rx=4)
     p.rect(26, 12, 6, 78, shade(NAVY, 0.7), line=False)
-    p.circle(58, 42, 14, "none", line=OCHRE)
-    p.stroke("M58 28 V56 M44 42 H72", OCHRE, 3)
+    # the ship's anchor on its cover, as the lamp room shows it
+    p.circle(58, 26, 4, "none", line=OCHRE)
+    p.stroke("M58 30 V62 M48 38 H68 M44 52 Q46 64 58 64 Q70 64 72 52", OCHRE, 3)
 
 
 @part("m2_carkey", 100, 100)
@@ -2470,8 +2472,7 @@ def m1_film_end(p):
 def m2_film_start(p):
     outdoor(p, "#1e2740", "#23384e", horizon=640, night=True)
     sea(p, 640, H, "#23384e")
-    lighthouse_tower(p, 420, 640, 300, 0.9)
-    p.poly([(420, 300), (0, 180), (0, 330)], CREAM, line=False, opacity=0.12)
+    lighthouse_tower(p, 420, 640, 300, 0.9, lit=False)
     p.poly([(60, 700), (200, 690), (230, 730), (40, 740)], BRICK)
     p.rect(0, 0, W, 300, NAVY, line=False, opacity=0.3)
 
@@ -3456,6 +3457,65 @@ def m2_siren(p):
     p.path("M3 22 V14 Q3 3 15 3 Q27 3 27 14 V22 Z", "#ffffff", line="#9a9a9a")
     p.path("M8 12 Q9 7 14 6", "#ffffff", line=False, opacity=0.6)
     p.rect(1, 19, 28, 5, "#d0d0d0", rx=2)
+
+
+# ---- chapter 2: objects that open close-ups ---------------------------------------------------
+
+@drawing(C2 + "m2_parkmap_board", 200, 170)
+def m2_parkmap_board(p):
+    # The park's map board on two posts; its name is the text on its header.
+    p.rect(30, 110, 12, 58, shade(WOOD, 0.75))
+    p.rect(158, 110, 12, 58, shade(WOOD, 0.75))
+    p.rect(6, 4, 188, 124, WOOD, rx=8)
+    p.rect(14, 8, 172, 30, shade(WOOD, 0.7), rx=5, line=False)
+    p.rect(16, 44, 168, 76, PAPER, rx=4)
+    p.stroke("M24 100 Q60 60 100 84 T176 56", SAGE, 5)
+    p.stroke("M60 116 L84 50", SAND, 4)
+    for x, y in ((40, 64), (120, 104), (150, 70)):
+        p.circle(x, y, 7, tint(SAGE, 0.2))
+    p.circle(100, 84, 5, BRICK)
+
+
+@drawing(C2 + "m2_empty_frame", 160, 130)
+def m2_empty_frame(p):
+    # A picture frame with nothing in it: a paler patch where the picture was.
+    p.rect(4, 4, 152, 122, OCHRE, rx=4)
+    p.rect(16, 16, 128, 98, shade(OCHRE, 0.75), line=False)
+    p.rect(22, 22, 116, 86, "#d9d0bc", line=False)
+    p.rect(30, 30, 100, 70, "#e6dfcd", line=False, opacity=0.8)
+
+
+@drawing(C2 + "m2_sea_chest", 200, 120)
+def m2_sea_chest(p):
+    # A sailor's sea chest: a wooden box with brass bands and a round lock plate.
+    p.path("M10 40 Q10 8 100 8 Q190 8 190 40 Z", shade(WOOD, 0.9))
+    p.rect(10, 40, 180, 72, WOOD, rx=4)
+    for x in (40, 160):
+        p.rect(x - 6, 10, 12, 102, OCHRE, line=False)
+    p.rect(10, 40, 180, 8, OCHRE, line=False)
+    p.circle(100, 70, 14, OCHRE)
+    p.circle(100, 70, 5, NAVY)
+
+
+@drawing(C2 + "m2_stopped_clock", 120, 160)
+def m2_stopped_clock(p):
+    # The bookshop's mantel clock, stopped: a wooden case, a paper face, its hands at rest.
+    p.rect(8, 30, 104, 124, WOOD, rx=10)
+    p.path("M8 40 Q60 -8 112 40 Z", shade(WOOD, 0.85))
+    p.circle(60, 84, 40, CREAM, line=shade(WOOD, 0.6))
+    for i in range(12):
+        a = math.radians(i * 30)
+        p.line(60 + 32 * math.sin(a), 84 - 32 * math.cos(a), 60 + 37 * math.sin(a), 84 - 37 * math.cos(a), NAVY, 3)
+    p.stroke("M60 84 L60 58 M60 84 L78 92", NAVY, 4)
+    p.rect(30, 132, 60, 14, shade(WOOD, 0.7), rx=3)
+
+
+@drawing(C2 + "m2_torn_page", 140, 100)
+def m2_torn_page(p):
+    # A page torn from a book, its right edge ragged.
+    p.path("M8 8 H112 L120 20 L110 34 L122 48 L108 62 L120 76 L110 92 H8 Z", PAPER)
+    for y in (26, 40, 54, 68):
+        p.line(20, y, 96, y, shade(PAPER, 0.6), 3)
 
 
 @drawing(C2 + "m2_tv_knob", 120, 80)
