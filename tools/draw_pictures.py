@@ -3488,6 +3488,15 @@ def ui_btn_restart(p):
     p.poly([(66, 14), (80, 18), (70, 28)], CREAM, line=False)
 
 
+@drawing(SH + "ui_click_ring", 80, 80)
+def ui_click_ring(p):
+    # The ring a touch leaves: a thin bright circle with a softer one inside, open in the middle
+    # so that what was touched still shows through it.
+    p.circle(40, 40, 34, "none", line="#ffffff", opacity=0.95)
+    p.stroke("M40 6 A34 34 0 1 1 39.9 6", "#ffffff", 5)
+    p.stroke("M40 16 A24 24 0 1 1 39.9 16", CREAM, 2, opacity=0.6)
+
+
 # ---- material looks -----------------------------------------------------------------------------
 
 @drawing(C1 + "m1_heat_haze", 400, 200)
