@@ -3497,6 +3497,103 @@ def ui_click_ring(p):
     p.stroke("M40 16 A24 24 0 1 1 39.9 16", CREAM, 2, opacity=0.6)
 
 
+@drawing(C2 + "m2_park_mapboard", 180, 150)
+def m2_park_mapboard(p):
+    # The park's map board on its two posts: the paths and the pond, torn into panes.
+    for x in (34, 146):
+        p.rect(x - 6, 90, 12, 58, shade(WOOD, 0.85))
+    p.rect(6, 6, 168, 100, WOOD, rx=6)
+    p.rect(16, 16, 148, 80, tint(SAGE, 0.35), line=shade(WOOD, 0.7))
+    p.ellipse(116, 60, 28, 16, SKY)
+    p.stroke("M20 80 Q60 70 80 50 T160 24", SAND, 7)
+    p.stroke("M60 96 Q70 60 40 20", SAND, 5)
+    for x in (65, 115):
+        p.line(x, 16, x, 96, shade(WOOD, 0.7), 2)
+    p.line(16, 56, 164, 56, shade(WOOD, 0.7), 2)
+    p.circle(40, 36, 5, BRICK, line=False)
+
+
+@part("m2_frame_wood", 140, 100)
+def m2_frame_wood(p):
+    p.rect(4, 4, 132, 92, OCHRE, rx=3)
+    p.rect(14, 14, 112, 72, shade(OCHRE, 0.8), line=False)
+    p.rect(20, 20, 100, 60, "#4a4d55", line=shade(OCHRE, 0.6))
+    p.line(70, 4, 70, -6, shade(STONE, 0.7), 2)
+
+
+@drawing(C2 + "m2_frame_empty", 140, 100)
+def m2_frame_empty(p):
+    # A gilt frame on the wall with nothing in it: a paler square where a photo hung.
+    m2_frame_wood(p)
+    p.rect(30, 28, 80, 44, "#5a5d66", line=False)
+    p.stroke("M34 32 L46 44 M104 66 L94 56", tint("#5a5d66", 0.3), 2)
+
+
+@drawing(C2 + "m2_frame_photo", 100, 60)
+def m2_frame_photo(p):
+    # The old photo as it hangs in the frame.
+    p.rect(0, 0, 100, 60, PAPER, line=False)
+    p.rect(6, 5, 88, 50, SKY, line=False)
+    p.poly([(6, 42), (94, 38), (94, 55), (6, 55)], "#2f4a66", line=False)
+    for x, c in ((38, NAVY), (62, BRICK)):
+        p.circle(x, 22, 7, SAND, line=False)
+        p.rect(x - 8, 29, 16, 22, c, rx=4, line=False)
+
+
+@drawing(C2 + "m2_frame_pop", 600, 800)
+def m2_frame_pop(p):
+    # The frame seen close: the wall round it, the nail it hangs from, its empty back board.
+    p.rect(4, 4, 592, 792, "#5c5f66", rx=18)
+    for y in range(60, 800, 120):
+        p.line(4, y, 596, y, shade("#5c5f66", 0.9), 2)
+    p.rect(4, 640, 592, 156, shade(WOOD, 0.8), rx=18)
+    p.circle(300, 150, 7, SLATE)
+    p.stroke("M300 150 L180 225 M300 150 L420 225", shade(STONE, 0.6), 3)
+    p.rect(150, 220, 300, 240, OCHRE, rx=6)
+    p.rect(168, 238, 264, 204, shade(OCHRE, 0.8), line=False)
+    p.rect(184, 254, 232, 172, "#45474d", line=shade(OCHRE, 0.6))
+
+
+@drawing(C2 + "m2_seachest", 170, 90)
+def m2_seachest(p):
+    # The keeper's sea chest: a rounded lid, iron bands, a brass lock of three rings.
+    p.rect(8, 36, 154, 50, WOOD, rx=4)
+    p.path("M8 40 Q8 8 40 8 H130 Q162 8 162 40 Z", tint(WOOD, 0.1))
+    for x in (30, 140):
+        p.rect(x - 6, 8, 12, 78, SLATE, line=shade(SLATE, 0.6))
+    p.line(8, 40, 162, 40, shade(WOOD, 0.6), 3)
+    p.rect(68, 34, 34, 28, OCHRE, rx=4)
+    for i, x in enumerate((76, 85, 94)):
+        p.circle(x, 48, 3.5, shade(OCHRE, 0.55), line=False)
+
+
+@drawing(C2 + "m2_standing_clock", 110, 130)
+def m2_standing_clock(p):
+    # A shop clock on its foot, stopped: its hands at twelve and four.
+    p.rect(30, 96, 50, 30, shade(WOOD, 0.85), rx=4)
+    p.rect(18, 118, 74, 10, shade(WOOD, 0.7), rx=3)
+    p.circle(55, 54, 48, WOOD)
+    p.circle(55, 54, 40, CREAM, line=shade(WOOD, 0.7))
+    for i in range(12):
+        a = math.radians(i * 30)
+        r0 = 31 if i % 3 == 0 else 34
+        p.line(55 + r0 * math.sin(a), 54 - r0 * math.cos(a), 55 + 38 * math.sin(a), 54 - 38 * math.cos(a),
+               NAVY, 3 if i % 3 == 0 else 1.5)
+    p.line(55, 54, 55, 22, NAVY, 3)
+    p.line(55, 54, 55 + 20 * math.sin(math.radians(120)), 54 - 20 * math.cos(math.radians(120)), NAVY, 4.5)
+    p.circle(55, 54, 3.5, OCHRE, line=False)
+
+
+@drawing(C2 + "m2_torn_page", 110, 80)
+def m2_torn_page(p):
+    # A page torn out of a book, lying on the floor in two pieces, written on.
+    p.poly([(8, 18), (52, 10), (58, 30), (50, 46), (56, 70), (12, 74)], CREAM)
+    p.poly([(62, 8), (102, 14), (100, 72), (62, 68), (56, 48), (64, 28)], tint(CREAM, 0.2))
+    for y in (24, 36, 48, 60):
+        p.line(16, y + 2, 44, y, shade(PAPER, 0.55), 2)
+        p.line(68, y, 94, y + 1, shade(PAPER, 0.55), 2)
+
+
 # ---- material looks -----------------------------------------------------------------------------
 
 @drawing(C1 + "m1_heat_haze", 400, 200)
