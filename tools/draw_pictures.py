@@ -1633,8 +1633,11 @@ def basement(p, seed):
         p.rect(0, y, W, 16, [SLATE, BRICK, STONE][(i + seed) % 3], rx=8)
     for x in (120 + seed * 200, 500 - seed * 100):
         p.rect(x, 100, 16, 760, SLATE, rx=8)
-    p.circle(320, 140, 14, OCHRE)
-    lamp_glow(p, 320, 150, 120, OCHRE, 0.15)
+    # the bulb hangs low on its flex, clear of the room's name over the ceiling
+    p.line(220, 100, 220, 290, shade(STONE, 0.5), 2)
+    p.rect(212, 284, 16, 12, SLATE, rx=2)
+    p.circle(220, 306, 14, OCHRE)
+    lamp_glow(p, 220, 312, 120, OCHRE, 0.15)
 
 
 @drawing(C2 + "m2_basement1", W, H)
