@@ -225,7 +225,7 @@ const std::vector<RoadStep> kChapter1 = {
 
 const std::vector<RoadStep> kChapter2Opening = {
     {0, G::TapUntil, "ClickArea", "0.3", "!window:Window_Transitions; within:30", "chapter 2's opening pages"},
-    {0, G::Wait, "", "", "panel:M2_1_Pier; within:30", "the film and the cut's first panel"},
+    {0, G::Wait, "", "", "panel:M2_1_Pier; within:30; settle:1.5", "the film and the cut's first panel"},
     // The dialogue lines are tapped on the way; the last leg ends on the lighthouse.
     {0, G::Wait, "", "", "done:2_ArriveHarbor; panel:M2_2_Lighthouse; within:60", "the cut across its panels"},
     {0, G::Wait, "", "", "mail:2_mail; settle:1.5", "the cut's mail"},
