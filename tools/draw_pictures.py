@@ -415,11 +415,13 @@ def m1_toiletgate(p):
     room(p, "#7a6e60", "#5e5248", horizon=860)
     tiles(p, 0, 560, W, 278, "#8e8272", 46)
     door(p, 230, 330, 180, 510, fill=TEAL)
-    # a drinking fountain on the wall and a bench
-    p.rect(60, 350, 120, 70, STONE, rx=6)
-    p.rect(460, 700, 150, 24, WOOD)
-    p.rect(470, 724, 14, 110, shade(WOOD, 0.8))
-    p.rect(586, 724, 14, 110, shade(WOOD, 0.8))
+    # a mirror over the basin's place, and a low cabinet the water dispenser stands on
+    p.rect(60, 230, 120, 130, STONE, rx=6)
+    p.rect(70, 240, 100, 110, tint(SKY, 0.25), rx=4)
+    p.line(90, 260, 120, 290, CREAM, 3, opacity=0.6)
+    p.rect(412, 730, 92, 110, WOOD, rx=4)
+    p.rect(420, 742, 76, 40, shade(WOOD, 0.85), rx=3)
+    p.circle(458, 808, 4, OCHRE)
     lamp_glow(p, 320, 200, 80)
 
 
@@ -927,7 +929,6 @@ def m1_faucet(p):
     p.rect(20, 20, 80, 20, STONE, rx=8)
     p.rect(50, 8, 20, 14, tint(STONE, 0.3), rx=4)
     p.path("M86 30 Q110 30 110 56 V66 H96 V58 Q96 44 86 44 Z", STONE)
-    p.ellipse(60, 104, 50, 12, tint(SKY, 0.4))
 
 
 @drawing(C1 + "m1_water", 120, 120)
@@ -936,11 +937,11 @@ def m1_water(p):
     p.ellipse(100, 104, 18, 6, tint(SKY, 0.6), line=False)
 
 
-@drawing(C1 + "m1_dispenser", 160, 100)
+@drawing(C1 + "m1_dispenser", 90, 100)
 def m1_dispenser(p):
-    p.rect(50, 4, 60, 40, tint(SKY, 0.3), rx=10)
-    p.rect(40, 40, 80, 56, PAPER, rx=6)
-    p.rect(70, 56, 20, 10, BRICK, rx=2)
+    p.rect(15, 4, 60, 40, tint(SKY, 0.3), rx=10)
+    p.rect(5, 40, 80, 56, PAPER, rx=6)
+    p.rect(35, 56, 20, 10, BRICK, rx=2)
 
 
 @drawing(C1 + "m1_medicine_cabinet", 130, 170)
@@ -3595,6 +3596,16 @@ def m2_torn_page(p):
     for y in (24, 36, 48, 60):
         p.line(16, y + 2, 44, y, shade(PAPER, 0.55), 2)
         p.line(68, y, 94, y + 1, shade(PAPER, 0.55), 2)
+
+
+@drawing(C1 + "m1_bird_caught", 120, 120)
+def m1_bird_caught(p):
+    # The teacup turned over the bird on the roof: only its tail shows under the rim.
+    p.poly([(26, 100), (4, 92), (10, 112)], shade(SKY, 0.85))
+    p.path("M20 104 Q20 44 64 42 Q108 44 108 104 Z", PAPER)
+    p.ellipse(64, 104, 46, 8, shade(PAPER, 0.8))
+    p.stroke("M34 80 Q64 90 96 80", TEAL, 4)
+    p.stroke("M20 64 Q2 66 6 84 Q10 94 24 92", shade(PAPER, 0.7), 5)
 
 
 # ---- material looks -----------------------------------------------------------------------------
