@@ -1404,17 +1404,19 @@ def m2_clock_hand(p):
 def m2_pier(p):
     outdoor(p, "#34405e", "#2f4a66", horizon=560, night=True)
     sea(p, 560, H)
-    lighthouse_tower(p, 520, 560, 220, 0.6)
-    lamp_glow(p, 520, 300, 60, CREAM, 0.3)
-    p.poly([(180, 640), (460, 640), (640, H), (0, H)], WOOD)
+    # the lighthouse on its point to the left, clear of the bag column; the jetty narrow enough
+    # that the mate's boat lies in the water beside it
+    lighthouse_tower(p, 110, 560, 220, 0.6)
+    lamp_glow(p, 110, 300, 60, CREAM, 0.3)
+    p.poly([(210, 640), (430, 640), (480, H), (160, H)], WOOD)
     for i in range(9):
         y = 640 + i * 58
         t = (y - 640) / (H - 640)
-        p.line(180 - 180 * t, y, 460 + 180 * t, y, shade(WOOD, 0.7), 3)
-    for x, y in ((200, 660), (440, 660), (60, 960), (580, 960)):
+        p.line(210 - 50 * t, y, 430 + 50 * t, y, shade(WOOD, 0.7), 3)
+    for x, y in ((222, 660), (418, 660), (180, 960), (460, 960)):
         p.rect(x - 14, y - 50, 28, 56, shade(WOOD, 0.6), rx=8)
-    p.path("M40 620 L150 620 L130 650 L60 650 Z", BRICK)
-    p.line(95, 620, 95, 560, SLATE, 4)
+    p.path("M300 586 L390 586 L376 606 L314 606 Z", BRICK)
+    p.line(345, 586, 345, 546, SLATE, 3)
 
 
 @drawing(C2 + "m2_lighthouse", W, H)
@@ -1606,10 +1608,11 @@ def storage(p, wall, seed):
     room(p, wall, "#4d4741", horizon=840)
     for i, (col, high) in enumerate(((0, 2), (1, 1), (4, 3), (3, 1))):
         for k in range(high):
-            x, y = 20 + ((col + seed) % 5) * 120, 840 - 100 - k * 100
-            p.rect(x, y, 110, 100, [WOOD, shade(WOOD, 0.85), SAND][(i + k + seed) % 3])
-            p.line(x, y, x + 110, y + 100, shade(WOOD, 0.6), 3)
-            p.line(x + 110, y, x, y + 100, shade(WOOD, 0.6), 3)
+            # the stacks stand clear of the bag column on the right
+            x, y = 10 + ((col + seed) % 5) * 96, 840 - 100 - k * 100
+            p.rect(x, y, 92, 100, [WOOD, shade(WOOD, 0.85), SAND][(i + k + seed) % 3])
+            p.line(x, y, x + 92, y + 100, shade(WOOD, 0.6), 3)
+            p.line(x + 92, y, x, y + 100, shade(WOOD, 0.6), 3)
     p.rect(40, 180, 560, 14, WOOD)
     for i in range(7):
         p.rect(60 + i * 76, 120, 50, 60, [STONE, SLATE, BRICK][i % 3], rx=4)
