@@ -3611,6 +3611,29 @@ def m1_bird_caught(p):
     p.stroke("M20 64 Q2 66 6 84 Q10 94 24 92", shade(PAPER, 0.7), 5)
 
 
+@drawing(C2 + "m2_officer_li", 80, 170)
+def m2_officer_li(p):
+    # Officer Li by his car: navy uniform, peaked cap, a notebook in hand.
+    for x in (26, 44):
+        p.rect(x, 110, 12, 54, NAVY, rx=3)
+        p.rect(x - 2, 160, 16, 8, "#2a2a2e", rx=3)
+    p.path("M16 56 Q20 46 40 44 Q60 46 64 56 L66 116 H14 Z", "#34507a")
+    p.rect(14, 100, 52, 7, "#2a2a2e", line=False)
+    p.poly([(34, 46), (40, 58), (46, 46)], PAPER)
+    p.rect(46, 64, 8, 10, OCHRE, rx=1)
+    p.path("M16 58 Q8 80 12 104 L20 104 Q20 84 24 70 Z", shade("#34507a", 0.9))
+    p.path("M64 58 Q74 72 70 92 L62 92 Q62 78 58 70 Z", shade("#34507a", 0.9))
+    p.rect(58, 84, 16, 14, CREAM, rx=2)
+    p.circle(16, 106, 5, SKIN)
+    p.rect(35, 34, 10, 12, shade(SKIN, 0.9), line=False)
+    p.ellipse(40, 24, 13, 15, SKIN)
+    p.rect(24, 6, 32, 12, NAVY, rx=4)
+    p.rect(22, 15, 36, 5, "#2a2a2e", rx=2)
+    p.circle(40, 11, 3, OCHRE, line=False)
+    p.circle(35, 25, 1.8, NAVY, line=False)
+    p.circle(45, 25, 1.8, NAVY, line=False)
+
+
 # ---- material looks -----------------------------------------------------------------------------
 
 @drawing(C1 + "m1_heat_haze", 400, 200)
