@@ -3495,14 +3495,7 @@ def ui_btn_restart(p):
     p.poly([(66, 14), (80, 18), (70, 28)], CREAM, line=False)
 
 
-@drawing(SH + "ui_click_ring", 80, 80)
-def ui_click_ring(p):
-    # The ring a touch leaves: a thin bright circle with a softer one inside, open in the middle
-    # so that what was touched still shows through it.
-    p.circle(40, 40, 34, "none", line="#ffffff", opacity=0.95)
-    p.stroke("M40 6 A34 34 0 1 1 39.9 6", "#ffffff", 5)
-    p.stroke("M40 16 A24 24 0 1 1 39.9 16", CREAM, 2, opacity=0.6)
-
+# ---- chapter 2: the objects that open its last locks ---------------------------------------
 
 @drawing(C2 + "m2_park_mapboard", 180, 150)
 def m2_park_mapboard(p):
@@ -3601,16 +3594,6 @@ def m2_torn_page(p):
         p.line(68, y, 94, y + 1, shade(PAPER, 0.55), 2)
 
 
-@drawing(C1 + "m1_bird_caught", 120, 120)
-def m1_bird_caught(p):
-    # The teacup turned over the bird on the roof: only its tail shows under the rim.
-    p.poly([(26, 100), (4, 92), (10, 112)], shade(SKY, 0.85))
-    p.path("M20 104 Q20 44 64 42 Q108 44 108 104 Z", PAPER)
-    p.ellipse(64, 104, 46, 8, shade(PAPER, 0.8))
-    p.stroke("M34 80 Q64 90 96 80", TEAL, 4)
-    p.stroke("M20 64 Q2 66 6 84 Q10 94 24 92", shade(PAPER, 0.7), 5)
-
-
 @drawing(C2 + "m2_officer_li", 80, 170)
 def m2_officer_li(p):
     # Officer Li by his car: navy uniform, peaked cap, a notebook in hand.
@@ -3632,6 +3615,32 @@ def m2_officer_li(p):
     p.circle(40, 11, 3, OCHRE, line=False)
     p.circle(35, 25, 1.8, NAVY, line=False)
     p.circle(45, 25, 1.8, NAVY, line=False)
+
+
+@drawing(C1 + "m1_bird_caught", 120, 120)
+def m1_bird_caught(p):
+    # The teacup turned over the bird on the roof: only its tail shows under the rim.
+    p.poly([(26, 100), (4, 92), (10, 112)], shade(SKY, 0.85))
+    p.path("M20 104 Q20 44 64 42 Q108 44 108 104 Z", PAPER)
+    p.ellipse(64, 104, 46, 8, shade(PAPER, 0.8))
+    p.stroke("M34 80 Q64 90 96 80", TEAL, 4)
+    p.stroke("M20 64 Q2 66 6 84 Q10 94 24 92", shade(PAPER, 0.7), 5)
+
+
+@drawing(C2 + "m2_hole_lit", 300, 300)
+def m2_hole_lit(p):
+    # The lantern's light thrown into the hole.
+    for r, o in ((140, 0.12), (110, 0.14), (80, 0.18), (50, 0.22)):
+        p.circle(150, 150, r, tint(OCHRE, 0.3), line=False, opacity=o)
+
+
+@drawing(SH + "ui_click_ring", 80, 80)
+def ui_click_ring(p):
+    # The ring a touch leaves: a thin bright circle with a softer one inside, open in the middle
+    # so that what was touched still shows through it.
+    p.circle(40, 40, 34, "none", line="#ffffff", opacity=0.95)
+    p.stroke("M40 6 A34 34 0 1 1 39.9 6", "#ffffff", 5)
+    p.stroke("M40 16 A24 24 0 1 1 39.9 16", CREAM, 2, opacity=0.6)
 
 
 # ---- material looks -----------------------------------------------------------------------------
