@@ -1766,14 +1766,23 @@ def m2_car(p):
     p.circle(150, 74, 7, STONE)
 
 
-@drawing(C2 + "m2_car_pop", 520, 520)
+@drawing(C2 + "m2_car_pop", 600, 800)
 def m2_car_pop(p):
-    p.rect(4, 4, 512, 512, "#3a3c44", rx=20)
-    p.path("M40 420 V200 Q40 120 120 110 H400 Q480 120 480 200 V420 Z", BRICK)
-    p.rect(90, 150, 340, 90, tint(SKY, 0.3), rx=12)
-    p.rect(70, 300, 60, 30, OCHRE, rx=6)
-    p.rect(390, 300, 60, 30, OCHRE, rx=6)
-    p.rect(40, 420, 440, 40, NAVY, rx=10)
+    # The mate's car seen from behind, at the kerb: its rear window, the boot lid, the lamps and
+    # the filler flap on the left wing (the flap and the boot's catch are buttons laid over it).
+    p.rect(4, 4, 592, 792, "#2c3552", rx=20)
+    p.rect(4, 520, 592, 276, "#33353d", rx=20)
+    p.rect(4, 500, 592, 28, STONE, line=False)
+    p.ellipse(300, 630, 250, 26, "#232429", line=False)
+    p.path("M70 600 V330 Q70 250 150 240 H450 Q530 250 530 330 V600 Z", BRICK)
+    p.rect(130, 270, 340, 80, tint(SKY, 0.3), rx=12)
+    p.rect(180, 372, 240, 120, shade(BRICK, 0.9), rx=10)
+    p.rect(96, 380, 56, 30, OCHRE, rx=6)
+    p.rect(448, 380, 56, 30, OCHRE, rx=6)
+    p.rect(255, 506, 90, 26, PAPER, rx=4)
+    p.rect(70, 560, 460, 40, NAVY, rx=10)
+    for x in (120, 480):
+        p.rect(x - 34, 598, 68, 40, "#2a2a2e", rx=8)
 
 
 @drawing(C2 + "m2_fuelcap", 120, 80)
