@@ -2157,26 +2157,32 @@ def m1_schoolbag_open(p):
     p.stroke("M218 370 L242 394 L284 346", CREAM, 14)
 
 
-@drawing(C1 + "m1_musicbox", 500, 500)
+@drawing(C1 + "m1_musicbox", 600, 800)
 def m1_musicbox(p):
-    p.rect(4, 4, 492, 492, "#3d2f3d", rx=24)
-    p.rect(30, 250, 440, 220, PLUM, rx=16)
-    p.poly([(30, 250), (70, 120), (430, 120), (470, 250)], shade(PLUM, 0.85))
-    p.rect(200, 300, 100, 40, OCHRE, rx=8)
-    for x in (60, 440):
-        p.circle(x, 460, 14, OCHRE)
+    # The music box on the study's shelf, its little bell on a bracket above it, left of the
+    # strip where the bell's tune is written out.
+    p.rect(4, 4, 592, 792, "#3d2f3d", rx=24)
+    p.rect(60, 158, 150, 10, WOOD, rx=3)
+    p.rect(126, 166, 18, 26, shade(WOOD, 0.8))
+    p.rect(80, 400, 440, 220, PLUM, rx=16)
+    p.poly([(80, 400), (120, 270), (480, 270), (520, 400)], shade(PLUM, 0.85))
+    p.rect(250, 450, 100, 40, OCHRE, rx=8)
+    for x in (110, 490):
+        p.circle(x, 610, 14, OCHRE)
 
 
-@drawing(C1 + "m1_musicbox_open", 500, 500)
+@drawing(C1 + "m1_musicbox_open", 600, 800)
 def m1_musicbox_open(p):
-    p.rect(4, 4, 492, 492, "#3d2f3d", rx=24)
-    p.rect(30, 250, 440, 220, PLUM, rx=16)
-    p.poly([(30, 250), (60, 30), (440, 30), (470, 250)], shade(PLUM, 0.6))
-    p.rect(70, 260, 360, 80, NAVY, rx=8)
-    p.circle(250, 300, 26, OCHRE)
-    p.stroke("M130 200 q20 -40 40 0 M330 160 q20 -40 40 0", CREAM, 6)
-    p.circle(250, 400, 44, SAGE)
-    p.stroke("M226 400 L244 418 L276 382", CREAM, 11)
+    p.rect(4, 4, 592, 792, "#3d2f3d", rx=24)
+    p.rect(60, 158, 150, 10, WOOD, rx=3)
+    p.rect(126, 166, 18, 26, shade(WOOD, 0.8))
+    p.rect(80, 400, 440, 220, PLUM, rx=16)
+    p.poly([(80, 400), (110, 180), (490, 180), (520, 400)], shade(PLUM, 0.6))
+    p.rect(120, 410, 360, 80, NAVY, rx=8)
+    p.circle(300, 450, 26, OCHRE)
+    p.stroke("M180 350 q20 -40 40 0 M380 310 q20 -40 40 0", CREAM, 6)
+    p.circle(300, 550, 44, SAGE)
+    p.stroke("M276 550 L294 568 L326 532", CREAM, 11)
 
 
 # ---- items, clues and cards ------------------------------------------------------------------
