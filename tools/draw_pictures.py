@@ -1820,7 +1820,7 @@ def m2_switchbox(p):
 def m2_parklight_panel(p):
     p.rect(6, 6, 588, 788, "#2c3550", rx=24)
     p.rect(40, 40, 520, 400, "#34405e", rx=14)
-    for x in (130, 270, 410):
+    for x in (160, 300, 440):
         p.rect(x - 6, 260, 12, 180, NAVY)
     p.rect(60, 500, 480, 240, SLATE, rx=16)
 
