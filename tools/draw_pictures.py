@@ -1657,12 +1657,13 @@ def m2_basement2(p):
     p.rect(60, 640, 520, 24, STONE)
 
 
-def bookstore(p, seed):
+def bookstore(p, seed, window=True):
     room(p, "#6a5a6a", "#5a4638", horizon=850)
     shelf(p, 20, 160, 180, 660, rows=6, seed=seed)
     shelf(p, 440, 160, 180, 660, rows=6, seed=seed + 5)
-    p.rect(230, 160, 180, 120, PAPER, rx=4)
-    p.rect(240, 170, 160, 100, SKY, line=False)
+    if window:
+        p.rect(230, 160, 180, 120, PAPER, rx=4)
+        p.rect(240, 170, 160, 100, SKY, line=False)
 
 
 @drawing(C2 + "m2_bookstore1", W, H)
@@ -1674,7 +1675,9 @@ def m2_bookstore1(p):
 
 @drawing(C2 + "m2_bookstore2", W, H)
 def m2_bookstore2(p):
-    bookstore(p, 9)
+    # no window here: the little hatch of the end sits on the wall above the back doorway
+    bookstore(p, 9, window=False)
+    p.rect(236, 190, 168, 120, shade("#6a5a6a", 0.92), rx=4)
     p.rect(240, 330, 160, 500, "#4d3f4d")
     p.rect(260, 350, 120, 460, "#3d323d", line=False)
 
@@ -2046,17 +2049,15 @@ def m2_bookshelf(p):
 
 @drawing(C2 + "m2_statue", 120, 200)
 def m2_statue(p):
-    p.rect(20, 150, 80, 46, STONE)
-    p.circle(60, 40, 26, tint(STONE, 0.25))
-    p.path("M30 150 Q24 80 60 70 Q96 80 90 150 Z", tint(STONE, 0.25))
+    captain_bust(p, 60, 196, 1.0)
 
 
 @drawing(C2 + "m2_statue_pop", 520, 520)
 def m2_statue_pop(p):
+    # The bust close: the plinth's brass plate is where the note was pushed in.
     p.rect(4, 4, 512, 512, "#4d3f4d", rx=20)
-    p.rect(170, 380, 180, 100, STONE)
-    p.circle(260, 130, 70, tint(STONE, 0.25))
-    p.path("M180 380 Q160 220 260 200 Q360 220 340 380 Z", tint(STONE, 0.25))
+    p.rect(4, 390, 512, 126, shade(WOOD, 0.7), rx=20)
+    captain_bust(p, 260, 400, 2.2)
 
 
 @drawing(C2 + "m2_shelf", 300, 360)
@@ -3656,6 +3657,35 @@ def ui_click_ring(p):
     p.circle(40, 40, 34, "none", line="#ffffff", opacity=0.95)
     p.stroke("M40 6 A34 34 0 1 1 39.9 6", "#ffffff", 5)
     p.stroke("M40 16 A24 24 0 1 1 39.9 16", CREAM, 2, opacity=0.6)
+
+
+def captain_bust(p, x, y, s):
+    """The bookstore's plaster bust of an old captain on his plinth; (x, y) the plinth's foot."""
+    pale, mid = tint(STONE, 0.45), tint(STONE, 0.2)
+    def P(px, py):
+        return "%s %s" % (n(x + px * s), n(y + py * s))
+    p.rect(x - 42 * s, y - 48 * s, 84 * s, 48 * s, mid)
+    p.rect(x - 48 * s, y - 54 * s, 96 * s, 10 * s, pale)
+    p.rect(x - 20 * s, y - 36 * s, 40 * s, 16 * s, OCHRE, rx=2 * s)
+    p.path("M%s Q%s %s Q%s %s Z" % (P(-40, -54), P(-40, -100), P(0, -104), P(40, -100), P(40, -54)), pale)
+    p.path("M%s L%s L%s Z" % (P(-10, -103), P(0, -84), P(10, -103)), mid)
+    p.rect(x - 10 * s, y - 118 * s, 20 * s, 16 * s, mid, line=False)
+    p.ellipse(x, y - 138 * s, 22 * s, 26 * s, pale)
+    p.path("M%s Q%s %s Q%s %s Z" % (P(-24, -146), P(-22, -172), P(0, -172), P(22, -172), P(24, -146)), mid)
+    p.rect(x - 28 * s, y - 150 * s, 56 * s, 7 * s, mid, rx=3 * s)
+    p.path("M%s Q%s %s Q%s %s Q%s %s Z" % (P(-16, -128), P(-18, -106), P(0, -104), P(18, -106), P(16, -128),
+                                                 P(0, -120), P(-16, -128)), mid)
+    for dx in (-8, 8):
+        p.circle(x + dx * s, y - 140 * s, 2 * s, shade(STONE, 0.7), line=False)
+
+
+@drawing(C2 + "m2_door_key", 30, 30)
+def m2_door_key(p):
+    # The hatch's key in its lock.
+    p.circle(9, 15, 7, OCHRE)
+    p.circle(9, 15, 2.5, shade(OCHRE, 0.5), line=False)
+    p.rect(15, 13, 13, 4, OCHRE, line=False)
+    p.rect(22, 17, 3, 5, OCHRE, line=False)
 
 
 # ---- material looks -----------------------------------------------------------------------------
