@@ -1752,10 +1752,10 @@ def m2_traffic_pop(p):
         p.circle(120 + i * 90, 420, 26, [BRICK, OCHRE, SAGE, STONE][i])
 
 
-@drawing(C2 + "m2_record_card", 160, 100)
+@drawing(C2 + "m2_record_card", 190, 90)
 def m2_record_card(p):
-    p.rect(4, 4, 152, 92, PAPER, rx=6)
-    p.rect(4, 4, 152, 18, OCHRE, rx=6)
+    p.rect(4, 4, 182, 82, PAPER, rx=6)
+    p.rect(4, 4, 182, 14, OCHRE, rx=6)
 
 
 @drawing(C2 + "m2_car", 200, 100)
@@ -2045,6 +2045,26 @@ def m2_error(p):
 @drawing(C2 + "m2_bookshelf", 200, 80)
 def m2_bookshelf(p):
     shelf(p, 10, 4, 180, 72, rows=2, seed=4)
+
+
+def captain_bust(p, x, y, s):
+    """The bookstore's plaster bust of an old captain on his plinth; (x, y) the plinth's foot."""
+    pale, mid = tint(STONE, 0.45), tint(STONE, 0.2)
+    def P(px, py):
+        return "%s %s" % (n(x + px * s), n(y + py * s))
+    p.rect(x - 42 * s, y - 48 * s, 84 * s, 48 * s, mid)
+    p.rect(x - 48 * s, y - 54 * s, 96 * s, 10 * s, pale)
+    p.rect(x - 20 * s, y - 36 * s, 40 * s, 16 * s, OCHRE, rx=2 * s)
+    p.path("M%s Q%s %s Q%s %s Z" % (P(-40, -54), P(-40, -100), P(0, -104), P(40, -100), P(40, -54)), pale)
+    p.path("M%s L%s L%s Z" % (P(-10, -103), P(0, -84), P(10, -103)), mid)
+    p.rect(x - 10 * s, y - 118 * s, 20 * s, 16 * s, mid, line=False)
+    p.ellipse(x, y - 138 * s, 22 * s, 26 * s, pale)
+    p.path("M%s Q%s %s Q%s %s Z" % (P(-24, -146), P(-22, -172), P(0, -172), P(22, -172), P(24, -146)), mid)
+    p.rect(x - 28 * s, y - 150 * s, 56 * s, 7 * s, mid, rx=3 * s)
+    p.path("M%s Q%s %s Q%s %s Q%s %s Z" % (P(-16, -128), P(-18, -106), P(0, -104), P(18, -106), P(16, -128),
+                                                 P(0, -120), P(-16, -128)), mid)
+    for dx in (-8, 8):
+        p.circle(x + dx * s, y - 140 * s, 2 * s, shade(STONE, 0.7), line=False)
 
 
 @drawing(C2 + "m2_statue", 120, 200)
@@ -3659,26 +3679,6 @@ def ui_click_ring(p):
     p.stroke("M40 16 A24 24 0 1 1 39.9 16", CREAM, 2, opacity=0.6)
 
 
-def captain_bust(p, x, y, s):
-    """The bookstore's plaster bust of an old captain on his plinth; (x, y) the plinth's foot."""
-    pale, mid = tint(STONE, 0.45), tint(STONE, 0.2)
-    def P(px, py):
-        return "%s %s" % (n(x + px * s), n(y + py * s))
-    p.rect(x - 42 * s, y - 48 * s, 84 * s, 48 * s, mid)
-    p.rect(x - 48 * s, y - 54 * s, 96 * s, 10 * s, pale)
-    p.rect(x - 20 * s, y - 36 * s, 40 * s, 16 * s, OCHRE, rx=2 * s)
-    p.path("M%s Q%s %s Q%s %s Z" % (P(-40, -54), P(-40, -100), P(0, -104), P(40, -100), P(40, -54)), pale)
-    p.path("M%s L%s L%s Z" % (P(-10, -103), P(0, -84), P(10, -103)), mid)
-    p.rect(x - 10 * s, y - 118 * s, 20 * s, 16 * s, mid, line=False)
-    p.ellipse(x, y - 138 * s, 22 * s, 26 * s, pale)
-    p.path("M%s Q%s %s Q%s %s Z" % (P(-24, -146), P(-22, -172), P(0, -172), P(22, -172), P(24, -146)), mid)
-    p.rect(x - 28 * s, y - 150 * s, 56 * s, 7 * s, mid, rx=3 * s)
-    p.path("M%s Q%s %s Q%s %s Q%s %s Z" % (P(-16, -128), P(-18, -106), P(0, -104), P(18, -106), P(16, -128),
-                                                 P(0, -120), P(-16, -128)), mid)
-    for dx in (-8, 8):
-        p.circle(x + dx * s, y - 140 * s, 2 * s, shade(STONE, 0.7), line=False)
-
-
 @drawing(C2 + "m2_door_key", 30, 30)
 def m2_door_key(p):
     # The hatch's key in its lock.
@@ -3686,6 +3686,13 @@ def m2_door_key(p):
     p.circle(9, 15, 2.5, shade(OCHRE, 0.5), line=False)
     p.rect(15, 13, 13, 4, OCHRE, line=False)
     p.rect(22, 17, 3, 5, OCHRE, line=False)
+
+
+@drawing(C2 + "m2_note_tucked", 120, 70)
+def m2_note_tucked(p):
+    # The note tucked between the books: a folded slip wide enough for its caption.
+    p.poly([(6, 10), (112, 4), (116, 60), (8, 66)], CREAM)
+    p.line(60, 7, 62, 63, shade(CREAM, 0.85), 2)
 
 
 # ---- material looks -----------------------------------------------------------------------------
