@@ -3695,6 +3695,79 @@ def m2_note_tucked(p):
     p.line(60, 7, 62, 63, shade(CREAM, 0.85), 2)
 
 
+@part("m2_parkmap_whole", 300, 200)
+def m2_parkmap_whole(p):
+    # The park's map in three by two panes of 100 units: lawns, the paths, the pond, the gate.
+    p.rect(0, 0, 300, 200, tint(SAGE, 0.3), line=False)
+    p.ellipse(210, 130, 60, 36, SKY)
+    p.stroke("M0 60 Q80 70 120 110 T300 60", SAND, 12)
+    p.stroke("M150 0 Q140 60 120 110 Q100 160 110 200", SAND, 10)
+    for x, y in ((40, 150), (70, 30), (250, 30), (270, 180), (30, 100)):
+        p.circle(x, y, 14, shade(SAGE, 0.9))
+    p.rect(138, 2, 24, 14, BRICK, rx=2)
+    p.circle(110, 110, 6, BRICK, line=False)
+    p.rect(200, 100, 100, 100, STONE, line=False, opacity=0.0)
+
+
+def parkmap_tile(k):
+    col, row = k % 3, k // 3
+    def fn(p):
+        p.embed(m2_parkmap_whole, 300, 200, -col * 100 - 2, -row * 100 - 2, 1)
+        p.rect(1, 1, 94, 94, "none", line=shade(WOOD, 0.7))
+    return fn
+
+
+for _k in range(5):
+    drawing(C2 + "m2_parkmap_tile%d" % _k, 96, 96)(parkmap_tile(_k))
+
+
+@drawing(C2 + "m2_parkmap_preview", 150, 100)
+def m2_parkmap_preview(p):
+    # How the board looks put together: the last pane is the gap.
+    p.embed(m2_parkmap_whole, 300, 200, 0, 0, 0.5)
+    p.rect(100, 50, 50, 50, "#2a2622", line=False)
+    p.rect(1, 1, 148, 98, "none", line=shade(WOOD, 0.6))
+
+
+@drawing(C2 + "m2_parkmap_pop", 600, 800)
+def m2_parkmap_pop(p):
+    # The map board close: its wooden frame round the panes' well.
+    p.rect(4, 4, 592, 792, "#2c3550", rx=20)
+    p.rect(120, 270, 360, 260, WOOD, rx=14)
+    p.rect(146, 296, 308, 208, "#2a2622", rx=4)
+    for x in (180, 420):
+        p.rect(x - 10, 530, 20, 200, shade(WOOD, 0.85))
+
+
+@drawing(C2 + "m2_page_left", 120, 120)
+def m2_page_left(p):
+    # The torn page's left piece: the keeper's hand, torn off along the right.
+    p.path("M4 6 H106 L100 22 L112 40 L102 58 L114 78 L100 96 L110 114 H4 Z", CREAM)
+    for y in range(22, 110, 14):
+        p.stroke("M14 %d q10 -4 20 0 t20 0 t20 0 t14 0" % y, shade(NAVY, 1.2), 2, opacity=0.75)
+
+
+@drawing(C2 + "m2_page_right", 120, 120)
+def m2_page_right(p):
+    # Its right piece, torn off along the left, a small lighthouse sketched in the corner.
+    p.path("M116 6 H14 L20 22 L8 40 L18 58 L6 78 L20 96 L10 114 H116 Z", CREAM)
+    for y in range(22, 82, 14):
+        p.stroke("M26 %d q10 -4 20 0 t20 0 t20 0 t14 0" % y, shade(NAVY, 1.2), 2, opacity=0.75)
+    p.poly([(88, 112), (94, 86), (102, 86), (108, 112)], PAPER, line=NAVY)
+    p.rect(92, 80, 12, 6, OCHRE, line=False)
+
+
+@drawing(C2 + "m2_pages_frame", 360, 170)
+def m2_pages_frame(p):
+    # The book the page was torn from, open: two pale stubs show where each piece goes.
+    p.rect(4, 4, 352, 162, shade(WOOD, 0.8), rx=8)
+    p.rect(14, 10, 164, 150, tint(PAPER, 0.1), line=shade(PAPER, 0.7))
+    p.rect(182, 10, 164, 150, tint(PAPER, 0.1), line=shade(PAPER, 0.7))
+    p.line(180, 8, 180, 162, shade(WOOD, 0.6), 4)
+    for cx in (80, 280):
+        p.rect(cx - 60, 25, 120, 120, "none", line=shade(PAPER, 0.55))
+
+
 # ---- material looks -----------------------------------------------------------------------------
 
 @drawing(C1 + "m1_heat_haze", 400, 200)
