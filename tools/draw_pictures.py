@@ -2115,10 +2115,15 @@ def m2_controlbox(p):
     p.rect(40, 146, 180, 24, NAVY, rx=6)
 
 
-@drawing(C2 + "m2_darkness", 420, 420)
+@drawing(C2 + "m2_darkness", 380, 420)
 def m2_darkness(p):
-    p.rect(0, 0, 420, 420, "#08090d", rx=40, line=False)
-    p.circle(210, 210, 60, "#14161f", line=False)
+    # The unlit lamp room: darkness thickening towards the middle, the great lamp's shape and
+    # the control box's edge only just made out in it.
+    for k, o in enumerate((0.35, 0.55, 0.75, 0.9, 0.97)):
+        p.ellipse(190, 210, 190 - k * 22, 210 - k * 24, "#06070b", line=False, opacity=o)
+    p.rect(110, 150, 160, 210, "none", line="#1c2030")
+    p.stroke("M130 190 H250 M130 230 H250 M130 270 H250", "#171a26", 3)
+    p.rect(60, 60, 90, 60, "none", line="#151824")
 
 @drawing(C2 + "m2_parklight_solved", 120, 120)
 def m2_parklight_solved(p):
