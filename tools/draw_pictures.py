@@ -369,7 +369,7 @@ def m1_lab(p):
     for x in (60, 240, 420):
         p.rect(x, 680, 160, 120, shade(SLATE, 0.9), rx=4)
         p.circle(x + 140, 740, 6, OCHRE)
-    p.rect(480, 560, 70, 60, CREAM, rx=4)  # a scale
+    p.rect(425, 560, 70, 60, CREAM, rx=4)  # a scale, clear of the bag column
     p.rect(60, 400, 220, 170, "#2f3a33", rx=4)  # the board
     p.rect(70, 410, 200, 150, "#3d4b42", line=False)
 
@@ -1427,9 +1427,9 @@ def m2_lighthouse(p):
             p.rect(x, row * 60, 88, 58, "#7a7671", line="#5c5955")
     p.rect(0, 860, W, H - 860, "#4f4b47", line=False)
     p.ellipse(320, 860, 330, 40, "#5a5652", line=False)
-    # the spiral stair on the right, shelves on the left
+    # the spiral stair on the right (its treads end short of the bag column), shelves on the left
     for i in range(8):
-        p.rect(400 + (i % 2) * 40, 820 - i * 90, 200, 22, WOOD)
+        p.rect(380 + (i % 2) * 28, 820 - i * 90, 100, 22, WOOD)
     p.line(420, 0, 420, 860, SLATE, 6)
     p.rect(40, 380, 260, 16, WOOD)
     p.rect(40, 520, 260, 16, WOOD)
@@ -1539,7 +1539,7 @@ def park(p, seed, extra=None):
     p.rect(40, 830, 140, 12, WOOD)
     p.rect(50, 876, 10, 40, shade(WOOD, 0.7))
     p.rect(160, 876, 10, 40, shade(WOOD, 0.7))
-    street_lamp(p, 560, 900, 300)
+    street_lamp(p, 470, 900, 300)
     if extra:
         extra(p)
 
@@ -1552,8 +1552,9 @@ def m2_park1(p):
 @drawing(C2 + "m2_park2", W, H)
 def m2_park2(p):
     def pond(p):
-        p.ellipse(470, 820, 150, 50, "#2f4a66")
-        p.ellipse(440, 810, 40, 8, tint("#2f4a66", 0.3), line=False)
+        # a small pond beside the path, clear of the bag column
+        p.ellipse(452, 762, 54, 17, "#2f4a66")
+        p.ellipse(440, 758, 18, 4, tint("#2f4a66", 0.3), line=False)
     park(p, 1, pond)
 
 
@@ -2115,15 +2116,16 @@ def m2_controlbox(p):
     p.rect(40, 146, 180, 24, NAVY, rx=6)
 
 
-@drawing(C2 + "m2_darkness", 380, 420)
+@drawing(C2 + "m2_darkness", 420, 480)
 def m2_darkness(p):
     # The unlit lamp room: darkness thickening towards the middle, the great lamp's shape and
     # the control box's edge only just made out in it.
-    for k, o in enumerate((0.35, 0.55, 0.75, 0.9, 0.97)):
-        p.ellipse(190, 210, 190 - k * 22, 210 - k * 24, "#06070b", line=False, opacity=o)
-    p.rect(110, 150, 160, 210, "none", line="#1c2030")
-    p.stroke("M130 190 H250 M130 230 H250 M130 270 H250", "#171a26", 3)
-    p.rect(60, 60, 90, 60, "none", line="#151824")
+    p.rect(0, 0, 420, 480, "#06070b", rx=60, line=False, opacity=0.55)
+    for k, o in enumerate((0.6, 0.75, 0.88, 0.95, 0.98)):
+        p.ellipse(210, 240, 205 - k * 22, 235 - k * 24, "#06070b", line=False, opacity=o)
+    p.rect(130, 170, 160, 230, "none", line="#1c2030")
+    p.stroke("M150 210 H270 M150 250 H270 M150 290 H270", "#171a26", 3)
+    p.rect(70, 70, 90, 60, "none", line="#151824")
 
 @drawing(C2 + "m2_parklight_solved", 120, 120)
 def m2_parklight_solved(p):
@@ -3017,9 +3019,9 @@ def ui_quickmove_bg(p):
     for x, y in ((80, 120), (560, 180), (90, 560), (560, 700), (470, 120), (230, 880)):
         p.circle(x, y, 22, SAGE)
         p.circle(x - 6, y - 6, 8, tint(SAGE, 0.3), line=False)
-    # the road between the three places of the map (their middles, in this card)
-    p.stroke("M140 280 Q220 300 320 400 Q400 480 500 520", SAND, 16, opacity=0.8)
-    p.stroke("M140 280 Q220 300 320 400 Q400 480 500 520", shade(SAND, 0.8), 3, opacity=0.6)
+    # the road runs below the rows of places, clear of their pictures and names
+    p.stroke("M14 572 Q200 548 330 580 T626 556", SAND, 16, opacity=0.8)
+    p.stroke("M14 572 Q200 548 330 580 T626 556", shade(SAND, 0.8), 3, opacity=0.6)
     # the compass at the lower left
     p.circle(80, 880, 36, "none", line=SAND)
     p.poly([(80, 846), (88, 880), (80, 914), (72, 880)], SAND)
