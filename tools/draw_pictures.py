@@ -3775,6 +3775,21 @@ def m2_pages_frame(p):
         p.rect(cx - 60, 25, 120, 120, "none", line=shade(PAPER, 0.55))
 
 
+@drawing(C2 + "m2_boat_rope", 60, 60)
+def m2_boat_rope(p):
+    # The boat's painter made fast to a cleat on the jetty's edge.
+    p.rect(36, 12, 20, 8, SLATE, rx=3)
+    p.stroke("M4 44 Q20 48 30 34 Q38 22 46 16", SAND, 4)
+    p.stroke("M40 12 Q46 24 52 12", SAND, 3)
+
+
+@drawing(C2 + "m2_boat_locker_open", 260, 110)
+def m2_boat_locker_open(p):
+    # The boat's locker with its lid thrown back, empty now.
+    p.rect(166, 46, 40, 12, "#2a2622", rx=2)
+    p.poly([(166, 46), (206, 46), (210, 28), (170, 28)], tint(WOOD, 0.2))
+
+
 # ---- material looks -----------------------------------------------------------------------------
 
 @drawing(C1 + "m1_heat_haze", 400, 200)
