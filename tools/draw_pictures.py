@@ -3610,21 +3610,27 @@ def m2_seachest(p):
         p.circle(x, 48, 3.5, shade(OCHRE, 0.55), line=False)
 
 
-@drawing(C2 + "m2_standing_clock", 110, 130)
-def m2_standing_clock(p):
-    # A shop clock on its foot, stopped: its hands at twelve and four.
-    p.rect(30, 96, 50, 30, shade(WOOD, 0.85), rx=4)
-    p.rect(18, 118, 74, 10, shade(WOOD, 0.7), rx=3)
-    p.circle(55, 54, 48, WOOD)
-    p.circle(55, 54, 40, CREAM, line=shade(WOOD, 0.7))
-    for i in range(12):
-        a = math.radians(i * 30)
-        r0 = 31 if i % 3 == 0 else 34
-        p.line(55 + r0 * math.sin(a), 54 - r0 * math.cos(a), 55 + 38 * math.sin(a), 54 - 38 * math.cos(a),
-               NAVY, 3 if i % 3 == 0 else 1.5)
-    p.line(55, 54, 55, 22, NAVY, 3)
-    p.line(55, 54, 55 + 20 * math.sin(math.radians(120)), 54 - 20 * math.cos(math.radians(120)), NAVY, 4.5)
-    p.circle(55, 54, 3.5, OCHRE, line=False)
+def standing_clock(hour):
+    def fn(p):
+        # A shop clock on its foot, stopped, its hour hand at the given hour.
+        p.rect(30, 96, 50, 30, shade(WOOD, 0.85), rx=4)
+        p.rect(18, 118, 74, 10, shade(WOOD, 0.7), rx=3)
+        p.circle(55, 54, 48, WOOD)
+        p.circle(55, 54, 40, CREAM, line=shade(WOOD, 0.7))
+        for i in range(12):
+            a = math.radians(i * 30)
+            r0 = 31 if i % 3 == 0 else 34
+            p.line(55 + r0 * math.sin(a), 54 - r0 * math.cos(a), 55 + 38 * math.sin(a), 54 - 38 * math.cos(a),
+                   NAVY, 3 if i % 3 == 0 else 1.5)
+        p.line(55, 54, 55, 22, NAVY, 3)
+        a = math.radians(hour * 30)
+        p.line(55, 54, 55 + 20 * math.sin(a), 54 - 20 * math.cos(a), NAVY, 4.5)
+        p.circle(55, 54, 3.5, OCHRE, line=False)
+    return fn
+
+
+drawing(C2 + "m2_standing_clock", 110, 130)(standing_clock(12))
+drawing(C2 + "m2_standing_clock_eight", 110, 130)(standing_clock(8))
 
 
 @drawing(C2 + "m2_torn_page", 110, 80)
