@@ -2185,14 +2185,18 @@ def m1_schoolbag_open(p):
     p.stroke("M218 370 L242 394 L284 346", CREAM, 14)
 
 
-@drawing(C1 + "m1_musicbox", 600, 800)
-def m1_musicbox(p):
-    # The music box on the study's shelf, its little bell on a bracket above it, left of the
-    # strip where the bell's tune is written out.
+def musicbox_body(p):
+    """The music box on the study's shelf, its little bell's bracket above it (left of the strip
+    where the bell's tune is written out)."""
     p.rect(4, 4, 592, 792, "#3d2f3d", rx=24)
     p.rect(60, 158, 150, 10, WOOD, rx=3)
     p.rect(126, 166, 18, 26, shade(WOOD, 0.8))
     p.rect(80, 400, 440, 220, PLUM, rx=16)
+
+
+@drawing(C1 + "m1_musicbox", 600, 800)
+def m1_musicbox(p):
+    musicbox_body(p)
     p.poly([(80, 400), (120, 270), (480, 270), (520, 400)], shade(PLUM, 0.85))
     p.rect(250, 450, 100, 40, OCHRE, rx=8)
     for x in (110, 490):
@@ -2201,10 +2205,7 @@ def m1_musicbox(p):
 
 @drawing(C1 + "m1_musicbox_open", 600, 800)
 def m1_musicbox_open(p):
-    p.rect(4, 4, 592, 792, "#3d2f3d", rx=24)
-    p.rect(60, 158, 150, 10, WOOD, rx=3)
-    p.rect(126, 166, 18, 26, shade(WOOD, 0.8))
-    p.rect(80, 400, 440, 220, PLUM, rx=16)
+    musicbox_body(p)
     p.poly([(80, 400), (110, 180), (490, 180), (520, 400)], shade(PLUM, 0.6))
     p.rect(120, 410, 360, 80, NAVY, rx=8)
     p.circle(300, 450, 26, OCHRE)
