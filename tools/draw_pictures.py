@@ -3797,6 +3797,25 @@ def m2_boat_locker_open(p):
     p.poly([(166, 46), (206, 46), (210, 28), (170, 28)], tint(WOOD, 0.2))
 
 
+@drawing(C2 + "m2_clock_pop", 600, 800)
+def m2_clock_pop(p):
+    # The clock close, against the bookstore's shelves, on the shop counter.
+    p.rect(4, 4, 592, 792, "#4d3f4d", rx=20)
+    for x in (30, 440):
+        shelf(p, x, 40, 130, 520, rows=5, seed=x)
+    p.rect(4, 560, 592, 236, shade(WOOD, 0.75), rx=20)
+    p.rect(4, 560, 592, 18, shade(WOOD, 0.9), line=False)
+
+
+@drawing(C2 + "m2_pages_pop", 600, 800)
+def m2_pages_pop(p):
+    # The reading desk the torn page is laid out on.
+    p.rect(4, 4, 592, 792, shade(WOOD, 0.7), rx=20)
+    for y in range(60, 800, 90):
+        p.line(4, y, 596, y + 8, shade(WOOD, 0.62), 3, opacity=0.6)
+    lamp_glow(p, 300, 250, 230, OCHRE, 0.12)
+
+
 # ---- material looks -----------------------------------------------------------------------------
 
 @drawing(C1 + "m1_heat_haze", 400, 200)
