@@ -506,7 +506,9 @@ int RunWindow(engine::World& world, engine::desktop::DesktopWindow& window, cons
     const FrameStats::Writes writes;
     const auto t0 = Clock::now();
     window.PollEvents();
-    world.RunFrame();
+    // Under a full-screen advert the game waits, as a phone's game does behind another screen;
+    // the window still draws and answers.
+    if (!window.popups().holdsGame()) world.RunFrame();
     FrameStats::Frame f;
     f.update = MsSince(t0);
     const auto t1 = Clock::now();

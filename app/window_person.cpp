@@ -80,6 +80,7 @@ bool WindowPerson::ShowAdvert(AdvertKind kind, std::function<void(bool watched)>
   p.answer = [kind, closed = std::move(closed)](int i) {
     if (closed) closed(kind == AdvertKind::Interstitial || i == 1);
   };
+  p.holdsGame = true;
   popups_.Show(std::move(p));
   return true;
 }

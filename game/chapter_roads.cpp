@@ -27,7 +27,7 @@ const std::vector<RoadStep> kChapter1 = {
     {2, G::Skip, "", "", "setting:M1_Guide1; reach:the tutorial's skip button",
      "the tutorial skipped at its skip button"},
     {2, G::Tap, "M1_1_Study/Drawer", "", "open:M1_DrawerPop", "the drawer opened"},
-    {0, G::TapIf, "M1_1_Study/Pop/M1_DrawerPop/M1_Note", "", "done:M1_TakeNote", "the oil in the drawer"},
+    {0, G::TapIf, "M1_1_Study/Pop/M1_DrawerPop/M1_OilBottle", "", "done:M1_TakeNote", "the oil in the drawer"},
     {0, G::Close, "", "", "nopop; done:M1_TakeNote", "the drawer closed"},
     {1, G::Wait, "", "",
      "open:M1_TablePop; done:1_TakeLamp; within:40; reach:M1_1_Study/M1_Lamp; reach:M1_1_Study/Btn_Table",
@@ -51,7 +51,7 @@ const std::vector<RoadStep> kChapter1 = {
     {2, G::Thread, "li/1_002", "Branch0", "", "the hall's thread read on the phone, the first answer taken"},
     {0, G::Tap, "M1_2_Hall/M1_Footprints", "", "done:1_Footprints", "the footprints"},
     {2, G::Use, "M1_2_Hall/M1_CodeBox", "M1_SpareKey",
-     "done:M1_CodeBox; done:M1_Doorplate; reach:M1_2_Hall/M1_Doorplate",
+     "done:M1_CodeBox; done:M1_Doorplate; seen:1_codebox; reach:M1_2_Hall/M1_Doorplate",
      "the code box opened with the spare key: the door plate lights"},
     {2, G::Tap, "M1_2_Hall/M1_Glass", "", "done:M1_Glass", "the hall's misted glass wiped clear"},
     // Road 2 leaves the coat for after the gardener has been asked too early.
@@ -110,7 +110,7 @@ const std::vector<RoadStep> kChapter1 = {
     {1, G::Close, "", "", "nopop", "the lattice closed"},
     {1, G::Tap, "M1_5_Gazebo/Btn_Tiles", "", "open:M1_Tiles", "the gazebo's floor tiles"},
     // A tap flips a tile and its four neighbours: the two corners light the lattice's shape.
-    {1, G::Parts, "M1_5_Gazebo/Pop/M1_Tiles", "Cell0 Cell8", "done:M1_Tiles; settle:1.5",
+    {1, G::Parts, "M1_5_Gazebo/Pop/M1_Tiles", "Cell0 Cell8", "done:M1_Tiles; seen:1_tiles; settle:1.5",
      "the floor tiles lit in the lattice's shape"},
     {1, G::CloseBag, "", "", "nobag", "the tiles closed"},
     QV_NEXT(1, "M1_5_Gazebo", "M1_6_Toilet"),
@@ -120,13 +120,13 @@ const std::vector<RoadStep> kChapter1 = {
      "the lab notebook: the hands of the cabinet's dials drawn in it"},
     {1, G::Close, "", "", "nopop", "the notebook closed"},
     {1, G::Tap, "M1_8_Lab/Btn_Cabinet", "", "open:M1_Cabinet", "the cabinet"},
-    {1, G::Parts, "M1_8_Lab/Pop/M1_Cabinet", "Dial0*2 Dial1*5 Dial2*7", "done:M1_Cabinet; settle:1.5",
+    {1, G::Parts, "M1_8_Lab/Pop/M1_Cabinet", "Dial0*2 Dial1*5 Dial2*7", "done:M1_Cabinet; seen:1_cabinet; settle:1.5",
      "the cabinet's dials turned to the notebook's hands (two, five and seven steps)"},
     {1, G::CloseBag, "", "", "nobag", "the cabinet closed"},
     // Road 2: every optional object of the corridor, the art room, the lab and the toilets.
     {2, G::Tap, "M1_4_Corridor/Btn_Eline", "", "open:M1_ElinePop; settle:1.5", "the notice board's close-up"},
     {2, G::Close, "", "", "nopop", "the notice board closed"},
-    {2, G::Tap, "M1_4_Corridor/M1_Photo", "", "item:M1_Letter; settle:1.5", "the letter photo taken"},
+    {2, G::Tap, "M1_4_Corridor/M1_Photo", "", "item:M1_Letter; seen:1_photo; settle:1.5", "the letter photo taken"},
     {2, G::Bag, "M1_Letter", "", "done:1_LetterRead", "the letter photo looked at in the bag"},
     {2, G::CloseBag, "", "", "nobag", "the letter photo closed"},
     {2, G::Tap, "M1_4_Corridor/Btn_Painting", "",
@@ -155,7 +155,7 @@ const std::vector<RoadStep> kChapter1 = {
      "the professor's phone charged: its message, and the bench put together"},
     QV_NEXT(1, "M1_8_Lab", "M1_9_ArtRoom"),
     {1, G::Tap, "M1_9_ArtRoom/Btn_Jars", "", "open:M1_PaintJars", "the paint jars"},
-    {1, G::Parts, "M1_9_ArtRoom/Pop/M1_PaintJars", "Jar2 Jar0 Jar3 Jar1", "done:M1_PaintJars; settle:1.5",
+    {1, G::Parts, "M1_9_ArtRoom/Pop/M1_PaintJars", "Jar2 Jar0 Jar3 Jar1", "done:M1_PaintJars; seen:1_jars; settle:1.5",
      "the paint jars picked in the order of the painting's plate: blue, red, green, yellow"},
     {1, G::CloseBag, "", "", "nobag", "the paint jars closed"},
     QV_NEXT(1, "M1_9_ArtRoom", "M1_10_HiddenRoom"),
@@ -245,7 +245,7 @@ const std::vector<RoadStep> kChapter1 = {
 
 const std::vector<RoadStep> kChapter2Opening = {
     {0, G::TapUntil, "ClickArea", "0.3", "!window:Window_Transitions; within:30", "chapter 2's opening pages"},
-    {0, G::Wait, "", "", "panel:M2_1_Pier; within:30", "the film and the cut's first panel"},
+    {0, G::Wait, "", "", "panel:M2_1_Pier; within:30; settle:1.5", "the film and the cut's first panel"},
     // The dialogue lines are tapped on the way; the last leg ends on the lighthouse.
     {0, G::Wait, "", "", "done:2_ArriveHarbor; panel:M2_2_Lighthouse; within:60", "the cut across its panels"},
     {0, G::Wait, "", "", "mail:2_mail; settle:1.5", "the cut's mail"},

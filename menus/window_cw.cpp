@@ -7,6 +7,7 @@
 #include "gamedata/config_inference_data.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/language_manager.h"
+#include "menus/window_store.h"
 #include "phone/phone_setting.h"
 #include "platform/ads/ad_manager.h"
 #include "platform/analytics/game_analysis.h"
@@ -45,6 +46,9 @@ void SetText(engine::Text* text, const std::string& value) {
 
 void RefreshGoldDisplay() {
   if (Window_Main* main = Window_Main::GetWindow()) main->RefreGold();
+  // The store's own count too, when the gold came from its free-gold button.
+  if (WindowManager* wm = WindowManager::Instance())
+    if (auto* store = dynamic_cast<Window_Store*>(wm->FindWindow(WindowName::Window_Store))) store->ShowGold();
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ void Window_Store::Open() {
   const bool free = IAPManager::IAPtype() == IAPTYPE::Free;
   SetShown(m_FreeGo.Get(), free);
   SetShown(m_GoldGo.Get(), !free);
-  if (engine::Text* gold = m_GoldCount.Get()) gold->SetText(std::to_string(DataMgr::Gold()));
+  ShowGold();
   RefreshLanguage();
   // Nothing writes "Mission1Finish" or "Appraise": the rating offer has nothing to give yet.
   const bool appraise = SettingSet("Mission1Finish") && !DataMgr::IsAppraise();
@@ -65,6 +65,10 @@ void Window_Store::RefreshLanguage() {
 }
 
 void Window_Store::UpdateFreeGoldBtn() { SetShown(m_FreeGoldBtn.Get(), DataMgr::AdCount() < 6); }
+
+void Window_Store::ShowGold() {
+  if (engine::Text* gold = m_GoldCount.Get()) gold->SetText(std::to_string(DataMgr::Gold()));
+}
 
 void Window_Store::Btn_FreeGold() {
   menus::PlayButtonSound();
@@ -113,7 +117,7 @@ void Window_Store::BuyPuoduct(int ID) {
   Log::i("------购买成功-------" + std::to_string(Num));
   // The bought gold is the player's: credited, shown here and in the main window.
   DataMgr::SetGold(DataMgr::Gold() + Num);
-  if (engine::Text* gold = m_GoldCount.Get()) gold->SetText(std::to_string(DataMgr::Gold()));
+  ShowGold();
   if (WindowManager* wm = WindowManager::Instance())
     if (auto* main = dynamic_cast<Window_Main*>(wm->FindWindow(WindowName::Window_Main))) main->RefreGold();
   if (Window_CW* cw = Window_CW::OpenWindow()) cw->ShowRewardGold(Num);

@@ -25,6 +25,9 @@ class Window_Store : public WindowBase {
   void BuyPuoductCall(bool isSuss, StoreItem* storeItem);
   void BuyPuoduct(int ID);
   StoreItem* GetItemObjByID(int ID);
+  // The gold shown at the top of the store: at opening, and again whenever gold comes in while
+  // the store stays open (a purchase, a rewarded advert of its free-gold button).
+  void ShowGold();
 
   engine::Ref<engine::Text> m_TitleText;
   engine::Ref<engine::Text> m_GoldCount;

@@ -338,8 +338,8 @@ def m1_toilet(p):
     p.rect(84, 394, 132, 172, "#cfe0e6", line=False)
     p.ellipse(150, 690, 100, 30, PAPER)
     p.rect(130, 700, 40, 120, PAPER)
-    # cubicle doors
-    for x in (400, 520):
+    # cubicle doors, clear of the bag's column on the right
+    for x in (270, 390):
         p.rect(x, 420, 110, 390, TEAL)
         p.circle(x + 90, 620, 6, OCHRE)
 
@@ -371,7 +371,7 @@ def m1_lab(p):
     for x in (60, 240, 420):
         p.rect(x, 680, 160, 120, shade(SLATE, 0.9), rx=4)
         p.circle(x + 140, 740, 6, OCHRE)
-    p.rect(480, 560, 70, 60, CREAM, rx=4)  # a scale
+    p.rect(425, 560, 70, 60, CREAM, rx=4)  # a scale, clear of the bag column
     p.rect(60, 400, 220, 170, "#2f3a33", rx=4)  # the board
     p.rect(70, 410, 200, 150, "#3d4b42", line=False)
 
@@ -417,11 +417,13 @@ def m1_toiletgate(p):
     room(p, "#7a6e60", "#5e5248", horizon=860)
     tiles(p, 0, 560, W, 278, "#8e8272", 46)
     door(p, 230, 330, 180, 510, fill=TEAL)
-    # a drinking fountain on the wall and a bench
-    p.rect(60, 350, 120, 70, STONE, rx=6)
-    p.rect(460, 700, 150, 24, WOOD)
-    p.rect(470, 724, 14, 110, shade(WOOD, 0.8))
-    p.rect(586, 724, 14, 110, shade(WOOD, 0.8))
+    # a mirror over the basin's place, and a low cabinet the water dispenser stands on
+    p.rect(60, 230, 120, 130, STONE, rx=6)
+    p.rect(70, 240, 100, 110, tint(SKY, 0.25), rx=4)
+    p.line(90, 260, 120, 290, CREAM, 3, opacity=0.6)
+    p.rect(412, 730, 92, 110, WOOD, rx=4)
+    p.rect(420, 742, 76, 40, shade(WOOD, 0.85), rx=3)
+    p.circle(458, 808, 4, OCHRE)
     lamp_glow(p, 320, 200, 80)
 
 
@@ -614,8 +616,17 @@ def m1_drawer_open(p):
     p.poly([(40, 60), (460, 60), (420, 440), (80, 440)], shade(WOOD, 0.55))
     p.poly([(80, 440), (420, 440), (460, 480), (40, 480)], tint(WOOD, 0.15))
     p.rect(200, 452, 100, 18, OCHRE, rx=9)
-    p.rect(110, 120, 80, 120, PAPER, opacity=0.35, line=False)
-    p.circle(360, 360, 30, SLATE, opacity=0.5, line=False)
+    # the grain of the drawer's floor: nothing in it but what the player can take
+    for i, y in enumerate((120, 200, 290, 380)):
+        p.stroke("M%d %d Q250 %d %d %d" % (70 + i * 4, y, y - 14 + i * 6, 430 - i * 4, y + 6),
+                 shade(WOOD, 0.45), 3, 0.5)
+
+
+# The little bottle of lamp oil lying in the study's drawer: the bag's oil icon, with its shadow.
+@drawing(C1 + "m1_oil_bottle", 120, 120)
+def m1_oil_bottle(p):
+    p.ellipse(60, 108, 42, 8, shade(WOOD, 0.35), line=False, opacity=0.6)
+    p.embed(DRAWINGS["m1_oil"][3], 100, 100, 10, 14, 1)
 
 
 @drawing(C1 + "m1_tabletop", 500, 500)
@@ -929,7 +940,6 @@ def m1_faucet(p):
     p.rect(20, 20, 80, 20, STONE, rx=8)
     p.rect(50, 8, 20, 14, tint(STONE, 0.3), rx=4)
     p.path("M86 30 Q110 30 110 56 V66 H96 V58 Q96 44 86 44 Z", STONE)
-    p.ellipse(60, 104, 50, 12, tint(SKY, 0.4))
 
 
 @drawing(C1 + "m1_water", 120, 120)
@@ -938,11 +948,11 @@ def m1_water(p):
     p.ellipse(100, 104, 18, 6, tint(SKY, 0.6), line=False)
 
 
-@drawing(C1 + "m1_dispenser", 160, 100)
+@drawing(C1 + "m1_dispenser", 90, 100)
 def m1_dispenser(p):
-    p.rect(50, 4, 60, 40, tint(SKY, 0.3), rx=10)
-    p.rect(40, 40, 80, 56, PAPER, rx=6)
-    p.rect(70, 56, 20, 10, BRICK, rx=2)
+    p.rect(15, 4, 60, 40, tint(SKY, 0.3), rx=10)
+    p.rect(5, 40, 80, 56, PAPER, rx=6)
+    p.rect(35, 56, 20, 10, BRICK, rx=2)
 
 
 @drawing(C1 + "m1_medicine_cabinet", 130, 170)
@@ -1156,6 +1166,9 @@ def m1_roses_pop(p):
     p.poly([(40, 300), (62, 330), (84, 300)], PAPER)
     p.circle(62, 210, 7, NAVY)
     p.circle(62, 240, 7, NAVY)
+    # the paper sign its words are written on
+    p.rect(52, 414, 356, 72, PAPER, rx=8)
+    p.rect(60, 422, 340, 56, tint(PAPER, 0.35), rx=5, line=False)
 
 
 @drawing(C1 + "m1_painting_bands", 320, 60)
@@ -1344,7 +1357,7 @@ def sea(p, top, bottom, color="#2f4a66"):
         p.stroke("M%d %d q20 -8 40 0 t40 0" % (x0 + 320, y + 10), tint(color, 0.25), 3, 0.7)
 
 
-def lighthouse_tower(p, x, base, h, s=1.0):
+def lighthouse_tower(p, x, base, h, s=1.0, lit=True):
     w0, w1 = 60 * s, 40 * s
     p.poly([(x - w0, base), (x - w1, base - h), (x + w1, base - h), (x + w0, base)], PAPER)
     for k in (0.25, 0.55):
@@ -1353,7 +1366,8 @@ def lighthouse_tower(p, x, base, h, s=1.0):
                 (x + w0 - (w0 - w1) * (k + 0.12), y - h * 0.12), (x - w0 + (w0 - w1) * (k + 0.12), y - h * 0.12)],
                BRICK, line=False)
     p.rect(x - w1 - 6 * s, base - h - 10 * s, (w1 + 6 * s) * 2, 10 * s, NAVY)
-    p.rect(x - w1 * 0.7, base - h - 50 * s, w1 * 1.4, 40 * s, OCHRE)
+    # its lamp room: lit, or dark glass while the light is out
+    p.rect(x - w1 * 0.7, base - h - 50 * s, w1 * 1.4, 40 * s, OCHRE if lit else "#3a4256")
     p.poly([(x - w1, base - h - 50 * s), (x, base - h - 80 * s), (x + w1, base - h - 50 * s)], NAVY)
 
 
@@ -1375,7 +1389,7 @@ def card_chapter2(p):
     p.rect(0, 170, 240, 70, "#2f4a66", line=False)
     for y in (182, 200, 218):
         p.stroke("M0 %d Q30 %d 60 %d T120 %d T180 %d T240 %d" % (y, y - 8, y, y, y, y), tint("#2f4a66", 0.3), 3)
-    lighthouse_tower(p, 120, 176, 90, 0.6)
+    lighthouse_tower(p, 120, 176, 90, 0.6, lit=False)
     p.parts.append("</g>")
 
 
@@ -1405,17 +1419,18 @@ def m2_clock_hand(p):
 def m2_pier(p):
     outdoor(p, "#34405e", "#2f4a66", horizon=560, night=True)
     sea(p, 560, H)
-    lighthouse_tower(p, 520, 560, 220, 0.6)
-    lamp_glow(p, 520, 300, 60, CREAM, 0.3)
-    p.poly([(180, 640), (460, 640), (640, H), (0, H)], WOOD)
+    # the lighthouse on its point to the left, clear of the bag column, its light out as the
+    # chapter begins; the jetty narrow enough that the mate's boat lies in the water beside it
+    lighthouse_tower(p, 110, 560, 220, 0.6, lit=False)
+    p.poly([(210, 640), (430, 640), (480, H), (160, H)], WOOD)
     for i in range(9):
         y = 640 + i * 58
         t = (y - 640) / (H - 640)
-        p.line(180 - 180 * t, y, 460 + 180 * t, y, shade(WOOD, 0.7), 3)
-    for x, y in ((200, 660), (440, 660), (60, 960), (580, 960)):
+        p.line(210 - 50 * t, y, 430 + 50 * t, y, shade(WOOD, 0.7), 3)
+    for x, y in ((222, 660), (418, 660), (180, 960), (460, 960)):
         p.rect(x - 14, y - 50, 28, 56, shade(WOOD, 0.6), rx=8)
-    p.path("M40 620 L150 620 L130 650 L60 650 Z", BRICK)
-    p.line(95, 620, 95, 560, SLATE, 4)
+    p.path("M300 586 L390 586 L376 606 L314 606 Z", BRICK)
+    p.line(345, 586, 345, 546, SLATE, 3)
 
 
 @drawing(C2 + "m2_lighthouse", W, H)
@@ -1426,9 +1441,9 @@ def m2_lighthouse(p):
             p.rect(x, row * 60, 88, 58, "#7a7671", line="#5c5955")
     p.rect(0, 860, W, H - 860, "#4f4b47", line=False)
     p.ellipse(320, 860, 330, 40, "#5a5652", line=False)
-    # the spiral stair on the right, shelves on the left
+    # the spiral stair on the right (its treads end short of the bag column), shelves on the left
     for i in range(8):
-        p.rect(400 + (i % 2) * 40, 820 - i * 90, 200, 22, WOOD)
+        p.rect(380 + (i % 2) * 28, 820 - i * 90, 100, 22, WOOD)
     p.line(420, 0, 420, 860, SLATE, 6)
     p.rect(40, 380, 260, 16, WOOD)
     p.rect(40, 520, 260, 16, WOOD)
@@ -1522,10 +1537,10 @@ def m2_street3(p):
 @drawing(C2 + "m2_street4", W, H)
 def m2_street4(p):
     def shop(p):
-        p.rect(380, 520, 240, 260, SAGE)
-        p.rect(400, 600, 200, 150, tint(OCHRE, 0.3))
+        p.rect(270, 520, 230, 260, SAGE)
+        p.rect(290, 600, 190, 150, tint(OCHRE, 0.3))
         for i in range(5):
-            p.rect(380 + i * 48, 500, 48, 30, [BRICK, PAPER][i % 2])
+            p.rect(270 + i * 46, 500, 46, 30, [BRICK, PAPER][i % 2])
     street(p, 6, extra=shop)
 
 
@@ -1538,7 +1553,7 @@ def park(p, seed, extra=None):
     p.rect(40, 830, 140, 12, WOOD)
     p.rect(50, 876, 10, 40, shade(WOOD, 0.7))
     p.rect(160, 876, 10, 40, shade(WOOD, 0.7))
-    street_lamp(p, 560, 900, 300)
+    street_lamp(p, 450, 900, 300)
     if extra:
         extra(p)
 
@@ -1551,8 +1566,9 @@ def m2_park1(p):
 @drawing(C2 + "m2_park2", W, H)
 def m2_park2(p):
     def pond(p):
-        p.ellipse(470, 820, 150, 50, "#2f4a66")
-        p.ellipse(440, 810, 40, 8, tint("#2f4a66", 0.3), line=False)
+        # a small pond beside the path, clear of the bag column
+        p.ellipse(452, 762, 54, 17, "#2f4a66")
+        p.ellipse(440, 758, 18, 4, tint("#2f4a66", 0.3), line=False)
     park(p, 1, pond)
 
 
@@ -1607,10 +1623,11 @@ def storage(p, wall, seed):
     room(p, wall, "#4d4741", horizon=840)
     for i, (col, high) in enumerate(((0, 2), (1, 1), (4, 3), (3, 1))):
         for k in range(high):
-            x, y = 20 + ((col + seed) % 5) * 120, 840 - 100 - k * 100
-            p.rect(x, y, 110, 100, [WOOD, shade(WOOD, 0.85), SAND][(i + k + seed) % 3])
-            p.line(x, y, x + 110, y + 100, shade(WOOD, 0.6), 3)
-            p.line(x + 110, y, x, y + 100, shade(WOOD, 0.6), 3)
+            # the stacks stand clear of the bag column on the right
+            x, y = 10 + ((col + seed) % 5) * 96, 840 - 100 - k * 100
+            p.rect(x, y, 92, 100, [WOOD, shade(WOOD, 0.85), SAND][(i + k + seed) % 3])
+            p.line(x, y, x + 92, y + 100, shade(WOOD, 0.6), 3)
+            p.line(x + 92, y, x, y + 100, shade(WOOD, 0.6), 3)
     p.rect(40, 180, 560, 14, WOOD)
     for i in range(7):
         p.rect(60 + i * 76, 120, 50, 60, [STONE, SLATE, BRICK][i % 3], rx=4)
@@ -1635,8 +1652,11 @@ def basement(p, seed):
         p.rect(0, y, W, 16, [SLATE, BRICK, STONE][(i + seed) % 3], rx=8)
     for x in (120 + seed * 200, 500 - seed * 100):
         p.rect(x, 100, 16, 760, SLATE, rx=8)
-    p.circle(320, 140, 14, OCHRE)
-    lamp_glow(p, 320, 150, 120, OCHRE, 0.15)
+    # the bulb hangs low on its flex, clear of the room's name over the ceiling
+    p.line(220, 100, 220, 290, shade(STONE, 0.5), 2)
+    p.rect(212, 284, 16, 12, SLATE, rx=2)
+    p.circle(220, 306, 14, OCHRE)
+    lamp_glow(p, 220, 312, 120, OCHRE, 0.15)
 
 
 @drawing(C2 + "m2_basement1", W, H)
@@ -1652,12 +1672,13 @@ def m2_basement2(p):
     p.rect(60, 640, 520, 24, STONE)
 
 
-def bookstore(p, seed):
+def bookstore(p, seed, window=True):
     room(p, "#6a5a6a", "#5a4638", horizon=850)
     shelf(p, 20, 160, 180, 660, rows=6, seed=seed)
     shelf(p, 440, 160, 180, 660, rows=6, seed=seed + 5)
-    p.rect(230, 160, 180, 120, PAPER, rx=4)
-    p.rect(240, 170, 160, 100, SKY, line=False)
+    if window:
+        p.rect(230, 160, 180, 120, PAPER, rx=4)
+        p.rect(240, 170, 160, 100, SKY, line=False)
 
 
 @drawing(C2 + "m2_bookstore1", W, H)
@@ -1669,7 +1690,9 @@ def m2_bookstore1(p):
 
 @drawing(C2 + "m2_bookstore2", W, H)
 def m2_bookstore2(p):
-    bookstore(p, 9)
+    # no window here: the little hatch of the end sits on the wall above the back doorway
+    bookstore(p, 9, window=False)
+    p.rect(236, 190, 168, 120, shade("#6a5a6a", 0.92), rx=4)
     p.rect(240, 330, 160, 500, "#4d3f4d")
     p.rect(260, 350, 120, 460, "#3d323d", line=False)
 
@@ -1744,10 +1767,10 @@ def m2_traffic_pop(p):
         p.circle(120 + i * 90, 420, 26, [BRICK, OCHRE, SAGE, STONE][i])
 
 
-@drawing(C2 + "m2_record_card", 160, 100)
+@drawing(C2 + "m2_record_card", 190, 90)
 def m2_record_card(p):
-    p.rect(4, 4, 152, 92, PAPER, rx=6)
-    p.rect(4, 4, 152, 18, OCHRE, rx=6)
+    p.rect(4, 4, 182, 82, PAPER, rx=6)
+    p.rect(4, 4, 182, 14, OCHRE, rx=6)
 
 
 @drawing(C2 + "m2_car", 200, 100)
@@ -1761,14 +1784,23 @@ def m2_car(p):
     p.circle(150, 74, 7, STONE)
 
 
-@drawing(C2 + "m2_car_pop", 520, 520)
+@drawing(C2 + "m2_car_pop", 600, 800)
 def m2_car_pop(p):
-    p.rect(4, 4, 512, 512, "#3a3c44", rx=20)
-    p.path("M40 420 V200 Q40 120 120 110 H400 Q480 120 480 200 V420 Z", BRICK)
-    p.rect(90, 150, 340, 90, tint(SKY, 0.3), rx=12)
-    p.rect(70, 300, 60, 30, OCHRE, rx=6)
-    p.rect(390, 300, 60, 30, OCHRE, rx=6)
-    p.rect(40, 420, 440, 40, NAVY, rx=10)
+    # The mate's car seen from behind, at the kerb: its rear window, the boot lid, the lamps and
+    # the filler flap on the left wing (the flap and the boot's catch are buttons laid over it).
+    p.rect(4, 4, 592, 792, "#2c3552", rx=20)
+    p.rect(4, 520, 592, 276, "#33353d", rx=20)
+    p.rect(4, 500, 592, 28, STONE, line=False)
+    p.ellipse(300, 630, 250, 26, "#232429", line=False)
+    p.path("M70 600 V330 Q70 250 150 240 H450 Q530 250 530 330 V600 Z", BRICK)
+    p.rect(130, 270, 340, 80, tint(SKY, 0.3), rx=12)
+    p.rect(180, 372, 240, 120, shade(BRICK, 0.9), rx=10)
+    p.rect(96, 380, 56, 30, OCHRE, rx=6)
+    p.rect(448, 380, 56, 30, OCHRE, rx=6)
+    p.rect(255, 506, 90, 26, PAPER, rx=4)
+    p.rect(70, 560, 460, 40, NAVY, rx=10)
+    for x in (120, 480):
+        p.rect(x - 34, 598, 68, 40, "#2a2a2e", rx=8)
 
 
 @drawing(C2 + "m2_fuelcap", 120, 80)
@@ -1806,7 +1838,7 @@ def m2_switchbox(p):
 def m2_parklight_panel(p):
     p.rect(6, 6, 588, 788, "#2c3550", rx=24)
     p.rect(40, 40, 520, 400, "#34405e", rx=14)
-    for x in (130, 270, 410):
+    for x in (160, 300, 440):
         p.rect(x - 6, 260, 12, 180, NAVY)
     p.rect(60, 500, 480, 240, SLATE, rx=16)
 
@@ -2030,19 +2062,37 @@ def m2_bookshelf(p):
     shelf(p, 10, 4, 180, 72, rows=2, seed=4)
 
 
+def captain_bust(p, x, y, s):
+    """The bookstore's plaster bust of an old captain on his plinth; (x, y) the plinth's foot."""
+    pale, mid = tint(STONE, 0.45), tint(STONE, 0.2)
+    def P(px, py):
+        return "%s %s" % (n(x + px * s), n(y + py * s))
+    p.rect(x - 42 * s, y - 48 * s, 84 * s, 48 * s, mid)
+    p.rect(x - 48 * s, y - 54 * s, 96 * s, 10 * s, pale)
+    p.rect(x - 20 * s, y - 36 * s, 40 * s, 16 * s, OCHRE, rx=2 * s)
+    p.path("M%s Q%s %s Q%s %s Z" % (P(-40, -54), P(-40, -100), P(0, -104), P(40, -100), P(40, -54)), pale)
+    p.path("M%s L%s L%s Z" % (P(-10, -103), P(0, -84), P(10, -103)), mid)
+    p.rect(x - 10 * s, y - 118 * s, 20 * s, 16 * s, mid, line=False)
+    p.ellipse(x, y - 138 * s, 22 * s, 26 * s, pale)
+    p.path("M%s Q%s %s Q%s %s Z" % (P(-24, -146), P(-22, -172), P(0, -172), P(22, -172), P(24, -146)), mid)
+    p.rect(x - 28 * s, y - 150 * s, 56 * s, 7 * s, mid, rx=3 * s)
+    p.path("M%s Q%s %s Q%s %s Q%s %s Z" % (P(-16, -128), P(-18, -106), P(0, -104), P(18, -106), P(16, -128),
+                                                 P(0, -120), P(-16, -128)), mid)
+    for dx in (-8, 8):
+        p.circle(x + dx * s, y - 140 * s, 2 * s, shade(STONE, 0.7), line=False)
+
+
 @drawing(C2 + "m2_statue", 120, 200)
 def m2_statue(p):
-    p.rect(20, 150, 80, 46, STONE)
-    p.circle(60, 40, 26, tint(STONE, 0.25))
-    p.path("M30 150 Q24 80 60 70 Q96 80 90 150 Z", tint(STONE, 0.25))
+    captain_bust(p, 60, 196, 1.0)
 
 
 @drawing(C2 + "m2_statue_pop", 520, 520)
 def m2_statue_pop(p):
+    # The bust close: the plinth's brass plate is where the note was pushed in.
     p.rect(4, 4, 512, 512, "#4d3f4d", rx=20)
-    p.rect(170, 380, 180, 100, STONE)
-    p.circle(260, 130, 70, tint(STONE, 0.25))
-    p.path("M180 380 Q160 220 260 200 Q360 220 340 380 Z", tint(STONE, 0.25))
+    p.rect(4, 390, 512, 126, shade(WOOD, 0.7), rx=20)
+    captain_bust(p, 260, 400, 2.2)
 
 
 @drawing(C2 + "m2_shelf", 300, 360)
@@ -2080,10 +2130,16 @@ def m2_controlbox(p):
     p.rect(40, 146, 180, 24, NAVY, rx=6)
 
 
-@drawing(C2 + "m2_darkness", 420, 420)
+@drawing(C2 + "m2_darkness", 420, 480)
 def m2_darkness(p):
-    p.rect(0, 0, 420, 420, "#08090d", rx=40, line=False)
-    p.circle(210, 210, 60, "#14161f", line=False)
+    # The unlit lamp room: darkness thickening towards the middle, the great lamp's shape and
+    # the control box's edge only just made out in it.
+    p.rect(0, 0, 420, 480, "#06070b", rx=60, line=False, opacity=0.55)
+    for k, o in enumerate((0.6, 0.75, 0.88, 0.95, 0.98)):
+        p.ellipse(210, 240, 205 - k * 22, 235 - k * 24, "#06070b", line=False, opacity=o)
+    p.rect(130, 170, 160, 230, "none", line="#1c2030")
+    p.stroke("M150 210 H270 M150 250 H270 M150 290 H270", "#171a26", 3)
+    p.rect(70, 70, 90, 60, "none", line="#151824")
 
 @drawing(C2 + "m2_parklight_solved", 120, 120)
 def m2_parklight_solved(p):
@@ -2143,26 +2199,33 @@ def m1_schoolbag_open(p):
     p.stroke("M218 370 L242 394 L284 346", CREAM, 14)
 
 
-@drawing(C1 + "m1_musicbox", 500, 500)
+def musicbox_body(p):
+    """The music box on the study's shelf, its little bell's bracket above it (left of the strip
+    where the bell's tune is written out)."""
+    p.rect(4, 4, 592, 792, "#3d2f3d", rx=24)
+    p.rect(60, 158, 150, 10, WOOD, rx=3)
+    p.rect(126, 166, 18, 26, shade(WOOD, 0.8))
+    p.rect(80, 400, 440, 220, PLUM, rx=16)
+
+
+@drawing(C1 + "m1_musicbox", 600, 800)
 def m1_musicbox(p):
-    p.rect(4, 4, 492, 492, "#3d2f3d", rx=24)
-    p.rect(30, 250, 440, 220, PLUM, rx=16)
-    p.poly([(30, 250), (70, 120), (430, 120), (470, 250)], shade(PLUM, 0.85))
-    p.rect(200, 300, 100, 40, OCHRE, rx=8)
-    for x in (60, 440):
-        p.circle(x, 460, 14, OCHRE)
+    musicbox_body(p)
+    p.poly([(80, 400), (120, 270), (480, 270), (520, 400)], shade(PLUM, 0.85))
+    p.rect(250, 450, 100, 40, OCHRE, rx=8)
+    for x in (110, 490):
+        p.circle(x, 610, 14, OCHRE)
 
 
-@drawing(C1 + "m1_musicbox_open", 500, 500)
+@drawing(C1 + "m1_musicbox_open", 600, 800)
 def m1_musicbox_open(p):
-    p.rect(4, 4, 492, 492, "#3d2f3d", rx=24)
-    p.rect(30, 250, 440, 220, PLUM, rx=16)
-    p.poly([(30, 250), (60, 30), (440, 30), (470, 250)], shade(PLUM, 0.6))
-    p.rect(70, 260, 360, 80, NAVY, rx=8)
-    p.circle(250, 300, 26, OCHRE)
-    p.stroke("M130 200 q20 -40 40 0 M330 160 q20 -40 40 0", CREAM, 6)
-    p.circle(250, 400, 44, SAGE)
-    p.stroke("M226 400 L244 418 L276 382", CREAM, 11)
+    musicbox_body(p)
+    p.poly([(80, 400), (110, 180), (490, 180), (520, 400)], shade(PLUM, 0.6))
+    p.rect(120, 410, 360, 80, NAVY, rx=8)
+    p.circle(300, 450, 26, OCHRE)
+    p.stroke("M180 350 q20 -40 40 0 M380 310 q20 -40 40 0", CREAM, 6)
+    p.circle(300, 550, 44, SAGE)
+    p.stroke("M276 550 L294 568 L326 532", CREAM, 11)
 
 
 # ---- items, clues and cards ------------------------------------------------------------------
@@ -2286,8 +2349,9 @@ def m2_fuse(p):
 def m2_logbook(p):
     p.rect(18, 12, 66, 78, NAVY, rx=4)
     p.rect(26, 12, 6, 78, shade(NAVY, 0.7), line=False)
-    p.circle(58, 42, 14, "none", line=OCHRE)
-    p.stroke("M58 28 V56 M44 42 H72", OCHRE, 3)
+    # the ship's anchor on its cover, as the lamp room shows it
+    p.circle(58, 26, 4, "none", line=OCHRE)
+    p.stroke("M58 30 V62 M48 38 H68 M44 52 Q46 64 58 64 Q70 64 72 52", OCHRE, 3)
 
 
 @part("m2_carkey", 100, 100)
@@ -2399,12 +2463,15 @@ def arrow_hint(p):
     p.stroke("M10 30 H100 M78 10 L104 30 L78 50", BRICK, 12)
 
 
-tip(C1 + "tip1_1", [("m1_brokenglass", 200, 200, 150, 20, 1.6)], back=NIGHT)
+# The tea table in the study, the spare key and the teacup on it.
+tip(C1 + "tip1_1", [("m1_teatable", 120, 90, 70, 60, 3.0), ("m1_teacup", 160, 120, 110, 30, 0.9),
+                    ("m1_spare_key", 120, 80, 250, 110, 0.9)], back=NIGHT)
 tip(C1 + "tip1_2", [("m1_hall_footprints", 160, 90, 20, 240, 1.0), ("m1_spare_key", 120, 80, 30, 80, 1.4),
                     ("arrow_hint", 120, 60, 190, 140, 0.8), ("m1_gardener_coat", 140, 180, 290, 50, 1.4),
                     ("m1_coat_key", 40, 60, 389, 170, 1.4)])
-tip(C1 + "tip1_3", [("m1_oil", 100, 100, 40, 90, 1.6), ("arrow_hint", 120, 60, 200, 150, 0.8),
-                    ("m1_litlamp", 100, 100, 320, 70, 2.0)])
+# The garden lock's two digits: the tag beside the lock, the roses by the stake.
+tip(C1 + "tip1_3", [("m1_tag", 120, 60, 40, 60, 1.4), ("m1_lockbox_small", 220, 80, 20, 200, 1.0),
+                    ("m1_roses", 140, 100, 290, 110, 1.4)])
 tip(C1 + "tip1_4", [("m1_brokenglass", 200, 200, 20, 60, 1.1), ("m1_teacup", 160, 120, 260, 40, 1.2),
                     ("m1_spare_key", 120, 80, 280, 220, 1.2)], back=PLUM)
 tip(C1 + "tip1_7", [("m1_phonestart", 200, 120, 20, 40, 1.0), ("m1_schoolbag_small", 120, 100, 270, 30, 1.5),
@@ -2457,8 +2524,7 @@ def m1_film_end(p):
 def m2_film_start(p):
     outdoor(p, "#1e2740", "#23384e", horizon=640, night=True)
     sea(p, 640, H, "#23384e")
-    lighthouse_tower(p, 420, 640, 300, 0.9)
-    p.poly([(420, 300), (0, 180), (0, 330)], CREAM, line=False, opacity=0.12)
+    lighthouse_tower(p, 420, 640, 300, 0.9, lit=False)
     p.poly([(60, 700), (200, 690), (230, 730), (40, 740)], BRICK)
     p.rect(0, 0, W, 300, NAVY, line=False, opacity=0.3)
 
@@ -2688,6 +2754,7 @@ FACES = {
     "face_gao_": dict(coat=NAVY, hair="#6a5a4a", style="short", skin=SKIN2, extra=("captain", "beard", "buttons")),
     "face_gao_angry": dict(coat=NAVY, hair="#6a5a4a", style="short", mood="angry", skin=SKIN2, extra=("captain", "beard", "buttons")),
     "face_zhou_": dict(coat=OCHRE, hair="#2a2a2a", style="bun", extra=("glasses",)),
+    "face_butler_": dict(coat="#2a2d36", hair="#b8b4ac", style="side", extra=("tie", "buttons")),
 }
 for _name, _kw in FACES.items():
     drawing(SH + _name, PW, PH)(lambda p, kw=_kw: portrait(p, **kw))
@@ -2971,9 +3038,9 @@ def ui_quickmove_bg(p):
     for x, y in ((80, 120), (560, 180), (90, 560), (560, 700), (470, 120), (230, 880)):
         p.circle(x, y, 22, SAGE)
         p.circle(x - 6, y - 6, 8, tint(SAGE, 0.3), line=False)
-    # the road between the three places of the map (their middles, in this card)
-    p.stroke("M140 280 Q220 300 320 400 Q400 480 500 520", SAND, 16, opacity=0.8)
-    p.stroke("M140 280 Q220 300 320 400 Q400 480 500 520", shade(SAND, 0.8), 3, opacity=0.6)
+    # the road runs below the rows of places, clear of their pictures and names
+    p.stroke("M14 572 Q200 548 330 580 T626 556", SAND, 16, opacity=0.8)
+    p.stroke("M14 572 Q200 548 330 580 T626 556", shade(SAND, 0.8), 3, opacity=0.6)
     # the compass at the lower left
     p.circle(80, 880, 36, "none", line=SAND)
     p.poly([(80, 846), (88, 880), (80, 914), (72, 880)], SAND)
@@ -3163,6 +3230,8 @@ def logo(p):
 def ui_tip_cover(p):
     # The hint page's cover until the hint is taken: a sealed envelope on the page's ground.
     w, h = TIP
+    # edge to edge, so that no picture behind it shows at its corners
+    p.rect(0, 0, w, h, PAPER, line=False)
     p.rect(4, 4, w - 8, h - 8, SAND, rx=16)
     p.rect(110, 90, 280, 180, PAPER, rx=8)
     p.path("M110 98 L250 200 L390 98", "none", line=shade(PAPER, 0.7))
@@ -3217,10 +3286,49 @@ def ui_chat_cursor(p):
 
 @drawing(SH + "ui_hint_cover", 400, 160)
 def ui_hint_cover(p):
-    # Over an item's hint until it is bought: blurred lines of text above and below the buy button.
+    # Over an item's hint until it is bought: a sealed envelope's flap round the buy button, a
+    # padlock on one side and the hint lamp on the other.
     p.rect(2, 2, 396, 156, "#2e3446", rx=10)
-    for y, x1 in ((18, 360), (34, 300), (112, 340), (128, 360), (144, 220)):
-        p.rect(40, y, x1 - 40, 7, tint("#2e3446", 0.25), rx=3.5, line=False, opacity=0.7)
+    p.rect(10, 10, 380, 140, tint("#2e3446", 0.08), rx=8, line=False)
+    p.stroke("M14 14 L200 64 L386 14", tint("#2e3446", 0.3), 3, 0.8)
+    # padlock
+    p.rect(28, 78, 44, 36, OCHRE, rx=6)
+    p.stroke("M38 78 V66 Q38 52 50 52 Q62 52 62 66 V78", shade(OCHRE, 0.8), 5)
+    p.circle(50, 94, 5, NAVY, line=False)
+    # the hint lamp
+    p.circle(350, 86, 17, tint(OCHRE, 0.25))
+    p.rect(342, 104, 16, 10, SLATE, rx=2)
+    p.stroke("M350 58 V52 M328 66 L323 61 M372 66 L377 61", tint(OCHRE, 0.25), 3)
+
+
+# A lock's answer lamps: a green tick for the right code, a red cross for a wrong one.
+@drawing(SH + "ui_light_right", 60, 60)
+def ui_light_right(p):
+    p.circle(30, 30, 27, "#4f9a5c")
+    p.circle(30, 30, 21, tint("#4f9a5c", 0.2), line=False)
+    p.stroke("M18 31 L27 40 L43 21", CREAM, 6)
+
+
+@drawing(SH + "ui_light_wrong", 60, 60)
+def ui_light_wrong(p):
+    p.circle(30, 30, 27, BRICK)
+    p.circle(30, 30, 21, tint(BRICK, 0.2), line=False)
+    p.stroke("M20 20 L40 40 M40 20 L20 40", CREAM, 6)
+
+
+# On a bag slot whose item combines with another: two linked rings.
+@drawing(SH + "ui_badge_combine", 30, 30)
+def ui_badge_combine(p):
+    p.circle(15, 15, 14, TEAL)
+    p.stroke("M5 15 A6 6 0 1 0 17 15 A6 6 0 1 0 5 15", CREAM, 2.5)
+    p.stroke("M13 15 A6 6 0 1 0 25 15 A6 6 0 1 0 13 15", CREAM, 2.5)
+
+
+# Round a bag slot whose item is put in the combining panel: a bright frame, the icon still seen.
+@drawing(SH + "ui_slot_chosen", 110, 110)
+def ui_slot_chosen(p):
+    p.rect(3, 3, 104, 104, "#6fb6ff", rx=8, opacity=0.22, line=False)
+    p.stroke("M11 3 H99 Q107 3 107 11 V99 Q107 107 99 107 H11 Q3 107 3 99 V11 Q3 3 11 3 Z", "#6fb6ff", 6)
 
 
 @drawing(SH + "ui_btn_store", 44, 44)
@@ -3388,12 +3496,22 @@ def m2_police_car(p):
     p.path("M10 80 V62 Q12 54 30 52 L60 26 Q66 22 78 22 H150 Q160 22 168 30 L190 52 Q208 54 210 62 V80 Z", PAPER)
     p.rect(10, 62, 200, 18, NAVY, line=False)
     p.path("M66 50 L80 32 H108 V50 Z M116 50 V32 H148 L162 50 Z", tint(SKY, 0.2))
-    p.rect(100, 10, 24, 12, BRICK, rx=3)
-    p.rect(112, 10, 12, 12, "#4a6f9c", rx=3, line=False)
+    # the foot of the siren on the roof (the siren is its own picture)
+    p.rect(94, 17, 36, 7, SLATE, rx=2)
     for x in (52, 168):
         p.circle(x, 86, 18, "#2a2a2e")
         p.circle(x, 86, 7, STONE, line=False)
 
+
+# The police car's siren: a glass dome on its foot; its image's colour tints it.
+@drawing(C2 + "m2_siren", 30, 24)
+def m2_siren(p):
+    p.path("M3 22 V14 Q3 3 15 3 Q27 3 27 14 V22 Z", "#ffffff", line="#9a9a9a")
+    p.path("M8 12 Q9 7 14 6", "#ffffff", line=False, opacity=0.6)
+    p.rect(1, 19, 28, 5, "#d0d0d0", rx=2)
+
+
+# ---- chapter 2: objects that open close-ups ---------------------------------------------------
 
 @drawing(C2 + "m2_tv_knob", 120, 80)
 def m2_tv_knob(p):
@@ -3488,6 +3606,283 @@ def ui_btn_restart(p):
     button_plate(120, 60, SLATE)(p)
     p.stroke("M72 20 A14 14 0 1 0 74 36", CREAM, 5)
     p.poly([(66, 14), (80, 18), (70, 28)], CREAM, line=False)
+
+
+# ---- chapter 2: the objects that open its last locks ---------------------------------------
+
+@drawing(C2 + "m2_park_mapboard", 180, 150)
+def m2_park_mapboard(p):
+    # The park's map board on its two posts: the paths and the pond, torn into panes.
+    for x in (34, 146):
+        p.rect(x - 6, 90, 12, 58, shade(WOOD, 0.85))
+    p.rect(6, 6, 168, 100, WOOD, rx=6)
+    p.rect(16, 16, 148, 80, tint(SAGE, 0.35), line=shade(WOOD, 0.7))
+    p.ellipse(116, 60, 28, 16, SKY)
+    p.stroke("M20 80 Q60 70 80 50 T160 24", SAND, 7)
+    p.stroke("M60 96 Q70 60 40 20", SAND, 5)
+    for x in (65, 115):
+        p.line(x, 16, x, 96, shade(WOOD, 0.7), 2)
+    p.line(16, 56, 164, 56, shade(WOOD, 0.7), 2)
+    p.circle(40, 36, 5, BRICK, line=False)
+
+
+@part("m2_frame_wood", 140, 100)
+def m2_frame_wood(p):
+    p.rect(4, 4, 132, 92, OCHRE, rx=3)
+    p.rect(14, 14, 112, 72, shade(OCHRE, 0.8), line=False)
+    p.rect(20, 20, 100, 60, "#4a4d55", line=shade(OCHRE, 0.6))
+    p.line(70, 4, 70, -6, shade(STONE, 0.7), 2)
+
+
+@drawing(C2 + "m2_frame_empty", 140, 100)
+def m2_frame_empty(p):
+    # A gilt frame on the wall with nothing in it: a paler square where a photo hung.
+    m2_frame_wood(p)
+    p.rect(30, 28, 80, 44, "#5a5d66", line=False)
+    p.stroke("M34 32 L46 44 M104 66 L94 56", tint("#5a5d66", 0.3), 2)
+
+
+@drawing(C2 + "m2_frame_photo", 100, 60)
+def m2_frame_photo(p):
+    # The old photo as it hangs in the frame.
+    p.rect(0, 0, 100, 60, PAPER, line=False)
+    p.rect(6, 5, 88, 50, SKY, line=False)
+    p.poly([(6, 42), (94, 38), (94, 55), (6, 55)], "#2f4a66", line=False)
+    for x, c in ((38, NAVY), (62, BRICK)):
+        p.circle(x, 22, 7, SAND, line=False)
+        p.rect(x - 8, 29, 16, 22, c, rx=4, line=False)
+
+
+@drawing(C2 + "m2_frame_pop", 600, 800)
+def m2_frame_pop(p):
+    # The frame seen close: the wall round it, the nail it hangs from, its empty back board.
+    p.rect(4, 4, 592, 792, "#5c5f66", rx=18)
+    for y in range(60, 800, 120):
+        p.line(4, y, 596, y, shade("#5c5f66", 0.9), 2)
+    p.rect(4, 640, 592, 156, shade(WOOD, 0.8), rx=18)
+    p.circle(300, 150, 7, SLATE)
+    p.stroke("M300 150 L180 225 M300 150 L420 225", shade(STONE, 0.6), 3)
+    p.rect(150, 220, 300, 240, OCHRE, rx=6)
+    p.rect(168, 238, 264, 204, shade(OCHRE, 0.8), line=False)
+    p.rect(184, 254, 232, 172, "#45474d", line=shade(OCHRE, 0.6))
+
+
+@drawing(C2 + "m2_seachest", 170, 90)
+def m2_seachest(p):
+    # The keeper's sea chest: a rounded lid, iron bands, a brass lock of three rings.
+    p.rect(8, 36, 154, 50, WOOD, rx=4)
+    p.path("M8 40 Q8 8 40 8 H130 Q162 8 162 40 Z", tint(WOOD, 0.1))
+    for x in (30, 140):
+        p.rect(x - 6, 8, 12, 78, SLATE, line=shade(SLATE, 0.6))
+    p.line(8, 40, 162, 40, shade(WOOD, 0.6), 3)
+    p.rect(68, 34, 34, 28, OCHRE, rx=4)
+    for i, x in enumerate((76, 85, 94)):
+        p.circle(x, 48, 3.5, shade(OCHRE, 0.55), line=False)
+
+
+def standing_clock(hour):
+    def fn(p):
+        # A shop clock on its foot, stopped, its hour hand at the given hour.
+        p.rect(30, 96, 50, 30, shade(WOOD, 0.85), rx=4)
+        p.rect(18, 118, 74, 10, shade(WOOD, 0.7), rx=3)
+        p.circle(55, 54, 48, WOOD)
+        p.circle(55, 54, 40, CREAM, line=shade(WOOD, 0.7))
+        for i in range(12):
+            a = math.radians(i * 30)
+            r0 = 31 if i % 3 == 0 else 34
+            p.line(55 + r0 * math.sin(a), 54 - r0 * math.cos(a), 55 + 38 * math.sin(a), 54 - 38 * math.cos(a),
+                   NAVY, 3 if i % 3 == 0 else 1.5)
+        p.line(55, 54, 55, 22, NAVY, 3)
+        a = math.radians(hour * 30)
+        p.line(55, 54, 55 + 20 * math.sin(a), 54 - 20 * math.cos(a), NAVY, 4.5)
+        p.circle(55, 54, 3.5, OCHRE, line=False)
+    return fn
+
+
+drawing(C2 + "m2_standing_clock", 110, 130)(standing_clock(12))
+drawing(C2 + "m2_standing_clock_eight", 110, 130)(standing_clock(8))
+
+
+@drawing(C2 + "m2_torn_page", 110, 80)
+def m2_torn_page(p):
+    # A page torn out of a book, lying on the floor in two pieces, written on.
+    p.poly([(8, 18), (52, 10), (58, 30), (50, 46), (56, 70), (12, 74)], CREAM)
+    p.poly([(62, 8), (102, 14), (100, 72), (62, 68), (56, 48), (64, 28)], tint(CREAM, 0.2))
+    for y in (24, 36, 48, 60):
+        p.line(16, y + 2, 44, y, shade(PAPER, 0.55), 2)
+        p.line(68, y, 94, y + 1, shade(PAPER, 0.55), 2)
+
+
+@drawing(C2 + "m2_officer_li", 80, 170)
+def m2_officer_li(p):
+    # Officer Li by his car: navy uniform, peaked cap, a notebook in hand.
+    for x in (26, 44):
+        p.rect(x, 110, 12, 54, NAVY, rx=3)
+        p.rect(x - 2, 160, 16, 8, "#2a2a2e", rx=3)
+    p.path("M16 56 Q20 46 40 44 Q60 46 64 56 L66 116 H14 Z", "#34507a")
+    p.rect(14, 100, 52, 7, "#2a2a2e", line=False)
+    p.poly([(34, 46), (40, 58), (46, 46)], PAPER)
+    p.rect(46, 64, 8, 10, OCHRE, rx=1)
+    p.path("M16 58 Q8 80 12 104 L20 104 Q20 84 24 70 Z", shade("#34507a", 0.9))
+    p.path("M64 58 Q74 72 70 92 L62 92 Q62 78 58 70 Z", shade("#34507a", 0.9))
+    p.rect(58, 84, 16, 14, CREAM, rx=2)
+    p.circle(16, 106, 5, SKIN)
+    p.rect(35, 34, 10, 12, shade(SKIN, 0.9), line=False)
+    p.ellipse(40, 24, 13, 15, SKIN)
+    p.rect(24, 6, 32, 12, NAVY, rx=4)
+    p.rect(22, 15, 36, 5, "#2a2a2e", rx=2)
+    p.circle(40, 11, 3, OCHRE, line=False)
+    p.circle(35, 25, 1.8, NAVY, line=False)
+    p.circle(45, 25, 1.8, NAVY, line=False)
+
+
+@drawing(C1 + "m1_bird_caught", 120, 120)
+def m1_bird_caught(p):
+    # The teacup turned over the bird on the roof: only its tail shows under the rim.
+    p.poly([(26, 100), (4, 92), (10, 112)], shade(SKY, 0.85))
+    p.path("M20 104 Q20 44 64 42 Q108 44 108 104 Z", PAPER)
+    p.ellipse(64, 104, 46, 8, shade(PAPER, 0.8))
+    p.stroke("M34 80 Q64 90 96 80", TEAL, 4)
+    p.stroke("M20 64 Q2 66 6 84 Q10 94 24 92", shade(PAPER, 0.7), 5)
+
+
+@drawing(C2 + "m2_hole_lit", 300, 300)
+def m2_hole_lit(p):
+    # The lantern's light thrown into the hole.
+    for r, o in ((140, 0.12), (110, 0.14), (80, 0.18), (50, 0.22)):
+        p.circle(150, 150, r, tint(OCHRE, 0.3), line=False, opacity=o)
+
+
+@drawing(SH + "ui_click_ring", 80, 80)
+def ui_click_ring(p):
+    # The ring a touch leaves: a thin bright circle with a softer one inside, open in the middle
+    # so that what was touched still shows through it.
+    p.circle(40, 40, 34, "none", line="#ffffff", opacity=0.95)
+    p.stroke("M40 6 A34 34 0 1 1 39.9 6", "#ffffff", 5)
+    p.stroke("M40 16 A24 24 0 1 1 39.9 16", CREAM, 2, opacity=0.6)
+
+
+@drawing(C2 + "m2_door_key", 30, 30)
+def m2_door_key(p):
+    # The hatch's key in its lock.
+    p.circle(9, 15, 7, OCHRE)
+    p.circle(9, 15, 2.5, shade(OCHRE, 0.5), line=False)
+    p.rect(15, 13, 13, 4, OCHRE, line=False)
+    p.rect(22, 17, 3, 5, OCHRE, line=False)
+
+
+@drawing(C2 + "m2_note_tucked", 120, 70)
+def m2_note_tucked(p):
+    # The note tucked between the books: a folded slip wide enough for its caption.
+    p.poly([(6, 10), (112, 4), (116, 60), (8, 66)], CREAM)
+    p.line(60, 7, 62, 63, shade(CREAM, 0.85), 2)
+
+
+@part("m2_parkmap_whole", 300, 200)
+def m2_parkmap_whole(p):
+    # The park's map in three by two panes of 100 units: lawns, the paths, the pond, the gate.
+    p.rect(0, 0, 300, 200, tint(SAGE, 0.3), line=False)
+    p.ellipse(210, 130, 60, 36, SKY)
+    p.stroke("M0 60 Q80 70 120 110 T300 60", SAND, 12)
+    p.stroke("M150 0 Q140 60 120 110 Q100 160 110 200", SAND, 10)
+    for x, y in ((40, 150), (70, 30), (250, 30), (270, 180), (30, 100)):
+        p.circle(x, y, 14, shade(SAGE, 0.9))
+    p.rect(138, 2, 24, 14, BRICK, rx=2)
+    p.circle(110, 110, 6, BRICK, line=False)
+    p.rect(200, 100, 100, 100, STONE, line=False, opacity=0.0)
+
+
+def parkmap_tile(k):
+    col, row = k % 3, k // 3
+    def fn(p):
+        p.embed(m2_parkmap_whole, 300, 200, -col * 100 - 2, -row * 100 - 2, 1)
+        p.rect(1, 1, 94, 94, "none", line=shade(WOOD, 0.7))
+    return fn
+
+
+for _k in range(5):
+    drawing(C2 + "m2_parkmap_tile%d" % _k, 96, 96)(parkmap_tile(_k))
+
+
+@drawing(C2 + "m2_parkmap_preview", 150, 100)
+def m2_parkmap_preview(p):
+    # How the board looks put together: the last pane is the gap.
+    p.embed(m2_parkmap_whole, 300, 200, 0, 0, 0.5)
+    p.rect(100, 50, 50, 50, "#2a2622", line=False)
+    p.rect(1, 1, 148, 98, "none", line=shade(WOOD, 0.6))
+
+
+@drawing(C2 + "m2_parkmap_pop", 600, 800)
+def m2_parkmap_pop(p):
+    # The map board close: its wooden frame round the panes' well.
+    p.rect(4, 4, 592, 792, "#2c3550", rx=20)
+    p.rect(120, 270, 360, 260, WOOD, rx=14)
+    p.rect(146, 296, 308, 208, "#2a2622", rx=4)
+    for x in (180, 420):
+        p.rect(x - 10, 530, 20, 200, shade(WOOD, 0.85))
+
+
+@drawing(C2 + "m2_page_left", 120, 120)
+def m2_page_left(p):
+    # The torn page's left piece: the keeper's hand, torn off along the right.
+    p.path("M4 6 H106 L100 22 L112 40 L102 58 L114 78 L100 96 L110 114 H4 Z", CREAM)
+    for y in range(22, 110, 14):
+        p.stroke("M14 %d q10 -4 20 0 t20 0 t20 0 t14 0" % y, shade(NAVY, 1.2), 2, opacity=0.75)
+
+
+@drawing(C2 + "m2_page_right", 120, 120)
+def m2_page_right(p):
+    # Its right piece, torn off along the left, a small lighthouse sketched in the corner.
+    p.path("M116 6 H14 L20 22 L8 40 L18 58 L6 78 L20 96 L10 114 H116 Z", CREAM)
+    for y in range(22, 82, 14):
+        p.stroke("M26 %d q10 -4 20 0 t20 0 t20 0 t14 0" % y, shade(NAVY, 1.2), 2, opacity=0.75)
+    p.poly([(88, 112), (94, 86), (102, 86), (108, 112)], PAPER, line=NAVY)
+    p.rect(92, 80, 12, 6, OCHRE, line=False)
+
+
+@drawing(C2 + "m2_pages_frame", 360, 170)
+def m2_pages_frame(p):
+    # The book the page was torn from, open: two pale stubs show where each piece goes.
+    p.rect(4, 4, 352, 162, shade(WOOD, 0.8), rx=8)
+    p.rect(14, 10, 164, 150, tint(PAPER, 0.1), line=shade(PAPER, 0.7))
+    p.rect(182, 10, 164, 150, tint(PAPER, 0.1), line=shade(PAPER, 0.7))
+    p.line(180, 8, 180, 162, shade(WOOD, 0.6), 4)
+    for cx in (80, 280):
+        p.rect(cx - 60, 25, 120, 120, "none", line=shade(PAPER, 0.55))
+
+
+@drawing(C2 + "m2_boat_rope", 60, 60)
+def m2_boat_rope(p):
+    # The boat's painter made fast to a cleat on the jetty's edge.
+    p.rect(36, 12, 20, 8, SLATE, rx=3)
+    p.stroke("M4 44 Q20 48 30 34 Q38 22 46 16", SAND, 4)
+    p.stroke("M40 12 Q46 24 52 12", SAND, 3)
+
+
+@drawing(C2 + "m2_boat_locker_open", 260, 110)
+def m2_boat_locker_open(p):
+    # The boat's locker with its lid thrown back, empty now.
+    p.rect(166, 46, 40, 12, "#2a2622", rx=2)
+    p.poly([(166, 46), (206, 46), (210, 28), (170, 28)], tint(WOOD, 0.2))
+
+
+@drawing(C2 + "m2_clock_pop", 600, 800)
+def m2_clock_pop(p):
+    # The clock close, against the bookstore's shelves, on the shop counter.
+    p.rect(4, 4, 592, 792, "#4d3f4d", rx=20)
+    for x in (30, 440):
+        shelf(p, x, 40, 130, 520, rows=5, seed=x)
+    p.rect(4, 560, 592, 236, shade(WOOD, 0.75), rx=20)
+    p.rect(4, 560, 592, 18, shade(WOOD, 0.9), line=False)
+
+
+@drawing(C2 + "m2_pages_pop", 600, 800)
+def m2_pages_pop(p):
+    # The reading desk the torn page is laid out on.
+    p.rect(4, 4, 592, 792, shade(WOOD, 0.7), rx=20)
+    for y in range(60, 800, 90):
+        p.line(4, y, 596, y + 8, shade(WOOD, 0.62), 3, opacity=0.6)
+    lamp_glow(p, 300, 250, 230, OCHRE, 0.12)
 
 
 # ---- material looks -----------------------------------------------------------------------------

@@ -18,6 +18,9 @@ struct Popup {
   std::string message;
   std::vector<std::string> buttons;        // at least one; "OK" when none are given
   std::function<void(int button)> answer;  // the index of the button pressed
+  // A full-screen page of the phone over the game (an advert): the game stands still under it,
+  // as it does when the phone puts another screen in front of it.
+  bool holdsGame = false;
 };
 
 class PopupLayer : public UiOverlay {
@@ -29,6 +32,8 @@ class PopupLayer : public UiOverlay {
   bool active() const { return !queue_.empty(); }
   size_t pending() const { return queue_.size(); }
   const Popup* front() const { return queue_.empty() ? nullptr : &queue_.front(); }
+  // True while the front pop-up holds the game still: the frames of the game wait for it.
+  bool holdsGame() const { return !queue_.empty() && queue_.front().holdsGame; }
   // Answers the front pop-up with button `index`; false when there is none or no such button.
   bool Press(int index);
   // A press at window pixels (y down); true when the layer took it.

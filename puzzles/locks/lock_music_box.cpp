@@ -20,6 +20,7 @@ void LockMusicBox::CloseInit() {
   DrawMelody();
   m_MyKey.assign(m_Key.size(), -1);
   CurrentIndex = 0;
+  ShowEntry();
   if (engine::Text* t = m_BtnText.Get()) Extension::SetText(t, TextID::BtnYes);
   lock_kit::WirePad(*this, [this](int i, std::function<void()> fn) { WireTrigger(i, std::move(fn)); },
                     {[this] { Btn_Confirm(); }});
@@ -35,7 +36,19 @@ void LockMusicBox::Btn_TriggerClick(int index) {
     PlaySound(m_SoundNames[static_cast<size_t>(index)]);
   if (CurrentIndex >= 0 && CurrentIndex < static_cast<int>(m_MyKey.size()))
     m_MyKey[static_cast<size_t>(CurrentIndex++)] = index;
+  ShowEntry();
   if (!m_FirstChatID.empty() && !IsDo("WatchChat" + m_FirstChatID)) StartChat(m_FirstChatID, nullptr, true);
+}
+
+void LockMusicBox::ShowEntry() {
+  for (size_t i = 0; i < m_EntryMarks.size(); ++i) {
+    engine::Text* mark = m_EntryMarks[i].Get();
+    if (!mark) continue;
+    // Typing starts over at CurrentIndex 0 even where m_MyKey keeps a short entry.
+    const int note = static_cast<int>(i) < CurrentIndex && i < m_MyKey.size() ? m_MyKey[i] : -1;
+    mark->SetText(note >= 0 && static_cast<size_t>(note) < m_NoteNames.size() ? m_NoteNames[static_cast<size_t>(note)]
+                                                                              : m_EmptyMark);
+  }
 }
 
 void LockMusicBox::Flash(engine::Image* light) {
@@ -59,12 +72,14 @@ void LockMusicBox::Btn_Confirm() {
   CurrentIndex = 0;
   Flash(m_FalseLight.Get());
   HoldBlocker(Blocker::UI);
+  ShowEntry();
   After(0.8f, [this] { ReleaseBlocker(Blocker::UI); });
 }
 
 void LockMusicBox::ReStart() {
   m_MyKey.assign(m_Key.size(), -1);
   CurrentIndex = 0;
+  ShowEntry();
 }
 
 void LockMusicBox::Btn_ReStart() {
@@ -88,5 +103,5 @@ void LockMusicBox::LockOpen() {
 
 QUORVAN_COMPONENT(LockMusicBox, LockBase, FIELD(m_Key), FIELD(m_KeyLength), FIELD(m_MyKey), FIELD(CurrentIndex),
                   FIELD(m_SoundNames), FIELD(m_TrueLight), FIELD(m_FalseLight), FIELD(m_BtnText), FIELD(m_FirstChatID),
-                  FIELD(m_EndChatID), FIELD(m_UnlockPre), METHOD(Btn_Confirm), METHOD(Btn_ReStart),
-                  METHOD(PasswordBackSpace));
+                  FIELD(m_EndChatID), FIELD(m_UnlockPre), FIELD(m_EntryMarks), FIELD(m_NoteNames), FIELD(m_EmptyMark),
+                  METHOD(Btn_Confirm), METHOD(Btn_ReStart), METHOD(PasswordBackSpace));

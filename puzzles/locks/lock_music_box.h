@@ -35,6 +35,11 @@ class LockMusicBox : public LockBase {
   std::string m_FirstChatID;
   std::string m_EndChatID;
   std::string m_UnlockPre;
+  // Optional: one text per note of the entry, which shows the name (`m_NoteNames`, by key) of
+  // the note typed there and `m_EmptyMark` while none is, so a player sees what they entered.
+  std::vector<engine::Ref<engine::Text>> m_EntryMarks;
+  std::vector<std::string> m_NoteNames;
+  std::string m_EmptyMark = "_";
 
  protected:
   void CheckArrays() override;
@@ -42,4 +47,6 @@ class LockMusicBox : public LockBase {
  private:
   // The light fades in over 0.4 s and out over 0.4 s.
   void Flash(engine::Image* light);
+  // Writes the notes typed so far into m_EntryMarks.
+  void ShowEntry();
 };

@@ -656,6 +656,21 @@ TEST(Popups, OneAtATimeAnsweredByTheirButtons) {
   EXPECT_EQ(answers, (std::vector<int>{1, 10}));
 }
 
+TEST(Popups, AFullScreenPageHoldsTheGameOnlyWhileItIsInFront) {
+  engine::desktop::PopupLayer layer;
+  engine::desktop::Popup alert{"Title", "a question", {"OK"}, nullptr};
+  engine::desktop::Popup advert{"Advert", "a page over the game", {"Close"}, nullptr};
+  advert.holdsGame = true;
+  EXPECT_FALSE(layer.holdsGame());
+  layer.Show(alert);
+  layer.Show(advert);
+  EXPECT_FALSE(layer.holdsGame());  // the alert is in front; the game runs under it
+  EXPECT_TRUE(layer.Press(0));
+  EXPECT_TRUE(layer.holdsGame());
+  EXPECT_TRUE(layer.Press(0));
+  EXPECT_FALSE(layer.holdsGame());
+}
+
 TEST_F(DrawTest, PopupButtonsAreWhereTheyAreDrawn) {
   engine::desktop::PopupLayer layer;
   int answer = -1;

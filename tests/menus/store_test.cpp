@@ -6,6 +6,7 @@
 
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
+#include "host/sim_mediation.h"
 #include "menus/window_store.h"
 #include "platform/purchase/iap_manager.h"
 
@@ -113,6 +114,20 @@ TEST_F(StoreTest, APurchaseCreditsItsGoldEverywhereAndRecordsTheBuy) {
   EXPECT_FALSE(store->m_RemovAdText->gameObject()->activeSelf());
   ASSERT_TRUE(DialogShown());
   EXPECT_EQ(Body(), Replace(T("108"), "[num]", "200")) << "the reward dialog";
+}
+
+TEST_F(StoreTest, GoldFromTheFreeGoldAdvertShowsInTheOpenStoreToo) {
+  DataMgr::SetGold(0);
+  DataMgr::SetAdCount(0);
+  Window_Store* store = OpenStore();
+  EXPECT_EQ(store->m_GoldCount->text, "0");
+  SetRewardReady();
+  host::Host::Of(world()).mediation().ScriptRewarded(host::RewardOutcome::Rewarded);
+  store->Btn_FreeGold();
+  ASSERT_TRUE(Tap("Btn_Yes"));
+  Step();
+  EXPECT_EQ(DataMgr::Gold(), 1);
+  EXPECT_EQ(store->m_GoldCount->text, "1") << "the store's count, not only the gold bar";
 }
 
 TEST_F(StoreTest, TheRemoveAdvertsPurchaseGivesNoGoldAndAFailureChangesNothing) {

@@ -51,7 +51,7 @@ TEST_F(MailPageTest, OpeningAMailTwiceKeepsItOpenedAndPutsTheDotOut) {
     EXPECT_EQ(mails()->m_CurrentMailName, "1_mail");
     EXPECT_TRUE(mails()->m_MailPanel->gameObject()->activeSelf());
     EXPECT_EQ(mails()->m_Title->text, LanguageManager::GetChatText("1_mail_01"));
-    EXPECT_EQ(mails()->m_AttenName->text, LanguageManager::GetText1("mli"));
+    EXPECT_EQ(mails()->m_AttenName->text, LanguageManager::GetText1("mbutler"));  // the butler writes the mails
     EXPECT_EQ(mails()->m_OwnerName->text, LanguageManager::GetText1("mdetective"));
     TapOn(PhonePart("Screen/Mails/MailPanel/Back"));
     EXPECT_FALSE(mails()->m_MailPanel->gameObject()->activeSelf());

@@ -304,6 +304,30 @@ TEST_F(MusicBoxTest, WithTheUnlockKeyTheMelodyOpensAfterTheTrueLightAndOnlyFourN
   EXPECT_FALSE(UIBlocked());
 }
 
+TEST_F(MusicBoxTest, TheEntryRowShowsTheNotesTypedAndEmptiesWhenTypingStartsOver) {
+  auto* box = Make();
+  box->m_NoteNames = {"do", "re", "mi", "fa"};
+  for (int i = 0; i < 4; ++i)
+    box->m_EntryMarks.push_back(
+        Element("Mark" + std::to_string(i), box->gameObject()->transform())->AddComponent<engine::Text>());
+  auto marks = [box] {
+    std::vector<std::string> shown;
+    for (auto& m : box->m_EntryMarks) shown.push_back(m->text);
+    return shown;
+  };
+  Load(box);
+  EXPECT_EQ(marks(), (std::vector<std::string>{"_", "_", "_", "_"}));
+  Taps(box, {3, 0});
+  EXPECT_EQ(marks(), (std::vector<std::string>{"fa", "do", "_", "_"}));
+  Press(box, 4);  // too short: wrong, and typing starts over
+  EXPECT_EQ(marks(), (std::vector<std::string>{"_", "_", "_", "_"}));
+  Advance(0.85);
+  Taps(box, {1, 1, 2, 3, 0});  // the fifth note is not taken
+  EXPECT_EQ(marks(), (std::vector<std::string>{"re", "re", "mi", "fa"}));
+  box->Btn_ReStart();
+  EXPECT_EQ(marks(), (std::vector<std::string>{"_", "_", "_", "_"}));
+}
+
 TEST_F(MusicBoxTest, EachLoadDrawsANewMelodyAndASolvedBoxDrawsOneTooForTheBell) {
   auto* box = Make();
   std::set<std::vector<int>> melodies;

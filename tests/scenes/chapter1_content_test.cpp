@@ -12,7 +12,6 @@
 #include "gamedata/config_language_data.h"
 #include "gamedata/language_manager.h"
 #include "gamedata/tip_manager.h"
-#include "puzzles/lock_base.h"
 #include "puzzles/locks/bike_bell.h"
 #include "puzzles/locks/phone_start.h"
 #include "scenes/chapter1/m1_guide.h"
@@ -225,34 +224,6 @@ TEST_F(Chapter1ContentTest, TheMusicBoxsKeysSoundApartAndTheBellsWriteTheTuneOut
   auto* lamps = root->FindPath("M1_2_Hall/M1_PhoneStart/PhoneLight")->GetComponent<PhoneLight>();
   ASSERT_NE(lamps, nullptr);
   EXPECT_EQ(lamps->m_StepMarks.size(), 6u) << "a mark for every place of the school bag's code";
-}
-
-// A solved lock offers no skip: every lock with a skip button switches the button off among
-// its solve's switches (so it is gone at once and after a reload).
-TEST_F(Chapter1ContentTest, EverySolvedLockPutsItsSkipButtonAway) {
-  const engine::Json& root = Load("Mission1")->json();
-  size_t skips = 0;
-  auto walk = [&](auto&& self, const engine::Json& node, const std::string& path) -> void {
-    if (!node.is_object()) return;
-    for (const auto& c : node.value("components", engine::Json::array())) {
-      if (c.value("type", "") != "ComponentSkip" || !c.contains("m_Lock")) continue;
-      ++skips;
-      const std::string lockPath = c["m_Lock"].value("ref", "");
-      engine::GameObject* lock = Load("Mission1")->Instantiate(UIRoot::Instance()->m_MissionPanel.Get());
-      ASSERT_NE(lock, nullptr);
-      auto* base = lock->FindPath(lockPath)->GetComponent<LockBase>();
-      ASSERT_NE(base, nullptr) << lockPath;
-      engine::GameObject* button = lock->FindPath(path);
-      const bool hidden = std::any_of(base->m_ObjActiveFalse.begin(), base->m_ObjActiveFalse.end(),
-                                      [&](const auto& ref) { return ref.Get() == button; });
-      EXPECT_TRUE(hidden) << path << " stays on the solved lock " << lockPath;
-      engine::DestroyImmediate(lock);
-    }
-    for (const auto& child : node.value("children", engine::Json::array()))
-      self(self, child, (path.empty() ? "" : path + "/") + child.value("name", ""));
-  };
-  walk(walk, root, "");
-  EXPECT_GT(skips, 0u);
 }
 
 // Chinese texts take Chinese punctuation: an ASCII comma, colon, question or exclamation mark

@@ -6,6 +6,7 @@
 //
 // A chapter's rows that do not hold yet stand in the known-gaps table; a row that has come to
 // hold must leave it, so the table only shrinks.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -16,6 +17,7 @@
 #include "gamedata/config_inference_data.h"
 #include "gamedata/config_table.h"
 #include "gamedata/game_data_manager.h"
+#include "puzzles/lock_base.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -305,6 +307,40 @@ TEST_P(ChapterContentTest, NoObjectWithItsOwnPictureCarriesANameLabelUnlessItIsP
     }
   };
   for (const auto& t : templates_) walk(t->json(), "");
+}
+
+// A solved lock offers no skip and shows that it is solved: every lock with a skip button
+// switches the button off and a "Solved" mark on among its solve's switches (so both hold at
+// once and after a reload).
+TEST_P(ChapterContentTest, EverySolvedLockPutsItsSkipButtonAwayAndShowsItsMark) {
+  const std::string n = std::to_string(chapter());
+  LoadBundle("chapter" + n + "_textures");
+  LoadBundle("chapter" + n + "_others");
+  size_t skips = 0;
+  auto walk = [&](auto&& self, const engine::Json& node, const std::string& path) -> void {
+    if (!node.is_object()) return;
+    for (const auto& c : node.value("components", engine::Json::array())) {
+      if (c.value("type", "") != "ComponentSkip" || !c.contains("m_Lock")) continue;
+      ++skips;
+      const std::string lockPath = c["m_Lock"].value("ref", "");
+      engine::GameObject* lock = templates_.front()->Instantiate(UIRoot::Instance()->m_MissionPanel.Get());
+      ASSERT_NE(lock, nullptr);
+      auto* base = lock->FindPath(lockPath)->GetComponent<LockBase>();
+      ASSERT_NE(base, nullptr) << lockPath;
+      engine::GameObject* button = lock->FindPath(path);
+      const bool hidden = std::any_of(base->m_ObjActiveFalse.begin(), base->m_ObjActiveFalse.end(),
+                                      [&](const auto& ref) { return ref.Get() == button; });
+      EXPECT_TRUE(hidden) << path << " stays on the solved lock " << lockPath;
+      const bool marked = std::any_of(base->m_ObjActiveTrue.begin(), base->m_ObjActiveTrue.end(),
+                                      [](const auto& ref) { return ref.Get() && ref.Get()->name() == "Solved"; });
+      EXPECT_TRUE(marked) << "the solved lock " << lockPath << " shows no mark";
+      engine::DestroyImmediate(lock);
+    }
+    for (const auto& child : node.value("children", engine::Json::array()))
+      self(self, child, (path.empty() ? "" : path + "/") + child.value("name", ""));
+  };
+  walk(walk, root(), "");
+  EXPECT_GT(skips, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, ChapterContentTest, ::testing::Values(1, 2),

@@ -122,7 +122,7 @@ struct Reach {
 };
 const Reach kChapter1Objects[] = {
     {"M1_1_Study/Drawer", 1},
-    {"M1_1_Study/Pop/M1_DrawerPop/M1_Note", 1},
+    {"M1_1_Study/Pop/M1_DrawerPop/M1_OilBottle", 1},
     {"M1_1_Study/M1_Lamp", 1},
     {"M1_1_Study/Btn_Table", 1},
     {"M1_1_Study/Pop/M1_TablePop/M1_TableKey", 1},
