@@ -10,6 +10,7 @@
 #include "gamedata/data_mgr.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
+#include "scenes/mission_scene_base.h"
 #include "ui/panel_base.h"
 #include "ui/pop_mgr.h"
 #include "ui/sound_manager.h"
@@ -136,6 +137,9 @@ void QuickMoveMap::Btn_Move() {
   }
   if (WindowManager* wm = WindowManager::Instance()) wm->CloseWindow(WindowName::Window_QuickMove, false);
   MissionManager* missions = MissionManager::Instance();
+  // A scene open over the panels (the cellar) is left as its own back arrow leaves it, or the
+  // new panel would open behind it.
+  if (MissionSceneBase* over = missions ? missions->NowOpenScene.Get() : nullptr; over && over->IsOpen) over->Close();
   if (MissionBase* now = missions ? missions->m_MissionNow.Get() : nullptr) now->Btn_NextMPanel(panel);
 }
 

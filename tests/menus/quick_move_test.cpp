@@ -5,6 +5,8 @@
 #include "engine/core/log.h"
 #include "gamedata/language_manager.h"
 #include "menus/window_quick_move.h"
+#include "scenes/mission_manager.h"
+#include "scenes/mission_scene_base.h"
 #include "ui/ui_root.h"
 
 namespace {
@@ -67,6 +69,21 @@ TEST_F(QuickMoveTest, EveryMoveOutcome) {
       EXPECT_EQ(CurrentPanel(), "M1_3_Garden");
     }
   }
+}
+
+TEST_F(QuickMoveTest, AMoveFromASceneOverThePanelsLeavesTheSceneForThePlaceChosen) {
+  DataMgr::SaveDo("M1_1_Study");
+  DataMgr::SaveDo("M1_2_Hall");
+  MissionSceneBase* cellar = MissionManager::Instance()->OpenMissionSceneByName("M1_Cellar", false);
+  ASSERT_NE(cellar, nullptr);
+  ASSERT_TRUE(cellar->IsOpen);
+  Window_QuickMove* window = OpenMap();
+  window->m_QuickMove->Btn_Click(1);
+  window->m_QuickMove->Btn_Move();
+  Advance(2.0);
+  EXPECT_FALSE(cellar->IsOpen);
+  EXPECT_FALSE(cellar->gameObject()->activeInHierarchy()) << "the cellar would hide the hall";
+  EXPECT_EQ(CurrentPanel(), "M1_2_Hall");
 }
 
 TEST_F(QuickMoveTest, TheCurrentPlaceDoesNothingAndTheChoiceIsGoneAfterReopening) {
