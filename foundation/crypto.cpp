@@ -1,10 +1,11 @@
 #include "foundation/crypto.h"
 
-#include <array>
-
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <sys/random.h>
 
+#include <array>
+#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -156,7 +157,22 @@ std::string Sha256(std::string_view bytes) {
   return std::string(reinterpret_cast<char*>(digest), len);
 }
 
-bool RandomBytes(unsigned char* out, size_t count) { return RAND_bytes(out, static_cast<int>(count)) == 1; }
+bool RandomBytes(unsigned char* out, size_t count) {
+  // The kernel's generator: callers on worker threads (the clock's nonce) leave no per-thread
+  // state of the TLS library behind.
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::getrandom(out + done, count - done, 0);
+    if (n >= 0) {
+      done += static_cast<size_t>(n);
+    } else if (errno == ENOSYS) {
+      return RAND_bytes(out + done, static_cast<int>(count - done)) == 1;
+    } else if (errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
 
 std::optional<std::string> AesEncrypt(std::string_view plain, std::string_view key, BlockMode mode) {
   return Run(plain, key, mode, true);

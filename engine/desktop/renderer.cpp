@@ -1535,10 +1535,14 @@ bool UiRenderer::Validate() const {
                             previous_[static_cast<size_t>(layerEnd_)].ordinal == layerOrdinal_,
                         "UiRenderer", "the kept layer's dimming is not the command it names");
   }
-  for (const auto& [texture, entry] : textures_)
-    ok &= QUORVAN_CHECK(
-        entry.pixels.argb.size() == static_cast<size_t>(entry.pixels.width) * static_cast<size_t>(entry.pixels.height),
-        "UiRenderer", "a kept picture's pixels do not fill its size");
+  for (const auto& [texture, entry] : textures_) {
+    // Pixels are the renderer's own conversion or the picture cache's decoded copy.
+    const Pixels& px = entry.pixels;
+    const size_t area = static_cast<size_t>(px.width) * static_cast<size_t>(px.height);
+    const std::vector<uint32_t>& held = px.picture ? px.picture->argb : px.argb;
+    ok &= QUORVAN_CHECK(held.size() == area && (area == 0 || px.data == held.data()), "UiRenderer",
+                        "a kept picture's pixels do not fill its size");
+  }
   for (const auto& [key, entry] : lines_)
     ok &= QUORVAN_CHECK(
         entry.pixels.argb.size() == static_cast<size_t>(entry.pixels.width) * static_cast<size_t>(entry.pixels.height),
