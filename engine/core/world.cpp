@@ -69,7 +69,8 @@ World::World(WorldOptions options)
     : folders_(ResolveFolders(options.folders)),
       facts_(std::move(options.facts)),
       realClock_(options.realClock),
-      validateEachFrame_(options.validateEachFrame) {
+      validateEachFrame_(options.validateEachFrame),
+      validateEvery_(std::max(1, options.validateEvery)) {
   previous_ = g_current;
   g_current = this;
   MainThread::SetMainThread(std::this_thread::get_id());
@@ -150,7 +151,10 @@ void World::Frame(double unscaledDelta) {
   RunHooks(FramePhase::Draw);
   routines_->TickEndOfFrame();
   RunDestroys();
-  if (validateEachFrame_) Validate();
+  if (validateEachFrame_ && ++framesSinceValidate_ >= static_cast<uint64_t>(validateEvery_)) {
+    framesSinceValidate_ = 0;
+    Validate();
+  }
 }
 
 void World::RunHooks(FramePhase phase) {

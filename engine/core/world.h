@@ -33,6 +33,9 @@ struct WorldOptions {
   // Check the world's bookkeeping after every frame (Validate): the tests do in debug and
   // sanitized builds.
   bool validateEachFrame = false;
+  // With validateEachFrame, check every this many frames instead: a scripted play of whole
+  // chapters runs thousands of frames, too many to check each under the sanitizers.
+  int validateEvery = 1;
 };
 
 struct TimeState {
@@ -201,6 +204,8 @@ class World {
   PlatformFacts facts_;
   bool realClock_;
   bool validateEachFrame_;
+  int validateEvery_;
+  uint64_t framesSinceValidate_ = 0;
   double lastClock_ = 0;
   double startClock_ = 0;
   double manualClock_ = 0;

@@ -263,6 +263,7 @@ class ChapterPlayTest : public GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     tutorialDone_ = false;
+    validateEvery_ = 30;  // whole chapters: the world checks itself twice a second of play
   }
   void TearDown() override {
     quorvan::singleton_kit::ForgetInstances<M1Guide>();

@@ -46,6 +46,8 @@ class GameFixture : public ::testing::Test {
  protected:
   // The simulated phone the next StartGame runs on.
   host::HostProfile hostProfile_;
+  // Frames between the world's self-checks in debug and sanitized builds (1: every frame).
+  int validateEvery_ = 1;
   // Whether the next StartGame takes the device's time as agreed by the time sources.
   bool agreeTime_ = true;
   // Whether the next StartGame marks chapter 1's tutorial done, as the title's skip does, so
@@ -72,7 +74,9 @@ class GameFixture : public ::testing::Test {
 
   // Starts the game on a phone of that screen and runs it to the title window.
   void StartGame(int screenWidth = 1080, int screenHeight = 2340) {
-    world_ = std::make_unique<engine::World>(testing_support::OptionsFor(dir_.path()));
+    engine::WorldOptions options = testing_support::OptionsFor(dir_.path());
+    options.validateEvery = validateEvery_;
+    world_ = std::make_unique<engine::World>(options);
     host::Host::Install(*world_, hostProfile_);
     world_->facts().screenWidth = screenWidth;
     world_->facts().screenHeight = screenHeight;
