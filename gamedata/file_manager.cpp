@@ -62,7 +62,8 @@ bool FileManager::SaveText(const std::string& saveFileName, const std::string& j
     return false;
   }
   std::string error;
-  if (!engine::files::WriteAtomic(path, text, &error)) {
+  // A save whose bytes the file holds already is not written again: its step is on disk.
+  if (!engine::files::WriteAtomicIfChanged(path, text, &error)) {
     // The error names the temporary file; the player's file is the save.
     const int err = engine::files::LastWriteError();
     WriteFailed(saveFileName, engine::StoreFaults::CauseOf(err), err ? std::strerror(err) : error);

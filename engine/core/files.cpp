@@ -31,6 +31,7 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 std::atomic<uint64_t> g_writes{0};
 std::atomic<uint64_t> g_writeNanoseconds{0};
+std::atomic<uint64_t> g_unchanged{0};
 
 // Counts one write and the time it took, however it ends.
 class TallyScope {
@@ -49,7 +50,7 @@ thread_local int t_lastWriteError = 0;
 
 }  // namespace
 
-WriteTally Writes() { return {g_writes.load(), g_writeNanoseconds.load()}; }
+WriteTally Writes() { return {g_writes.load(), g_writeNanoseconds.load(), g_unchanged.load()}; }
 
 int LastWriteError() { return t_lastWriteError; }
 
@@ -101,6 +102,16 @@ bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::
   }
   SyncFolder(folder);
   return true;
+}
+
+bool WriteAtomicIfChanged(const std::filesystem::path& path, std::string_view data, std::string* error, unsigned mode) {
+  // Read no further than the bytes to write: a longer file differs.
+  if (const ReadResult held = Read(path, data.size()); held.status == ReadStatus::Ok && held.bytes == data) {
+    t_lastWriteError = 0;
+    ++g_unchanged;
+    return true;
+  }
+  return WriteAtomic(path, data, error, mode);
 }
 
 namespace {

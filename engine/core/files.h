@@ -13,6 +13,11 @@ namespace engine::files {
 // new file's permission bits (before the umask), e.g. 0600 for a file only its owner reads.
 bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::string* error = nullptr,
                  unsigned mode = 0644);
+// As WriteAtomic, but nothing is written when `path` is a regular file that holds `data`
+// already: what the call would make true is on disk. The saves' rule, whose rewrite of an
+// unchanged archive would cost a sync for nothing.
+bool WriteAtomicIfChanged(const std::filesystem::path& path, std::string_view data, std::string* error = nullptr,
+                          unsigned mode = 0644);
 // The errno value of the last failed WriteAtomic on this thread (0 after one that succeeded),
 // so a caller can tell a full disk from a read-only one.
 int LastWriteError();
@@ -22,6 +27,7 @@ int LastWriteError();
 struct WriteTally {
   uint64_t writes = 0;
   uint64_t nanoseconds = 0;
+  uint64_t unchanged = 0;  // writes WriteAtomicIfChanged left out: the file held the bytes
 };
 WriteTally Writes();
 

@@ -249,7 +249,7 @@ bool SettingsStore::Save() {
     return false;
   }
   std::string error;
-  if (!files::WriteAtomic(file_, text, &error)) {
+  if (!files::WriteAtomicIfChanged(file_, text, &error)) {
     // The error names the temporary file; the player's file is the store.
     const int err = files::LastWriteError();
     NotSaved(StoreFaults::CauseOf(err), err ? std::strerror(err) : error);

@@ -196,6 +196,48 @@ TEST(ReadTest, MissingFolderAndFileAreToldApart) {
   EXPECT_EQ(engine::files::ReadAll(dir.path() / "f"), std::string("a\0b", 3));
 }
 
+// A store written again with what its file holds writes nothing; a change is written at once.
+TEST_F(SettingsTest, AStoreSetToWhatItHoldsIsNotWrittenAgain) {
+  Settings::SetInt("AdCount", 3);
+  const engine::files::WriteTally before = engine::files::Writes();
+  Settings::SetInt("AdCount", 3);
+  const engine::files::WriteTally same = engine::files::Writes();
+  EXPECT_EQ(same.writes, before.writes);
+  EXPECT_EQ(same.unchanged, before.unchanged + 1);
+  Settings::SetInt("AdCount", 4);
+  EXPECT_EQ(engine::files::Writes().writes, same.writes + 1);
+  Restart();
+  EXPECT_EQ(Settings::GetInt("AdCount"), 4);
+}
+
+// The same bytes are left as they are; missing, different, longer or shorter files are written;
+// what cannot be written (a folder in the way) fails as a plain atomic write does.
+TEST(AtomicWriteTest, AWriteOfWhatTheFileHoldsIsLeftOut) {
+  testing_support::TempDir dir;
+  const auto file = dir.path() / "save";
+  struct Case {
+    const char* on;  // the file's bytes before, or null for none
+    const char* data;
+    bool written;
+  } cases[] = {{nullptr, "abc", true}, {"abc", "abc", false}, {"abc", "abd", true},
+               {"abcd", "abc", true},  {"ab", "abc", true},   {"", "", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.on ? c.on : "(none)") << " -> " << c.data);
+    std::filesystem::remove(file);
+    if (c.on) ASSERT_TRUE(engine::files::WriteAtomic(file, c.on));
+    const engine::files::WriteTally before = engine::files::Writes();
+    ASSERT_TRUE(engine::files::WriteAtomicIfChanged(file, c.data));
+    EXPECT_EQ(engine::files::Writes().writes - before.writes, c.written ? 1u : 0u);
+    EXPECT_EQ(engine::files::Writes().unchanged - before.unchanged, c.written ? 0u : 1u);
+    EXPECT_EQ(engine::files::ReadAll(file).value(), c.data);
+  }
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  std::string error;
+  EXPECT_FALSE(engine::files::WriteAtomicIfChanged(file, "x", &error));
+  EXPECT_FALSE(error.empty());
+}
+
 TEST(AtomicWriteTest, FailedWriteLeavesTheOldFileAndSaysWhy) {
   testing_support::TempDir dir;
   auto file = dir.path() / "save.json";

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
 
 #include "gamedata/template_data.h"
 #include "tests/gamedata/save_fixture.h"
@@ -241,6 +244,44 @@ TEST_F(SaveFilesTest, FailedWriteIsReportedAndLeavesTheOldFile) {
   // The next write that can succeed stores everything.
   EXPECT_TRUE(a->SaveData());
   EXPECT_EQ(Raw("M"), R"({"data":{"a":{"Value":"1"},"b":{"Value":"2"}}})");
+}
+
+// A save whose bytes the file holds already leaves the file as it is (no write, no sync, the
+// same file); any other difference, an edit behind the game's back included, is written.
+TEST_F(SaveFilesTest, ASaveTheFileHoldsAlreadyIsNotWrittenAgain) {
+  SetEditor(true);
+  auto inode = [&](const std::string& name) {
+    struct stat st {};
+    return ::stat(SavePath(name).c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+  };
+  auto a = TemplateData::Create<Archive_MissionData>("M");
+  ASSERT_TRUE(a->SaveData("a", "1"));
+  struct Step {
+    const char* what;
+    std::function<void()> before;  // done to the file first
+    std::function<bool()> save;
+    bool written;
+  } steps[] = {
+      {"the same value again", [] {}, [&] { return a->SaveData("a", "1"); }, false},
+      {"the archive as it stands", [] {}, [&] { return a->SaveData(); }, false},
+      {"a changed value", [] {}, [&] { return a->SaveData("a", "2"); }, true},
+      {"a new key", [] {}, [&] { return a->SaveData("b", "1"); }, true},
+      {"after the file was edited", [&] { WriteRaw("M", R"({"data":{"a":{"Value":"2"}}})"); },
+       [&] { return a->SaveData(); }, true},
+      {"after it gained bytes at its end", [&] { WriteRaw("M", Raw("M") + " "); }, [&] { return a->SaveData(); }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.before();
+    const ino_t before = inode("M");
+    const engine::files::WriteTally tally = engine::files::Writes();
+    ASSERT_TRUE(step.save());
+    const engine::files::WriteTally after = engine::files::Writes();
+    EXPECT_EQ(after.writes - tally.writes, step.written ? 1u : 0u);
+    EXPECT_EQ(after.unchanged - tally.unchanged, step.written ? 0u : 1u);
+    EXPECT_EQ(inode("M") != before, step.written) << "a write replaces the file";
+  }
+  EXPECT_EQ(Raw("M"), R"({"data":{"a":{"Value":"2"},"b":{"Value":"1"}}})");
 }
 
 // The archive's direct writer gives exactly the mapper's bytes, whatever the texts hold.
