@@ -1,7 +1,7 @@
 #include "engine/desktop/blend.h"
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace engine::desktop::blend {
@@ -51,20 +51,29 @@ inline int AlphaMask(__m128i s, __m128i value) {
 }  // namespace
 #endif
 
-void FillOver(uint32_t* d, int n, uint32_t c) { FillOverFrom(d, d, n, c); }
+namespace {
 
-void FillOverFrom(uint32_t* d, const uint32_t* s, int n, uint32_t c) {
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128i c16 = Widen(c), inv16 = _mm_set1_epi16(static_cast<short>(255 - (c >> 24)));
-  for (; i + 4 <= n; i += 4) Store(d + i, FillOver4(c16, inv16, Load(s + i)));
-#endif
-  for (; i < n; ++i) d[i] = Over(c, s[i]);
+// The rules, one pixel at a time: what every wider loop must give, and the tails of rows.
+void FillOverFromScalar(uint32_t* d, const uint32_t* s, int n, uint32_t c) {
+  for (int i = 0; i < n; ++i) d[i] = Over(c, s[i]);
+}
+void OverScalar(uint32_t* d, const uint32_t* s, int n) {
+  for (int i = 0; i < n; ++i) d[i] = Over(s[i], d[i]);
+}
+void OverModulatedScalar(uint32_t* d, const uint32_t* s, int n, uint32_t m) {
+  for (int i = 0; i < n; ++i) d[i] = Over(Modulate(s[i], m), d[i]);
 }
 
-void Over(uint32_t* d, const uint32_t* s, int n) {
-  int i = 0;
 #if defined(__SSE2__)
+void FillOverFromSse2(uint32_t* d, const uint32_t* s, int n, uint32_t c) {
+  int i = 0;
+  const __m128i c16 = Widen(c), inv16 = _mm_set1_epi16(static_cast<short>(255 - (c >> 24)));
+  for (; i + 4 <= n; i += 4) Store(d + i, FillOver4(c16, inv16, Load(s + i)));
+  FillOverFromScalar(d + i, s + i, n - i, c);
+}
+
+void OverSse2(uint32_t* d, const uint32_t* s, int n) {
+  int i = 0;
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u)), clear = _mm_setzero_si128();
   for (; i + 4 <= n; i += 4) {
     const __m128i v = Load(s + i);
@@ -72,21 +81,122 @@ void Over(uint32_t* d, const uint32_t* s, int n) {
     if (AlphaMask(v, opaque) == 0xFFFF) Store(d + i, v);
     else if (AlphaMask(v, clear) != 0xFFFF) Store(d + i, Over4(v, Load(d + i)));
   }
-#endif
-  for (; i < n; ++i) d[i] = Over(s[i], d[i]);
+  OverScalar(d + i, s + i, n - i);
 }
 
-void OverModulated(uint32_t* d, const uint32_t* s, int n, uint32_t m) {
+void OverModulatedSse2(uint32_t* d, const uint32_t* s, int n, uint32_t m) {
   int i = 0;
-#if defined(__SSE2__)
   const __m128i m16 = Widen(m), clear = _mm_setzero_si128();
   for (; i + 4 <= n; i += 4) {
     const __m128i v = Load(s + i);
     if (AlphaMask(v, clear) != 0xFFFF) Store(d + i, Over4(Modulate4(v, m16), Load(d + i)));
   }
-#endif
-  for (; i < n; ++i) d[i] = Over(Modulate(s[i], m), d[i]);
+  OverModulatedScalar(d + i, s + i, n - i, m);
 }
+
+// Eight pixels at a time. Each 128-bit half of a register is handled as the four-pixel loops
+// handle theirs (the widening and packing instructions work within halves), so the results are
+// the same to the bit; the rows' last few pixels go through the four-pixel loops.
+#define QUORVAN_AVX2 __attribute__((target("avx2")))
+
+QUORVAN_AVX2 inline __m256i Div255x16(__m256i v) {
+  return _mm256_mulhi_epu16(_mm256_add_epi16(v, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+QUORVAN_AVX2 inline __m256i Load8(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+QUORVAN_AVX2 inline void Store8(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+// 255 minus each pixel's alpha, in every 16-bit channel of the pixel, from the inverted bytes.
+QUORVAN_AVX2 inline __m256i InverseAlphaWords(__m256i inverted, __m256i pick) {
+  return _mm256_shuffle_epi8(inverted, pick);
+}
+// s over d for eight pixels.
+QUORVAN_AVX2 inline __m256i Over8(__m256i s, __m256i d) {
+  const __m256i z = _mm256_setzero_si256();
+  // Byte 3 of each pixel (its alpha) into both words' low bytes, zeros above: for the low and
+  // the high two pixels of each half.
+  const __m256i pickLo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3, -1,
+                                          3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+  const __m256i pickHi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1, 11,
+                                          -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+  const __m256i inverted = _mm256_xor_si256(s, _mm256_set1_epi32(-1));
+  const __m256i lo =
+      _mm256_add_epi16(_mm256_unpacklo_epi8(s, z),
+                       Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, z), InverseAlphaWords(inverted, pickLo))));
+  const __m256i hi =
+      _mm256_add_epi16(_mm256_unpackhi_epi8(s, z),
+                       Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, z), InverseAlphaWords(inverted, pickHi))));
+  return _mm256_packus_epi16(lo, hi);
+}
+QUORVAN_AVX2 inline __m256i Modulate8(__m256i s, __m256i m16) {
+  const __m256i z = _mm256_setzero_si256();
+  return _mm256_packus_epi16(Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, z), m16)),
+                             Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, z), m16)));
+}
+QUORVAN_AVX2 inline __m256i Widen8(uint32_t c) {
+  return _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(c)), _mm256_setzero_si256());
+}
+QUORVAN_AVX2 void FillOverFromAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t c) {
+  int i = 0;
+  const __m256i z = _mm256_setzero_si256();
+  const __m256i c16 = Widen8(c), inv16 = _mm256_set1_epi16(static_cast<short>(255 - (c >> 24)));
+  for (; i + 8 <= n; i += 8) {
+    const __m256i v = Load8(s + i);
+    const __m256i lo = _mm256_add_epi16(c16, Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(v, z), inv16)));
+    const __m256i hi = _mm256_add_epi16(c16, Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(v, z), inv16)));
+    Store8(d + i, _mm256_packus_epi16(lo, hi));
+  }
+  FillOverFromSse2(d + i, s + i, n - i, c);
+}
+
+// Eight pixels are blended whatever they hold: at this width the blend costs less than the
+// branch that would copy or leave wholly opaque or clear ones mispredicts at a shape's edge.
+QUORVAN_AVX2 void OverAvx2(uint32_t* d, const uint32_t* s, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) Store8(d + i, Over8(Load8(s + i), Load8(d + i)));
+  OverSse2(d + i, s + i, n - i);
+}
+
+QUORVAN_AVX2 void OverModulatedAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t m) {
+  int i = 0;
+  const __m256i m16 = Widen8(m);
+  for (; i + 8 <= n; i += 8) Store8(d + i, Over8(Modulate8(Load8(s + i), m16), Load8(d + i)));
+  OverModulatedSse2(d + i, s + i, n - i, m);
+}
+#undef QUORVAN_AVX2
+#endif
+
+constexpr RowLoops kScalar{FillOverFromScalar, OverScalar, OverModulatedScalar};
+#if defined(__SSE2__)
+constexpr RowLoops kSse2{FillOverFromSse2, OverSse2, OverModulatedSse2};
+constexpr RowLoops kAvx2{FillOverFromAvx2, OverAvx2, OverModulatedAvx2};
+#endif
+
+const RowLoops& Active() {
+  static const RowLoops& loops = *LoopsOf(ActiveWidth());
+  return loops;
+}
+
+}  // namespace
+
+const RowLoops* LoopsOf(cpu::Width width) {
+  if (!cpu::Runs(width)) return nullptr;
+  switch (width) {
+    case cpu::Width::Scalar: return &kScalar;
+#if defined(__SSE2__)
+    case cpu::Width::Sse2: return &kSse2;
+    case cpu::Width::Avx2: return &kAvx2;
+#else
+    default: return nullptr;
+#endif
+  }
+  return nullptr;
+}
+
+cpu::Width ActiveWidth() { return cpu::Widest(); }
+
+void FillOver(uint32_t* d, int n, uint32_t c) { Active().fillOverFrom(d, d, n, c); }
+void FillOverFrom(uint32_t* d, const uint32_t* s, int n, uint32_t c) { Active().fillOverFrom(d, s, n, c); }
+void Over(uint32_t* d, const uint32_t* s, int n) { Active().over(d, s, n); }
+void OverModulated(uint32_t* d, const uint32_t* s, int n, uint32_t m) { Active().overModulated(d, s, n, m); }
 
 void Premultiply(uint32_t* d, const uint32_t* s, int n) {
   for (int i = 0; i < n; ++i) d[i] = Premultiply(s[i]);

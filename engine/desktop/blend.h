@@ -2,10 +2,13 @@
 // The pixel loops of the software drawing: rows of premultiplied ARGB pixels (32 bits, alpha
 // in the top byte, each colour already multiplied by its alpha) blended over the target
 // several at a time. The one-pixel functions are the rule; the row functions give exactly
-// their results, with SSE2 where the compiler targets it and plain loops elsewhere.
+// their results, eight pixels at a time with AVX2 where the machine runs it, else four with
+// SSE2 where the compiler targets it, else one by one (chosen once, at the first call).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+
+#include "engine/core/cpu.h"
 
 namespace engine::desktop::blend {
 
@@ -66,5 +69,16 @@ void Premultiply(uint32_t* d, const uint32_t* s, int n);
 // alpha (in the top byte) is and-ed into `alphas` and every result's difference from `first`
 // or-ed into `differ`, so that a caller learns whether a picture is opaque and of one colour.
 void FromRgba(uint32_t* d, const uint8_t* rgba, int n, uint32_t first, uint32_t& alphas, uint32_t& differ);
+
+// The blending row loops of one width, for the tests that hold each to the one-pixel rules and
+// the benchmarks that set them side by side. Null for a width this machine or build lacks.
+struct RowLoops {
+  void (*fillOverFrom)(uint32_t* d, const uint32_t* s, int n, uint32_t c);
+  void (*over)(uint32_t* d, const uint32_t* s, int n);
+  void (*overModulated)(uint32_t* d, const uint32_t* s, int n, uint32_t m);
+};
+const RowLoops* LoopsOf(cpu::Width width);
+// The width the row functions above run at.
+cpu::Width ActiveWidth();
 
 }  // namespace engine::desktop::blend

@@ -1,5 +1,5 @@
 // The drawing's pixel loops: the one-pixel rules against exact arithmetic, and the row loops
-// (four pixels at a time where the machine allows) against the one-pixel rules.
+// (eight or four pixels at a time where the machine allows) against the one-pixel rules.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,13 +40,17 @@ TEST(Blend, OnePixelRulesRoundExactly) {
   EXPECT_NEAR(static_cast<int>(Channel(blend::Unpremultiply(blend::Premultiply(0x80FF4020u)), 2)), 0xFF, 1);
 }
 
-// Pixels as a picture has them: premultiplied, runs of wholly clear and wholly opaque ones.
+// Pixels as a picture has them: premultiplied, wholly clear, wholly opaque or between, alone
+// or in runs as long as a wide loop takes at once (which it copies or leaves whole).
 std::vector<uint32_t> Pixels(std::mt19937& rng, int n) {
   std::vector<uint32_t> out(static_cast<size_t>(n));
-  for (uint32_t& p : out) {
+  for (size_t i = 0; i < out.size();) {
     const int kind = static_cast<int>(rng() % 3);
-    const uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : rng() % 256;
-    p = blend::Premultiply((a << 24) | (rng() & 0xFFFFFFu));
+    const size_t run = rng() % 2 ? 1 : 1 + rng() % 12;
+    for (size_t k = 0; k < run && i < out.size(); ++k, ++i) {
+      const uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : rng() % 256;
+      out[i] = blend::Premultiply((a << 24) | (rng() & 0xFFFFFFu));
+    }
   }
   return out;
 }
@@ -91,6 +95,53 @@ TEST(Blend, RowLoopsGiveTheOnePixelRulesAtEveryLengthAndAlignment) {
       EXPECT_EQ(alphas >> 24, wantAlphas >> 24);
       EXPECT_EQ(differ, wantDiffer);
     }
+}
+
+// Every width this machine runs, against the rules, over random pictures: every row length up
+// to a few wide steps and every alignment (the tails and the unaligned loads), colours and
+// tints of every alpha and the edge values (clear, opaque white, an untinted tint).
+TEST(Blend, EveryWidthGivesTheOnePixelRulesOverRandomPictures) {
+  const std::vector<uint32_t> edges = {0x00000000u, 0xFFFFFFFFu, 0xFF000000u, 0x01010101u, 0x80808080u, 0xFE0000FEu};
+  int widths = 0;
+  for (engine::cpu::Width width : {engine::cpu::Width::Scalar, engine::cpu::Width::Sse2, engine::cpu::Width::Avx2}) {
+    const blend::RowLoops* loops = blend::LoopsOf(width);
+    if (!loops) continue;
+    ++widths;
+    SCOPED_TRACE(engine::cpu::NameOf(width));
+    std::mt19937 rng(65);
+    auto check = [&](int n, int offset, uint32_t colour, uint32_t tint) {
+      SCOPED_TRACE(testing::Message() << n << " pixels from " << offset << ", colour " << std::hex << colour
+                                      << ", tint " << tint);
+      const std::vector<uint32_t> src = Pixels(rng, n + offset + 1), under = Pixels(rng, n + offset + 1);
+      const uint32_t* s = src.data() + offset;
+      const uint32_t* u = under.data() + offset;
+      auto run = [&](auto loop, auto rule) {
+        std::vector<uint32_t> d = under;
+        loop(d.data() + offset);
+        for (int i = 0; i < n; ++i) ASSERT_EQ(d[static_cast<size_t>(offset + i)], rule(i)) << "pixel " << i;
+        // Nothing before or after the row is touched.
+        for (int i = 0; i < offset; ++i) ASSERT_EQ(d[static_cast<size_t>(i)], under[static_cast<size_t>(i)]);
+        ASSERT_EQ(d.back(), under.back());
+      };
+      run([&](uint32_t* d) { loops->fillOverFrom(d, s, n, colour); }, [&](int i) { return blend::Over(colour, s[i]); });
+      run([&](uint32_t* d) { loops->fillOverFrom(d, d, n, colour); }, [&](int i) { return blend::Over(colour, u[i]); });
+      run([&](uint32_t* d) { loops->over(d, s, n); }, [&](int i) { return blend::Over(s[i], u[i]); });
+      run([&](uint32_t* d) { loops->overModulated(d, s, n, tint); },
+          [&](int i) { return blend::Over(blend::Modulate(s[i], tint), u[i]); });
+    };
+    for (uint32_t edge : edges)
+      for (int n : {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 23, 31, 33, 64, 71})
+        check(n, static_cast<int>(rng() % 8), edge, edge);
+    for (uint32_t a = 0; a < 256; ++a) {
+      const uint32_t colour = blend::Premultiply((a << 24) | (rng() & 0xFFFFFFu));
+      const uint32_t tint = blend::Premultiply(((255 - a) << 24) | (rng() & 0xFFFFFFu));
+      check(static_cast<int>(rng() % 80), static_cast<int>(a % 8), colour, tint);
+    }
+  }
+  EXPECT_GE(widths, 1);
+  // The row functions run the widest loops the machine has.
+  EXPECT_NE(blend::LoopsOf(blend::ActiveWidth()), nullptr);
+  EXPECT_EQ(blend::ActiveWidth(), engine::cpu::Widest());
 }
 
 }  // namespace
