@@ -7,7 +7,7 @@
 //   what is drawn             UiRenderer::Collect, ClipOf, OwnerOf
 //   a frame                   UiRenderer::Draw, VisitFrontToBack
 //   what changed              AddArea, Consolidate, UiRenderer::Damage
-//   the dimming's layer       IsDimming, KeepScreenAsLayer, RenderLayer, ComposeLayer
+//   the dimming's layer       IsDimming, KeepScreenAsLayer, RenderLayer, ComposeLayer, DimLayer
 //   drawing commands          Render, Execute, DrawTriangles
 //   making commands           Push, AddFill, AddCopy, SubmitRect, Submit
 //   images and placeholders   AddImage, AddPlaceholder, AddHole
@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/check.h"
 #include "engine/core/log.h"
@@ -304,7 +305,9 @@ void HoleSpan(const UiRenderer::Command& c, int y, int& x0, int& x1) {
 UiRenderer::UiRenderer(SDL_Surface* target, std::shared_ptr<FontSet> fonts)
     : target_(target), fonts_(std::move(fonts)), scratch_(std::make_unique<Scratch>()) {}
 
-UiRenderer::~UiRenderer() = default;
+UiRenderer::~UiRenderer() {
+  if (dimmedSurface_) SDL_FreeSurface(dimmedSurface_);
+}
 
 UiRenderer::Rect UiRenderer::ClipOf(const Item* item) const {
   const Rect screen{0, 0, width_, height_};
@@ -652,6 +655,7 @@ void UiRenderer::KeepScreenAsLayer() {
   for (int y = 0; y < height_; ++y)
     std::memcpy(layer_.data() + static_cast<ptrdiff_t>(y) * width_, base + static_cast<ptrdiff_t>(y) * target_->pitch,
                 sizeof(uint32_t) * static_cast<size_t>(width_));
+  undimmed_.assign(1, Rect{0, 0, width_, height_});
 }
 
 void UiRenderer::RenderLayer(size_t end, const Rect& area, int from) {
@@ -663,6 +667,7 @@ void UiRenderer::RenderLayer(size_t end, const Rect& area, int from) {
     std::memcpy(layer_.data() + static_cast<ptrdiff_t>(y) * width_ + area.x0,
                 reinterpret_cast<const uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch) + area.x0,
                 sizeof(uint32_t) * static_cast<size_t>(area.x1 - area.x0));
+  AddArea(undimmed_, area, Rect{0, 0, width_, height_});
 }
 
 int64_t UiRenderer::Render(const Rect& area, bool execute, size_t end, int dim) {
@@ -720,9 +725,57 @@ int64_t UiRenderer::Render(const Rect& area, bool execute, size_t end, int dim) 
 }
 
 void UiRenderer::ComposeLayer(const Command& dimming, const Rect& r) {
+  const Rect screen{0, 0, width_, height_};
+  const size_t pixels = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  if (dimmed_.size() != pixels || !dimmedSurface_ || dimmedSurface_->w != width_ || dimmedSurface_->h != height_) {
+    dimmed_.assign(pixels, 0);
+    if (dimmedSurface_) SDL_FreeSurface(dimmedSurface_);
+    dimmedSurface_ =
+        SDL_CreateRGBSurfaceWithFormatFrom(dimmed_.data(), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_ARGB8888);
+    dimmedWith_.reset();
+  }
+  if (!dimmedSurface_) {
+    // No surface over the copy (out of memory): dimmed as it is put back.
+    DimLayer(dimming, r, target_);
+    stats_.pixelsDimmed += r.area();
+    return;
+  }
+  // Another dimming: the whole layer is dimmed again (where it is put back).
+  if (!dimmedWith_ || !SameCommand(*dimmedWith_, dimmedVertices_, dimmedIndices_, dimming, vertexPool_, indexPool_)) {
+    dimmedWith_ = std::make_unique<Command>(dimming);
+    dimmedVertices_.clear();
+    dimmedIndices_.clear();
+    if (dimming.kind == Command::Kind::Triangles) {
+      const auto* v = vertexPool_.data() + static_cast<ptrdiff_t>(dimming.firstVertex) * kFloatsPerVertex;
+      dimmedVertices_.assign(v, v + static_cast<ptrdiff_t>(dimming.vertexCount) * kFloatsPerVertex);
+      dimmedIndices_.assign(indexPool_.data() + dimming.firstIndex,
+                            indexPool_.data() + dimming.firstIndex + dimming.indexCount);
+      dimmedWith_->firstVertex = dimmedWith_->firstIndex = 0;
+    }
+    undimmed_.assign(1, screen);
+  }
+  // What changed in the layer is dimmed once, where it is first put back; then only copied.
+  for (size_t i = 0; i < undimmed_.size();) {
+    if (Intersect(undimmed_[i], r).empty()) {
+      ++i;
+      continue;
+    }
+    DimLayer(dimming, undimmed_[i], dimmedSurface_);
+    stats_.pixelsDimmed += undimmed_[i].area();
+    undimmed_[i] = undimmed_.back();
+    undimmed_.pop_back();
+  }
   auto* base = static_cast<uint8_t*>(target_->pixels);
+  for (int y = r.y0; y < r.y1; ++y)
+    std::memcpy(reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch) + r.x0,
+                dimmed_.data() + static_cast<ptrdiff_t>(y) * width_ + r.x0,
+                sizeof(uint32_t) * static_cast<size_t>(r.x1 - r.x0));
+}
+
+void UiRenderer::DimLayer(const Command& dimming, const Rect& r, SDL_Surface* target) {
+  auto* base = static_cast<uint8_t*>(target->pixels);
   for (int y = r.y0; y < r.y1; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch);
+    auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * target->pitch);
     const uint32_t* kept = layer_.data() + static_cast<ptrdiff_t>(y) * width_;
     // The dimmed parts, and a veil's hole put back as it was.
     int h0 = r.x1, h1 = r.x1;
@@ -740,7 +793,11 @@ void UiRenderer::ComposeLayer(const Command& dimming, const Rect& r) {
     blend::FillOverFrom(row + h1, kept + h1, r.x1 - h1, dimming.color);
   }
   // A veil of triangles is drawn over what was put back.
-  if (dimming.kind == Command::Kind::Triangles) Execute(dimming, r);
+  if (dimming.kind == Command::Kind::Triangles) {
+    SDL_Surface* screen = std::exchange(target_, target);
+    Execute(dimming, r);
+    target_ = screen;
+  }
 }
 
 void UiRenderer::Execute(const Command& c, const Rect& clip) {

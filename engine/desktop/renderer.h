@@ -43,6 +43,9 @@ struct DrawStats {
   // (after culling); both divided by the screen's pixels give the overdraw.
   int64_t pixelsWritten = 0;
   int64_t pixelsComposed = 0;
+  // Pixels of the layer under a dimming dimmed anew this frame; the rest of what it puts back
+  // is copied as it was dimmed before.
+  int64_t pixelsDimmed = 0;
   bool changed = false;                                    // anything on screen was drawn again
   int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;  // bounds of what was drawn again
 };
@@ -199,8 +202,11 @@ class UiRenderer {
   // Draws commands [0, end) alone inside `area` (up to `from` from the layer as it stands) and
   // keeps what they show there in the layer.
   void RenderLayer(size_t end, const Rect& area, int from = -1);
-  // The layer's pixels of `r` put back, under the dimming `dimming`.
+  // The layer's pixels of `r` put back, under the dimming `dimming`: copied from the layer as
+  // dimmed, which is dimmed again only where the layer or the dimming changed.
   void ComposeLayer(const Command& dimming, const Rect& r);
+  // The layer's pixels of `r` with `dimming` over them, into `target`.
+  void DimLayer(const Command& dimming, const Rect& r, SDL_Surface* target);
   void Execute(const Command& c, const Rect& clip);
   void Sweep();
   // Lets go of the pictures not drawn this frame once the cache let go of any, so that it
@@ -246,6 +252,14 @@ class UiRenderer {
   // What lies under the dimming, without it: the commands [0, layerEnd_) as of the last frame
   // (-1: none), under the dimming command named by its owner and ordinal.
   std::vector<uint32_t> layer_;
+  // The layer under the dimming it was last put back under (that command, its triangles' vertices
+  // and indices from 0), and where the layer changed since.
+  std::vector<uint32_t> dimmed_;
+  SDL_Surface* dimmedSurface_ = nullptr;
+  std::unique_ptr<Command> dimmedWith_;
+  std::vector<float> dimmedVertices_;
+  std::vector<int> dimmedIndices_;
+  std::vector<Rect> undimmed_;
   int layerEnd_ = -1;
   const void* layerOwner_ = nullptr;
   uint32_t layerOrdinal_ = 0;

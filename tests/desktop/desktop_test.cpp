@@ -271,6 +271,76 @@ TEST_F(DrawTest, WhatChangesOverOrUnderADimmingOrTheDimmingsFadeDrawsOnlyWhatItM
   }
 }
 
+// The layer under a dimming is dimmed once while the dimming and what lies under it stay as
+// they are, and then put back by copying; what changes under it is dimmed again there only, a
+// new dimming (or a veil's hole moved) all of it once. A dimming fill and a veil with a hole.
+TEST_F(DrawTest, TheDimmedLayerIsDimmedOnceAndCopiedWhileNothingUnderItChanges) {
+  for (bool veiled : {false, true}) {
+    SCOPED_TRACE(veiled ? "a veil with a hole" : "a dimming fill");
+    root->SetActive(false);
+    root = fx.world().CreateGameObject(veiled ? "VeilRoot" : "DimRoot");
+    root->AddComponent<engine::Canvas>();
+    Fill("Back", nullptr, 0, 0, W, H, Color{0, 0, 1, 1});
+    Image* spot = Fill("Spot", nullptr, 10, 10, 40, 40, Color{1, 0, 0, 1});
+    Image* dim = nullptr;
+    if (veiled) {
+      dim = Box("Veil", nullptr, 0, 0, W, H)->AddComponent<Image>();
+      dim->color = Color{0, 0, 0, 0.5f};
+      dim->material = engine::Material::Create("Hole", "UI/GuideHole");
+      dim->material->SetVector("_Center", engine::Vector4(100, 100, 0, 0));
+      dim->material->SetFloat("_Silder", 20);
+    } else {
+      dim = Fill("Dim", nullptr, 0, 0, W, H, Color{0, 0, 0, 0.5f});
+    }
+    Image* ring = Fill("Ring", nullptr, 120, 120, 20, 20, Color{1, 1, 1, 0.8f});
+    Draw();
+    Draw();
+    struct Step {
+      const char* what;
+      std::function<void()> change;
+      int64_t dimmed;  // pixels dimmed anew
+    } steps[] = {
+        {"nothing", [] {}, 0},
+        {"the ring over the dimming moves",
+         [&] {
+           RectTransform::Of(ring->gameObject())->SetAnchoredPosition({130, 60});
+         },
+         0},
+        {"the ring fades",
+         [&] {
+           ring->color = Color{1, 1, 1, 0.4f};
+         },
+         0},
+        {"the spot under it turns green",
+         [&] {
+           spot->color = Color{0, 1, 0, 1};
+         },
+         40 * 40},
+        {"the ring moves back",
+         [&] {
+           RectTransform::Of(ring->gameObject())->SetAnchoredPosition({120, 120});
+         },
+         0},
+        {"the dimming darkens",
+         [&] {
+           dim->color = Color{0, 0, 0, 0.6f};
+         },
+         int64_t{W} * H},
+        {"the ring moves again",
+         [&] {
+           RectTransform::Of(ring->gameObject())->SetAnchoredPosition({20, 150});
+         },
+         0},
+    };
+    for (const Step& step : steps) {
+      step.change();
+      Draw();
+      EXPECT_EQ(canvas->renderer().stats().pixelsDimmed, step.dimmed) << step.what;
+      EXPECT_EQ(DifferingFromAFreshDraw(), 0) << step.what;
+    }
+  }
+}
+
 TEST_F(DrawTest, AWindowPopupIsPartOfTheFrameAndWhatChangesUnderItRedrawsOnlyThere) {
   Fill("Back", nullptr, 0, 0, W, H, Color{0, 0, 1, 1});
   Image* spot = Fill("Spot", nullptr, 10, 10, 20, 20, Color{1, 0, 0, 1});
