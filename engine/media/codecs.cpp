@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include "engine/media/resampler.h"
+
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
@@ -69,144 +71,6 @@ std::optional<RgbaImage> DecodePng(std::string_view bytes, std::string* error) {
 
 namespace {
 
-// Catmull-Rom: the cubic that keeps edges crisp when a picture is made smaller.
-float Cubic(float x) {
-  x = std::fabs(x);
-  if (x < 1) return 1.5f * x * x * x - 2.5f * x * x + 1;
-  if (x < 2) return -0.5f * x * x * x + 2.5f * x * x - 4 * x + 2;
-  return 0;
-}
-
-// The weights of one axis: output index o reads `taps` inputs from first[o] on (edges
-// repeated, weights summing to one).
-struct Axis {
-  int taps = 0;
-  std::vector<int> first;
-  std::vector<float> weights;  // taps per output
-
-  void Make(int in, int out) {
-    const float scale = static_cast<float>(in) / static_cast<float>(out);
-    const float radius = 2 * scale;
-    taps = static_cast<int>(std::ceil(2 * radius)) + 2;
-    first.assign(static_cast<size_t>(out), 0);
-    weights.assign(static_cast<size_t>(out) * taps, 0.0f);
-    for (int o = 0; o < out; ++o) {
-      const float centre = (static_cast<float>(o) + 0.5f) * scale - 0.5f;
-      const int lo = static_cast<int>(std::floor(centre - radius)) + 1;
-      const int hi = static_cast<int>(std::floor(centre + radius));
-      const int f = std::clamp(lo, 0, in - 1);
-      first[static_cast<size_t>(o)] = std::min(f, std::max(0, in - taps));
-      const int base = first[static_cast<size_t>(o)];
-      float* w = weights.data() + static_cast<size_t>(o) * taps;
-      float sum = 0;
-      for (int i = lo; i <= hi; ++i) {
-        const float v = Cubic((static_cast<float>(i) - centre) / scale);
-        const int at = std::clamp(i, 0, in - 1) - base;
-        if (at < 0 || at >= taps) continue;
-        w[at] += v;
-        sum += v;
-      }
-      if (sum != 0)
-        for (int k = 0; k < taps; ++k) w[k] /= sum;
-    }
-  }
-};
-
-// Makes rows of straight RGBA, fed from the top, into premultiplied ARGB of another size.
-class Resampler {
- public:
-  void Start(int inWidth, int inHeight, int outWidth, int outHeight, ArgbImage& out) {
-    inW_ = inWidth, inH_ = inHeight, outW_ = outWidth, outH_ = outHeight;
-    out_ = &out;
-    out.width = outWidth;
-    out.height = outHeight;
-    out.argb.assign(static_cast<size_t>(outWidth) * outHeight, 0);
-    same_ = inWidth == outWidth && inHeight == outHeight;
-    if (same_) return;
-    xs_.Make(inWidth, outWidth);
-    ys_.Make(inHeight, outHeight);
-    premultiplied_.assign(static_cast<size_t>(inWidth) * 4, 0.0f);
-    ring_.assign(static_cast<size_t>(ys_.taps) * outWidth * 4, 0.0f);
-    next_ = 0;
-  }
-
-  void AddRow(int y, const uint8_t* rgba) {
-    if (same_) {
-      uint32_t* dst = out_->argb.data() + static_cast<size_t>(y) * outW_;
-      for (int x = 0; x < inW_; ++x, rgba += 4) dst[x] = Premultiply(rgba);
-      return;
-    }
-    for (int x = 0; x < inW_; ++x) {
-      const float a = rgba[4 * x + 3];
-      float* p = premultiplied_.data() + 4 * static_cast<size_t>(x);
-      p[0] = rgba[4 * x] * a * (1.0f / 255);
-      p[1] = rgba[4 * x + 1] * a * (1.0f / 255);
-      p[2] = rgba[4 * x + 2] * a * (1.0f / 255);
-      p[3] = a;
-    }
-    float* row = RingRow(y);
-    for (int o = 0; o < outW_; ++o) {
-      const float* w = xs_.weights.data() + static_cast<size_t>(o) * xs_.taps;
-      const int first = xs_.first[static_cast<size_t>(o)];
-      const float* src = premultiplied_.data() + 4 * static_cast<size_t>(first);
-      const int taps = std::min(xs_.taps, inW_ - first);
-      float r = 0, g = 0, b = 0, a = 0;
-      for (int k = 0; k < taps; ++k, src += 4) {
-        r += w[k] * src[0];
-        g += w[k] * src[1];
-        b += w[k] * src[2];
-        a += w[k] * src[3];
-      }
-      row[4 * o] = r, row[4 * o + 1] = g, row[4 * o + 2] = b, row[4 * o + 3] = a;
-    }
-    // Every output row whose last input row has come.
-    while (next_ < outH_ && LastRow(next_) <= y) Emit(next_++);
-  }
-
- private:
-  static uint32_t Premultiply(const uint8_t* p) {
-    const uint32_t a = p[3];
-    auto m = [a](uint32_t c) {
-      const uint32_t v = c * a + 128;
-      return (v + (v >> 8)) >> 8;
-    };
-    return (a << 24) | (m(p[0]) << 16) | (m(p[1]) << 8) | m(p[2]);
-  }
-  float* RingRow(int y) { return ring_.data() + static_cast<size_t>(y % ys_.taps) * outW_ * 4; }
-  // Taps past the last input row carry no weight: they are not waited for.
-  int LastRow(int o) const { return std::min(ys_.first[static_cast<size_t>(o)] + ys_.taps, inH_) - 1; }
-
-  void Emit(int o) {
-    const float* w = ys_.weights.data() + static_cast<size_t>(o) * ys_.taps;
-    const int first = ys_.first[static_cast<size_t>(o)];
-    const int taps = std::min(ys_.taps, inH_ - first);
-    uint32_t* dst = out_->argb.data() + static_cast<size_t>(o) * outW_;
-    for (int x = 0; x < outW_; ++x) {
-      float r = 0, g = 0, b = 0, a = 0;
-      for (int k = 0; k < taps; ++k) {
-        const float* src = RingRow(first + k) + 4 * static_cast<size_t>(x);
-        r += w[k] * src[0];
-        g += w[k] * src[1];
-        b += w[k] * src[2];
-        a += w[k] * src[3];
-      }
-      // The filter's lobes may overshoot: alpha within 0..255, each colour within its alpha.
-      const uint32_t qa = static_cast<uint32_t>(std::clamp(a + 0.5f, 0.0f, 255.0f));
-      const float top = static_cast<float>(qa);
-      auto q = [top](float c) { return static_cast<uint32_t>(std::clamp(c + 0.5f, 0.0f, top)); };
-      dst[x] = (qa << 24) | (q(r) << 16) | (q(g) << 8) | q(b);
-    }
-  }
-
-  int inW_ = 0, inH_ = 0, outW_ = 0, outH_ = 0;
-  bool same_ = false;
-  ArgbImage* out_ = nullptr;
-  Axis xs_, ys_;
-  std::vector<float> premultiplied_;
-  std::vector<float> ring_;  // the last `ys_.taps` input rows, filtered across
-  int next_ = 0;             // the next output row
-};
-
 struct PngReader {
   const unsigned char* data = nullptr;
   size_t size = 0;
@@ -257,6 +121,11 @@ std::optional<ArgbImage> DecodePngScaled(std::string_view bytes, int width, int 
   }
   png_set_read_fn(png, &reader, ReadBytes);
   png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
+#if defined(PNG_IGNORE_ADLER32)
+  // Each chunk's CRC checks the compressed bytes, which fix the inflated ones: summing those
+  // again (every byte of the picture) would only cost time.
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
   png_read_info(png, pinfo);
   const png_uint_32 w = png_get_image_width(png, pinfo), h = png_get_image_height(png, pinfo);
   if (w != static_cast<png_uint_32>(info->width) || h != static_cast<png_uint_32>(info->height))
@@ -264,6 +133,7 @@ std::optional<ArgbImage> DecodePngScaled(std::string_view bytes, int width, int 
   const int type = png_get_color_type(png, pinfo);
   png_set_expand(png);
   png_set_strip_16(png);
+  png_set_bgr(png);  // b, g, r, a: the bytes of an ARGB word
   if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
   if (!(type & PNG_COLOR_MASK_ALPHA)) png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
   const int passes = png_set_interlace_handling(png);
@@ -285,8 +155,45 @@ std::optional<ArgbImage> DecodePngScaled(std::string_view bytes, int width, int 
   return out;
 }
 
-std::string EncodePng(const RgbaImage& in) {
+namespace {
+
+void WriteBytes(png_structp png, png_bytep data, png_size_t n) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), n);
+}
+void FlushBytes(png_structp) {}
+[[noreturn]] void OnPngWriteError(png_structp png, png_const_charp) { std::longjmp(png_jmpbuf(png), 1); }
+
+std::string EncodeUnfiltered(const RgbaImage& in) {
+  std::string out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngWriteError, OnPngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return {};
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    out.clear();
+    return out;
+  }
+  png_set_write_fn(png, &out, WriteBytes, FlushBytes);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(in.width), static_cast<png_uint_32>(in.height), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 9);
+  png_write_info(png, info);
+  for (int y = 0; y < in.height; ++y)
+    png_write_row(png, const_cast<png_bytep>(in.rgba.data() + static_cast<size_t>(y) * in.width * 4));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+}  // namespace
+
+std::string EncodePng(const RgbaImage& in, PngPacking packing) {
   if (in.width <= 0 || in.height <= 0 || in.rgba.size() != size_t(in.width) * in.height * 4) return {};
+  if (packing == PngPacking::FastToDecode) return EncodeUnfiltered(in);
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;

@@ -46,8 +46,13 @@ struct ArgbImage {
 // the rows as they are read, so that only a few rows of the full picture are ever held. A
 // side asked larger than the picture's own, or below 1, stays the picture's own.
 std::optional<ArgbImage> DecodePngScaled(std::string_view bytes, int width, int height, std::string* error = nullptr);
+// How EncodePng packs the rows: as libpng chooses (a filter per row, the default compression),
+// or for a picture that is decoded again and again: rows unfiltered and compressed hardest. A
+// drawn picture's flat colours pack about as small either way, and unfiltered rows inflate in
+// under half the time (nothing to undo per byte).
+enum class PngPacking { Default, FastToDecode };
 // Encodes rows from the top down; empty on failure.
-std::string EncodePng(const RgbaImage& image);
+std::string EncodePng(const RgbaImage& image, PngPacking packing = PngPacking::Default);
 
 struct WavInfo {
   int channels = 0;
