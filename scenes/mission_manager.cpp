@@ -148,12 +148,6 @@ std::shared_ptr<engine::Template> MissionManager::GetMissionPrefab(MissionName N
 
 void MissionManager::OnChapterLoaded(MissionName Name, const std::function<void()>& BeforOpenCall) {
   DataMgr::SetNowChapter(static_cast<int>(Name));
-  // What the chapter's first clue and first dialogue show is made ready while it opens.
-  GameDataManager::PreloadChapterPictures();
-  if (WindowManager* windows = WindowManager::Instance()) {
-    windows->PreloadPictures(WindowName::Window_CW);
-    windows->PreloadPictures(WindowName::Window_Chat);
-  }
   Log::i("-------------------------初始化动画了------------------------------");
   const std::string key = ChapterText(Name);
   if (UIRoot* root = UIRoot::Instance()) root->InitMapImgAnimator(key + "Map");
@@ -180,8 +174,14 @@ void MissionManager::OnChapterLoaded(MissionName Name, const std::function<void(
   m_MissionNow = mission;
   if (BeforOpenCall) BeforOpenCall();
   if (MissionBase* now = m_MissionNow.Get()) now->Open();
-  // What the chapter shows now is decoded on the worker pool while the cover lifts.
+  // What the chapter shows now is decoded on the worker pool while the cover lifts; then, in
+  // the order they will be seen, what its first clue and first dialogue show.
   if (UIRoot* root = UIRoot::Instance()) engine::Image::PrefetchShown(root->gameObject());
+  GameDataManager::PreloadChapterPictures();
+  if (WindowManager* windows = WindowManager::Instance()) {
+    windows->PreloadPictures(WindowName::Window_CW);
+    windows->PreloadPictures(WindowName::Window_Chat);
+  }
 }
 
 void MissionManager::FailOpen(MissionName Name, const std::string& why) {

@@ -332,7 +332,24 @@ std::shared_ptr<Asset> AssetBundle::Make(const BundleEntry& entry, std::string b
       auto read = [bundle = self_, path = path_, entry](std::string& out, std::string* error) {
         return ReadPicture(bundle, path, entry, out, error);
       };
-      return asset_factory::MakeSprite(entry.name, name(), bytes, entry.meta, std::move(read), &why);
+      auto sprite = asset_factory::MakeSprite(entry.name, name(), bytes, entry.meta, std::move(read), &why);
+      // The smaller copies the build made of a drawn picture, read from entries of their own.
+      auto made = std::dynamic_pointer_cast<Sprite>(sprite);
+      const auto smaller = entry.meta.find("smaller");
+      if (made && made->texture() && made->texture()->picture() && smaller != entry.meta.end() && smaller->is_array())
+        for (const Json& copy : *smaller) {
+          const auto size = copy.find("size"), file = copy.find("file");
+          if (!copy.is_object() || size == copy.end() || file == copy.end() || !size->is_array() || size->size() != 2 ||
+              !(*size)[0].is_number_integer() || !(*size)[1].is_number_integer() || !file->is_string())
+            continue;
+          BundleEntry at{entry.name, AssetKind::Sprite, file->get<std::string>(), Json::object()};
+          made->texture()->picture()->AddSmaller(
+              (*size)[0].get<int>(), (*size)[1].get<int>(),
+              [bundle = self_, path = path_, at](std::string& out, std::string* error) {
+                return ReadPicture(bundle, path, at, out, error);
+              });
+        }
+      return sprite;
     }
     return asset_factory::Make(entry.kind, entry.name, std::move(bytes), entry.meta, &why);
   } catch (const std::bad_alloc&) {

@@ -426,6 +426,66 @@ std::optional<std::array<double, 2>> DrawingUnits(const fs::path& svg) {
   return std::array<double, 2>{box[2], box[3]};
 }
 
+// A sprite's straight pixels, as both of the decoder's paths read them: libpng's whole-picture
+// reading (the game's own reads) and the drawing's, premultiplied.
+struct Pixels {
+  std::optional<codecs::RgbaImage> whole;
+  std::optional<codecs::ArgbImage> drawn;
+  bool operator==(const Pixels& o) const {
+    return whole && o.whole && drawn && o.drawn && whole->rgba == o.whole->rgba && drawn->argb == o.drawn->argb;
+  }
+};
+Pixels PixelsOf(const std::string& png) { return {codecs::DecodePng(png), codecs::DecodePngScaled(png, 0, 0)}; }
+
+// Premultiplied pixels as straight ones, which premultiply back to the same: a colour c of
+// alpha a is held as the nearest of c * 255 / a, within half a step of a's, so it rounds back.
+codecs::RgbaImage Straight(const codecs::ArgbImage& in) {
+  codecs::RgbaImage out{in.width, in.height, std::vector<uint8_t>(in.argb.size() * 4)};
+  for (size_t i = 0; i < in.argb.size(); ++i) {
+    const uint32_t p = in.argb[i], a = p >> 24;
+    auto un = [a](uint32_t c) { return a == 0 ? 0u : std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+    out.rgba[4 * i] = static_cast<uint8_t>(un((p >> 16) & 255));
+    out.rgba[4 * i + 1] = static_cast<uint8_t>(un((p >> 8) & 255));
+    out.rgba[4 * i + 2] = static_cast<uint8_t>(un(p & 255));
+    out.rgba[4 * i + 3] = static_cast<uint8_t>(a);
+  }
+  return out;
+}
+
+// A sprite's PNG packed to be decoded fast (PngPacking::FastToDecode), kept only when both of
+// the decoder's paths read exactly the pixels they read from the original, and it is not much
+// larger; and for a picture drawn larger than a template shows it, a copy at the size a common
+// window draws it (`scale` times its template size), filtered down as a decoding at that size
+// would, so that decoding it gives that decoding's very pixels. Its entry name is the
+// sprite's with the copy's size added.
+bool PackPicture(const fs::path& path, std::string& bytes, Source& s, float scale,
+                 std::vector<std::pair<std::string, std::string>>& extra, std::string* error) {
+  const Pixels before = PixelsOf(bytes);
+  if (!before.whole || !before.drawn) return Fail(error, path.string() + ": not a readable PNG");
+  std::string fast = codecs::EncodePng(*before.whole, codecs::PngPacking::FastToDecode);
+  if (!fast.empty() && fast.size() <= bytes.size() + bytes.size() / 2 && PixelsOf(fast) == before)
+    bytes = std::move(fast);
+  if (scale <= 0 || !s.meta.contains("units") || !s.meta["units"].is_array() || s.meta["units"].size() != 2)
+    return true;
+  // The size the picture cache asks for at that scale (floats, as it works them out).
+  const float ux = s.meta["units"][0].get<float>(), uy = s.meta["units"][1].get<float>();
+  const int w = std::clamp(static_cast<int>(std::lround(ux * scale)), 1, before.drawn->width);
+  const int h = std::clamp(static_cast<int>(std::lround(uy * scale)), 1, before.drawn->height);
+  if (w == before.drawn->width && h == before.drawn->height) return true;
+  std::string why;
+  const auto small = codecs::DecodePngScaled(bytes, w, h, &why);
+  if (!small) return Fail(error, path.string() + ": cannot be made smaller: " + why);
+  std::string png = codecs::EncodePng(Straight(*small), codecs::PngPacking::FastToDecode);
+  const auto back = png.empty() ? std::nullopt : codecs::DecodePngScaled(png, w, h);
+  if (!back || back->argb != small->argb)
+    return Fail(error, path.string() + ": its smaller copy does not decode to the pixels it was made of");
+  fs::path file = fs::path("files") / s.file;
+  file.replace_filename(file.stem().string() + "@" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+  s.meta["smaller"] = Json::array({Json::object({{"size", Json::array({w, h})}, {"file", file.generic_string()}})});
+  extra.emplace_back(file.generic_string(), std::move(png));
+  return true;
+}
+
 // Where the bytes of `file` lie: the bundle folder, or the rendered folder for a PNG that is
 // drawn as SVG in the bundle folder.
 fs::path Locate(const fs::path& folder, const fs::path& rendered, const std::string& file, fs::path* root) {
@@ -511,7 +571,7 @@ bool CollectSources(const fs::path& folder, const Json& doc, const std::string& 
 }  // namespace
 
 bool PackBundle(const fs::path& folder, const std::string& bundleName, const fs::path& outFile, std::string* error,
-                int* assetCount, const fs::path& rendered) {
+                int* assetCount, const fs::path& rendered, float smallerScale) {
   const fs::path manifestPath = folder / "manifest.json";
   const std::string manifestName = manifestPath.string();
   auto text = files::ReadAll(manifestPath, files::kMaxManifestBytes);
@@ -531,6 +591,7 @@ bool PackBundle(const fs::path& folder, const std::string& bundleName, const fs:
   manifest.bundle = bundleName;
   std::deque<std::string> contents;  // libzip reads the buffers when the archive closes
   std::vector<std::string> seen;
+  std::vector<std::pair<std::string, std::string>> extra;  // entries of no asset's own: smaller copies
   for (auto& s : sources) {
     if (s.name.empty()) return Fail(error, s.origin + ": an asset has an empty name");
     for (size_t i = 0; i < manifest.assets.size(); ++i) {
@@ -553,6 +614,7 @@ bool PackBundle(const fs::path& folder, const std::string& bundleName, const fs:
       if (auto units = DrawingUnits(fs::path(folder / s.file).replace_extension(".svg")))
         s.meta["units"] = Json::array({(*units)[0], (*units)[1]});
     if (!CheckAsset(path, *bytes, s, error)) return false;
+    if (s.kind == AssetKind::Sprite && !PackPicture(path, *bytes, s, smallerScale, extra, error)) return false;
     BundleEntry entry{s.name, s.kind, "files/" + s.file, std::move(s.meta)};
     manifest.assets.push_back(std::move(entry));
     seen.push_back(s.file);
@@ -580,6 +642,7 @@ bool PackBundle(const fs::path& folder, const std::string& bundleName, const fs:
   bool ok = add(BundleManifest::kEntryName, contents.back(), true);
   for (size_t i = 0; ok && i < manifest.assets.size(); ++i)
     ok = add(manifest.assets[i].file, contents[i], manifest.assets[i].kind != AssetKind::Sprite);
+  for (size_t i = 0; ok && i < extra.size(); ++i) ok = add(extra[i].first, extra[i].second, false);
   if (!ok) {
     zip_discard(zip);
     fs::remove(temp, ec);

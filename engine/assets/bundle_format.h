@@ -47,9 +47,13 @@ struct BundleManifest {
 // faulty file. `assetCount` receives the number of assets packed. A picture drawn as
 // "x.svg" is the source of the sprite "x.png", which the build renders into `rendered`
 // at the same relative path; without `rendered` a drawn picture is a content fault.
+// Sprites are packed to be decoded fast, their pixels unchanged; with `smallerScale` (the
+// scale a common window draws templates at) a drawn picture also gets a copy at the size it
+// is drawn there (the sprite's "smaller" in the manifest), which the picture cache decodes in
+// place of the whole one.
 bool PackBundle(const std::filesystem::path& folder, const std::string& bundleName,
                 const std::filesystem::path& outFile, std::string* error, int* assetCount = nullptr,
-                const std::filesystem::path& rendered = {});
+                const std::filesystem::path& rendered = {}, float smallerScale = 0);
 
 namespace asset_readers {
 // Material and animation clip documents (formats in content/README.md). Null with `error`

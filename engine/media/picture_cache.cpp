@@ -86,6 +86,27 @@ bool Picture::Read(std::string& bytes, std::string* error) const {
   return false;
 }
 
+void Picture::AddSmaller(int width, int height, Reader read) {
+  if (width < 1 || height < 1 || width > width_ || height > height_ || (width == width_ && height == height_) || !read)
+    return;
+  const auto at = std::find_if(smaller_.begin(), smaller_.end(),
+                               [&](const Smaller& s) { return int64_t{s.width} * s.height > int64_t{width} * height; });
+  smaller_.insert(at, Smaller{width, height, std::move(read)});
+}
+
+bool Picture::ReadFor(int width, int height, std::string& bytes, std::string* error) const {
+  for (const Smaller& s : smaller_) {
+    if (s.width < width || s.height < height) continue;
+    std::string why;
+    if (s.read(bytes, &why)) {
+      const auto info = codecs::ReadPngInfo(bytes);
+      if (info && info->width == s.width && info->height == s.height) return true;
+    }
+    break;  // a copy that cannot serve: the whole picture does
+  }
+  return Read(bytes, error);
+}
+
 std::optional<codecs::RgbaImage> Picture::DecodeWhole(std::string* error) const {
   std::string bytes;
   if (!Read(bytes, error)) return std::nullopt;
@@ -167,11 +188,14 @@ std::shared_ptr<const PicturePixels> PictureCache::Pixels(const std::shared_ptr<
     TouchLocked(p);
     // Another size: the old copy draws until the new one is ready (or for good, when the
     // picture could not be decoded again).
-    if ((p.pixels_->width != w || p.pixels_->height != h) && p.pendingW_ == 0 && !p.failed_) Queue(picture, w, h);
+    if ((p.pixels_->width != w || p.pixels_->height != h) && p.pendingW_ == 0 && !p.failed_) Queue(picture, w, h, true);
     return p.pixels_;
   }
   ++stats_.misses;
-  if (p.pendingW_ == 0 && !p.failed_) Queue(picture, w, h);
+  if (p.failed_) return nullptr;
+  if (p.pendingW_ == 0) Queue(picture, w, h, true);
+  // Asked ahead and not begun: a drawing waits for it now.
+  else if (!p.started_ && !p.askedNow_) Queue(picture, p.pendingW_, p.pendingH_, true);
   return nullptr;
 }
 
@@ -191,44 +215,26 @@ void PictureCache::Prefetch(const std::vector<std::shared_ptr<Picture>>& picture
       if (std::find(p.waiters_.begin(), p.waiters_.end(), waiter) != p.waiters_.end()) continue;
       p.waiters_.push_back(waiter);
       ++waiter->left;
-      if (p.pendingW_ == 0) Queue(picture, w, h);
+      if (p.pendingW_ == 0) Queue(picture, w, h, false);
     }
     if (waiter->left > 0) return;
   }
   if (waiter->ready) waiter->ready();
 }
 
-void PictureCache::Queue(const std::shared_ptr<Picture>& picture, int width, int height) {
+void PictureCache::Queue(const std::shared_ptr<Picture>& picture, int width, int height, bool drawn) {
   picture->pendingW_ = width;
   picture->pendingH_ = height;
-  std::weak_ptr<Picture> weak = picture;
-  auto job = [this, weak, width, height] {
-    auto p = weak.lock();
-    if (!p) return;
-    const auto start = std::chrono::steady_clock::now();
-    std::string bytes, error;
-    std::shared_ptr<PicturePixels> pixels;
-    try {
-      if (p->Read(bytes, &error))
-        if (auto image = codecs::DecodePngScaled(bytes, width, height, &error)) {
-          pixels = std::make_shared<PicturePixels>();
-          pixels->width = image->width;
-          pixels->height = image->height;
-          pixels->argb = std::move(image->argb);
-          pixels->shape = PixelShape::Of(pixels->argb.data(), pixels->width, pixels->height);
-        }
-    } catch (const std::bad_alloc&) {
-      pixels.reset();
-      error = "out of memory";
-    }
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    Decoded(p, width, height, std::move(pixels), error, ms);
-  };
+  picture->askedNow_ = picture->askedNow_ || drawn;
+  (drawn ? drawnQueue_ : aheadQueue_).push_back({picture, width, height});
+  // One worker's turn for each entry; a turn finding its entry taken by an earlier one takes
+  // the next, or ends.
   try {
-    WorkerPool::Instance().Run(std::move(job));
+    WorkerPool::Instance().Run([this] { DecodeNext(); });
   } catch (const std::exception& ex) {
     // No worker could take it: said as a failure, so a prefetch still hears back.
     picture->pendingW_ = picture->pendingH_ = 0;
+    picture->askedNow_ = false;
     picture->failed_ = true;
     ++stats_.failures;
     std::vector<std::shared_ptr<Picture::Waiter>> waiters;
@@ -242,6 +248,50 @@ void PictureCache::Queue(const std::shared_ptr<Picture>& picture, int width, int
   }
 }
 
+void PictureCache::DecodeNext() {
+  std::shared_ptr<Picture> p;
+  int width = 0, height = 0;
+  std::vector<std::shared_ptr<Picture>> passed;  // let go of outside the lock (a last holder drops it)
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (std::deque<Waiting>* queue : {&drawnQueue_, &aheadQueue_}) {
+      while (!p && !queue->empty()) {
+        Waiting next = std::move(queue->front());
+        queue->pop_front();
+        auto held = next.picture.lock();
+        // Gone, decoded by an entry before it, or asked again at another size since.
+        if (!held || held->started_ || held->pendingW_ != next.width || held->pendingH_ != next.height) {
+          if (held) passed.push_back(std::move(held));
+          continue;
+        }
+        held->started_ = true;
+        p = std::move(held);
+        width = next.width, height = next.height;
+      }
+      if (p) break;
+    }
+  }
+  if (!p) return;
+  const auto start = std::chrono::steady_clock::now();
+  std::string bytes, error;
+  std::shared_ptr<PicturePixels> pixels;
+  try {
+    if (p->ReadFor(width, height, bytes, &error))
+      if (auto image = codecs::DecodePngScaled(bytes, width, height, &error)) {
+        pixels = std::make_shared<PicturePixels>();
+        pixels->width = image->width;
+        pixels->height = image->height;
+        pixels->argb = std::move(image->argb);
+        pixels->shape = PixelShape::Of(pixels->argb.data(), pixels->width, pixels->height);
+      }
+  } catch (const std::bad_alloc&) {
+    pixels.reset();
+    error = "out of memory";
+  }
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  Decoded(p, width, height, std::move(pixels), error, ms);
+}
+
 void PictureCache::Decoded(const std::shared_ptr<Picture>& picture, int width, int height,
                            std::shared_ptr<PicturePixels> pixels, const std::string& error, double milliseconds) {
   std::vector<std::shared_ptr<Picture::Waiter>> waiters;
@@ -253,6 +303,7 @@ void PictureCache::Decoded(const std::shared_ptr<Picture>& picture, int width, i
     stats_.decodeMilliseconds += milliseconds;
     if (p.pendingW_ != width || p.pendingH_ != height) return;  // a later ask is under way
     p.pendingW_ = p.pendingH_ = 0;
+    p.started_ = p.askedNow_ = false;
     waiters.swap(p.waiters_);
     if (pixels) {
       ++stats_.decodes;

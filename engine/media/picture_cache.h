@@ -11,6 +11,7 @@
 // whole at its own size instead.
 //   auto pixels = engine::PictureCache::Instance().Pixels(texture->picture());  // null: not yet
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <list>
 #include <memory>
@@ -66,6 +67,13 @@ class Picture : public std::enable_shared_from_this<Picture> {
   std::string Describe() const;
   // Its encoded bytes, read again; false with `error` set when they cannot be read.
   bool Read(std::string& bytes, std::string* error) const;
+  // A smaller copy of the same pixels the build made (the picture as a common window draws it,
+  // filtered down as a decoding would), added before the picture is shared. A decoding at or
+  // below its size reads it in place of the whole picture: a fraction of the bytes to inflate.
+  void AddSmaller(int width, int height, Reader read);
+  // The bytes a decoding at `width` x `height` starts from: the smallest copy that size fits
+  // in (one whose header says another size is passed over), else the whole picture.
+  bool ReadFor(int width, int height, std::string& bytes, std::string* error) const;
   // The whole picture at its own size, straight RGBA rows from the top; nothing, with `error`
   // set, when it cannot be read or decoded.
   std::optional<codecs::RgbaImage> DecodeWhole(std::string* error) const;
@@ -77,12 +85,19 @@ class Picture : public std::enable_shared_from_this<Picture> {
   int width_ = 0, height_ = 0;
   Vector2 units_;
   Reader read_;
+  struct Smaller {
+    int width = 0, height = 0;
+    Reader read;
+  };
+  std::vector<Smaller> smaller_;  // smallest first
   // Guarded by the cache's mutex.
   std::shared_ptr<const PicturePixels> pixels_;
   std::list<Picture*>::iterator lru_;
   bool listed_ = false;
   uint64_t lastUse_ = 0;
   int pendingW_ = 0, pendingH_ = 0;  // the size of the decoding under way, 0 for none
+  bool started_ = false;             // a worker has taken it
+  bool askedNow_ = false;            // queued among what a drawing waits for
   float drawn_ = 1;                  // the largest size drawn, in template sizes (stepped)
   bool failed_ = false;
   std::vector<std::shared_ptr<Waiter>> waiters_;
@@ -147,7 +162,11 @@ class PictureCache {
  private:
   PictureCache() = default;
   friend class Picture;
-  void Queue(const std::shared_ptr<Picture>& picture, int width, int height);
+  // Decodings wait in two queues, each in the order asked: what a drawing asked for and lacks,
+  // then what was asked ahead of need. A worker takes the first when it is free, so a screen
+  // being drawn is never kept waiting behind the pictures of one to come.
+  void Queue(const std::shared_ptr<Picture>& picture, int width, int height, bool drawn);
+  void DecodeNext();
   void Decoded(const std::shared_ptr<Picture>& picture, int width, int height, std::shared_ptr<PicturePixels> pixels,
                const std::string& error, double milliseconds);
   void DropLocked(Picture& picture);
@@ -164,6 +183,11 @@ class PictureCache {
   uint64_t frame_ = 2;
   uint64_t releases_ = 0;
   std::list<Picture*> lru_;  // most recently drawn first
+  struct Waiting {
+    std::weak_ptr<Picture> picture;
+    int width = 0, height = 0;
+  };
+  std::deque<Waiting> drawnQueue_, aheadQueue_;
   Stats stats_;
 };
 

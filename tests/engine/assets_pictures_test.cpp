@@ -4,8 +4,11 @@
 // game's own reads of a picture still give its pixels at its own size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/media/codecs.h"
@@ -321,6 +324,122 @@ TEST_F(PictureCacheTest, BundleSpritesAreDecodedOnlyWhenDrawnAtTheirTemplateSize
   bundle->Unload(true);
   EXPECT_TRUE(Drawn(lamp->texture()->picture()));
   engine::AssetBundle::UnloadAllAssetBundles(true);
+}
+
+// Pixels that filtering changes: a gradient of colour and alpha, with clear and opaque parts.
+RgbaImage Gradient(int w, int h) {
+  RgbaImage img{w, h, {}};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint8_t a = x < w / 4 ? 0 : x > w / 2 ? 255 : static_cast<uint8_t>((x * 37 + y * 11) % 256);
+      img.rgba.insert(img.rgba.end(), {static_cast<uint8_t>(x * 255 / w), static_cast<uint8_t>(y * 255 / h),
+                                       static_cast<uint8_t>((x + y) % 256), a});
+    }
+  return img;
+}
+
+// The build packs a drawn picture unfiltered, its pixels unchanged, with a copy at the size a
+// common window draws it; the cache reads that copy for a decoding at or below its size, which
+// gives exactly the pixels the whole picture decoded at that size gives.
+TEST_F(PictureCacheTest, ADrawnPictureCarriesACopyAtTheCommonWindowsSizeThatDecodesAsTheWholeOneWould) {
+  const fs::path folder = dataDir() / "src" / "pics";
+  fs::create_directories(folder / "sprites");
+  ASSERT_TRUE(
+      engine::files::WriteAtomic(folder / "manifest.json", R"({"folders":[{"folder":"sprites","type":"sprite"}]})"));
+  ASSERT_TRUE(engine::files::WriteAtomic(
+      folder / "sprites" / "map.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="90" viewBox="0 0 60 45"></svg>)"));
+  const fs::path rendered = dataDir() / "rendered";
+  fs::create_directories(rendered / "sprites");
+  const RgbaImage source = Gradient(120, 90);
+  const std::string original = engine::codecs::EncodePng(source);
+  ASSERT_TRUE(engine::files::WriteAtomic(rendered / "sprites" / "map.png", original));
+  const fs::path file = dataDir() / "assets" / "Android" / "pics";
+  std::string error;
+  ASSERT_TRUE(engine::PackBundle(folder, "pics", file, &error, nullptr, rendered, 1.125f)) << error;
+
+  auto bundle = engine::AssetBundle::LoadFromFile(file.string());
+  ASSERT_TRUE(bundle);
+  auto map = bundle->LoadAsset<engine::Sprite>("map");
+  ASSERT_TRUE(map && map->texture()->picture());
+  const auto& picture = *map->texture()->picture();
+  std::string whole, bytes;
+  ASSERT_TRUE(picture.Read(whole, nullptr));
+  // The same pixels, by both of the decoder's paths.
+  EXPECT_EQ(engine::codecs::DecodePng(whole)->rgba, source.rgba);
+  EXPECT_EQ(engine::codecs::DecodePngScaled(whole, 0, 0)->argb, engine::codecs::DecodePngScaled(original, 0, 0)->argb);
+  // 60 x 45 units at 1.125: 68 x 51 (the cache's rounding).
+  cache().SetDrawScale(1.125f);
+  EXPECT_EQ(cache().DrawSize(picture), std::make_pair(68, 51));
+  struct Ask {
+    int w, h;
+    int readW, readH;  // the size of what is read
+  } asks[] = {{68, 51, 68, 51}, {40, 30, 68, 51}, {69, 51, 120, 90}, {120, 90, 120, 90}};
+  for (const Ask& a : asks) {
+    SCOPED_TRACE(testing::Message() << a.w << "x" << a.h);
+    ASSERT_TRUE(picture.ReadFor(a.w, a.h, bytes, nullptr));
+    const auto info = engine::codecs::ReadPngInfo(bytes);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->width, a.readW);
+    EXPECT_EQ(info->height, a.readH);
+  }
+  auto px = Drawn(map->texture()->picture());
+  ASSERT_TRUE(px);
+  EXPECT_EQ(px->argb, engine::codecs::DecodePngScaled(original, 68, 51)->argb) << "as the whole picture decodes";
+
+  // A copy whose bytes are not of the size it was added at is passed over for the whole picture.
+  auto odd = MakePicture("odd", source, {60, 45});
+  const std::string small = engine::codecs::EncodePng(Solid(50, 40, {1, 2, 3, 255}));
+  odd->AddSmaller(68, 51, [small](std::string& out, std::string*) {
+    out = small;
+    return true;
+  });
+  ASSERT_TRUE(odd->ReadFor(68, 51, bytes, nullptr));
+  EXPECT_EQ(engine::codecs::ReadPngInfo(bytes)->width, 120);
+  engine::AssetBundle::UnloadAllAssetBundles(true);
+}
+
+// Decodings wait in the order asked, but what a drawing lacks goes before what was asked ahead
+// of need: a picture drawn now, and one asked ahead and drawn before its turn came.
+TEST_F(PictureCacheTest, WhatADrawingLacksIsDecodedBeforeWhatWasAskedAheadOfNeed) {
+  cache().SetDrawScale(1.0f);
+  std::mutex m;
+  std::condition_variable opened;
+  bool open = false;
+  std::vector<std::string> reads;
+  auto gated = [&](const std::string& name) {
+    auto bytes = std::make_shared<const std::string>(engine::codecs::EncodePng(Solid(8, 8, {5, 5, 5, 255})));
+    return std::make_shared<Picture>(name, "things", 8, 8, engine::Vector2{8, 8},
+                                     [&, name, bytes](std::string& out, std::string*) {
+                                       std::unique_lock<std::mutex> lock(m);
+                                       reads.push_back(name);
+                                       opened.wait(lock, [&] { return open; });
+                                       out = *bytes;
+                                       return true;
+                                     });
+  };
+  std::vector<std::shared_ptr<Picture>> ahead;
+  for (int i = 0; i < 40; ++i) ahead.push_back(gated("ahead" + std::to_string(i)));
+  cache().Prefetch(ahead);
+  auto drawn = gated("drawn");
+  EXPECT_FALSE(cache().Pixels(drawn));
+  EXPECT_FALSE(cache().Pixels(ahead[30])) << "asked ahead, not begun: drawn now";
+  {
+    std::lock_guard<std::mutex> lock(m);
+    open = true;
+  }
+  opened.notify_all();
+  engine::WorkerPool::Instance().WaitIdle();
+  auto at = [&](const std::string& name) { return std::find(reads.begin(), reads.end(), name) - reads.begin(); };
+  ASSERT_EQ(reads.size(), 41u);
+  // The workers had begun the first few; the two drawn ones come right after (a worker's turn
+  // apart at most), long before the 31st asked ahead would have.
+  const auto workers = 2 * engine::WorkerPool::kMaxWorkers;
+  EXPECT_LT(at("drawn"), workers);
+  EXPECT_LT(at("ahead30"), workers);
+  EXPECT_LT(at("drawn"), at("ahead29"));
+  EXPECT_TRUE(cache().Pixels(drawn));
+  EXPECT_TRUE(cache().Pixels(ahead[30]));
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Packs a bundle folder of content/ into one asset bundle, or checks and copies the
 // read-only resources. Any content fault stops it with the faulty file's name.
-//   quorvan-pack <bundle-folder> <out-file> [--name <bundle>] [--rendered <folder>]
+//   quorvan-pack <bundle-folder> <out-file> [--name <bundle>] [--rendered <folder>] [--smaller-scale S]
 //   quorvan-pack --resources <resources-folder> <out-folder>
 // Pictures drawn as SVG are rendered by the build: a bundle's into the folder --rendered
-// names, the resources' straight into the out folder, so both are skipped here.
+// names, the resources' straight into the out folder, so both are skipped here. With
+// --smaller-scale, each drawn picture also gets a copy at the size a window drawing templates
+// at that scale shows it (engine/assets/bundle_format.h).
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -21,7 +24,8 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: quorvan-pack <bundle-folder> <out-file> [--name <bundle>] [--rendered <folder>]\n"
+               "usage: quorvan-pack <bundle-folder> <out-file> [--name <bundle>] [--rendered <folder>] "
+               "[--smaller-scale S]\n"
                "       quorvan-pack --resources <resources-folder> <out-folder>\n");
   return 2;
 }
@@ -83,17 +87,22 @@ int main(int argc, char** argv) {
   std::string name = folder.filename().string();
   if (name.empty()) name = folder.parent_path().filename().string();
   fs::path rendered;
+  float smallerScale = 0;
   for (size_t i = 2; i < args.size(); i += 2) {
     if (args[i] == "--name") name = args[i + 1];
     else if (args[i] == "--rendered") rendered = args[i + 1];
-    else return Usage();
+    else if (args[i] == "--smaller-scale") {
+      const std::string& v = args[i + 1];
+      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), smallerScale);
+      if (ec != std::errc() || end != v.data() + v.size() || !(smallerScale > 0 && smallerScale < 16)) return Usage();
+    } else return Usage();
   }
   if (!ValidBundleName(name))
     return Fault(folder.string() + ": bundle name \"" + name +
                  "\" must be lower case letters, digits, '_', '-' or '.'");
   std::string error;
   int count = 0;
-  if (!engine::PackBundle(folder, name, args[1], &error, &count, rendered)) return Fault(error);
+  if (!engine::PackBundle(folder, name, args[1], &error, &count, rendered, smallerScale)) return Fault(error);
   std::printf("quorvan-pack: %s: %d assets\n", name.c_str(), count);
   return 0;
 }
