@@ -23,21 +23,21 @@ namespace blend = engine::desktop::blend;
 using engine::cpu::Width;
 
 constexpr int kW = 720, kH = 1280;
-constexpr uint32_t kVeil = 0x99000000u;   // black at 60 %, premultiplied
-constexpr uint32_t kTint = 0xCCB0A080u;   // a text colour at 80 %, premultiplied
+constexpr uint32_t kVeil = 0x99000000u;  // black at 60 %, premultiplied
+constexpr uint32_t kTint = 0xCCB0A080u;  // a text colour at 80 %, premultiplied
 
 struct Frames {
   std::vector<uint32_t> picture, under, target;
   Frames() : picture(size_t{kW} * kH), under(size_t{kW} * kH), target(size_t{kW} * kH) {
     std::mt19937 rng(65);
     for (size_t i = 0; i < picture.size();) {
-      // Runs as a drawing has them: clear around its shapes, opaque inside, soft at the edges.
-      const int kind = static_cast<int>(rng() % 4);
-      const size_t run = 1 + rng() % (kind == 3 ? 4 : 64);
-      for (size_t k = 0; k < run && i < picture.size(); ++k, ++i) {
-        const uint32_t a = kind == 0 ? 0 : kind == 3 ? rng() % 256 : 255;
-        picture[i] = blend::Premultiply((a << 24) | (rng() & 0xFFFFFFu));
-      }
+      // As a drawing has them: clear around its shapes, opaque inside, soft at their edges.
+      const bool inside = rng() % 2 != 0;
+      const size_t run = 20 + rng() % 200;
+      for (size_t k = 0; k < run && i < picture.size(); ++k, ++i)
+        picture[i] = inside ? 0xFF000000u | (rng() & 0xFFFFFFu) : 0;
+      for (int e = 0; e < 2 && i < picture.size(); ++e, ++i)
+        picture[i] = blend::Premultiply((rng() % 256) << 24 | (rng() & 0xFFFFFFu));
     }
     for (uint32_t& p : under) p = 0xFF000000u | (rng() & 0xFFFFFFu);
   }
@@ -61,13 +61,28 @@ void BM_FrameCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
 
+// The same by the engine's row copy (the C library's takes its string instruction for rows this
+// long, slow on some processors where the rows' addresses fall badly).
+void BM_FrameCopyRows(benchmark::State& state) {
+  const blend::RowLoops* loops = blend::LoopsOf(static_cast<Width>(state.range(0)));
+  if (!loops) return state.SkipWithError("this machine does not run that width");
+  Frames& f = TheFrames();
+  for (auto _ : state) {
+    for (int y = 0; y < kH; ++y) loops->copy(f.target.data() + size_t{kW} * y, f.under.data() + size_t{kW} * y, kW);
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(engine::cpu::NameOf(static_cast<Width>(state.range(0))));
+  Report(state);
+}
+
 // The dimmed layer put back: the veil over what lies under it (a frame's rows from another).
 void BM_FrameFillOverFrom(benchmark::State& state) {
   const blend::RowLoops* loops = blend::LoopsOf(static_cast<Width>(state.range(0)));
   if (!loops) return state.SkipWithError("this machine does not run that width");
   Frames& f = TheFrames();
   for (auto _ : state) {
-    for (int y = 0; y < kH; ++y) loops->fillOverFrom(f.target.data() + size_t{kW} * y, f.under.data() + size_t{kW} * y, kW, kVeil);
+    for (int y = 0; y < kH; ++y)
+      loops->fillOverFrom(f.target.data() + size_t{kW} * y, f.under.data() + size_t{kW} * y, kW, kVeil);
     benchmark::ClobberMemory();
   }
   state.SetLabel(engine::cpu::NameOf(static_cast<Width>(state.range(0))));
@@ -100,7 +115,9 @@ void BM_FrameOverModulated(benchmark::State& state) {
   state.SetLabel(engine::cpu::NameOf(static_cast<Width>(state.range(0))));
   Report(state);
 }
-#define QUORVAN_WIDTHS ->Arg(static_cast<int>(Width::Scalar))->Arg(static_cast<int>(Width::Sse2))->Arg(static_cast<int>(Width::Avx2))
+#define QUORVAN_WIDTHS \
+  ->Arg(static_cast<int>(Width::Scalar))->Arg(static_cast<int>(Width::Sse2))->Arg(static_cast<int>(Width::Avx2))
+BENCHMARK(BM_FrameCopyRows) QUORVAN_WIDTHS->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameFillOverFrom) QUORVAN_WIDTHS->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameOver) QUORVAN_WIDTHS->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameOverModulated) QUORVAN_WIDTHS->Unit(benchmark::kMicrosecond);
@@ -145,7 +162,8 @@ void BM_FrameFillOverInPlace(benchmark::State& state) {
   for (auto _ : state) {
     if (pixman) pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, dst, 0, 0, 0, 0, 0, 0, kW, kH);
     else
-      for (int y = 0; y < kH; ++y) loops->fillOverFrom(f.target.data() + size_t{kW} * y, f.target.data() + size_t{kW} * y, kW, kVeil);
+      for (int y = 0; y < kH; ++y)
+        loops->fillOverFrom(f.target.data() + size_t{kW} * y, f.target.data() + size_t{kW} * y, kW, kVeil);
     benchmark::ClobberMemory();
   }
   pixman_image_unref(solid);

@@ -54,6 +54,9 @@ inline int AlphaMask(__m128i s, __m128i value) {
 namespace {
 
 // The rules, one pixel at a time: what every wider loop must give, and the tails of rows.
+void CopyScalar(uint32_t* d, const uint32_t* s, int n) {
+  for (int i = 0; i < n; ++i) d[i] = s[i];
+}
 void FillOverFromScalar(uint32_t* d, const uint32_t* s, int n, uint32_t c) {
   for (int i = 0; i < n; ++i) d[i] = Over(c, s[i]);
 }
@@ -65,6 +68,16 @@ void OverModulatedScalar(uint32_t* d, const uint32_t* s, int n, uint32_t m) {
 }
 
 #if defined(__SSE2__)
+void CopySse2(uint32_t* d, const uint32_t* s, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m128i a = Load(s + i), b = Load(s + i + 4);
+    Store(d + i, a);
+    Store(d + i + 4, b);
+  }
+  CopyScalar(d + i, s + i, n - i);
+}
+
 void FillOverFromSse2(uint32_t* d, const uint32_t* s, int n, uint32_t c) {
   int i = 0;
   const __m128i c16 = Widen(c), inv16 = _mm_set1_epi16(static_cast<short>(255 - (c >> 24)));
@@ -134,6 +147,16 @@ QUORVAN_AVX2 inline __m256i Modulate8(__m256i s, __m256i m16) {
 QUORVAN_AVX2 inline __m256i Widen8(uint32_t c) {
   return _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(c)), _mm256_setzero_si256());
 }
+QUORVAN_AVX2 void CopyAvx2(uint32_t* d, const uint32_t* s, int n) {
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m256i a = Load8(s + i), b = Load8(s + i + 8);
+    Store8(d + i, a);
+    Store8(d + i + 8, b);
+  }
+  CopySse2(d + i, s + i, n - i);
+}
+
 QUORVAN_AVX2 void FillOverFromAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t c) {
   int i = 0;
   const __m256i z = _mm256_setzero_si256();
@@ -164,10 +187,10 @@ QUORVAN_AVX2 void OverModulatedAvx2(uint32_t* d, const uint32_t* s, int n, uint3
 #undef QUORVAN_AVX2
 #endif
 
-constexpr RowLoops kScalar{FillOverFromScalar, OverScalar, OverModulatedScalar};
+constexpr RowLoops kScalar{CopyScalar, FillOverFromScalar, OverScalar, OverModulatedScalar};
 #if defined(__SSE2__)
-constexpr RowLoops kSse2{FillOverFromSse2, OverSse2, OverModulatedSse2};
-constexpr RowLoops kAvx2{FillOverFromAvx2, OverAvx2, OverModulatedAvx2};
+constexpr RowLoops kSse2{CopySse2, FillOverFromSse2, OverSse2, OverModulatedSse2};
+constexpr RowLoops kAvx2{CopyAvx2, FillOverFromAvx2, OverAvx2, OverModulatedAvx2};
 #endif
 
 const RowLoops& Active() {
@@ -193,6 +216,7 @@ const RowLoops* LoopsOf(cpu::Width width) {
 
 cpu::Width ActiveWidth() { return cpu::Widest(); }
 
+void Copy(uint32_t* d, const uint32_t* s, int n) { Active().copy(d, s, n); }
 void FillOver(uint32_t* d, int n, uint32_t c) { Active().fillOverFrom(d, d, n, c); }
 void FillOverFrom(uint32_t* d, const uint32_t* s, int n, uint32_t c) { Active().fillOverFrom(d, s, n, c); }
 void Over(uint32_t* d, const uint32_t* s, int n) { Active().over(d, s, n); }

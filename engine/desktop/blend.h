@@ -55,6 +55,9 @@ inline uint32_t Modulate(uint32_t t, uint32_t m) {
 
 // The row loops, `n` pixels each; `d` and `s` may have any alignment, and are either the same
 // pixels or never overlap.
+// d = s. The C library's copy takes its string instruction for rows this long, which some
+// processors run several times slower than vector moves when the rows' addresses fall badly.
+void Copy(uint32_t* d, const uint32_t* s, int n);
 // d = c over d, for a translucent premultiplied colour.
 void FillOver(uint32_t* d, int n, uint32_t c);
 // d = c over s: a translucent layer applied to pixels kept elsewhere.
@@ -73,6 +76,7 @@ void FromRgba(uint32_t* d, const uint8_t* rgba, int n, uint32_t first, uint32_t&
 // The blending row loops of one width, for the tests that hold each to the one-pixel rules and
 // the benchmarks that set them side by side. Null for a width this machine or build lacks.
 struct RowLoops {
+  void (*copy)(uint32_t* d, const uint32_t* s, int n);
   void (*fillOverFrom)(uint32_t* d, const uint32_t* s, int n, uint32_t c);
   void (*over)(uint32_t* d, const uint32_t* s, int n);
   void (*overModulated)(uint32_t* d, const uint32_t* s, int n, uint32_t m);

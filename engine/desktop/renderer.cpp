@@ -653,8 +653,8 @@ void UiRenderer::KeepScreenAsLayer() {
   if (layer_.size() != pixels) layer_.assign(pixels, 0);
   const auto* base = static_cast<const uint8_t*>(target_->pixels);
   for (int y = 0; y < height_; ++y)
-    std::memcpy(layer_.data() + static_cast<ptrdiff_t>(y) * width_, base + static_cast<ptrdiff_t>(y) * target_->pitch,
-                sizeof(uint32_t) * static_cast<size_t>(width_));
+    blend::Copy(layer_.data() + static_cast<ptrdiff_t>(y) * width_,
+                reinterpret_cast<const uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch), width_);
   undimmed_.assign(1, Rect{0, 0, width_, height_});
 }
 
@@ -664,9 +664,9 @@ void UiRenderer::RenderLayer(size_t end, const Rect& area, int from) {
   stats_.pixelsWritten += Render(area, true, end, from);
   const auto* base = static_cast<const uint8_t*>(target_->pixels);
   for (int y = area.y0; y < area.y1; ++y)
-    std::memcpy(layer_.data() + static_cast<ptrdiff_t>(y) * width_ + area.x0,
+    blend::Copy(layer_.data() + static_cast<ptrdiff_t>(y) * width_ + area.x0,
                 reinterpret_cast<const uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch) + area.x0,
-                sizeof(uint32_t) * static_cast<size_t>(area.x1 - area.x0));
+                area.x1 - area.x0);
   AddArea(undimmed_, area, Rect{0, 0, width_, height_});
 }
 
@@ -740,7 +740,9 @@ void UiRenderer::ComposeLayer(const Command& dimming, const Rect& r) {
     stats_.pixelsDimmed += r.area();
     return;
   }
-  // Another dimming: the whole layer is dimmed again (where it is put back).
+  // Another dimming than the one the copy was made under: new this frame, it is put back
+  // dimmed straight onto the screen (a fade changes it every frame); from the next frame it
+  // stays, the copy is made anew where it is put back, and copied from then on.
   if (!dimmedWith_ || !SameCommand(*dimmedWith_, dimmedVertices_, dimmedIndices_, dimming, vertexPool_, indexPool_)) {
     dimmedWith_ = std::make_unique<Command>(dimming);
     dimmedVertices_.clear();
@@ -752,9 +754,16 @@ void UiRenderer::ComposeLayer(const Command& dimming, const Rect& r) {
                             indexPool_.data() + dimming.firstIndex + dimming.indexCount);
       dimmedWith_->firstVertex = dimmedWith_->firstIndex = 0;
     }
+    dimmedSince_ = frame_;
     undimmed_.assign(1, screen);
   }
-  // What changed in the layer is dimmed once, where it is first put back; then only copied.
+  if (dimmedSince_ == frame_) {
+    DimLayer(dimming, r, target_);
+    stats_.pixelsDimmed += r.area();
+    return;
+  }
+  // What changed in the layer (all of it, under a new dimming) is dimmed once, when a part of
+  // it is first put back; then only copied.
   for (size_t i = 0; i < undimmed_.size();) {
     if (Intersect(undimmed_[i], r).empty()) {
       ++i;
@@ -767,9 +776,8 @@ void UiRenderer::ComposeLayer(const Command& dimming, const Rect& r) {
   }
   auto* base = static_cast<uint8_t*>(target_->pixels);
   for (int y = r.y0; y < r.y1; ++y)
-    std::memcpy(reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch) + r.x0,
-                dimmed_.data() + static_cast<ptrdiff_t>(y) * width_ + r.x0,
-                sizeof(uint32_t) * static_cast<size_t>(r.x1 - r.x0));
+    blend::Copy(reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch) + r.x0,
+                dimmed_.data() + static_cast<ptrdiff_t>(y) * width_ + r.x0, r.x1 - r.x0);
 }
 
 void UiRenderer::DimLayer(const Command& dimming, const Rect& r, SDL_Surface* target) {
@@ -785,11 +793,11 @@ void UiRenderer::DimLayer(const Command& dimming, const Rect& r, SDL_Surface* ta
       if (h0 == h1) h0 = h1 = r.x1;
     }
     if (dimming.kind == Command::Kind::Triangles) {
-      std::memcpy(row + r.x0, kept + r.x0, sizeof(uint32_t) * static_cast<size_t>(r.x1 - r.x0));
+      blend::Copy(row + r.x0, kept + r.x0, r.x1 - r.x0);
       continue;
     }
     blend::FillOverFrom(row + r.x0, kept + r.x0, h0 - r.x0, dimming.color);
-    std::memcpy(row + h0, kept + h0, sizeof(uint32_t) * static_cast<size_t>(h1 - h0));
+    blend::Copy(row + h0, kept + h0, h1 - h0);
     blend::FillOverFrom(row + h1, kept + h1, r.x1 - h1, dimming.color);
   }
   // A veil of triangles is drawn over what was put back.
@@ -847,7 +855,7 @@ void UiRenderer::Execute(const Command& c, const Rect& clip) {
           }
           s = gathered_.data();
         }
-        if (direct) std::memcpy(row, s, sizeof(uint32_t) * static_cast<size_t>(n));
+        if (direct) blend::Copy(row, s, n);
         else if (c.color == 0xFFFFFFFFu) blend::Over(row, s, n);
         else blend::OverModulated(row, s, n, c.color);
       }

@@ -260,6 +260,7 @@ class UiRenderer {
   std::vector<float> dimmedVertices_;
   std::vector<int> dimmedIndices_;
   std::vector<Rect> undimmed_;
+  int64_t dimmedSince_ = 0;  // the frame the dimming it is made under came
   int layerEnd_ = -1;
   const void* layerOwner_ = nullptr;
   uint32_t layerOrdinal_ = 0;

@@ -123,6 +123,7 @@ TEST(Blend, EveryWidthGivesTheOnePixelRulesOverRandomPictures) {
         for (int i = 0; i < offset; ++i) ASSERT_EQ(d[static_cast<size_t>(i)], under[static_cast<size_t>(i)]);
         ASSERT_EQ(d.back(), under.back());
       };
+      run([&](uint32_t* d) { loops->copy(d, s, n); }, [&](int i) { return s[i]; });
       run([&](uint32_t* d) { loops->fillOverFrom(d, s, n, colour); }, [&](int i) { return blend::Over(colour, s[i]); });
       run([&](uint32_t* d) { loops->fillOverFrom(d, d, n, colour); }, [&](int i) { return blend::Over(colour, u[i]); });
       run([&](uint32_t* d) { loops->over(d, s, n); }, [&](int i) { return blend::Over(s[i], u[i]); });

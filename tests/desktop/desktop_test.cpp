@@ -298,44 +298,64 @@ TEST_F(DrawTest, TheDimmedLayerIsDimmedOnceAndCopiedWhileNothingUnderItChanges) 
     struct Step {
       const char* what;
       std::function<void()> change;
-      int64_t dimmed;  // pixels dimmed anew
+      int64_t least, most;  // pixels dimmed anew
     } steps[] = {
-        {"nothing", [] {}, 0},
+        {"nothing", [] {}, 0, 0},
+        // The dimming came two frames ago: the first time its layer is put back, it is dimmed
+        // once, all of it.
         {"the ring over the dimming moves",
          [&] {
            RectTransform::Of(ring->gameObject())->SetAnchoredPosition({130, 60});
          },
-         0},
+         int64_t{W} * H, int64_t{W} * H},
         {"the ring fades",
          [&] {
            ring->color = Color{1, 1, 1, 0.4f};
          },
-         0},
-        {"the spot under it turns green",
-         [&] {
-           spot->color = Color{0, 1, 0, 1};
-         },
-         40 * 40},
+         0, 0},
         {"the ring moves back",
          [&] {
            RectTransform::Of(ring->gameObject())->SetAnchoredPosition({120, 120});
          },
-         0},
-        {"the dimming darkens",
+         0, 0},
+        {"the spot under it turns green",
          [&] {
-           dim->color = Color{0, 0, 0, 0.6f};
+           spot->color = Color{0, 1, 0, 1};
          },
-         int64_t{W} * H},
+         40 * 40, 40 * 40},
         {"the ring moves again",
          [&] {
            RectTransform::Of(ring->gameObject())->SetAnchoredPosition({20, 150});
          },
-         0},
+         0, 0},
+        // A new dimming (a fade changes it every frame): all of it dimmed straight onto the screen,
+        // in the next frame into the copy where it is first put back, and then copied.
+        {"the dimming darkens",
+         [&] {
+           dim->color = Color{0, 0, 0, 0.6f};
+         },
+         int64_t{W} * H, int64_t{W} * H},
+        {"the dimming darkens more",
+         [&] {
+           dim->color = Color{0, 0, 0, 0.7f};
+         },
+         int64_t{W} * H, int64_t{W} * H},
+        {"the ring moves back again",
+         [&] {
+           RectTransform::Of(ring->gameObject())->SetAnchoredPosition({120, 120});
+         },
+         int64_t{W} * H, int64_t{W} * H},
+        {"the ring moves once more",
+         [&] {
+           RectTransform::Of(ring->gameObject())->SetAnchoredPosition({20, 150});
+         },
+         0, 0},
     };
     for (const Step& step : steps) {
       step.change();
       Draw();
-      EXPECT_EQ(canvas->renderer().stats().pixelsDimmed, step.dimmed) << step.what;
+      EXPECT_GE(canvas->renderer().stats().pixelsDimmed, step.least) << step.what;
+      EXPECT_LE(canvas->renderer().stats().pixelsDimmed, step.most) << step.what;
       EXPECT_EQ(DifferingFromAFreshDraw(), 0) << step.what;
     }
   }
