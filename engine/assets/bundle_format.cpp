@@ -11,6 +11,7 @@
 
 #include "engine/core/bounded_json.h"
 #include "engine/media/codecs.h"
+#include "engine/media/picture_cache.h"
 #include "engine/core/files.h"
 #include "engine/media/animation_clip.h"
 #include "engine/media/animator.h"
@@ -469,8 +470,8 @@ bool PackPicture(const fs::path& path, std::string& bytes, Source& s, float scal
     return true;
   // The size the picture cache asks for at that scale (floats, as it works them out).
   const float ux = s.meta["units"][0].get<float>(), uy = s.meta["units"][1].get<float>();
-  const int w = std::clamp(static_cast<int>(std::lround(ux * scale)), 1, before.drawn->width);
-  const int h = std::clamp(static_cast<int>(std::lround(uy * scale)), 1, before.drawn->height);
+  const int w = std::clamp(PictureCache::WholePixels(ux * scale), 1, before.drawn->width);
+  const int h = std::clamp(PictureCache::WholePixels(uy * scale), 1, before.drawn->height);
   if (w == before.drawn->width && h == before.drawn->height) return true;
   std::string why;
   const auto small = codecs::DecodePngScaled(bytes, w, h, &why);

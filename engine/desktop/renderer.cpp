@@ -1152,7 +1152,10 @@ void UiRenderer::AddImage(const Item& item) {
   const Vector4 edges = sprite ? sprite->border() : Vector4();
   const bool sliced = img->type == Image::Type::Sliced && (edges.x > 0 || edges.y > 0 || edges.z > 0 || edges.w > 0);
   const float perX = sliced ? m.local.width : sr.width, perY = sliced ? m.local.height : sr.height;
-  const Pixels* t = TextureFor(tex, perX > 0 ? across * tw / perX : 0, perY > 0 ? up * th / perY : 0);
+  // In whole pixels as a lone rectangle is drawn (its size cut to whole pixels), so that a
+  // picture decoded at that size is copied as it stands.
+  auto whole = [](float v) { return static_cast<float>(PictureCache::WholePixels(v)); };
+  const Pixels* t = TextureFor(tex, perX > 0 ? whole(across * tw / perX) : 0, perY > 0 ? whole(up * th / perY) : 0);
   if (!t) return;
   std::vector<SDL_Vertex>& verts = scratch_->verts;
   std::vector<int>& idx = scratch_->idx;

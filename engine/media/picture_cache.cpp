@@ -156,10 +156,14 @@ std::pair<int, int> PictureCache::DrawSize(const Picture& picture) const {
   return DrawSizeLocked(picture);
 }
 
+int PictureCache::WholePixels(float size) { return static_cast<int>(std::floor(size + 1e-3f)); }
+
 std::pair<int, int> PictureCache::DrawSizeLocked(const Picture& picture) const {
   if (scale_ <= 0) return {picture.width(), picture.height()};
+  if (picture.exactW_ > 0 && picture.exactScale_ == scale_)
+    return {std::min(picture.exactW_, picture.width()), std::min(picture.exactH_, picture.height())};
   auto side = [&](float units, int own) {
-    return std::clamp(static_cast<int>(std::lround(units * scale_ * picture.drawn_)), 1, std::max(1, own));
+    return std::clamp(WholePixels(units * scale_ * picture.drawn_), 1, std::max(1, own));
   };
   return {side(picture.units().x, picture.width()), side(picture.units().y, picture.height())};
 }
@@ -172,14 +176,35 @@ std::shared_ptr<const PicturePixels> PictureCache::Pixels(const std::shared_ptr<
   if (scale_ > 0 && (width > 0 || height > 0)) {
     const Vector2 units = p.units();
     const float need = std::max(width / (units.x * scale_), height / (units.y * scale_));
-    if (need > p.drawn_ * 1.02f) {
+    const auto [dw, dh] = DrawSizeLocked(p);
+    const float held =
+        std::max(static_cast<float>(dw) / (units.x * scale_), static_cast<float>(dh) / (units.y * scale_));
+    const int aw = std::clamp(static_cast<int>(std::lround(width)), 1, p.width());
+    const int ah = std::clamp(static_cast<int>(std::lround(height)), 1, p.height());
+    if (need > held * 1.02f) {
       // Up in steps of a quarter, so that a picture growing under a tween is decoded again
       // once or twice, not every frame; never past its own size.
       const float own = std::max(static_cast<float>(p.width()) / (units.x * scale_),
                                  static_cast<float>(p.height()) / (units.y * scale_));
-      float step = p.drawn_;
+      float step = held;
       while (step < need && step < own) step *= 1.25f;
-      p.drawn_ = std::min(step, std::max(own, p.drawn_));
+      p.drawn_ = std::min(step, std::max(own, held));
+      p.exactW_ = p.exactH_ = 0;
+      p.settleW_ = p.settleH_ = 0;
+    } else if (width > 0 && height > 0 && (aw < dw || ah < dh)) {
+      // Drawn smaller: once it has stayed at that size, and nothing drew it at another, it is
+      // decoded again at exactly that size.
+      if (aw != p.settleW_ || ah != p.settleH_) {
+        p.settleW_ = aw, p.settleH_ = ah;
+        p.settlingSince_ = frame_;
+      } else if (frame_ >= p.settlingSince_ + kSettleFrames && p.pendingW_ == 0) {
+        p.exactW_ = aw, p.exactH_ = ah;
+        p.exactScale_ = scale_;
+        p.drawn_ = std::max(aw / (units.x * scale_), ah / (units.y * scale_));
+        p.settleW_ = p.settleH_ = 0;
+      }
+    } else {
+      p.settleW_ = p.settleH_ = 0;
     }
   }
   const auto [w, h] = DrawSizeLocked(p);

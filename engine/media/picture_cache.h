@@ -98,7 +98,11 @@ class Picture : public std::enable_shared_from_this<Picture> {
   int pendingW_ = 0, pendingH_ = 0;  // the size of the decoding under way, 0 for none
   bool started_ = false;             // a worker has taken it
   bool askedNow_ = false;            // queued among what a drawing waits for
-  float drawn_ = 1;                  // the largest size drawn, in template sizes (stepped)
+  float drawn_ = 1;                  // the size it is decoded for, in template sizes
+  int exactW_ = 0, exactH_ = 0;      // or in pixels, at the scale exactScale_, once settled
+  float exactScale_ = 0;
+  int settleW_ = 0, settleH_ = 0;  // a smaller size it has been drawn at alone,
+  uint64_t settlingSince_ = 0;     // since this frame
   bool failed_ = false;
   std::vector<std::shared_ptr<Waiter>> waiters_;
 };
@@ -124,12 +128,19 @@ class PictureCache {
   float drawScale() const;
   // The size `picture` is decoded at for drawing now.
   std::pair<int, int> DrawSize(const Picture& picture) const;
+  // A size drawn on screen in whole pixels, as a lone rectangle is drawn (its size cut down to
+  // whole pixels, give or take the float's rounding): the size a template size decodes at.
+  static int WholePixels(float size);
 
   // The pixels to draw `picture` with. Null while they are being decoded (a decoding is queued
   // when none is) and for a picture that cannot be decoded (said once in the log). `width` x
   // `height`, when given, is the size the whole picture would have as it is drawn now: a
   // picture drawn larger than its template size is decoded again larger (in steps, up to its
-  // own size, and never smaller again), drawn from the smaller copy meanwhile.
+  // own size), drawn from the smaller copy meanwhile; one drawn only at a smaller size for
+  // kSettleFrames frames is decoded again at that size, drawn from the larger copy meanwhile (a
+  // copy at the size drawn takes less memory, is drawn without stretching every frame, and is
+  // filtered down rather than picked pixel by pixel).
+  static constexpr uint64_t kSettleFrames = 30;
   std::shared_ptr<const PicturePixels> Pixels(const std::shared_ptr<Picture>& picture, float width = 0,
                                               float height = 0);
   // Queues the decoding of the pictures not held yet, ahead of need. `ready` runs on the main

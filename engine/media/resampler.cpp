@@ -90,7 +90,8 @@ void PremultiplySse2(uint32_t* out, const uint8_t* p, int n) {
   int i = 0;
   const __m128i z = _mm_setzero_si128();
   // Colours times alpha, alpha times 255 (itself).
-  const __m128i colours = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1), alpha255 = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+  const __m128i colours = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1),
+                alpha255 = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
   for (; i + 4 <= n; i += 4) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * static_cast<ptrdiff_t>(i)));
     const __m128i lo = _mm_unpacklo_epi8(v, z), hi = _mm_unpackhi_epi8(v, z);
@@ -192,14 +193,14 @@ QUORVAN_AVX2 void PremultiplyAvx2(uint32_t* out, const uint8_t* p, int n) {
     const __m256i lo = _mm256_unpacklo_epi8(v, z), hi = _mm256_unpackhi_epi8(v, z);
     const __m256i mlo = _mm256_or_si256(_mm256_and_si256(AlphaWords16(lo), colours), alpha255);
     const __m256i mhi = _mm256_or_si256(_mm256_and_si256(AlphaWords16(hi), colours), alpha255);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(Div255x16(_mm256_mullo_epi16(lo, mlo)),
-                                                                                 Div255x16(_mm256_mullo_epi16(hi, mhi))));
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(out + i),
+        _mm256_packus_epi16(Div255x16(_mm256_mullo_epi16(lo, mlo)), Div255x16(_mm256_mullo_epi16(hi, mhi))));
   }
   PremultiplySse2(out + i, p + 4 * static_cast<ptrdiff_t>(i), n - i);
 }
 
-QUORVAN_AVX2 void ColumnsAvx2(int16_t* out, const uint32_t* const* rows, const int16_t* w, int taps, int from,
-                              int n) {
+QUORVAN_AVX2 void ColumnsAvx2(int16_t* out, const uint32_t* const* rows, const int16_t* w, int taps, int from, int n) {
   const __m256i z = _mm256_setzero_si256(), half = _mm256_set1_epi32(1 << (kColumnShift - 1));
   int x = from;
   for (; x + 8 <= n; x += 8) {
@@ -208,16 +209,18 @@ QUORVAN_AVX2 void ColumnsAvx2(int16_t* out, const uint32_t* const* rows, const i
     for (int k = 0; k < taps; k += 2) {
       const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k] + x));
       const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k + 1] + x));
-      const __m256i wp = _mm256_set1_epi32(
-          static_cast<int>(static_cast<uint16_t>(w[k]) | (static_cast<uint32_t>(w[k + 1]) << 16)));
+      const __m256i wp =
+          _mm256_set1_epi32(static_cast<int>(static_cast<uint16_t>(w[k]) | (static_cast<uint32_t>(w[k + 1]) << 16)));
       const __m256i t0 = _mm256_unpacklo_epi8(a, b), t1 = _mm256_unpackhi_epi8(a, b);
       acc0 = _mm256_add_epi32(acc0, _mm256_madd_epi16(_mm256_unpacklo_epi8(t0, z), wp));
       acc1 = _mm256_add_epi32(acc1, _mm256_madd_epi16(_mm256_unpackhi_epi8(t0, z), wp));
       acc2 = _mm256_add_epi32(acc2, _mm256_madd_epi16(_mm256_unpacklo_epi8(t1, z), wp));
       acc3 = _mm256_add_epi32(acc3, _mm256_madd_epi16(_mm256_unpackhi_epi8(t1, z), wp));
     }
-    const __m256i p01 = _mm256_packs_epi32(_mm256_srai_epi32(acc0, kColumnShift), _mm256_srai_epi32(acc1, kColumnShift));
-    const __m256i p23 = _mm256_packs_epi32(_mm256_srai_epi32(acc2, kColumnShift), _mm256_srai_epi32(acc3, kColumnShift));
+    const __m256i p01 =
+        _mm256_packs_epi32(_mm256_srai_epi32(acc0, kColumnShift), _mm256_srai_epi32(acc1, kColumnShift));
+    const __m256i p23 =
+        _mm256_packs_epi32(_mm256_srai_epi32(acc2, kColumnShift), _mm256_srai_epi32(acc3, kColumnShift));
     // [0 1 | 4 5] and [2 3 | 6 7] back to [0 1 2 3] and [4 5 6 7].
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x), _mm256_permute2x128_si256(p01, p23, 0x20));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x + 16), _mm256_permute2x128_si256(p01, p23, 0x31));
@@ -227,16 +230,14 @@ QUORVAN_AVX2 void ColumnsAvx2(int16_t* out, const uint32_t* const* rows, const i
 
 QUORVAN_AVX2 inline __m128i RowPixelAvx2(const int16_t* columns, const int16_t* w, int taps) {
   // Within each half, two pixels' channels side by side; the halves hold taps k, k+1 and k+2, k+3.
-  const __m256i interleave =
-      _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7,
-                       14, 15);
+  const __m256i interleave = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9, 2, 3,
+                                              10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
   const __m256i pairs = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
   __m256i acc = _mm256_setzero_si256();
   for (int k = 0; k < taps; k += 4) {
     const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + 4 * k));
-    const __m256i w4 =
-        _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w + k))),
-                                    pairs);
+    const __m256i w4 = _mm256_permutevar8x32_epi32(
+        _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w + k))), pairs);
     acc = _mm256_add_epi32(acc, _mm256_madd_epi16(_mm256_shuffle_epi8(px, interleave), w4));
   }
   return _mm_add_epi32(_mm_add_epi32(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1)),

@@ -35,8 +35,7 @@ class Resampler {
   // A picture of `inWidth` x `inHeight` made into `outWidth` x `outHeight` (no side larger
   // than the input's) in `out`, by the loops of `width` (the widest this machine runs unless
   // given, never wider).
-  void Start(int inWidth, int inHeight, int outWidth, int outHeight, ArgbImage& out,
-             cpu::Width width = cpu::Widest());
+  void Start(int inWidth, int inHeight, int outWidth, int outHeight, ArgbImage& out, cpu::Width width = cpu::Widest());
   // Row `y` of the input, from the top, in order: straight-alpha pixels as the bytes b, g, r, a
   // (each a little-endian ARGB word). Every output row whose inputs have all come is made.
   void AddRow(int y, const uint8_t* bgra);

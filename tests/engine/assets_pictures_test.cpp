@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -129,12 +130,12 @@ TEST_F(PictureCacheTest, APictureIsDecodedOnAWorkerAtTheSizeItIsDrawn) {
   // No canvas has said its scale: the picture's own size.
   EXPECT_EQ(cache().DrawSize(*door), std::make_pair(200, 100));
   cache().SetDrawScale(1.125f);
-  EXPECT_EQ(cache().DrawSize(*door), std::make_pair(113, 56));  // its template size times the scale
+  EXPECT_EQ(cache().DrawSize(*door), std::make_pair(112, 56));  // its template size times the scale, in whole pixels
   EXPECT_FALSE(cache().Pixels(door)) << "the first ask finds nothing and queues the decoding";
   engine::WorkerPool::Instance().WaitIdle();
   auto px = cache().Pixels(door);
   ASSERT_TRUE(px);
-  EXPECT_EQ(px->width, 113);
+  EXPECT_EQ(px->width, 112);
   EXPECT_EQ(px->height, 56);
   EXPECT_TRUE(px->shape.opaque);
   EXPECT_TRUE(px->shape.uniform);
@@ -142,7 +143,7 @@ TEST_F(PictureCacheTest, APictureIsDecodedOnAWorkerAtTheSizeItIsDrawn) {
   EXPECT_EQ(s.decodes, 1);
   EXPECT_EQ(s.misses, 1);
   EXPECT_EQ(s.hits, 1);
-  EXPECT_EQ(s.bytes, 113 * 56 * 4);
+  EXPECT_EQ(s.bytes, 112 * 56 * 4);
   EXPECT_EQ(s.pictures, 1);
 
   // A new scale: the old pixels draw until the new ones are there, never above its own size.
@@ -153,7 +154,7 @@ TEST_F(PictureCacheTest, APictureIsDecodedOnAWorkerAtTheSizeItIsDrawn) {
   ASSERT_TRUE(again);
   EXPECT_EQ(again->width, 200);
   EXPECT_EQ(cache().stats().bytes, 200 * 100 * 4);
-  EXPECT_EQ(px->width, 113) << "a holder's pixels stay as they were";
+  EXPECT_EQ(px->width, 112) << "a holder's pixels stay as they were";
 }
 
 TEST_F(PictureCacheTest, APictureDrawnLargerThanItsTemplateSizeIsDecodedAgainLargerUpToItsOwnSize) {
@@ -171,13 +172,46 @@ TEST_F(PictureCacheTest, APictureDrawnLargerThanItsTemplateSizeIsDecodedAgainLar
   EXPECT_GE(larger->width, 60);
   EXPECT_LE(larger->width, 80);
   EXPECT_NEAR(larger->height * 2, larger->width, 1);
-  // Drawn smaller again: kept as it is.
+  // Drawn smaller for a frame: kept as it is.
   EXPECT_EQ(cache().Pixels(icon, 20, 10), larger);
+  NextFrame();
   // Drawn far larger: never above its own size.
   cache().Pixels(icon, 1000, 500);
   engine::WorkerPool::Instance().WaitIdle();
   EXPECT_EQ(cache().Pixels(icon)->width, 160);
   EXPECT_EQ(cache().DrawSize(*icon), std::make_pair(160, 80));
+}
+
+// Drawn only at a smaller size for a while, a picture is decoded again at that size; drawn at
+// two sizes, or smaller only for a moment (a tween), it keeps its larger decoding.
+TEST_F(PictureCacheTest, APictureDrawnSmallerForAWhileIsDecodedAgainAtThatSize) {
+  cache().SetDrawScale(1.0f);
+  auto pop = MakePicture("pop", Solid(200, 200, {40, 50, 60, 255}), {100, 100});
+  auto shown = Drawn(pop);
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(shown->width, 100);
+  // Shrinking under a tween: a new size each frame.
+  for (int f = 0; f < 40; ++f, NextFrame()) EXPECT_EQ(cache().Pixels(pop, 99.0f - f, 99.0f - f), shown);
+  // At two sizes each frame: the larger decoding stays.
+  for (int f = 0; f < 40; ++f, NextFrame()) {
+    EXPECT_EQ(cache().Pixels(pop, 60, 60), shown);
+    EXPECT_EQ(cache().Pixels(pop, 100, 100), shown);
+  }
+  engine::WorkerPool::Instance().WaitIdle();
+  EXPECT_EQ(cache().stats().decodes, 1);
+  // At one smaller size: after a while decoded again there, drawn from the larger meanwhile.
+  for (uint64_t f = 0; f <= PictureCache::kSettleFrames; ++f, NextFrame())
+    EXPECT_EQ(cache().Pixels(pop, 54, 54), shown);
+  engine::WorkerPool::Instance().WaitIdle();
+  auto settled = cache().Pixels(pop, 54, 54);
+  ASSERT_TRUE(settled);
+  EXPECT_EQ(settled->width, 54);
+  EXPECT_EQ(cache().DrawSize(*pop), std::make_pair(54, 54));
+  EXPECT_EQ(cache().stats().bytes, 54 * 54 * 4);
+  // Drawn larger again: decoded larger again.
+  cache().Pixels(pop, 100, 100);
+  engine::WorkerPool::Instance().WaitIdle();
+  EXPECT_GE(cache().Pixels(pop, 100, 100)->width, 100);
 }
 
 TEST_F(PictureCacheTest, TheLeastRecentlyDrawnGoFirstButNeverWhatTheLastFramesDrew) {
@@ -316,7 +350,7 @@ TEST_F(PictureCacheTest, BundleSpritesAreDecodedOnlyWhenDrawnAtTheirTemplateSize
   auto px = Drawn(lamp->texture()->picture());
   ASSERT_TRUE(px);
   EXPECT_EQ(px->width, 75);
-  EXPECT_EQ(px->height, 38);
+  EXPECT_EQ(px->height, 37);  // 37.5, in whole pixels
   EXPECT_EQ(px->argb[0], 0xFF5A5046u);
 
   // Unloaded, a held sprite still decodes: its file is read again.
@@ -368,13 +402,13 @@ TEST_F(PictureCacheTest, ADrawnPictureCarriesACopyAtTheCommonWindowsSizeThatDeco
   // The same pixels, by both of the decoder's paths.
   EXPECT_EQ(engine::codecs::DecodePng(whole)->rgba, source.rgba);
   EXPECT_EQ(engine::codecs::DecodePngScaled(whole, 0, 0)->argb, engine::codecs::DecodePngScaled(original, 0, 0)->argb);
-  // 60 x 45 units at 1.125: 68 x 51 (the cache's rounding).
+  // 60 x 45 units at 1.125: 67 x 50 in whole pixels.
   cache().SetDrawScale(1.125f);
-  EXPECT_EQ(cache().DrawSize(picture), std::make_pair(68, 51));
+  EXPECT_EQ(cache().DrawSize(picture), std::make_pair(67, 50));
   struct Ask {
     int w, h;
     int readW, readH;  // the size of what is read
-  } asks[] = {{68, 51, 68, 51}, {40, 30, 68, 51}, {69, 51, 120, 90}, {120, 90, 120, 90}};
+  } asks[] = {{67, 50, 67, 50}, {40, 30, 67, 50}, {68, 50, 120, 90}, {120, 90, 120, 90}};
   for (const Ask& a : asks) {
     SCOPED_TRACE(testing::Message() << a.w << "x" << a.h);
     ASSERT_TRUE(picture.ReadFor(a.w, a.h, bytes, nullptr));
@@ -385,16 +419,16 @@ TEST_F(PictureCacheTest, ADrawnPictureCarriesACopyAtTheCommonWindowsSizeThatDeco
   }
   auto px = Drawn(map->texture()->picture());
   ASSERT_TRUE(px);
-  EXPECT_EQ(px->argb, engine::codecs::DecodePngScaled(original, 68, 51)->argb) << "as the whole picture decodes";
+  EXPECT_EQ(px->argb, engine::codecs::DecodePngScaled(original, 67, 50)->argb) << "as the whole picture decodes";
 
   // A copy whose bytes are not of the size it was added at is passed over for the whole picture.
   auto odd = MakePicture("odd", source, {60, 45});
   const std::string small = engine::codecs::EncodePng(Solid(50, 40, {1, 2, 3, 255}));
-  odd->AddSmaller(68, 51, [small](std::string& out, std::string*) {
+  odd->AddSmaller(67, 50, [small](std::string& out, std::string*) {
     out = small;
     return true;
   });
-  ASSERT_TRUE(odd->ReadFor(68, 51, bytes, nullptr));
+  ASSERT_TRUE(odd->ReadFor(67, 50, bytes, nullptr));
   EXPECT_EQ(engine::codecs::ReadPngInfo(bytes)->width, 120);
   engine::AssetBundle::UnloadAllAssetBundles(true);
 }
@@ -403,41 +437,53 @@ TEST_F(PictureCacheTest, ADrawnPictureCarriesACopyAtTheCommonWindowsSizeThatDeco
 // of need: a picture drawn now, and one asked ahead and drawn before its turn came.
 TEST_F(PictureCacheTest, WhatADrawingLacksIsDecodedBeforeWhatWasAskedAheadOfNeed) {
   cache().SetDrawScale(1.0f);
+  // Every worker held, so that all is asked before any decoding begins; then one let go, which
+  // decodes everything in turn, in the order the cache hands it out.
   std::mutex m;
-  std::condition_variable opened;
-  bool open = false;
+  std::condition_variable changed;
+  int released = 0, holding = 0;
+  for (int i = 0; i < engine::WorkerPool::kMaxWorkers; ++i)
+    engine::WorkerPool::Instance().Run([&, i] {
+      std::unique_lock<std::mutex> lock(m);
+      ++holding;
+      changed.notify_all();
+      changed.wait(lock, [&] { return released > i; });
+    });
+  std::unique_lock<std::mutex> held(m);
+  changed.wait_for(held, std::chrono::seconds(5), [&] { return holding == engine::WorkerPool::kMaxWorkers; });
+  held.unlock();
   std::vector<std::string> reads;
-  auto gated = [&](const std::string& name) {
+  auto logged = [&](const std::string& name) {
     auto bytes = std::make_shared<const std::string>(engine::codecs::EncodePng(Solid(8, 8, {5, 5, 5, 255})));
     return std::make_shared<Picture>(name, "things", 8, 8, engine::Vector2{8, 8},
                                      [&, name, bytes](std::string& out, std::string*) {
-                                       std::unique_lock<std::mutex> lock(m);
+                                       std::lock_guard<std::mutex> lock(m);
                                        reads.push_back(name);
-                                       opened.wait(lock, [&] { return open; });
+                                       changed.notify_all();
                                        out = *bytes;
                                        return true;
                                      });
   };
   std::vector<std::shared_ptr<Picture>> ahead;
-  for (int i = 0; i < 40; ++i) ahead.push_back(gated("ahead" + std::to_string(i)));
+  for (int i = 0; i < 40; ++i) ahead.push_back(logged("ahead" + std::to_string(i)));
   cache().Prefetch(ahead);
-  auto drawn = gated("drawn");
+  auto drawn = logged("drawn");
   EXPECT_FALSE(cache().Pixels(drawn));
   EXPECT_FALSE(cache().Pixels(ahead[30])) << "asked ahead, not begun: drawn now";
-  {
-    std::lock_guard<std::mutex> lock(m);
-    open = true;
-  }
-  opened.notify_all();
+  held.lock();
+  released = 1;
+  changed.notify_all();
+  changed.wait_for(held, std::chrono::seconds(10), [&] { return reads.size() == 41; });
+  released = engine::WorkerPool::kMaxWorkers;
+  changed.notify_all();
+  held.unlock();
   engine::WorkerPool::Instance().WaitIdle();
-  auto at = [&](const std::string& name) { return std::find(reads.begin(), reads.end(), name) - reads.begin(); };
   ASSERT_EQ(reads.size(), 41u);
-  // The workers had begun the first few; the two drawn ones come right after (a worker's turn
-  // apart at most), long before the 31st asked ahead would have.
-  const auto workers = 2 * engine::WorkerPool::kMaxWorkers;
-  EXPECT_LT(at("drawn"), workers);
-  EXPECT_LT(at("ahead30"), workers);
-  EXPECT_LT(at("drawn"), at("ahead29"));
+  // The two drawn ones first, then the rest in the order asked.
+  std::vector<std::string> want = {"drawn", "ahead30"};
+  for (int i = 0; i < 40; ++i)
+    if (i != 30) want.push_back("ahead" + std::to_string(i));
+  if (holding == engine::WorkerPool::kMaxWorkers) EXPECT_EQ(reads, want);
   EXPECT_TRUE(cache().Pixels(drawn));
   EXPECT_TRUE(cache().Pixels(ahead[30]));
 }

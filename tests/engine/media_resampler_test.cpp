@@ -88,7 +88,8 @@ std::vector<uint32_t> RealFilter(const std::vector<uint8_t>& px, int w, int h, i
         for (int c = 0; c < 4; ++c) ch[c] += v * across[(static_cast<size_t>(at) * ow + x) * 4 + c];
       const double a = std::clamp(std::floor(ch[3] + 0.5), 0.0, 255.0);
       auto q = [a](double v) { return static_cast<uint32_t>(std::clamp(std::floor(v + 0.5), 0.0, a)); };
-      out[static_cast<size_t>(o) * ow + x] = (static_cast<uint32_t>(a) << 24) | (q(ch[2]) << 16) | (q(ch[1]) << 8) | q(ch[0]);
+      out[static_cast<size_t>(o) * ow + x] =
+          (static_cast<uint32_t>(a) << 24) | (q(ch[2]) << 16) | (q(ch[1]) << 8) | q(ch[0]);
     }
   return out;
 }
@@ -98,15 +99,16 @@ struct Size {
 };
 // Halved and thirded as the game's pictures are, by odd amounts, one side kept, down to a pixel,
 // and pictures narrower than the filter's reach.
-const Size kSizes[] = {{64, 48, 36, 27},  {97, 61, 55, 34},  {40, 40, 40, 13}, {33, 70, 17, 70}, {9, 7, 4, 3},
-                       {3, 2, 1, 1},      {120, 9, 7, 5},    {255, 31, 143, 17}, {17, 17, 16, 16}, {50, 5, 49, 2},
-                       {2, 200, 1, 37},   {301, 3, 150, 1}};
+const Size kSizes[] = {{64, 48, 36, 27}, {97, 61, 55, 34}, {40, 40, 40, 13}, {33, 70, 17, 70},
+                       {9, 7, 4, 3},     {3, 2, 1, 1},     {120, 9, 7, 5},   {255, 31, 143, 17},
+                       {17, 17, 16, 16}, {50, 5, 49, 2},   {2, 200, 1, 37},  {301, 3, 150, 1}};
 
 TEST(ResamplerTest, EveryWidthGivesTheScalarRulePixelForPixel) {
   std::mt19937 rng(65);
   for (const Size& s : kSizes)
     for (bool smooth : {false, true}) {
-      SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " to " << s.ow << "x" << s.oh << (smooth ? " smooth" : ""));
+      SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " to " << s.ow << "x" << s.oh
+                                      << (smooth ? " smooth" : ""));
       const auto px = Picture(rng, s.w, s.h, smooth);
       const ArgbImage rule = Resample(px, s.w, s.h, s.ow, s.oh, Width::Scalar);
       ASSERT_EQ(rule.argb.size(), static_cast<size_t>(s.ow) * s.oh);
@@ -114,8 +116,8 @@ TEST(ResamplerTest, EveryWidthGivesTheScalarRulePixelForPixel) {
         if (!engine::cpu::Runs(width)) continue;
         const ArgbImage wide = Resample(px, s.w, s.h, s.ow, s.oh, width);
         for (size_t i = 0; i < rule.argb.size(); ++i)
-          ASSERT_EQ(wide.argb[i], rule.argb[i]) << engine::cpu::NameOf(width) << ", pixel " << i % s.ow << ","
-                                                << i / s.ow;
+          ASSERT_EQ(wide.argb[i], rule.argb[i])
+              << engine::cpu::NameOf(width) << ", pixel " << i % s.ow << "," << i / s.ow;
       }
     }
 }
@@ -124,7 +126,8 @@ TEST(ResamplerTest, TheIntegerRuleIsWithinOneStepOfTheFilterInRealNumbers) {
   std::mt19937 rng(66);
   for (const Size& s : kSizes)
     for (bool smooth : {false, true}) {
-      SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " to " << s.ow << "x" << s.oh << (smooth ? " smooth" : ""));
+      SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " to " << s.ow << "x" << s.oh
+                                      << (smooth ? " smooth" : ""));
       const auto px = Picture(rng, s.w, s.h, smooth);
       const ArgbImage rule = Resample(px, s.w, s.h, s.ow, s.oh, Width::Scalar);
       const std::vector<uint32_t> real = RealFilter(px, s.w, s.h, s.ow, s.oh);
@@ -158,7 +161,8 @@ TEST(ResamplerTest, WeightsSumToOneAndTapsComeInFours) {
 TEST(ResamplerTest, PremultiplyingARowGivesTheRuleAtEveryWidthAndLength) {
   std::vector<uint8_t> px;
   for (int a = 0; a < 256; ++a)
-    for (int v : {0, 1, 127, 128, 200, 254, 255}) px.insert(px.end(), {uint8_t(v), uint8_t(255 - v), uint8_t(v / 2), uint8_t(a)});
+    for (int v : {0, 1, 127, 128, 200, 254, 255})
+      px.insert(px.end(), {uint8_t(v), uint8_t(255 - v), uint8_t(v / 2), uint8_t(a)});
   const int n = static_cast<int>(px.size() / 4);
   auto div255 = [](uint32_t v) { return static_cast<uint32_t>(std::lround(v / 255.0)); };
   for (Width width : {Width::Scalar, Width::Sse2, Width::Avx2}) {
@@ -168,8 +172,8 @@ TEST(ResamplerTest, PremultiplyingARowGivesTheRuleAtEveryWidthAndLength) {
       engine::codecs::PremultiplyRow(out.data(), px.data(), len, width);
       for (int i = 0; i < len; ++i) {
         const uint8_t* p = px.data() + 4 * i;
-        const uint32_t want = (uint32_t{p[3]} << 24) | (div255(p[2] * p[3]) << 16) | (div255(p[1] * p[3]) << 8) |
-                              div255(p[0] * p[3]);
+        const uint32_t want =
+            (uint32_t{p[3]} << 24) | (div255(p[2] * p[3]) << 16) | (div255(p[1] * p[3]) << 8) | div255(p[0] * p[3]);
         ASSERT_EQ(out[static_cast<size_t>(i)], want) << engine::cpu::NameOf(width) << ", pixel " << i;
       }
       ASSERT_EQ(out[static_cast<size_t>(len)], 0xDEADBEEFu);
