@@ -793,8 +793,12 @@ int main(int argc, char** argv) {
       return SecondGame(world, options, false, std::string(), lock->holder());
 #endif
     }
-    engine::LogWarning("The data folder " + options.dataDir + " cannot be locked (" + lock->error() +
-                       "): a second game on it would not be noticed, and leftovers of cut-off writes stay");
+    // A folder without its one lock would let a second game cut the first one's saves back.
+    std::fprintf(stderr,
+                 "quorvan: the data folder %s cannot be locked: %s; or pass --data-dir DIR to keep the saves in "
+                 "another folder\n",
+                 options.dataDir.c_str(), lock->error().c_str());
+    return 2;
   }
   host::Host::Install(world, hostArgs.profile);
   engine::AssetBundle::InstallAssetResolver();
