@@ -98,8 +98,8 @@ std::string FolderCause(WriteStep step, const std::filesystem::path& folder, int
 // says it is done.
 std::mutex g_owedMutex;
 std::set<std::filesystem::path>& Owed() {
-  static std::set<std::filesystem::path> owed;
-  return owed;
+  static auto* owed = new std::set<std::filesystem::path>();  // never destroyed: writes at exit
+  return *owed;
 }
 
 // Syncs the folders still owed a sync; false, noting why, when one still cannot be.
@@ -108,7 +108,9 @@ bool SyncOwed() {
   auto& owed = Owed();
   for (auto it = owed.begin(); it != owed.end();) {
     WriteStep step = WriteStep::None;
-    if (const int err = SyncFolder(*it, &step)) {
+    const int err = SyncFolder(*it, &step);
+    // A folder gone since (a test's, a replaced save folder) owes nothing any more.
+    if (err != 0 && err != ENOENT && err != ENOTDIR) {
       Failed(step, err, FolderCause(step, *it, err));
       return false;
     }

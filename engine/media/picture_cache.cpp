@@ -13,10 +13,11 @@ namespace engine {
 
 namespace {
 // The pictures whose decoding ran out of memory and has been said, each once until it is
-// decoded (guarded by the cache's mutex).
+// decoded (guarded by the cache's mutex). Never destroyed, as the cache: pictures held by static
+// bundles leave it at the process's end.
 std::set<const Picture*>& ShortSaid() {
-  static std::set<const Picture*> said;
-  return said;
+  static auto* said = new std::set<const Picture*>();
+  return *said;
 }
 }  // namespace
 

@@ -35,7 +35,8 @@ const StepCase kSteps[] = {
     {"the file cannot be put in place", WriteStep::Replace, EROFS, false, "Read-only file system"},
     {"the folder cannot be opened", WriteStep::OpenFolder, EMFILE, true,
      "its folder could not be opened to be synced: Too many open files"},
-    {"the folder cannot be synced", WriteStep::SyncFolder, EIO, true, "its folder could not be synced: Input/output error"},
+    {"the folder cannot be synced", WriteStep::SyncFolder, EIO, true,
+     "its folder could not be synced: Input/output error"},
 };
 
 class DurableWriteTest : public ::testing::TestWithParam<StepCase> {
@@ -43,7 +44,8 @@ class DurableWriteTest : public ::testing::TestWithParam<StepCase> {
   void TearDown() override { engine::files::ClearWriteStepFailures(); }
   static int Leftovers(const fs::path& folder) {
     int n = 0;
-    for (const auto& e : fs::directory_iterator(folder)) n += engine::files::IsWriteLeftover(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(folder))
+      n += engine::files::IsWriteLeftover(e.path().filename().string());
     return n;
   }
   testing_support::TempDir dir_;

@@ -62,7 +62,8 @@ TEST_F(TablesShortOfMemoryTest, ATableShortOfMemoryIsNoBrokenTable) {
       threw = true;
     }
     EXPECT_TRUE(threw) << "it reaches the caller";
-    if (threw) EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0u) << "said by none";
+    if (threw)
+      EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0u) << "said by none";
   }
 }
 

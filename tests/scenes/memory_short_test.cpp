@@ -20,7 +20,9 @@ class ChapterShortOfMemoryTest : public scenes_testing::ChapterFixture {
     if (!test_support::HeapCounting()) GTEST_SKIP() << "a sanitizer keeps its own allocator: none can be failed";
     ChapterFixture::SetUp();
   }
-  void Open() { missions().OpenMission(MissionName::Mission1, [] { Window_Main::OpenWindow(); }); }
+  void Open() {
+    missions().OpenMission(MissionName::Mission1, [] { Window_Main::OpenWindow(); });
+  }
   void BackToTitle() {
     GameLinks::BackToStart();
     Advance(1);
