@@ -65,8 +65,9 @@ bool FileManager::SaveText(const std::string& saveFileName, const std::string& j
   // A save whose bytes the file holds already is not written again: its step is on disk.
   if (!engine::files::WriteAtomicIfChanged(path, text, &error)) {
     // The error names the temporary file; the player's file is the save.
-    const int err = engine::files::LastWriteError();
-    WriteFailed(saveFileName, engine::StoreFaults::CauseOf(err), err ? std::strerror(err) : error);
+    const std::string cause = engine::files::LastWriteCause();
+    WriteFailed(saveFileName, engine::StoreFaults::CauseOf(engine::files::LastWriteError()),
+                cause.empty() ? error : cause);
     return false;
   }
   if (engine::World* world = engine::World::Current()) engine::StoreFaults::Of(*world).Written("save " + saveFileName);
