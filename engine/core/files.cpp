@@ -232,14 +232,39 @@ bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::
   return true;
 }
 
+namespace {
+// Files whose last write through WriteAtomicIfChanged failed, at whatever step: their bytes may
+// be in place without being durable (a folder sync that failed after the rename), so the next
+// save writes them again whatever they hold.
+std::mutex g_unsureMutex;
+std::set<std::filesystem::path>& Unsure() {
+  static auto* unsure = new std::set<std::filesystem::path>();  // never destroyed: writes at exit
+  return *unsure;
+}
+}  // namespace
+
 bool WriteAtomicIfChanged(const std::filesystem::path& path, std::string_view data, std::string* error, unsigned mode) {
-  // Read no further than the bytes to write: a longer file differs.
-  if (const ReadResult held = Read(path, data.size()); held.status == ReadStatus::Ok && held.bytes == data) {
-    t_lastWriteError = 0;
-    ++g_unchanged;
-    return true;
+  bool unsure = false;
+  {
+    std::lock_guard<std::mutex> lock(g_unsureMutex);
+    unsure = Unsure().contains(path);
   }
-  return WriteAtomic(path, data, error, mode);
+  // Read no further than the bytes to write: a longer file differs. A folder still owed its
+  // sync makes no write durable: that write fails as WriteAtomic says.
+  if (!unsure)
+    if (const ReadResult held = Read(path, data.size());
+        held.status == ReadStatus::Ok && held.bytes == data && SyncOwed()) {
+      Failed(WriteStep::None, 0, {});
+      ++g_unchanged;
+      return true;
+    }
+  const bool written = WriteAtomic(path, data, error, mode);
+  if (written == unsure) {
+    std::lock_guard<std::mutex> lock(g_unsureMutex);
+    if (written) Unsure().erase(path);
+    else Unsure().insert(path);
+  }
+  return written;
 }
 
 namespace {

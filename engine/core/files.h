@@ -19,7 +19,8 @@ bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::
                  unsigned mode = 0644);
 // As WriteAtomic, but nothing is written when `path` is a regular file that holds `data`
 // already: what the call would make true is on disk. The saves' rule, whose rewrite of an
-// unchanged archive would cost a sync for nothing.
+// unchanged archive would cost a sync for nothing. A file whose last write here failed (its
+// bytes perhaps in place but not durable) is written again whatever it holds.
 bool WriteAtomicIfChanged(const std::filesystem::path& path, std::string_view data, std::string* error = nullptr,
                           unsigned mode = 0644);
 // The errno value of the last failed WriteAtomic on this thread (0 after one that succeeded),

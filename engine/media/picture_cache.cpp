@@ -351,11 +351,10 @@ void PictureCache::DecodeNext() {
       const std::string line =
           !say ? std::string()
                : "Out of memory decoding the picture " + p->Describe() +
-                     (budget >= 0
-                          ? "; the pictures' budget is lowered to " + std::to_string(budget >> 20) +
-                                " MB and the decoded pictures not on screen are let go of, to be decoded again "
-                                "when drawn"
-                          : "; it is not drawn (the pictures' budget is at its floor already)");
+                     (budget >= 0 ? "; the pictures' budget is lowered to " + std::to_string(budget >> 20) +
+                                        " MB and the decoded pictures not on screen are let go of, to be decoded again "
+                                        "when drawn"
+                                  : "; it is not drawn (the pictures' budget is at its floor already)");
       MainThread::Post([line, waiters = std::move(waiters)] {
         if (!line.empty()) LogWarning(line);
         for (const auto& w : waiters)

@@ -1,6 +1,7 @@
 // The settings store: typed values, persistence and damaged store files.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdint>
 #include <limits>
@@ -231,6 +232,18 @@ TEST(AtomicWriteTest, AWriteOfWhatTheFileHoldsIsLeftOut) {
     EXPECT_EQ(engine::files::Writes().unchanged - before.unchanged, c.written ? 0u : 1u);
     EXPECT_EQ(engine::files::ReadAll(file).value(), c.data);
   }
+  // A write whose folder could not be synced left its bytes in place, not durable: the same
+  // bytes are written again, and only once that write is done are they left out.
+  ASSERT_TRUE(engine::files::WriteAtomic(file, "abc"));
+  engine::files::FailWriteStepForTests(engine::files::WriteStep::SyncFolder, EIO, 1);
+  EXPECT_FALSE(engine::files::WriteAtomicIfChanged(file, "abd"));
+  EXPECT_EQ(engine::files::ReadAll(file).value(), "abd");
+  for (bool written : {true, false}) {
+    const engine::files::WriteTally before = engine::files::Writes();
+    EXPECT_TRUE(engine::files::WriteAtomicIfChanged(file, "abd"));
+    EXPECT_EQ(engine::files::Writes().writes - before.writes, written ? 1u : 0u);
+  }
+  engine::files::ClearWriteStepFailures();
   std::filesystem::remove(file);
   std::filesystem::create_directory(file);
   std::string error;
