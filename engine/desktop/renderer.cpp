@@ -36,6 +36,7 @@ namespace engine::desktop {
 struct UiRenderer::Item {
   Graphic* graphic = nullptr;
   Camera* camera = nullptr;
+  const Matrix4x4* toWorld = nullptr;  // its object's, this frame
   CanvasDrawOrder order;
   bool clipped = false;
   Rect clip{};
@@ -62,6 +63,9 @@ struct UiRenderer::NodeState {
   Canvas* canvas = nullptr;  // the nearest live canvas from here up
   Camera* camera = nullptr;
   CanvasDrawOrder order;
+  // Its local-to-world matrix, made from its parent's once a frame: the one Transform would
+  // make walking up the tree for each graphic, product for product.
+  Matrix4x4 toWorld;
   float alpha = 1;
   bool childClipped = false;
   Rect childClip{};
@@ -145,10 +149,10 @@ struct QuadMap {
 };
 
 // The whole rectangle of a graphic, in one colour.
-QuadMap WholeRect(const Graphic* g, const Camera* camera, int screenHeight, Color c) {
+QuadMap WholeRect(const Graphic* g, const Matrix4x4& toWorld, const Camera* camera, int screenHeight, Color c) {
   RectTransform* rt = g->rectTransform();
   QuadMap m;
-  m.toWorld = rt->localToWorldMatrix();
+  m.toWorld = toWorld;
   m.camera = camera;
   m.screenHeight = static_cast<float>(screenHeight);
   m.local = rt->rect();
@@ -374,6 +378,9 @@ void UiRenderer::Collect(World& world) {
     } else {
       st.canvas = nullptr, st.camera = nullptr, st.order = {};
     }
+    const Transform* t = n.go->transform();
+    st.toWorld = (up ? up->toWorld : Matrix4x4::identity()) *
+                 Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
     // The groups' alpha from here up, as far as one that ignores those above it.
     float alpha = 1.0f;
     bool stop = false;
@@ -391,6 +398,7 @@ void UiRenderer::Collect(World& world) {
         Item it;
         it.graphic = graphics_[n.firstGraphic + k];
         it.camera = st.camera;
+        it.toWorld = &st.toWorld;
         it.order = st.order;
         it.order.depth = depth++;
         it.clipped = clipped;
@@ -459,6 +467,13 @@ void UiRenderer::MemoryShort() noexcept {
   release(same_);
   release(prevOf_);
   release(layer_);
+  if (dimmedSurface_) SDL_FreeSurface(dimmedSurface_);
+  dimmedSurface_ = nullptr;
+  release(dimmed_);
+  dimmedWith_.reset();
+  release(dimmedVertices_);
+  release(dimmedIndices_);
+  release(undimmed_);
   release(columns_);
   release(gathered_);
   layerEnd_ = -1;
@@ -544,7 +559,16 @@ void UiRenderer::DrawFrame(World& world, int width, int height, Color background
   indexPool_.swap(previousIndices_);
   ReleasePictures();
   if (frame_ % 120 == 0) Sweep();
-  if (world.validatesEachFrame()) Validate();
+  if (world.validatesEachFrame()) {
+    Validate();
+    // The frame's matrices, made top down, are the transforms' own to the bit.
+    for (const Item& it : items_) {
+      const Matrix4x4 own = it.graphic->rectTransform()->localToWorldMatrix();
+      if (!QUORVAN_CHECK(std::memcmp(it.toWorld->m, own.m, sizeof own.m) == 0, "UiRenderer",
+                         "the frame's matrix of " + it.graphic->gameObject()->name() + " is not its transform's"))
+        break;
+    }
+  }
 }
 
 void UiRenderer::VisitFrontToBack(const std::function<bool(const Graphic&, int64_t)>& visit) const {
@@ -1182,7 +1206,7 @@ void UiRenderer::AddImage(const Item& item) {
     return;
   }
   QuadMap m;
-  m.toWorld = rt->localToWorldMatrix();
+  m.toWorld = *item.toWorld;
   m.camera = item.camera;
   m.screenHeight = static_cast<float>(height_);
   m.local = r;
@@ -1296,7 +1320,7 @@ void UiRenderer::AddImage(const Item& item) {
 
 void UiRenderer::AddPlaceholder(const Item& item, Color c) {
   Graphic* g = item.graphic;
-  const QuadMap m = WholeRect(g, item.camera, height_, c);
+  const QuadMap m = WholeRect(g, *item.toWorld, item.camera, height_, c);
   std::vector<SDL_Vertex>& verts = scratch_->verts;
   std::vector<int>& idx = scratch_->idx;
   verts.clear();
@@ -1333,7 +1357,7 @@ bool UiRenderer::AddHole(const Item& item, Color c) {
   auto* img = static_cast<Image*>(item.graphic);
   const Material* mat = img->material.get();
   if (!mat || mat->shaderName() != "UI/GuideHole") return false;
-  const QuadMap m = WholeRect(item.graphic, item.camera, height_, c);
+  const QuadMap m = WholeRect(item.graphic, *item.toWorld, item.camera, height_, c);
   const engine::Rect& r = m.local;
   const Vector4 centre = mat->GetVector("_Center");
   const float radius = std::max(0.0f, mat->GetFloat("_Silder"));
@@ -1447,7 +1471,7 @@ void UiRenderer::AddText(const Item& item) {
   RectTransform* rt = text->rectTransform();
   const engine::Rect r = rt->rect();
   QuadMap m;
-  m.toWorld = rt->localToWorldMatrix();
+  m.toWorld = *item.toWorld;
   m.camera = item.camera;
   m.screenHeight = static_cast<float>(height_);
   m.color = ToSdl(c);
@@ -1625,6 +1649,7 @@ void UiRenderer::Sweep() {
 bool UiRenderer::Validate() const {
   bool ok = true;
   const Rect screen{0, 0, width_, height_};
+
   const size_t vertices = previousVertices_.size() / kFloatsPerVertex;
   std::vector<std::pair<const void*, uint32_t>> names;
   names.reserve(previous_.size());
