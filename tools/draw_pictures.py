@@ -3064,7 +3064,8 @@ def ui_quickmove_bg(p):
     # fields and a river under the places
     p.path("M14 620 Q200 560 330 640 T626 600 V700 Q420 740 300 700 T14 720 Z", "#465a44", line=False)
     p.stroke("M14 820 Q180 760 320 830 T626 790", tint(SKY, 0.1), 22, opacity=0.7)
-    for x, y in ((80, 120), (560, 180), (90, 560), (560, 700), (470, 120), (230, 880)):
+    # trees in the margins the places and their names leave free
+    for x, y in ((70, 46), (330, 40), (590, 50), (40, 760), (600, 765), (230, 880)):
         p.circle(x, y, 22, SAGE)
         p.circle(x - 6, y - 6, 8, tint(SAGE, 0.3), line=False)
     # the road runs below the rows of places, clear of their pictures and names
