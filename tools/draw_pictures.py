@@ -3489,11 +3489,8 @@ def ui_btn_map(p):
     p.circle(27, 27, 3.5, BRICK, line=False)
 
 
-for _name, _w, _h, _c in (("ui_btn_sage", 320, 90, SAGE), ("ui_btn_plum", 320, 90, PLUM),
-                          ("ui_btn_ochre", 300, 90, shade(OCHRE, 0.85)), ("ui_btn_blue", 300, 80, "#4a6f9c"),
-                          ("ui_btn_teal", 260, 80, TEAL), ("ui_btn_brick", 260, 80, BRICK),
-                          ("ui_btn_slate", 300, 80, SLATE), ("ui_btn_row", 500, 70, "#4a6f9c")):
-    drawing(SH + _name, _w, _h)(button_plate(_w, _h, _c))
+# The developer's scene list's rows (the buttons with labels take the sliced plates).
+drawing(SH + "ui_btn_row", 500, 70)(button_plate(500, 70, "#4a6f9c"))
 
 
 @drawing(SH + "ui_btn_close", 70, 70)
@@ -3797,11 +3794,6 @@ def ui_finger(p):
            "L54 54 Q52 62 44 62 H30 Q24 62 20 56 L8 40 Q4 34 10 32 Q14 31 14 36 Z", CREAM, line=NAVY)
     p.stroke("M26 30 V40 M36 28 V40 M46 28 V40", shade(CREAM, 0.7), 2.5)
     p.rect(24, 56, 24, 6, OCHRE, rx=2, line=False)
-
-
-@drawing(SH + "ui_btn_light", 140, 56)
-def ui_btn_light(p):
-    button_plate(140, 56, PAPER)(p)
 
 
 drawing(SH + "ui_btn_setting", 400, 70)(button_plate(400, 70, PLATES["blue"][0]))
