@@ -7,7 +7,7 @@
 #include "phone/window_chat.h"
 #include "scenes/chapter1/m1_panels.h"
 #include "scenes/chapter1/m1_pops.h"
-#include "scenes/title_plate.h"
+#include "scenes/scene_title.h"
 #include "tests/scenes/chapter1_fixture.h"
 #include "ui/postprocess_mgr.h"
 #include "ui/window_manager.h"
@@ -289,7 +289,7 @@ TEST_F(Chapter1PanelsTest, ATitlesPlateShowsStandsAndScalesAsItsTitleDoes) {
   auto* plate = plateObject->AddComponent<engine::Image>();
   auto* title = Element("Place", chapter->transform(), {360, 80})->AddComponent<engine::Text>();
   title->SetText("书房");
-  plateObject->AddComponent<TitlePlate>()->m_Title = title;
+  title->gameObject()->AddComponent<SceneTitle>()->m_Plate = plate;
   Step();
   EXPECT_TRUE(plate->enabled());
 
