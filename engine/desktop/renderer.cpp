@@ -568,6 +568,8 @@ void UiRenderer::MemoryShort() noexcept {
 
 void UiRenderer::DrawFrame(World& world, int width, int height, Color background) {
   ++frame_;
+  extras_.swap(previousExtras_);
+  extras_.clear();
   if (width != width_ || height != height_) invalid_ = true;
   width_ = width;
   height_ = height;
@@ -1547,26 +1549,29 @@ UiRenderer::Pixels* UiRenderer::TextureFor(const std::shared_ptr<Texture2D>& tex
     // Another texture at a freed one's address.
     e = TextureEntry{};
   }
+  // Commands made earlier in this frame point at the entry's pixels: they stay as they are.
+  const bool drawnThisFrame = e.pixels.id && e.lastUsed == frame_;
   e.lastUsed = frame_;
   if (const std::shared_ptr<Picture>& picture = tex->picture()) {
     // A picture draws from the cache's decoding at the size it is drawn; until it is there,
     // it draws nothing.
     std::shared_ptr<const PicturePixels> decoded = PictureCache::Instance().Pixels(picture, drawnWidth, drawnHeight);
     if (!decoded) {
-      textures_.erase(tex.get());
+      if (!drawnThisFrame) textures_.erase(tex.get());
       return nullptr;
     }
     if (e.pixels.picture != decoded) {
-      e.pixels = Pixels{};
-      e.pixels.id = ++nextId_;
-      e.pixels.width = decoded->width;
-      e.pixels.height = decoded->height;
-      e.pixels.data = decoded->argb.data();
-      e.pixels.opaque = decoded->shape.opaque;
-      e.pixels.uniform = decoded->shape.uniform;
-      e.pixels.innerX0 = decoded->shape.innerX0, e.pixels.innerY0 = decoded->shape.innerY0;
-      e.pixels.innerX1 = decoded->shape.innerX1, e.pixels.innerY1 = decoded->shape.innerY1;
-      e.pixels.picture = std::move(decoded);
+      Pixels& px = drawnThisFrame ? extras_.emplace_back() : (e.pixels = Pixels{});
+      px.id = ++nextId_;
+      px.width = decoded->width;
+      px.height = decoded->height;
+      px.data = decoded->argb.data();
+      px.opaque = decoded->shape.opaque;
+      px.uniform = decoded->shape.uniform;
+      px.innerX0 = decoded->shape.innerX0, px.innerY0 = decoded->shape.innerY0;
+      px.innerX1 = decoded->shape.innerX1, px.innerY1 = decoded->shape.innerY1;
+      px.picture = std::move(decoded);
+      if (drawnThisFrame) return &px;
       e.source = tex;
     }
     return &e.pixels;

@@ -17,6 +17,7 @@
 // (engine/media/picture_cache.h); text lines and the textures the game writes are converted
 // once (premultiplied) and kept while used; text is laid out again only when it changes.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -236,6 +237,9 @@ class UiRenderer {
   std::vector<Rect> opaqueAbove_;
   std::vector<std::pair<int, Rect>> pieces_;  // what each command draws, front first
   std::unordered_map<const Texture2D*, TextureEntry> textures_;
+  // A picture drawn at a second size in one frame: its decoding lives here for this frame and
+  // the next, so the commands made before it keep the pixels they named.
+  std::deque<Pixels> extras_, previousExtras_;
   uint64_t pictureReleases_ = 0;  // the cache's count when last looked at
   std::unordered_map<std::string, LineEntry> lines_;
   std::unordered_map<const Text*, Layout> layouts_;
