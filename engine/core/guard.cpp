@@ -20,7 +20,8 @@ std::string DescribeException(const std::exception_ptr& error) {
 
 namespace detail {
 
-void ReportGuarded(std::string_view hook, const Object* owner, std::string_view ownerText) noexcept {
+void ReportGuarded(std::string_view hook, const Object* owner, std::string_view ownerText,
+                   SourceLocation where) noexcept {
   try {
     std::string who;
     if (owner) {
@@ -30,7 +31,8 @@ void ReportGuarded(std::string_view hook, const Object* owner, std::string_view 
       who = ownerText.empty() ? std::string("the engine") : std::string(ownerText);
     }
     LogFault(FaultKind::Program, "Guard",
-             "Exception in " + std::string(hook) + " of " + who + ": " + DescribeException(std::current_exception()));
+             "Exception in " + std::string(hook) + " of " + who + ": " + DescribeException(std::current_exception()),
+             where);
   } catch (...) {
     // Out of memory while logging: nothing more can be said.
   }

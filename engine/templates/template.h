@@ -78,7 +78,7 @@ class Template : public Asset {
   };
   friend class TemplateReader;
 
-  void Fault(const std::string& place, const std::string& message);
+  void Fault(const std::string& place, const std::string& message, SourceLocation where = SourceLocation::current());
   void ParseNode(const Json& j, int parent, const std::string& path);
   void ParseRect(const Json& j, Node& node, const std::string& place);
   void ParseTransform(const Json& j, Node& node, const std::string& place);
