@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/templates/event.h"
 #include "scenes/delete_item.h"
 #include "ui/pop_base.h"

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/asset.h"
+#include "engine/core/log.h"
 #include "engine/templates/event.h"
 #include "engine/templates/references.h"
 #include "engine/core/transform.h"
