@@ -2,7 +2,8 @@
 """The program's command line as a person meets it: `--help` lists every option in one line each,
 and the README's table and docs/OPTIONS.md name the same options; every number is range-checked
 before it is converted, so one out of range, not finite or not a number ends the run with a line
-naming the option and status 2, where it used to run on a value replaced in silence.
+naming the option and status 2, where it used to run on a value replaced in silence; options
+that cannot act together are refused the same way, never ignored.
 
     command_line_test.py QUORVAN REPOSITORY
 """
@@ -63,6 +64,13 @@ def main():
         (["--profile-set", "screen.width=99999999999"], "screen.width"),
         (["--profile-set", "clockOffsetSeconds=1e400"], "clockOffsetSeconds"),
         (["--profile-set", "screen.dpi=1e39"], "screen.dpi"),
+        # Options that cannot act together.
+        (["--play-chapter", "1", "--screenshot", "x.png"], "--shots"),
+        (["--play-chapter", "1", "--frames", "10"], "--frames"),
+        (["--road", "2"], "--road"),
+        (["--shots", "dir"], "--shots"),
+        (["--after-seconds", "2"], "--after-seconds"),
+        (["--play-chapter", "1", "--checkpoint", "tests/checkpoints/chapter2-road1"], "--checkpoint"),
     ]
     for args, named in refused:
         r = run(quorvan, *args)

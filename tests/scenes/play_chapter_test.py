@@ -4,8 +4,7 @@ and the saved state of both chapters, ends with status 0, and leaves every clue,
 result row of each chapter's tables in that chapter's saved board. A road that cannot go on
 (the same data folder played a second time, its chapters already behind it) ends with status 1
 and names the step. `--shots` leaves a picture and a button list for each step (road 1 takes
-them as it plays: one play serves both), and options that cannot act together end the run with
-status 2 and a line naming them.
+them as it plays: one play serves both).
 
     play_chapter_test.py QUORVAN TABLES_DIR
 """
@@ -114,14 +113,8 @@ def main():
     failures += check_shots(outputs.get("1", ""), Path(shots.name))
     data.cleanup()
     shots.cleanup()
-    # Options that cannot act together are refused, never ignored.
-    for args, named in ((["--play-chapter", "1", "--screenshot", "x.png"], "--shots"),
-                        (["--play-chapter", "1", "--frames", "10"], "--frames"),
-                        (["--road", "2"], "--road"), (["--shots", "dir"], "--shots"),
-                        (["--after-seconds", "2"], "--after-seconds")):
-        refused = play(quorvan, *args)
-        if refused.returncode != 2 or named not in refused.stderr:
-            failures.append(f"{' '.join(args)}: status {refused.returncode}, stderr {refused.stderr!r}")
+    # Options that cannot act together are refused: the command line's own test
+    # (tests/game/command_line_test.py).
     for f in failures:
         print(f)
     return 1 if failures else 0
