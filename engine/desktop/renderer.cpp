@@ -1,14 +1,14 @@
 // The software renderer of the interface (renderer.h says how a frame is drawn). Sections, in
-// file order (search for the names):
+// file order (each opens with a "// ----" line):
 //   the frame's records       UiRenderer::Item, Node, NodeState, Command
 //   rectangles and colours    Intersect, Union, ToSdl, Argb
 //   quads and fans            QuadMap, WholeRect, Quad, RadialFan
-//   pixels and comparisons    ConvertPicture, Classify, FindOpaqueMiddle, SameCommand, HoleSpan
+//   pixels and comparisons    Classify, ConvertPicture, SameTriangles, SameCommand, HoleSpan
 //   what is drawn             UiRenderer::Collect, ClipOf, OwnerOf
 //   a frame                   UiRenderer::Draw, VisitFrontToBack
 //   what changed              AddArea, Consolidate, UiRenderer::Damage
-//   the dimming's layer       IsDimming, KeepScreenAsLayer, RenderLayer, ComposeLayer
-//   drawing commands          Render, Execute, DrawTriangles
+//   the dimming's layer       IsDimming, KeepScreenAsLayer, RenderLayer
+//   drawing commands          Render, ComposeLayer, Execute, DrawTriangles
 //   making commands           Push, AddFill, AddCopy, SubmitRect, Submit
 //   images and placeholders   AddImage, AddPlaceholder, AddHole
 //   texts                     LayoutFor, AddText
@@ -31,6 +31,8 @@
 #include "engine/ui/canvas.h"
 
 namespace engine::desktop {
+
+// ---- the frame's records ------------------------------------------------------------------
 
 struct UiRenderer::Item {
   Graphic* graphic = nullptr;
@@ -94,6 +96,8 @@ struct UiRenderer::Scratch {
   std::vector<int> fillIdx;
 };
 
+// ---- rectangles and colours ---------------------------------------------------------------
+
 namespace {
 
 static_assert(sizeof(SDL_Vertex) == 5 * sizeof(float), "vertices are kept as five floats");
@@ -121,6 +125,8 @@ uint32_t Argb(SDL_Color c) {
   return (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | uint32_t{c.b};
 }
 uint32_t Premultiplied(SDL_Color c) { return blend::Premultiply(Argb(c)); }
+
+// ---- quads and fans -----------------------------------------------------------------------
 
 // Maps the unit square of a rectangle (x right, y up) to window pixels and texture space.
 struct QuadMap {
@@ -340,6 +346,8 @@ PlaceholderLabel& PlaceholderLabels() {
   return label;
 }
 
+// ---- pixels and comparisons ---------------------------------------------------------------
+
 // Points the drawing at pixels converted here and notes what it may skip of them.
 void Classify(UiRenderer::Pixels& p) {
   p.data = p.argb.data();
@@ -390,6 +398,8 @@ void HoleSpan(const UiRenderer::Command& c, int y, int& x0, int& x1) {
 }
 
 }  // namespace
+
+// ---- what is drawn ------------------------------------------------------------------------
 
 UiRenderer::UiRenderer(SDL_Surface* target, std::shared_ptr<FontSet> fonts)
     : target_(target), fonts_(std::move(fonts)), scratch_(std::make_unique<Scratch>()) {}
@@ -507,6 +517,8 @@ void UiRenderer::Collect(World& world) {
   std::sort(items_.begin(), items_.end(),
             [](const Item& a, const Item& b) { return CanvasDrawOrder::Behind(a.order, b.order); });
 }
+
+// ---- a frame ------------------------------------------------------------------------------
 
 void UiRenderer::Draw(World& world, int width, int height, Color background) {
   try {
@@ -639,6 +651,8 @@ void UiRenderer::VisitFrontToBack(const std::function<bool(const Graphic&, int64
   for (auto it = previous_.rbegin(); it != previous_.rend(); ++it)
     if (it->graphic && visit(*it->graphic, it->box.area())) return;
 }
+
+// ---- what changed -------------------------------------------------------------------------
 
 namespace {
 // Adds `r` (within the screen) to a list of areas: touching ones become one, and a long list
@@ -788,6 +802,8 @@ void UiRenderer::Damage(LayerPlan& plan) {
   plan.seeded = dim >= 0 && dim != kept && raisedFrom < 0 && !invalid_;
 }
 
+// ---- the dimming's layer ------------------------------------------------------------------
+
 bool UiRenderer::IsDimming(const Command& c) const {
   // A flat veil: a fill, a veil with a hole, or flat triangles (a guide's veil around its hole).
   const bool flat =
@@ -814,6 +830,8 @@ void UiRenderer::RenderLayer(size_t end, const Rect& area, int from) {
                 reinterpret_cast<const uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch) + area.x0,
                 sizeof(uint32_t) * static_cast<size_t>(area.x1 - area.x0));
 }
+
+// ---- drawing commands ---------------------------------------------------------------------
 
 int64_t UiRenderer::Render(const Rect& area, bool execute, size_t end, int dim) {
   const size_t n = std::min(end, commands_.size());
@@ -1031,6 +1049,8 @@ void UiRenderer::DrawTriangles(const Command& c, const Rect& clip) {
   }
 }
 
+// ---- making commands ----------------------------------------------------------------------
+
 void UiRenderer::Push(Command& c, const void* owner) {
   if (owner != lastOwner_) {
     lastOwner_ = owner;
@@ -1184,6 +1204,8 @@ void UiRenderer::Submit(const Item& item, const Pixels* tex, const void* vertice
   c.graphic = item.graphic;
   Push(c, OwnerOf(&item));
 }
+
+// ---- images and placeholders --------------------------------------------------------------
 
 void UiRenderer::AddImage(const Item& item) {
   auto* img = static_cast<Image*>(item.graphic);
@@ -1430,6 +1452,8 @@ bool UiRenderer::AddHole(const Item& item, Color c) {
   return true;
 }
 
+// ---- texts --------------------------------------------------------------------------------
+
 const UiRenderer::Layout& UiRenderer::LayoutFor(Text& text, float width, float height) {
   const bool wrap = text.horizontalOverflow == HorizontalWrapMode::Wrap;
   const int flags = (wrap ? 1 : 0) | (text.resizeTextForBestFit ? 2 : 0) | (text.supportRichText ? 4 : 0) |
@@ -1524,6 +1548,8 @@ void UiRenderer::AddText(const Item& item) {
   ++stats_.texts;
 }
 
+// ---- the overlay --------------------------------------------------------------------------
+
 void UiRenderer::OverlayFill(int x, int y, int w, int h, Color color) {
   if (!painting_ || w <= 0 || h <= 0) return;
   AddFill(nullptr, Rect{x, y, x + w, y + h}, Premultiplied(ToSdl(color)));
@@ -1542,6 +1568,8 @@ int UiRenderer::MeasureLabel(const std::string& utf8, int pixelSize, FontStyle s
   const LineEntry* e = LineFor(utf8, pixelSize, style);
   return e ? e->pixels.width : 0;
 }
+
+// ---- the caches ---------------------------------------------------------------------------
 
 UiRenderer::Pixels* UiRenderer::TextureFor(const std::shared_ptr<Texture2D>& tex, float drawnWidth, float drawnHeight) {
   TextureEntry& e = textures_[tex.get()];
@@ -1656,7 +1684,7 @@ void UiRenderer::Sweep() {
   std::erase_if(layouts_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > 300; });
 }
 
-// ---- self-check ---------------------------------------------------------------------------
+// ---- the self-check -----------------------------------------------------------------------
 bool UiRenderer::Validate() const {
   bool ok = true;
   const Rect screen{0, 0, width_, height_};

@@ -48,14 +48,14 @@ Camera* EventCameraOf(const GameObject* go) {
 std::vector<const Graphic*> OwnGraphics(const GameObject* go) {
   std::vector<const Graphic*> out;
   for (Component* c : go->components())
-    if (auto* g = dynamic_cast<const Graphic*>(c)) out.push_back(g);
+    if (auto* g = ComponentAs<Graphic>(c)) out.push_back(g);
   return out;
 }
 
 // Whether `g` draws something a person sees.
 bool Shows(const Graphic& g) {
   if (!g.isActiveAndEnabled() || g.drawnColor().a <= kUnseen) return false;
-  if (auto* text = dynamic_cast<const Text*>(&g)) return !text->VisibleText().empty();
+  if (auto* text = ComponentAs<Text>(static_cast<const Component*>(&g))) return !text->VisibleText().empty();
   return true;
 }
 
@@ -106,7 +106,7 @@ const GameObject* Reached(const std::vector<RaycastResult>& hits, Vector2 p) {
     if (!go) continue;
     bool passes = false;
     for (Component* c : go->components())
-      if (auto* through = dynamic_cast<const ITapPassThrough*>(c);
+      if (auto* through = ComponentAs<ITapPassThrough>(c);
           through && ExecuteEvents::ShouldSend(c) && through->PassesTapAt(p))
         passes = true;
     if (!passes) return go;
