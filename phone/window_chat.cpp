@@ -60,9 +60,9 @@ Window_Chat* Window_Chat::StartChat(const std::string& ParagraphId, std::functio
                                     bool IsSave) {
   Config_ChatDataInfo* paragraph = ParagraphId.empty() ? nullptr : GameDataManager::GetChatData(ParagraphId);
   if (!paragraph) {
+    // An empty id is a paragraph the table lacks too: the warning and the caption say so.
     Log::w("=====没有对话ID=====:" + ParagraphId);
-    // No paragraph named: nothing for the player to read about it, not even the debug caption.
-    if (UIRoot* root = UIRoot::Instance(); root && !ParagraphId.empty()) root->ShowTop("没有对话_ID:" + ParagraphId);
+    if (UIRoot* root = UIRoot::Instance()) root->ShowTop("没有对话_ID:" + ParagraphId);
     if (FinishedCallBack) FinishedCallBack();
     return nullptr;
   }
@@ -210,12 +210,16 @@ void Window_Chat::SetContentText() {
   if (slot < m_ChNameTexts.size()) {
     if (engine::Text* nameText = m_ChNameTexts[slot].Get()) {
       nameText->SetText(name);
+      const float width = name.empty() ? 0 : nameText->preferredWidth() + kPlatePadding;
+      // The name keeps its whole width from the plate's fixed edge, so the growing plate uncovers
+      // it from there on and never shows a cut middle of it.
+      nameText->rectTransform()->SetSizeDelta({width, nameText->rectTransform()->sizeDelta().y});
       if (engine::RectTransform* plate = SlotPlate(slot)) {
         engine::Tweens::Kill(engine::TweenTarget::Of(plate));
         if (name.empty()) {
           SetPlateWidth(slot, 0);
         } else {
-          engine::DOSizeDelta(plate, {nameText->preferredWidth() + kPlatePadding, plate->sizeDelta().y}, kPlateTime);
+          engine::DOSizeDelta(plate, {width, plate->sizeDelta().y}, kPlateTime);
         }
       }
     }
