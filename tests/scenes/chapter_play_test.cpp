@@ -24,6 +24,7 @@
 #include "gamedata/config_tip_data.h"
 #include "gamedata/tip_manager.h"
 #include "tests/support/game_fixture.h"
+#include "tests/scenes/answer_audit.h"
 
 namespace {
 
@@ -288,11 +289,17 @@ class ChapterPlayTest : public GameFixture {
     StartGame();
     ChapterPlay play = Script(hints);
     play.SetRoad(road);
+    scenes_testing::AnswerAudit audit(world(), scenes_testing::ChapterBackground());
+    play.SetStepDone([&](int, const std::string& step) { audit.Look(step); });
     ASSERT_TRUE(play.Run()) << play.failedStep();
     ASSERT_TRUE(play.RunChapter2Opening()) << play.failedStep();
     const bool done = play.RunChapter2();
     if (afterTheRun) afterTheRun();
     if (HasFatalFailure()) return;
+    std::string silent;
+    for (const std::string& s : audit.silent()) silent += "\n  " + s;
+    EXPECT_TRUE(audit.silent().empty()) << audit.silent().size() << " objects answer no tap (of "
+                                        << audit.screensLooked() << " screens looked at):" << silent;
     std::cout << play.SavedState(2) << "\n";
     ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
     for (const std::string& line : log.Texts(engine::LogLevel::Error))
