@@ -175,10 +175,13 @@ class AnswerAudit {
       engine::GameObject* shown = finger.SeenAt(p);
       if (!shown || !(shown == go || shown->IsChildOf(go))) continue;
       seen = true;
-      why = Silence(TargetAt(p));
-      if (why.empty()) return;  // it answers here
+      // Wherever a person sees it, a tap answers.
+      if (std::string silent = Silence(TargetAt(p)); !silent.empty()) {
+        why = silent;
+        break;
+      }
     }
-    if (!seen) return;
+    if (!seen || why.empty()) return;
     if (std::string listed = Listed(go); !listed.empty()) {
       backgroundSeen_.insert(listed);
       return;
