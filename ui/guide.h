@@ -55,12 +55,19 @@ class Guide : public engine::Behaviour,
   void OnBeginDrag(engine::PointerEventData& e) override;
   void OnDrag(engine::PointerEventData& e) override;
   void OnEndDrag(engine::PointerEventData& e) override;
+  void LateUpdate() override;
 
  private:
+  // The finger and the words of the step at the hole's centre.
+  void PointAt(engine::Vector2 Pos);
   void StopFinger();
   void ShowWords(const std::string& textId, bool remind);
   // The step's own words when the language has them, else those of its kind.
   std::string StepWords() const;
+
+  // The hole's centre as the tutorial gives it, on the reference screen (m_TargetPos is where
+  // it lies on this one).
+  engine::Vector2 referencePos_;
 };
 
 class Limit : public engine::Behaviour, public engine::IPointerClickHandler, public engine::ITapPassThrough {
@@ -86,6 +93,11 @@ class Limit : public engine::Behaviour, public engine::IPointerClickHandler, pub
   void Hide();
 
   void OnPointerClick(engine::PointerEventData& e) override;
+
+ private:
+  // The allowed rectangle's centre as given, on the reference screen (m_TargetPos is where it
+  // lies on this one).
+  engine::Vector2 referenceTarget_;
 };
 
 namespace VX {

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "engine/core/check.h"
 #include "engine/core/log.h"
@@ -88,6 +89,9 @@ struct UiRenderer::Command {
 struct UiRenderer::Scratch {
   std::vector<SDL_Vertex> verts;
   std::vector<int> idx;
+  // A background's calming strips beside its picture (fills, after the picture).
+  std::vector<SDL_Vertex> fills;
+  std::vector<int> fillIdx;
 };
 
 namespace {
@@ -162,6 +166,92 @@ void Quad(std::vector<SDL_Vertex>& verts, std::vector<int>& idx, const QuadMap& 
   verts.push_back(m.Vertex(x1, y1));
   verts.push_back(m.Vertex(x1, y0));
   for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
+}
+
+// The picture's edge rows (or columns) drawn on outward over the rest of `whole`, the
+// rectangle the picture was fitted into, so a background reaches the screen's edges without
+// being stretched: each free band shows the picture's last line of texels drawn on across it,
+// calming into that line's mean colour towards the screen's edge (a line drawn on alone shows
+// every joint of a wall or a shelf as a stripe). The line's quads go into `verts` and `idx`
+// (textured), the calming strips into `fills` and `fillIdx` (fills of one colour each).
+struct EdgeBandQuads {
+  std::vector<SDL_Vertex>& verts;
+  std::vector<int>& idx;
+  std::vector<SDL_Vertex>& fills;
+  std::vector<int>& fillIdx;
+};
+void EdgeBands(EdgeBandQuads out, const QuadMap& m, const engine::Rect& whole, const UiRenderer::Pixels& px) {
+  const engine::Rect& pic = m.local;
+  if (pic.width <= 0 || pic.height <= 0 || px.width <= 0 || px.height <= 0 || !px.data) return;
+  const float du = 1.0f / static_cast<float>(px.width), dv = 1.0f / static_cast<float>(px.height);
+  auto vertex = [&](float x, float y, float u, float v, SDL_Color color) {
+    SDL_Vertex o;
+    o.position = m.Screen(x, y);
+    o.color = color;
+    o.tex_coord = {u, 1.0f - v};
+    return o;
+  };
+  // The corners in Quad's order: (x0, y0), (x0, y1), (x1, y1), (x1, y0).
+  auto quad = [&](std::vector<SDL_Vertex>& vs, std::vector<int>& is, float x0, float y0, float x1, float y1, float u0,
+                  float v0, float u1, float v1, SDL_Color color) {
+    const int base = static_cast<int>(vs.size());
+    vs.push_back(vertex(x0, y0, u0, v0, color));
+    vs.push_back(vertex(x0, y1, u0, v1, color));
+    vs.push_back(vertex(x1, y1, u1, v1, color));
+    vs.push_back(vertex(x1, y0, u1, v0, color));
+    for (int i : {0, 1, 2, 0, 2, 3}) is.push_back(base + i);
+  };
+  // The mean colour of the texels from (x0, y0) to (x1, y1) inclusive, one line of them.
+  auto mean = [&](int x0, int y0, int x1, int y1) {
+    x0 = std::clamp(x0, 0, px.width - 1), x1 = std::clamp(x1, 0, px.width - 1);
+    y0 = std::clamp(y0, 0, px.height - 1), y1 = std::clamp(y1, 0, px.height - 1);
+    uint64_t a = 0, r = 0, g = 0, b = 0, n = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x, ++n) {
+        const uint32_t p = px.data[static_cast<size_t>(y) * static_cast<size_t>(px.width) + static_cast<size_t>(x)];
+        a += p >> 24, r += (p >> 16) & 0xff, g += (p >> 8) & 0xff, b += p & 0xff;
+      }
+    if (n == 0 || a == 0) return SDL_Color{0, 0, 0, 0};
+    // Premultiplied sums: the straight colour is each channel over the alpha.
+    auto straight = [&](uint64_t c) { return static_cast<Uint8>(std::min<uint64_t>(255, c * 255 / a)); };
+    return SDL_Color{straight(r), straight(g), straight(b), static_cast<Uint8>(a / n)};
+  };
+  // Strips of the edge's mean colour over a band (t from its lower to its upper end): clear at
+  // the seam with the picture, whole from the middle of the band to the screen's edge.
+  auto calm = [&](SDL_Color edge, float x0, float y0, float x1, float y1, bool vertical, bool towardMax) {
+    constexpr int kStrips = 8;
+    for (int k = 0; k < kStrips; ++k) {
+      const float t0 = static_cast<float>(k) / kStrips, t1 = static_cast<float>(k + 1) / kStrips;
+      const float mid = (t0 + t1) * 0.5f;
+      const float a = std::min(1.0f, 2.0f * (towardMax ? mid : 1.0f - mid));
+      SDL_Color strip = edge;
+      strip.a = static_cast<Uint8>(std::lround(static_cast<float>(edge.a) * a));
+      if (strip.a == 0) continue;
+      if (vertical) quad(out.fills, out.fillIdx, x0, y0 + (y1 - y0) * t0, x1, y0 + (y1 - y0) * t1, 0, 0, 0, 0, strip);
+      else quad(out.fills, out.fillIdx, x0 + (x1 - x0) * t0, y0, x0 + (x1 - x0) * t1, y1, 0, 0, 0, 0, strip);
+    }
+  };
+  const int col0 = static_cast<int>(m.u0 * static_cast<float>(px.width));
+  const int col1 = static_cast<int>(std::ceil(m.u1 * static_cast<float>(px.width))) - 1;
+  const int row0 = static_cast<int>((1.0f - m.v1) * static_cast<float>(px.height));  // the picture's top line
+  const int row1 = static_cast<int>(std::ceil((1.0f - m.v0) * static_cast<float>(px.height))) - 1;
+  const float top = m.v1, bottom = m.v0 + dv, left = m.u0, right = m.u1 - du;
+  if (whole.yMax() - pic.yMax() > 0.5f) {  // above
+    quad(out.verts, out.idx, pic.x, pic.yMax(), pic.xMax(), whole.yMax(), m.u0, top, m.u1, top, m.color);
+    calm(mean(col0, row0, col1, row0), pic.x, pic.yMax(), pic.xMax(), whole.yMax(), true, true);
+  }
+  if (pic.y - whole.y > 0.5f) {  // below
+    quad(out.verts, out.idx, pic.x, whole.y, pic.xMax(), pic.y, m.u0, bottom, m.u1, bottom, m.color);
+    calm(mean(col0, row1, col1, row1), pic.x, whole.y, pic.xMax(), pic.y, true, false);
+  }
+  if (pic.x - whole.x > 0.5f) {  // left
+    quad(out.verts, out.idx, whole.x, pic.y, pic.x, pic.yMax(), left, m.v0, left, m.v1, m.color);
+    calm(mean(col0, row0, col0, row1), whole.x, pic.y, pic.x, pic.yMax(), false, false);
+  }
+  if (whole.xMax() - pic.xMax() > 0.5f) {  // right
+    quad(out.verts, out.idx, pic.xMax(), pic.y, whole.xMax(), pic.yMax(), right, m.v0, right, m.v1, m.color);
+    calm(mean(col1, row0, col1, row1), pic.xMax(), pic.y, whole.xMax(), pic.yMax(), false, true);
+  }
 }
 
 // The point where a ray from `c` at `angle` (radians, counter-clockwise from +x) leaves the
@@ -419,6 +509,64 @@ void UiRenderer::Collect(World& world) {
 }
 
 void UiRenderer::Draw(World& world, int width, int height, Color background) {
+  try {
+    DrawFrame(world, width, height, background);
+    shortSaid_ = false;
+  } catch (const std::bad_alloc&) {
+    MemoryShort();
+  }
+}
+
+void UiRenderer::MemoryShort() noexcept {
+  // Whatever the frame had built is let go of, with every cache, and the next frame starts
+  // afresh over the whole screen; the target keeps what was last drawn.
+  ++stats_.memoryShort;
+  auto release = [](auto& container) { std::decay_t<decltype(container)>().swap(container); };
+  release(items_);
+  release(nodes_);
+  release(states_);
+  release(groups_);
+  release(graphics_);
+  release(commands_);
+  release(previous_);
+  release(vertexPool_);
+  release(previousVertices_);
+  release(indexPool_);
+  release(previousIndices_);
+  release(opaqueAbove_);
+  release(pieces_);
+  release(textures_);
+  release(lines_);
+  release(layouts_);
+  release(areas_);
+  release(layerAreas_);
+  release(byOwner_);
+  release(matched_);
+  release(same_);
+  release(prevOf_);
+  release(layer_);
+  release(columns_);
+  release(gathered_);
+  layerEnd_ = -1;
+  layerOwner_ = nullptr;
+  structure_ = ~uint64_t{0};  // looked for again
+  invalid_ = true;
+  painting_ = false;
+  const int64_t budget = PictureCache::Instance().MemoryShort();
+  if (shortSaid_) return;
+  shortSaid_ = true;
+  try {
+    LogWarning("Out of memory drawing the frame: it is not drawn, the drawing's caches are let go of" +
+               (budget >= 0 ? ", and the pictures' budget is lowered to " + std::to_string(budget >> 20) +
+                                  " MB with the decoded pictures not on screen let go of"
+                            : std::string()) +
+               "; the next frame is drawn whole");
+  } catch (...) {
+    // Not even the line could be made.
+  }
+}
+
+void UiRenderer::DrawFrame(World& world, int width, int height, Color background) {
   ++frame_;
   if (width != width_ || height != height_) invalid_ = true;
   width_ = width;
@@ -1068,7 +1216,9 @@ void UiRenderer::AddImage(const Item& item) {
                               : sprite->textureRect();
   const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
   m.u0 = sr.x / tw, m.u1 = (sr.x + sr.width) / tw, m.v0 = sr.y / th, m.v1 = (sr.y + sr.height) / th;
-  if (img->preserveAspect && sr.width > 0 && sr.height > 0 && img->type != Image::Type::Sliced) {
+  if (img->preserveAspect && !wholeTexture) {
+    m.local = img->PictureRect();
+  } else if (img->preserveAspect && sr.width > 0 && sr.height > 0 && img->type != Image::Type::Sliced) {
     const float aspect = sr.width / sr.height;
     if (r.width / r.height > aspect) {
       const float w = r.height * aspect;
@@ -1151,10 +1301,17 @@ void UiRenderer::AddImage(const Item& item) {
     if (cut > 0 && cut < 1) embers = cut;
   } else {
     Quad(verts, idx, m, 0, 0, 1, 1);
+    if (img->extendEdges && img->preserveAspect) EdgeBands({verts, idx, scratch_->fills, scratch_->fillIdx}, m, r, *t);
   }
   if (idx.empty()) return;
   Submit(item, t, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
   ++stats_.images;
+  if (!scratch_->fillIdx.empty()) {
+    Submit(item, nullptr, scratch_->fills.data(), static_cast<int>(scratch_->fills.size()), scratch_->fillIdx.data(),
+           static_cast<int>(scratch_->fillIdx.size()));
+    scratch_->fills.clear();
+    scratch_->fillIdx.clear();
+  }
   if (embers > 0) {
     // The glowing edge where it burns.
     QuadMap edge = m;

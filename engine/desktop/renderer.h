@@ -45,6 +45,8 @@ struct DrawStats {
   int64_t pixelsComposed = 0;
   bool changed = false;                                    // anything on screen was drawn again
   int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;  // bounds of what was drawn again
+  // 1 when the frame ran out of memory: not drawn, its caches let go of.
+  int memoryShort = 0;
 };
 
 // The words a picture-less image carries, or "" for none. The engine knows no names a
@@ -83,7 +85,9 @@ class UiRenderer {
 
   // Brings the target up to date with the interface of `world` over `background`; the screen
   // is `width` x `height` pixels (the world's screen size). Draws only what changed since
-  // the last call, nothing at all when nothing did.
+  // the last call, nothing at all when nothing did. A frame that runs out of memory is not
+  // drawn: its caches are let go of, the pictures' budget lowered, and the next frame drawn
+  // whole (said once until a frame is drawn again).
   void Draw(World& world, int width, int height, Color background = Color{0.06f, 0.06f, 0.08f, 1});
   // The next Draw redraws the whole screen (something else drew over the target).
   void Invalidate() { invalid_ = true; }
@@ -157,6 +161,8 @@ class UiRenderer {
     std::vector<std::string> lines;
   };
 
+  void DrawFrame(World& world, int width, int height, Color background);
+  void MemoryShort() noexcept;
   void Collect(World& world);
   void AddImage(const Item& item);
   void AddText(const Item& item);
@@ -253,6 +259,7 @@ class UiRenderer {
   uint32_t ordinal_ = 0;
   UiOverlay* overlay_ = nullptr;
   bool painting_ = false;
+  bool shortSaid_ = false;          // the last frame ran out of memory, and it was said
   std::vector<int32_t> columns_;    // a stretched copy's source columns
   std::vector<uint32_t> gathered_;  // and one row of its source pixels
   struct Scratch;                   // a quad's or a fan's vertices while they are made

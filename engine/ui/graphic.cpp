@@ -58,6 +58,25 @@ void Graphic::SetNativeSize() {
 float Image::preferredWidth() const { return sprite ? sprite->rect().width : 0.0f; }
 float Image::preferredHeight() const { return sprite ? sprite->rect().height : 0.0f; }
 
+Rect Image::PictureRect() const {
+  RectTransform* rt = rectTransform();
+  Rect r = rt->rect();
+  if (!preserveAspect || !sprite || type == Type::Sliced || r.width <= 0 || r.height <= 0) return r;
+  const Rect sr = sprite->textureRect();
+  if (sr.width <= 0 || sr.height <= 0) return r;
+  const float aspect = sr.width / sr.height;
+  if (r.width / r.height > aspect) {
+    const float w = r.height * aspect;
+    r.x += (r.width - w) * rt->pivot().x;
+    r.width = w;
+  } else {
+    const float h = r.width / aspect;
+    r.y += (r.height - h) * rt->pivot().y;
+    r.height = h;
+  }
+  return r;
+}
+
 bool Image::Raycast(Vector2 screen, const Camera* cam) const {
   if (!Graphic::Raycast(screen, cam)) return false;
   if (alphaHitTestMinimumThreshold <= 0 || !sprite) return true;
@@ -295,7 +314,8 @@ float Text::preferredHeight() const {
 
 QUORVAN_COMPONENT(engine::Graphic, engine::Behaviour, FIELD(color), FIELD(raycastTarget), FIELD(material));
 QUORVAN_COMPONENT(engine::Image, engine::Graphic, FIELD(sprite), FIELD(type), FIELD(fillMethod), FIELD(fillAmount),
-                  FIELD(fillClockwise), FIELD(fillOrigin), FIELD(preserveAspect), FIELD(alphaHitTestMinimumThreshold));
+                  FIELD(fillClockwise), FIELD(fillOrigin), FIELD(preserveAspect), FIELD(extendEdges),
+                  FIELD(alphaHitTestMinimumThreshold));
 QUORVAN_COMPONENT(engine::Text, engine::Graphic, FIELD(text), FIELD(font), FIELD(fontSize), FIELD(fontStyle),
                   FIELD(lineSpacing), FIELD(supportRichText), FIELD(alignment), FIELD(alignByGeometry),
                   FIELD(horizontalOverflow), FIELD(verticalOverflow), FIELD(resizeTextForBestFit),

@@ -60,6 +60,10 @@ class Image : public Graphic {
   bool fillClockwise = true;
   int fillOrigin = 0;
   bool preserveAspect = false;
+  // With preserveAspect: the part of the rectangle the picture leaves free shows the picture's
+  // edge rows (or columns) drawn on outward, so a scene's background reaches every edge of a
+  // screen of any shape without being stretched.
+  bool extendEdges = false;
   // Taps on pixels whose alpha is below this miss (0: the whole rectangle counts).
   float alphaHitTestMinimumThreshold = 0.0f;
 
@@ -67,6 +71,9 @@ class Image : public Graphic {
   float preferredWidth() const override;
   float preferredHeight() const override;
   bool Raycast(Vector2 screen, const Camera* cam) const override;
+  // Where the picture itself lies in the local space of the rectangle: the whole rectangle, or
+  // with preserveAspect the largest part of it of the picture's shape, placed by the pivot.
+  Rect PictureRect() const;
 
   // Has the picture cache decode the pictures of every image shown under `root` (itself
   // included) that it does not hold yet; `ready` runs on the main thread once they are.

@@ -44,7 +44,7 @@ const Kept kKept[] = {
     {"Window_Start.json", "/Window_Start/Btn_Start/StartText", "set by the title window (136)"},
     {"Window_Start.json", "/Window_Start/Btn_Review/ReviewText", "set by the title window (138)"},
     {"Window_Start.json", "/Window_Start/Btn_DeleteData/DeleteText", "set by the title window (139)"},
-    {"UIRoot.json", "/UIRoot/BagPopClose/X", "a close mark"},
+    {"UIRoot.json", "/UIRoot/BagPopFit/BagPopClose/X", "a close mark"},
     {"Window_GetBagItem.json", "/Window_GetBagItem/Bg/Btn_Window_GetBagItemClose/Text", "a close mark"},
     {"Window_GetClue.json", "/Window_GetClue/Bg/Btn_Window_GetClueClose/Text", "a close mark"},
     {"Window_Map.json", "/Window_Map/Btn_MapClose/Text", "a close mark"},

@@ -71,7 +71,12 @@ TEST_F(WindowChatTest, SpeakersABCAExitTheirSlotBeforeTheNextEnters) {
     EXPECT_NEAR(HolderX(row.enters), row.entersTo, 1e-3f);
     if (row.exits != row.enters) {
       EXPECT_NEAR(HolderX(row.exits), row.exitsTo, 1e-3f);
-      EXPECT_EQ(Portrait(row.exits)->color, engine::Color::gray()) << "the one who spoke before is greyed";
+      // Greyed lightly: the face steps back and keeps its colour.
+      const engine::Color listening = Portrait(row.exits)->color;
+      EXPECT_LT(listening.r, 1.0f) << "the one who spoke before is greyed";
+      EXPECT_GT(listening.r, 0.7f) << "but not darkened into another skin";
+      EXPECT_NEAR(listening.r, listening.g, 0.05f);
+      EXPECT_NEAR(listening.g, listening.b, 0.05f);
       EXPECT_FLOAT_EQ(PlateWidth(row.exits), 0);
     }
     EXPECT_EQ(Portrait(row.enters)->color, engine::Color::white());
@@ -124,6 +129,25 @@ TEST_F(WindowChatTest, TypingLastsPerWordSpeedTimesTheUtf16Length) {
   EXPECT_EQ(Content(), "😀😀😀😀😀😀😀😀😀😀");
 }
 
+TEST_F(WindowChatTest, TheContinueMarkShowsOnlyOnceATapWouldGoOn) {
+  ASSERT_TRUE(Window_Chat::StartChat("T_two", nullptr, false));
+  Step();
+  auto* mark = chat()->m_CursorTrans->gameObject()->GetComponent<engine::Image>();
+  ASSERT_TRUE(mark);
+  Step();
+  EXPECT_TRUE(chat()->m_IsTypeWord);
+  EXPECT_FALSE(mark->enabled()) << "hidden while the line types";
+  Tap();  // completes the typing
+  EXPECT_FALSE(chat()->m_IsTypeWord);
+  EXPECT_EQ(mark->enabled(), chat()->TouchEnable) << "and while taps still wait";
+  Advance(0.4);
+  EXPECT_TRUE(chat()->TouchEnable);
+  EXPECT_TRUE(mark->enabled()) << "shown once a tap goes on";
+  NextLine();
+  Step();
+  EXPECT_FALSE(mark->enabled()) << "hidden again for the next line";
+}
+
 TEST_F(WindowChatTest, CloseResetsTheWindowAndStopsTheCursor) {
   ASSERT_TRUE(Window_Chat::StartChat("T_two", nullptr, false));
   Step();
@@ -161,13 +185,11 @@ TEST_F(WindowChatTest, AMissingIdRunsItsCallbackAtOnceAndLeavesThePendingOne) {
                   id, [&] { ++missing; }, true),
               nullptr);
     EXPECT_EQ(missing, 1) << "before StartChat returns";
-    const bool named = *id != '\0';
     const auto warnings = log.Texts(engine::LogLevel::Warning);
     EXPECT_NE(std::find(warnings.begin(), warnings.end(), std::string("=====没有对话ID=====:") + id), warnings.end())
         << "the empty id too";
-    // An empty id names no paragraph: it starts nothing and puts no debug caption up.
-    EXPECT_EQ(root().m_TopText->text.find("没有对话_ID:") != std::string::npos, named);
-    if (named) EXPECT_EQ(root().m_TopText->text, std::string("没有对话_ID:") + id);
+    // An empty id is a paragraph the table lacks like any other: the caption shows it.
+    EXPECT_EQ(root().m_TopText->text, std::string("没有对话_ID:") + id);
     EXPECT_TRUE(Window_Chat::isOpen) << "the running dialogue goes on";
   }
   EXPECT_EQ(Window_Chat::StartChat("NoSuchParagraph", nullptr, true), nullptr) << "no callback is fine too";
