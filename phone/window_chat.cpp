@@ -219,12 +219,16 @@ void Window_Chat::SetContentText() {
   if (slot < m_ChNameTexts.size()) {
     if (engine::Text* nameText = m_ChNameTexts[slot].Get()) {
       nameText->SetText(name);
+      const float width = name.empty() ? 0 : nameText->preferredWidth() + kPlatePadding;
+      // The name keeps its whole width from the plate's fixed edge, so the growing plate uncovers
+      // it from there on and never shows a cut middle of it.
+      nameText->rectTransform()->SetSizeDelta({width, nameText->rectTransform()->sizeDelta().y});
       if (engine::RectTransform* plate = SlotPlate(slot)) {
         engine::Tweens::Kill(engine::TweenTarget::Of(plate));
         if (name.empty()) {
           SetPlateWidth(slot, 0);
         } else {
-          engine::DOSizeDelta(plate, {nameText->preferredWidth() + kPlatePadding, plate->sizeDelta().y}, kPlateTime);
+          engine::DOSizeDelta(plate, {width, plate->sizeDelta().y}, kPlateTime);
         }
       }
     }

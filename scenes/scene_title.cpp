@@ -45,9 +45,33 @@ void SceneTitle::OnDisable() {
   if (hidden_)
     if (auto* text = GetComponent<engine::Graphic>()) text->SetEnabled(true);
   hidden_ = false;
+  if (engine::Image* plate = m_Plate.Get()) plate->SetEnabled(false);
+}
+
+void SceneTitle::FollowWithPlate() {
+  engine::Image* plate = m_Plate.Get();
+  auto* title = GetComponent<engine::Text>();
+  if (!plate || !title) return;
+  const bool shown = title->isActiveAndEnabled() && !title->text.empty();
+  if (plate->enabled() != shown) plate->SetEnabled(shown);
+  engine::RectTransform* rt = plate->rectTransform();
+  engine::RectTransform* under = title->rectTransform();
+  if (!rt || !under) return;
+  // Set only on a change: a moved transform has the frame laid out and drawn anew.
+  const engine::Vector3 at = under->position(), scale = under->localScale();
+  auto near = [](engine::Vector3 a, engine::Vector3 b) {
+    return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f && std::fabs(a.z - b.z) < 1e-3f;
+  };
+  if (!near(rt->position(), at)) rt->SetPosition(at);
+  if (!near(rt->localScale(), scale)) rt->SetLocalScale(scale);
 }
 
 void SceneTitle::LateUpdate() {
+  PlaceForTheZoom();
+  FollowWithPlate();
+}
+
+void SceneTitle::PlaceForTheZoom() {
   Restore();
   if (auto* text = GetComponent<engine::Graphic>()) {
     const bool show = Frontmost();
@@ -79,4 +103,4 @@ void SceneTitle::LateUpdate() {
   moved_ = true;
 }
 
-QUORVAN_COMPONENT(SceneTitle, engine::Behaviour);
+QUORVAN_COMPONENT(SceneTitle, engine::Behaviour, FIELD(m_Plate));

@@ -368,6 +368,8 @@ const TypeInfo* RegisterComponent(std::string_view name, void (*build)(TypeBuild
   QUORVAN_COMPONENT_NAMED(T, ::engine::detail::UnqualifiedName(#T), Base __VA_OPT__(, ) __VA_ARGS__)
 
 #define QUORVAN_FIELD(m) ::engine::detail::MakeField<Self>(#m, &Self::m)
+// A field data writes under another key than the member's name.
+#define QUORVAN_FIELD_AS(key, m) ::engine::detail::MakeField<Self>(key, &Self::m)
 #define QUORVAN_METHOD(m) ::engine::detail::MakeMethod<Self>(#m, &Self::m)
 #ifndef FIELD
 #define FIELD(m) QUORVAN_FIELD(m)

@@ -313,8 +313,9 @@ float Text::preferredHeight() const {
 }  // namespace engine
 
 QUORVAN_COMPONENT(engine::Graphic, engine::Behaviour, FIELD(color), FIELD(raycastTarget), FIELD(material));
-QUORVAN_COMPONENT(engine::Image, engine::Graphic, FIELD(sprite), FIELD(type), FIELD(fillMethod), FIELD(fillAmount),
-                  FIELD(fillClockwise), FIELD(fillOrigin), FIELD(preserveAspect), FIELD(extendEdges),
+// A component's "type" in a template names its class, so an image's kind is written "imageType".
+QUORVAN_COMPONENT(engine::Image, engine::Graphic, FIELD(sprite), QUORVAN_FIELD_AS("imageType", type), FIELD(fillMethod),
+                  FIELD(fillAmount), FIELD(fillClockwise), FIELD(fillOrigin), FIELD(preserveAspect), FIELD(extendEdges),
                   FIELD(alphaHitTestMinimumThreshold));
 QUORVAN_COMPONENT(engine::Text, engine::Graphic, FIELD(text), FIELD(font), FIELD(fontSize), FIELD(fontStyle),
                   FIELD(lineSpacing), FIELD(supportRichText), FIELD(alignment), FIELD(alignByGeometry),

@@ -40,7 +40,6 @@ const Kept kKept[] = {
     {"Window_Main.json", "/Window_Main/PhoneRect/Window_Phone/Screen/Close/X", "a close mark"},
     {"Window_Main.json", "/Window_Main/PhoneRect/Window_Phone/Detail/Frame/CloseBtn2/Caption", "a close mark"},
     {"Window_Main.json", "/Window_Main/DebugTest", "the developer's test buttons"},
-    {"Window_Start.json", "/Window_Start/Title", "the game's name"},
     {"Window_Start.json", "/Window_Start/Btn_Start/StartText", "set by the title window (136)"},
     {"Window_Start.json", "/Window_Start/Btn_Review/ReviewText", "set by the title window (138)"},
     {"Window_Start.json", "/Window_Start/Btn_DeleteData/DeleteText", "set by the title window (139)"},
