@@ -155,8 +155,17 @@ void Window_Chat::StartChat(const std::string& ParagraphId, const std::vector<st
 engine::Routine Window_Chat::StartRoutine() {
   if (m_CursorTween.valid()) m_CursorTween.Play();
   co_await engine::NextFrame();
+  // The common dialog (a clue's card, a question) lies in front: the first line waits for it to
+  // go, so that it is not typed out unseen and the tap that meets the card's end does not end it.
+  while (CommonDialogOpen()) co_await engine::NextFrame();
   SetContentText();
   m_IsBegin = true;
+}
+
+bool Window_Chat::CommonDialogOpen() {
+  WindowManager* wm = WindowManager::Instance();
+  WindowBase* dialog = wm ? wm->FindWindow(WindowName::Window_CW) : nullptr;
+  return dialog && dialog->gameObject()->activeInHierarchy();
 }
 
 engine::Image* Window_Chat::SlotImage(size_t slot) const {

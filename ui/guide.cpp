@@ -4,6 +4,7 @@
 
 #include "engine/tween/shortcuts.h"
 #include "ui/ui_links.h"
+#include "ui/ui_root.h"
 
 using engine::Vector2;
 
@@ -270,7 +271,26 @@ bool Limit::ChargeEventIn(Vector2 Pos) const {
   return std::fabs(local.x - m_TargetPos.x) <= m_width && std::fabs(local.y - m_TargetPos.y) <= m_height;
 }
 
-bool Limit::PassesTapAt(Vector2 screen) const { return ChargeEventIn(screen); }
+engine::GameObject* Limit::CloseControlAt(Vector2 screen) const {
+  UIRoot* root = UIRoot::Instance();
+  auto* events = engine::EventSystem::current();
+  if (!root || !events) return nullptr;
+  const auto hits = events->RaycastAll(screen);
+  size_t at = 0;
+  while (at < hits.size() && hits[at].gameObject.Get() != gameObject()) ++at;
+  if (at + 1 >= hits.size()) return nullptr;
+  engine::GameObject* beneath = hits[at + 1].gameObject.Get();
+  const engine::GameObject* bagClose = root->m_BagPopClose.Get();
+  const engine::GameObject* backdrop = root->m_Back.Get();
+  for (engine::GameObject* g = beneath; g; g = g->parent()) {
+    // The backdrop itself is no close control here: only its close mark is.
+    if (g == bagClose || (backdrop && g != backdrop && g->parent() == backdrop))
+      return engine::ExecuteEvents::GetEventHandler<engine::IPointerClickHandler>(beneath);
+  }
+  return nullptr;
+}
+
+bool Limit::PassesTapAt(Vector2 screen) const { return ChargeEventIn(screen) || CloseControlAt(screen); }
 
 void Limit::Complete() {
   gameObject()->SetActive(false);
@@ -284,6 +304,11 @@ void Limit::Hide() { gameObject()->SetActive(false); }
 
 void Limit::OnPointerClick(engine::PointerEventData& e) {
   if (!ChargeEventIn(e.position)) {
+    // A lock or close-up can always be closed, solved or not; the limiter stays for the phone.
+    if (engine::GameObject* close = CloseControlAt(e.position)) {
+      engine::ExecuteEvents::Execute(close, e, engine::ExecuteEvents::pointerClickHandler);
+      return;
+    }
     gameObject()->SetActive(false);
     engine::Ref<Limit> self(this);
     auto again = [self, target = referenceTarget_, w = m_width, h = m_height, chat = m_TipChatID, act = m_FinishAct] {

@@ -82,8 +82,12 @@ class Limit : public engine::Behaviour, public engine::IPointerClickHandler, pub
   void Init();
   void InitClick(engine::Vector2 _target, float _width, float _height, std::string _tipchat, std::function<void()> act);
   bool ChargeEventIn(engine::Vector2 Pos) const;
-  // Its allowed area hands its taps to what lies beneath.
+  // Its allowed area hands its taps to what lies beneath, and so do the close controls of the
+  // open lock and close-up beneath it.
   bool PassesTapAt(engine::Vector2 screen) const override;
+  // The handler of the lock's or close-up's close control right beneath the limiter at
+  // `screen`, or null.
+  engine::GameObject* CloseControlAt(engine::Vector2 screen) const;
   void Complete();
   // Hides the limiter without running its action (the interface root's CloseLimit).
   void Hide();

@@ -234,6 +234,41 @@ UiTestDriver::Aim UiTestDriver::AimAt(const GameObject* go) const {
   return fail("not on top anywhere it shows; " + instead);
 }
 
+GameObject* UiTestDriver::SeenAt(Vector2 screen) const {
+  if (!OnScreen(screen)) return nullptr;
+  Canvas::ForceUpdateCanvases();
+  GameObject* seen = nullptr;
+  CanvasDrawOrder front;
+  int depth = 0;
+  auto inside = [&](const GameObject* go) {
+    Rect r;
+    return ScreenRectOf(go, r) && r.Contains(screen);
+  };
+  auto visit = [&](auto&& self, GameObject* go) -> void {
+    if (!go->activeInHierarchy()) return;
+    // A mask clips what it holds, its own picture included.
+    if (auto* mask = go->GetComponent<Mask>(); mask && mask->isActiveAndEnabled() && !inside(go)) return;
+    for (Component* c : go->components()) {
+      auto* g = ComponentAs<Graphic>(c);
+      if (!g || !g->isActiveAndEnabled()) continue;
+      const int d = depth++;
+      if (g->drawnColor().a < 0.5f || !Shows(*g) || !inside(go)) continue;
+      Canvas* canvas = g->canvas();
+      if (!canvas) continue;
+      const CanvasDrawOrder order = CanvasDrawOrder::Of(*canvas, d);
+      if (!seen || CanvasDrawOrder::Behind(front, order)) {
+        seen = go;
+        front = order;
+      }
+    }
+    std::vector<GameObject*> kids(go->children().begin(), go->children().end());
+    for (GameObject* child : kids) self(self, child);
+  };
+  std::vector<GameObject*> roots(world_.roots().begin(), world_.roots().end());
+  for (GameObject* r : roots) visit(visit, r);
+  return seen;
+}
+
 UiTestDriver::Aim UiTestDriver::AimAt(const GameObject* go, Vector2 screen) const {
   Aim aim = AimAt(go);
   // The object's own faults (inactive, invisible, off screen) hold at any point of it.

@@ -31,6 +31,7 @@
 #include "gamedata/config_tip_data.h"
 #include "gamedata/tip_manager.h"
 #include "tests/support/game_fixture.h"
+#include "tests/scenes/answer_audit.h"
 
 namespace {
 
@@ -322,6 +323,13 @@ class ChapterPlayTest : public GameFixture {
     }
   }
 
+  static void ExpectEveryObjectAnswers(const scenes_testing::AnswerAudit& audit) {
+    std::string silent;
+    for (const std::string& s : audit.silent()) silent += "\n  " + s;
+    EXPECT_TRUE(audit.silent().empty()) << audit.silent().size() << " objects answer no tap (of "
+                                        << audit.screensLooked() << " screens looked at):" << silent;
+  }
+
   // Chapter 2 played on `road` from the checkpoint chapter 1's road leaves, every step done and
   // every lock the chapters place whole; `afterTheRun` checks what the run shows before the
   // game restarts on its saves and opens both chapters' archives, whose boards are whole.
@@ -330,11 +338,14 @@ class ChapterPlayTest : public GameFixture {
     StartFromCheckpoint(road);
     ChapterPlay play = Script(hints);
     play.SetRoad(road);
+    scenes_testing::AnswerAudit audit(world(), scenes_testing::ChapterBackground());
+    play.SetStepDone([&](int, const std::string& step) { audit.Look(step); });
     ASSERT_TRUE(play.RunFromTheTitle()) << play.failedStep();
     ASSERT_TRUE(play.RunChapter2Opening()) << play.failedStep();
     const bool done = play.RunChapter2();
     if (afterTheRun) afterTheRun();
     if (HasFatalFailure()) return;
+    ExpectEveryObjectAnswers(audit);
     std::cout << play.SavedState(2) << "\n";
     ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
     for (const std::string& line : log.Texts(engine::LogLevel::Error))
@@ -353,7 +364,10 @@ TEST_F(ChapterPlayTest, TheRoadFromTheTitleToChapterTwosOpening) {
   StartGame();
   HintOrder hints(1);
   ChapterPlay play = Script(&hints);
+  scenes_testing::AnswerAudit audit(world(), scenes_testing::ChapterBackground());
+  play.SetStepDone([&](int, const std::string& step) { audit.Look(step); });
   const bool done = play.Run();
+  ExpectEveryObjectAnswers(audit);
   std::cout << play.SavedState() << "\n";
   ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
   ExpectReached(play, 1);
@@ -396,7 +410,10 @@ TEST_F(ChapterPlayTest, TheSecondRoadTakesBothEndingsWithTheAnswersChosenAgain) 
   StartGame();
   ChapterPlay play = Script();
   play.SetRoad(2);
+  scenes_testing::AnswerAudit audit(world(), scenes_testing::ChapterBackground());
+  play.SetStepDone([&](int, const std::string& step) { audit.Look(step); });
   const bool done = play.Run();
+  ExpectEveryObjectAnswers(audit);
   std::cout << play.SavedState() << "\n";
   ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
   ExpectReached(play, 2);

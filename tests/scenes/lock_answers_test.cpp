@@ -28,26 +28,26 @@ using Steps = std::function<std::vector<std::string>(LockBase&)>;
 struct LockCase {
   const char* what;
   int chapter;
-  const char* scene;               // the panel the chapter resumes at
-  std::vector<const char*> done;   // keys set before the chapter opens
-  const char* opener;              // the panel's object that opens the lock
-  const char* lock;                // the lock's path in the chapter root
-  const char* rule;                // the text id of its rule line
+  const char* scene;              // the panel the chapter resumes at
+  std::vector<const char*> done;  // keys set before the chapter opens
+  const char* opener;             // the panel's object that opens the lock
+  const char* lock;               // the lock's path in the chapter root
+  const char* rule;               // the text id of its rule line
   // What the entry shows now ("" where the lock keeps no marks).
   std::function<std::string(LockBase&)> marks;
   std::vector<std::string> partial;  // a part entry, the marks it leaves and its top text
   std::string partialMarks;
   const char* partialTip;
-  std::string clear;                 // the clear button ("" none), then the marks it leaves
+  std::string clear;  // the clear button ("" none), then the marks it leaves
   std::string clearedMarks;
-  Steps wrong;                     // a full try that is wrong, or that cannot open yet
-  double judged;                   // seconds the lock takes to answer it
-  const char* wrongTip;            // the top text it shows
-  std::string afterWrongMarks;     // the marks once that try is answered
+  Steps wrong;                               // a full try that is wrong, or that cannot open yet
+  double judged;                             // seconds the lock takes to answer it
+  const char* wrongTip;                      // the top text it shows
+  std::string afterWrongMarks;               // the marks once that try is answered
   std::vector<const char*> keysBeforeRight;  // keys set before the right entry
   Steps right;
   const char* doneKey;
-  const char* solvedTip;           // the top text a tap on the solved look shows ("" none)
+  const char* solvedTip;  // the top text a tap on the solved look shows ("" none)
 };
 
 std::string Alpha(const std::vector<engine::Ref<engine::Image>>& lights) {
@@ -164,12 +164,16 @@ const std::vector<LockCase>& Cases() {
        "",
        "RestartButton",
        "   ",
-       [](LockBase&) { return std::vector<std::string>{"Jar0", "Jar1", "Jar2", "Jar3"}; },
+       [](LockBase&) {
+         return std::vector<std::string>{"Jar0", "Jar1", "Jar2", "Jar3"};
+       },
        0.3,
        "M1_PaintJars_Wrong",
        "   ",
        {},
-       [](LockBase&) { return std::vector<std::string>{"Jar2", "Jar0", "Jar3", "Jar1"}; },
+       [](LockBase&) {
+         return std::vector<std::string>{"Jar2", "Jar0", "Jar3", "Jar1"};
+       },
        "M1_PaintJars",
        ""},
       {"the park's lamp box: every lamp lit before the lighthouse is",
@@ -189,12 +193,16 @@ const std::vector<LockCase>& Cases() {
        "",
        "RestartButton",
        "000",
-       [](LockBase&) { return std::vector<std::string>{"M2_LampSwitchA", "M2_LampSwitchC"}; },
+       [](LockBase&) {
+         return std::vector<std::string>{"M2_LampSwitchA", "M2_LampSwitchC"};
+       },
        0.3,
        "M2_ParkLight_NotYet",
        "111",
        {"2_LanternLit"},
-       [](LockBase&) { return std::vector<std::string>{"M2_LampSwitchA", "M2_LampSwitchC"}; },
+       [](LockBase&) {
+         return std::vector<std::string>{"M2_LampSwitchA", "M2_LampSwitchC"};
+       },
        "M2_ParkLight",
        ""},
       {"the living room's frame: nothing in hand, then the wrong item",
@@ -210,12 +218,16 @@ const std::vector<LockCase>& Cases() {
        "M2_Frame_Null",
        "",
        "",
-       [](LockBase&) { return std::vector<std::string>{"=M2_Crowbar", "Slot0"}; },
+       [](LockBase&) {
+         return std::vector<std::string>{"=M2_Crowbar", "Slot0"};
+       },
        0.1,
        "M2_Frame_Wrong",
        "",
        {},
-       [](LockBase&) { return std::vector<std::string>{"=M2_Photo", "Slot0"}; },
+       [](LockBase&) {
+         return std::vector<std::string>{"=M2_Photo", "Slot0"};
+       },
        "M2_Frame",
        ""},
       {"the storage room's sea chest: the bar pushed short, then the rings held",
@@ -236,12 +248,16 @@ const std::vector<LockCase>& Cases() {
        "ReStartButton",
        "000|0",
        // Ring 2 lined up, ring 1 not: the bar passes one ring and then holds the rings.
-       [](LockBase&) { return std::vector<std::string>{"Ring2", "BarButton"}; },
+       [](LockBase&) {
+         return std::vector<std::string>{"Ring2", "BarButton"};
+       },
        0.2,
        "M2_SeaChest_Short",
        "001|1",
        {},
-       [](LockBase&) { return std::vector<std::string>{"Ring1", "Ring1", "Ring2", "BarButton"}; },
+       [](LockBase&) {
+         return std::vector<std::string>{"Ring1", "Ring1", "Ring2", "BarButton"};
+       },
        "M2_SeaChest",
        ""},
   };
@@ -383,7 +399,7 @@ TEST_F(LockRulesTest, EveryChapterLockShowsARuleWithItsTexts) {
     ASSERT_NE(tmpl, nullptr) << chapter;
     // Walks the template, with each object's path from the root.
     std::function<void(const engine::Json&, const std::string&)> walk = [&](const engine::Json& n,
-                                                                             const std::string& path) {
+                                                                            const std::string& path) {
       for (const auto& comp : Items(n, "components")) {
         if (!comp.is_object() || !comp.contains("m_OpreationName")) continue;
         ++locks;
@@ -405,8 +421,7 @@ TEST_F(LockRulesTest, EveryChapterLockShowsARuleWithItsTexts) {
         EXPECT_FALSE(row->En.empty()) << key;
         if (Str(*rule, "name") == "Rule") {
           bool hidden = false;
-          for (const auto& ref : Items(comp, "m_ObjActiveFalse"))
-            hidden = hidden || Str(ref, "ref") == path + "/Rule";
+          for (const auto& ref : Items(comp, "m_ObjActiveFalse")) hidden = hidden || Str(ref, "ref") == path + "/Rule";
           EXPECT_TRUE(hidden) << "hidden once solved";
         }
       }

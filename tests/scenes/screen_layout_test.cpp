@@ -31,6 +31,7 @@
 #include "scenes/mission_scene_base.h"
 #include "ui/guide.h"
 #include "tests/support/case_names.h"
+#include "tests/scenes/answer_audit.h"
 #include "tests/scenes/screen_boxes.h"
 
 namespace {
@@ -343,6 +344,8 @@ class WayOutTest : public ScreenLayoutTest {
     ResumeChapter(chapter, chapter == 1 ? "M1_1_Study" : "M2_1_Pier");
     MissionBase* mission = Now();
     if (!mission) return {"chapter " + std::to_string(chapter) + " did not open"};
+    // On the way, every object each screen shows must answer a tap (or be drawn as background).
+    scenes_testing::AnswerAudit audit(world(), scenes_testing::ChapterBackground());
     std::vector<std::string> panels;
     std::vector<engine::Ref<MissionSceneBase>> scenes;
     for (engine::GameObject* c : mission->gameObject()->children()) {
@@ -361,6 +364,7 @@ class WayOutTest : public ScreenLayoutTest {
         continue;
       }
       if (std::string f = NoWayOut(panel + " as it is entered", {open->gameObject()}); !f.empty()) faults.push_back(f);
+      audit.Look(panel);
       // A way out of an entry's close view leads to the panel itself.
       if (engine::GameObject* back = open->gameObject()->FindChild("Btn_StepBack"); back && back->activeInHierarchy()) {
         engine::UiTestDriver(world()).TapOn(back);
@@ -368,6 +372,7 @@ class WayOutTest : public ScreenLayoutTest {
         TapThroughWhatPlays();
         if (std::string f = NoWayOut(panel + " stepped back from", {open->gameObject()}); !f.empty())
           faults.push_back(f);
+        audit.Look(panel + " stepped back from");
       }
       const std::vector<engine::Ref<PopBase>> pops = CloseUpsOf(open->gameObject());
       for (auto& ref : pops) {
@@ -380,6 +385,7 @@ class WayOutTest : public ScreenLayoutTest {
         if (pop->gameObject()->activeInHierarchy()) {
           if (std::string f = NoWayOut(panel + "'s " + name, {pop->gameObject(), Backdrop(), BagClose()}); !f.empty())
             faults.push_back(f);
+          audit.Look(panel + "'s " + name);
         }
         // Closed as its way out closes it, the chapter's zoom towards it undone.
         if (PopMgr::Instance()->OpenedBagPop) PopMgr::Instance()->CloseBagPop();
@@ -397,6 +403,7 @@ class WayOutTest : public ScreenLayoutTest {
       if (scene->gameObject()->activeInHierarchy()) {
         if (std::string f = NoWayOut(scene->gameObject()->name(), {scene->gameObject()}); !f.empty())
           faults.push_back(f);
+        audit.Look(scene->gameObject()->name());
         scene->Close();
         Advance(1);
       }
@@ -415,6 +422,7 @@ class WayOutTest : public ScreenLayoutTest {
         faults.push_back("the phone did not open");
       }
     }
+    for (const std::string& silent : audit.silent()) faults.push_back("answers no tap: " + silent);
     for (WindowName w : {WindowName::Window_Tips, WindowName::Window_Store}) {
       WindowBase* window = WindowManager::Instance()->OpenWindow(w);
       Advance(1.5);
@@ -430,8 +438,10 @@ class WayOutTest : public ScreenLayoutTest {
   }
 };
 
+// On the same walk every object a panel, close-up, lock or scene shows answers a tap, in the
+// state a chapter opens in (the played roads ask the same in the states they pass through).
 TEST_P(WayOutTest, EveryPanelCloseUpLockAndWindowOfBothChaptersHasAWayOutOnTheScreen) {
-  ExpectEveryChapter([this](int chapter) { return CheckChapter(chapter); }, "without a way out");
+  ExpectEveryChapter([this](int chapter) { return CheckChapter(chapter); }, "without a way out or silent");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WayOutTest,
