@@ -406,6 +406,17 @@ class FrameStats {
 };
 
 #ifdef QUORVAN_HAVE_DESKTOP
+// For --stats: a frame drawn with a shown picture still missing is a screen seen half built;
+// the frames that waited for their pictures showed the frame before instead.
+void PrintWholeFrames(const engine::desktop::UiRenderer& r) {
+  const engine::desktop::DrawTotals& t = r.totals();
+  std::printf(
+      "Whole frames: %lld drawn, %lld of them with a shown picture missing; %lld waited for their pictures"
+      " (the longest wait %.0f ms)\n",
+      static_cast<long long>(t.frames - t.held), static_cast<long long>(t.incomplete), static_cast<long long>(t.held),
+      t.longestHoldMs);
+}
+
 void Measure(const engine::desktop::UiRenderer& r, int width, int height, FrameStats::Frame& f) {
   const double pixels = static_cast<double>(std::max(1, width)) * std::max(1, height);
   f.overdraw = static_cast<double>(r.stats().pixelsComposed) / pixels;
@@ -480,6 +491,9 @@ int RunHeadless(engine::World& world, const Options& options) {
   }
   engine::LogInfo("Quorvan stopped after " + std::to_string(world.time().frameCount) + " frames");
   if (options.stats) stats.Print(what);
+#ifdef QUORVAN_HAVE_DESKTOP
+  if (options.stats && canvas) PrintWholeFrames(canvas->renderer());
+#endif
   return 0;
 }
 
@@ -534,6 +548,7 @@ int RunWindow(engine::World& world, engine::desktop::DesktopWindow& window, cons
   sound.SetDevice(nullptr);
   engine::LogInfo("Quorvan stopped after " + std::to_string(world.time().frameCount) + " frames");
   if (options.stats) stats.Print("drawing included, in the window");
+  if (options.stats) PrintWholeFrames(window.renderer());
   return 0;
 }
 #endif
@@ -608,7 +623,13 @@ int PlayChapter(engine::World& world, const Options& options) {
     if (options.stats) stats.Add(TopScreen(world), f);
   };
   const uint64_t writesBefore = engine::files::Writes().writes;
-  auto print = [&] { stats.Print(what, engine::files::Writes().writes - writesBefore - stats.MeasuredWrites()); };
+  auto print = [&] {
+    stats.Print(what, engine::files::Writes().writes - writesBefore - stats.MeasuredWrites());
+#ifdef QUORVAN_HAVE_DESKTOP
+    if (window) PrintWholeFrames(window->renderer());
+    else if (canvas) PrintWholeFrames(canvas->renderer());
+#endif
+  };
   ChapterPlay play(world, frame, [](const std::string& line) { std::printf("play-chapter: %s\n", line.c_str()); });
   play.SetRoad(road);
   if (!options.shots.empty()) {

@@ -20,6 +20,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -447,6 +448,8 @@ void UiRenderer::Draw(World& world, int width, int height, Color background) {
     painting_ = false;
   }
   stats_.commands = static_cast<int>(commands_.size());
+  ++totals_.frames;
+  if (HoldForPictures(world)) return;
 
   LayerPlan plan;
   Damage(plan);
@@ -477,12 +480,36 @@ void UiRenderer::Draw(World& world, int width, int height, Color background) {
     stats_.culled = culled;
   }
   stats_.pixelsComposed = composed_;
+  presentedW_ = width_, presentedH_ = height_;
   commands_.swap(previous_);
   vertexPool_.swap(previousVertices_);
   indexPool_.swap(previousIndices_);
   ReleasePictures();
   if (frame_ % 120 == 0) Sweep();
   if (world.validatesEachFrame()) Validate();
+}
+
+bool UiRenderer::HoldForPictures(World& world) {
+  const int64_t now =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  auto waited = [&] { return holdStart_ < 0 ? 0.0 : static_cast<double>(now - holdStart_) / 1e6; };
+  // A new size draws at once: the last frame no longer fits the screen.
+  const bool resized = presentedW_ != 0 && (presentedW_ != width_ || presentedH_ != height_);
+  if (stats_.missing > 0 && !resized && holdLimit_ > 0 && waited() < holdLimit_ * 1000.0) {
+    if (holdStart_ < 0) holdStart_ = now;
+    // The last whole frame stays as it is, and so does everything that names it: the commands
+    // to compare with, the kept layer and the pictures they draw.
+    stats_.held = true;
+    stats_.pixelsComposed = composed_;
+    areas_.clear();
+    ++totals_.held;
+    if (world.validatesEachFrame()) Validate();
+    return true;
+  }
+  if (stats_.missing > 0) ++totals_.incomplete;
+  totals_.longestHoldMs = std::max(totals_.longestHoldMs, waited());
+  holdStart_ = -1;
+  return false;
 }
 
 void UiRenderer::VisitFrontToBack(const std::function<bool(const Graphic&, int64_t)>& visit) const {
@@ -1396,7 +1423,8 @@ UiRenderer::Pixels* UiRenderer::TextureFor(const std::shared_ptr<Texture2D>& tex
     // it draws nothing.
     std::shared_ptr<const PicturePixels> decoded = PictureCache::Instance().Pixels(picture, drawnWidth, drawnHeight);
     if (!decoded) {
-      textures_.erase(tex.get());
+      // The entry stays: the last whole frame, kept while this one waits, may draw from it.
+      if (PictureCache::Instance().Pending(*picture)) ++stats_.missing;
       return nullptr;
     }
     if (e.pixels.picture != decoded) {

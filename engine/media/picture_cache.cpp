@@ -73,6 +73,8 @@ Picture::Picture(std::string name, std::string group, int width, int height, Vec
 Picture::~Picture() {
   PictureCache& cache = PictureCache::Instance();
   std::lock_guard<std::mutex> lock(cache.mutex_);
+  // Its decoding, if one runs, finds it gone and reports nothing.
+  if (pendingW_ != 0) --cache.inFlight_;
   cache.DropLocked(*this);
 }
 
@@ -198,9 +200,20 @@ void PictureCache::Prefetch(const std::vector<std::shared_ptr<Picture>>& picture
   if (waiter->ready) waiter->ready();
 }
 
+bool PictureCache::Pending(const Picture& picture) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return !picture.pixels_ && !picture.failed_;
+}
+
+int PictureCache::inFlight() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return inFlight_;
+}
+
 void PictureCache::Queue(const std::shared_ptr<Picture>& picture, int width, int height) {
   picture->pendingW_ = width;
   picture->pendingH_ = height;
+  ++inFlight_;
   std::weak_ptr<Picture> weak = picture;
   auto job = [this, weak, width, height] {
     auto p = weak.lock();
@@ -229,6 +242,7 @@ void PictureCache::Queue(const std::shared_ptr<Picture>& picture, int width, int
   } catch (const std::exception& ex) {
     // No worker could take it: said as a failure, so a prefetch still hears back.
     picture->pendingW_ = picture->pendingH_ = 0;
+    --inFlight_;
     picture->failed_ = true;
     ++stats_.failures;
     std::vector<std::shared_ptr<Picture::Waiter>> waiters;
@@ -251,6 +265,7 @@ void PictureCache::Decoded(const std::shared_ptr<Picture>& picture, int width, i
     std::lock_guard<std::mutex> lock(mutex_);
     Picture& p = *picture;
     stats_.decodeMilliseconds += milliseconds;
+    --inFlight_;
     if (p.pendingW_ != width || p.pendingH_ != height) return;  // a later ask is under way
     p.pendingW_ = p.pendingH_ = 0;
     waiters.swap(p.waiters_);

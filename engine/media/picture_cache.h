@@ -117,6 +117,11 @@ class PictureCache {
   // own size, and never smaller again), drawn from the smaller copy meanwhile.
   std::shared_ptr<const PicturePixels> Pixels(const std::shared_ptr<Picture>& picture, float width = 0,
                                               float height = 0);
+  // Whether `picture` has no pixels to draw yet but will: a decoding is under way or to come.
+  // False for one that has pixels and for one that cannot be decoded (it draws as nothing).
+  bool Pending(const Picture& picture) const;
+  // Decodings queued and not yet done, for a screen waiting to settle.
+  int inFlight() const;
   // Queues the decoding of the pictures not held yet, ahead of need. `ready` runs on the main
   // thread once each has been decoded or has failed; inside the call when none needed it.
   void Prefetch(const std::vector<std::shared_ptr<Picture>>& pictures, std::function<void()> ready = nullptr);
@@ -163,6 +168,7 @@ class PictureCache {
   float scale_ = 0;
   uint64_t frame_ = 2;
   uint64_t releases_ = 0;
+  int inFlight_ = 0;
   std::list<Picture*> lru_;  // most recently drawn first
   Stats stats_;
 };
