@@ -513,7 +513,10 @@ bool UiRenderer::HoldForPictures(World& world) {
 }
 
 void UiRenderer::VisitFrontToBack(const std::function<bool(const Graphic&, int64_t)>& visit) const {
-  for (auto it = previous_.rbegin(); it != previous_.rend(); ++it)
+  // While a frame waits for its pictures, the frame shown may name graphics gone since: the
+  // frame waiting names the live ones.
+  const std::vector<Command>& frame = stats_.held ? commands_ : previous_;
+  for (auto it = frame.rbegin(); it != frame.rend(); ++it)
     if (it->graphic && visit(*it->graphic, it->box.area())) return;
 }
 

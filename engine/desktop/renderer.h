@@ -106,8 +106,9 @@ class UiRenderer {
   // The next Draw redraws the whole screen (something else drew over the target).
   void Invalidate() { invalid_ = true; }
   const DrawStats& stats() const { return stats_; }
-  // The graphics of the last picture, front first, with the pixels of each draw command,
-  // until `visit` answers true. Valid until the world's next frame.
+  // The graphics of the last frame, front first, with the pixels of each draw command, until
+  // `visit` answers true (of the frame waiting for its pictures, when it waits). Valid until
+  // the world's next frame.
   void VisitFrontToBack(const std::function<bool(const Graphic&, int64_t pixels)>& visit) const;
 
   // Drawn over the interface on every Draw from now on (null: nothing).
@@ -236,7 +237,7 @@ class UiRenderer {
   uint32_t background_ = 0;
   DrawStats stats_;
   DrawTotals totals_;
-  double holdLimit_ = 0;
+  double holdLimit_ = 0.5;
   int64_t holdStart_ = -1;               // steady-clock nanoseconds of the first frame of a wait, -1: none
   int presentedW_ = 0, presentedH_ = 0;  // the size of the last frame drawn
   std::vector<Item> items_;
