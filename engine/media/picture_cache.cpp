@@ -75,6 +75,10 @@ Picture::~Picture() {
   std::lock_guard<std::mutex> lock(cache.mutex_);
   // Its decoding, if one runs, finds it gone and reports nothing.
   if (pendingW_ != 0) --cache.inFlight_;
+  if (pendingW_ != 0 && prefetch_) {
+    --cache.prefetching_;
+    cache.PumpLocked();
+  }
   cache.DropLocked(*this);
 }
 
@@ -193,8 +197,9 @@ void PictureCache::Prefetch(const std::vector<std::shared_ptr<Picture>>& picture
       if (std::find(p.waiters_.begin(), p.waiters_.end(), waiter) != p.waiters_.end()) continue;
       p.waiters_.push_back(waiter);
       ++waiter->left;
-      if (p.pendingW_ == 0) Queue(picture, w, h);
+      if (p.pendingW_ == 0) backlog_.push_back(picture);
     }
+    PumpLocked();
     if (waiter->left > 0) return;
   }
   if (waiter->ready) waiter->ready();
@@ -207,7 +212,21 @@ bool PictureCache::Pending(const Picture& picture) const {
 
 int PictureCache::inFlight() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return inFlight_;
+  return inFlight_ + static_cast<int>(backlog_.size());
+}
+
+void PictureCache::PumpLocked() {
+  while (prefetching_ < kPrefetchSlots && !backlog_.empty()) {
+    std::shared_ptr<Picture> picture = backlog_.front().lock();
+    backlog_.pop_front();
+    // Gone, decoded meanwhile, or already being decoded for a drawing that missed it.
+    if (!picture || picture->failed_ || picture->pendingW_ != 0) continue;
+    const auto [w, h] = DrawSizeLocked(*picture);
+    if (picture->pixels_ && picture->pixels_->width == w && picture->pixels_->height == h) continue;
+    picture->prefetch_ = true;
+    ++prefetching_;
+    Queue(picture, w, h);
+  }
 }
 
 void PictureCache::Queue(const std::shared_ptr<Picture>& picture, int width, int height) {
@@ -243,6 +262,7 @@ void PictureCache::Queue(const std::shared_ptr<Picture>& picture, int width, int
     // No worker could take it: said as a failure, so a prefetch still hears back.
     picture->pendingW_ = picture->pendingH_ = 0;
     --inFlight_;
+    if (std::exchange(picture->prefetch_, false)) --prefetching_;
     picture->failed_ = true;
     ++stats_.failures;
     std::vector<std::shared_ptr<Picture::Waiter>> waiters;
@@ -268,6 +288,10 @@ void PictureCache::Decoded(const std::shared_ptr<Picture>& picture, int width, i
     --inFlight_;
     if (p.pendingW_ != width || p.pendingH_ != height) return;  // a later ask is under way
     p.pendingW_ = p.pendingH_ = 0;
+    if (std::exchange(p.prefetch_, false)) {
+      --prefetching_;
+      PumpLocked();
+    }
     waiters.swap(p.waiters_);
     if (pixels) {
       ++stats_.decodes;
@@ -367,6 +391,7 @@ PictureCache::Stats PictureCache::stats() const {
 void PictureCache::Reset() {
   std::lock_guard<std::mutex> lock(mutex_);
   while (!lru_.empty()) DropLocked(*lru_.back());
+  backlog_.clear();
   stats_ = Stats{};
   budget_ = -1;
   screenBytes_ = 0;
