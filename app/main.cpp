@@ -41,6 +41,7 @@
 #include "platform/time/get_server_time.h"
 #include "ui/panel_base.h"
 #include "ui/pop_base.h"
+#include "ui/screen_ready.h"
 #include "ui/window_base.h"
 #include "scenes/operation_base.h"
 
@@ -608,7 +609,7 @@ int PlayChapter(engine::World& world, const Options& options) {
     const auto t1 = Clock::now();
 #ifdef QUORVAN_HAVE_DESKTOP
     if (window) window->Draw();
-    if (canvas && options.stats) canvas->Draw();
+    if (canvas) canvas->Draw();
     f.draw = MsSince(t1);
     writes.Settle(f);
     const engine::desktop::UiRenderer* drawn = window ? &window->renderer() : canvas ? &canvas->renderer() : nullptr;
@@ -647,11 +648,15 @@ int PlayChapter(engine::World& world, const Options& options) {
     }
     play.SetStepDone([&](int n, const std::string& says) {
       const std::string path = (std::filesystem::path(options.shots) / ShotName(n, says)).string();
+      // The screen as a person sees it once it has arrived: no fade or zoom under way and
+      // every picture in (at most five seconds of game time).
+      const engine::desktop::UiRenderer& drawn = window ? window->renderer() : canvas->renderer();
+      ScreenReady::WaitUntilSettled(
+          frame, [&] { return !drawn.stats().held && drawn.stats().missing == 0; }, 300);
       if (window) {
         window->SaveScreenshot(path);
         return;
       }
-      canvas->Draw();
       if (canvas->SavePng(path)) engine::desktop::WriteButtonRects(world, options.height, path + ".json");
     });
 #else
