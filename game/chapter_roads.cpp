@@ -267,10 +267,10 @@ const std::vector<RoadStep> kChapter2Opening = {
       {road, G::Thread, "zhou/2_msg", branch, "", says}, {                                \
     road, G::CloseBag, "", "", closed, "the lamp box closed"                              \
   }
-#define QV_CAR_FUEL(road)                                                                           \
-  {road, G::Tap, "M2_3_Street3/Btn_Car", "", "open:M2_CarKeyPop", "the car opened with its key"},   \
-      {road, G::Tap, "M2_3_Street3/Pop/M2_CarKeyPop/M2_FuelCap", "", "done:M2_Fuel", "its fuel"}, { \
-    road, G::CloseBag, "", "", "nobag", "the car closed"                                            \
+#define QV_CAR_FUEL(road)                                                                            \
+  {road, G::Tap, "M2_19_Street3/Btn_Car", "", "open:M2_CarKeyPop", "the car opened with its key"},   \
+      {road, G::Tap, "M2_19_Street3/Pop/M2_CarKeyPop/M2_FuelCap", "", "done:M2_Fuel", "its fuel"}, { \
+    road, G::CloseBag, "", "", "nobag", "the car closed"                                             \
   }
 
 const std::vector<RoadStep> kChapter2 = {
@@ -304,19 +304,19 @@ const std::vector<RoadStep> kChapter2 = {
     {2, G::Bag, "M2_Chart", "", "open:M2_Chart", "the chart in the bag"},
     {2, G::Tap, "M2_Chart/Course", "", "done:M2_ChartCourse; settle:1", "the chart's course read"},
     {2, G::CloseBag, "", "", "nobag", "the chart closed"},
-    {0, G::Tap, "M2_1_Pier/Btn_Street", "", "panel:M2_1_Street1", "on to the first street"},
+    {0, G::Tap, "M2_1_Pier/Btn_Street", "", "panel:M2_17_Street1", "on to the first street"},
     {0, G::Wait, "", "", "mail:2_mail2", "the mail of the first street"},
-    QV_NEXT(0, "M2_1_Street1", "M2_2_Street2"),
-    {2, G::Tap, "M2_2_Street2/Btn_Traffic", "", "open:M2_TrafficPop; done:M2_TrafficSeen",
+    QV_NEXT(0, "M2_17_Street1", "M2_18_Street2"),
+    {2, G::Tap, "M2_18_Street2/Btn_Traffic", "", "open:M2_TrafficPop; done:M2_TrafficSeen",
      "the traffic light's close-up: the first mate's car last night"},
     {2, G::Close, "", "", "nopop", "the traffic light closed"},
-    QV_NEXT(0, "M2_2_Street2", "M2_3_Street3"),
-    {2, G::Tap, "M2_3_Street3/Btn_Car", "", "open:M2_CarKeyPop", "the car opened with its key"},
-    {2, G::Tap, "M2_3_Street3/Pop/M2_CarKeyPop/M2_CarTrunk", "", "done:M2_CarTrunk",
+    QV_NEXT(0, "M2_18_Street2", "M2_19_Street3"),
+    {2, G::Tap, "M2_19_Street3/Btn_Car", "", "open:M2_CarKeyPop", "the car opened with its key"},
+    {2, G::Tap, "M2_19_Street3/Pop/M2_CarKeyPop/M2_CarTrunk", "", "done:M2_CarTrunk",
      "its trunk, its fuel left for later"},
     {2, G::CloseBag, "", "", "nobag", "the car closed"},
     QV_CAR_FUEL(1),
-    QV_NEXT(0, "M2_3_Street3", "M2_4_Street4"),
+    QV_NEXT(0, "M2_19_Street3", "M2_4_Street4"),
     {2, G::Tap, "M2_4_Street4/M2_Poster", "", "done:M2_Poster; seen:2_050; settle:1", "the insurer's poster"},
     {2, G::Use, "M2_4_Street4/M2_PoliceCar", "M2_Fuse", "done:M2_GiveFuse; settle:1", "the fuse handed to Officer Li"},
     {2, G::Use, "M2_4_Street4/M2_PoliceCar", "M2_Logbook", "done:M2_Evidence", "and the logbook"},
@@ -382,9 +382,9 @@ const std::vector<RoadStep> kChapter2 = {
     QV_BACK(2, "M2_6_Park2", "M2_5_Park1"),
     {2, G::Wait, "", "", "gone:M2_5_Park1/Cat", "the cat has left the park"},
     QV_BACK(2, "M2_5_Park1", "M2_4_Street4"),
-    QV_BACK(2, "M2_4_Street4", "M2_3_Street3"),
+    QV_BACK(2, "M2_4_Street4", "M2_19_Street3"),
     QV_CAR_FUEL(2),
-    QV_NEXT(2, "M2_3_Street3", "M2_4_Street4"),
+    QV_NEXT(2, "M2_19_Street3", "M2_4_Street4"),
     QV_NEXT(2, "M2_4_Street4", "M2_5_Park1"),
     QV_NEXT(2, "M2_5_Park1", "M2_6_Park2"),
     QV_NEXT(2, "M2_6_Park2", "M2_7_Park3"),

@@ -3,6 +3,7 @@
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/graphic.h"
 #include "foundation/event_center.h"
+#include "foundation/text_count.h"
 
 namespace {
 void CompleteRunning(const engine::Object* target) { engine::Tweens::Complete(engine::TweenTarget(target), false); }
@@ -91,3 +92,20 @@ void LanguageText::Refresh(const std::any&) {
 }
 
 QUORVAN_COMPONENT(LanguageText, engine::Behaviour, FIELD(m_LanguageKey));
+
+void Extension::SetTextFitting(engine::Text* text, const std::string& value) {
+  if (!text) return;
+  text->SetText(value);
+  const float room = text->rectTransform()->rect().height;
+  if (room <= 0 || text->preferredHeight() <= room + 0.5f) return;
+  // The longest start of the text that fits with its ellipsis (found by halving).
+  static constexpr const char* kEllipsis = "…";
+  size_t fits = 0, tooLong = TextCount::CodePoints(value);
+  while (tooLong - fits > 1) {
+    const size_t mid = (fits + tooLong) / 2;
+    text->SetText(TextCount::FirstCodePoints(value, mid) + kEllipsis);
+    if (text->preferredHeight() <= room + 0.5f) fits = mid;
+    else tooLong = mid;
+  }
+  text->SetText(TextCount::FirstCodePoints(value, fits) + kEllipsis);
+}

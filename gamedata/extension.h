@@ -19,6 +19,9 @@ class Extension {
  public:
   static void SetText(engine::Text* text, TextID TextId);
   static void SetText(engine::Text* text, std::string_view TextId);
+  // Sets a text shown in a box of its own: whole where it fits the element's rectangle
+  // (wrapped at its width), else cut after a whole character with "…", never mid-glyph.
+  static void SetTextFitting(engine::Text* text, const std::string& value);
   static std::string ToLanguage(std::string_view str);
 
   static engine::Tween Show(engine::Image* image, float fadeTime);

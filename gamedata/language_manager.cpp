@@ -15,7 +15,26 @@ LanguageManager* LanguageManager::Instance() {
 
 void LanguageManager::Init() {
   m_LanguageData = Config_LanguageData::Create();
-  if (DataMgr::Language() == -1) DataMgr::SetLanguage(GetNowLanguage());
+  const int stored = DataMgr::Language();
+  if (stored == -1) {
+    const int device = GetNowLanguage();
+    DataMgr::SetLanguage(HasTexts(device) ? device : 2);
+  } else if (!HasTexts(stored)) {
+    Log::w("The stored language " + std::to_string(stored) + " has no texts of its own; English is shown");
+    DataMgr::SetLanguage(2);
+  }
+}
+
+bool LanguageManager::HasTexts(int languageIndex) {
+  for (int index : kLanguagesWithTexts)
+    if (index == languageIndex) return true;
+  return false;
+}
+
+std::string LanguageManager::GetInferenceTitle(std::string_view id) {
+  const std::string own = InferenceTitleID(id);
+  if (m_LanguageData && m_LanguageData->FindText(own)) return GetText1(own);
+  return GetText1(id);
 }
 
 int LanguageManager::GetNowLanguage() {

@@ -58,8 +58,16 @@ class LanguageManager {
   static LanguageManager* Instance();
 
   // Loads both text tables; on the first run (setting "Language" still -1) stores the
-  // device's language index.
+  // device's language index, or English where the game has no texts in the device's language.
+  // A stored language without texts of its own (an earlier run's choice) becomes English.
   void Init();
+
+  // Whether the game carries texts of its own in the language (an index of the setting
+  // "Language"): Chinese, English and traditional Chinese. The tables' other columns repeat
+  // the English texts, and the hint and description tables have no column for them; the
+  // settings page offers only these.
+  static bool HasTexts(int languageIndex);
+  static constexpr int kLanguagesWithTexts[] = {1, 2, 8};
 
   // The index of the device's system language: Chinese 1, traditional Chinese 8, German 3,
   // Russian 4, French 5, Japanese 6, Korean 7, any other 2.
@@ -73,6 +81,10 @@ class LanguageManager {
   // The row's column for the current language; empty for no row.
   static std::string GetLanguageText(const LanguageInfo* info);
   std::string GetClueText(const LanguageInfo* info);
+  // An inference card's title: its own row "Inference_" + id (inferences share their ids with
+  // clues, whose titles are keyed by the bare id), else the text of the id.
+  static std::string GetInferenceTitle(std::string_view id);
+  static std::string InferenceTitleID(std::string_view id) { return "Inference_" + std::string(id); }
 
   // The "ChatTexts" text in the current language; empty without a row, and with the error
   // "----------ChatTexts 配置表未初始化!" when the tables are not loaded.

@@ -16,13 +16,13 @@ namespace {
 bool Unwatched(const std::string& endChat) { return !endChat.empty() && !DataMgr::IsDo("WatchChat" + endChat); }
 }  // namespace
 
-void ClueDetail::Show(const LanguageInfo& row, const std::shared_ptr<engine::Sprite>& sprite, engine::Vector2 frame,
-                      const std::string& endChat, std::function<void()> markRead) {
+void ClueDetail::Show(const LanguageInfo& row, const std::string& title, const std::shared_ptr<engine::Sprite>& sprite,
+                      engine::Vector2 frame, const std::string& endChat, std::function<void()> markRead) {
   gameObject()->SetActive(true);
   PhoneClueWindow::BlockUITouch(true);
   SoundManager::PlayBtnClick();
   LanguageManager* lang = LanguageManager::Instance();
-  if (m_Title && lang) m_Title->text = lang->GetText(row.ID);
+  if (m_Title) m_Title->text = title;
   if (m_Text && lang) m_Text->text = lang->GetClueText(&row);
   if (m_PicFrame) m_PicFrame->SetSizeDelta(frame);
   if (engine::Image* pic = m_Pic.Get()) {
@@ -44,21 +44,24 @@ void ClueDetail::Open(ClueInfo* info) {
   if (!info) return;
   m_ClueInfo = info;
   const std::string id = info->ID;
-  Show(*info, info->m_Sprite, Window1, info->EndChat, [id] { GameDataManager::SaveClue(id, 1); });
+  Show(*info, LanguageManager::GetText1(id), info->m_Sprite, Window1, info->EndChat,
+       [id] { GameDataManager::SaveClue(id, 1); });
 }
 
 void ClueDetail::Open(InferenceInfo* info) {
   if (!info) return;
   m_InferenceInfo = info;
   const std::string id = info->ID;
-  Show(*info, info->m_Sprite, Window1, info->EndChat, [id] { GameDataManager::SaveInference(id, 1); });
+  Show(*info, LanguageManager::GetInferenceTitle(id), info->m_Sprite, Window1, info->EndChat,
+       [id] { GameDataManager::SaveInference(id, 1); });
 }
 
 void ClueDetail::Open(ResultInfo* info) {
   if (!info) return;
   m_ResultInfo = info;
   const std::string id = info->ID;
-  Show(*info, info->m_Sprite, Window2, info->EndChat, [id] { GameDataManager::SaveResult(id, 1); });
+  Show(*info, LanguageManager::GetText1(id), info->m_Sprite, Window2, info->EndChat,
+       [id] { GameDataManager::SaveResult(id, 1); });
 }
 
 void ClueDetail::RefreLanguage() {

@@ -39,8 +39,8 @@ class ClueDetail : public engine::Behaviour {
   ResultInfo* m_ResultInfo = nullptr;
 
  private:
-  void Show(const LanguageInfo& row, const std::shared_ptr<engine::Sprite>& sprite, engine::Vector2 frame,
-            const std::string& endChat, std::function<void()> markRead);
+  void Show(const LanguageInfo& row, const std::string& title, const std::shared_ptr<engine::Sprite>& sprite,
+            engine::Vector2 frame, const std::string& endChat, std::function<void()> markRead);
   void Forget();
   void AfterClosed();
 };

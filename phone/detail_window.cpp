@@ -4,8 +4,36 @@
 
 #include "engine/media/sprite.h"
 #include "gamedata/config_inference_data.h"
+#include "gamedata/language_manager.h"
+
+namespace {
+// Around a frame of a given height: the title above it, the caption and the close button below,
+// so that neither covers the picture (a result's tick sits at its foot).
+constexpr float kTitleGap = 30;
+constexpr float kTextGap = 40;
+constexpr float kCloseGap = 46;
+constexpr float kCloseBelowText = 72;
+
+void PlaceAt(engine::Component* c, float y) {
+  if (!c) return;
+  engine::RectTransform* rect = engine::RectTransform::Of(c->gameObject());
+  rect->SetAnchoredPosition({rect->anchoredPosition().x, y});
+}
+void PlaceAt(engine::GameObject* o, float y) {
+  if (!o) return;
+  engine::RectTransform* rect = engine::RectTransform::Of(o);
+  rect->SetAnchoredPosition({rect->anchoredPosition().x, y});
+}
+}  // namespace
 
 void DetailWindow::Init() { s_instance = this; }
+
+void DetailWindow::PlaceAround(float height, bool withText) {
+  PlaceAt(m_Title.Get(), height / 2 + kTitleGap);
+  PlaceAt(m_ClueMainText.Get(), -(height / 2 + kTextGap));
+  PlaceAt(CloseBtn1.Get(), -(height / 2 + (withText ? kCloseBelowText + kTextGap : kCloseGap)));
+  PlaceAt(CloseBtn2.Get(), -(height / 2 + (withText ? kCloseBelowText + kTextGap : kCloseGap)));
+}
 
 void DetailWindow::ShowFrame(float width, float height, float inset, const std::shared_ptr<engine::Sprite>& sprite) {
   if (Bg) Bg->SetSizeDelta({width, height});
@@ -22,12 +50,18 @@ void DetailWindow::ShowFrame(float width, float height, float inset, const std::
 
 void DetailWindow::Init(InferenceInfo* info, std::function<void()> action) {
   ShowFrame(Win1Width, Win1Height, 8, info ? info->m_Sprite : nullptr);
+  // The new inference says what it is: its own title and its finding under the picture.
+  if (m_Title) m_Title->text = info ? LanguageManager::GetInferenceTitle(info->ID) : std::string();
+  if (m_ClueMainText) m_ClueMainText->text = info ? LanguageManager::GetLanguageText(info) : std::string();
+  PlaceAround(Win1Height, m_ClueMainText && !m_ClueMainText->text.empty());
   m_Action = std::move(action);
 }
 
 void DetailWindow::Init(ResultInfo* info, std::function<void()> action) {
   ShowFrame(Win2Width, Win2Height, 10, info ? info->m_Sprite : nullptr);
+  if (m_Title) m_Title->text = info ? LanguageManager::GetText1(info->ID) : std::string();
   if (m_ClueMainText) m_ClueMainText->text.clear();
+  PlaceAround(Win2Height, false);
   m_Action = std::move(action);
 }
 
@@ -60,6 +94,7 @@ void DetailWindow::Init(std::shared_ptr<engine::Sprite> sprite) {
   if (Bg) Bg->SetSizeDelta(fit.frame);
   if (m_Title) m_Title->text.clear();
   if (m_ClueMainText) m_ClueMainText->text.clear();
+  PlaceAround(fit.frame.y, false);
   if (CloseBtn1) CloseBtn1->SetActive(false);
   if (CloseBtn2) CloseBtn2->SetActive(true);
 }

@@ -49,6 +49,8 @@ class DetailWindow : public engine::Behaviour {
 
  private:
   void ShowFrame(float width, float height, float inset, const std::shared_ptr<engine::Sprite>& sprite);
+  // The title above a frame of that height, the caption and the close buttons below it.
+  void PlaceAround(float height, bool withText);
   std::function<void()> m_Action;
   static inline StaticRef<DetailWindow> s_instance;
 };

@@ -144,6 +144,7 @@ void PhoneChatsWindow::AddChatItem(const std::string& ParagraphID, bool isSave) 
   }
   // The preview reads the position just stored.
   if (PhoneChats* chats = RowOf(row->AttenID)) chats->RefreLanguage();
+  if (m_EmptyText) m_EmptyText->gameObject()->SetActive(false);
 }
 
 bool PhoneChatsWindow::IsOwner(const std::string& lineId) const {
@@ -592,6 +593,10 @@ bool PhoneChatsWindow::CheckNew() {
 }
 
 void PhoneChatsWindow::Refre() {
+  if (engine::Text* empty = m_EmptyText.Get()) {
+    empty->gameObject()->SetActive(m_BigChats.empty());
+    Extension::SetText(empty, "ChatsEmpty");
+  }
   for (const auto& [contact, row] : m_BigChats)
     if (PhoneChats* r = row.Get()) {
       r->RefreLanguage();
@@ -613,6 +618,7 @@ void PhoneChatsWindow::ClearData() {
     if (row) engine::Destroy(row->gameObject());
   m_BigChats.clear();
   m_ChattingRecords.clear();
+  if (m_EmptyText) m_EmptyText->gameObject()->SetActive(true);
   PhoneChats::CollapseOpen();
   CurrentAtten.clear();
   CurrentBigParagraph.clear();
@@ -664,9 +670,9 @@ void PhoneChatsWindow::ChangeSenseBar() {
 QUORVAN_COMPONENT(PhoneChatsWindow, GameBase, FIELD(m_ChatsContainer), FIELD(m_BigChatObj), FIELD(m_Panel),
                   FIELD(m_ChatBubbleContainer), FIELD(m_ChatScroll), FIELD(m_LeftBubble), FIELD(m_RightBubble),
                   FIELD(m_DivisionLine), FIELD(m_ChatsTrans), FIELD(m_NextBtn), FIELD(NextText), FIELD(m_BranchBtn),
-                  FIELD(m_BackButton), FIELD(BackText), FIELD(m_TopText), FIELD(m_SensibilityBar), FIELD(m_SenseBar),
-                  FIELD(m_SensibilityText), FIELD(m_SenseText), FIELD(m_IntervalTime), METHOD(OpenChat),
-                  METHOD(Btn_NextChat), METHOD(Btn_Branch), METHOD(Btn_CloseChat), METHOD(ChatsInit));
+                  FIELD(m_BackButton), FIELD(BackText), FIELD(m_TopText), FIELD(m_EmptyText), FIELD(m_SensibilityBar),
+                  FIELD(m_SenseBar), FIELD(m_SensibilityText), FIELD(m_SenseText), FIELD(m_IntervalTime),
+                  METHOD(OpenChat), METHOD(Btn_NextChat), METHOD(Btn_Branch), METHOD(Btn_CloseChat), METHOD(ChatsInit));
 
 namespace {
 // The main window delivers chats to this page.

@@ -104,6 +104,8 @@ class PhoneChatsWindow : public GameBase {
   engine::Ref<engine::Button> m_BackButton;
   engine::Ref<engine::Text> BackText;
   engine::Ref<engine::Text> m_TopText;
+  // Said on the contact list while no thread has come yet (text "ChatsEmpty").
+  engine::Ref<engine::Text> m_EmptyText;
   engine::Ref<engine::Image> m_SensibilityBar;
   engine::Ref<engine::Image> m_SenseBar;
   engine::Ref<engine::Text> m_SensibilityText;

@@ -1,6 +1,7 @@
 #include "phone/phone_clue.h"
 
 #include "gamedata/config_inference_data.h"
+#include "gamedata/extension.h"
 #include "gamedata/language_manager.h"
 #include "phone/phone_clue_window.h"
 #include "ui/sound_manager.h"
@@ -31,8 +32,9 @@ void PhoneClue::RefreLanguage() {
   LanguageManager* lang = LanguageManager::Instance();
   const LanguageInfo* row = m_Info ? static_cast<const LanguageInfo*>(m_Info) : m_IInfo;
   if (!lang || !row) return;
-  if (m_Title) m_Title->text = lang->GetText(row->ID);
-  if (m_Des) m_Des->text = lang->GetClueText(row);
+  if (m_Title) m_Title->text = m_IInfo ? LanguageManager::GetInferenceTitle(row->ID) : lang->GetText(row->ID);
+  // The card's line: whole where it fits, else cut with an ellipsis (the detail reads in full).
+  if (m_Des) Extension::SetTextFitting(m_Des.Get(), lang->GetClueText(row));
 }
 
 void PhoneClue::Btn_ItemClick() {

@@ -182,6 +182,10 @@ void PhoneClueWindow::AddResult(const std::string& id, bool IsSave) {
     return;
   }
   if (m_ResultTitle) m_ResultTitle->gameObject()->SetActive(false);
+  if (engine::Text* caption = m_ResultCaption.Get()) {
+    caption->gameObject()->SetActive(true);
+    caption->text = LanguageManager::GetText1(row->ID);
+  }
   m_Result = row;
   row->m_Sprite = AssetBundleManager::GetSprite(row->PicName);
   if (engine::Image* img = m_ResultImg.Get()) {
@@ -197,6 +201,7 @@ void PhoneClueWindow::AddResult(const std::string& id, bool IsSave) {
 
 void PhoneClueWindow::ResetResult() {
   if (m_ResultTitle) m_ResultTitle->gameObject()->SetActive(true);
+  if (m_ResultCaption) m_ResultCaption->gameObject()->SetActive(false);
   m_Result = nullptr;
   if (engine::Image* img = m_ResultImg.Get()) {
     img->sprite = nullptr;
@@ -357,9 +362,22 @@ void PhoneClueWindow::ClearCompoundBar() {
 
 // ---- reasoning ----
 
-void PhoneClueWindow::ReasoningFail(bool IsSave) {
+void PhoneClueWindow::ReasoningFail(bool IsSave, const std::string& unreadTitle) {
   ClearCompoundBar();
-  PlayRootParagraph(&MissionBase::m_ReasoningFail, IsSave, [] {});
+  if (unreadTitle.empty()) {
+    PlayRootParagraph(&MissionBase::m_ReasoningFail, IsSave, [] {});
+    return;
+  }
+  // Where a card's detail is still unread, the toast says which once the failure has been said.
+  engine::Ref<PhoneClueWindow> self(this);
+  PlayRootParagraph(&MissionBase::m_ReasoningFail, IsSave, [self, unreadTitle] {
+    PhoneClueWindow* board = self.Get();
+    Window_Phone* phone = board ? board->m_Phone.Get() : nullptr;
+    if (!phone) return;
+    std::string line = LanguageManager::GetText1("Board_DetailUnread");
+    if (const size_t at = line.find("{0}"); at != std::string::npos) line.replace(at, 3, unreadTitle);
+    phone->ShowFloatText(line);
+  });
 }
 
 void PhoneClueWindow::Btn_Reasoning() {
@@ -375,7 +393,14 @@ void PhoneClueWindow::Btn_Reasoning() {
       break;
     }
   if (!match) {
-    ReasoningFail(false);
+    // No gate here, but an unread card may be why the set is wrong: name the first.
+    std::string unread;
+    for (const auto& slot : m_CompoundList)
+      if (slot && slot->m_Info && !GameDataManager::ClueIsDO(slot->m_Info->ID)) {
+        unread = LanguageManager::GetText1(slot->m_Info->ID);
+        break;
+      }
+    ReasoningFail(false, unread);
     return;
   }
   if (GameDataManager::HaveInference(match->ID)) {
@@ -409,7 +434,7 @@ void PhoneClueWindow::Btn_ReasoningResult() {
   // An inference whose end dialogue is still unwatched cannot prove the result yet.
   for (auto it = selected.rbegin(); it != selected.rend(); ++it)
     if (!(*it)->EndChat.empty() && !DataMgr::IsDo("WatchChat" + (*it)->EndChat)) {
-      ReasoningFail(true);
+      ReasoningFail(true, LanguageManager::GetInferenceTitle((*it)->ID));
       return;
     }
   std::vector<std::string> ids;
@@ -552,6 +577,7 @@ void PhoneClueWindow::RefreLanguage() {
   if (m_ChapterTitle) Extension::SetText(m_ChapterTitle.Get(), "Title" + n);
   if (m_ChapterIntro) Extension::SetText(m_ChapterIntro.Get(), "Intro_" + n);
   if (m_ResultTitle) Extension::SetText(m_ResultTitle.Get(), "165");
+  if (m_ResultCaption && m_Result) m_ResultCaption->text = LanguageManager::GetText1(m_Result->ID);
   if (ClueDetail* detail = m_clueDetail.Get()) detail->RefreLanguage();
   for (auto* list : {&m_ClueList, &m_InferenceList})
     for (const auto& card : *list)
@@ -581,11 +607,11 @@ QUORVAN_COMPONENT(PhoneClueWindow, engine::Behaviour, FIELD(m_CompoundNum), FIEL
                   FIELD(m_ICompoundContainer), FIELD(m_ClueTemplate), FIELD(m_InferenceTemplate), FIELD(m_SlotTemplate),
                   FIELD(m_ClueCountText), FIELD(m_InferenceCountText), FIELD(m_ClueRedLight), FIELD(m_InferenceLight),
                   FIELD(m_ResultBtn), FIELD(m_ResultImg), FIELD(m_ResultShiny), FIELD(m_ResultTitle),
-                  FIELD(m_clueDetail), FIELD(m_ClueTitleText), FIELD(m_InferenceTitleText), FIELD(m_ChapterTitle),
-                  FIELD(m_ChapterIntro), FIELD(m_BackTexts), FIELD(m_ReasoningTexts), METHOD(Btn_OpenCluePanel),
-                  METHOD(Btn_OpenInferencePanel), METHOD(Btn_CloseCluePanel), METHOD(Btn_CloseInferencePanel),
-                  METHOD(Btn_Reasoning), METHOD(Btn_ReasoningResult), METHOD(Btn_CloseDetailPanel),
-                  METHOD(Btn_OpenResultDetail));
+                  FIELD(m_ResultCaption), FIELD(m_clueDetail), FIELD(m_ClueTitleText), FIELD(m_InferenceTitleText),
+                  FIELD(m_ChapterTitle), FIELD(m_ChapterIntro), FIELD(m_BackTexts), FIELD(m_ReasoningTexts),
+                  METHOD(Btn_OpenCluePanel), METHOD(Btn_OpenInferencePanel), METHOD(Btn_CloseCluePanel),
+                  METHOD(Btn_CloseInferencePanel), METHOD(Btn_Reasoning), METHOD(Btn_ReasoningResult),
+                  METHOD(Btn_CloseDetailPanel), METHOD(Btn_OpenResultDetail));
 
 namespace {
 // The main window delivers clues to this page.

@@ -97,6 +97,8 @@ class PhoneClueWindow : public engine::Behaviour {
   engine::Ref<engine::Image> m_ResultImg;
   engine::Ref<engine::Animator> m_ResultShiny;
   engine::Ref<engine::Text> m_ResultTitle;
+  // Under the result's picture once it is owned: the result's own title.
+  engine::Ref<engine::Text> m_ResultCaption;
   engine::Ref<ClueDetail> m_clueDetail;
   // Captions.
   engine::Ref<engine::Text> m_ClueTitleText;
@@ -119,7 +121,8 @@ class PhoneClueWindow : public engine::Behaviour {
   void OpenPopWin(ResultInfo* info);
   template <class Row>
   void ShowReveal(Row* info, std::function<void(PhoneClueWindow*, const std::string&)> commitFind);
-  void ReasoningFail(bool IsSave);
+  // The failure paragraph; with a card's title, then the toast saying its detail is unread.
+  void ReasoningFail(bool IsSave, const std::string& unreadTitle = "");
   void OpenPage(engine::RectTransform* page);
   void ClosePage(engine::RectTransform* page, bool now);
   engine::Image* TakeFloatingImage();

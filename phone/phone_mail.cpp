@@ -1,6 +1,7 @@
 #include "phone/phone_mail.h"
 
 #include "gamedata/config_chat_data.h"
+#include "gamedata/extension.h"
 #include "phone/phone_mail_window.h"
 
 void PhoneMail::Init(Config_ChatDataInfo* info) {
@@ -11,7 +12,8 @@ void PhoneMail::Init(Config_ChatDataInfo* info) {
 void PhoneMail::RefreLanguage() {
   if (!m_Info) return;
   if (m_Title) m_Title->text = PhoneMailWindow::Subject(*m_Info);
-  if (m_MainText) m_MainText->text = PhoneMailWindow::Body(*m_Info);
+  // The row's preview: cut with an ellipsis where it runs past its box (the mail reads whole).
+  if (m_MainText) Extension::SetTextFitting(m_MainText.Get(), PhoneMailWindow::Body(*m_Info));
 }
 
 void PhoneMail::SetOpened(bool opened) {

@@ -34,6 +34,18 @@ Window_Chat* OpenChatWindow() {
   return wm ? wm->OpenWindow<Window_Chat>(WindowName::Window_Chat) : nullptr;
 }
 
+// The tint of the role that listens: a light grey, so the face keeps its colour and only steps
+// back (a darker grey read as another skin).
+const engine::Color kListening{0.78f, 0.78f, 0.8f, 1.0f};
+
+// The continue mark shows only once a tap would go on: the line typed and the lock-out over.
+void ShowCursorWhenReady(Window_Chat* w) {
+  // The mark's picture is switched, not its object: the bobbing runs on as before.
+  if (engine::RectTransform* cursor = w->m_CursorTrans.Get())
+    if (auto* mark = cursor->gameObject()->GetComponent<engine::Image>())
+      mark->SetEnabled(!w->m_IsTypeWord && w->TouchEnable);
+}
+
 void SetAlphaNow(engine::Image* image, float alpha) {
   engine::Color c = image->color;
   c.a = alpha;
@@ -163,6 +175,7 @@ void Window_Chat::SetPlateWidth(size_t slot, float width) {
 
 void Window_Chat::SetContentText() {
   TouchEnable = false;
+  ShowCursorWhenReady(this);
   const unsigned serial = ++m_LineSerial;
   const std::string& lineId = m_TextsId[static_cast<size_t>(m_NowIndex)];
   std::string name, role, imageId, face;
@@ -187,7 +200,10 @@ void Window_Chat::SetContentText() {
   engine::Ref<Window_Chat> self(this);
   if (Q_SDK::DelayCallAction* delay = Q_SDK::DelayCallAction::Instance()) {
     delay->DelayStart(m_TouchInterval + kTouchDelayExtra, [self, serial] {
-      if (Window_Chat* w = self.Get(); w && w->m_LineSerial == serial) w->TouchEnable = true;
+      if (Window_Chat* w = self.Get(); w && w->m_LineSerial == serial) {
+        w->TouchEnable = true;
+        ShowCursorWhenReady(w);
+      }
     });
   }
 
@@ -212,11 +228,15 @@ void Window_Chat::SetContentText() {
     m_TypeTween = engine::DOText(content, text, duration, true, engine::ScrambleMode::None)
                       .SetEase(engine::Ease::Linear)
                       .OnComplete([self] {
-                        if (Window_Chat* w = self.Get()) w->m_IsTypeWord = false;
+                        if (Window_Chat* w = self.Get()) {
+                          w->m_IsTypeWord = false;
+                          ShowCursorWhenReady(w);
+                        }
                       });
   }
 
   m_IsTypeWord = true;
+  ShowCursorWhenReady(this);
   m_NowIndex += 1;
   m_LastRole = role;
 }
@@ -238,7 +258,7 @@ void Window_Chat::EnterRole(size_t slot, const std::shared_ptr<engine::Sprite>& 
 void Window_Chat::ExitRole(size_t slot, std::function<void()> then) {
   engine::Image* image = SlotImage(slot);
   if (image) {
-    if (image->sprite) engine::DOColor(image, engine::Color::gray(), m_TouchInterval);
+    if (image->sprite) engine::DOColor(image, kListening, m_TouchInterval);
     else SetAlphaNow(image, 0);
   }
   SetPlateWidth(slot, 0);
@@ -261,6 +281,7 @@ void Window_Chat::Btn_ContentClick() {
   if (m_IsTypeWord) {
     if (m_TypeTween.valid()) m_TypeTween.Complete(true);
     m_IsTypeWord = false;
+    ShowCursorWhenReady(this);
     return;
   }
   if (!TouchEnable) return;

@@ -2463,31 +2463,55 @@ def arrow_hint(p):
     p.stroke("M10 30 H100 M78 10 L104 30 L78 50", BRICK, 12)
 
 
-# The tea table in the study, the spare key and the teacup on it.
-tip(C1 + "tip1_1", [("m1_teatable", 120, 90, 70, 60, 3.0), ("m1_teacup", 160, 120, 110, 30, 0.9),
-                    ("m1_spare_key", 120, 80, 250, 110, 0.9)], back=NIGHT)
-tip(C1 + "tip1_2", [("m1_hall_footprints", 160, 90, 20, 240, 1.0), ("m1_spare_key", 120, 80, 30, 80, 1.4),
-                    ("arrow_hint", 120, 60, 190, 140, 0.8), ("m1_gardener_coat", 140, 180, 290, 50, 1.4),
-                    ("m1_coat_key", 40, 60, 389, 170, 1.4)])
+def tip_of(path, sources, back=SAND):
+    """A hint page's picture from scene drawings given as (name, x, y, scale): each hint shows
+    the one object it names (and where it helps, the thing that tells how)."""
+    def fn(p):
+        p.rect(4, 4, TIP[0] - 8, TIP[1] - 8, back, rx=16)
+        for name, x, y, k in sources:
+            _, w, h, draw = DRAWINGS[name]
+            p.embed(draw, w, h, x, y, k)
+    drawing(path, *TIP)(fn)
+
+
+# Chapter 1, in the order of the hint book: each page the one object its text names.
+tip_of(C1 + "tip1_11", [("m1_lamp", 120, 50, 2.6)], back=NIGHT)
+tip_of(C1 + "tip1_1", [("m1_teatable", 30, 100, 2.6), ("m1_spare_key", 320, 40, 1.3)], back=NIGHT)
+tip_of(C1 + "tip1_12", [("m1_teacup", 90, 60, 2.0)], back=NIGHT)
+tip_of(C1 + "tip1_2", [("m1_hall_footprints", 42, 63, 2.6)])
+tip_of(C1 + "tip1_13", [("m1_spare_key", 30, 120, 1.4), ("arrow_hint", 180, 160, 0.7),
+                        ("m1_gardener_coat", 250, 27, 1.7)])
 # The garden lock's two digits: the tag beside the lock, the roses by the stake.
 tip(C1 + "tip1_3", [("m1_tag", 120, 60, 40, 60, 1.4), ("m1_lockbox_small", 220, 80, 20, 200, 1.0),
                     ("m1_roses", 140, 100, 290, 110, 1.4)])
-tip(C1 + "tip1_4", [("m1_brokenglass", 200, 200, 20, 60, 1.1), ("m1_teacup", 160, 120, 260, 40, 1.2),
-                    ("m1_spare_key", 120, 80, 280, 220, 1.2)], back=PLUM)
-tip(C1 + "tip1_7", [("m1_phonestart", 200, 120, 20, 40, 1.0), ("m1_schoolbag_small", 120, 100, 270, 30, 1.5),
-                    ("m1_bell", 80, 80, 40, 210, 1.2), ("m1_musicbox_small", 120, 90, 270, 200, 1.5)])
+tip_of(C1 + "tip1_4", [("m1_litlamp", 20, 105, 1.5), ("arrow_hint", 172, 165, 0.5), ("m1_burner", 236, 40, 1.8)],
+       back=PLUM)
+tip_of(C1 + "tip1_7", [("m1_phonestart", 20, 110, 1.2), ("arrow_hint", 262, 152, 0.5),
+                       ("m1_schoolbag_small", 300, 100, 1.5)])
+tip_of(C1 + "tip1_14", [("m1_bell", 40, 110, 1.8), ("arrow_hint", 205, 155, 0.6), ("m1_musicbox_small", 290, 110, 1.6)])
 tip(C1 + "tip1_8", [("m1_lattice", 160, 90, 20, 110, 1.2), ("arrow_hint", 120, 60, 220, 150, 0.8),
                     ("m1_tiles", 180, 100, 310, 120, 1.0)])
 tip(C1 + "tip1_9", [("m1_labnote", 120, 90, 30, 110, 1.4), ("arrow_hint", 120, 60, 220, 150, 0.8),
                     ("m1_cabinet", 140, 150, 330, 70, 1.2)])
 tip(C1 + "tip1_10", [("m1_painting_bands", 320, 60, 90, 60, 1.0), ("m1_paintjars", 180, 110, 160, 170, 1.0)])
-tip(C2 + "tip2_1", [("m2_wreck", 300, 120, 100, 100, 1.0)], back="#2f4a66")
-tip(C2 + "tip2_2", [("m2_crowbar", 120, 90, 60, 100, 1.8), ("arrow_hint", 120, 60, 270, 150, 0.8),
-                    ("m2_crate", 160, 100, 350, 120, 1.0)])
-tip(C2 + "tip2_3", [("m2_wick", 120, 90, 20, 40, 1.2), ("m2_matches", 120, 90, 20, 200, 1.2),
-                    ("arrow_hint", 120, 60, 200, 150, 0.8), ("m2_light", 120, 90, 300, 90, 1.6)])
-tip(C2 + "tip2_4", [("m2_fuse", 100, 100, 30, 40, 1.4), ("m2_chart", 100, 100, 30, 190, 1.4),
-                    ("m2_wreck", 300, 120, 200, 120, 0.9)], back=NAVY)
+# Chapter 2, in the order of the hint book.
+tip_of(C2 + "tip2_1", [("m2_drawer", 20, 150, 1.4), ("m2_lantern", 290, 60, 1.6)], back="#2f4a66")
+tip_of(C2 + "tip2_11", [("m2_wick", 40, 110, 1.6), ("m2_matches", 270, 110, 1.6)], back="#2f4a66")
+tip_of(C2 + "tip2_12", [("m2_lantern", 20, 40, 1.2), ("m2_wick", 30, 170, 0.9), ("m2_matches", 30, 260, 0.9),
+                        ("arrow_hint", 190, 150, 0.8), ("m2_light", 280, 100, 1.8)], back="#2f4a66")
+tip_of(C2 + "tip2_2", [("m2_controlbox", 55, 30, 1.5)], back=NAVY)
+tip_of(C2 + "tip2_3", [("m2_wreck", 25, 90, 1.5)], back="#2f4a66")
+tip_of(C2 + "tip2_4", [("m2_carkey", 20, 40, 1.2), ("m2_car", 140, 120, 1.7)])
+tip_of(C2 + "tip2_13", [("m2_parklamp", 100, 20, 1.0), ("m2_parklamp", 210, 20, 1.0), ("m2_parklamp", 320, 20, 1.0),
+                        ("m2_switchbox", 50, 170, 2.0)], back=NAVY)
+tip_of(C2 + "tip2_5", [("m2_doorbell", 10, 90, 1.8), ("m2_cat", 290, 120, 1.2)])
+tip_of(C2 + "tip2_14", [("m2_house_window", 42, 50, 2.6)], back=NAVY)
+tip_of(C2 + "tip2_6", [("m2_crowbar", 10, 110, 1.6), ("arrow_hint", 196, 155, 0.7), ("m2_cargo", 275, 130, 1.0)])
+tip_of(C2 + "tip2_7", [("m2_generator", 58, 60, 2.4)])
+tip_of(C2 + "tip2_8", [("m2_breaker", 136, 28, 1.9)], back=NAVY)
+tip_of(C2 + "tip2_15", [("m2_lightswitch", 58, 60, 2.4)], back=NAVY)
+tip_of(C2 + "tip2_9", [("m2_shelf_lit", 115, 18, 0.9)], back=NAVY)
+tip_of(C2 + "tip2_10", [("inf2_dark", 20, 70, 0.55), ("inf2_reef", 260, 70, 0.55)], back=PLUM)
 
 
 
@@ -2650,6 +2674,7 @@ def sound_off(p):
 
 PW, PH = 360, 540  # the dialogue window shows a portrait 360 x 540 units
 SKIN, SKIN2 = "#e2b99a", "#c99a78"
+KEEPER = "#3e5a6e"  # the lighthouse keeper's coat and cap
 
 
 def portrait(p, coat, hair, style, mood="", skin=SKIN, extra=()):
@@ -2755,6 +2780,10 @@ FACES = {
     "face_gao_angry": dict(coat=NAVY, hair="#6a5a4a", style="short", mood="angry", skin=SKIN2, extra=("captain", "beard", "buttons")),
     "face_zhou_": dict(coat=OCHRE, hair="#2a2a2a", style="bun", extra=("glasses",)),
     "face_butler_": dict(coat="#2a2d36", hair="#b8b4ac", style="side", extra=("tie", "buttons")),
+    # Old Mr He of the old house across the park, as he sits on his sofa: white hair and beard.
+    "face_he_": dict(coat=SLATE, hair="#e8e4dc", style="short", extra=("beard",)),
+    # Old Su, the keeper: his cap and coat are those of the lighthouse, his face weathered.
+    "face_keeper_": dict(coat=KEEPER, hair="#dedad2", style="short", skin=SKIN2, extra=("cap", "beard", "buttons")),
 }
 for _name, _kw in FACES.items():
     drawing(SH + _name, PW, PH)(lambda p, kw=_kw: portrait(p, **kw))
@@ -2870,8 +2899,8 @@ drawing(C1 + "楼梯口_0007_红叉", ESC, ESC)(escape_cell(BRICK, False, cross=
 
 # ---- hint pages ----------------------------------------------------------------------------------
 
-tip(C1 + "tip1_5", [("m1_paperslip", 160, 70, 170, 30, 1.0), ("arrow_hint", 120, 60, 280, 110, 0.5),
-                    ("m1_box", 300, 120, 100, 150, 1.0), ("m1_letter", 100, 100, 40, 200, 1.3)], back=TEAL)
+tip_of(C1 + "tip1_5", [("m1_paperslip", 154, 30, 1.2), ("m1_box", 55, 170, 1.3)], back=TEAL)
+tip_of(C1 + "tip1_15", [("m1_letter", 120, 50, 2.6)], back=TEAL)
 tip(C1 + "tip1_6", [("m1_brokenglass", 200, 200, 10, 20, 0.9), ("m1_footprints", 200, 200, 10, 180, 0.8),
                     ("arrow_hint", 120, 60, 200, 150, 0.8), ("m1_letter", 100, 100, 320, 20, 1.0),
                     ("m1_teacup", 160, 120, 320, 130, 0.8), ("m1_spare_key", 120, 80, 330, 240, 1.0)], back=PLUM)
@@ -3086,7 +3115,7 @@ def place(source):
 for _src in ("study", "hall", "garden", "corridor", "gazebo", "toilet", "toiletgate", "lab", "artroom",
              "hiddenroom"):
     drawing(C1 + "place_" + _src, *PLACE)(place("m1_" + _src))
-for _src in ("pier", "lighthouse", "cliff", "street4", "park1", "park2", "park3", "park4", "livingroom1",
+for _src in ("pier", "lighthouse", "cliff", "street1", "street2", "street3", "street4", "park1", "park2", "park3", "park4", "livingroom1",
              "livingroom2", "storage1", "storage2", "basement1", "basement2", "bookstore1", "bookstore2"):
     drawing(C2 + "place_" + _src, *PLACE)(place("m2_" + _src))
 
@@ -3466,13 +3495,18 @@ def m1_cat_eye(p):
 
 @drawing(C2 + "m2_mate_boat", 260, 110)
 def m2_mate_boat(p):
-    # The mate's rowing boat drawn up at the pier.
+    # The mate's rowing boat drawn up at the pier, a locker lashed at its stern with a small
+    # brass lock.
     p.path("M8 40 H252 Q236 100 190 104 H70 Q24 100 8 40 Z", BRICK)
     p.path("M18 40 H242 Q236 52 228 56 H32 Q24 52 18 40 Z", tint(BRICK, 0.25), line=False)
     p.line(60, 58, 60, 100, shade(BRICK, 0.7), 3)
     p.line(200, 58, 200, 100, shade(BRICK, 0.7), 3)
-    p.line(100, 30, 170, 52, WOOD, 6)
-    p.rect(166, 46, 40, 12, WOOD, rx=3)
+    p.line(70, 30, 130, 52, WOOD, 6)
+    p.rect(160, 14, 56, 42, WOOD, rx=3)
+    p.rect(160, 14, 56, 10, shade(WOOD, 0.85), rx=3)
+    p.rect(181, 30, 14, 16, OCHRE, rx=3)
+    p.circle(188, 36, 2.5, NAVY, line=False)
+    p.line(188, 38, 188, 42, NAVY, 2)
     p.stroke("M252 40 Q262 20 250 6", STONE, 3)
 
 
@@ -3715,25 +3749,71 @@ def m2_torn_page(p):
 
 @drawing(C2 + "m2_officer_li", 80, 170)
 def m2_officer_li(p):
-    # Officer Li by his car: navy uniform, peaked cap, a notebook in hand.
-    for x in (26, 44):
-        p.rect(x, 110, 12, 54, NAVY, rx=3)
-        p.rect(x - 2, 160, 16, 8, "#2a2a2e", rx=3)
-    p.path("M16 56 Q20 46 40 44 Q60 46 64 56 L66 116 H14 Z", "#34507a")
-    p.rect(14, 100, 52, 7, "#2a2a2e", line=False)
-    p.poly([(34, 46), (40, 58), (46, 46)], PAPER)
-    p.rect(46, 64, 8, 10, OCHRE, rx=1)
-    p.path("M16 58 Q8 80 12 104 L20 104 Q20 84 24 70 Z", shade("#34507a", 0.9))
-    p.path("M64 58 Q74 72 70 92 L62 92 Q62 78 58 70 Z", shade("#34507a", 0.9))
+    # Inspector Li by his car, as his portrait shows him: slate coat with brass buttons, a cap
+    # of the same cloth, a dark moustache; a notebook in hand.
+    standing(p, coat=SLATE, hair="#2a2a2a", cap=SLATE, moustache=True, buttons=True)
     p.rect(58, 84, 16, 14, CREAM, rx=2)
-    p.circle(16, 106, 5, SKIN)
-    p.rect(35, 34, 10, 12, shade(SKIN, 0.9), line=False)
-    p.ellipse(40, 24, 13, 15, SKIN)
-    p.rect(24, 6, 32, 12, NAVY, rx=4)
-    p.rect(22, 15, 36, 5, "#2a2a2e", rx=2)
-    p.circle(40, 11, 3, OCHRE, line=False)
+
+
+def standing(p, coat, hair, skin=SKIN, cap=None, moustache=False, beard=False, buttons=False, long_hair=False,
+             skirt=False):
+    """A person standing, 80 x 170 units, in the people's flat style of the street scenes."""
+    legs = shade(coat, 0.6)
+    if skirt:
+        p.path("M18 104 L62 104 L68 146 H12 Z", shade(coat, 0.85))
+        for x in (28, 42):
+            p.rect(x, 144, 10, 20, shade(skin, 0.9), rx=3)
+    else:
+        for x in (26, 44):
+            p.rect(x, 110, 12, 54, legs, rx=3)
+    for x in (24, 42):
+        p.rect(x, 160, 16, 8, "#2a2a2e", rx=3)
+    p.path("M16 56 Q20 46 40 44 Q60 46 64 56 L66 116 H14 Z", coat)
+    p.poly([(34, 46), (40, 58), (46, 46)], PAPER)
+    if buttons:
+        for y in (66, 80, 94):
+            p.circle(40, y, 2.5, OCHRE, line=False)
+    p.path("M16 58 Q8 80 12 104 L20 104 Q20 84 24 70 Z", shade(coat, 0.9))
+    p.path("M64 58 Q74 72 70 92 L62 92 Q62 78 58 70 Z", shade(coat, 0.9))
+    p.circle(16, 106, 5, skin)
+    p.rect(35, 34, 10, 12, shade(skin, 0.9), line=False)
+    if long_hair:
+        p.path("M24 20 Q26 4 40 4 Q54 4 56 20 L58 46 H22 Z", hair)
+    p.ellipse(40, 24, 13, 15, skin)
+    if beard:
+        p.path("M27 26 Q30 42 40 42 Q50 42 53 26 Q48 34 40 34 Q32 34 27 26 Z", hair)
+    if moustache:
+        p.path("M33 31 Q40 27 47 31 Q40 33 33 31 Z", hair)
+    if cap:
+        p.rect(24, 6, 32, 12, cap, rx=4)
+        p.rect(22, 15, 36, 5, shade(cap, 0.6), rx=2)
+        p.circle(40, 11, 3, OCHRE, line=False)
+    else:
+        p.path("M27 20 Q28 8 40 8 Q52 8 53 20 Q46 13 40 14 Q32 14 27 20 Z", hair)
     p.circle(35, 25, 1.8, NAVY, line=False)
     p.circle(45, 25, 1.8, NAVY, line=False)
+
+
+@drawing(C2 + "m2_keeper", 80, 170)
+def m2_keeper(p):
+    # Old Su, the keeper, back at his lamp: the lighthouse's coat and cap, a white beard.
+    standing(p, coat=KEEPER, hair="#dedad2", skin=SKIN2, cap=KEEPER, beard=True, buttons=True)
+
+
+@drawing(C2 + "m2_su_yan", 80, 170)
+def m2_su_yan(p):
+    # Su Yan beside her father, in her plum coat.
+    standing(p, coat=PLUM, hair="#1f1a1a", long_hair=True, skirt=True)
+
+
+@drawing(C2 + "m2_hidden_door_keeper", 160, 100)
+def m2_hidden_door_keeper(p):
+    # The door behind the statue swung open; the keeper stands in the lamplit room behind it.
+    p.rect(30, 4, 100, 94, "#3d323d")
+    p.rect(40, 12, 80, 86, tint(OCHRE, 0.55), line=False)
+    p.poly([(120, 12), (146, 4), (146, 98), (120, 98)], shade("#3d323d", 0.8))
+    p.circle(140, 56, 4, OCHRE)
+    p.embed(DRAWINGS["m2_keeper"][3], 80, 170, 58, 16, 0.48)
 
 
 @drawing(C1 + "m1_bird_caught", 120, 120)
@@ -3861,9 +3941,11 @@ def m2_boat_rope(p):
 
 @drawing(C2 + "m2_boat_locker_open", 260, 110)
 def m2_boat_locker_open(p):
-    # The boat's locker with its lid thrown back, empty now.
-    p.rect(166, 46, 40, 12, "#2a2622", rx=2)
-    p.poly([(166, 46), (206, 46), (210, 28), (170, 28)], tint(WOOD, 0.2))
+    # The boat's locker with its lid thrown back and its lock hanging open, empty now.
+    p.rect(160, 24, 56, 32, "#2a2622", rx=2)
+    p.poly([(160, 24), (216, 24), (222, 2), (166, 2)], tint(WOOD, 0.2))
+    p.rect(181, 38, 14, 16, OCHRE, rx=3)
+    p.stroke("M184 38 Q184 30 190 30", shade(OCHRE, 0.6), 2)
 
 
 @drawing(C2 + "m2_clock_pop", 600, 800)

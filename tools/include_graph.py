@@ -25,7 +25,7 @@ import sys
 from collections import defaultdict
 
 # Lowest first. A folder may include itself and any folder before it, never one after it; the
-# README's design notes say why each folder sits where it does.
+# design notes (docs/DESIGN.md) say why each folder sits where it does.
 FOLDER_ORDER = [
     "engine",  # stands for its layers below
     "host",

@@ -116,7 +116,13 @@ void M2EndOp::OnPointerClick(engine::PointerEventData&) {
   else StartChat(m_PreUncompleteChatID, nullptr, true);
 }
 
+void M2EndOp::ShowAll(const std::vector<engine::Ref<engine::GameObject>>& objects, bool shown) {
+  for (const engine::Ref<engine::GameObject>& object : objects)
+    if (engine::GameObject* o = object.Get()) o->SetActive(shown);
+}
+
 void M2EndOp::EndAnim() {
+  ShowAll(m_EndShow, true);
   if (GameDataManager::GetSumSensibility() < GameDataManager::GetSumSense()) SenseEndAnim();
   else SensibilityAnim();
 }
@@ -127,7 +133,13 @@ void M2EndOp::FadeToEnd() {
     if (MissionBase* mission = OpenChapter()) mission->MissionEnd();
     return;
   }
-  root->ShowBlack(0.6f, [] {
+  engine::Ref<M2EndOp> self(this);
+  root->ShowBlack(0.6f, [self] {
+    // Behind the black the scenes go back as they were, for a replay of the choices.
+    if (self) {
+      ShowAll(self->m_EndShow, false);
+      ShowAll(self->m_SensibilityShow, false);
+    }
     if (UIRoot* r = UIRoot::Instance()) r->HideBlack(0.4f);
     if (MissionBase* mission = OpenChapter()) mission->MissionEnd();
   });
@@ -153,6 +165,7 @@ void M2EndOp::SensibilityAnim() {
         if (!self) return;
         if (MPanelBase* panel = self->m_SensibiltyMpanel.Get()) panel->isSaveExitScene = false;
         if (MissionBase* mission = OpenChapter()) mission->Btn_NextMPanel(self->m_MapIndex);
+        ShowAll(self->m_SensibilityShow, true);
         self->DelayStart(1.5f, [self] {
           if (!self) return;
           self->StartChat(
@@ -168,4 +181,5 @@ void M2EndOp::SensibilityAnim() {
 
 QUORVAN_COMPONENT(M2EndOp, OperationBase, FIELD(m_PreOp), FIELD(m_PreUncompleteChatID), FIELD(m_SenseEnd),
                   FIELD(m_SensibilityEnd1), FIELD(m_SensibilityEnd2), FIELD(m_MapIndex), FIELD(m_SensibiltyMpanel),
-                  METHOD(EndAnim), METHOD(SenseEndAnim), METHOD(SensibilityAnim));
+                  FIELD(m_EndShow), FIELD(m_SensibilityShow), METHOD(EndAnim), METHOD(SenseEndAnim),
+                  METHOD(SensibilityAnim));

@@ -67,8 +67,13 @@ class M2EndOp : public OperationBase {
   std::string m_SensibilityEnd2;
   int m_MapIndex = 0;
   engine::Ref<MPanelBase> m_SensibiltyMpanel;
+  // Shown as either ending starts (the one the story has just found), and with the second
+  // paragraph of the Sensibility ending (where it goes on).
+  std::vector<engine::Ref<engine::GameObject>> m_EndShow;
+  std::vector<engine::Ref<engine::GameObject>> m_SensibilityShow;
 
  private:
+  static void ShowAll(const std::vector<engine::Ref<engine::GameObject>>& objects, bool shown);
   // Black 0.6 s, then the unfade with the chapter's end.
   void FadeToEnd();
 };

@@ -312,16 +312,15 @@ TEST_F(ConfigTablesTest, ChapterFiltersUseTheWholeNumberBeforeTheUnderscore) {
 }
 
 TEST_F(ConfigTablesTest, ItemDescriptionFollowsTheDeviceLanguage) {
-  auto des = Config_BagDes::Load(R"({"describe":[{"ID":"i1","Ch":"钥匙","En":"A key","Ja":"鍵"}]})");
+  // A language without a column of its own reads English rather than nothing.
+  auto des = Config_BagDes::Load(R"({"describe":[{"ID":"i1","Ch":"钥匙","En":"A key","Ja":"鍵","Cht":"鑰匙"}]})");
   const struct {
     engine::SystemLanguage language;
     const char* text;
-  } cases[] = {{engine::SystemLanguage::ChineseSimplified, "钥匙"},
-               {engine::SystemLanguage::English, "A key"},
-               {engine::SystemLanguage::Portuguese, "A key"},
-               {engine::SystemLanguage::Japanese, "鍵"},
-               {engine::SystemLanguage::German, ""},
-               {engine::SystemLanguage::ChineseTraditional, ""}};
+  } cases[] = {
+      {engine::SystemLanguage::ChineseSimplified, "钥匙"}, {engine::SystemLanguage::English, "A key"},
+      {engine::SystemLanguage::Portuguese, "A key"},       {engine::SystemLanguage::Japanese, "鍵"},
+      {engine::SystemLanguage::German, "A key"},           {engine::SystemLanguage::ChineseTraditional, "鑰匙"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     SetDeviceLanguage(c.language);

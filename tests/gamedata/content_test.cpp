@@ -128,6 +128,55 @@ TEST_F(ContentTest, TextsCoverEveryFixedAndQuotedId) {
   for (const auto& row : texts->languageText) ExpectFilled(row, "LanguageText");
 }
 
+// The traditional-Chinese column is the Chinese text converted (tools/traditional_chinese.py):
+// none of these characters, which only simplified Chinese writes, may be left in it.
+constexpr const char* kSimplifiedOnly =
+    "这们个说时会来对还没门钥灯线书话题开头现问边进过铃给让认识听读写买见觉记该请谁东两为乐习乱亲从仓们众伙传伤侦关兴养写军决况净减凤击划则刚创删别办务动劳势区医华单卖厅历压厨县参双变叠号叹吗员响园围国图圆场坏块坚墙声处备复够夹奖妈学宁宝实审宫对寻导将尘层岁岛币师带帮广库应废开异张弹强归当录彻忆忧怀态总恶惊惯战户扫护报担挂挡损换据摆数断无旧显晓机杀杂权条杨极构标栏树样桥梦检楼欢残毁汇汉汤沟泪泽洁测浓涂涨渐渔温湾湿满灭灵点炼烟烦烧热爱爷状独狮猎猪猫献环电画疗痒矿码砖础确礼积称稳窃竞笔笼签简类粮紧红约级纪纯纸练组细织终经结绕绘绝统绳维绿缓编缩网罗罚职联聪肤肿胀胆脑脚脸艺药获萤营虽补装观规视览触计订认讨训议讯讲许论设访证评诉词译试诗诚详语误诸读调谈谊谋谎谐谓谜谢谣谨谱贝负财责败账货质购贯费贴贵贸资赏赔赖赚赛赞赢赶车轨转轮软轻载较辆辈输辞达运远违连迟选遗邮酱释钉针钟钢钩钱铁银铺链销锁锅错锤键镜长闪闭闯闲间闷闹闻阅队阳阴阵阶际陆陈险随隐难雾静韵页顶项顺须顾顿预领频颜风飘飞饭饮饰饱饼馆马驶驾验骑鱼鸟鸡鸣鸭龙齐龄";
+
+std::vector<std::string> SimplifiedOnlyIn(const std::string& text) {
+  std::vector<std::string> found;
+  const std::string only = kSimplifiedOnly;
+  for (size_t i = 0; i < only.size();) {
+    size_t n = 1;
+    const auto lead = static_cast<unsigned char>(only[i]);
+    if (lead >= 0xF0) n = 4;
+    else if (lead >= 0xE0) n = 3;
+    else if (lead >= 0xC0) n = 2;
+    const std::string glyph = only.substr(i, n);
+    if (text.find(glyph) != std::string::npos) found.push_back(glyph);
+    i += n;
+  }
+  return found;
+}
+
+TEST_F(ContentTest, TheTraditionalChineseColumnIsConvertedThroughout) {
+  const auto expect = [](const std::string& ch, const std::string& cht, const std::string& where) {
+    if (ch.empty()) return;
+    EXPECT_FALSE(cht.empty()) << where << " has no traditional Chinese";
+    EXPECT_EQ(SimplifiedOnlyIn(cht), std::vector<std::string>{}) << where << ": " << cht;
+  };
+  for (const auto& row : texts->languageText) expect(row.Ch, row.Cht, "LanguageText " + row.ID);
+  for (const auto& row : texts->m_ChatTexts) expect(row.Ch, row.Cht, "ChatTexts " + row.ID);
+  for (const auto& r : board->m_Clues) expect(r.Ch, r.Cht, "ClueData " + r.ID);
+  for (const auto& r : board->inferenceData) expect(r.Ch, r.Cht, "InferenceData " + r.ID);
+  for (const auto& r : board->m_Results) expect(r.Ch, r.Cht, "ResultData " + r.ID);
+  for (const auto& r : des->describe) expect(r.Ch, r.Cht, "Describe " + r.ID);
+  for (const auto& r : Map<Tipsword>("Tipsword").tipsword) expect(r.TextCN, r.TextCNT, "Tipsword " + r.ID);
+  for (const auto& r : Map<ItemTips>("Itemtips").itemtips) expect(r.Ch, r.Cht, "Itemtips " + r.ID);
+}
+
+// Inferences share their ids with clues: each has a title row of its own, so its card does not
+// take a clue's title.
+TEST_F(ContentTest, EveryInferenceHasATitleOfItsOwn) {
+  for (const auto& r : board->inferenceData) {
+    const LanguageInfo* title = texts->FindText(LanguageManager::InferenceTitleID(r.ID));
+    ASSERT_TRUE(title) << r.ID;
+    ExpectFilled(*title, "LanguageText");
+    const LanguageInfo* clue = texts->FindText(r.ID);
+    if (clue) EXPECT_NE(title->Ch, clue->Ch) << r.ID;
+  }
+}
+
 // The dialogs replace "[consume]" and "[num]" after the lookup; a "{0}" left in those texts
 // would show as it stands.
 TEST_F(ContentTest, DialogTextsCarryThePlaceholdersTheirDialogsReplace) {
@@ -193,6 +242,7 @@ TEST_F(ContentTest, BagItemsAreComplete) {
   for (const auto& row : itemTips.itemtips) {
     EXPECT_TRUE(ids.count(row.ID)) << "Itemtips " << row.ID;
     EXPECT_GT(row.UseGold, 0);
+    EXPECT_LE(row.UseGold, 2) << "one advert offered when gold runs short pays for an item's hint";
     EXPECT_FALSE(row.Ch.empty());
     EXPECT_FALSE(row.En.empty());
   }
@@ -308,6 +358,8 @@ TEST_F(ContentTest, HintsSkipsAnalyticsAndAdverts) {
     EXPECT_FALSE(words.GetTipWord(page.ID, 2).empty());
     EXPECT_FALSE(page.Condition.empty());
     EXPECT_GE(page.UseGold, 0);
+    // The advert the gold rule offers when gold runs short pays 2: one advert, one page.
+    EXPECT_LE(page.UseGold, 2);
   }
   for (const auto& word : words.tipsword) EXPECT_TRUE(pageIds.count(word.ID)) << word.ID;
   for (const auto& row : granted.needSkipTip) {

@@ -8,6 +8,7 @@
 #include "foundation/event_center.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/extension.h"
+#include "foundation/text_count.h"
 #include "tests/gamedata/table_fixture.h"
 
 namespace gamedata_tests {
@@ -82,6 +83,37 @@ TEST_F(LanguageTest, FirstRunStoresTheDeviceLanguageOnce) {
   SetDeviceLanguage(SystemLanguage::Portuguese);
   StartUp();
   EXPECT_EQ(GameDataManager::GetSetttingData("Language", std::string("-1")), "2");
+}
+
+TEST_F(LanguageTest, OnlyALanguageWithTextsIsStored) {
+  // The game carries Chinese, English and traditional Chinese; a device set to any other
+  // language starts in English, and so does a run whose stored language has no texts.
+  const struct {
+    SystemLanguage device;
+    int stored;  // before the start; -1 for a fresh install
+    int started;
+  } cases[] = {{SystemLanguage::German, -1, 2},
+               {SystemLanguage::Japanese, -1, 2},
+               {SystemLanguage::Korean, -1, 2},
+               {SystemLanguage::ChineseTraditional, -1, 8},
+               {SystemLanguage::ChineseSimplified, -1, 1},
+               {SystemLanguage::ChineseSimplified, 6, 2},
+               {SystemLanguage::German, 3, 2},
+               {SystemLanguage::German, 8, 8},
+               {SystemLanguage::English, 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.device) * 100 + c.stored);
+    GameDataManager::Clear();
+    std::filesystem::remove_all(FileManager::savePath());
+    world.Restart();
+    FileManager::Init();
+    SetDeviceLanguage(c.device);
+    GameDataManager::Init();
+    if (c.stored != -1) DataMgr::SetLanguage(c.stored);
+    LanguageManager::Instance()->Init();
+    EXPECT_EQ(DataMgr::Language(), c.started);
+    EXPECT_TRUE(LanguageManager::HasTexts(DataMgr::Language()));
+  }
 }
 
 TEST_F(LanguageTest, TextColumnFollowsTheChosenIndex) {
@@ -163,6 +195,39 @@ TEST_F(LanguageTest, FixedTextIdsAndSettingTexts) {
   Extension::SetText(text, "nothing_here");
   EXPECT_EQ(text->text, "nothing_here");
   EXPECT_EQ(Extension::ToLanguage("151"), "Yes");
+}
+
+TEST_F(LanguageTest, AFittedTextIsWholeOrCutWithAnEllipsisAfterAWholeCharacter) {
+  auto* go = engine::GameObject::Create("line");
+  auto* text = go->AddComponent<engine::Text>();
+  text->fontSize = 18;
+  text->rectTransform()->SetSizeDelta({290, 48});
+  const struct {
+    const char* what;
+    std::string value;
+    bool whole;
+  } cases[] = {{"a short line", "航线改了。", true},
+               {"two lines", "灯塔是被人故意弄灭的，守塔人被调开了。", true},
+               {"too long for two lines", std::string(200, 'w'), false},
+               {"Chinese too long",
+                "高船长调开守塔人，让大副换掉保险丝、改掉航线，故意触礁骗取保险，又把守塔人关在旧书店的后面。", false},
+               {"empty", "", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Extension::SetTextFitting(text, c.value);
+    EXPECT_LE(text->preferredHeight(), 48.5f);
+    if (c.whole) {
+      EXPECT_EQ(text->text, c.value);
+      continue;
+    }
+    const std::string ellipsis = "…";
+    ASSERT_GT(text->text.size(), ellipsis.size());
+    EXPECT_EQ(text->text.substr(text->text.size() - ellipsis.size()), ellipsis);
+    const std::string kept = text->text.substr(0, text->text.size() - ellipsis.size());
+    EXPECT_EQ(c.value.compare(0, kept.size(), kept), 0) << "a start of the text";
+    EXPECT_EQ(TextCount::FirstCodePoints(kept, TextCount::CodePoints(kept)), kept) << "no character cut in two";
+    EXPECT_GT(TextCount::CodePoints(kept), 4u) << "as much as fits";
+  }
 }
 
 TEST_F(LanguageTest, LanguageTextFollowsTheLanguageSwitch) {

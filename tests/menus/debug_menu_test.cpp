@@ -216,8 +216,8 @@ TEST_F(DebugMenuTest, TheSceneMapIsRebuiltForEachChapter) {
   map = Window_Map::OpenWindow();
   EXPECT_EQ(names(), (std::vector<std::string>{
                          "M2_10_LivingRoom2", "M2_11_StorageRoom1", "M2_12_StorageRoom2", "M2_13_Basement1",
-                         "M2_14_Basement2", "M2_15_BookStore1", "M2_16_BookStore2", "M2_1_Pier", "M2_1_Street1",
-                         "M2_2_Lighthouse", "M2_2_Street2", "M2_3_Cliff", "M2_3_Street3", "M2_4_Street4", "M2_5_Park1",
+                         "M2_14_Basement2", "M2_15_BookStore1", "M2_16_BookStore2", "M2_17_Street1", "M2_18_Street2",
+                         "M2_19_Street3", "M2_1_Pier", "M2_2_Lighthouse", "M2_3_Cliff", "M2_4_Street4", "M2_5_Park1",
                          "M2_6_Park2", "M2_7_Park3", "M2_8_Park4", "M2_9_LivingRoom1"}));
 }
 

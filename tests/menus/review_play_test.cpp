@@ -71,14 +71,15 @@ TEST_F(ReviewPlayTest, ChapterOneCompletedReviewedReplayedAndAHintBought) {
   EXPECT_EQ(GameDataManager::MissionFileName(), "Mission1");
 
   DataMgr::SetGold(25);
-  for (const char* key : {"1_FindKey", "1_TakeCup"}) DataMgr::SaveDo(key);  // page 1 retired: page 2 costs 10
+  // The lamp's, the key's and the cup's pages retired: the footprints' page costs 2.
+  for (const char* key : {"1_TakeLamp", "1_FindKey", "1_TakeCup"}) DataMgr::SaveDo(key);
   ASSERT_TRUE(Tap("HintBtn"));
   Advance(0.2);
   ASSERT_TRUE(Window_Tips::isOpen);
   ASSERT_TRUE(Tap("Btn_GetHint"));
   ASSERT_TRUE(Tap("Btn_Yes"));
   Advance(2.0);
-  EXPECT_EQ(DataMgr::Gold(), 15);
+  EXPECT_EQ(DataMgr::Gold(), 23);
   EXPECT_TRUE(TipManager::Instance()->IsUnLock("1_2"));
 }
 

@@ -29,9 +29,10 @@ class TipsTest : public MenusFixture {
 };
 
 TEST_F(TipsTest, TheBookOpensAtTheFirstPageNotRetiredWithoutThePreviousArrow) {
+  DataMgr::SaveDo("1_TakeLamp");
   DataMgr::SaveDo("1_FindKey");
   DataMgr::SaveDo("1_TakeCup");
-  DataMgr::SaveDo("1_Footprints");  // half of page 2's condition: not retired
+  DataMgr::SaveDo("1_CoatKey");  // a later page's condition: the footprints' page comes first
   Window_Tips* book = Book();
   ASSERT_NE(book, nullptr);
   EXPECT_TRUE(Window_Tips::isOpen);
@@ -42,7 +43,7 @@ TEST_F(TipsTest, TheBookOpensAtTheFirstPageNotRetiredWithoutThePreviousArrow) {
   EXPECT_EQ(book->m_Mask->color.a, 1.0f);
   EXPECT_FALSE(book->m_BtnFreeText->gameObject()->activeSelf());
   EXPECT_EQ(book->m_BtnGoldText1->text, T("167"));
-  EXPECT_EQ(book->m_BtnGoldText2->text, "X 10");
+  EXPECT_EQ(book->m_BtnGoldText2->text, "X 2") << "one advert offered when gold runs short pays for it";
   engine::GameObject* coin = book->m_BtnGoldText2->gameObject()->FindChild("Coin");
   ASSERT_NE(coin, nullptr) << "the price is in gold: its coin beside it";
   EXPECT_TRUE(coin->activeInHierarchy());
@@ -53,7 +54,7 @@ TEST_F(TipsTest, TheBookOpensAtTheFirstPageNotRetiredWithoutThePreviousArrow) {
 TEST_F(TipsTest, AFreePageStillAsksAndBuyingRevealsAndLocksTheButtonsForAWhile) {
   DataMgr::SetGold(5);
   Window_Tips* book = Book();
-  ASSERT_EQ(Page(book), "1_1");
+  ASSERT_EQ(Page(book), "1_11") << "the tutorial's lamp, the step it asks for next";
   EXPECT_TRUE(book->m_BtnFreeText->gameObject()->activeSelf());
   EXPECT_EQ(book->m_BtnFreeText->text, T("167"));
   engine::GameObject* free = book->m_BtnFreeText->gameObject()->FindChild("Free");
@@ -66,12 +67,12 @@ TEST_F(TipsTest, AFreePageStillAsksAndBuyingRevealsAndLocksTheButtonsForAWhile) 
   EXPECT_EQ(Body(), T("103_Free")) << "saying it is free, not asking for 0 gold";
   ASSERT_TRUE(Tap("Btn_Yes"));
   EXPECT_EQ(DataMgr::Gold(), 5);
-  EXPECT_TRUE(TipManager::Instance()->IsUnLock("1_1"));
+  EXPECT_TRUE(TipManager::Instance()->IsUnLock("1_11"));
   EXPECT_FALSE(book->m_GetHintBtn->activeSelf());
   EXPECT_TRUE(Shown(book->m_NextBtn.Get()));
   EXPECT_FALSE(Usable(book->m_NextBtn.Get()));
   EXPECT_FALSE(Usable(book->m_CloseBtn.Get()));
-  const std::string word = TipManager::Instance()->GetTipWord("1_1");
+  const std::string word = TipManager::Instance()->GetTipWord("1_11");
   Advance(1.0);
   EXPECT_GT(book->m_Mask->color.a, 0.1f) << "the cover fades over 1.75 s";
   Advance(0.85);
@@ -83,12 +84,13 @@ TEST_F(TipsTest, AFreePageStillAsksAndBuyingRevealsAndLocksTheButtonsForAWhile) 
 }
 
 TEST_F(TipsTest, PagingSkipsRetiredPagesStopsAtOneNotBoughtAndGoesBack) {
-  TipManager::AddUnLockTip("1_1", -1);
-  for (const char* key : {"1_Footprints", "1_CoatKey"}) DataMgr::SaveDo(key);  // page 2 retired
+  TipManager::AddUnLockTip("1_11", -1);
+  // the key's, the cup's, the footprints' and the coat's pages retired
+  for (const char* key : {"1_FindKey", "1_TakeCup", "1_Footprints", "1_CoatKey"}) DataMgr::SaveDo(key);
   Window_Tips* book = Book();
-  ASSERT_EQ(Page(book), "1_1");
+  ASSERT_EQ(Page(book), "1_11");
   EXPECT_EQ(book->m_Mask->color.a, 0.0f) << "bought earlier: revealed at once";
-  EXPECT_EQ(book->m_ClueText->text, TipManager::Instance()->GetTipWord("1_1"));
+  EXPECT_EQ(book->m_ClueText->text, TipManager::Instance()->GetTipWord("1_11"));
   EXPECT_TRUE(Shown(book->m_NextBtn.Get()));
   book->Btn_NextPage();
   EXPECT_EQ(Page(book), "1_3");
@@ -98,7 +100,7 @@ TEST_F(TipsTest, PagingSkipsRetiredPagesStopsAtOneNotBoughtAndGoesBack) {
   EXPECT_FALSE(Shown(book->m_NextBtn.Get()));
   EXPECT_TRUE(Shown(book->m_PreBtn.Get()));
   book->Btn_PrePage();
-  EXPECT_EQ(Page(book), "1_1");
+  EXPECT_EQ(Page(book), "1_11");
   EXPECT_FALSE(Shown(book->m_PreBtn.Get()));
   EXPECT_TRUE(Shown(book->m_NextBtn.Get()));
   EXPECT_FALSE(book->m_GetHintBtn->activeSelf());
@@ -106,10 +108,10 @@ TEST_F(TipsTest, PagingSkipsRetiredPagesStopsAtOneNotBoughtAndGoesBack) {
 
 TEST_F(TipsTest, ABoughtLastPageShowsNoNextArrowAndNotEnoughGoldKeepsThePageCovered) {
   for (const char* key :
-       {"1_FindKey", "1_TakeCup", "1_Footprints", "1_CoatKey", "1_CellarDoor", "M1_SchoolBag", "M1_MusicBox",
-        "M1_Tiles", "M1_Cabinet", "1_LampLit", "M1_PaintJars", "1_OpenCellar", "1_Letter"})
+       {"1_TakeLamp", "1_FindKey", "1_TakeCup", "1_Footprints", "1_CoatKey", "1_CellarDoor", "M1_SchoolBag",
+        "M1_MusicBox", "M1_Tiles", "M1_Cabinet", "1_LampLit", "M1_PaintJars", "1_OpenCellar", "1_Letter"})
     DataMgr::SaveDo(key);
-  DataMgr::SetGold(3);
+  DataMgr::SetGold(1);
   Window_Tips* book = Book();
   ASSERT_EQ(Page(book), "1_6");
   book->Btn_GetHint();
@@ -120,7 +122,7 @@ TEST_F(TipsTest, ABoughtLastPageShowsNoNextArrowAndNotEnoughGoldKeepsThePageCove
   DataMgr::SetGold(30);
   book->Btn_GetHint();
   Tap("Btn_Yes");
-  EXPECT_EQ(DataMgr::Gold(), 10);
+  EXPECT_EQ(DataMgr::Gold(), 28);
   EXPECT_FALSE(Shown(book->m_NextBtn.Get())) << "the last row";
 }
 
@@ -131,9 +133,9 @@ TEST_F(TipsTest, WithEveryPageRetiredOrNoRowsTheBookOpensEmpty) {
   };
   for (const Case& c : {Case{"every page retired", 1}, Case{"a chapter without hint rows", 5}}) {
     SCOPED_TRACE(c.what);
-    for (const char* key :
-         {"1_FindKey", "1_TakeCup", "1_Footprints", "1_CoatKey", "1_CellarDoor", "M1_SchoolBag", "M1_MusicBox",
-          "M1_Tiles", "M1_Cabinet", "1_LampLit", "M1_PaintJars", "1_OpenCellar", "1_Letter", "Get_R1001"})
+    for (const char* key : {"1_TakeLamp", "1_FindKey", "1_TakeCup", "1_Footprints", "1_CoatKey", "1_CellarDoor",
+                            "M1_SchoolBag", "M1_MusicBox", "M1_Tiles", "M1_Cabinet", "1_LampLit", "M1_PaintJars",
+                            "1_OpenCellar", "1_Letter", "Get_R1001"})
       DataMgr::SaveDo(key);
     DataMgr::SetNowChapter(c.chapter);
     Window_Tips* book = Book();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "gamedata/chapter_archives.h"
+#include "phone/detail_window.h"
 #include "scenes/operation_base.h"
 #include "tests/phone/phone_fixture.h"
 
@@ -148,6 +149,62 @@ TEST_F(ClueBoardTest, TheResultFailsWhileASelectedInferencesEndDialogueIsUnwatch
   EXPECT_TRUE(Watched("1_fail")) << "this failure is recorded";
   EXPECT_FALSE(Done("Get_R1001"));
   EXPECT_EQ(board()->m_InItemCount, 0);
+}
+
+TEST_F(ClueBoardTest, AFailureOverAnUnreadCardSaysWhichDetailIsUnread) {
+  // The result's gate: an inference whose end dialogue is unwatched; a wrong set of clues, one
+  // of them unread; and a wrong set all read, which names nothing.
+  GameDataManager::SaveInference("1_1", 0);
+  GameDataManager::SaveInference("1_2", 0);
+  Deliver({"1_1", "1_4"});
+  phone()->InitMissisonInfo("detective", "");
+  OpenPhone();
+  TapOn(PhonePart("Screen/Clues/InferenceTab"));
+  Select(board()->m_InferenceList, {"1_1", "1_2"});
+  ReasonResult();
+  TapThrough();
+  const std::string unreadInference = phone()->m_FloatText->text;
+  EXPECT_NE(unreadInference.find(LanguageManager::GetInferenceTitle("1_2")), std::string::npos) << unreadInference;
+  TapOn(PhonePart("Screen/Clues/InferencePage/Back"));
+  Advance(0.5);
+  phone()->m_FloatText->text.clear();
+  TapOn(PhonePart("Screen/Clues/ClueTab"));
+  Select(board()->m_ClueList, {"1_1", "1_4"});
+  Reason();
+  TapThrough();
+  EXPECT_NE(phone()->m_FloatText->text.find(LanguageManager::GetText1("1_1")), std::string::npos)
+      << phone()->m_FloatText->text;
+  for (const char* id : {"1_1", "1_4"}) GameDataManager::SaveClue(id, 1);
+  phone()->m_FloatText->text.clear();
+  Select(board()->m_ClueList, {"1_1", "1_4"});
+  Reason();
+  TapThrough();
+  EXPECT_EQ(phone()->m_FloatText->text, "") << "every card read: the failure alone";
+}
+
+TEST_F(ClueBoardTest, CardsAndRevealsSayWhatTheyAre) {
+  // Inferences share their ids with clues: each card and reveal takes the inference's own title.
+  Deliver({"1_1", "1_2"});
+  OpenCluePage();
+  Select(board()->m_ClueList, {"1_1", "1_2"});
+  Reason();
+  ASSERT_TRUE(PopupShown());
+  DetailWindow* popup = DetailWindow::Instance();
+  const std::string title = LanguageManager::GetInferenceTitle("1_1");
+  EXPECT_NE(title, LanguageManager::GetText1("1_1")) << "not the window clue's title";
+  EXPECT_EQ(popup->m_Title->text, title);
+  EXPECT_FALSE(popup->m_ClueMainText->text.empty()) << "the finding under its picture";
+  // Neither the title nor the close button lies on the picture.
+  const float half = popup->Bg->sizeDelta().y / 2;
+  EXPECT_GT(popup->m_Title->rectTransform()->anchoredPosition().y - 25, half - 1);
+  EXPECT_LT(engine::RectTransform::Of(popup->CloseBtn2.Get())->anchoredPosition().y + 30, -half + 1);
+  ClosePopup();
+  if (Shown()) TapThrough();
+  PhoneClue* card = Card(board()->m_InferenceList, "1_1");
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->m_Title->text, title);
+  EXPECT_EQ(card->m_Des->text, LanguageManager::GetLanguageText(GameDataManager::GetInferenceInfo("1_1")))
+      << "a line that fits is whole";
 }
 
 TEST_F(ClueBoardTest, ClueOrInferenceWithoutARowGetsNoCard) {

@@ -37,7 +37,14 @@ TEST_F(MailPageTest, AMailDeliveredTwiceIsListedOnceUnopened) {
   PhoneMail* row = Row("1_mail");
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->m_Title->text, LanguageManager::GetChatText("1_mail_01"));
-  EXPECT_EQ(row->m_MainText->text, LanguageManager::GetChatText("1_mail_02"));
+  // The body whole, or its start with an ellipsis where the row's box ends.
+  const std::string body = LanguageManager::GetChatText("1_mail_02"), shown = row->m_MainText->text;
+  const std::string ellipsis = "…";
+  if (shown != body) {
+    ASSERT_GT(shown.size(), ellipsis.size());
+    EXPECT_EQ(shown.substr(shown.size() - ellipsis.size()), ellipsis);
+    EXPECT_EQ(body.rfind(shown.substr(0, shown.size() - ellipsis.size()), 0), 0u);
+  }
   EXPECT_TRUE(phone()->CheckHasNew());
   EXPECT_TRUE(phone()->m_Triggers[2]->RedLightOn());
 }
@@ -160,8 +167,28 @@ TEST_F(SettingPageTest, TheLanguageIsStoredBeforeTheEventIsRaised) {
 
 TEST_F(SettingPageTest, OutsideAndroidEveryLanguageButtonShows) {
   setting()->InitLanguageBtn();
-  for (int i = 1; i <= 8; ++i)
-    EXPECT_TRUE(PhonePart("Screen/Setting/LanguagePage/Buttons/Lang" + std::to_string(i))->activeSelf()) << i;
+  engine::RectTransform* buttons = setting()->LanguageBtnContainer.Get();
+  ASSERT_TRUE(buttons);
+  for (int i = 0; i < buttons->childCount(); ++i)
+    EXPECT_TRUE(buttons->GetChild(i)->gameObject()->activeSelf()) << buttons->GetChild(i)->name();
+}
+
+TEST_F(SettingPageTest, ThePageOffersExactlyTheLanguagesWithTexts) {
+  // A button for a language whose columns only repeat English would promise what is not there.
+  std::vector<int> offered;
+  engine::RectTransform* buttons = setting()->LanguageBtnContainer.Get();
+  ASSERT_TRUE(buttons);
+  for (int i = 0; i < buttons->childCount(); ++i) {
+    auto* button = buttons->GetChild(i)->gameObject()->GetComponent<engine::Button>();
+    ASSERT_TRUE(button);
+    for (const auto& call : button->onClick.persistentCalls())
+      if (call.methodName == "ChangeLanguage" && std::holds_alternative<int>(call.arg))
+        offered.push_back(std::get<int>(call.arg));
+  }
+  const std::vector<int> withTexts(std::begin(LanguageManager::kLanguagesWithTexts),
+                                   std::end(LanguageManager::kLanguagesWithTexts));
+  EXPECT_EQ(offered, withTexts);
+  EXPECT_TRUE(setting()->m_ChineseBtn1 && setting()->m_ChineseBtn2) << "both Chinese buttons stay on the page";
 }
 
 TEST_F(SettingPageTest, StoreLinksOpenTheStorePagesOnAnAndroidBuildOutsideGooglePlay) {

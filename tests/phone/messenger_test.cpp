@@ -29,6 +29,19 @@ TEST_F(MessengerTest, AThreadDeliveredWithConTwoShowsLinesZeroToTwoAtOnceThenRev
   EXPECT_FLOAT_EQ(ListHeight(), PhoneChatsWindow::kListHeight);
 }
 
+TEST_F(MessengerTest, AnEmptyContactListSaysSoUntilAThreadComes) {
+  engine::Text* empty = page()->m_EmptyText.Get();
+  ASSERT_NE(empty, nullptr);
+  page()->Refre();
+  EXPECT_TRUE(empty->gameObject()->activeSelf()) << "no thread yet: the list says so";
+  EXPECT_EQ(empty->text, LanguageManager::GetText1("ChatsEmpty"));
+  EXPECT_FALSE(empty->text.empty());
+  Deliver("1_msg");
+  EXPECT_FALSE(empty->gameObject()->activeSelf()) << "a thread came";
+  page()->ClearData();
+  EXPECT_TRUE(empty->gameObject()->activeSelf());
+}
+
 TEST_F(MessengerTest, TheOtherPartysLineTypesForTheIntervalBeforeItShows) {
   AddThread("T_type", {"T_li", "T_wang"}, "li");
   Deliver("T_type");

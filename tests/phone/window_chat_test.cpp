@@ -71,7 +71,12 @@ TEST_F(WindowChatTest, SpeakersABCAExitTheirSlotBeforeTheNextEnters) {
     EXPECT_NEAR(HolderX(row.enters), row.entersTo, 1e-3f);
     if (row.exits != row.enters) {
       EXPECT_NEAR(HolderX(row.exits), row.exitsTo, 1e-3f);
-      EXPECT_EQ(Portrait(row.exits)->color, engine::Color::gray()) << "the one who spoke before is greyed";
+      // Greyed lightly: the face steps back and keeps its colour.
+      const engine::Color listening = Portrait(row.exits)->color;
+      EXPECT_LT(listening.r, 1.0f) << "the one who spoke before is greyed";
+      EXPECT_GT(listening.r, 0.7f) << "but not darkened into another skin";
+      EXPECT_NEAR(listening.r, listening.g, 0.05f);
+      EXPECT_NEAR(listening.g, listening.b, 0.05f);
       EXPECT_FLOAT_EQ(PlateWidth(row.exits), 0);
     }
     EXPECT_EQ(Portrait(row.enters)->color, engine::Color::white());
@@ -122,6 +127,25 @@ TEST_F(WindowChatTest, TypingLastsPerWordSpeedTimesTheUtf16Length) {
   Advance(0.35);
   EXPECT_FALSE(chat()->m_IsTypeWord);
   EXPECT_EQ(Content(), "😀😀😀😀😀😀😀😀😀😀");
+}
+
+TEST_F(WindowChatTest, TheContinueMarkShowsOnlyOnceATapWouldGoOn) {
+  ASSERT_TRUE(Window_Chat::StartChat("T_two", nullptr, false));
+  Step();
+  auto* mark = chat()->m_CursorTrans->gameObject()->GetComponent<engine::Image>();
+  ASSERT_TRUE(mark);
+  Step();
+  EXPECT_TRUE(chat()->m_IsTypeWord);
+  EXPECT_FALSE(mark->enabled()) << "hidden while the line types";
+  Tap();  // completes the typing
+  EXPECT_FALSE(chat()->m_IsTypeWord);
+  EXPECT_EQ(mark->enabled(), chat()->TouchEnable) << "and while taps still wait";
+  Advance(0.4);
+  EXPECT_TRUE(chat()->TouchEnable);
+  EXPECT_TRUE(mark->enabled()) << "shown once a tap goes on";
+  NextLine();
+  Step();
+  EXPECT_FALSE(mark->enabled()) << "hidden again for the next line";
 }
 
 TEST_F(WindowChatTest, CloseResetsTheWindowAndStopsTheCursor) {

@@ -1,11 +1,13 @@
 // The whole chapter-2 root ("Mission2") on the built content: it reads without a fault,
 // holds each chapter-2 class once, every paragraph, text, item and clue it names is in its
 // table, and every key its conditions wait for is written by something of the chapter.
+#include <map>
 #include <set>
 
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
 #include "gamedata/language_manager.h"
+#include "menus/window_quick_move.h"
 #include "scenes/chapter2/m2_opening.h"
 #include "scenes/chapter2/m2_panels.h"
 #include "scenes/chapter2/m2_pops.h"
@@ -62,6 +64,59 @@ TEST_F(Chapter2ContentTest, TheRootReadsWithoutAFaultAndHoldsEveryChapterTwoClas
   One<M2LightCtr>(), One<StartGeneratorOp>(), One<BellOp>(), One<M2_WindowEvent>(), One<M2_OldManOp>();
   One<M2PopTraffic>(), One<CarKeyBagPop>(), One<M2_TVPop>(), One<PopVentilatingDuct>();
   One<M2PopTreeHole>(), One<BookshelfPop>(), One<StatuePop>();
+}
+
+// Both endings speak of the keeper found alive: he is there to be seen, behind the statue's
+// door as either ending starts and by his lamp in the Sensibility ending, hidden until then.
+TEST_F(Chapter2ContentTest, TheEndingsShowTheKeeperTheyTalkAbout) {
+  M2EndOp* end = One<M2EndOp>();
+  ASSERT_NE(end, nullptr);
+  ASSERT_FALSE(end->m_EndShow.empty());
+  ASSERT_FALSE(end->m_SensibilityShow.empty());
+  for (const auto* list : {&end->m_EndShow, &end->m_SensibilityShow})
+    for (const auto& shown : *list) {
+      ASSERT_TRUE(shown);
+      EXPECT_FALSE(shown->activeSelf()) << shown->name() << " waits for the ending";
+    }
+  // Their lines: the keeper speaks in both endings, under a portrait of his own.
+  for (const std::string paragraph : {end->m_SenseEnd, end->m_SensibilityEnd2}) {
+    bool keeper = false;
+    for (const std::string& line : GameDataManager::GetChatData(paragraph)->ChatIDS)
+      keeper = keeper || LanguageManager::GetChatRoleID(line) == "keeper";
+    EXPECT_TRUE(keeper) << paragraph;
+  }
+  EXPECT_FALSE(LanguageManager::GetChatPortrait("2_031_03").empty());
+}
+
+// The map finds the player by the number in a panel's name: two panels of one number (the
+// first street beside the pier) would put the pin on the other, and a panel the map lacks
+// would never show.
+TEST_F(Chapter2ContentTest, EveryPanelHasANumberOfItsOwnAndAPlaceOnTheMap) {
+  std::map<int, std::string> numbers;
+  for (MPanelBase* panel : All<MPanelBase>()) {
+    const std::string& name = panel->gameObject()->name();
+    const size_t a = name.find('_'), b = name.find('_', a + 1);
+    ASSERT_NE(b, std::string::npos) << name;
+    const int number = std::stoi(name.substr(a + 1, b - a - 1));
+    const auto [at, added] = numbers.emplace(number, name);
+    EXPECT_TRUE(added) << name << " shares its number with " << at->second;
+  }
+  EXPECT_EQ(numbers.size(), 19u);
+  auto mapTemplate =
+      AssetBundleManager::Instance()->LoadAsset<engine::Template>("chapter2_prefabs", "Mission2QuickMove");
+  ASSERT_NE(mapTemplate, nullptr);
+  engine::GameObject* map = mapTemplate->Instantiate();
+  ASSERT_NE(map, nullptr);
+  QuickMoveMap* places = map->GetComponent<QuickMoveMap>();
+  ASSERT_NE(places, nullptr);
+  std::set<int> onMap;
+  for (const auto& place : places->m_UnlockInfo) {
+    for (int n : place.Placegroup) onMap.insert(n);
+    EXPECT_TRUE(place.trans) << "place " << place.Index << " has its marker";
+  }
+  for (const auto& [number, name] : numbers) EXPECT_TRUE(onMap.count(number)) << name << " is no place of the map";
+  EXPECT_EQ(places->m_Locks.size(), places->m_UnlockInfo.size()) << "every place its cover";
+  world().DestroyImmediate(map);
 }
 
 TEST_F(Chapter2ContentTest, TheCutIsWholeAndItsLegsReachRegisteredPanels) {

@@ -200,12 +200,12 @@ TEST_F(ItemHintTest, BuyingWithEnoughGoldRecordsAndUncoversAndTooLittleChangesNo
     int gold;
     bool bought;
   };
-  for (const Row& row : {Row{2, false}, Row{20, true}}) {
+  for (const Row& row : {Row{1, false}, Row{20, true}}) {
     SCOPED_TRACE("gold " + std::to_string(row.gold));
     DataMgr::SetGold(row.gold);
     bag->GetItem("M1_SpareKey", true);
     ASSERT_TRUE(Hint()->isOpen);
-    EXPECT_EQ(Hint()->m_GoldNumText->text, "x 5");
+    EXPECT_EQ(Hint()->m_GoldNumText->text, "x 2") << "one advert offered when gold runs short pays for it";
     engine::GameObject* coin = Hint()->m_GoldNumText->gameObject()->FindChild("Coin");
     EXPECT_TRUE(coin && coin->activeInHierarchy()) << "the price is in gold: its coin beside it";
     EXPECT_TRUE(Hint()->m_Button->activeSelf());
@@ -213,7 +213,7 @@ TEST_F(ItemHintTest, BuyingWithEnoughGoldRecordsAndUncoversAndTooLittleChangesNo
     ASSERT_TRUE(DialogOpen());
     Dialog()->Btn_CWYes();
     EXPECT_EQ(GameDataManager::HasItemTip("1_i01"), row.bought);
-    EXPECT_EQ(DataMgr::Gold(), row.bought ? 15 : row.gold);
+    EXPECT_EQ(DataMgr::Gold(), row.bought ? 18 : row.gold);
     EXPECT_EQ(Hint()->m_Button->activeSelf(), !row.bought);
     if (row.bought) {
       Advance(0.15);
@@ -221,7 +221,7 @@ TEST_F(ItemHintTest, BuyingWithEnoughGoldRecordsAndUncoversAndTooLittleChangesNo
       EXPECT_LT(Hint()->m_Cover->color.a, 1);
       Advance(0.2);
       EXPECT_FLOAT_EQ(Hint()->m_Cover->color.a, 0);
-      EXPECT_EQ(bag->m_GoldNum->text, "15");
+      EXPECT_EQ(bag->m_GoldNum->text, "18");
     } else {
       EXPECT_TRUE(DialogOpen()) << "the advert offer instead";
       EXPECT_FLOAT_EQ(Hint()->m_Cover->color.a, 1);

@@ -562,8 +562,8 @@ TEST_F(TemplateWarningTest, EachQuickMoveMarkerStandsJustAboveItsPlace) {
     engine::GameObject* map = engine::Instantiate(tmpl, Layer(Depth::Top));
     auto* quick = map ? map->GetComponent<QuickMoveMap>() : nullptr;
     ASSERT_NE(quick, nullptr);
-    // Every place a player reaches: chapter 1's ten panels, chapter 2's sixteen numbers.
-    ASSERT_EQ(quick->m_UnlockInfo.size(), chapter == 1 ? 10u : 16u);
+    // Every place a player reaches: chapter 1's ten panels, chapter 2's nineteen.
+    ASSERT_EQ(quick->m_UnlockInfo.size(), chapter == 1 ? 10u : 19u);
     for (size_t i = 0; i < quick->m_UnlockInfo.size(); ++i) {
       engine::RectTransform* marker = quick->m_UnlockInfo[i].trans.Get();
       engine::GameObject* place = map->FindChild("Place" + std::to_string(i + 1));

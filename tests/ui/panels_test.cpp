@@ -111,6 +111,17 @@ TEST_F(PanelsTest, OpeningByAnUnknownNameFallsBackToTheFirstPanelOrReturnsEarly)
   EXPECT_TRUE(first->IsOpen);
 }
 
+TEST_F(PanelsTest, APanelRenamedSinceASaveIsFoundByItsKey) {
+  // The first street was renamed for a number of its own; a save still names it by its key.
+  MakePanel<MPanelBase>("M2_1_Pier")->m_OperationName = "M2_1_Pier";
+  auto* street = MakePanel<MPanelBase>("M2_17_Street1");
+  street->m_OperationName = "M2_1_Street1";
+  engine::LogCapture log;
+  EXPECT_EQ(panels().OpenPanelByName("M2_1_Street1"), street);
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "====当前关卡没有Panel面板:M2_1_Street1   默认打开第一个场景"));
+  EXPECT_TRUE(street->IsOpen);
+}
+
 TEST_F(PanelsTest, ADarkClosingTurnsBlackClosesAndFadesBack) {
   auto* p = MakePanel("M1_4_Cellar");
   p->m_IsDrakOpenClose = {false, true};
