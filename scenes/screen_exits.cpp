@@ -55,7 +55,8 @@ bool MainWindowExits(const engine::PersistentCall& call, Pictures& out) {
   const std::string& method = call.methodName;
   if (auto* main = dynamic_cast<Window_Main*>(target)) {
     if (method == "Btn_Phone") {
-      if (WindowBase* phone = main->m_Phone.Get()) engine::Image::PicturesWhenShown(phone->gameObject(), out);
+      // Its pages and tabs switch on as it is used: all of it.
+      if (WindowBase* phone = main->m_Phone.Get()) engine::Image::PicturesUnder(phone->gameObject(), out);
     } else if (method == "Btn_OpenHintWindow") {
       AddWindow(WindowName::Window_Tips, out);
     } else if (method == "StoreCheck") {

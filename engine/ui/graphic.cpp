@@ -86,14 +86,18 @@ void Image::PicturesOf(const Component& c, std::vector<std::shared_ptr<Picture>>
 }
 
 namespace {
-// The pictures the components under `root` show or name: those of what is shown now, or with
-// `once` of what shows once `root` is active (what is active and enabled of itself below it).
-void CollectPictures(GameObject* root, bool once, std::vector<std::shared_ptr<Picture>>& out) {
+// Whose pictures: what is shown now; what shows once the root is active (what is active and
+// enabled of itself below it); or everything under the root, hidden or not.
+enum class Reach { Shown, WhenShown, All };
+
+// The pictures the components under `root` show or name, as far as `reach` goes.
+void CollectPictures(GameObject* root, Reach reach, std::vector<std::shared_ptr<Picture>>& out) {
   auto visit = [&](auto&& self, GameObject* go, bool top) -> void {
-    if (once ? !top && !go->activeSelf() : !go->activeInHierarchy()) return;
+    if (reach == Reach::Shown && !go->activeInHierarchy()) return;
+    if (reach == Reach::WhenShown && !top && !go->activeSelf()) return;
     for (Component* c : go->components()) {
       const auto* behaviour = ComponentAs<Behaviour>(c);
-      if (behaviour && !(once ? behaviour->enabled() : behaviour->isActiveAndEnabled())) continue;
+      if (behaviour && !(reach == Reach::Shown ? behaviour->isActiveAndEnabled() : behaviour->enabled())) continue;
       Image::PicturesOf(*c, out);
     }
     for (GameObject* child : go->children()) self(self, child, false);
@@ -104,17 +108,21 @@ void CollectPictures(GameObject* root, bool once, std::vector<std::shared_ptr<Pi
 
 void Image::PrefetchShown(GameObject* root, std::function<void()> ready) {
   std::vector<std::shared_ptr<Picture>> pictures;
-  CollectPictures(root, false, pictures);
+  CollectPictures(root, Reach::Shown, pictures);
   PictureCache::Instance().Prefetch(pictures, std::move(ready));
 }
 
 void Image::PicturesWhenShown(GameObject* root, std::vector<std::shared_ptr<Picture>>& out) {
-  CollectPictures(root, true, out);
+  CollectPictures(root, Reach::WhenShown, out);
+}
+
+void Image::PicturesUnder(GameObject* root, std::vector<std::shared_ptr<Picture>>& out) {
+  CollectPictures(root, Reach::All, out);
 }
 
 void Image::PrefetchWhenShown(GameObject* root, std::function<void()> ready) {
   std::vector<std::shared_ptr<Picture>> pictures;
-  CollectPictures(root, true, pictures);
+  CollectPictures(root, Reach::WhenShown, pictures);
   PictureCache::Instance().Prefetch(pictures, std::move(ready));
 }
 

@@ -78,6 +78,9 @@ class Image : public Graphic {
   static void PrefetchWhenShown(GameObject* root, std::function<void()> ready = nullptr);
   // The pictures PrefetchWhenShown asks for, added to `out`.
   static void PicturesWhenShown(GameObject* root, std::vector<std::shared_ptr<Picture>>& out);
+  // Every picture the components under `root` show or name, hidden or not (a window whose
+  // pages and highlights switch on as it is used), added to `out`.
+  static void PicturesUnder(GameObject* root, std::vector<std::shared_ptr<Picture>>& out);
   // The pictures of every sprite a component's fields hold (an image's own, and those a
   // component may switch an image to: a frame animation's, a lock's states), added to `out`.
   static void PicturesOf(const Component& c, std::vector<std::shared_ptr<Picture>>& out);
