@@ -16,10 +16,8 @@
 
 namespace {
 
-// Frames a change of what is shown must hold before its exits are looked at, and frames
-// between two looks at an unchanged screen.
+// Frames a change of what is shown must hold before its exits are looked at.
 constexpr int kQuietFrames = 3;
-constexpr int kLookAgainFrames = 30;
 
 // The rules are the code's own, registered once when the program starts: not state to reset.
 std::vector<ScreenReady::ExitRule>& Rules() {
@@ -111,21 +109,16 @@ void ScreenReady::Update() {
   engine::World* world = engine::World::Current();
   UIRoot* root = UIRoot::Instance();
   if (!world || !root || !prefetching_) return;
+  // Only a change of what is shown is looked at: a steady screen's frames allocate nothing.
   const uint64_t version = world->structureVersion();
-  // Without a change, the screen is looked at again now and then: a choice that moves no
-  // object (a place picked on the map) changes what a button opens, and what was decoded
-  // ahead is kept from being let go of while its screen shows.
-  if (version == seen_ && ++idle_ < kLookAgainFrames) return;
-  if (version != seen_) {
-    if (version != pending_) {
-      pending_ = version;
-      quiet_ = 0;
-      return;
-    }
-    if (++quiet_ < kQuietFrames) return;
+  if (version == seen_) return;
+  if (version != pending_) {
+    pending_ = version;
+    quiet_ = 0;
+    return;
   }
+  if (++quiet_ < kQuietFrames) return;
   seen_ = version;
-  idle_ = 0;
   PrefetchExits(root->gameObject());
 }
 
@@ -157,6 +150,6 @@ bool ScreenReady::WaitUntilSettled(const std::function<void()>& frame, const std
 
 void ScreenReady::Reset() {
   seen_ = pending_ = 0;
-  quiet_ = idle_ = 0;
+  quiet_ = 0;
   prefetching_ = true;
 }

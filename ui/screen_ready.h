@@ -35,9 +35,9 @@ class ScreenReady {
   using StandingRule = void (*)();
   static void AddStandingRule(StandingRule rule);
 
-  // Once a frame, from the interface root: when what is shown has changed, and every half
-  // second besides, the pictures of what the shown screen may show next are decoded ahead. A
-  // change is looked at once it has held for a few frames, so a flurry of changes is read once.
+  // Once a frame, from the interface root: when what is shown has changed, the pictures of
+  // what the shown screen may show next are decoded ahead. A change is looked at once it has
+  // held for a few frames, so a flurry of changes is read once.
   static void Update();
   // Whether Update decodes ahead (on unless switched off, to measure the game without it).
   static void SetPrefetching(bool on) { prefetching_ = on; }
@@ -69,6 +69,5 @@ class ScreenReady {
   static inline uint64_t seen_ = 0;     // the world's structure version last looked at
   static inline uint64_t pending_ = 0;  // a newer one, waiting to hold
   static inline int quiet_ = 0;         // frames it has held
-  static inline int idle_ = 0;          // frames since the last look
   static inline bool prefetching_ = true;
 };
