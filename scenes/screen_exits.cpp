@@ -1,6 +1,6 @@
-// What the main window's buttons and the bag's items open, what a scene operation brings on
-// when it is done, and the pictures that may show at any moment in a chapter, for the
-// interface's decoding ahead (ui/screen_ready.h).
+// What the main window's buttons, the bag's items and the art room's gate open, what a scene
+// operation brings on when it is done, and the pictures that may show at any moment in a
+// chapter, for the interface's decoding ahead (ui/screen_ready.h).
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "foundation/asset_bundle_manager.h"
 #include "gamedata/game_data_manager.h"
 #include "scenes/bag_item.h"
+#include "scenes/chapter1/m1_pops.h"
 #include "scenes/operation_base.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
@@ -64,6 +65,12 @@ bool MainWindowExits(const engine::PersistentCall& call, Pictures& out) {
     } else if (method == "Btn_OpenMap") {
       AddWindow(WindowName::Window_QuickMove, out);
     }
+    return true;
+  }
+  // The art room's gate opens its close-up until its conditions are met, then the art room.
+  if (auto* gate = dynamic_cast<ArtRoomGate*>(target); gate && method == "Btn_Open") {
+    engine::Image::PicturesWhenShown(gate->gameObject(), out);
+    ScreenReady::PrefetchPanel(gate->m_NextPanel);
     return true;
   }
   if (auto* slot = dynamic_cast<BagItem*>(target); slot && method == "Btn_ItemClick") {
