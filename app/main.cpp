@@ -28,6 +28,7 @@
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/media/picture_cache.h"
+#include "engine/core/memory_short.h"
 #include "engine/engine.h"
 #include "engine/media/material.h"
 #include "engine/media/render.h"
@@ -728,15 +729,23 @@ int SecondGame(engine::World& world, const Options& options, bool windowed, cons
 
 }  // namespace
 
-int main(int argc, char** argv) {
+constexpr const char* kOutOfMemoryLine =
+    "quorvan: out of memory; the game stops, and its saves hold what their last write left";
+
+int main(int argc, char** argv) try {
 #ifdef __GLIBC__
   // Decoded pictures come and go a few megabytes at a time, on several threads: taken straight
   // from the system (a fixed threshold, never raised by what was freed), they go back to it when
   // let go of instead of staying in the heaps as holes.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  // Every thread that allocates would otherwise reserve a heap of its own, 64 MB of address
+  // space apiece: the workers and the SDKs' threads reserved 830 MB to use 135, so a memory
+  // limit far above the game's use refused it.
+  mallopt(M_ARENA_MAX, 2);
 #endif
   // A run that is stopped midway shows every line it printed.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  engine::memory::StopWhenUncaught(kOutOfMemoryLine);
   host::HostArguments hostArgs = host::ParseHostArguments(std::vector<std::string>(argv + 1, argv + argc));
   for (const auto& e : hostArgs.errors) std::fprintf(stderr, "quorvan: %s\n", e.c_str());
   if (!hostArgs.ok()) return 2;
@@ -819,8 +828,12 @@ int main(int argc, char** argv) {
       return SecondGame(world, options, false, std::string(), lock->holder());
 #endif
     }
-    engine::LogWarning("The data folder " + options.dataDir + " cannot be locked (" + lock->error() +
-                       "): a second game on it would not be noticed, and leftovers of cut-off writes stay");
+    // A folder without its one lock would let a second game cut the first one's saves back.
+    std::fprintf(stderr,
+                 "quorvan: the data folder %s cannot be locked: %s; or pass --data-dir DIR to keep the saves in "
+                 "another folder\n",
+                 options.dataDir.c_str(), lock->error().c_str());
+    return 2;
   }
   host::Host::Install(world, hostArgs.profile);
   engine::AssetBundle::InstallAssetResolver();
@@ -881,5 +894,9 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::remove_all(tempData, ec);
   }
-  return status;
+  return engine::memory::Stopped() ? engine::memory::kShortStatus : status;
+} catch (const std::bad_alloc&) {
+  // Past every piece of work that can be left undone: the saves are whole (each write is atomic).
+  std::fprintf(stderr, "%s\n", kOutOfMemoryLine);
+  return engine::memory::kShortStatus;
 }

@@ -137,7 +137,7 @@ void MaskPi(Json& v) {
 HttpClient::CallBack Receive(Authentication::CallBack callAction, const char* failureLine) {
   return [callAction = std::move(callAction), failureLine](const HttpRet& ret) {
     if (!ret.isOk()) {
-      Log::w("[实名认证]===" + std::string(failureLine));
+      Authentication::Logs(failureLine);
       Answer(callAction, Failure(-1, kRequestError));
       return;
     }
@@ -313,7 +313,7 @@ void Authentication::Loginout(const std::string& ai, const std::string& pi, int 
       *url, *body,
       [](const HttpRet& ret) {
         if (ret.isOk()) Logs(LoggableReply(ret.text()));
-        else Log::w("[实名认证]===" + std::string(kRequestError));
+        else Logs(kRequestError);
       },
       std::move(headers));
 }

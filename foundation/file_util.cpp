@@ -94,9 +94,9 @@ bool Write(std::string_view filePath, std::string_view text, FileAccess access) 
   std::string error;
   if (!engine::files::WriteAtomic(P(filePath), text, &error, access == FileAccess::OwnerOnly ? 0600 : 0644)) {
     // The error names the temporary file; the player's file is the one asked for.
-    const int err = engine::files::LastWriteError();
+    const std::string cause = engine::files::LastWriteCause();
     Log::Fault(FaultKind::Input, "FileUtil",
-               err ? "cannot write \"" + std::string(filePath) + "\": " + std::strerror(err) : error);
+               cause.empty() ? error : "cannot write \"" + std::string(filePath) + "\": " + cause);
     return false;
   }
   return true;

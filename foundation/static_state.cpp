@@ -3,7 +3,9 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/core/memory_short.h"
 #include "engine/core/random.h"
+#include "engine/media/picture_cache.h"
 
 namespace quorvan {
 
@@ -33,6 +35,11 @@ namespace {
 // The engine's one generator: a new process starts its own sequence from the beginning.
 [[maybe_unused]] const bool kRandomRegistered =
     StaticState::Register("engine::Random", [] { engine::Random::Reset(); });
+// A run that ran short of memory: its stop, and the pictures' budget it lowered.
+[[maybe_unused]] const bool kMemoryRegistered = StaticState::Register("engine::memory", [] {
+  engine::memory::Reset();
+  engine::PictureCache::Instance().SetBudget(-1);
+});
 }  // namespace
 
 bool StaticState::Register(std::string_view owner, std::function<void()> reset) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/core/memory_short.h"
 #include "compliance/authentication_asset.h"
 #include "compliance/authentication_flow.h"
 #include "engine/templates/template.h"
@@ -151,6 +152,10 @@ void GameManager::CheckInit() {
   if (initCount != 2) return;
   try {
     Init();
+  } catch (const std::bad_alloc&) {
+    // Start-up's tables and windows are all of the game: without them it cannot go on.
+    engine::memory::StopShort("starting the game (its tables, its interface and its windows)");
+    return;
   } catch (const std::exception& e) {
     // A duplicate table key or a singleton without its constructor: start-up stops here.
     Log::e(Log::FaultLine("GameManager", "", "", std::string("start-up stopped: ") + e.what()));

@@ -1,6 +1,7 @@
 #include "foundation/static_state.h"
 #include "gamedata/config_table.h"
 
+#include <new>
 #include <algorithm>
 
 #include "engine/assets/asset_bundle.h"
@@ -203,6 +204,8 @@ std::optional<Quorvan::Core::Json> ConfigTables::ParseDocument(std::string_view 
       why = "it nests deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels";
     else if (parsed = Quorvan::Core::Json::parse(json); !parsed.is_object())
       why = std::string("expected a JSON object, got ") + parsed.type_name();
+  } catch (const std::bad_alloc&) {
+    throw;  // memory, not the table: its loader's caller says so
   } catch (const std::exception& ex) {
     why = ex.what();
   }

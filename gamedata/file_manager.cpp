@@ -64,8 +64,9 @@ bool FileManager::SaveText(const std::string& saveFileName, const std::string& j
   std::string error;
   if (!engine::files::WriteAtomic(path, text, &error)) {
     // The error names the temporary file; the player's file is the save.
-    const int err = engine::files::LastWriteError();
-    WriteFailed(saveFileName, engine::StoreFaults::CauseOf(err), err ? std::strerror(err) : error);
+    const std::string cause = engine::files::LastWriteCause();
+    WriteFailed(saveFileName, engine::StoreFaults::CauseOf(engine::files::LastWriteError()),
+                cause.empty() ? error : cause);
     return false;
   }
   if (engine::World* world = engine::World::Current()) engine::StoreFaults::Of(*world).Written("save " + saveFileName);

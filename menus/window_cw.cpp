@@ -179,10 +179,11 @@ void Window_CW::GoldRule(int price, const std::function<void()>& YesCallback) {
     if (Window_CW* cw = OpenWindow()) cw->ShowGoldNotEnough();
     return;
   }
-  // Paid and shown before the purchase runs, so nothing it starts can spend the gold again.
-  DataMgr::SetGold(gold - price);
-  RefreshGoldDisplay();
+  // The purchase first (the hint granted, the lock solved), then the price, from the gold as it
+  // stands after it.
   if (YesCallback) YesCallback();
+  DataMgr::SetGold(DataMgr::Gold() - price);
+  RefreshGoldDisplay();
 }
 
 void Window_CW::ShowGameRule(const std::string& ID) { Show(true, Lang(TextID::TipTitle), Lang(ID), Buttons::Ok); }

@@ -60,9 +60,9 @@ Window_Chat* Window_Chat::StartChat(const std::string& ParagraphId, std::functio
                                     bool IsSave) {
   Config_ChatDataInfo* paragraph = ParagraphId.empty() ? nullptr : GameDataManager::GetChatData(ParagraphId);
   if (!paragraph) {
+    // An empty id is a paragraph the table lacks too: the warning and the caption say so.
     Log::w("=====没有对话ID=====:" + ParagraphId);
-    // No paragraph named: nothing for the player to read about it, not even the debug caption.
-    if (UIRoot* root = UIRoot::Instance(); root && !ParagraphId.empty()) root->ShowTop("没有对话_ID:" + ParagraphId);
+    if (UIRoot* root = UIRoot::Instance()) root->ShowTop("没有对话_ID:" + ParagraphId);
     if (FinishedCallBack) FinishedCallBack();
     return nullptr;
   }

@@ -1,5 +1,9 @@
 #include "scenes/mission_manager.h"
 
+#include <new>
+
+#include "engine/core/memory_short.h"
+#include "engine/media/picture_cache.h"
 #include "foundation/asset_bundle_manager.h"
 #include "foundation/delay_call_action.h"
 #include "foundation/game_links.h"
@@ -28,6 +32,29 @@ void ResetBagIfOpen() {
 }
 
 std::string ChapterText(MissionName Name) { return MissionNameText(static_cast<int>(Name)); }
+
+// The guard's count of calls left undone for want of memory when the opening under way began
+// (one opening at a time): a call of it that was left so leaves the chapter half made.
+uint64_t g_openingShortfalls = 0;
+
+// Memory ran short while `Name` opened: the chapter is not opened, its pictures give their
+// memory back, and the player is back at the title, as after any chapter that cannot open.
+void OpenedShort(MissionName Name) {
+  const int64_t budget = engine::PictureCache::Instance().MemoryShort();
+  try {
+    Log::w(Log::FaultLine(
+        "MissionManager", "", "",
+        "out of memory opening " + ChapterText(Name) + ": it is not opened" +
+            (budget >= 0 ? ", and the pictures' budget is lowered to " + std::to_string(budget >> 20) + " MB"
+                         : std::string()) +
+            "; back to the title"));
+    GameLinks::BackToStart();
+    if (UIRoot* root = UIRoot::Instance()) root->HideBlack(0.5f);
+  } catch (const std::bad_alloc&) {
+    // Not even the way back: the game stops, its saves as the last write left them.
+    engine::memory::StopShort("opening " + ChapterText(Name));
+  }
+}
 }  // namespace
 
 MissionManager* MissionManager::Instance() {
@@ -87,36 +114,42 @@ void MissionManager::OpenMission(MissionName Name, std::function<void()> BeforOp
     return;
   }
   if (m_MissionNow) CloseMissionNow(true);
-  const int chapter = static_cast<int>(Name);
-  if (chapter != DataMgr::NowChapter()) {
-    if (AssetBundleManager* assets = AssetBundleManager::Instance()) assets->UnloadMission();
-    isInitBag = true;
-  }
-  GameDataManager::GetMissionDatas(chapter);
-  if (isInitBag) {
-    ResetBagIfOpen();
-    isInitBag = false;
-  }
-  opening_ = true;
-  engine::Ref<MissionManager> self(this);
-  // Bundles already loaded answer inside the call.
-  AssetBundleLoad::AssetBundleLoadByChapter(
-      chapter,
-      [self, Name, BeforOpenCall, chapter] {
-        if (!self) return;
-        self->PrepareChapter(chapter, [self, Name, BeforOpenCall] {
+  g_openingShortfalls = engine::memory::Shortfalls();
+  try {
+    const int chapter = static_cast<int>(Name);
+    if (chapter != DataMgr::NowChapter()) {
+      if (AssetBundleManager* assets = AssetBundleManager::Instance()) assets->UnloadMission();
+      isInitBag = true;
+    }
+    GameDataManager::GetMissionDatas(chapter);
+    if (isInitBag) {
+      ResetBagIfOpen();
+      isInitBag = false;
+    }
+    opening_ = true;
+    engine::Ref<MissionManager> self(this);
+    // Bundles already loaded answer inside the call.
+    AssetBundleLoad::AssetBundleLoadByChapter(
+        chapter,
+        [self, Name, BeforOpenCall, chapter] {
+          if (!self) return;
+          self->PrepareChapter(chapter, [self, Name, BeforOpenCall] {
+            if (!self) return;
+            self->opening_ = false;
+            self->OnChapterLoaded(Name, BeforOpenCall);
+          });
+        },
+        [self, Name, chapter] {
           if (!self) return;
           self->opening_ = false;
-          self->OnChapterLoaded(Name, BeforOpenCall);
+          self->FailOpen(Name, "its bundles did not load (" + AssetBundleLoad::GetTexturesName(chapter) + ", " +
+                                   AssetBundleLoad::GetPrefabName(chapter) + ", " +
+                                   AssetBundleLoad::GetOthersName(chapter) + ")");
         });
-      },
-      [self, Name, chapter] {
-        if (!self) return;
-        self->opening_ = false;
-        self->FailOpen(Name, "its bundles did not load (" + AssetBundleLoad::GetTexturesName(chapter) + ", " +
-                                 AssetBundleLoad::GetPrefabName(chapter) + ", " +
-                                 AssetBundleLoad::GetOthersName(chapter) + ")");
-      });
+  } catch (const std::bad_alloc&) {
+    opening_ = false;
+    OpenedShort(Name);
+  }
 }
 
 void MissionManager::PrepareChapter(int chapter, std::function<void()> ready) {
@@ -147,41 +180,57 @@ std::shared_ptr<engine::Template> MissionManager::GetMissionPrefab(MissionName N
 }
 
 void MissionManager::OnChapterLoaded(MissionName Name, const std::function<void()>& BeforOpenCall) {
-  DataMgr::SetNowChapter(static_cast<int>(Name));
-  // What the chapter's first clue and first dialogue show is made ready while it opens.
-  GameDataManager::PreloadChapterPictures();
-  if (WindowManager* windows = WindowManager::Instance()) {
-    windows->PreloadPictures(WindowName::Window_CW);
-    windows->PreloadPictures(WindowName::Window_Chat);
-  }
-  Log::i("-------------------------初始化动画了------------------------------");
-  const std::string key = ChapterText(Name);
-  if (UIRoot* root = UIRoot::Instance()) root->InitMapImgAnimator(key + "Map");
-  auto held = m_MissionDic.find(Name);
-  MissionBase* mission = held != m_MissionDic.end() ? held->second.Get() : nullptr;
-  if (!mission) {
-    auto tmpl = GetMissionPrefab(Name);
-    if (!tmpl) {
-      FailOpen(Name, "no root template " + key);
-      return;
+  engine::GameObject* made = nullptr;  // the root made here, to take back when memory runs short
+  try {
+    DataMgr::SetNowChapter(static_cast<int>(Name));
+    // What the chapter's first clue and first dialogue show is made ready while it opens.
+    GameDataManager::PreloadChapterPictures();
+    if (WindowManager* windows = WindowManager::Instance()) {
+      windows->PreloadPictures(WindowName::Window_CW);
+      windows->PreloadPictures(WindowName::Window_Chat);
     }
-    MissionManagerEx::Instance()->ClearAll();
-    engine::GameObject* go = tmpl->Instantiate();
-    mission = go ? go->GetComponent<MissionBase>() : nullptr;
+    Log::i("-------------------------初始化动画了------------------------------");
+    const std::string key = ChapterText(Name);
+    if (UIRoot* root = UIRoot::Instance()) root->InitMapImgAnimator(key + "Map");
+    auto held = m_MissionDic.find(Name);
+    MissionBase* mission = held != m_MissionDic.end() ? held->second.Get() : nullptr;
     if (!mission) {
-      if (go) engine::DestroyImmediate(go);
-      FailOpen(Name, "the template " + key + " has no chapter root (MissionBase)");
-      return;
+      auto tmpl = GetMissionPrefab(Name);
+      if (!tmpl) {
+        FailOpen(Name, "no root template " + key);
+        return;
+      }
+      MissionManagerEx::Instance()->ClearAll();
+      engine::GameObject* go = made = tmpl->Instantiate();
+      mission = go ? go->GetComponent<MissionBase>() : nullptr;
+      if (!mission) {
+        if (go) engine::DestroyImmediate(go);
+        FailOpen(Name, "the template " + key + " has no chapter root (MissionBase)");
+        return;
+      }
+      if (engine::RectTransform* parent = m_MissionParent.Get()) go->transform()->SetParent(parent, false);
+      mission->Init(Name);
+      m_MissionDic[Name] = mission;
     }
-    if (engine::RectTransform* parent = m_MissionParent.Get()) go->transform()->SetParent(parent, false);
-    mission->Init(Name);
-    m_MissionDic[Name] = mission;
+    m_MissionNow = mission;
+    if (BeforOpenCall) BeforOpenCall();
+    if (MissionBase* now = m_MissionNow.Get()) now->Open();
+    // What the chapter shows now is decoded on the worker pool while the cover lifts.
+    if (UIRoot* root = UIRoot::Instance()) engine::Image::PrefetchShown(root->gameObject());
+    // A call inside that ran out of memory (the guard went on without it) left the chapter half
+    // made: taken back as when the memory ran short here.
+    if (engine::memory::Shortfalls() != g_openingShortfalls) throw std::bad_alloc();
+  } catch (const std::bad_alloc&) {
+    // A half-made chapter is taken back whole: nothing of it stays to be played.
+    m_MissionNow = nullptr;
+    engine::GameObject* root = made;
+    if (auto it = m_MissionDic.find(Name); it != m_MissionDic.end()) {
+      if (MissionBase* held = it->second.Get()) root = held->gameObject();
+      m_MissionDic.erase(it);
+    }
+    if (root) engine::DestroyImmediate(root);
+    OpenedShort(Name);
   }
-  m_MissionNow = mission;
-  if (BeforOpenCall) BeforOpenCall();
-  if (MissionBase* now = m_MissionNow.Get()) now->Open();
-  // What the chapter shows now is decoded on the worker pool while the cover lifts.
-  if (UIRoot* root = UIRoot::Instance()) engine::Image::PrefetchShown(root->gameObject());
 }
 
 void MissionManager::FailOpen(MissionName Name, const std::string& why) {

@@ -258,8 +258,9 @@ bool AssetBundle::ReadEntry(const BundleEntry& entry, std::string& out, std::str
   try {
     out.assign(st.size, '\0');
   } catch (const std::bad_alloc&) {
+    // Memory, not the entry: the caller says so (a picture is decoded again when drawn again).
     zip_fclose(f);
-    return fail(entry.file + ": out of memory for " + std::to_string(st.size) + " bytes");
+    throw;
   }
   zip_int64_t got = st.size ? zip_fread(f, out.data(), st.size) : 0;
   std::string why;

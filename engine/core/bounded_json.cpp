@@ -1,5 +1,6 @@
 #include "engine/core/bounded_json.h"
 
+#include <new>
 #include <set>
 #include <vector>
 
@@ -45,6 +46,8 @@ bool JsonHasDuplicateKeys(std::string_view text) {
   DuplicateFinder finder;
   try {
     nlohmann::json::sax_parse(text.begin(), text.end(), &finder, nlohmann::json::input_format_t::json, false);
+  } catch (const std::bad_alloc&) {
+    throw;  // memory, not the text
   } catch (const std::exception&) {
     return false;  // not JSON: the parse that follows refuses it
   }

@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <vector>
 
 #include "engine/core/folder_lock.h"
 #include "engine/core/log.h"
@@ -21,12 +24,99 @@ bool Fail(std::string* error, std::string what) {
   return false;
 }
 
-void SyncFolder(const std::filesystem::path& folder) {
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
+// Steps a test has asked to fail: the errno each fails with, and how many more times (-1: every).
+struct StepFault {
+  std::atomic<int> err{0};
+  std::atomic<int> times{0};
+};
+constexpr int kSteps = static_cast<int>(WriteStep::SyncFolder) + 1;
+StepFault g_stepFaults[kSteps];
+std::atomic<bool> g_anyStepFault{false};
+
+// The errno an asked-for failure of `step` fails with now, or 0 for none.
+int Injected(WriteStep step) {
+  if (!g_anyStepFault.load(std::memory_order_relaxed)) return 0;
+  StepFault& f = g_stepFaults[static_cast<int>(step)];
+  const int err = f.err.load();
+  if (err == 0) return 0;
+  int left = f.times.load();
+  for (;;) {
+    if (left == 0) return 0;
+    if (left < 0) return err;
+    if (f.times.compare_exchange_weak(left, left - 1)) return err;
   }
+}
+
+// Runs a system call of `step`, or fails it with the asked-for errno.
+template <class F>
+int Call(WriteStep step, F&& call) {
+  if (const int err = Injected(step)) {
+    errno = err;
+    return -1;
+  }
+  return call();
+}
+
+thread_local int t_lastWriteError = 0;
+thread_local WriteStep t_lastWriteStep = WriteStep::None;
+thread_local std::string t_lastWriteCause;
+
+// Notes why the write on this thread failed, for LastWriteError, LastWriteStep and LastWriteCause.
+void Failed(WriteStep step, int err, std::string cause) {
+  t_lastWriteError = err;
+  t_lastWriteStep = step;
+  t_lastWriteCause = std::move(cause);
+}
+
+// Opens and syncs `folder`, so the names in it (a file renamed into it, a folder made in it)
+// survive a power cut. 0 when synced; else the errno, with the step that failed.
+int SyncFolder(const std::filesystem::path& folder, WriteStep* failedStep) {
+  const char* name = folder.empty() ? "." : folder.c_str();
+  const int fd = Call(WriteStep::OpenFolder, [&] { return ::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  if (fd < 0) {
+    *failedStep = WriteStep::OpenFolder;
+    return errno;
+  }
+  int err = 0;
+  if (Call(WriteStep::SyncFolder, [&] { return ::fsync(fd); }) != 0) {
+    err = errno;
+    // A file system that keeps no folder to sync says so; there is nothing to make durable.
+    if (err == EINVAL) err = 0;
+  }
+  ::close(fd);
+  *failedStep = WriteStep::SyncFolder;
+  return err;
+}
+
+std::string FolderCause(WriteStep step, const std::filesystem::path& folder, int err) {
+  return std::string(step == WriteStep::OpenFolder ? "its folder could not be opened to be synced: "
+                                                   : "its folder could not be synced: ") +
+         std::strerror(err) + " (" + (folder.empty() ? std::string(".") : folder.string()) + ")";
+}
+
+// Folders whose new child could not be synced into them: synced again before the next write
+// says it is done.
+std::mutex g_owedMutex;
+std::set<std::filesystem::path>& Owed() {
+  static auto* owed = new std::set<std::filesystem::path>();  // never destroyed: writes at exit
+  return *owed;
+}
+
+// Syncs the folders still owed a sync; false, noting why, when one still cannot be.
+bool SyncOwed() {
+  std::lock_guard<std::mutex> lock(g_owedMutex);
+  auto& owed = Owed();
+  for (auto it = owed.begin(); it != owed.end();) {
+    WriteStep step = WriteStep::None;
+    const int err = SyncFolder(*it, &step);
+    // A folder gone since (a test's, a replaced save folder) owes nothing any more.
+    if (err != 0 && err != ENOENT && err != ENOTDIR) {
+      Failed(step, err, FolderCause(step, *it, err));
+      return false;
+    }
+    it = owed.erase(it);
+  }
+  return true;
 }
 
 std::atomic<uint64_t> g_writes{0};
@@ -45,61 +135,99 @@ class TallyScope {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
-thread_local int t_lastWriteError = 0;
+// Makes the missing levels of `folder`, each synced into its parent (a parent that cannot be is
+// owed its sync). 0 when `folder` is a folder now; else the errno of the level that could not be
+// made (what stands in the way is for MakeFolder to say).
+int MakeLevels(const std::filesystem::path& folder);
+// Says in `error` what stands in the way of making `folder` (MakeLevels gave `made`); false.
+bool Blocked(const std::filesystem::path& folder, int made, std::string* error);
 
 }  // namespace
 
 WriteTally Writes() { return {g_writes.load(), g_writeNanoseconds.load()}; }
 
 int LastWriteError() { return t_lastWriteError; }
+WriteStep LastWriteStep() { return t_lastWriteStep; }
+std::string LastWriteCause() { return t_lastWriteCause; }
+
+void FailWriteStepForTests(WriteStep step, int errnoValue, int times) {
+  StepFault& f = g_stepFaults[static_cast<int>(step)];
+  f.times = times;
+  f.err = errnoValue;
+  g_anyStepFault = true;
+}
+
+void ClearWriteStepFailures() {
+  for (StepFault& f : g_stepFaults) {
+    f.err = 0;
+    f.times = 0;
+  }
+  g_anyStepFault = false;
+}
 
 bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::string* error, unsigned mode) {
   const TallyScope tally;
   static std::atomic<unsigned> counter{0};
-  t_lastWriteError = 0;
-  std::error_code ec;
+  Failed(WriteStep::None, 0, {});
   const auto folder = path.parent_path();
   if (!folder.empty()) {
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-      t_lastWriteError = ec.value();
-      return Fail(error, "cannot create folder " + folder.string() + ": " + ec.message());
+    if (const int err = MakeLevels(folder)) {
+      std::string why;
+      Blocked(folder, err, &why);
+      Failed(WriteStep::MakeFolder, err, "its folder cannot be made: " + why);
+      return Fail(error, "cannot create folder " + folder.string() + ": " + why);
     }
   }
+  // A folder made earlier whose name could not be synced into its parent: until it is, no
+  // write in it (or below it) is durable.
+  if (!SyncOwed()) return Fail(error, "cannot sync a folder made earlier: " + t_lastWriteCause);
+  // Stepwise, so that each failure says its own step.
+  auto failed = [&](WriteStep step, const std::string& doing, const std::filesystem::path& what) {
+    const int err = errno;
+    Failed(step, err, std::strerror(err));
+    return Fail(error, "cannot " + doing + " " + what.string() + ": " + std::strerror(err));
+  };
   auto temp = path;
   temp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
-  if (fd < 0) {
-    t_lastWriteError = errno;
-    return Fail(error, "cannot create " + temp.string() + ": " + std::strerror(t_lastWriteError));
-  }
+  int fd = Call(WriteStep::CreateFile, [&] {
+    return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
+  });
+  if (fd < 0) return failed(WriteStep::CreateFile, "create", temp);
   const char* p = data.data();
   size_t left = data.size();
   while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
+    ssize_t n =
+        Call(WriteStep::WriteFile, [&] { return static_cast<int>(::write(fd, p, std::min<size_t>(left, 1u << 30))); });
     if (n < 0) {
       if (errno == EINTR) continue;
-      t_lastWriteError = errno;
+      const bool result = failed(WriteStep::WriteFile, "write", temp);
       ::close(fd);
       ::unlink(temp.c_str());
-      return Fail(error, "cannot write " + temp.string() + ": " + std::strerror(t_lastWriteError));
+      return result;
     }
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) {
-    t_lastWriteError = errno;
+  if (Call(WriteStep::SyncFile, [&] { return ::fsync(fd); }) != 0) {
+    const bool result = failed(WriteStep::SyncFile, "sync", temp);
     ::close(fd);
     ::unlink(temp.c_str());
-    return Fail(error, "cannot sync " + temp.string() + ": " + std::strerror(t_lastWriteError));
+    return result;
   }
   ::close(fd);
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    t_lastWriteError = errno;
+  if (Call(WriteStep::Replace, [&] { return ::rename(temp.c_str(), path.c_str()); }) != 0) {
+    const bool result = failed(WriteStep::Replace, "replace", path);
     ::unlink(temp.c_str());
-    return Fail(error, "cannot replace " + path.string() + ": " + std::strerror(t_lastWriteError));
+    return result;
   }
-  SyncFolder(folder);
+  // The new name is durable only once the folder is; until then a power cut may bring the old
+  // file back, so the write is not done.
+  WriteStep step = WriteStep::None;
+  if (const int err = SyncFolder(folder, &step)) {
+    Failed(step, err, FolderCause(step, folder, err));
+    return Fail(error, std::string("cannot ") + (step == WriteStep::OpenFolder ? "open" : "sync") + " the folder of " +
+                           path.string() + ": " + std::strerror(err));
+  }
   return true;
 }
 
@@ -231,7 +359,13 @@ bool KeepAside(const std::filesystem::path& path, std::string* error) {
   if (!MakeRoomAside(path, error)) return false;
   if (::rename(path.c_str(), KeptAsidePath(path).c_str()) != 0)
     return Fail(error, "cannot rename " + path.string() + ": " + std::strerror(errno));
-  SyncFolder(path.parent_path());
+  // Kept aside is done either way: a folder that cannot be synced now is owed it, and the next
+  // write in it says so until it can be.
+  WriteStep step = WriteStep::None;
+  if (SyncFolder(path.parent_path(), &step) != 0) {
+    std::lock_guard<std::mutex> lock(g_owedMutex);
+    Owed().insert(path.parent_path());
+  }
   return true;
 }
 
@@ -277,14 +411,44 @@ int RemoveWriteLeftovers(const std::filesystem::path& path) {
 
 int RemoveWriteLeftoversIn(const std::filesystem::path& folder) { return RemoveLeftovers(folder, {}); }
 
-bool MakeFolder(const std::filesystem::path& folder, std::string* error) {
-  std::error_code ec;
-  if (folder.empty()) return Fail(error, "no folder is named");
-  std::filesystem::create_directories(folder, ec);
-  if (!ec) {
-    if (std::filesystem::is_directory(folder, ec)) return true;
-    ec = std::make_error_code(std::errc::not_a_directory);
+namespace {
+int MakeLevels(const std::filesystem::path& folder) {
+  // The missing levels, deepest first. Anything there that is not a folder stops the walk; the
+  // mkdir below then fails on it.
+  std::vector<std::filesystem::path> missing;
+  for (auto part = folder; !part.empty(); part = part.parent_path()) {
+    struct stat st {};
+    if (::stat(part.c_str(), &st) == 0 || errno != ENOENT) break;
+    missing.push_back(part);
+    if (part == part.parent_path()) break;
   }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (Call(WriteStep::MakeFolder, [&] { return ::mkdir(it->c_str(), 0777); }) != 0) {
+      if (errno == EEXIST) continue;  // made meanwhile, or something else is there (said below)
+      return errno;
+    }
+    // The new folder's name lives in its parent.
+    WriteStep step = WriteStep::None;
+    if (SyncFolder(it->parent_path(), &step) != 0) {
+      std::lock_guard<std::mutex> lock(g_owedMutex);
+      Owed().insert(it->parent_path());
+    }
+  }
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) return errno;
+  return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+}
+}  // namespace
+
+bool MakeFolder(const std::filesystem::path& folder, std::string* error) {
+  if (folder.empty()) return Fail(error, "no folder is named");
+  const int made = MakeLevels(folder);
+  return made == 0 || Blocked(folder, made, error);
+}
+
+namespace {
+bool Blocked(const std::filesystem::path& folder, int made, std::string* error) {
+  std::error_code ec(made, std::generic_category());
   // The library says only "File exists" or "No such file or directory"; name what stands in
   // the way instead: the deepest part of the path that is there.
   for (auto part = folder; !part.empty(); part = part.parent_path()) {
@@ -312,5 +476,6 @@ bool MakeFolder(const std::filesystem::path& folder, std::string* error) {
   }
   return Fail(error, "cannot make " + folder.string() + ": " + ec.message());
 }
+}  // namespace
 
 }  // namespace engine::files

@@ -8,14 +8,25 @@
 
 namespace engine::files {
 
-// Writes `data` to a temporary file beside `path`, flushes and syncs it, then renames it
-// over `path`. On failure the old file is left as it was and `error` says why. `mode` is the
-// new file's permission bits (before the umask), e.g. 0600 for a file only its owner reads.
+// Writes `data` to a temporary file beside `path`, flushes and syncs it, renames it over
+// `path` and syncs the folder, so the new file survives a power cut; a folder it makes is
+// synced into its parent. False, with `error` saying why, when any step fails: before the
+// rename the old file is left as it was; after it (the folder could not be opened or synced)
+// the new file is in place but may not survive a crash, and the next write syncs again. `mode`
+// is the new file's permission bits (before the umask), e.g. 0600 for a file only its owner
+// reads.
 bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::string* error = nullptr,
                  unsigned mode = 0644);
 // The errno value of the last failed WriteAtomic on this thread (0 after one that succeeded),
 // so a caller can tell a full disk from a read-only one.
 int LastWriteError();
+// The steps of a durable write (and of making a folder) that can fail.
+enum class WriteStep { None, MakeFolder, CreateFile, WriteFile, SyncFile, Replace, OpenFolder, SyncFolder };
+// The step the last failed WriteAtomic on this thread failed at (None after one that succeeded).
+WriteStep LastWriteStep();
+// Why the last failed WriteAtomic on this thread failed, in words that name no temporary file:
+// "No space left on device", "its folder could not be synced: Input/output error".
+std::string LastWriteCause();
 
 // The atomic writes this process has made, on every thread, and the time they took: frame
 // statistics tell the frames that saved from the others by it.
@@ -80,8 +91,15 @@ int RemoveWriteLeftovers(const std::filesystem::path& path);
 // The same for every file of `folder`.
 int RemoveWriteLeftoversIn(const std::filesystem::path& folder);
 
-// Makes `folder` and its missing parents. False, with `error` naming what stands in the way (a
-// link to nothing, a file, a link loop, a name too long, no permission), when it cannot.
+// Makes `folder` and its missing parents, each synced into its parent. False, with `error`
+// naming what stands in the way (a link to nothing, a file, a link loop, a name too long, no
+// permission), when it cannot. A parent that cannot be synced leaves the folder made (true):
+// the next WriteAtomic syncs it again and fails, and is told, while it cannot.
 bool MakeFolder(const std::filesystem::path& folder, std::string* error = nullptr);
+
+// Tests: the next `times` attempts (every one for -1) of `step`, on any thread, fail with
+// `errnoValue` as the system would, until ClearWriteStepFailures.
+void FailWriteStepForTests(WriteStep step, int errnoValue, int times = -1);
+void ClearWriteStepFailures();
 
 }  // namespace engine::files

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,35 +46,119 @@ std::string ReadHolder(int fd) {
 
 }  // namespace
 
+namespace {
+
+// What stands at `file` when it is not a file the game can keep its lock in, as the end of "<file>
+// is ..."; "" when it is a regular file or nothing is there.
+std::string Standing(const std::filesystem::path& file) {
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0) return {};
+  if (S_ISREG(st.st_mode)) return {};
+  if (S_ISLNK(st.st_mode)) {
+    std::error_code ec;
+    const auto target = std::filesystem::read_symlink(file, ec);
+    const std::string to = ec ? std::string("?") : target.string();
+    struct stat at {};
+    return ::stat(file.c_str(), &at) != 0 ? "a link to nothing (" + to + ")" : "a link (to " + to + ")";
+  }
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (S_ISFIFO(st.st_mode)) return "a FIFO";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+  return "not a regular file";
+}
+
+// Whether an flock error means the file system takes no such lock, rather than a holder.
+bool NoLockHere(int err) { return err == EINVAL || err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS; }
+
+}  // namespace
+
 std::unique_ptr<FolderLock> FolderLock::Take(const std::filesystem::path& folder) {
   std::unique_ptr<FolderLock> lock(new FolderLock(folder));
   if (!files::MakeFolder(folder, &lock->error_)) return lock;
   const auto file = folder / kFileName;
+  // Only a file of the game's own holds the lock: anything else there would take a lock that a
+  // second game does not see (a folder, a link elsewhere) or hold the open (a FIFO).
+  if (const std::string standing = Standing(file); !standing.empty()) {
+    // A folder may hold something of the player's: moved away, never removed unasked.
+    lock->error_ = file.string() + " is " + standing + ", not the game's lock file; " +
+                   (standing == "a folder" ? "move it out of the way (mv " + file.string() + " SOMEWHERE)"
+                                           : "remove it (rm " + file.string() + ")") +
+                   " and start again";
+    return lock;
+  }
+  // The folder's own lock is taken first: it stands where no lock file can be made or locked,
+  // so every game meets it.
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd < 0) {
+    lock->error_ = "the folder cannot be opened to be locked: " + std::string(std::strerror(errno));
+    return lock;
+  }
+  std::string folderWhy;
+  if (::flock(folderFd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    if (err == EWOULDBLOCK) {
+      lock->state_ = State::HeldElsewhere;
+      // Who holds it, when a lock file says.
+      if (const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK); fd >= 0) {
+        lock->holder_ = ReadHolder(fd);
+        ::close(fd);
+      }
+      ::close(folderFd);
+      return lock;
+    }
+    folderWhy = std::strerror(err);
+    ::close(folderFd);
+    if (!NoLockHere(err)) {
+      lock->error_ = "the folder cannot be locked: " + folderWhy;
+      return lock;
+    }
+  }
+  const bool folderHeld = folderWhy.empty();
+  auto closeFolder = [&] {
+    if (folderHeld) ::close(folderFd);
+  };
   bool writable = true;
-  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
   if (fd < 0 && (errno == EROFS || errno == EACCES || errno == EPERM)) {
     // A folder that refuses writes may still hold the lock file of an earlier run.
     writable = false;
-    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   }
-  if (fd < 0) {
-    lock->error_ = "the lock file " + file.string() + " cannot be opened: " + std::strerror(errno);
+  struct stat st {};
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    // Swapped for something else between the look and the open.
+    ::close(fd);
+    closeFolder();
+    lock->error_ = file.string() + " is not a regular file, not the game's lock file; remove it and start again";
     return lock;
   }
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  std::string fileWhy;
+  if (fd < 0) {
+    fileWhy = std::string("it cannot be made: ") + std::strerror(errno);
+  } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
     if (err == EWOULDBLOCK) {
       lock->state_ = State::HeldElsewhere;
       lock->holder_ = ReadHolder(fd);
-    } else {
-      lock->error_ = "the lock file " + file.string() + " cannot be locked: " + std::strerror(err);
+      ::close(fd);
+      closeFolder();
+      return lock;
     }
+    fileWhy = std::string("it cannot be locked: ") + std::strerror(err);
     ::close(fd);
+    fd = -1;
+  }
+  if (fd < 0 && !folderHeld) {
+    lock->error_ = "neither the lock file " + file.string() + " (" + fileWhy + ") nor the folder itself (" + folderWhy +
+                   ") can be locked";
     return lock;
   }
   lock->fd_ = fd;
+  lock->folderFd_ = folderHeld ? folderFd : -1;
+  lock->means_ = fd >= 0 ? Means::FileAndFolder : Means::Folder;
   lock->state_ = State::Held;
-  if (writable) {
+  if (fd >= 0 && writable) {
     // Who holds it, for the message of a second game; the lock is what counts, not the text.
     const std::string text = "process " + std::to_string(::getpid()) + "\n";
     if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, text.data(), text.size(), 0);
@@ -85,13 +170,15 @@ std::unique_ptr<FolderLock> FolderLock::Take(const std::filesystem::path& folder
 }
 
 FolderLock::~FolderLock() {
-  if (fd_ < 0) return;
+  if (state_ != State::Held) return;
   {
     std::lock_guard<std::mutex> guard(g_mutex);
     auto it = Held().find(key_);
     if (it != Held().end()) Held().erase(it);
   }
-  ::close(fd_);  // releases the lock
+  // Closing releases each lock.
+  if (fd_ >= 0) ::close(fd_);
+  if (folderFd_ >= 0) ::close(folderFd_);
 }
 
 bool FolderLock::Covers(const std::filesystem::path& path) {

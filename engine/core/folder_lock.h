@@ -1,8 +1,12 @@
 #pragma once
-// One game per data folder: an advisory lock on the file "quorvan.lock" in the folder, held for
-// as long as the lock object lives. A second holder, in this process or another, is told who
-// holds it. While a process holds a folder, nothing else writes in it, so the temporary files
-// of atomic writes found there are leftovers of cut-off runs (files::RemoveWriteLeftovers).
+// One game per data folder: an advisory lock on the file "quorvan.lock" in the folder and on the
+// folder itself, held for as long as the lock object lives. A second holder, in this process or
+// another, is told who holds it. Whatever stands at the lock file's path that is not a file the
+// game can use (a folder, a link, a FIFO) makes the folder one the game cannot lock, said with
+// what stands there; where no lock file can be made (a read-only folder) or the file system locks
+// no file, the folder's own lock stands alone, and a second game meets it all the same. While a
+// process holds a folder, nothing else writes in it, so the temporary files of atomic writes
+// found there are leftovers of cut-off runs (files::RemoveWriteLeftovers).
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +21,9 @@ class FolderLock {
     HeldElsewhere,  // another game holds it
     Unavailable,    // the folder cannot be locked (made, opened or locked): see error()
   };
+  // What a held lock holds: the lock file and the folder, or the folder alone (no lock file
+  // could be made, or none can be locked there).
+  enum class Means { FileAndFolder, Folder };
 
   // Takes the lock on `folder` without waiting, making the folder when it is missing.
   static std::unique_ptr<FolderLock> Take(const std::filesystem::path& folder);
@@ -29,7 +36,8 @@ class FolderLock {
   const std::filesystem::path& folder() const { return folder_; }
   // Held elsewhere: the holder as it describes itself ("process 1234"), or "" when unknown.
   const std::string& holder() const { return holder_; }
-  // Unavailable: why.
+  Means means() const { return means_; }
+  // Unavailable: why, with what stands in the way and how to clear it.
   const std::string& error() const { return error_; }
 
   // Whether a lock of this process holds a folder that `path` lies in (or is).
@@ -42,7 +50,9 @@ class FolderLock {
   State state_ = State::Unavailable;
   std::string holder_;
   std::string error_;
-  int fd_ = -1;
+  Means means_ = Means::FileAndFolder;
+  int fd_ = -1;        // the lock file
+  int folderFd_ = -1;  // the folder
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/ordered_dict.h"
 
+#include <new>
 #include <charconv>
 #include <unordered_map>
 #include <utility>
@@ -199,6 +200,9 @@ JsonDocument ReadJsonDocument(std::string_view text, std::string* error, int max
   bool ok = false;
   try {
     ok = Json::sax_parse(text.begin(), text.end(), &builder, Json::input_format_t::json, true, false);
+  } catch (const std::bad_alloc&) {
+    // Memory, not the text: the caller must not take the file for a broken one.
+    throw;
   } catch (const std::exception&) {
     ok = false;
   }

@@ -251,8 +251,8 @@ bool SettingsStore::Save() {
   std::string error;
   if (!files::WriteAtomic(file_, text, &error)) {
     // The error names the temporary file; the player's file is the store.
-    const int err = files::LastWriteError();
-    NotSaved(StoreFaults::CauseOf(err), err ? std::strerror(err) : error);
+    const std::string cause = files::LastWriteCause();
+    NotSaved(StoreFaults::CauseOf(files::LastWriteError()), cause.empty() ? error : cause);
     return false;
   }
   if (World* world = World::Current()) StoreFaults::Of(*world).Written(kStoreName);

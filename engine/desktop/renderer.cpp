@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "engine/core/check.h"
 #include "engine/core/log.h"
@@ -420,6 +421,64 @@ void UiRenderer::Collect(World& world) {
 }
 
 void UiRenderer::Draw(World& world, int width, int height, Color background) {
+  try {
+    DrawFrame(world, width, height, background);
+    shortSaid_ = false;
+  } catch (const std::bad_alloc&) {
+    MemoryShort();
+  }
+}
+
+void UiRenderer::MemoryShort() noexcept {
+  // Whatever the frame had built is let go of, with every cache, and the next frame starts
+  // afresh over the whole screen; the target keeps what was last drawn.
+  ++stats_.memoryShort;
+  auto release = [](auto& container) { std::decay_t<decltype(container)>().swap(container); };
+  release(items_);
+  release(nodes_);
+  release(states_);
+  release(groups_);
+  release(graphics_);
+  release(commands_);
+  release(previous_);
+  release(vertexPool_);
+  release(previousVertices_);
+  release(indexPool_);
+  release(previousIndices_);
+  release(opaqueAbove_);
+  release(pieces_);
+  release(textures_);
+  release(lines_);
+  release(layouts_);
+  release(areas_);
+  release(layerAreas_);
+  release(byOwner_);
+  release(matched_);
+  release(same_);
+  release(prevOf_);
+  release(layer_);
+  release(columns_);
+  release(gathered_);
+  layerEnd_ = -1;
+  layerOwner_ = nullptr;
+  structure_ = ~uint64_t{0};  // looked for again
+  invalid_ = true;
+  painting_ = false;
+  const int64_t budget = PictureCache::Instance().MemoryShort();
+  if (shortSaid_) return;
+  shortSaid_ = true;
+  try {
+    LogWarning("Out of memory drawing the frame: it is not drawn, the drawing's caches are let go of" +
+               (budget >= 0 ? ", and the pictures' budget is lowered to " + std::to_string(budget >> 20) +
+                                  " MB with the decoded pictures not on screen let go of"
+                            : std::string()) +
+               "; the next frame is drawn whole");
+  } catch (...) {
+    // Not even the line could be made.
+  }
+}
+
+void UiRenderer::DrawFrame(World& world, int width, int height, Color background) {
   ++frame_;
   if (width != width_ || height != height_) invalid_ = true;
   width_ = width;

@@ -47,6 +47,8 @@ struct DrawStats {
   int64_t pixelsComposed = 0;
   bool changed = false;                                    // anything on screen was drawn again
   int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;  // bounds of what was drawn again
+  // 1 when the frame ran out of memory: not drawn, its caches let go of.
+  int memoryShort = 0;
 };
 
 // Frames since the renderer was made: how many were drawn, how many waited for pictures (the
@@ -97,7 +99,9 @@ class UiRenderer {
   // is `width` x `height` pixels (the world's screen size). Draws only what changed since
   // the last call, nothing at all when nothing did. A frame in which a shown picture is still
   // being decoded is not drawn: the target keeps the last whole frame (stats().held) until
-  // the pictures are in, for at most the hold limit, so a screen never shows half built.
+  // the pictures are in, for at most the hold limit, so a screen never shows half built. A
+  // frame that runs out of memory is not drawn: its caches are let go of, the pictures'
+  // budget lowered, and the next frame drawn whole (said once until a frame is drawn again).
   void Draw(World& world, int width, int height, Color background = Color{0.06f, 0.06f, 0.08f, 1});
   // How long a run of frames may wait for its pictures before one is drawn without them (by
   // default half a second); 0 never waits.
@@ -176,6 +180,8 @@ class UiRenderer {
     std::vector<std::string> lines;
   };
 
+  void DrawFrame(World& world, int width, int height, Color background);
+  void MemoryShort() noexcept;
   void Collect(World& world);
   void AddImage(const Item& item);
   void AddText(const Item& item);
@@ -278,6 +284,7 @@ class UiRenderer {
   uint32_t ordinal_ = 0;
   UiOverlay* overlay_ = nullptr;
   bool painting_ = false;
+  bool shortSaid_ = false;          // the last frame ran out of memory, and it was said
   std::vector<int32_t> columns_;    // a stretched copy's source columns
   std::vector<uint32_t> gathered_;  // and one row of its source pixels
   struct Scratch;                   // a quad's or a fan's vertices while they are made

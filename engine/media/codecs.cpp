@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace engine::codecs {
 namespace {
@@ -14,6 +15,12 @@ namespace {
 bool Fail(std::string* error, const char* what) {
   if (error) *error = what;
   return false;
+}
+
+// Whether a message of the PNG or zlib library says that memory ran out ("Out of memory",
+// "insufficient memory", "Insufficient memory to read chunk").
+bool SaysOutOfMemory(const char* message) {
+  return message && (std::strstr(message, "memory") != nullptr || std::strstr(message, "Memory") != nullptr);
 }
 
 uint32_t Be32(const unsigned char* p) {
@@ -44,8 +51,9 @@ std::optional<RgbaImage> DecodePng(std::string_view bytes, std::string* error) {
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-    if (error) *error = image.message;
     png_image_free(&image);
+    if (SaysOutOfMemory(image.message)) throw std::bad_alloc();
+    if (error) *error = image.message;
     return std::nullopt;
   }
   if (image.width > unsigned(kMaxPictureSide) || image.height > unsigned(kMaxPictureSide) ||
@@ -58,10 +66,16 @@ std::optional<RgbaImage> DecodePng(std::string_view bytes, std::string* error) {
   RgbaImage out;
   out.width = static_cast<int>(image.width);
   out.height = static_cast<int>(image.height);
-  out.rgba.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
-    if (error) *error = image.message;
+  try {
+    out.rgba.resize(PNG_IMAGE_SIZE(image));
+  } catch (...) {
     png_image_free(&image);
+    throw;
+  }
+  if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
+    png_image_free(&image);
+    if (SaysOutOfMemory(image.message)) throw std::bad_alloc();
+    if (error) *error = image.message;
     return std::nullopt;
   }
   return out;
@@ -212,6 +226,7 @@ struct PngReader {
   size_t size = 0;
   size_t pos = 0;
   char message[160] = {};
+  bool outOfMemory = false;  // the library's own allocation failed: not the picture's fault
 };
 
 void ReadBytes(png_structp png, png_bytep out, png_size_t n) {
@@ -224,6 +239,7 @@ void ReadBytes(png_structp png, png_bytep out, png_size_t n) {
 [[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
   auto* r = static_cast<PngReader*>(png_get_error_ptr(png));
   std::snprintf(r->message, sizeof r->message, "%s", message ? message : "PNG file not readable");
+  r->outOfMemory = SaysOutOfMemory(message);
   std::longjmp(png_jmpbuf(png), 1);
 }
 void OnPngWarning(png_structp, png_const_charp) {}
@@ -248,10 +264,17 @@ std::optional<ArgbImage> DecodePngScaled(std::string_view bytes, int width, int 
   png_infop pinfo = png ? png_create_info_struct(png) : nullptr;
   if (!pinfo) {
     png_destroy_read_struct(&png, nullptr, nullptr);
-    return Fail(error, "out of memory for the PNG reader"), std::nullopt;
+    throw std::bad_alloc();  // the caller gives memory back and tries again later
   }
+  // The reader goes whichever way this ends: an error's jump, a return, an allocation of ours
+  // that throws.
+  struct Reader {
+    png_structp* png;
+    png_infop* info;
+    ~Reader() { png_destroy_read_struct(png, info, nullptr); }
+  } owner{&png, &pinfo};
   if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &pinfo, nullptr);
+    if (reader.outOfMemory) throw std::bad_alloc();
     if (error) *error = reader.message;
     return std::nullopt;
   }
@@ -281,7 +304,6 @@ std::optional<ArgbImage> DecodePngScaled(std::string_view bytes, int width, int 
   if (passes > 1)
     for (png_uint_32 y = 0; y < h; ++y)
       resampler.AddRow(static_cast<int>(y), whole.data() + static_cast<size_t>(y) * w * 4);
-  png_destroy_read_struct(&png, &pinfo, nullptr);
   return out;
 }
 

@@ -33,6 +33,9 @@ struct RgbaImage {
   int height = 0;
   std::vector<uint8_t> rgba;
 };
+// Nothing, with `error` set, for bytes that are no readable PNG. Memory that runs out, the PNG
+// library's own included, throws std::bad_alloc instead (DecodePngScaled too): the picture is
+// not broken, and its caller can give memory back and try again.
 std::optional<RgbaImage> DecodePng(std::string_view bytes, std::string* error = nullptr);
 
 // Premultiplied ARGB pixels (0xAARRGGBB, each colour already multiplied by its alpha), rows

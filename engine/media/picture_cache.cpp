@@ -4,11 +4,22 @@
 #include <chrono>
 #include <cmath>
 #include <new>
+#include <set>
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/log.h"
 
 namespace engine {
+
+namespace {
+// The pictures whose decoding ran out of memory and has been said, each once until it is
+// decoded (guarded by the cache's mutex). Never destroyed, as the cache: pictures held by static
+// bundles leave it at the process's end.
+std::set<const Picture*>& ShortSaid() {
+  static auto* said = new std::set<const Picture*>();
+  return *said;
+}
+}  // namespace
 
 // ---- shape -----------------------------------------------------------------------------------
 
@@ -80,6 +91,7 @@ Picture::~Picture() {
     cache.PumpLocked();
   }
   cache.DropLocked(*this);
+  ShortSaid().erase(this);
 }
 
 std::string Picture::Describe() const {
@@ -251,7 +263,53 @@ void PictureCache::Queue(const std::shared_ptr<Picture>& picture, int width, int
         }
     } catch (const std::bad_alloc&) {
       pixels.reset();
-      error = "out of memory";
+      bytes.clear();
+      bytes.shrink_to_fit();
+      // The memory is given back first: what follows allocates a little.
+      const int64_t budget = MemoryShort();
+      std::vector<std::shared_ptr<Picture::Waiter>> waiters;
+      bool say = budget < 0;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        --inFlight_;
+        if (p->pendingW_ != width || p->pendingH_ != height) return;  // a later ask is under way
+        p->pendingW_ = p->pendingH_ = 0;
+        if (std::exchange(p->prefetch_, false)) {
+          --prefetching_;
+          PumpLocked();
+        }
+        waiters.swap(p->waiters_);
+        try {
+          say = ShortSaid().insert(p.get()).second || say;
+        } catch (...) {
+          say = true;
+        }
+        // Decoded again when next drawn, unless there was no memory left to give back: then it
+        // is a picture that cannot be decoded.
+        if (budget < 0) {
+          p->failed_ = true;
+          ++stats_.failures;
+        }
+      }
+      try {
+        const std::string line =
+            !say ? std::string()
+                 : "Out of memory decoding the picture " + p->Describe() +
+                       (budget >= 0
+                            ? "; the pictures' budget is lowered to " + std::to_string(budget >> 20) +
+                                  " MB and the decoded pictures not on screen are let go of, to be decoded again "
+                                  "when drawn"
+                            : "; it is not drawn (the pictures' budget is at its floor already)");
+        MainThread::Post([line, waiters = std::move(waiters)] {
+          if (!line.empty()) LogWarning(line);
+          for (const auto& w : waiters)
+            if (--w->left == 0 && w->ready) w->ready();
+        });
+      } catch (...) {
+        // Not even the line could be queued: a prefetch waiting for this picture waits on, and
+        // the picture is asked for again when drawn.
+      }
+      return;
     }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     Decoded(p, width, height, std::move(pixels), error, ms);
@@ -295,6 +353,7 @@ void PictureCache::Decoded(const std::shared_ptr<Picture>& picture, int width, i
     waiters.swap(p.waiters_);
     if (pixels) {
       ++stats_.decodes;
+      ShortSaid().erase(&p);
       if (p.pixels_) {
         stats_.bytes -= p.pixels_->bytes();
         replaced = std::move(p.pixels_);
@@ -317,6 +376,18 @@ void PictureCache::Decoded(const std::shared_ptr<Picture>& picture, int width, i
     for (const auto& w : waiters)
       if (--w->left == 0 && w->ready) w->ready();
   });
+}
+
+int64_t PictureCache::MemoryShort() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ++stats_.memoryShort;
+  const int64_t current = BudgetLocked();
+  if (current <= kShortMemoryFloor && lru_.empty()) return -1;  // nothing left to give back
+  budget_ = std::max(kShortMemoryFloor, std::min(current, stats_.bytes) / 2);
+  // What the last frames drew stays: its drawing holds it anyway, and a frame draws each
+  // picture from one decoding.
+  while (!lru_.empty() && lru_.back()->lastUse_ + 1 < frame_) DropLocked(*lru_.back());
+  return budget_;
 }
 
 void PictureCache::TouchLocked(Picture& p) {

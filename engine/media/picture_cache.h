@@ -138,6 +138,12 @@ class PictureCache {
   // Counts every letting go; a holder of pixels (a renderer) drops those it no longer draws
   // when it changes.
   uint64_t releaseCount() const;
+  // Memory ran short (a decoding, a drawing): the budget comes down to half of what the cache
+  // holds, never below kShortMemoryFloor, and every decoding but what the last frames drew is
+  // let go of. Returns the new budget, or -1 when it was at the floor already and there was
+  // nothing more to give back. The caller says it in one line.
+  int64_t MemoryShort();
+  static constexpr int64_t kShortMemoryFloor = int64_t{8} << 20;
 
   struct Stats {
     int64_t bytes = 0, peakBytes = 0, budget = 0;
@@ -147,6 +153,7 @@ class PictureCache {
     int64_t decodes = 0;            // decodings done, on the worker pool
     int64_t failures = 0;           // pictures that could not be decoded
     int64_t released = 0;           // decodings let go of
+    int64_t memoryShort = 0;        // times memory ran short (MemoryShort)
     double decodeMilliseconds = 0;  // the workers' time
   };
   Stats stats() const;

@@ -1,5 +1,6 @@
 #include "engine/templates/template.h"
 
+#include <new>
 #include <unordered_map>
 
 #include "engine/core/bounded_json.h"
@@ -302,45 +303,53 @@ GameObject* Template::Instantiate(Transform* parent, bool keepWorld) const {
   std::vector<GameObject*> objects(nodes_.size(), nullptr);
   std::vector<size_t> firstComp(nodes_.size() + 1, 0);
   std::vector<Component*> comps;
-  // Everything is built under an inactive root, so no Awake runs before the references exist.
-  for (size_t i = 0; i < nodes_.size(); ++i) {
-    const Node& n = nodes_[i];
-    GameObject* p = n.parent < 0 ? nullptr : objects[static_cast<size_t>(n.parent)];
-    GameObject* go = world.CreateGameObject(i == 0 ? n.name + "(Clone)" : n.name, p);
-    objects[i] = go;
-    if (i == 0) go->SetActive(false);
-    else if (!n.active) go->SetActive(false);
-    if (!n.tag.empty()) go->SetTag(n.tag);
-    ApplyTransform(go, n.rect, n.anchorMin, n.anchorMax, n.pivot, n.position, n.size, n.scale, n.euler);
-    firstComp[i] = comps.size();
-    for (const ComponentNode& cn : n.components) {
-      Component* c = cn.type->Create(*go);
-      if (cn.enabled >= 0)
-        if (auto* b = ComponentAs<Behaviour>(c)) b->SetEnabled(cn.enabled == 1);
-      comps.push_back(c);
+  try {
+    // Everything is built under an inactive root, so no Awake runs before the references exist.
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+      const Node& n = nodes_[i];
+      GameObject* p = n.parent < 0 ? nullptr : objects[static_cast<size_t>(n.parent)];
+      GameObject* go = world.CreateGameObject(i == 0 ? n.name + "(Clone)" : n.name, p);
+      objects[i] = go;
+      if (i == 0) go->SetActive(false);
+      else if (!n.active) go->SetActive(false);
+      if (!n.tag.empty()) go->SetTag(n.tag);
+      ApplyTransform(go, n.rect, n.anchorMin, n.anchorMax, n.pivot, n.position, n.size, n.scale, n.euler);
+      firstComp[i] = comps.size();
+      for (const ComponentNode& cn : n.components) {
+        Component* c = cn.type->Create(*go);
+        if (cn.enabled >= 0)
+          if (auto* b = ComponentAs<Behaviour>(c)) b->SetEnabled(cn.enabled == 1);
+        comps.push_back(c);
+      }
     }
-  }
-  TemplateReader reader(*this, objects);
-  for (size_t i = 0; i < nodes_.size(); ++i) {
-    const Node& n = nodes_[i];
-    for (size_t ci = 0; ci < n.components.size(); ++ci) {
-      const ComponentNode& cn = n.components[ci];
-      Component* c = comps[firstComp[i] + ci];
-      if (!c) continue;
-      for (const FieldValue& fv : cn.fields) {
-        reader.Begin(Place(n) + " > " + cn.label + "." + fv.field->name);
-        try {
-          fv.field->read(*c, *fv.value, reader);
-        } catch (const std::exception& e) {
-          reader.Report(e.what());
+    TemplateReader reader(*this, objects);
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+      const Node& n = nodes_[i];
+      for (size_t ci = 0; ci < n.components.size(); ++ci) {
+        const ComponentNode& cn = n.components[ci];
+        Component* c = comps[firstComp[i] + ci];
+        if (!c) continue;
+        for (const FieldValue& fv : cn.fields) {
+          reader.Begin(Place(n) + " > " + cn.label + "." + fv.field->name);
+          try {
+            fv.field->read(*c, *fv.value, reader);
+          } catch (const std::bad_alloc&) {
+            throw;  // memory, not the template: the copy is not made
+          } catch (const std::exception& e) {
+            reader.Report(e.what());
+          }
         }
       }
     }
+    GameObject* root = objects.front();
+    if (parent) root->transform()->SetParent(parent, keepWorld);
+    if (nodes_.front().active) root->SetActive(true);
+    return root;
+  } catch (...) {
+    // Memory ran short on the way: a copy half made is taken back whole.
+    if (objects.front()) DestroyImmediate(objects.front());
+    throw;
   }
-  GameObject* root = objects.front();
-  if (parent) root->transform()->SetParent(parent, keepWorld);
-  if (nodes_.front().active) root->SetActive(true);
-  return root;
 }
 
 GameObject* Instantiate(const Template& original, Transform* parent, bool keepWorld) {

@@ -166,7 +166,7 @@ void CosToken::GetToken(std::shared_ptr<CosArgs> args, const std::string& action
   Log::i("开始获取服务器时间");
   auto exchange = [args, action, done, hide](int64_t seconds) {
     if (seconds <= 0) {
-      Log::e("服务器时间获取失败!");
+      Log::i("服务器时间获取失败!");
       hide();
       return done(false);
     }

@@ -101,7 +101,7 @@ void M1DocOp::Click() {
 // ---- BoxOperationItem -------------------------------------------------------------------------
 
 void BoxOperationItem::OnPointerClick(engine::PointerEventData&) {
-  // Opened by its wheels already: its things are given once.
+  // Open already: a second opening would put a second copy of what it holds in the bag.
   if (DoneLogged()) return;
   // A locked box stays shut: the tap only says what it waits for.
   if (!PasswordIsCorrect()) {
@@ -117,8 +117,8 @@ void BoxOperationItem::Turn(engine::Text* wheel) {
     const int digit = Quorvan::Core::NumberText::Read<int32_t>(wheel->text).value_or(0);
     wheel->SetText(std::to_string(((digit + 1) % 10 + 10) % 10));
   }
-  // The lock springs as the last digit falls into place; an open box does not open again.
-  if (PasswordIsCorrect() && m_Value() != 1 && IsItemSelect(true)) DoCompleteTween();
+  // At the code the box is ready to open; the tap on it opens it.
+  PasswordIsCorrect();
 }
 
 bool BoxOperationItem::PasswordIsCorrect() {

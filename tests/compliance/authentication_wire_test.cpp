@@ -276,7 +276,10 @@ TEST_F(AuthenticationWireTest, FailedRequestsAndUnreadableRepliesAreNetworkFailu
   EXPECT_EQ(results_[0].errmsg, "实名认证接口 请求错误");
   EXPECT_EQ(results_[1].errcode, -1);
   EXPECT_EQ(results_[1].errmsg, "not json");
-  EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, "实名认证接口 请求错误"));
+  // Said as the client says everything, at information level.
+  EXPECT_TRUE(log_.Contains(engine::LogLevel::Info, "[实名认证]===实名认证接口 请求错误"));
+  EXPECT_FALSE(log_.Contains(engine::LogLevel::Warning, "实名认证接口 请求错误"));
+  EXPECT_FALSE(log_.Contains(engine::LogLevel::Error, "实名认证接口 请求错误"));
 }
 
 TEST_F(AuthenticationWireTest, InvalidInputIsRefusedHereWithMinusTwo) {

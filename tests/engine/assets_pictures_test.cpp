@@ -11,6 +11,7 @@
 #include "engine/media/codecs.h"
 #include "engine/media/picture_cache.h"
 #include "engine/engine.h"
+#include "tests/support/heap_count.h"
 #include "tests/support/temp_world.h"
 
 namespace {
@@ -264,6 +265,67 @@ TEST_F(PictureCacheTest, APictureThatCannotBeDecodedIsSaidOnceAndDrawsNothing) {
   EXPECT_EQ(said, 1);
   EXPECT_EQ(cache().stats().failures, 1);
   EXPECT_EQ(cache().stats().decodes, 0);
+}
+
+// Memory that runs short while a picture is decoded: the decoding is given up, the budget comes
+// down, every decoding the last frames did not draw is let go of, one line says so, and the
+// picture is decoded again when it is drawn again; a prefetch hears back all the same. Nothing
+// is lost: each picture draws whole once there is memory again.
+TEST_F(PictureCacheTest, ADecodingShortOfMemoryLowersTheBudgetLetsGoOfTheCacheAndIsDecodedAgainWhenDrawn) {
+  if (!test_support::HeapCounting()) GTEST_SKIP() << "a sanitizer keeps its own allocator: none can be failed";
+  cache().SetBudget(int64_t{64} << 20);
+  auto held = MakePicture("held", Solid(64, 64, {9, 9, 9, 255}), {});
+  ASSERT_TRUE(Drawn(held));
+  NextFrame();
+  NextFrame();
+  auto door = MakePicture("door", Solid(200, 100, {10, 20, 30, 255}), {});
+  engine::LogCapture log;
+  int ready = 0;
+  {
+    // The door's pixels (80 kB) cannot be had; the held picture's (16 kB) and the line's can.
+    auto failing = test_support::FailingAllocations::FromSize(64 * 1024);
+    cache().Prefetch({door}, [&] { ++ready; });
+    engine::WorkerPool::Instance().WaitIdle();
+    EXPECT_GE(test_support::FailingAllocations::Failed(), 1);
+  }
+  world().Step();
+  EXPECT_EQ(ready, 1) << "the prefetch hears back";
+  int said = 0;
+  for (const auto& line : log.Lines())
+    said += line.level == engine::LogLevel::Warning &&
+            line.text.find(
+                "Out of memory decoding the picture \"door\" of bundle \"things\"; the pictures' budget "
+                "is lowered to 8 MB") == 0;
+  EXPECT_EQ(said, 1) << "one line";
+  const auto s = cache().stats();
+  EXPECT_EQ(s.budget, PictureCache::kShortMemoryFloor) << "half of what was held, no lower than the floor";
+  EXPECT_EQ(s.pictures, 0) << "every decoding the last frames did not draw let go of";
+  EXPECT_EQ(s.memoryShort, 1);
+  EXPECT_EQ(s.failures, 0) << "not a picture that cannot be decoded";
+  // With memory again, both draw whole.
+  auto px = Drawn(door);
+  ASSERT_TRUE(px);
+  EXPECT_EQ(px->width, 200);
+  EXPECT_EQ(px->argb.front(), 0xFF0A141Eu);
+  EXPECT_TRUE(Drawn(held));
+}
+
+TEST_F(PictureCacheTest, ADecodingShortOfMemoryWithNothingLeftToGiveBackIsAPictureNotDrawn) {
+  if (!test_support::HeapCounting()) GTEST_SKIP() << "a sanitizer keeps its own allocator: none can be failed";
+  cache().SetBudget(PictureCache::kShortMemoryFloor);
+  auto door = MakePicture("door", Solid(200, 100, {10, 20, 30, 255}), {});
+  engine::LogCapture log;
+  {
+    auto failing = test_support::FailingAllocations::FromSize(64 * 1024);
+    EXPECT_FALSE(cache().Pixels(door));
+    engine::WorkerPool::Instance().WaitIdle();
+  }
+  world().Step();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                           "Out of memory decoding the picture \"door\" of bundle "
+                           "\"things\"; it is not drawn"));
+  EXPECT_EQ(cache().stats().failures, 1);
+  EXPECT_FALSE(Drawn(door)) << "asked no more, as a picture that cannot be decoded";
 }
 
 TEST_F(PictureCacheTest, TheGamesOwnReadsGiveThePictureWholeAndAWriteMakesItsPixelsItsOwn) {

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -17,6 +21,7 @@
 #include "engine/core/files.h"
 #include "engine/core/folder_lock.h"
 #include "engine/core/settings.h"
+#include "tests/support/locked_folder.h"
 #include "tests/support/temp_world.h"
 
 namespace {
@@ -172,6 +177,99 @@ TEST(DataFolderTest, OneHolderAtATimeAndOnlyAHolderClearsLeftovers) {
   lock.reset();
   EXPECT_FALSE(engine::FolderLock::Covers(dir.path()));
   EXPECT_TRUE(engine::FolderLock::Take(dir.path())->held()) << "released with its holder";
+}
+
+// Whatever stands at the lock file's path that is not a file of the game's own cannot hold the
+// lock a second game would see: the folder is refused, saying what is there and how to clear
+// it, with nothing in it touched; once it is cleared the lock is taken as ever.
+TEST(DataFolderTest, SomethingElseAtTheLockFilesPathRefusesTheFolderAndSaysHowToClearIt) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& lock, const fs::path& dir)> make;
+    const char* said;
+    const char* clear;
+  } cases[] = {
+      {"a folder", [](const fs::path& lock, const fs::path&) { fs::create_directories(lock / "inside"); },
+       "is a folder, not the game's lock file", "mv"},
+      {"a link to nothing", [](const fs::path& lock, const fs::path& dir) { fs::create_symlink(dir / "gone", lock); },
+       "is a link to nothing (", "rm"},
+      {"a link to another file",
+       [](const fs::path& lock, const fs::path& dir) {
+         std::ofstream(dir / "notes.txt") << "the player's notes";
+         fs::create_symlink(dir / "notes.txt", lock);
+       },
+       "is a link (to ", "rm"},
+      {"a FIFO", [](const fs::path& lock, const fs::path&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); },
+       "is a FIFO, not the game's lock file", "rm"},
+      {"a socket",
+       [](const fs::path& lock, const fs::path&) {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         ASSERT_GE(fd, 0);
+         sockaddr_un addr{};
+         addr.sun_family = AF_UNIX;
+         const std::string path = lock.string();
+         if (path.size() >= sizeof addr.sun_path)
+           GTEST_SKIP() << "the temporary folder's path is too long for a socket";
+         std::copy(path.begin(), path.end(), addr.sun_path);
+         ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+         ::close(fd);
+       },
+       "is a socket, not the game's lock file", "rm"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TempDir dir;
+    const fs::path data = dir.path() / "data";
+    fs::create_directories(data);
+    const fs::path lockFile = data / engine::FolderLock::kFileName;
+    c.make(lockFile, dir.path());
+    if (::testing::Test::IsSkipped()) return;
+    const auto before = std::distance(fs::directory_iterator(data), fs::directory_iterator());
+    auto lock = engine::FolderLock::Take(data);
+    EXPECT_EQ(lock->state(), engine::FolderLock::State::Unavailable);
+    EXPECT_FALSE(engine::FolderLock::Covers(data));
+    const std::string& error = lock->error();
+    EXPECT_NE(error.find(lockFile.string() + " " + c.said), std::string::npos) << error;
+    EXPECT_NE(error.find(std::string(c.clear) + " " + lockFile.string()), std::string::npos)
+        << "it says how to clear it: " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+    lock.reset();
+    EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), before) << "nothing touched";
+    if (fs::exists(dir.path() / "notes.txt"))
+      EXPECT_EQ(engine::files::ReadAll(dir.path() / "notes.txt").value_or(""), "the player's notes");
+    // A second game is refused the same way: never two on the folder.
+    EXPECT_EQ(engine::FolderLock::Take(data)->state(), engine::FolderLock::State::Unavailable);
+    // Cleared as the line says, the folder is the game's again.
+    fs::remove_all(lockFile);
+    auto again = engine::FolderLock::Take(data);
+    EXPECT_TRUE(again->held()) << again->error();
+    EXPECT_EQ(engine::FolderLock::Take(data)->state(), engine::FolderLock::State::HeldElsewhere);
+  }
+}
+
+// A folder where no lock file can be made (read-only, say) is locked on the folder itself, and
+// a second game meets that lock.
+TEST(DataFolderTest, AFolderWithoutALockFileIsLockedOnItselfAndASecondGameSeesIt) {
+  testing_support::TempDir dir;
+  const fs::path data = dir.path() / "data";
+  fs::create_directories(data);
+  testing_support::LockedFolder locked(data);
+  if (!locked.locked()) GTEST_SKIP() << "this file system cannot lock a folder";
+  auto first = engine::FolderLock::Take(data);
+  ASSERT_TRUE(first->held()) << first->error();
+  EXPECT_EQ(first->means(), engine::FolderLock::Means::Folder);
+  EXPECT_FALSE(fs::exists(data / engine::FolderLock::kFileName));
+  EXPECT_EQ(engine::FolderLock::Take(data)->state(), engine::FolderLock::State::HeldElsewhere);
+  // The folder takes writes again while the first game runs: a second game that can now make
+  // the lock file still meets the first one's lock.
+  locked.Unlock();
+  auto second = engine::FolderLock::Take(data);
+  EXPECT_EQ(second->state(), engine::FolderLock::State::HeldElsewhere);
+  second.reset();
+  first.reset();
+  auto third = engine::FolderLock::Take(data);
+  EXPECT_TRUE(third->held());
+  EXPECT_EQ(third->means(), engine::FolderLock::Means::FileAndFolder);
 }
 
 TEST(DataFolderTest, AWorldAskedToHoldItsFolderHoldsItForItsLife) {

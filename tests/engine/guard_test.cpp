@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 
+#include "engine/core/memory_short.h"
 #include "engine/core/transform.h"
 #include "engine/engine.h"
 #include "engine/templates/event.h"
@@ -155,5 +157,23 @@ TEST_P(GuardTest, AThrowIsLoggedWithItsOwnerAndTheFrameGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOfCallback, GuardTest, ::testing::ValuesIn(kSites), test_support::NamedCases{});
+
+// A callback that runs out of memory is no fault of the code: its work is left undone, one
+// line says so, the frame goes on, and whoever made the work of several calls can tell.
+TEST(GuardShortOfMemoryTest, ACallbackShortOfMemoryIsSaidAsSuchAndCounted) {
+  testing_support::WorldFixture fixture;
+  engine::LogCapture log;
+  const uint64_t before = engine::memory::Shortfalls();
+  int drawn = 0;
+  fixture.world().AddFrameHook(engine::FramePhase::Draw, [&] { ++drawn; });
+  fixture.world().Delay(engine::Ref<engine::Object>(GameObject::Create("Hungry")), 0, [] { throw std::bad_alloc(); });
+  fixture.world().Step(3);
+  EXPECT_EQ(drawn, 3);
+  EXPECT_EQ(engine::memory::Shortfalls(), before + 1);
+  const auto errors = log.Texts(engine::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Out of memory in delayed call of Hungry; that work is left undone");
+  EXPECT_TRUE(log.Faults(engine::FaultKind::Program, "Guard").empty()) << "not a fault of the code";
+}
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/resources.h"
 #include "foundation/engine_extensions.h"
 #include "foundation/file_util.h"
 #include "foundation/json_util.h"
 #include "foundation/log.h"
+#include "foundation/zip_helper.h"
 #include "gamedata/config_bag_data.h"
 #include "gamedata/config_chat_data.h"
 #include "gamedata/config_inference_data.h"
@@ -22,9 +24,12 @@
 #include "gamedata/data_mgr.h"
 #include "gamedata/file_manager.h"
 #include "gamedata/game_data_manager.h"
+#include "gamedata/task_manager.h"
 #include "gamedata/tip_manager.h"
 #include "phone/window_chat.h"
+#include "host/host.h"
 #include "platform/ads/ad_android.h"
+#include "platform/ads/top_on.h"
 #include "scenes/operation_group.h"
 #include "scenes/operation_item.h"
 #include "tests/scenes/scene_fixture.h"
@@ -67,6 +72,8 @@ class LogLinesTest : public scenes_testing::SceneFixture, public ::testing::With
     SceneFixture::TearDown();
   }
   fs::path Dir() const { return dir_.path(); }
+  using SceneFixture::root;
+  using SceneFixture::Step;
   // Table texts from this map instead of the bundle, for as long as the test runs.
   void ServeTables(std::map<std::string, std::string> tables) {
     ConfigTables::SetTableSource([tables](const std::string& name) -> std::optional<std::string> {
@@ -89,6 +96,19 @@ class LogLinesTest : public scenes_testing::SceneFixture, public ::testing::With
     op->DoCompleteTween();
     Advance(0.5);
   }
+  // The mediation adapter made afresh on the settings `asset` (none: the asset missing), as
+  // the network's registration makes it.
+  void StartMediation(std::optional<std::string> asset) {
+    const fs::path file = Dir() / "resources" / "TopOnAsset.json";
+    if (asset) {
+      ASSERT_TRUE(Quorvan::Core::FileUtil::WriteFileByPath(file.string(), *asset));
+    } else {
+      fs::remove(file);
+    }
+    engine::Resources::UnloadUnusedAssets();
+    TopOnAdAdapter::ResetStatics();
+    TopOnAdAdapter::Create();
+  }
 };
 
 const std::string kClues = R"({"clueData":[]})";
@@ -110,6 +130,13 @@ const LineCase kCases[] = {
        testing_support::LockedFolder locked(folder);
        if (!locked.locked()) GTEST_SKIP() << "this file system cannot lock a folder";
        Quorvan::Core::FileUtil::DeleteFileByPath((folder / "f").string());
+     }},
+    {"a folder copy that fails", LogLevel::Info, "", "无法复制!", kWhole, 1,
+     [](LogLinesTest& t) {
+       Log::SetForceOpenLog(true);
+       ASSERT_TRUE(Quorvan::Core::FileUtil::WriteFileByPath((t.Dir() / "from" / "f").string(), "t"));
+       ASSERT_TRUE(Quorvan::Core::FileUtil::WriteFileByPath((t.Dir() / "plain").string(), "a file"));
+       Quorvan::Core::FileUtil::CopyDir((t.Dir() / "from").string(), (t.Dir() / "plain" / "to").string());
      }},
     {"a save that cannot be written, told by its result", LogLevel::Warning, "",
      "FileUtil: the save file Mission7 was not written (", kBegins, 1,
@@ -161,6 +188,41 @@ const LineCase kCases[] = {
      [](LogLinesTest& t) {
        t.ServeTables({});
        EXPECT_THROW(Config_BagData::Create(), ConfigTableError);
+     }},
+    {"no description table stops start-up", LogLevel::Error, "",
+     "ConfigTables: the table Describe is missing from gamedatas", kWhole, 1,
+     [](LogLinesTest& t) {
+       t.ServeTables({});
+       EXPECT_THROW(Config_BagDes::Create(), ConfigTableError);
+     }},
+    {"no paragraph table stops start-up", LogLevel::Error, "",
+     "ConfigTables: the table ChatData is missing from gamedatas", kWhole, 1,
+     [](LogLinesTest& t) {
+       t.ServeTables({});
+       EXPECT_THROW(Config_ChatData::Create(), ConfigTableError);
+     }},
+    {"no statistics mission table stops start-up", LogLevel::Error, "",
+     "ConfigTables: the table StatisticsMission is missing from gamedatas", kWhole, 1,
+     [](LogLinesTest& t) {
+       t.ServeTables({});
+       EXPECT_THROW(TaskManager::Instance()->Init(), ConfigTableError);
+     }},
+    {"no analysis level table stops start-up", LogLevel::Error, "",
+     "ConfigTables: the table AnalysisLevel is missing from gamedatas", kWhole, 1,
+     [](LogLinesTest& t) {
+       t.ServeTables({});
+       EXPECT_THROW(LevelManager::Instance()->Init(), ConfigTableError);
+     }},
+    {"a level key point named twice stops start-up", LogLevel::Error, "",
+     "AnalysisLevel: the KeyPoint M1_Key is listed twice", kWhole, 1,
+     [](LogLinesTest& t) {
+       t.ServeTables({{"AnalysisLevel",
+                       R"({"analysisLevel":[{"Level":1,"KeyPoint":"M1_Key"},{"Level":2,"KeyPoint":"M1_Key"}]})"}});
+       EXPECT_ANY_THROW(LevelManager::Instance()->Init());
+     }},
+    {"a description named twice", LogLevel::Error, "", "------------>有相同的背包名称:  key", kWhole, 1,
+     [](LogLinesTest&) {
+       EXPECT_THROW(Config_BagDes::Load(R"({"describe":[{"ID":"key"},{"ID":"key"}]})"), ConfigTableError);
      }},
     {"a bag item named twice", LogLevel::Error, "", "------------>有相同的背包名称:  key", kWhole, 1,
      [](LogLinesTest&) {
@@ -247,12 +309,13 @@ const LineCase kCases[] = {
      }},
     // ---- dialogues ----
     {"a dialogue of an empty paragraph id", LogLevel::Warning, "", "=====没有对话ID=====:", kWhole, 1,
-     [](LogLinesTest&) {
+     [](LogLinesTest& t) {
        int finished = 0;
        EXPECT_EQ(Window_Chat::StartChat(
                      "", [&] { ++finished; }, true),
                  nullptr);
        EXPECT_EQ(finished, 1);
+       EXPECT_EQ(t.root().m_TopText->text, "没有对话_ID:") << "the caption, as for any paragraph the table lacks";
      }},
     {"a dialogue of a paragraph the table lacks", LogLevel::Warning, "", "=====没有对话ID=====:NoSuchParagraph", kWhole,
      1, [](LogLinesTest&) { EXPECT_EQ(Window_Chat::StartChat("NoSuchParagraph", nullptr, true), nullptr); }},
@@ -262,10 +325,47 @@ const LineCase kCases[] = {
        AdAndroid adapter;
        EXPECT_EQ(adapter.Init("{}", "com.vendor.Missing"), &adapter);
      }},
+    {"the mediation network registered", LogLevel::Info, "", "==注册TopOn插件", kWhole, 1,
+     [](LogLinesTest&) {
+       Log::SetForceOpenLog(true);
+       TopOnRegister::OnAfterSceneLoad();
+     }},
+    {"the mediation settings missing", LogLevel::Error, "", "请检查 TopOnAsset 配置文件", kWhole, 1,
+     [](LogLinesTest& t) { t.StartMediation(std::nullopt); }},
+    {"no rewarded placement", LogLevel::Info, "", "==TopOn 激励广告ID为空跳过加载", kWhole, 1,
+     [](LogLinesTest& t) {
+       Log::SetForceOpenLog(true);
+       t.StartMediation(R"({"appId":"a1","appKey":"k1","InterteristalCodeID":"i1","RewardVideoCodeID":""})");
+     }},
+    {"no interstitial placement", LogLevel::Info, "", "==TopOn 插页广告ID为空跳过加载", kWhole, 1,
+     [](LogLinesTest& t) {
+       Log::SetForceOpenLog(true);
+       t.StartMediation(R"({"appId":"a1","appKey":"k1","InterteristalCodeID":"","RewardVideoCodeID":"r1"})");
+     }},
+    {"the Android side's start report", LogLevel::Info, "", "===InitCallBack:ready", kWhole, 1,
+     [](LogLinesTest& t) {
+       Log::SetForceOpenLog(true);
+       host::SendToGame("NativeCallBack", "InitCallBack", "ready");
+       t.Step(2);
+     }},
+    {"the Android side's advert log", LogLevel::Info, "", "[NativeLog]loaded", kWhole, 1,
+     [](LogLinesTest& t) {
+       Log::SetForceOpenLog(true);
+       host::SendToGame("NativeCallBack", "AdLog", "loaded");
+       t.Step(2);
+     }},
     {"a random value from a list that is not two long", LogLevel::Error, "", "==数组长度不够或者为空", kWhole, 1,
      [](LogLinesTest&) { EXPECT_EQ(EngineExtensions::ToRandomValue(std::vector<int64_t>{1}), 0); }},
-    {"a tagged warning", LogLevel::Warning, "ZipHelper", "==开始主线程解压!", kWhole, 1,
-     [](LogLinesTest&) { Log::w("ZipHelper", "==开始主线程解压!"); }},
+    {"a tagged warning: an unzip on the main thread", LogLevel::Warning, "ZipHelper", "==开始主线程解压!", kWhole, 1,
+     [](LogLinesTest& t) {
+       int answered = 0;
+       Q_SDK::ZipHelper::UnZip((t.Dir() / "no.zip").string(), (t.Dir() / "out").string(),
+                               [&](bool ok, const std::string&) {
+                                 EXPECT_FALSE(ok);
+                                 ++answered;
+                               });
+       EXPECT_EQ(answered, 1);
+     }},
 };
 
 TEST_P(LogLinesTest, TheLineIsSaidAsTheGameSaysIt) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -115,6 +116,43 @@ TEST_F(StartedGameTest, ASecondGameOnTheSameFolderSaysSoAndLeavesItAlone) {
   const GameRun next = Start("--frames 60 --data-dir " + Quoted(data.string()));
   EXPECT_EQ(next.status, 0) << next.err;
   EXPECT_FALSE(fs::exists(inFlight));
+}
+
+// Something at the lock file's path that cannot hold the one lock of the folder: the game does
+// not start on it (a second one would not be seen and could cut the saves back), says in one
+// line what stands there and how to clear it, and touches nothing.
+TEST_F(StartedGameTest, AFolderWhoseLockCannotBeTakenIsRefusedSayingWhatStandsThere) {
+  const fs::path data = Dir("data"), lock = data / engine::FolderLock::kFileName;
+  ASSERT_EQ(Start("--frames 400 --data-dir " + Quoted(data.string())).status, 0) << "a first game makes its saves";
+  const auto settings = engine::files::ReadAll(data / "settings.json");
+  const auto archive = engine::files::ReadAll(data / "quorvan/data/TQ_Setting");
+  ASSERT_TRUE(settings && archive);
+  std::ofstream(Dir("notes.txt")) << "the player's notes";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* said;
+  } cases[] = {
+      {"a folder", [&] { fs::create_directory(lock); }, " is a folder, not the game's lock file; move it"},
+      {"a link to another file", [&] { fs::create_symlink(Dir("notes.txt"), lock); }, " is a link (to "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(lock);
+    c.make();
+    const GameRun r = Start("--frames 60 --data-dir " + Quoted(data.string()));
+    EXPECT_EQ(r.status, 2) << r.err;
+    const auto said = r.Lines("cannot be locked");
+    ASSERT_EQ(said.size(), 1u) << r.out << r.err;
+    EXPECT_NE(said[0].find(lock.string() + c.said), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("--data-dir"), std::string::npos) << said[0];
+    EXPECT_TRUE(r.Lines("Quorvan started").empty()) << "nothing of the game ran";
+    EXPECT_EQ(engine::files::ReadAll(data / "settings.json"), settings) << "nothing written";
+    EXPECT_EQ(engine::files::ReadAll(data / "quorvan/data/TQ_Setting"), archive);
+    EXPECT_EQ(engine::files::ReadAll(Dir("notes.txt")).value_or(""), "the player's notes");
+  }
+  fs::remove(lock);
+  EXPECT_EQ(Start("--frames 60 --data-dir " + Quoted(data.string())).status, 0) << "cleared, the folder is used again";
 }
 
 TEST_F(StartedGameTest, WithoutAFolderOfThePlayersOwnTheGameSaysWhereOrRefuses) {

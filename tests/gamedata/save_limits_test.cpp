@@ -8,6 +8,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cerrno>
+
 #include <string>
 
 #include "tests/support/game_fixture.h"
@@ -103,6 +105,52 @@ TEST_F(SaveLimitsTest, ADiskThatRefusesWritesIsToldOnceAndTheNextWriteThatCanHol
   EXPECT_EQ(GameDataManager::GetArcBagItems().size(), 21u);
   EXPECT_EQ(GameDataManager::GetSetttingData("Gold", ""), "99");
   EXPECT_EQ(engine::Settings::GetInt("Step"), 99);
+}
+
+// A save whose file is in place but whose folder cannot be opened or synced is not durable: a
+// failed save, told and counted as a file whose sync fails is (the store named once with its
+// cause, the player told, the next write tried again), and the next write that succeeds holds
+// everything.
+TEST_F(SaveLimitsTest, AFolderThatCannotBeSyncedFailsTheSaveAsAFileThatCannotBe) {
+  using engine::files::WriteStep;
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  int run = 0;
+  for (WriteStep step : {WriteStep::SyncFile, WriteStep::OpenFolder, WriteStep::SyncFolder}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    if (run++ > 0) Restart();
+    OpenChapterArchives(1);
+    GameDataManager::SaveData("M1_Before", "1");
+    engine::LogCapture log;
+    engine::files::FailWriteStepForTests(step, EIO);
+    for (int i = 0; i < 10; ++i) {
+      GameDataManager::SaveData("M1_Step" + std::to_string(run) + "_" + std::to_string(i), "1");
+      GameDataManager::SaveGetBagData("item" + std::to_string(run) + "_" + std::to_string(i));
+      GameDataManager::SaveSetting("Gold", std::to_string(i));
+      engine::Settings::SetInt("Step", i);
+    }
+    engine::files::ClearWriteStepFailures();
+    for (const char* store : {"Mission1 ", "Mission1Bag ", "TQ_Setting ", "settings.json "})
+      EXPECT_EQ(Said(log, store), 1u) << store << " is named once, however often it was not written";
+    EXPECT_EQ(Said(log, "Input/output error"), 4u) << "with its cause";
+    if (step != WriteStep::SyncFile) EXPECT_EQ(Said(log, "its folder could not be"), 4u);
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find(".tmp"), std::string::npos) << line.text;
+    EXPECT_EQ(TopText(), Lang("SaveFaultOther")) << "the player is told";
+    EXPECT_TRUE(engine::StoreFaults::Of(world()).Told(engine::StoreFault::Other));
+
+    // The folder syncs again: the next write of each store holds all of this run.
+    GameDataManager::SaveData("M1_After", "1");
+    GameDataManager::SaveGetBagData("last" + std::to_string(run));
+    GameDataManager::SaveSetting("Gold", "99");
+    engine::Settings::SetInt("Step", 99);
+    Restart();
+    OpenChapterArchives(1);
+    EXPECT_TRUE(DataMgr::IsDo("M1_Before"));
+    EXPECT_TRUE(DataMgr::IsDo("M1_Step" + std::to_string(run) + "_9"));
+    EXPECT_TRUE(DataMgr::IsDo("M1_After"));
+    EXPECT_EQ(GameDataManager::GetArcBagItems().size(), static_cast<size_t>(11 * run));
+    EXPECT_EQ(GameDataManager::GetSetttingData("Gold", ""), "99");
+    EXPECT_EQ(engine::Settings::GetInt("Step"), 99);
+  }
 }
 
 }  // namespace

@@ -85,8 +85,9 @@ TEST_F(GoldRuleTest, PricesArePaidOnlyWithEnoughGoldAndNeverWhenUnknown) {
   }
 }
 
-TEST_F(GoldRuleTest, ThePriceIsTakenAndShownBeforeThePurchaseRuns) {
+TEST_F(GoldRuleTest, ThePurchaseRunsFirstThenThePriceIsTakenAndShown) {
   DataMgr::SetGold(30);
+  main->m_GoldNum->text = "30";
   int goldSeen = -1;
   std::string shown;
   Window_CW::OpenWindow()->ShowBuyTipConfirm(10, [&] {
@@ -96,8 +97,10 @@ TEST_F(GoldRuleTest, ThePriceIsTakenAndShownBeforeThePurchaseRuns) {
     Window_CW::OpenWindow()->ShowBuyTipConfirm(25, [] { ADD_FAILURE() << "bought with gold already spent"; });
   });
   ASSERT_TRUE(Tap("Btn_Yes"));
-  EXPECT_EQ(goldSeen, 20);
-  EXPECT_EQ(shown, "20");
+  EXPECT_EQ(goldSeen, 30) << "the purchase runs before the gold is taken";
+  EXPECT_EQ(shown, "30");
+  EXPECT_EQ(DataMgr::Gold(), 20) << "then the price is taken once";
+  EXPECT_EQ(main->m_GoldNum->text, "20") << "and shown";
   ASSERT_TRUE(Tap("Btn_Yes"));
   EXPECT_EQ(Body(), Replace(T("168"), "{0}", "2"));
   EXPECT_EQ(DataMgr::Gold(), 20);
@@ -180,14 +183,14 @@ class SkipTest : public GoldRuleTest {
   int price = 0;
 };
 
-TEST_F(SkipTest, APaidSkipLowersTheGoldBeforeTheLockSavesItsDoneFlagThenHides) {
+TEST_F(SkipTest, APaidSkipSolvesTheLockThenLowersTheGoldThenHides) {
   DataMgr::SetGold(price + 3);
   ASSERT_TRUE(Tap("SkipButton"));
   ASSERT_TRUE(DialogShown());
   EXPECT_EQ(Body(), Replace(T("107"), "[consume]", std::to_string(price)));
   ASSERT_TRUE(Tap("Btn_Yes"));
   EXPECT_EQ(lock->opens, 1);
-  EXPECT_EQ(lock->goldAtOpen, 3) << "the gold was lowered before the lock was solved";
+  EXPECT_EQ(lock->goldAtOpen, price + 3) << "the lock is solved (its done flag saved) before the gold is lowered";
   EXPECT_TRUE(DataMgr::IsDo("M1_DrawerLock"));
   EXPECT_EQ(DataMgr::Gold(), 3);
   EXPECT_EQ(main->m_GoldNum->text, "3");

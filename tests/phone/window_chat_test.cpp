@@ -185,13 +185,11 @@ TEST_F(WindowChatTest, AMissingIdRunsItsCallbackAtOnceAndLeavesThePendingOne) {
                   id, [&] { ++missing; }, true),
               nullptr);
     EXPECT_EQ(missing, 1) << "before StartChat returns";
-    const bool named = *id != '\0';
     const auto warnings = log.Texts(engine::LogLevel::Warning);
     EXPECT_NE(std::find(warnings.begin(), warnings.end(), std::string("=====没有对话ID=====:") + id), warnings.end())
         << "the empty id too";
-    // An empty id names no paragraph: it starts nothing and puts no debug caption up.
-    EXPECT_EQ(root().m_TopText->text.find("没有对话_ID:") != std::string::npos, named);
-    if (named) EXPECT_EQ(root().m_TopText->text, std::string("没有对话_ID:") + id);
+    // An empty id is a paragraph the table lacks like any other: the caption shows it.
+    EXPECT_EQ(root().m_TopText->text, std::string("没有对话_ID:") + id);
     EXPECT_TRUE(Window_Chat::isOpen) << "the running dialogue goes on";
   }
   EXPECT_EQ(Window_Chat::StartChat("NoSuchParagraph", nullptr, true), nullptr) << "no callback is fine too";

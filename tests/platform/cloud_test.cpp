@@ -243,6 +243,7 @@ TEST_F(CloudTest, EachFailureKindFailsTheTransferOnceWithItsEvent) {
     int code;
     std::string event;  // the cos_exc parameters, "" for none
     const char* logged;
+    engine::LogLevel level = engine::LogLevel::Error;  // of the line logged
   };
   const std::vector<Case> cases = {
       {"key refused", [this](CloudTest&) { keys_.On("/cos/tmpkey", HttpTestServer::Reply(200, R"({"err_code":3})")); },
@@ -257,7 +258,7 @@ TEST_F(CloudTest, EachFailureKindFailsTheTransferOnceWithItsEvent) {
       {"key endpoint down", [this](CloudTest&) { keys_.On("/cos/tmpkey", HttpTestServer::Reply(500, "no")); }, -1,
        "CosPostToken", "换取临时密钥失败! error:"},
       {"no time", [this](CloudTest&) { keys_.On("/time_json.php", HttpTestServer::Reply(503, "")); }, -1,
-       "CosTimeError", "服务器时间获取失败!"},
+       "CosTimeError", "服务器时间获取失败!", engine::LogLevel::Info},
       {"client failure",
        [this](CloudTest&) { phone().objectStorage().FailNext(host::StorageResult::Client(-3, "network down")); }, -3,
        R"({"CosGet":"code:-3  msg:network down"})", "code:-3  msg:network down"},
@@ -279,7 +280,9 @@ TEST_F(CloudTest, EachFailureKindFailsTheTransferOnceWithItsEvent) {
     if (c.code == -1) {
       EXPECT_EQ(got->msg, "GetToken fail");
     }
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.logged) || log.Contains(engine::LogLevel::Warning, c.logged));
+    EXPECT_TRUE(log.Contains(c.level, c.logged)) << "at its own level";
+    for (engine::LogLevel other : {engine::LogLevel::Info, engine::LogLevel::Warning, engine::LogLevel::Error})
+      if (other != c.level) EXPECT_FALSE(log.Contains(other, c.logged)) << "and at no other";
     const auto events = CosEvents();
     if (c.event.empty()) {
       EXPECT_TRUE(events.empty());

@@ -140,12 +140,12 @@ TEST_F(SamplesTest, EachSampleSolvesByTapsAndStaysSolvedInAFreshGame) {
       Advance(s.wait + 0.1);
     }
     EXPECT_TRUE(DataMgr::IsDo(s.name));
-    // The samples leave their chat ids empty: no chat starts and no debug caption shows (a
-    // dialogue of an empty id logs only its warning without an id).
+    // The samples leave their chat ids empty: no chat starts, and no paragraph is named as
+    // missing (a dialogue of an empty id says so without an id, in the log and the caption).
     for (const std::string& line : log.Texts(engine::LogLevel::Warning))
       if (line.find("没有对话ID") != std::string::npos) EXPECT_EQ(line, "=====没有对话ID=====:");
     engine::Text* top = UIRoot::Instance()->m_TopText.Get();
-    EXPECT_TRUE(!top || top->text.find("没有对话_ID") == std::string::npos) << top->text;
+    EXPECT_TRUE(!top || top->text.find("没有对话_ID") == std::string::npos || top->text == "没有对话_ID:") << top->text;
 
     Restart();
     Open(s.name);

@@ -148,12 +148,16 @@ TEST_F(Chapter1OperationsTest, BoxWheelsWrapAndOpenOnlyAtTheCode) {
   EXPECT_FALSE(box->PasswordIsCorrect()) << "3171";
   engine::LogCapture log;
   box->BtnBoxPassword4();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "111111111")) << "the turn checks the code";
   EXPECT_TRUE(box->PasswordIsCorrect()) << "3172";
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "111111111"));
   ASSERT_EQ(box->m_ObjActiveFalse.size(), 1u);
   EXPECT_EQ(box->m_ObjActiveFalse[0].Get(), lid);
   Advance(1.5);
-  EXPECT_TRUE(DataMgr::IsDo("1_Box")) << "the last digit opens the box";
+  EXPECT_FALSE(DataMgr::IsDo("1_Box")) << "the wheels at the code leave the box shut until it is tapped";
+  EXPECT_TRUE(lid->activeSelf());
+  TapOp(box);
+  Advance(1.5);
+  EXPECT_TRUE(DataMgr::IsDo("1_Box")) << "the tap opens it";
   EXPECT_FALSE(lid->activeSelf());
 }
 
@@ -172,7 +176,8 @@ TEST_F(Chapter1OperationsTest, ABoxTappedAtAnotherNumberStaysShutAndSaysSo) {
   EXPECT_FALSE(DataMgr::IsDo("1_Box"));
   EXPECT_TRUE(lid->activeSelf());
   EXPECT_EQ(Top(), "tip_box_locked");
-  // Set to the code, then turned on and back: an open box does not run its opening twice.
+  // Set to the code and tapped: open; turned on and back and tapped again, it does not run its
+  // opening twice (its things would be given twice).
   for (auto [wheel, turns] : {std::pair{1, 3}, {2, 1}, {3, 7}, {4, 2}})
     for (int i = 0; i < turns; ++i)
       (wheel == 1   ? box->BtnBoxPassword1()
@@ -180,11 +185,15 @@ TEST_F(Chapter1OperationsTest, ABoxTappedAtAnotherNumberStaysShutAndSaysSo) {
        : wheel == 3 ? box->BtnBoxPassword3()
                     : box->BtnBoxPassword4());
   Advance(1.5);
+  EXPECT_FALSE(DataMgr::IsDo("1_Box"));
+  TapOp(box);
+  Advance(1.5);
   EXPECT_TRUE(DataMgr::IsDo("1_Box"));
   EXPECT_FALSE(lid->activeSelf());
   int opened = 0;
   box->m_CompleteCall.m_CallBackEvent.AddListener([&] { ++opened; });
   for (int i = 0; i < 10; ++i) box->BtnBoxPassword4();
+  TapOp(box);
   Advance(1.5);
   EXPECT_EQ(opened, 0);
 }

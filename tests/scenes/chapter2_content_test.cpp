@@ -79,7 +79,7 @@ TEST_F(Chapter2ContentTest, TheEndingsShowTheKeeperTheyTalkAbout) {
       EXPECT_FALSE(shown->activeSelf()) << shown->name() << " waits for the ending";
     }
   // Their lines: the keeper speaks in both endings, under a portrait of his own.
-  for (const std::string paragraph : {end->m_SenseEnd, end->m_SensibilityEnd2}) {
+  for (const std::string& paragraph : {end->m_SenseEnd, end->m_SensibilityEnd2}) {
     bool keeper = false;
     for (const std::string& line : GameDataManager::GetChatData(paragraph)->ChatIDS)
       keeper = keeper || LanguageManager::GetChatRoleID(line) == "keeper";
