@@ -1,6 +1,6 @@
 // What the main window's buttons, the bag's items and the art room's gate open, what a scene
-// operation brings on when it is done, and the pictures that may show at any moment in a
-// chapter, for the interface's decoding ahead (ui/screen_ready.h).
+// operation (chapter 2's end among them) brings on when it is done, and the pictures that may
+// show at any moment in a chapter, for the interface's decoding ahead (ui/screen_ready.h).
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "gamedata/game_data_manager.h"
 #include "scenes/bag_item.h"
 #include "scenes/chapter1/m1_pops.h"
+#include "scenes/chapter2/m2_opening.h"
 #include "scenes/operation_base.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
@@ -94,6 +95,16 @@ void OperationShows(engine::GameObject* go, Pictures& out) {
     if (obj) engine::Image::PicturesWhenShown(obj.Get(), out);
 }
 
+// Chapter 2's end shows its opened door and, in one ending, the keeper and Su Yan at the
+// lighthouse: decoded while its door waits to be tapped.
+void EndingShows(engine::GameObject* go, Pictures& out) {
+  auto* end = go->GetComponent<M2EndOp>();
+  if (!end) return;
+  for (const auto& shown : {&end->m_EndShow, &end->m_SensibilityShow})
+    for (const auto& obj : *shown)
+      if (obj) engine::Image::PicturesWhenShown(obj.Get(), out);
+}
+
 // In a chapter: the chapter's items and clues (a new one's card opens over whatever shows),
 // the dialogue window and the common dialog.
 void ChapterStanding() {
@@ -108,6 +119,7 @@ void ChapterStanding() {
 [[maybe_unused]] const bool kExits = [] {
   ScreenReady::AddExitRule(&MainWindowExits);
   ScreenReady::AddObjectRule(&OperationShows);
+  ScreenReady::AddObjectRule(&EndingShows);
   ScreenReady::AddStandingRule(&ChapterStanding);
   return true;
 }();
