@@ -71,6 +71,15 @@ std::string TopScreen(const engine::desktop::UiRenderer& drawn, int width, int h
   });
   return ScreenName(large ? large : front);
 }
+
+void PrintWholeFrames(const engine::desktop::UiRenderer& drawn) {
+  const engine::desktop::DrawTotals& t = drawn.totals();
+  std::printf(
+      "Whole frames: %lld drawn, %lld of them with a shown picture missing; %lld waited for their pictures"
+      " (the longest wait %.0f ms)\n",
+      static_cast<long long>(t.frames - t.held), static_cast<long long>(t.incomplete), static_cast<long long>(t.held),
+      t.longestHoldMs);
+}
 #endif
 
 std::string TopScreen(engine::World& world) {

@@ -67,5 +67,8 @@ std::string TopScreen(engine::World& world);
 // With one: the screen of the frontmost picture that covers a third of the screen or more (the
 // main window's small buttons over a panel or a lock leave it to them), else of the frontmost.
 std::string TopScreen(const engine::desktop::UiRenderer& drawn, int width, int height);
+// For --stats: a frame drawn with a shown picture still missing is a screen seen half built;
+// the frames that waited for their pictures showed the frame before instead.
+void PrintWholeFrames(const engine::desktop::UiRenderer& drawn);
 
 }  // namespace app

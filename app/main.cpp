@@ -40,6 +40,7 @@
 #include "host/host.h"
 #include "host/profile.h"
 #include "platform/time/get_server_time.h"
+#include "ui/screen_ready.h"
 #include "scenes/operation_base.h"
 
 #ifdef QUORVAN_HAVE_DESKTOP
@@ -125,6 +126,9 @@ int RunHeadless(engine::World& world, const Options& options) {
   }
   engine::LogInfo("Quorvan stopped after " + std::to_string(world.time().frameCount) + " frames");
   if (options.stats) stats.Print(what);
+#ifdef QUORVAN_HAVE_DESKTOP
+  if (options.stats && canvas) app::PrintWholeFrames(canvas->renderer());
+#endif
   return kDone;
 }
 
@@ -172,6 +176,7 @@ int RunWindow(engine::World& world, engine::desktop::DesktopWindow& window, cons
   sound.SetDevice(nullptr);
   engine::LogInfo("Quorvan stopped after " + std::to_string(world.time().frameCount) + " frames");
   if (options.stats) stats.Print("drawing included, in the window");
+  if (options.stats) app::PrintWholeFrames(window.renderer());
   return kDone;
 }
 #endif
@@ -210,7 +215,7 @@ int PlayChapter(engine::World& world, const Options& options, engine::desktop::D
   else if (canvas) drawn = {&canvas->renderer(), options.width, options.height};
   const auto draw = [&] {
     if (window) window->Draw();
-    if (canvas && options.stats) canvas->Draw();
+    if (canvas) canvas->Draw();
   };
 #else
 int PlayChapter(engine::World& world, const Options& options) {
@@ -239,7 +244,13 @@ int PlayChapter(engine::World& world, const Options& options) {
         draw, drawn);
   };
   const uint64_t writesBefore = engine::files::Writes().writes;
-  auto print = [&] { stats.Print(what, engine::files::Writes().writes - writesBefore - stats.MeasuredWrites()); };
+  auto print = [&] {
+    stats.Print(what, engine::files::Writes().writes - writesBefore - stats.MeasuredWrites());
+#ifdef QUORVAN_HAVE_DESKTOP
+    if (window) app::PrintWholeFrames(window->renderer());
+    else if (canvas) app::PrintWholeFrames(canvas->renderer());
+#endif
+  };
   ChapterPlay play(world, frame, [](const std::string& line) { std::printf("play-chapter: %s\n", line.c_str()); });
   play.SetRoad(road);
   if (!options.shots.empty()) {
@@ -257,11 +268,15 @@ int PlayChapter(engine::World& world, const Options& options) {
     }
     play.SetStepDone([&](int n, const std::string& says) {
       const std::string path = (std::filesystem::path(options.shots) / ShotName(n, says)).string();
+      // The screen as a person sees it once it has arrived: no fade or zoom under way and
+      // every picture in (at most five seconds of game time).
+      const engine::desktop::UiRenderer& shown = window ? window->renderer() : canvas->renderer();
+      ScreenReady::WaitUntilSettled(
+          frame, [&] { return !shown.stats().held && shown.stats().missing == 0; }, 300);
       if (window) {
         window->SaveScreenshot(path);
         return;
       }
-      canvas->Draw();
       if (canvas->SavePng(path)) engine::desktop::WriteButtonRects(world, options.height, path + ".json");
     });
 #else

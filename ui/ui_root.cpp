@@ -12,6 +12,7 @@
 #include "ui/panel_base.h"
 #include "ui/pop_base.h"
 #include "ui/pop_mgr.h"
+#include "ui/screen_ready.h"
 #include "ui/sound_manager.h"
 #include "ui/window_base.h"
 #include "ui/ui_links.h"
@@ -255,6 +256,8 @@ void UIRoot::RefreshTouch(TouchLayer layer) {
 }
 
 void UIRoot::LateUpdate() {
+  // What the screen shown now can open is decoded ahead of the tap.
+  ScreenReady::Update();
   // Only an owner that went away without giving its hold back changes anything here.
   for (TouchLayer layer : {TouchLayer::Scene, TouchLayer::UI}) {
     const auto& holds = Holds(layer);

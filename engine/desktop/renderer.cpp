@@ -20,6 +20,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -580,8 +581,6 @@ void UiRenderer::MemoryShort() noexcept {
 
 void UiRenderer::DrawFrame(World& world, int width, int height, Color background) {
   ++frame_;
-  extras_.swap(previousExtras_);
-  extras_.clear();
   if (width != width_ || height != height_) invalid_ = true;
   width_ = width;
   height_ = height;
@@ -609,6 +608,8 @@ void UiRenderer::DrawFrame(World& world, int width, int height, Color background
     painting_ = false;
   }
   stats_.commands = static_cast<int>(commands_.size());
+  ++totals_.frames;
+  if (HoldForPictures(world)) return;
 
   LayerPlan plan;
   Damage(plan);
@@ -639,16 +640,46 @@ void UiRenderer::DrawFrame(World& world, int width, int height, Color background
     stats_.culled = culled;
   }
   stats_.pixelsComposed = composed_;
+  presentedW_ = width_, presentedH_ = height_;
   commands_.swap(previous_);
   vertexPool_.swap(previousVertices_);
   indexPool_.swap(previousIndices_);
+  // The frame shown names this frame's extra pixels, and those of the frames that waited.
+  extras_.swap(previousExtras_);
+  extras_.clear();
   ReleasePictures();
   if (frame_ % 120 == 0) Sweep();
   if (world.validatesEachFrame()) Validate();
 }
 
+bool UiRenderer::HoldForPictures(World& world) {
+  const int64_t now =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  auto waited = [&] { return holdStart_ < 0 ? 0.0 : static_cast<double>(now - holdStart_) / 1e6; };
+  // A new size draws at once: the last frame no longer fits the screen.
+  const bool resized = presentedW_ != 0 && (presentedW_ != width_ || presentedH_ != height_);
+  if (stats_.missing > 0 && !resized && holdLimit_ > 0 && waited() < holdLimit_ * 1000.0) {
+    if (holdStart_ < 0) holdStart_ = now;
+    // The last whole frame stays as it is, and so does everything that names it: the commands
+    // to compare with, the kept layer and the pictures they draw.
+    stats_.held = true;
+    stats_.pixelsComposed = composed_;
+    areas_.clear();
+    ++totals_.held;
+    if (world.validatesEachFrame()) Validate();
+    return true;
+  }
+  if (stats_.missing > 0) ++totals_.incomplete;
+  totals_.longestHoldMs = std::max(totals_.longestHoldMs, waited());
+  holdStart_ = -1;
+  return false;
+}
+
 void UiRenderer::VisitFrontToBack(const std::function<bool(const Graphic&, int64_t)>& visit) const {
-  for (auto it = previous_.rbegin(); it != previous_.rend(); ++it)
+  // While a frame waits for its pictures, the frame shown may name graphics gone since: the
+  // frame waiting names the live ones.
+  const std::vector<Command>& frame = stats_.held ? commands_ : previous_;
+  for (auto it = frame.rbegin(); it != frame.rend(); ++it)
     if (it->graphic && visit(*it->graphic, it->box.area())) return;
 }
 
@@ -1585,7 +1616,8 @@ UiRenderer::Pixels* UiRenderer::TextureFor(const std::shared_ptr<Texture2D>& tex
     // it draws nothing.
     std::shared_ptr<const PicturePixels> decoded = PictureCache::Instance().Pixels(picture, drawnWidth, drawnHeight);
     if (!decoded) {
-      if (!drawnThisFrame) textures_.erase(tex.get());
+      // The entry stays: the last whole frame, kept while this one waits, may draw from it.
+      if (PictureCache::Instance().Pending(*picture)) ++stats_.missing;
       return nullptr;
     }
     if (e.pixels.picture != decoded) {
@@ -1698,7 +1730,8 @@ bool UiRenderer::Validate() const {
     ok &= QUORVAN_CHECK(!c.box.empty() && Intersect(c.box, screen).area() == c.box.area() &&
                             Intersect(c.box, c.clip).area() == c.box.area(),
                         "UiRenderer", at + " writes outside the screen or its clip");
-    if (c.px)
+    // While a frame waits for its pictures, the pictures of the one shown may be decoded anew.
+    if (c.px && !stats_.held)
       ok &= QUORVAN_CHECK(c.px->id != 0 && c.pxId == c.px->id, "UiRenderer", at + " names pixels it does not hold");
     if (c.kind == Command::Kind::Triangles) {
       const bool inPools =

@@ -84,6 +84,12 @@ Picture::Picture(std::string name, std::string group, int width, int height, Vec
 Picture::~Picture() {
   PictureCache& cache = PictureCache::Instance();
   std::lock_guard<std::mutex> lock(cache.mutex_);
+  // Its decoding, if one runs, finds it gone and reports nothing.
+  if (pendingW_ != 0) --cache.inFlight_;
+  if (pendingW_ != 0 && prefetch_) {
+    --cache.prefetching_;
+    cache.PumpLocked();
+  }
   cache.DropLocked(*this);
   ShortSaid().erase(this);
 }
@@ -203,16 +209,42 @@ void PictureCache::Prefetch(const std::vector<std::shared_ptr<Picture>>& picture
       if (std::find(p.waiters_.begin(), p.waiters_.end(), waiter) != p.waiters_.end()) continue;
       p.waiters_.push_back(waiter);
       ++waiter->left;
-      if (p.pendingW_ == 0) Queue(picture, w, h);
+      if (p.pendingW_ == 0) backlog_.push_back(picture);
     }
+    PumpLocked();
     if (waiter->left > 0) return;
   }
   if (waiter->ready) waiter->ready();
 }
 
+bool PictureCache::Pending(const Picture& picture) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return !picture.pixels_ && !picture.failed_;
+}
+
+int PictureCache::inFlight() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return inFlight_ + static_cast<int>(backlog_.size());
+}
+
+void PictureCache::PumpLocked() {
+  while (prefetching_ < kPrefetchSlots && !backlog_.empty()) {
+    std::shared_ptr<Picture> picture = backlog_.front().lock();
+    backlog_.pop_front();
+    // Gone, decoded meanwhile, or already being decoded for a drawing that missed it.
+    if (!picture || picture->failed_ || picture->pendingW_ != 0) continue;
+    const auto [w, h] = DrawSizeLocked(*picture);
+    if (picture->pixels_ && picture->pixels_->width == w && picture->pixels_->height == h) continue;
+    picture->prefetch_ = true;
+    ++prefetching_;
+    Queue(picture, w, h);
+  }
+}
+
 void PictureCache::Queue(const std::shared_ptr<Picture>& picture, int width, int height) {
   picture->pendingW_ = width;
   picture->pendingH_ = height;
+  ++inFlight_;
   std::weak_ptr<Picture> weak = picture;
   auto job = [this, weak, width, height] {
     auto p = weak.lock();
@@ -239,8 +271,13 @@ void PictureCache::Queue(const std::shared_ptr<Picture>& picture, int width, int
       bool say = budget < 0;
       {
         std::lock_guard<std::mutex> lock(mutex_);
+        --inFlight_;
         if (p->pendingW_ != width || p->pendingH_ != height) return;  // a later ask is under way
         p->pendingW_ = p->pendingH_ = 0;
+        if (std::exchange(p->prefetch_, false)) {
+          --prefetching_;
+          PumpLocked();
+        }
         waiters.swap(p->waiters_);
         try {
           say = ShortSaid().insert(p.get()).second || say;
@@ -282,6 +319,8 @@ void PictureCache::Queue(const std::shared_ptr<Picture>& picture, int width, int
   } catch (const std::exception& ex) {
     // No worker could take it: said as a failure, so a prefetch still hears back.
     picture->pendingW_ = picture->pendingH_ = 0;
+    --inFlight_;
+    if (std::exchange(picture->prefetch_, false)) --prefetching_;
     picture->failed_ = true;
     ++stats_.failures;
     std::vector<std::shared_ptr<Picture::Waiter>> waiters;
@@ -304,8 +343,13 @@ void PictureCache::Decoded(const std::shared_ptr<Picture>& picture, int width, i
     std::lock_guard<std::mutex> lock(mutex_);
     Picture& p = *picture;
     stats_.decodeMilliseconds += milliseconds;
+    --inFlight_;
     if (p.pendingW_ != width || p.pendingH_ != height) return;  // a later ask is under way
     p.pendingW_ = p.pendingH_ = 0;
+    if (std::exchange(p.prefetch_, false)) {
+      --prefetching_;
+      PumpLocked();
+    }
     waiters.swap(p.waiters_);
     if (pixels) {
       ++stats_.decodes;
@@ -418,6 +462,7 @@ PictureCache::Stats PictureCache::stats() const {
 void PictureCache::Reset() {
   std::lock_guard<std::mutex> lock(mutex_);
   while (!lru_.empty()) DropLocked(*lru_.back());
+  backlog_.clear();
   stats_ = Stats{};
   budget_ = -1;
   screenBytes_ = 0;

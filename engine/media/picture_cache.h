@@ -85,6 +85,7 @@ class Picture : public std::enable_shared_from_this<Picture> {
   int pendingW_ = 0, pendingH_ = 0;  // the size of the decoding under way, 0 for none
   float drawn_ = 1;                  // the largest size drawn, in template sizes (stepped)
   bool failed_ = false;
+  bool prefetch_ = false;  // its decoding under way was asked for ahead of need
   std::vector<std::shared_ptr<Waiter>> waiters_;
 };
 
@@ -117,8 +118,16 @@ class PictureCache {
   // own size, and never smaller again), drawn from the smaller copy meanwhile.
   std::shared_ptr<const PicturePixels> Pixels(const std::shared_ptr<Picture>& picture, float width = 0,
                                               float height = 0);
+  // Whether `picture` has no pixels to draw yet but will: a decoding is under way or to come.
+  // False for one that has pixels and for one that cannot be decoded (it draws as nothing).
+  bool Pending(const Picture& picture) const;
+  // Decodings queued or waiting their turn and not yet done, for a screen waiting to settle.
+  int inFlight() const;
   // Queues the decoding of the pictures not held yet, ahead of need. `ready` runs on the main
-  // thread once each has been decoded or has failed; inside the call when none needed it.
+  // thread once each has been decoded or has failed; inside the call when none needed it. At
+  // most kPrefetchSlots of these decodings run at once, the rest waiting their turn, so that a
+  // picture a drawing misses is decoded at once, never behind a screen's worth decoded ahead.
+  static constexpr int kPrefetchSlots = 3;
   void Prefetch(const std::vector<std::shared_ptr<Picture>>& pictures, std::function<void()> ready = nullptr);
   // Lets go of the pixels of every picture of the bundle `group` (a chapter left): they are
   // decoded again when drawn again. Returns how many were held.
@@ -155,6 +164,8 @@ class PictureCache {
   PictureCache() = default;
   friend class Picture;
   void Queue(const std::shared_ptr<Picture>& picture, int width, int height);
+  // Starts the decodings waiting their turn while a slot is free.
+  void PumpLocked();
   void Decoded(const std::shared_ptr<Picture>& picture, int width, int height, std::shared_ptr<PicturePixels> pixels,
                const std::string& error, double milliseconds);
   void DropLocked(Picture& picture);
@@ -170,7 +181,10 @@ class PictureCache {
   float scale_ = 0;
   uint64_t frame_ = 2;
   uint64_t releases_ = 0;
-  std::list<Picture*> lru_;  // most recently drawn first
+  int inFlight_ = 0;
+  int prefetching_ = 0;                        // prefetch decodings running
+  std::list<std::weak_ptr<Picture>> backlog_;  // and those waiting their turn
+  std::list<Picture*> lru_;                    // most recently drawn first
   Stats stats_;
 };
 

@@ -94,17 +94,54 @@ bool Image::Raycast(Vector2 screen, const Camera* cam) const {
   return tex->GetPixel(px, py).a >= alphaHitTestMinimumThreshold;
 }
 
+void Image::PicturesOf(const Component& c, std::vector<std::shared_ptr<Picture>>& out) {
+  auto add = [&out](const Asset& asset) {
+    if (auto* sprite = dynamic_cast<const Sprite*>(&asset); sprite && sprite->texture())
+      if (const auto& picture = sprite->texture()->picture()) out.push_back(picture);
+  };
+  for (const TypeInfo* type = c.GetTypeInfo(); type; type = type->base())
+    for (const FieldInfo& field : type->ownFields())
+      if (field.assets) field.assets(c, add);
+}
+
+namespace {
+// Whose pictures: what is shown now; what shows once the root is active (what is active and
+// enabled of itself below it); or everything under the root, hidden or not.
+enum class Reach { Shown, WhenShown, All };
+
+// The pictures the components under `root` show or name, as far as `reach` goes.
+void CollectPictures(GameObject* root, Reach reach, std::vector<std::shared_ptr<Picture>>& out) {
+  auto visit = [&](auto&& self, GameObject* go, bool top) -> void {
+    if (reach == Reach::Shown && !go->activeInHierarchy()) return;
+    if (reach == Reach::WhenShown && !top && !go->activeSelf()) return;
+    for (Component* c : go->components()) {
+      const auto* behaviour = ComponentAs<Behaviour>(c);
+      if (behaviour && !(reach == Reach::Shown ? behaviour->isActiveAndEnabled() : behaviour->enabled())) continue;
+      Image::PicturesOf(*c, out);
+    }
+    for (GameObject* child : go->children()) self(self, child, false);
+  };
+  if (root) visit(visit, root, true);
+}
+}  // namespace
+
 void Image::PrefetchShown(GameObject* root, std::function<void()> ready) {
   std::vector<std::shared_ptr<Picture>> pictures;
-  auto visit = [&](auto&& self, GameObject* go) -> void {
-    if (!go->activeInHierarchy()) return;
-    for (Component* c : go->components())
-      if (auto* img = dynamic_cast<Image*>(c);
-          img && img->isActiveAndEnabled() && img->sprite && img->sprite->texture())
-        if (const auto& picture = img->sprite->texture()->picture()) pictures.push_back(picture);
-    for (GameObject* child : go->children()) self(self, child);
-  };
-  if (root) visit(visit, root);
+  CollectPictures(root, Reach::Shown, pictures);
+  PictureCache::Instance().Prefetch(pictures, std::move(ready));
+}
+
+void Image::PicturesWhenShown(GameObject* root, std::vector<std::shared_ptr<Picture>>& out) {
+  CollectPictures(root, Reach::WhenShown, out);
+}
+
+void Image::PicturesUnder(GameObject* root, std::vector<std::shared_ptr<Picture>>& out) {
+  CollectPictures(root, Reach::All, out);
+}
+
+void Image::PrefetchWhenShown(GameObject* root, std::function<void()> ready) {
+  std::vector<std::shared_ptr<Picture>> pictures;
+  CollectPictures(root, Reach::WhenShown, pictures);
   PictureCache::Instance().Prefetch(pictures, std::move(ready));
 }
 
