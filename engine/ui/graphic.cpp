@@ -96,8 +96,8 @@ bool Image::Raycast(Vector2 screen, const Camera* cam) const {
 
 void Image::PicturesOf(const Component& c, std::vector<std::shared_ptr<Picture>>& out) {
   auto add = [&out](const Asset& asset) {
-    if (auto* sprite = dynamic_cast<const Sprite*>(&asset); sprite && sprite->texture())
-      if (const auto& picture = sprite->texture()->picture()) out.push_back(picture);
+    if (auto* shown = dynamic_cast<const Sprite*>(&asset); shown && shown->texture())
+      if (const auto& picture = shown->texture()->picture()) out.push_back(picture);
   };
   for (const TypeInfo* type = c.GetTypeInfo(); type; type = type->base())
     for (const FieldInfo& field : type->ownFields())
