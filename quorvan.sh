@@ -2,7 +2,8 @@
 # Set-up, build, run and test in one place.
 #   ./quorvan.sh play [game options]   install what is missing, build, run the game beside its
 #                                      loopback peers (quorvan-services); --offline runs it alone
-#   ./quorvan.sh test                  install what is missing, build, run every test
+#   ./quorvan.sh test                  install what is missing, build, run every test (their
+#                                      temporary folders on a RAM disk where there is one)
 #   ./quorvan.sh build [targets]       install what is missing and build (everything, or the
 #                                      targets named)
 #   ./quorvan.sh bench                 build and run the benchmarks
@@ -60,6 +61,14 @@ case "$cmd" in
     ;;
   test)
     configure_and_build
+    # The tests' temporary folders (their data folders, saves and pictures) on a RAM disk where
+    # there is one: every save is synced before its step goes on, and on a busy disk those syncs
+    # take half of a whole-chapter play's time. A TMPDIR the caller set is kept.
+    if [[ -z "${TMPDIR:-}" && -d /dev/shm && -w /dev/shm ]]; then
+      TMPDIR=$(mktemp -d /dev/shm/quorvan-test.XXXXXX)
+      export TMPDIR
+      trap 'rm -rf "$TMPDIR"' EXIT
+    fi
     ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" "$@"
     ;;
   build)

@@ -7,15 +7,17 @@
 #include "foundation/platform.h"
 #include "host/java.h"
 
-bool AndroidCall::Allowed(std::string_view who, std::string_view operation) {
+bool AndroidCall::Allowed(std::string_view who, std::string_view operation, engine::SourceLocation where) {
   if (!Q_SDK::Platform::IsRuntimeAndroid()) return false;
   if (engine::MainThread::IsMainThread()) return true;
-  Log::Fault(FaultKind::Program, who, std::string(operation) + " called off the main thread; the phone is not asked");
+  Log::Fault(FaultKind::Program, who, std::string(operation) + " called off the main thread; the phone is not asked",
+             where);
   return false;
 }
 
-void AndroidCall::Failed(std::string_view who, std::string_view operation, std::string_view why) {
-  Log::Fault(FaultKind::Input, who, std::string(operation) + " failed on the phone: " + std::string(why));
+void AndroidCall::Failed(std::string_view who, std::string_view operation, std::string_view why,
+                         engine::SourceLocation where) {
+  Log::Fault(FaultKind::Input, who, std::string(operation) + " failed on the phone: " + std::string(why), where);
 }
 
 std::string AndroidCall::MessageOf(const std::exception& e) {

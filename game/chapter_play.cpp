@@ -1,28 +1,36 @@
 // Playing a chapter as a person does, by its road tables. Sections, in file order (each opens
 // with a "// ----" line):
-//   helpers                     Now, Split, Number, Seconds, SoundsAlike
-//   conditions                  ChapterPlay::Condition, Parse, Holds, AllHold
-//   the runner                  RunChapter2Opening, RunTable, Resolve, TapWhenShown, Do
-//   waiting and answering       WindowOpen, CurrentPanel, Handle, WaitFor, Settle, Reach, IntoTheChapter
-//   the bag                     TapBagItem, Hold, EmptyHand, Compound
-//   touches inside locks        Parts, DragThrough, DragOnto
-//   what the screen tells       WatchLamps, Listen
-//   the phone                   ReadThread, TapThroughDialogue, ReadDetail, ReasonBoard, SkipTutorial
-//   the state                   Blocking, SavedState
+//   helpers                              Now, Split, Number, Seconds, OnDisk, ParsePartToken
+//   conditions and the check             ChapterPlay::ConditionKinds, ParseOutcome, Holds, AllHold,
+//                                        CheckRows, CheckTable, CheckRoads
+//   the runner                           RunChapter2Opening, RunTable, Resolve, TapWhenShown,
+//                                        DoGesture, DoStep
+//   waiting and answering                WindowOpen, CurrentPanel, AnswerWhatBlocks, WaitFor,
+//                                        Settle, NoteReached, IntoTheChapter
+//   the bag                              TapBagItem, Hold, EmptyHand, Compound
+//   touches inside locks and drags       TapLockParts, DragThrough, DragOnto
+//   what the screen and the sounds tell  Legible, ShownOn, ReadMarks
+//   the phone                            ReadThread, TapThroughDialogue, ReadDetail, ReasonBoard,
+//                                        SkipTutorial
+//   the state                            WhatBlocks, SavedState
 #include "game/chapter_play.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <vector>
 
 #include "engine/ui/event_system.h"
 #include "engine/ui/test_driver.h"
 #include "foundation/number_text.h"
+#include "gamedata/chapter_archives.h"
 #include "gamedata/config_inference_data.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/game_data_manager.h"
 #include "gamedata/language_manager.h"
+#include "gamedata/template_data.h"
 #include "menus/window_notice.h"
 #include "menus/window_tips.h"
 #include "phone/clue_detail.h"
@@ -45,6 +53,8 @@
 #include "ui/pop_mgr.h"
 #include "ui/ui_root.h"
 #include "ui/window_manager.h"
+
+// ---- helpers ------------------------------------------------------------------------------
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
@@ -100,17 +110,126 @@ double Seconds(const std::string& text, double fallback) {
 }
 
 bool Shows(engine::GameObject* go) { return go && go->activeInHierarchy(); }
+
+// The archive T as its save file holds it now (empty when there is none): read for a report
+// only, so the game's own archives, and what they keep to write back, stay as they are.
+template <class T>
+T OnDisk(const std::string& fileName) {
+  const std::string text = FileManager::ReadFile(fileName);
+  if (text.empty()) return T{};
+  return Quorvan::Core::JsonUtil::FromJson<T>(text, fileName).value_or(T{});
+}
+
+// One token of a row's lock parts (the lock parts' table in chapter_roads.h).
+struct PartToken {
+  enum class Kind { Once, Times, TimesRead, UntilShows, PerEntry };
+  Kind kind = Kind::Once;
+  std::string part;    // the part, or the start of the parts' names (PerEntry)
+  int times = 1;       // Times
+  std::string answer;  // TimesRead, UntilShows, PerEntry: the answer read before
+  int index = -1;      // TimesRead, UntilShows: its entry
+};
+
+// "$name[i]": the answer and its entry.
+bool ParseEntry(const std::string& ref, PartToken& out) {
+  const size_t open = ref.find('['), close = ref.find(']');
+  if (ref.size() < 2 || ref[0] != '$' || open == std::string::npos || close != ref.size() - 1 || open < 2) return false;
+  out.answer = ref.substr(1, open - 1);
+  out.index = Number(ref.substr(open + 1, close - open - 1), -1);
+  return out.index >= 0;
+}
+
+std::optional<PartToken> ParsePartToken(const std::string& token, std::string& why) {
+  PartToken t;
+  const size_t dollar = token.find('$'), star = token.find('*'), equals = token.find('=');
+  auto refuse = [&](const std::string& what) -> std::optional<PartToken> {
+    why = what + " in " + token;
+    return std::nullopt;
+  };
+  if (star != std::string::npos) {
+    t.part = token.substr(0, star);
+    const std::string count = token.substr(star + 1);
+    if (!count.empty() && count[0] == '$') {
+      t.kind = PartToken::Kind::TimesRead;
+      if (!ParseEntry(count, t)) return refuse("no answer's entry");
+    } else {
+      t.kind = PartToken::Kind::Times;
+      t.times = Number(count, -1);
+      if (t.times < 0) return refuse("no count");
+    }
+  } else if (equals != std::string::npos) {
+    t.kind = PartToken::Kind::UntilShows;
+    t.part = token.substr(0, equals);
+    if (!ParseEntry(token.substr(equals + 1), t)) return refuse("no answer's entry");
+  } else if (dollar != std::string::npos) {
+    t.kind = PartToken::Kind::PerEntry;
+    t.part = token.substr(0, dollar);
+    t.answer = token.substr(dollar + 1);
+    if (t.answer.empty()) return refuse("no answer named");
+  } else {
+    t.part = token;
+  }
+  if (t.part.empty()) return refuse("no part named");
+  return t;
+}
 }  // namespace
 
-// ---- conditions ---------------------------------------------------------------------------
+// ---- conditions and the check -------------------------------------------------------------
+
+namespace {
+// What a condition's argument must be; the up-front check reads it so.
+enum class ArgKind {
+  None,    // no argument: "nopop"
+  Text,    // any text but the empty one: "done:KEY"
+  Number,  // a number of 0 or more: "within:30"
+  Window,  // a WindowName: "window:Window_CW"
+  Answer,  // NAME=N: "answer:tag=1"
+  Shown,   // PATH=TEXTID: "shows:Text=130"
+  Camera,  // nothing, or "camera": "moved", "moved:camera"
+};
+
+// Why `arg` is not an argument of the kind, or "" when it is; `colon` says whether one was given.
+std::string ArgFault(ArgKind kind, const std::string& arg, bool colon) {
+  auto pair = [&](const char* form) -> std::string {
+    const size_t eq = arg.find('=');
+    return eq == std::string::npos || eq == 0 || eq + 1 == arg.size() ? std::string("takes ") + form : "";
+  };
+  switch (kind) {
+    case ArgKind::None: return colon ? "takes no argument" : "";
+    case ArgKind::Text: return arg.empty() ? "needs an argument" : "";
+    case ArgKind::Number: {
+      const auto n = Quorvan::Core::NumberText::Read<double>(arg, Quorvan::Core::NumberRule::Exact);
+      return n && *n >= 0 ? "" : "takes a number of 0 or more, not \"" + arg + "\"";
+    }
+    case ArgKind::Window: return engine::EnumFromString<WindowName>(arg) ? "" : "names no window: \"" + arg + "\"";
+    case ArgKind::Answer: {
+      const std::string form = pair("NAME=N");
+      return !form.empty() || Number(arg.substr(arg.find('=') + 1), -1) >= 0 ? form : "takes NAME=N, N a count";
+    }
+    case ArgKind::Shown: return pair("PATH=TEXTID");
+    case ArgKind::Camera: return arg.empty() || arg == "camera" ? "" : "takes nothing or \"camera\"";
+  }
+  return "";
+}
+}  // namespace
+
+// A condition of a step's `then` (the table of conditions in chapter_roads.h): its name, its
+// argument's kind, and what makes it hold; the step options hold nothing.
+struct ChapterPlay::ConditionKind {
+  const char* name;
+  ArgKind arg;
+  bool (*holds)(const ChapterPlay& play, const Outcome& outcome, const std::string& arg);
+};
 
 struct ChapterPlay::Condition {
-  std::string kind;
+  const ConditionKind* kind = nullptr;
   std::string arg;
   bool negate = false;
 };
 
-struct ChapterPlay::Then {
+// What must follow a step, parsed from its `then`, and what the step's object and the camera
+// were before it (for "moved").
+struct ChapterPlay::Outcome {
   std::vector<Condition> all;
   std::vector<std::string> reach;
   double within = kStepSeconds;
@@ -119,93 +238,252 @@ struct ChapterPlay::Then {
   engine::Vector3 objectAt, cameraAt;
 };
 
-ChapterPlay::Then ChapterPlay::Parse(const std::string& text) const {
-  Then then;
-  for (const std::string& part : Split(text, ';')) {
-    Condition c;
-    const size_t colon = part.find(':');
-    c.kind = part.substr(0, colon);
-    c.arg = colon == std::string::npos ? "" : part.substr(colon + 1);
-    if (!c.kind.empty() && c.kind[0] == '!') c.negate = true, c.kind.erase(0, 1);
-    if (c.kind == "reach") then.reach.push_back(c.arg);
-    else if (c.kind == "within") then.within = Seconds(c.arg, kStepSeconds);
-    else if (c.kind == "settle") then.settle = Seconds(c.arg, 1);
-    else then.all.push_back(c);
-  }
-  return then;
-}
-
-bool ChapterPlay::Holds(const Then& then, const Condition& c) const {
-  auto holds = [&]() -> bool {
-    const std::string& a = c.arg;
-    Window_Main* main = Window_Main::GetWindow();
-    if (c.kind == "done") return DataMgr::IsDo(a);
-    if (c.kind == "seen") return DataMgr::IsDo("WatchChat" + a);
-    if (c.kind == "item") return main && main->HasItem(a);
-    if (c.kind == "mail") return GameDataManager::HasMailByName(a);
-    if (c.kind == "setting") return GameDataManager::GetSetttingData(a, false);
-    if (c.kind == "flag") return DataMgr::GetBool(a, false);
-    if (c.kind == "open") return Shows(Resolve(a));
-    if (c.kind == "panel") return CurrentPanel() == a;
-    if (c.kind == "tip") return TopTextShows(a);
-    if (c.kind == "chapter") {
-      MissionBase* now = Now();
-      return now && static_cast<int>(now->m_MissionName) == Number(a, 0);
-    }
-    if (c.kind == "nowchapter") return DataMgr::NowChapter() == Number(a, 0);
-    if (c.kind == "window") {
-      const auto w = engine::EnumFromString<WindowName>(a);
-      return w && WindowOpen(static_cast<int>(*w));
-    }
-    if (c.kind == "gone") {
-      MissionBase* now = Now();
-      engine::GameObject* go = now ? now->gameObject()->FindPath(a) : nullptr;
-      return go && !go->activeSelf();
-    }
-    if (c.kind == "nopop") return !PopMgr::Instance() || PopMgr::Instance()->ISInMainBg();
-    if (c.kind == "nobag") return !Shows(world_.Find("BagPopMask"));
-    if (c.kind == "nodialogue") return !Window_Chat::isOpen;
-    if (c.kind == "answer") {
-      const size_t eq = a.find('=');
-      auto it = answers_.find(a.substr(0, eq));
-      return it != answers_.end() && static_cast<int>(it->second.size()) == Number(a.substr(eq + 1), -1);
-    }
-    if (c.kind == "shows") {
-      const size_t eq = a.find('=');
-      engine::GameObject* go = Resolve(a.substr(0, eq));
-      auto* text = go ? go->GetComponent<engine::Text>() : nullptr;
-      LanguageManager* lang = LanguageManager::Instance();
-      return text && lang && text->text == lang->GetText(a.substr(eq + 1));
-    }
-    if (c.kind == "notice") {
-      WindowManager* wm = WindowManager::Instance();
-      auto* page = wm ? dynamic_cast<Window_Notice*>(wm->FindWindow(WindowName::Window_Notice)) : nullptr;
-      engine::Text* text = page ? page->m_NoticeText.Get() : nullptr;
-      LanguageManager* lang = LanguageManager::Instance();
-      return text && lang && text->text == lang->GetText(a);
-    }
-    if (c.kind == "moved") {
-      if (a == "camera") {
-        UIRoot* root = UIRoot::Instance();
-        engine::Transform* camera = root ? root->Camera2.Get() : nullptr;
-        return camera && camera->localPosition() != then.cameraAt;
-      }
-      return then.object && then.object->transform()->localPosition() != then.objectAt;
-    }
-    say_("  the road names an unknown condition: " + c.kind);
-    return false;
+const std::vector<ChapterPlay::ConditionKind>& ChapterPlay::ConditionKinds() {
+  using A = ArgKind;
+  using P = const ChapterPlay&;
+  using O = const Outcome&;
+  using S = const std::string&;
+  static const std::vector<ConditionKind> kinds = {
+      {"done", A::Text, [](P, O, S a) { return DataMgr::IsDo(a); }},
+      {"seen", A::Text, [](P, O, S a) { return DataMgr::IsDo("WatchChat" + a); }},
+      {"item", A::Text,
+       [](P, O, S a) {
+         Window_Main* main = Window_Main::GetWindow();
+         return main && main->HasItem(a);
+       }},
+      {"mail", A::Text, [](P, O, S a) { return GameDataManager::HasMailByName(a); }},
+      {"setting", A::Text, [](P, O, S a) { return GameDataManager::GetSetttingData(a, false); }},
+      {"flag", A::Text, [](P, O, S a) { return DataMgr::GetBool(a, false); }},
+      {"open", A::Text, [](P p, O, S a) { return Shows(p.Resolve(a)); }},
+      {"gone", A::Text,
+       [](P, O, S a) {
+         MissionBase* now = Now();
+         engine::GameObject* go = now ? now->gameObject()->FindPath(a) : nullptr;
+         return go && !go->activeSelf();
+       }},
+      {"panel", A::Text, [](P p, O, S a) { return p.CurrentPanel() == a; }},
+      {"window", A::Window,
+       [](P p, O, S a) {
+         const auto w = engine::EnumFromString<WindowName>(a);
+         return w && p.WindowOpen(static_cast<int>(*w));
+       }},
+      {"tip", A::Text, [](P p, O, S a) { return p.TopTextShows(a); }},
+      {"shows", A::Shown,
+       [](P p, O, S a) {
+         const size_t eq = a.find('=');
+         engine::GameObject* go = p.Resolve(a.substr(0, eq));
+         auto* text = go ? go->GetComponent<engine::Text>() : nullptr;
+         LanguageManager* lang = LanguageManager::Instance();
+         return text && lang && text->text == lang->GetText(a.substr(eq + 1));
+       }},
+      {"chapter", A::Number,
+       [](P, O, S a) {
+         MissionBase* now = Now();
+         return now && static_cast<int>(now->m_MissionName) == Number(a, 0);
+       }},
+      {"nowchapter", A::Number, [](P, O, S a) { return DataMgr::NowChapter() == Number(a, 0); }},
+      {"nopop", A::None, [](P, O, S) { return !PopMgr::Instance() || PopMgr::Instance()->ISInMainBg(); }},
+      {"nobag", A::None, [](P p, O, S) { return !Shows(p.world_.Find("BagPopMask")); }},
+      {"nodialogue", A::None, [](P, O, S) { return !Window_Chat::isOpen; }},
+      {"notice", A::Text,
+       [](P, O, S a) {
+         WindowManager* wm = WindowManager::Instance();
+         auto* page = wm ? dynamic_cast<Window_Notice*>(wm->FindWindow(WindowName::Window_Notice)) : nullptr;
+         engine::Text* text = page ? page->m_NoticeText.Get() : nullptr;
+         LanguageManager* lang = LanguageManager::Instance();
+         return text && lang && text->text == lang->GetText(a);
+       }},
+      {"moved", A::Camera,
+       [](P, O then, S a) {
+         if (a == "camera") {
+           UIRoot* root = UIRoot::Instance();
+           engine::Transform* camera = root ? root->Camera2.Get() : nullptr;
+           return camera && camera->localPosition() != then.cameraAt;
+         }
+         return then.object && then.object->transform()->localPosition() != then.objectAt;
+       }},
+      {"answer", A::Answer,
+       [](P p, O, S a) {
+         const size_t eq = a.find('=');
+         auto it = p.answers_.find(a.substr(0, eq));
+         return it != p.answers_.end() && static_cast<int>(it->second.size()) == Number(a.substr(eq + 1), -1);
+       }},
+      // The step options.
+      {"reach", A::Text, nullptr},
+      {"within", A::Number, nullptr},
+      {"settle", A::Number, nullptr},
   };
-  return holds() != c.negate;
+  return kinds;
 }
 
-bool ChapterPlay::AllHold(const Then& then) const {
-  return std::all_of(then.all.begin(), then.all.end(), [&](const Condition& c) { return Holds(then, c); });
+ChapterPlay::Outcome ChapterPlay::ParseOutcome(const std::string& text, std::vector<std::string>* faults) {
+  Outcome outcome;
+  const auto& kinds = ConditionKinds();
+  auto fault = [&](const std::string& what) {
+    if (faults) faults->push_back(what);
+  };
+  for (const std::string& part : Split(text, ';')) {
+    const size_t colon = part.find(':');
+    std::string name = part.substr(0, colon);
+    const std::string arg = colon == std::string::npos ? "" : part.substr(colon + 1);
+    const bool negate = !name.empty() && name[0] == '!';
+    if (negate) name.erase(0, 1);
+    const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const ConditionKind& k) { return name == k.name; });
+    if (kind == kinds.end()) {
+      fault("unknown condition \"" + name + "\"");
+      continue;
+    }
+    if (const std::string bad = ArgFault(kind->arg, arg, colon != std::string::npos); !bad.empty()) {
+      fault(name + " " + bad);
+      continue;
+    }
+    if (!kind->holds && negate) fault("the step option " + name + " cannot be negated");
+    if (name == "reach") outcome.reach.push_back(arg);
+    else if (name == "within") outcome.within = Seconds(arg, kStepSeconds);
+    else if (name == "settle") outcome.settle = Seconds(arg, 1);
+    else outcome.all.push_back({&*kind, arg, negate});
+  }
+  return outcome;
+}
+
+bool ChapterPlay::Holds(const Outcome& outcome, const Condition& c) const {
+  return c.kind->holds(*this, outcome, c.arg) != c.negate;
+}
+
+bool ChapterPlay::AllHold(const Outcome& outcome) const {
+  return std::all_of(outcome.all.begin(), outcome.all.end(), [&](const Condition& c) { return Holds(outcome, c); });
+}
+
+namespace {
+// What a gesture takes: an object, an argument (`with`), both, or neither.
+struct GestureUse {
+  Gesture gesture;
+  const char* name;
+  bool object;
+  bool with;  // Hand's `with` may be empty (the hand emptied)
+};
+constexpr GestureUse kGestureUses[] = {
+    {Gesture::Wait, "Wait", false, false},
+    {Gesture::Tap, "Tap", true, false},
+    {Gesture::TapIf, "TapIf", true, false},
+    {Gesture::TapUntil, "TapUntil", true, true},
+    {Gesture::Use, "Use", true, true},
+    {Gesture::Hand, "Hand", false, false},
+    {Gesture::Bag, "Bag", true, false},
+    {Gesture::Parts, "Parts", true, true},
+    {Gesture::Drag, "Drag", true, true},
+    {Gesture::DragOnto, "DragOnto", true, true},
+    {Gesture::Compound, "Compound", false, true},
+    {Gesture::Thread, "Thread", true, true},
+    {Gesture::Board, "Board", false, false},
+    {Gesture::Read, "Read", true, true},
+    {Gesture::Marks, "Marks", true, true},
+    {Gesture::Skip, "Skip", false, false},
+    {Gesture::Close, "Close", false, false},
+    {Gesture::CloseBag, "CloseBag", false, false},
+};
+
+}  // namespace
+
+std::vector<std::string> ChapterPlay::CheckRows(const std::string& name, const std::vector<RoadStep>& steps,
+                                                AnswersRead& read) {
+  std::vector<std::string> faults;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const RoadStep& step = steps[i];
+    auto fault = [&](const std::string& what) {
+      faults.push_back(name + ", row " + std::to_string(i + 1) + " (\"" + step.says + "\"): " + what);
+    };
+    std::vector<int> roads;
+    if (step.road == 0) roads = {1, 2};
+    else if (step.road == 1 || step.road == 2) roads = {step.road};
+    else fault("no road " + std::to_string(step.road) + " (0 both, 1 or 2)");
+    if (step.says.empty()) fault("says nothing");
+    const auto use = std::find_if(std::begin(kGestureUses), std::end(kGestureUses),
+                                  [&](const GestureUse& u) { return u.gesture == step.gesture; });
+    if (use == std::end(kGestureUses)) {
+      fault("an unknown gesture");
+      continue;
+    }
+    const std::string gesture = use->name;
+    if (use->object && step.object.empty()) fault(gesture + " needs an object");
+    if (!use->object && !step.object.empty()) fault(gesture + " takes no object (\"" + step.object + "\")");
+    if (use->with && step.with.empty()) fault(gesture + " needs its argument");
+    if (!use->with && step.gesture != Gesture::Hand && !step.with.empty())
+      fault(gesture + " takes no argument (\"" + step.with + "\")");
+    auto needAnswer = [&](const std::string& answer, const std::string& where) {
+      std::string unread;
+      for (int road : roads)
+        if (!read[road].contains(answer)) unread += (unread.empty() ? "" : " or ") + std::to_string(road);
+      if (!unread.empty())
+        fault(where + " enters the answer \"" + answer + "\", which no earlier row of road " + unread + " reads");
+    };
+    switch (step.gesture) {
+      case Gesture::TapUntil:
+        if (Seconds(step.with, -1) <= 0)
+          fault("TapUntil takes the seconds between its taps, not \"" + step.with + "\"");
+        break;
+      case Gesture::Drag:
+        if (!ChapterPlay::Stroke(step.with)) fault("no stroke \"" + step.with + "\"");
+        break;
+      case Gesture::Thread: {
+        const size_t slash = step.object.find('/');
+        if (slash == std::string::npos || slash == 0 || slash + 1 == step.object.size())
+          fault("a thread is \"contact/thread\", not \"" + step.object + "\"");
+        break;
+      }
+      case Gesture::Parts:
+        for (const std::string& token : Split(step.with, ' ')) {
+          std::string why;
+          const auto part = ParsePartToken(token, why);
+          if (!part) fault(why);
+          else if (!part->answer.empty()) needAnswer(part->answer, "the lock part " + token);
+        }
+        break;
+      case Gesture::Read:
+      case Gesture::Marks:
+        for (int road : roads) read[road].insert(step.with);
+        break;
+      default: break;
+    }
+    std::vector<std::string> then;
+    ParseOutcome(step.then, &then);
+    for (const std::string& f : then) fault(f);
+    for (const std::string& part : Split(step.then, ';'))
+      if (part.rfind("answer:", 0) == 0) needAnswer(part.substr(7, part.find('=') - 7), "the condition " + part);
+  }
+  return faults;
+}
+
+std::vector<std::string> ChapterPlay::CheckTable(const std::string& name, const std::vector<RoadStep>& steps) {
+  AnswersRead read;
+  return CheckRows(name, steps, read);
+}
+
+std::vector<std::string> ChapterPlay::CheckRoads() {
+  // The tables in the order a run takes them: an answer read in one is there in the next.
+  AnswersRead read;
+  std::vector<std::string> faults;
+  for (const auto& [name, table] :
+       {std::pair<const char*, const std::vector<RoadStep>*>{"chapter 1's road", &chapter_roads::Chapter1()},
+        {"chapter 2's opening", &chapter_roads::Chapter2Opening()},
+        {"chapter 2's road", &chapter_roads::Chapter2()},
+        {"the road from the title", &chapter_roads::FromTheTitle()}}) {
+    auto more = CheckRows(name, *table, read);
+    faults.insert(faults.end(), more.begin(), more.end());
+  }
+  return faults;
 }
 
 // ---- the runner ---------------------------------------------------------------------------
 
 ChapterPlay::ChapterPlay(engine::World& world, std::function<void()> frame, std::function<void(const std::string&)> say)
-    : world_(world), frame_(std::move(frame)), say_(std::move(say)) {}
+    : world_(world), say_(std::move(say)) {
+  // Once the world is asked to quit no frame runs: every wait of the road runs out at once, and
+  // the step it was in stops it.
+  frame_ = [&world, f = std::move(frame)] {
+    if (!world.quitRequested()) f();
+  };
+}
 
 const std::vector<engine::Vector2>* ChapterPlay::Stroke(const std::string& name) {
   if (name == "wipe") return &kWipe;
@@ -215,6 +493,7 @@ const std::vector<engine::Vector2>* ChapterPlay::Stroke(const std::string& name)
 }
 
 bool ChapterPlay::Run() { return RunTable(chapter_roads::Chapter1(), ""); }
+bool ChapterPlay::RunFromTheTitle() { return RunTable(chapter_roads::FromTheTitle(), ""); }
 bool ChapterPlay::RunUntilPanel(const std::string& panel) { return RunTable(chapter_roads::Chapter1(), panel); }
 bool ChapterPlay::RunChapter2() { return RunTable(chapter_roads::Chapter2(), ""); }
 
@@ -237,7 +516,7 @@ bool ChapterPlay::RunChapter2Opening(int stopInCutParagraph) {
   };
   say_("step " + std::to_string(++number_) + ": the cut up to its paragraph " + std::to_string(stopInCutParagraph));
   for (int i = 0; i < 60 * 60 && cutParagraph() != stopInCutParagraph; ++i) {
-    if (i % 20 == 19 && cutParagraph() != stopInCutParagraph) Handle();
+    if (i % 20 == 19 && cutParagraph() != stopInCutParagraph) AnswerWhatBlocks();
     frame_();
   }
   if (cutParagraph() == stopInCutParagraph) return true;
@@ -246,15 +525,33 @@ bool ChapterPlay::RunChapter2Opening(int stopInCutParagraph) {
 }
 
 bool ChapterPlay::RunTable(const std::vector<RoadStep>& steps, const std::string& stopAtPanel) {
+  // Every row of every table is checked before the first step: a bad row fails here, naming
+  // itself, rather than when the road reaches it.
+  if (!checked_) {
+    checked_ = true;
+    const std::vector<std::string> faults = CheckRoads();
+    for (const std::string& f : faults) say_("the road tables: " + f);
+    if (!faults.empty()) {
+      failed_ = "the road tables: " + faults.front();
+      return false;
+    }
+  }
   for (const RoadStep& step : steps) {
     if (step.road != 0 && step.road != road_) continue;
     const int n = ++number_;
+    if (stopped()) {
+      failed_ = step.says;
+      say_("step " + std::to_string(n) + " not begun: the road was told to stop");
+      return false;
+    }
     say_("step " + std::to_string(n) + ": " + step.says);
     why_.clear();
-    if (!Do(step)) {
+    if (!DoStep(step)) {
       failed_ = step.says;
-      say_("step " + std::to_string(n) + " could not be done: " + step.says + " (" + (why_.empty() ? "" : why_ + "; ") +
-           Blocking() + ")");
+      if (stopped()) say_("step " + std::to_string(n) + " stopped: the road was told to stop");
+      else
+        say_("step " + std::to_string(n) + " could not be done: " + step.says + " (" +
+             (why_.empty() ? "" : why_ + "; ") + WhatBlocks() + ")");
       return false;
     }
     if (stepDone_) stepDone_(n, step.says);
@@ -299,7 +596,7 @@ bool ChapterPlay::TapWhenShown(const std::function<engine::GameObject*()>& find,
     if (aim) return finger.Tap(aim.point);
     why_ = go ? aim.fault : "nothing of the name shows";
     if (i == frames) break;
-    if (answer && i % 20 == 19) Handle();
+    if (answer && i % 20 == 19) AnswerWhatBlocks();
     frame_();
   }
   return false;
@@ -310,14 +607,10 @@ bool ChapterPlay::TapWhenShown(engine::GameObject* go, double seconds, bool answ
   return TapWhenShown([ref] { return ref.Get(); }, seconds, answer);
 }
 
-bool ChapterPlay::Do(const RoadStep& step) {
-  Then then = Parse(step.then);
-  const std::string object = step.object, with = step.with;
-  then.object = Resolve(object);
-  if (then.object) then.objectAt = then.object->transform()->localPosition();
-  if (UIRoot* root = UIRoot::Instance(); root && root->Camera2) then.cameraAt = root->Camera2->localPosition();
+bool ChapterPlay::DoGesture(const RoadStep& step, const Outcome& then, double& settle) {
+  const std::string& object = step.object;
+  const std::string& with = step.with;
   auto find = [this, object] { return Resolve(object); };
-  double settle = 1;
   bool ok = true;
   switch (step.gesture) {
     case Gesture::Wait: settle = 0; break;
@@ -347,7 +640,7 @@ bool ChapterPlay::Do(const RoadStep& step) {
       settle = 0.3;
       break;
     case Gesture::Bag: ok = TapBagItem(object); break;
-    case Gesture::Parts: ok = Parts(then.object, with); break;
+    case Gesture::Parts: ok = TapLockParts(then.object, with); break;
     case Gesture::Drag: {
       const auto* stroke = Stroke(with);
       ok = stroke && WaitFor([&] { return Resolve(object) != nullptr; }, then.within) &&
@@ -405,27 +698,37 @@ bool ChapterPlay::Do(const RoadStep& step) {
     }
     case Gesture::CloseBag: ok = TapWhenShown([this] { return world_.Find("BagPopClose"); }, then.within); break;
   }
-  if (!ok) return false;
+  return ok;
+}
+
+bool ChapterPlay::DoStep(const RoadStep& step) {
+  Outcome then = ParseOutcome(step.then, nullptr);
+  then.object = Resolve(step.object);
+  if (then.object) then.objectAt = then.object->transform()->localPosition();
+  if (UIRoot* root = UIRoot::Instance(); root && root->Camera2) then.cameraAt = root->Camera2->localPosition();
+  double settle = 1;
+  if (!DoGesture(step, then, settle)) return false;
   switch (step.gesture) {
     case Gesture::Tap:
     case Gesture::TapIf:
     case Gesture::TapUntil:
     case Gesture::Use:
-    case Gesture::Drag: Reach(object); break;
+    case Gesture::Drag: NoteReached(step.object); break;
     default: break;
   }
-  for (const std::string& r : then.reach) Reach(r);
+  for (const std::string& r : then.reach) NoteReached(r);
   if (!WaitFor([&] { return AllHold(then); }, then.within)) {
     std::string missing;
     for (const Condition& c : then.all)
       if (!Holds(then, c))
-        missing += (missing.empty() ? "" : ", ") + std::string(c.negate ? "!" : "") + c.kind + ":" + c.arg;
+        missing += (missing.empty() ? "" : ", ") + std::string(c.negate ? "!" : "") + c.kind->name + ":" + c.arg;
     why_ = (why_.empty() ? "" : why_ + "; ") + "still missing " + missing;
     return false;
   }
   // A panel entered by a tap: its own fade and its opening paragraph come before the next touch.
   for (const Condition& c : then.all)
-    if (c.kind == "panel" && !c.negate && step.gesture != Gesture::Wait) settle = std::max(settle, 2.5);
+    if (std::string(c.kind->name) == "panel" && !c.negate && step.gesture != Gesture::Wait)
+      settle = std::max(settle, 2.5);
   Settle(then.settle >= 0 ? then.settle : settle);
   return true;
 }
@@ -444,7 +747,7 @@ std::string ChapterPlay::CurrentPanel() const {
   return panel && panel->IsOpen ? panel->name() : "";
 }
 
-bool ChapterPlay::Handle() {
+bool ChapterPlay::AnswerWhatBlocks() {
   UIRoot* root = UIRoot::Instance();
   if (!root) return false;
   engine::UiTestDriver finger(world_, frame_);
@@ -498,7 +801,7 @@ bool ChapterPlay::WaitFor(const std::function<bool()>& done, double seconds) {
   for (int i = 0; i < frames; ++i) {
     if (done()) return true;
     // A handled tap has stepped a frame itself; the pause lets a typed line finish.
-    if (i % 20 == 19) Handle();
+    if (i % 20 == 19) AnswerWhatBlocks();
     frame_();
   }
   return done();
@@ -518,7 +821,7 @@ bool ChapterPlay::TopTextShows(const std::string& id) const {
   return root && root->m_TopText && lang && root->m_TopText->text == lang->GetText(id);
 }
 
-void ChapterPlay::Reach(const std::string& object) {
+void ChapterPlay::NoteReached(const std::string& object) {
   if (object.empty()) return;
   if (std::find(reached_.begin(), reached_.end(), object) == reached_.end()) reached_.push_back(object);
 }
@@ -622,22 +925,19 @@ bool ChapterPlay::Compound(const std::string& items) {
   return true;
 }
 
-// ---- touches inside locks and drags ---------------------------------------------------------
+// ---- touches inside locks and drags -------------------------------------------------------
 
-bool ChapterPlay::Parts(engine::GameObject* container, const std::string& parts) {
+bool ChapterPlay::TapLockParts(engine::GameObject* container, const std::string& parts) {
   if (!container) {
     why_ = "the lock is not open";
     return false;
   }
   engine::Ref<engine::GameObject> holder(container);
-  // "$answer[i]": entry i of an answer read before, empty when there is none.
-  auto entry = [this](const std::string& ref) -> std::string {
-    const size_t open = ref.find('['), close = ref.find(']');
-    if (ref.empty() || ref[0] != '$' || open == std::string::npos || close == std::string::npos) return "";
-    auto it = answers_.find(ref.substr(1, open - 1));
-    const int index = Number(ref.substr(open + 1, close - open - 1), -1);
-    return it != answers_.end() && index >= 0 && index < static_cast<int>(it->second.size())
-               ? it->second[static_cast<size_t>(index)]
+  // Entry i of an answer read before, empty when there is none.
+  auto entry = [this](const PartToken& token) -> std::string {
+    auto it = answers_.find(token.answer);
+    return it != answers_.end() && token.index >= 0 && token.index < static_cast<int>(it->second.size())
+               ? it->second[static_cast<size_t>(token.index)]
                : "";
   };
   // Each tap: the part, and for a part turned to a value, what it must show once turned.
@@ -645,51 +945,58 @@ bool ChapterPlay::Parts(engine::GameObject* container, const std::string& parts)
     std::string part, until;
   };
   std::vector<Touch> taps;
-  for (const std::string& token : Split(parts, ' ')) {
-    const size_t dollar = token.find('$'), star = token.find('*'), equals = token.find('=');
-    if (star != std::string::npos) {
-      const std::string name = token.substr(0, star), count = token.substr(star + 1);
-      const int n = !count.empty() && count[0] == '$' ? Number(entry(count), -1) : Number(count, -1);
-      if (n < 0) {
-        why_ = "no count in " + token;
-        return false;
-      }
-      for (int i = 0; i < n; ++i) taps.push_back({name, ""});
-    } else if (equals != std::string::npos) {
-      const std::string value = entry(token.substr(equals + 1));
-      if (value.empty()) {
-        why_ = "nothing read for " + token;
-        return false;
-      }
-      taps.push_back({token.substr(0, equals), value});
-    } else if (dollar != std::string::npos) {
-      const std::string prefix = token.substr(0, dollar);
-      auto it = answers_.find(token.substr(dollar + 1));
-      if (it == answers_.end() || it->second.empty()) {
-        why_ = "nothing read for " + token;
-        return false;
-      }
-      for (const std::string& value : it->second) {
-        if (Number(value, -1) >= 0) {
-          taps.push_back({prefix + value, ""});
-          continue;
-        }
-        // The part that shows what was read: the key labelled with the note, the button of
-        // the colour (the same picture).
-        std::string match;
-        for (int k = 0; match.empty(); ++k) {
-          engine::GameObject* part = container->FindPath(prefix + std::to_string(k));
-          if (!part) break;
-          if (part->activeInHierarchy() && ShownOn(part) == value) match = prefix + std::to_string(k);
-        }
-        if (match.empty()) {
-          why_ = "no part " + prefix + "<n> of the lock shows " + value;
+  for (const std::string& text : Split(parts, ' ')) {
+    const std::optional<PartToken> token = ParsePartToken(text, why_);
+    if (!token) return false;
+    switch (token->kind) {
+      case PartToken::Kind::Once: taps.push_back({token->part, ""}); break;
+      case PartToken::Kind::Times:
+      case PartToken::Kind::TimesRead: {
+        const int n = token->kind == PartToken::Kind::Times ? token->times : Number(entry(*token), -1);
+        if (n < 0) {
+          why_ = "no count read for " + text;
           return false;
         }
-        taps.push_back({match, ""});
+        for (int i = 0; i < n; ++i) taps.push_back({token->part, ""});
+        break;
       }
-    } else {
-      taps.push_back({token, ""});
+      case PartToken::Kind::UntilShows: {
+        const std::string value = entry(*token);
+        if (value.empty()) {
+          why_ = "nothing read for " + text;
+          return false;
+        }
+        taps.push_back({token->part, value});
+        break;
+      }
+      case PartToken::Kind::PerEntry: {
+        const std::string& prefix = token->part;
+        auto it = answers_.find(token->answer);
+        if (it == answers_.end() || it->second.empty()) {
+          why_ = "nothing read for " + text;
+          return false;
+        }
+        for (const std::string& value : it->second) {
+          if (Number(value, -1) >= 0) {
+            taps.push_back({prefix + value, ""});
+            continue;
+          }
+          // The part that shows what was read: the key labelled with the note, the button of
+          // the colour (the same picture).
+          std::string match;
+          for (int k = 0; match.empty(); ++k) {
+            engine::GameObject* part = container->FindPath(prefix + std::to_string(k));
+            if (!part) break;
+            if (part->activeInHierarchy() && ShownOn(part) == value) match = prefix + std::to_string(k);
+          }
+          if (match.empty()) {
+            why_ = "no part " + prefix + "<n> of the lock shows " + value;
+            return false;
+          }
+          taps.push_back({match, ""});
+        }
+        break;
+      }
     }
   }
   auto find = [holder](const std::string& part) {
@@ -799,7 +1106,7 @@ bool ChapterPlay::DragOnto(engine::GameObject* piece, engine::GameObject* target
   return true;
 }
 
-// ---- what the screen and the sounds tell ------------------------------------------------------
+// ---- what the screen and the sounds tell ---------------------------------------------------
 
 bool ChapterPlay::Legible(engine::GameObject* go, std::string& why) const {
   if (!go) {
@@ -864,7 +1171,7 @@ std::vector<std::string> ChapterPlay::ReadMarks(const std::string& prefix, doubl
     still = all && !now.empty() && now == last ? still + kFrame : 0;
     if (still >= kStill) return now;
     last = std::move(now);
-    if (i % 20 == 19) Handle();
+    if (i % 20 == 19) AnswerWhatBlocks();
     frame_();
   }
   if (why_.empty()) why_ = "the marks " + prefix + "0.. never all showed for a second";
@@ -1050,7 +1357,9 @@ bool ChapterPlay::SkipTutorial() {
   return !mask->gameObject()->activeInHierarchy();
 }
 
-std::string ChapterPlay::Blocking() const {
+// ---- the state ----------------------------------------------------------------------------
+
+std::string ChapterPlay::WhatBlocks() const {
   std::string out = "panel " + CurrentPanel();
   Window_Phone* phone = Window_Phone::Instance();
   if (phone && phone->IsOpen) out += ", the phone open";
@@ -1071,38 +1380,43 @@ std::string ChapterPlay::Blocking() const {
 }
 
 std::string ChapterPlay::SavedState(int chapter) const {
-  // That chapter's archives, whichever chapter is open now.
-  GameDataManager::GetMissionDatas(chapter);
-  const auto& keys = chapter == 2 ? kRoad2Keys : kRoadKeys;
+  // That chapter's archives and the settings, each read from its file into an archive of the
+  // report's own: what a write could not store shows as missing, as the next start finds it.
+  const std::string mission = "Mission" + std::to_string(chapter);
+  const auto keys = OnDisk<Archive_MissionData>(mission);
+  const auto bag = OnDisk<Archive_BagData>(mission + "Bag");
+  const auto chats = OnDisk<Archive_PhoneChatData>(mission + "PhoneChats");
+  const auto mails = OnDisk<Archive_MailData>(mission + "Mail");
+  const auto board = OnDisk<Archive_ClueData>(mission + "Clues");
+  const auto settings = OnDisk<Archive_SettingData>("TQ_Setting");
+  auto key = [&](const char* k) { return keys.GetData(k, "").value_or(""); };
+  auto setting = [&](const std::string& k) { return settings.GetData(k, "").value_or(""); };
   std::ostringstream out;
   out << "keys:";
-  for (const char* key : keys) out << ' ' << key << '=' << GameDataManager::GetData(key, "");
+  for (const char* k : chapter == 2 ? kRoad2Keys : kRoadKeys) out << ' ' << k << '=' << key(k);
   out << "\nbag:";
-  for (const auto& item : GameDataManager::GetArcBagItems()) out << ' ' << item;
-  out << "\nmeters: Sense=" << GameDataManager::GetSumSense()
-      << " Sensibility=" << GameDataManager::GetSumSensibility();
+  for (const auto& item : bag.GetBagItems()) out << ' ' << item;
+  out << "\nmeters: Sense=" << chats.GetSumSense() << " Sensibility=" << chats.GetSumSensibility();
   // The mails, each with its state (0 unopened, 1 opened).
   out << "\nmails:";
-  if (const auto* mails = GameDataManager::GetArcMailData())
-    for (const auto& [id, state] : *mails) out << ' ' << id << '=' << state;
+  for (const auto& [id, state] : mails.GetAllMailData()) out << ' ' << id << '=' << state;
   // The clue board: each clue and inference with its state (0 unread, 1 read), and the result.
   // Clues and inferences share their ids, so each family has its own line.
   out << "\nboard clues:";
-  if (const auto* clues = GameDataManager::GetArcClues())
-    for (const auto& [id, state] : *clues) out << ' ' << id << '=' << state;
+  for (const auto& [id, state] : board.GetClueItems()) out << ' ' << id << '=' << state;
   out << "\nboard inferences:";
-  if (const auto* inferences = GameDataManager::GetArcInference())
-    for (const auto& [id, state] : *inferences) out << ' ' << id << '=' << state;
+  for (const auto& [id, state] : board.GetInferenceItems()) out << ' ' << id << '=' << state;
   const std::string result = "R" + std::to_string(chapter) + "001";
   out << "\nboard result:";
-  if (GameDataManager::HaveResult(result)) out << ' ' << result << '=' << (GameDataManager::ResultIsDo(result) ? 1 : 0);
+  if (board.HaveResultData(result)) out << ' ' << result << '=' << (board.ResultIsDo(result) ? 1 : 0);
   if (chapter == 1) {
     out << "\ntutorial:";
-    for (const char* key : kTutorialKeys) out << ' ' << key << '=' << GameDataManager::GetSetttingData(key, "");
+    for (const char* k : kTutorialKeys) out << ' ' << k << '=' << setting(k);
   }
   const std::string n = std::to_string(chapter);
-  out << "\nsettings: CompletedChapter" << n << '=' << GameDataManager::GetSetttingData("CompletedChapter" + n, "")
-      << " UnlockChapter" << n << '=' << GameDataManager::GetSetttingData("UnlockChapter" + n, "")
-      << " NowChapter=" << DataMgr::NowChapter() << " exit scene=" << DataMgr::ExitSceneName();
+  const auto nowChapter =
+      Quorvan::Core::NumberText::Read<int32_t>(setting("NowChapter"), Quorvan::Core::kSavedNumber).value_or(1);
+  out << "\nsettings: CompletedChapter" << n << '=' << setting("CompletedChapter" + n) << " UnlockChapter" << n << '='
+      << setting("UnlockChapter" + n) << " NowChapter=" << nowChapter << " exit scene=" << key("ExitSceneName");
   return out.str();
 }

@@ -3,9 +3,11 @@
 // step tables of `game/chapter_roads.h` run by one small runner, every touch a finger's (a
 // point inside the window where its object shows on top, through engine::UiTestDriver). The
 // tests and `quorvan --play-chapter` run the same roads; the caller steps the world one frame
-// at a time, so it plays headless or in the window.
+// at a time, so it plays headless or in the window. Every row of every table is checked before
+// the first step runs, so a bad row fails at once, naming itself.
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,7 +30,15 @@ class ChapterPlay {
   // what it did: `--shots` saves a picture of the screen there.
   void SetStepDone(std::function<void(int, const std::string&)> done) { stepDone_ = std::move(done); }
 
-  // Chapter 1's road; false, naming the step, when a step cannot be done.
+  // Every row of the road tables, parsed and checked without playing: its gesture's object and
+  // argument, its lock parts, the answers it enters (read by an earlier row of its road), its
+  // conditions and step options. One line per fault, naming the table, the row and its words.
+  static std::vector<std::string> CheckRoads();
+  // The same for one table (`name` names it in the lines).
+  static std::vector<std::string> CheckTable(const std::string& name, const std::vector<RoadStep>& steps);
+
+  // Chapter 1's road; false, naming the step, when a step cannot be done (or a row of the tables
+  // is not right, before anything is played).
   bool Run();
   // On from where Run leaves the game: chapter 2's opening, its cut across the panels, and
   // the mail and thread the cut ends with. With `stopInCutParagraph` at 0 or above it stops
@@ -36,6 +46,9 @@ class ChapterPlay {
   bool RunChapter2Opening(int stopInCutParagraph = -1);
   // On from where RunChapter2Opening leaves: chapter 2's road to the notice page.
   bool RunChapter2();
+  // From the title of a game on saves that stand at chapter 2's start (the checkpoint chapter
+  // 1's road leaves): the title's start into chapter 2's opening; then RunChapter2Opening.
+  bool RunFromTheTitle();
   // Chapter 1's road up to entering the panel `panel` (a resume test stops there).
   bool RunUntilPanel(const std::string& panel);
   // After the title's start or a replay: the chapter's opening pages tapped through, by frames
@@ -46,29 +59,45 @@ class ChapterPlay {
   const std::vector<std::string>& Reached() const { return reached_; }
   // The name of the step that failed, empty while none has.
   const std::string& failedStep() const { return failed_; }
-  // The saved state a run leaves in the chapter's archive and the settings, one line per
-  // family; it opens that chapter's archives to read them.
+  // Whether the road was stopped from outside: the world asked to quit (its window closed, or
+  // the program told to stop by SIGTERM or SIGINT). No frame runs after it.
+  bool stopped() const { return world_.quitRequested(); }
+  // The saved state of a chapter as its files hold it, read back from them (not from the
+  // game's memory, which keeps what a failed write could not store): one line per family of
+  // that chapter's archives and the settings. It leaves the game's open archives as they are.
   std::string SavedState(int chapter = 1) const;
 
   // The drags of the tables: local points of the dragged object, by name.
   static const std::vector<engine::Vector2>* Stroke(const std::string& name);
 
  private:
+  struct ConditionKind;
   struct Condition;
-  struct Then;
+  struct Outcome;
+  static const std::vector<ConditionKind>& ConditionKinds();
+  // The conditions and options of a step's `then`; each fault of it goes to `faults`.
+  static Outcome ParseOutcome(const std::string& text, std::vector<std::string>* faults);
+  // The answers read so far on each road (1 and 2), by name.
+  using AnswersRead = std::map<int, std::set<std::string>>;
+  static std::vector<std::string> CheckRows(const std::string& name, const std::vector<RoadStep>& steps,
+                                            AnswersRead& read);
+  bool Holds(const Outcome& outcome, const Condition& c) const;
+  bool AllHold(const Outcome& outcome) const;
+
   bool RunTable(const std::vector<RoadStep>& steps, const std::string& stopAtPanel);
-  bool Do(const RoadStep& step);
-  Then Parse(const std::string& text) const;
-  bool Holds(const Then& then, const Condition& c) const;
-  bool AllHold(const Then& then) const;
+  // One row: its gesture, then the frames until what must follow holds.
+  bool DoStep(const RoadStep& step);
+  // The gesture of a row, without what must follow.
+  bool DoGesture(const RoadStep& step, const Outcome& outcome, double& settle);
 
   // Frames until `done` holds, answering dialogues, tutorial holes and what they open.
   bool WaitFor(const std::function<bool()>& done, double seconds);
   void Settle(double seconds);
   // Frames only, with nothing answered on the way.
   void Frames(double seconds);
-  // One reaction to what blocks the road: a dialogue line, a tutorial hole, an opened page.
-  bool Handle();
+  // One reaction to what blocks the road: a dialogue line tapped, a tutorial hole tapped, the
+  // phone, an item's panel or the hint book closed. False when nothing was answered.
+  bool AnswerWhatBlocks();
 
   // The object a table names (see RoadStep), or null.
   engine::GameObject* Resolve(const std::string& path) const;
@@ -90,8 +119,9 @@ class ChapterPlay {
   // frame for each step of the way.
   bool DragThrough(engine::GameObject* space, const std::vector<engine::Vector2>& points);
   bool DragOnto(engine::GameObject* piece, engine::GameObject* target);
-  // The lock parts of a table's `with`, answers expanded.
-  bool Parts(engine::GameObject* container, const std::string& parts);
+  // The lock parts of a row's `with` (the lock parts' table in chapter_roads.h) tapped in turn,
+  // the answers they name expanded.
+  bool TapLockParts(engine::GameObject* container, const std::string& parts);
   // Opens the phone, the contact and its thread, reads it taking the answer `branch` (the
   // name of the answer's button) at the choice, and closes the phone again.
   bool ReadThread(const std::string& contactAndThread, const std::string& branch);
@@ -117,9 +147,11 @@ class ChapterPlay {
   bool WindowOpen(int window) const;
   std::string CurrentPanel() const;
   bool TopTextShows(const std::string& id) const;
-  void Reach(const std::string& object);
-  // What holds the road now, for the failure line.
-  std::string Blocking() const;
+  // Notes `object` among the objects the run has reached.
+  void NoteReached(const std::string& object);
+  // What holds the road now (the panel, what is open over it, the blockers), for the line a
+  // failed step ends with.
+  std::string WhatBlocks() const;
 
   engine::World& world_;
   std::function<void()> frame_;
@@ -129,6 +161,7 @@ class ChapterPlay {
   std::string why_;  // what stopped the last gesture
   int road_ = 1;
   int number_ = 0;
+  bool checked_ = false;  // the tables, once per run
   std::vector<std::string> reached_;
   // What the road has read off the screen or heard, by name.
   std::map<std::string, std::vector<std::string>> answers_;

@@ -104,15 +104,17 @@ void ConfigTables::FailRequired(const std::string& assetName, const std::string&
   throw ConfigTableError(message);
 }
 
-void ConfigTables::WarnMissingMember(std::string_view source, std::string_view member) {
+void ConfigTables::WarnMissingMember(std::string_view source, std::string_view member, engine::SourceLocation where) {
   Log::Fault(FaultKind::Content, "ConfigTables",
-             "the table " + std::string(source) + " has no member \"" + std::string(member) + "\"; it reads as empty");
+             "the table " + std::string(source) + " has no member \"" + std::string(member) + "\"; it reads as empty",
+             where);
 }
 
-void ConfigTables::WarnKeyless(std::string_view table, std::string_view keyColumn) {
+void ConfigTables::WarnKeyless(std::string_view table, std::string_view keyColumn, engine::SourceLocation where) {
   Log::Fault(FaultKind::Content, "ConfigTables",
              "no row of the table " + std::string(table) + " has the key \"" + std::string(keyColumn) +
-                 "\"; no row can be found");
+                 "\"; no row can be found",
+             where);
 }
 
 namespace {

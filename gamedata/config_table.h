@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "foundation/json_util.h"
 
 namespace engine {
@@ -75,9 +76,11 @@ void SetTableSource(TableSource source);
 // `error` when given, else to the log as a warning naming `source`.
 std::optional<Quorvan::Core::Json> ParseDocument(std::string_view json, std::string_view source,
                                                  std::string* error = nullptr);
-// Parses and maps a table document (members that do not fit are warnings of the mapper).
+// Parses and maps a table document (members that do not fit are warnings of the mapper). The
+// loaders below take their caller's place and hand it to the warnings they give.
 template <class Doc>
-std::shared_ptr<Doc> MapDocument(std::string_view json, std::string_view source, std::string* error = nullptr);
+std::shared_ptr<Doc> MapDocument(std::string_view json, std::string_view source, std::string* error = nullptr,
+                                 engine::SourceLocation where = engine::SourceLocation::current());
 
 // Where row pictures come from: by default the textures bundle of the chapter in play
 // (DataMgr::NowChapter) and the start-up bundle "textures". The chapter manager or a test
@@ -93,9 +96,11 @@ void PreloadChapterSprites(std::vector<std::string> names);
 
 namespace ConfigTables {
 // Warns that the document `source` lacks its rows member `member`: it loads as an empty table.
-void WarnMissingMember(std::string_view source, std::string_view member);
+void WarnMissingMember(std::string_view source, std::string_view member,
+                       engine::SourceLocation where = engine::SourceLocation::current());
 // Warns that no row of `table` has its key column `keyColumn`: nothing can be found in it.
-void WarnKeyless(std::string_view table, std::string_view keyColumn);
+void WarnKeyless(std::string_view table, std::string_view keyColumn,
+                 engine::SourceLocation where = engine::SourceLocation::current());
 // Says once, at load, what the rows of the table document `source` lack that the game needs
 // later: each column the rows cannot do without (a key, a picture) that some rows lack or hold
 // empty, naming the first few of them, and each text column that no row has (its texts would
@@ -106,21 +111,25 @@ void CheckColumns(const Quorvan::Core::Json& document, std::string_view source);
 // table document (why goes to `error`, else to the log). Every table loads through here, so
 // every one warns alike when its rows member is missing.
 template <class Doc>
-std::shared_ptr<Doc> Load(std::string_view json, std::string_view source, std::string* error = nullptr);
+std::shared_ptr<Doc> Load(std::string_view json, std::string_view source, std::string* error = nullptr,
+                          engine::SourceLocation where = engine::SourceLocation::current());
 // The table asset `assetName` of "gamedatas" loaded as above; nothing when the bundle has no
 // such asset or it is no table document.
 template <class Doc>
-std::shared_ptr<Doc> Load(const std::string& assetName);
+std::shared_ptr<Doc> Load(const std::string& assetName,
+                          engine::SourceLocation where = engine::SourceLocation::current());
 // The same for a table start-up cannot go without: a missing asset, or one that is no table
 // document, logs an error naming it and throws ConfigTableError, which stops start-up.
 template <class Doc>
-std::shared_ptr<Doc> LoadRequired(const std::string& assetName);
+std::shared_ptr<Doc> LoadRequired(const std::string& assetName,
+                                  engine::SourceLocation where = engine::SourceLocation::current());
 // Logs the error that `assetName` cannot be used (`why`) and throws ConfigTableError with it.
 [[noreturn]] void FailRequired(const std::string& assetName, const std::string& why);
 }  // namespace ConfigTables
 
 template <class Doc>
-std::shared_ptr<Doc> ConfigTables::MapDocument(std::string_view json, std::string_view source, std::string* error) {
+std::shared_ptr<Doc> ConfigTables::MapDocument(std::string_view json, std::string_view source, std::string* error,
+                                               engine::SourceLocation where) {
   auto parsed = ParseDocument(json, source, error);
   if (!parsed) return nullptr;
   auto doc = Quorvan::Core::JsonUtil::FromJsonValue<Doc>(*parsed, source);
@@ -128,14 +137,15 @@ std::shared_ptr<Doc> ConfigTables::MapDocument(std::string_view json, std::strin
   CheckColumns(*parsed, source);
   // A renamed rows member would otherwise give an empty table without a word.
   Quorvan::Core::JsonFields<Doc>::Visit(*doc, [&](const char* name, const auto&) {
-    if (!parsed->contains(name)) WarnMissingMember(source, name);
+    if (!parsed->contains(name)) WarnMissingMember(source, name, where);
   });
   return std::make_shared<Doc>(std::move(*doc));
 }
 
 template <class Doc>
-std::shared_ptr<Doc> ConfigTables::Load(std::string_view json, std::string_view source, std::string* error) {
-  auto table = MapDocument<Doc>(json, source, error);
+std::shared_ptr<Doc> ConfigTables::Load(std::string_view json, std::string_view source, std::string* error,
+                                        engine::SourceLocation where) {
+  auto table = MapDocument<Doc>(json, source, error, where);
   if constexpr (requires(Doc & d) { d.BuildIndex(); }) {
     if (table) table->BuildIndex();
   }
@@ -143,17 +153,17 @@ std::shared_ptr<Doc> ConfigTables::Load(std::string_view json, std::string_view 
 }
 
 template <class Doc>
-std::shared_ptr<Doc> ConfigTables::Load(const std::string& assetName) {
+std::shared_ptr<Doc> ConfigTables::Load(const std::string& assetName, engine::SourceLocation where) {
   auto text = LoadTableText(assetName);
-  return text ? Load<Doc>(*text, assetName) : nullptr;
+  return text ? Load<Doc>(*text, assetName, nullptr, where) : nullptr;
 }
 
 template <class Doc>
-std::shared_ptr<Doc> ConfigTables::LoadRequired(const std::string& assetName) {
+std::shared_ptr<Doc> ConfigTables::LoadRequired(const std::string& assetName, engine::SourceLocation where) {
   auto text = LoadTableText(assetName);
   if (!text) FailRequired(assetName, "is missing from gamedatas");
   std::string error;
-  auto table = Load<Doc>(*text, assetName, &error);
+  auto table = Load<Doc>(*text, assetName, &error, where);
   if (!table) FailRequired(assetName, "is not a table document: " + error);
   return table;
 }
@@ -164,33 +174,36 @@ namespace ConfigTables {
 // none of which has a key are warned about first, naming the table and its key column.
 template <class Row, class Key>
 void IndexUnique(const std::vector<Row>& rows, TableIndex& index, Key key, bool skipEmpty,
-                 std::string_view duplicateMessage, std::string_view table, std::string_view keyColumn);
+                 std::string_view duplicateMessage, std::string_view table, std::string_view keyColumn,
+                 engine::SourceLocation where = engine::SourceLocation::current());
 // Indexes rows by key in table order, a later row replacing an earlier one of the same key.
 template <class Row, class Key>
 void IndexLast(const std::vector<Row>& rows, TableIndex& index, Key key, std::string_view table,
-               std::string_view keyColumn);
+               std::string_view keyColumn, engine::SourceLocation where = engine::SourceLocation::current());
 template <class Row, class Key>
-void CheckKeys(const std::vector<Row>& rows, Key key, std::string_view table, std::string_view keyColumn) {
+void CheckKeys(const std::vector<Row>& rows, Key key, std::string_view table, std::string_view keyColumn,
+               engine::SourceLocation where = engine::SourceLocation::current()) {
   if (rows.empty()) return;
   for (const auto& row : rows)
     if (!key(row).empty()) return;
-  WarnKeyless(table, keyColumn);
+  WarnKeyless(table, keyColumn, where);
 }
 [[noreturn]] void FailDuplicate(std::string_view duplicateMessage, const std::string& key);
 }  // namespace ConfigTables
 
 template <class Row, class Key>
 void ConfigTables::IndexLast(const std::vector<Row>& rows, TableIndex& index, Key key, std::string_view table,
-                             std::string_view keyColumn) {
-  CheckKeys(rows, key, table, keyColumn);
+                             std::string_view keyColumn, engine::SourceLocation where) {
+  CheckKeys(rows, key, table, keyColumn, where);
   index.Clear();
   for (size_t i = 0; i < rows.size(); ++i) index.Set(key(rows[i]), i);
 }
 
 template <class Row, class Key>
 void ConfigTables::IndexUnique(const std::vector<Row>& rows, TableIndex& index, Key key, bool skipEmpty,
-                               std::string_view duplicateMessage, std::string_view table, std::string_view keyColumn) {
-  CheckKeys(rows, key, table, keyColumn);
+                               std::string_view duplicateMessage, std::string_view table, std::string_view keyColumn,
+                               engine::SourceLocation where) {
+  CheckKeys(rows, key, table, keyColumn, where);
   index.Clear();
   for (size_t i = 0; i < rows.size(); ++i) {
     const std::string& k = key(rows[i]);

@@ -1,6 +1,10 @@
 #include "host/profile.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
 
 #include "engine/core/bounded_json.h"
 #include "engine/core/files.h"
@@ -71,14 +75,20 @@ class Reader {
     else if (v.is_number_integer()) out = v.dump();
     else Problem(path, "is not a text");
   }
+  // Numbers are checked against their member's type before they are converted: one out of
+  // its range is refused, never wrapped round or cut.
   template <class I>
   void Integer(const Json& v, const std::string& path, I& out) {
-    if (v.is_number_integer()) out = static_cast<I>(v.get<long long>());
-    else Problem(path, "is not a whole number");
+    if (!v.is_number_integer()) return Problem(path, "is not a whole number");
+    const bool fits = v.is_number_unsigned() ? std::in_range<I>(v.get<uint64_t>()) : std::in_range<I>(v.get<int64_t>());
+    if (fits) out = v.is_number_unsigned() ? static_cast<I>(v.get<uint64_t>()) : static_cast<I>(v.get<int64_t>());
+    else Problem(path, "is out of its range (" + v.dump() + ")");
   }
   void Number(const Json& v, const std::string& path, float& out) {
-    if (v.is_number()) out = v.get<float>();
-    else Problem(path, "is not a number");
+    if (!v.is_number()) return Problem(path, "is not a number");
+    const double d = v.get<double>();
+    if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) out = static_cast<float>(d);
+    else Problem(path, "is out of its range (" + v.dump() + ")");
   }
   void Flag(const Json& v, const std::string& path, bool& out) {
     if (v.is_boolean()) out = v.get<bool>();
@@ -327,7 +337,7 @@ HostArguments ParseHostArguments(const std::vector<std::string>& args, HostProfi
       end = dot;
     }
     if (!out.profile.Apply(patch, "--profile-set"))
-      error("--profile-set " + value + ": not a profile member of that type");
+      error("--profile-set " + value + ": not a profile member of that type, or out of its range");
   }
   return out;
 }

@@ -124,15 +124,27 @@ void Window_CW::ShowCWClueTip(const ClueInfo* info, std::function<void()> act) {
     if (!icon->enabled()) icon->SetEnabled(true);
     SetActive(icon->gameObject(), true);
   }
+  ClueTipTimes(std::move(act), AdManager::ClosedAdverts());
+}
+
+void Window_CW::ClueTipTimes(std::function<void()> act, int closedAdverts) {
   Q_SDK::DelayCallAction* runner = Q_SDK::DelayCallAction::Instance();
   if (!runner) return;
-  runner->DelayStart(1.0f, [act = std::move(act)] {
+  engine::Ref<Window_CW> self(this);
+  runner->DelayStart(1.0f, [self, act = std::move(act), closedAdverts]() mutable {
+    // An advert came over the card (a condition's, at the step that gave the clue) and has
+    // gone: the card's second starts again, so the player sees it and then its picture fly.
+    if (self && AdManager::ClosedAdverts() != closedAdverts) {
+      self->ClueTipTimes(std::move(act), AdManager::ClosedAdverts());
+      return;
+    }
     if (act) act();
-  });
-  runner->DelayStart(1.01f, [self = engine::Ref<Window_CW>(this)] {
-    if (!self) return;
-    self->SetCard(false);
-    self->Close();
+    if (Q_SDK::DelayCallAction* r = Q_SDK::DelayCallAction::Instance())
+      r->DelayStart(0.01f, [self] {
+        if (!self) return;
+        self->SetCard(false);
+        self->Close();
+      });
   });
 }
 

@@ -35,7 +35,8 @@ class Window_CW : public WindowBase {
   void Btn_CWCancel();
 
   // The clue-received card: the clue's name and picture; `act` runs 1 s later and the dialog
-  // closes itself 1.01 s after the call, whatever it shows by then.
+  // closes itself 1.01 s after the call, whatever it shows by then. An advert that comes over
+  // the card and goes starts those times again from the frame that finds it gone.
   void ShowCWClueTip(const ClueInfo* info, std::function<void()> act);
   void ShowDeleteData(std::function<void()> act);
   // Not enough gold: Yes offers a rewarded advert worth 2 gold.
@@ -81,6 +82,8 @@ class Window_CW : public WindowBase {
   void Show(bool sound, std::optional<std::string> title, const std::string& body, Buttons buttons,
             std::function<void()> yes = nullptr, std::function<void()> no = nullptr);
   void OpenGroup(Buttons buttons);
+  // The card's 1 s and 1.01 s, counted from now; `closedAdverts` is the advert count when they start.
+  void ClueTipTimes(std::function<void()> act, int closedAdverts);
   // The Yes of both price dialogs.
   static void GoldRule(int price, const std::function<void()>& YesCallback);
   void SetCard(bool clue);

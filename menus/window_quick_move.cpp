@@ -14,6 +14,7 @@
 #include "ui/panel_base.h"
 #include "ui/pop_mgr.h"
 #include "ui/sound_manager.h"
+#include "ui/screen_ready.h"
 #include "ui/ui_root.h"
 #include "ui/window_manager.h"
 
@@ -106,6 +107,8 @@ void QuickMoveMap::Btn_Click(int index) {
   if (Window_QuickMove* window = OpenMapWindow())
     window->Select(place.trans ? place.trans->localPosition() : engine::Vector3{0, 0, 0}, place.Index, islimit);
   m_PanelIndex = place.Index;
+  // The place picked is decoded while the player reaches for the go button.
+  if (!islimit) ScreenReady::PrefetchPanel(place.Index);
 }
 
 void QuickMoveMap::Btn_Move() {

@@ -235,8 +235,12 @@ void PhoneChatsWindow::OpenChat(int index) {
     back->onClick.RemoveAllListeners();
     engine::Ref<engine::Button> backRef(back);
     engine::Ref<PhoneChatsWindow> self(this);
+    // While the panel slides in its back button has no listener: the interface holds the taps
+    // meanwhile, so one on the button as it arrives is handed on to it, not lost.
+    UIRoot::SetTouch(UIRoot::TouchLayer::UI, false, this);
     DelayStart(0.45f, [backRef, self] {
       engine::Button* b = backRef.Get();
+      if (self) UIRoot::SetTouch(UIRoot::TouchLayer::UI, true, self.Get());
       if (!b) return;
       // One listener however often the thread was opened meanwhile.
       b->onClick.RemoveAllListeners();

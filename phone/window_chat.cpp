@@ -155,8 +155,17 @@ void Window_Chat::StartChat(const std::string& ParagraphId, const std::vector<st
 engine::Routine Window_Chat::StartRoutine() {
   if (m_CursorTween.valid()) m_CursorTween.Play();
   co_await engine::NextFrame();
+  // The common dialog (a clue's card, a question) lies in front: the first line waits for it to
+  // go, so that it is not typed out unseen and the tap that meets the card's end does not end it.
+  while (CommonDialogOpen()) co_await engine::NextFrame();
   SetContentText();
   m_IsBegin = true;
+}
+
+bool Window_Chat::CommonDialogOpen() {
+  WindowManager* wm = WindowManager::Instance();
+  WindowBase* dialog = wm ? wm->FindWindow(WindowName::Window_CW) : nullptr;
+  return dialog && dialog->gameObject()->activeInHierarchy();
 }
 
 engine::Image* Window_Chat::SlotImage(size_t slot) const {
@@ -210,12 +219,16 @@ void Window_Chat::SetContentText() {
   if (slot < m_ChNameTexts.size()) {
     if (engine::Text* nameText = m_ChNameTexts[slot].Get()) {
       nameText->SetText(name);
+      const float width = name.empty() ? 0 : nameText->preferredWidth() + kPlatePadding;
+      // The name keeps its whole width from the plate's fixed edge, so the growing plate uncovers
+      // it from there on and never shows a cut middle of it.
+      nameText->rectTransform()->SetSizeDelta({width, nameText->rectTransform()->sizeDelta().y});
       if (engine::RectTransform* plate = SlotPlate(slot)) {
         engine::Tweens::Kill(engine::TweenTarget::Of(plate));
         if (name.empty()) {
           SetPlateWidth(slot, 0);
         } else {
-          engine::DOSizeDelta(plate, {nameText->preferredWidth() + kPlatePadding, plate->sizeDelta().y}, kPlateTime);
+          engine::DOSizeDelta(plate, {width, plate->sizeDelta().y}, kPlateTime);
         }
       }
     }

@@ -73,6 +73,8 @@ class Window_Chat : public WindowBase {
 
  private:
   engine::Routine StartRoutine();
+  // Whether the common dialog is up in front of the dialogue.
+  static bool CommonDialogOpen();
   void SetContentText();
   void EnterRole(size_t slot, const std::shared_ptr<engine::Sprite>& sprite);
   void ExitRole(size_t slot, std::function<void()> then);

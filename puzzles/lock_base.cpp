@@ -142,13 +142,13 @@ void LockBase::OnDestroy() {
   heldScene_ = heldUI_ = 0;
 }
 
-void LockBase::ReportFault(const std::string& what) {
-  Log::Fault(FaultKind::Template, *this, "Lock", m_OpreationName, what);
+void LockBase::ReportFault(const std::string& what, engine::SourceLocation where) {
+  Log::Fault(FaultKind::Template, *this, "Lock", m_OpreationName, what, where);
 }
 
-bool LockBase::InRange(int index, size_t size, const char* what) {
+bool LockBase::InRange(int index, size_t size, const char* what, engine::SourceLocation where) {
   if (index >= 0 && static_cast<size_t>(index) < size) return true;
-  ReportFault(std::string("index ") + std::to_string(index) + " past " + what);
+  ReportFault(std::string("index ") + std::to_string(index) + " past " + what, where);
   return false;
 }
 

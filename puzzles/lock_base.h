@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/templates/event.h"
 #include "scenes/delete_item.h"
 #include "ui/pop_base.h"
@@ -54,10 +55,12 @@ class LockBase : public BagPopBase {
   void ReleaseBlocker(Blocker blocker);
   engine::Object* TouchOwner() override { return this; }
 
-  // A fault in the lock's template (its arrays, its parts): an error once per lock and text.
-  void ReportFault(const std::string& what);
-  // True when `index` reads inside an array of `size`; else logged and false.
-  bool InRange(int index, size_t size, const char* what);
+  // A fault in the lock's template (its arrays, its parts): an error once per lock and text,
+  // with the caller's place in its record.
+  void ReportFault(const std::string& what, engine::SourceLocation where = engine::SourceLocation::current());
+  // True when `index` reads inside an array of `size`; else logged (at the caller's place) and false.
+  bool InRange(int index, size_t size, const char* what,
+               engine::SourceLocation where = engine::SourceLocation::current());
 
   void OnDestroy() override;
 

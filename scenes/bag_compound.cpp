@@ -1,9 +1,12 @@
 #include "scenes/bag_compound.h"
 
+#include <algorithm>
+
 #include "engine/tween/shortcuts.h"
 #include "foundation/log.h"
 #include "gamedata/extension.h"
 #include "gamedata/game_data_manager.h"
+#include "gamedata/language_manager.h"
 #include "scenes/bag_item.h"
 #include "scenes/window_main.h"
 #include "ui/sound_manager.h"
@@ -59,6 +62,7 @@ void BagCompound::ShowBagCompound(std::shared_ptr<ItemInfo> itemInfo, Window_Mai
     Extension::Visiable(icon);
   }
   isShow = true;
+  SayMissing("");
   if (engine::Transform* group = _ObjGroup.Get()) group->SetLocalScale({1, 1, 1});
   if (engine::GameObject* third = _3rdObj.Get())
     third->SetActive(mainItemInfo && mainItemInfo->m_SecondaryCompound.size() == 2);
@@ -66,6 +70,7 @@ void BagCompound::ShowBagCompound(std::shared_ptr<ItemInfo> itemInfo, Window_Mai
 
 void BagCompound::AddChildItem(std::shared_ptr<ItemInfo> itemInfo, BagItem* Item) {
   Window_Main* wm = _windowMain.Get();
+  SayMissing("");
   const bool two = mainItemInfo && mainItemInfo->m_SecondaryCompound.size() == 2;
   if (two && _2sdItemInfo) {
     if (wm) wm->UnSelect(_3rdBagItem.Get());
@@ -101,6 +106,7 @@ void BagCompound::Show2sdItem() { ShowPlace(_2sdIcon.Get(), _2sdDeleteIcon.Get()
 void BagCompound::Show3rdItem() { ShowPlace(_3rdIcon.Get(), _3rdDeleteIcon.Get(), _3rdDeleteBtn.Get(), _3rdItemInfo); }
 
 void BagCompound::Clear2sdItem() {
+  SayMissing("");
   ClearPlace(_2sdIcon.Get(), _2sdDeleteIcon.Get(), _2sdDeleteBtn.Get());
   const bool held = _2sdItemInfo != nullptr;
   _2sdItemInfo = nullptr;
@@ -108,6 +114,7 @@ void BagCompound::Clear2sdItem() {
 }
 
 void BagCompound::Clear3rdItem() {
+  SayMissing("");
   ClearPlace(_3rdIcon.Get(), _3rdDeleteIcon.Get(), _3rdDeleteBtn.Get());
   const bool held = _3rdItemInfo != nullptr;
   _3rdItemInfo = nullptr;
@@ -126,11 +133,38 @@ bool BagCompound::isCompound() const {
   return (a == recipe[0] && b == recipe[1]) || (a == recipe[1] && b == recipe[0]);
 }
 
+int BagCompound::MissingCount() const {
+  if (!mainItemInfo) return -1;
+  std::vector<std::string> wanted = mainItemInfo->m_SecondaryCompound;
+  if (wanted.empty() || wanted.size() > 2) return -1;
+  // A one-ingredient recipe reads the first place only, as the recipe test does.
+  std::vector<const ItemInfo*> placed{_2sdItemInfo.get()};
+  if (wanted.size() == 2) placed.push_back(_3rdItemInfo.get());
+  for (const ItemInfo* item : placed) {
+    if (!item) continue;
+    auto at = std::find(wanted.begin(), wanted.end(), item->m_ItemName);
+    if (at == wanted.end()) return -1;
+    wanted.erase(at);
+  }
+  return static_cast<int>(wanted.size());
+}
+
+void BagCompound::SayMissing(const std::string& id) {
+  engine::Text* line = _MissingText.Get();
+  if (!line) return;
+  line->SetText(id.empty() ? std::string() : LanguageManager::GetText1(id));
+  line->gameObject()->SetActive(!id.empty());
+}
+
 void BagCompound::Btn_Compound() {
   if (compounding_) return;
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(SoundName::button);
   if (!isCompound()) {
     if (UIRoot* root = UIRoot::Instance()) root->ShowTop("合成需要的物品错误或不足!");
+    // Beside the fixed text: whether the places only lack an ingredient, or hold nothing yet.
+    const int missing = MissingCount();
+    const bool empty = !_2sdItemInfo && !_3rdItemInfo;
+    SayMissing(missing <= 0 ? "" : empty ? "Compound_Empty" : "Compound_Missing");
     return;
   }
   // A result the table lacks would take the ingredients for nothing.
@@ -214,6 +248,7 @@ void BagCompound::ResetIcons() {
 }
 
 void BagCompound::Btn_Close() {
+  SayMissing("");
   Clear2sdItem();
   Clear3rdItem();
   mainItemInfo = nullptr;
@@ -232,5 +267,5 @@ QUORVAN_COMPONENT(BagCompoundGetItem, engine::Behaviour, FIELD(_LightImg), FIELD
 QUORVAN_COMPONENT(BagCompound, engine::Behaviour, FIELD(_LightImg), FIELD(_ObjGroup), FIELD(_MainIcon),
                   FIELD(_mainPoint), FIELD(_2sdIcon), FIELD(_2sdDeleteIcon), FIELD(_2sdDeleteBtn), FIELD(_2sdPoint),
                   FIELD(_3rdObj), FIELD(_3rdIcon), FIELD(_3rdDeleteIcon), FIELD(_3rdDeleteBtn), FIELD(_3rdPoint),
-                  FIELD(_CompoundGetItem), METHOD(Btn_Compound), METHOD(Btn_Close), METHOD(Clear2sdItem),
-                  METHOD(Clear3rdItem));
+                  FIELD(_CompoundGetItem), FIELD(_MissingText), METHOD(Btn_Compound), METHOD(Btn_Close),
+                  METHOD(Clear2sdItem), METHOD(Clear3rdItem));

@@ -1,7 +1,8 @@
 #pragma once
 // The compound panel of the main window: a Combi item and the bag items put into its
-// ingredient places, the recipe test, the short combining animation, and the result panel
-// whose button puts the result into the bag and takes the ingredients out.
+// ingredient places, the recipe test (a failed one says when an ingredient is missing), the
+// short combining animation, and the result panel whose button puts the result into the bag
+// and takes the ingredients out.
 #include <functional>
 #include <memory>
 
@@ -39,6 +40,9 @@ class BagCompound : public engine::Behaviour {
   void Clear3rdItem();
   // The ingredient places hold the main item's recipe, in either order.
   bool isCompound() const;
+  // How many of the recipe's ingredients the places still lack; -1 when a place holds an item
+  // the recipe does not take (or one it takes once, twice).
+  int MissingCount() const;
   // The compound button: the recipe test, then 1.35 s of animation with the result panel
   // opening at 1.05 s. Ignored while that animation runs.
   void Btn_Compound();
@@ -60,6 +64,10 @@ class BagCompound : public engine::Behaviour {
   engine::Ref<engine::GameObject> _3rdDeleteBtn;
   engine::Ref<engine::RectTransform> _3rdPoint;
   engine::Ref<BagCompoundGetItem> _CompoundGetItem;
+  // Optional: the panel's line that says, beside the failed compound's top text, that the
+  // places hold only right items but not all of them ("Compound_Missing"), or nothing yet
+  // ("Compound_Empty"). Emptied when a place changes or the panel closes.
+  engine::Ref<engine::Text> _MissingText;
   bool isShow = false;
   std::shared_ptr<ItemInfo> mainItemInfo;
   std::shared_ptr<ItemInfo> _2sdItemInfo;
@@ -71,6 +79,8 @@ class BagCompound : public engine::Behaviour {
 
  private:
   void ResetIcons();
+  // The missing-ingredient line for a failed compound; "" empties it.
+  void SayMissing(const std::string& id);
   bool compounding_ = false;
   // Counts the openings, so a sequence closes only the showing it started in.
   int showing_ = 0;

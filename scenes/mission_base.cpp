@@ -120,6 +120,9 @@ void MissionBase::Open() {
     return;
   }
   SetMainVisible(false);
+  // While the chapter's card is read, its film and its first panel are decoded ahead.
+  if (engine::Animator* film = m_StartAnim.Get()) engine::Image::PrefetchWhenShown(film->gameObject());
+  if (PanelBase* first = m_CurrentPanel.Get()) engine::Image::PrefetchWhenShown(first->gameObject());
   engine::Ref<MissionBase> self(this);
   const bool shown =
       SceneLinks::ShowStartTransitions && SceneLinks::ShowStartTransitions("Mission" + n + "StartTransitions", [self] {
@@ -224,6 +227,8 @@ void MissionBase::EndFilmEnd() {
 }
 
 void MissionBase::EndTransitionsEnd() {
+  // While the replay question is read, the notice page that a no may open is decoded ahead.
+  if (WindowManager* windows = WindowManager::Instance()) windows->PreloadPictures(WindowName::Window_Notice);
   engine::Ref<MissionBase> self(this);
   const bool asked = SceneLinks::AskReplay && SceneLinks::AskReplay(
                                                   [self] {

@@ -233,10 +233,11 @@ void MissionManager::OnChapterLoaded(MissionName Name, const std::function<void(
   }
 }
 
-void MissionManager::FailOpen(MissionName Name, const std::string& why) {
+void MissionManager::FailOpen(MissionName Name, const std::string& why, engine::SourceLocation where) {
   Log::Fault(FaultKind::Template, "MissionManager",
              "chapter " + ChapterText(Name) + " cannot open: " + why + " (bundle " +
-                 AssetBundleLoad::GetPrefabName(static_cast<int>(Name)) + ")");
+                 AssetBundleLoad::GetPrefabName(static_cast<int>(Name)) + ")",
+             where);
   GameLinks::BackToStart();
   if (UIRoot* root = UIRoot::Instance()) root->HideBlack(0.5f);
 }

@@ -67,7 +67,8 @@ class MissionManager : public engine::Behaviour {
   void PrepareChapter(int chapter, std::function<void()> ready);
   void OnChapterLoaded(MissionName Name, const std::function<void()>& BeforOpenCall);
   // An opening that cannot go on: the error line, the cover lifted and back to the title.
-  void FailOpen(MissionName Name, const std::string& why);
+  void FailOpen(MissionName Name, const std::string& why,
+                engine::SourceLocation where = engine::SourceLocation::current());
 
   std::mutex m_MissionPrefabLock;
   bool opening_ = false;

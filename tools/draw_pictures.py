@@ -687,12 +687,23 @@ def m1_tag(p):
     p.circle(20, 30, 5, shade(PAPER, 0.6))
 
 
+def turn_arrow(p, cx, top, color=OCHRE, w=40):
+    """An arrow pointing up over a wheel that rolls its next digit up when tapped."""
+    p.poly([(cx - w / 2, top + w * 0.55), (cx, top), (cx + w / 2, top + w * 0.55), (cx + w * 0.22, top + w * 0.55),
+            (cx + w * 0.22, top + w * 0.9), (cx - w * 0.22, top + w * 0.9), (cx - w * 0.22, top + w * 0.55)], color)
+
+
 @drawing(C1 + "m1_lockbox", 600, 800)
 def m1_lockbox(p):
+    # The garden's padlock: two number wheels (pictures of their own) in their windows on the
+    # lock's face, an arrow over each showing that a tap rolls the next digit up.
     p.rect(6, 6, 588, 788, shade(STONE, 0.6), rx=24)
     p.rect(60, 220, 480, 420, STONE, rx=30)
     p.rect(90, 250, 420, 360, tint(STONE, 0.15), rx=22, line=False)
-    p.rect(140, 310, 320, 180, shade(STONE, 0.8), rx=14)
+    p.rect(130, 270, 340, 230, shade(STONE, 0.8), rx=14)
+    for cx in (220, 380):
+        p.rect(cx - 58, 342, 116, 116, shade(STONE, 0.55), rx=10)
+        turn_arrow(p, cx, 284, OCHRE, 44)
     p.circle(300, 560, 18, NAVY)
     p.rect(294, 560, 12, 34, NAVY, line=False)
 
@@ -705,11 +716,15 @@ def m1_shackle(p):
 
 @drawing(C1 + "m1_dial", 100, 100)
 def m1_dial(p):
-    p.circle(50, 50, 46, PAPER)
-    p.circle(50, 50, 36, CREAM, line=False)
-    for a in range(0, 360, 30):
-        x, y = 50 + 42 * math.cos(math.radians(a)), 50 + 42 * math.sin(math.radians(a))
-        p.circle(x, y, 2, shade(PAPER, 0.6), line=False)
+    # A number wheel seen edge on: a paper drum, shaded where it curves away top and bottom,
+    # the digit (a text) on its middle.
+    p.rect(6, 4, 88, 92, PAPER, rx=8)
+    p.rect(6, 4, 88, 16, shade(PAPER, 0.8), rx=8, line=False)
+    p.rect(6, 80, 88, 16, shade(PAPER, 0.8), rx=8, line=False)
+    p.rect(6, 18, 88, 8, shade(PAPER, 0.9), line=False)
+    p.rect(6, 74, 88, 8, shade(PAPER, 0.9), line=False)
+    for y in (10, 90):
+        p.line(14, y, 86, y, shade(PAPER, 0.65), 1.5)
 
 
 @drawing(C1 + "m1_lockbox_open", 600, 800)
@@ -793,6 +808,26 @@ def m1_curtain_alcove(p):
         p.line(110, y, 150, y + 1, shade(PAPER, 0.6), 2)
     p.circle(146, 138, 6, BRICK)
     p.ellipse(130, 260, 80, 14, shade(STONE, 0.2), line=False, opacity=0.6)
+
+
+@drawing(C1 + "m1_compartment_close", 440, 440)
+def m1_compartment_close(p):
+    # The camera's zoom on the curtain: its hem close, and under it, where it does not reach
+    # the sill, the corner of a sheet of paper hidden in the alcove behind.
+    p.rect(0, 0, 440, 440, "#574743", line=False)
+    p.rect(0, 336, 440, 104, "#3a2f2f", line=False)
+    p.rect(0, 326, 440, 14, shade("#574743", 0.7), line=False)
+    p.poly([(236, 340), (330, 318), (350, 352), (252, 366)], PAPER)
+    for k in range(3):
+        p.line(258 + k * 4, 346 + k * 6, 326, 330 + k * 6, shade(PAPER, 0.6), 2)
+    p.embed(DRAWINGS["m1_curtain"][3], 260, 300, 12, -150, 1.6)
+    p.ellipse(220, 380, 180, 16, shade("#3a2f2f", 0.8), line=False, opacity=0.7)
+    rim = shade(WOOD, 0.75)
+    p.parts.append('<path d="M0 0 H440 V440 H0 Z M18 30 Q18 18 30 18 H410 Q422 18 422 30 V410 Q422 422 410 422 '
+                   'H30 Q18 422 18 410 Z" fill="%s" fill-rule="evenodd" stroke="%s" stroke-width="%s"/>' % (
+                       rim, shade(rim), n(LINE)))
+    for x, y in ((18, 18), (422, 18), (18, 422), (422, 422)):
+        p.circle(x, y, 7, OCHRE)
 
 
 @drawing(C1 + "m1_magic_circle", 200, 200)
@@ -948,11 +983,39 @@ def m1_water(p):
     p.ellipse(100, 104, 18, 6, tint(SKY, 0.6), line=False)
 
 
+def dispenser(p, s, x0=0, y0=0):
+    """The corridor's water dispenser: its bottle run dry, the tap tagged, the cord unplugged."""
+    def P(v):
+        return v * s
+    p.rect(x0 + P(15), y0 + P(4), P(60), P(40), tint(SKY, 0.55), rx=P(10))
+    p.rect(x0 + P(15), y0 + P(36), P(60), P(8), tint(SKY, 0.2), rx=P(3), line=False)
+    p.rect(x0 + P(5), y0 + P(40), P(80), P(56), PAPER, rx=P(6))
+    p.rect(x0 + P(35), y0 + P(56), P(20), P(10), BRICK, rx=P(2))
+    p.rect(x0 + P(28), y0 + P(82), P(34), P(6), shade(PAPER, 0.7), rx=P(2))
+    p.line(x0 + P(50), y0 + P(66), x0 + P(58), y0 + P(76), shade(BRICK, 0.7), P(1.2))
+    p.poly([(x0 + P(54), y0 + P(74)), (x0 + P(66), y0 + P(72)), (x0 + P(68), y0 + P(84)), (x0 + P(56), y0 + P(86))],
+           BRICK)
+    p.stroke("M%s %s Q%s %s %s %s" % (n(x0 + P(84)), n(y0 + P(80)), n(x0 + P(92)), n(y0 + P(98)),
+                                      n(x0 + P(80)), n(y0 + P(98))), NAVY, P(2))
+
+
 @drawing(C1 + "m1_dispenser", 90, 100)
 def m1_dispenser(p):
-    p.rect(15, 4, 60, 40, tint(SKY, 0.3), rx=10)
-    p.rect(5, 40, 80, 56, PAPER, rx=6)
-    p.rect(35, 56, 20, 10, BRICK, rx=2)
+    dispenser(p, 1)
+
+
+@drawing(C1 + "m1_dispenser_pop", 500, 500)
+def m1_dispenser_pop(p):
+    # The dispenser close: its bottle dry but for a film at the bottom, a red "out of order"
+    # tag on the tap, the drip tray dry and its plug lying loose on the floor.
+    p.rect(4, 4, 492, 492, shade(WOOD, 0.75), rx=18)
+    p.rect(26, 26, 448, 448, "#5d6a70", rx=10)
+    p.rect(26, 380, 448, 94, "#4a4f55", rx=10)
+    dispenser(p, 3.6, 88, 40)
+    p.stroke("M376 392 Q380 426 404 430", NAVY, 7)
+    p.rect(402, 420, 30, 20, NAVY, rx=4)
+    p.rect(432, 424, 12, 4, SLATE, line=False)
+    p.rect(432, 432, 12, 4, SLATE, line=False)
 
 
 @drawing(C1 + "m1_medicine_cabinet", 130, 170)
@@ -1204,8 +1267,15 @@ def m1_tiles(p):
 
 @drawing(C1 + "m1_tiles_pop", 600, 800)
 def m1_tiles_pop(p):
+    # The gazebo's floor close: the stone slabs round the sunken square the nine tiles (pictures
+    # of their own) are set in, three rows of three on its backing.
     p.rect(6, 6, 588, 788, "#4a4a42", rx=24)
-    p.rect(120, 170, 360, 360, shade(STONE, 0.8), rx=16)
+    for row, y in enumerate(range(30, 700, 92)):
+        for x in range(20 - (row % 2) * 60, 580, 120):
+            p.rect(max(x, 20), y, min(x + 114, 580) - max(x, 20), 84, tint("#4a4a42", 0.08 + 0.04 * ((x + y) % 3)),
+                   rx=6, line=shade("#4a4a42", 0.8))
+    p.rect(112, 282, 376, 376, shade(STONE, 0.6), rx=18)
+    p.rect(124, 294, 352, 352, shade(STONE, 0.8), rx=12, line=False)
 
 
 @drawing(C1 + "m1_tiles_solved", 200, 80)
@@ -1255,13 +1325,34 @@ def m1_cabinet(p):
         p.circle(x, 104, 11, PAPER)
 
 
+def turn_ring(p, cx, cy, r, color=OCHRE):
+    """A circular arrow round a dial that turns a step clockwise with each tap."""
+    a0, a1 = math.radians(-60), math.radians(200)
+    x0, y0 = cx + r * math.cos(a0), cy + r * math.sin(a0)
+    x1, y1 = cx + r * math.cos(a1), cy + r * math.sin(a1)
+    p.stroke("M%s %s A%s %s 0 1 1 %s %s" % (n(x0), n(y0), n(r), n(r), n(x1), n(y1)), color, 7)
+    # the head at the arc's end, pointing on round the circle
+    tx, ty = -math.sin(a1), math.cos(a1)
+    ox, oy = math.cos(a1), math.sin(a1)
+    p.poly([(x1 + tx * 20, y1 + ty * 20), (x1 + ox * 13, y1 + oy * 13), (x1 - ox * 13, y1 - oy * 13)], color)
+
+
 @drawing(C1 + "m1_cabinet_pop", 600, 800)
 def m1_cabinet_pop(p):
+    # The lab's chemicals cabinet: its glass door above, and below it the brass plate the three
+    # dials (pictures of their own) turn on, a ring arrow round each one.
     p.rect(6, 6, 588, 788, shade(TEAL, 0.6), rx=24)
     p.rect(50, 120, 500, 560, TEAL, rx=20)
-    p.rect(80, 150, 440, 160, tint(SKY, 0.35), rx=10)
+    p.rect(80, 146, 440, 90, tint(SKY, 0.35), rx=10)
+    for x in (130, 200, 270, 340, 410, 470):
+        p.rect(x - 10, 166, 20, 60, (BRICK, OCHRE, SAGE, PLUM, PAPER, TEAL)[(x // 70) % 6], rx=4)
+    p.rect(80, 244, 440, 150, shade(OCHRE, 0.75), rx=16)
+    p.rect(90, 254, 420, 130, shade(OCHRE, 0.6), rx=12, line=False)
     for x in (150, 280, 410):
-        p.circle(x, 320, 70, shade(TEAL, 0.8), line=False)
+        p.circle(x, 320, 58, shade(OCHRE, 0.45))
+        turn_ring(p, x, 320, 62, CREAM)
+    for x, y in ((96, 260), (504, 260), (96, 378), (504, 378)):
+        p.circle(x, y, 5, shade(OCHRE, 0.4), line=False)
 
 
 @drawing(C1 + "m1_cabinet_open", 600, 800)
@@ -1462,20 +1553,91 @@ def m2_cliff(p):
     p.circle(140, 160, 36, CREAM, line=False)
 
 
+LENS = (290, 250)  # the great lamp's lens in the lamp room; its darkness circles it
+
+
+def fresnel_lens(p, cx, cy, s=1.0, lit=False):
+    """The lighthouse's great lamp: a beehive of glass rings on a brass drum."""
+    glass = tint(OCHRE, 0.55) if lit else "#9fb3c0"
+    ring = shade(OCHRE, 0.8) if lit else "#6f8494"
+    p.rect(cx - 70 * s, cy + 70 * s, 140 * s, 22 * s, shade(OCHRE, 0.75), rx=4 * s)
+    p.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (
+        n(cx - 64 * s), n(cy + 72 * s), n(cx - 86 * s), n(cy - 40 * s), n(cx), n(cy - 92 * s),
+        n(cx + 86 * s), n(cy - 40 * s), n(cx + 64 * s), n(cy + 72 * s)), glass)
+    for k in range(1, 6):
+        y = cy + 72 * s - k * 28 * s
+        half = 64 * s + math.sin(k / 5 * math.pi) * 18 * s - k * 6 * s
+        p.line(cx - half, y, cx + half, y, ring, 3 * s)
+    p.line(cx, cy - 90 * s, cx, cy + 70 * s, ring, 3 * s)
+    p.ellipse(cx, cy - 4 * s, 18 * s, 24 * s, CREAM if lit else "#c9d4da", line=ring)
+    p.rect(cx - 8 * s, cy - 108 * s, 16 * s, 18 * s, shade(OCHRE, 0.75), rx=3 * s)
+    if lit:
+        lamp_glow(p, cx, cy - 4 * s, 150 * s, CREAM, 0.2)
+
+
 @drawing(C2 + "m2_lamproom", W, H)
 def m2_lamproom(p):
+    # The lighthouse's lamp room: glass all round on the night sea, the great lamp on its iron
+    # pedestal (where the control box hangs once it can be seen), the keeper's desk by the
+    # rail and the hatch of the ladder in the floor.
     p.rect(0, 0, W, H, NIGHT, line=False)
-    for x in range(0, W, 160):
-        p.rect(x + 10, 180, 140, 460, "#34405e", line=NAVY)
-        p.line(x + 80, 180, x + 80, 640, NAVY, 6)
-    p.rect(0, 640, W, 60, SLATE, line=False)
-    p.rect(0, 700, W, H - 700, "#3a3f4c", line=False)
-    p.poly([(0, 120), (W, 120), (W - 80, 0), (80, 0)], NAVY)
-    p.rect(230, 330, 180, 260, OCHRE, rx=30)
-    p.rect(250, 350, 140, 220, tint(OCHRE, 0.4), rx=24, line=False)
-    for y in range(370, 560, 30):
-        p.line(255, y, 385, y, shade(OCHRE, 0.8), 3)
-    p.rect(270, 590, 100, 50, SLATE)
+    # the glazing: sky, the horizon and the sea through every pane
+    p.rect(0, 130, W, 300, "#2f3a58", line=False)
+    p.rect(0, 430, W, 230, "#2f4a66", line=False)
+    for i in range(14):
+        p.circle((i * 89) % 600 + 20, 150 + (i * 53) % 230, 2 + i % 2, CREAM, line=False, opacity=0.8)
+    p.circle(520, 200, 26, CREAM, line=False)
+    for i in range(6):
+        y = 450 + i * 34
+        p.stroke("M%d %d q20 -8 40 0 t40 0" % ((i * 97) % 260, y), tint("#2f4a66", 0.25), 3, 0.7)
+        p.stroke("M%d %d q20 -8 40 0 t40 0" % ((i * 97) % 260 + 330, y + 12), tint("#2f4a66", 0.25), 3, 0.7)
+    for x in range(0, W + 1, 128):
+        p.rect(x - 7, 120, 14, 560, NAVY, line=False)
+    p.rect(0, 392, W, 10, NAVY, line=False)
+    # the domed roof and its vent
+    p.path("M0 130 L0 60 Q320 -40 640 60 L640 130 Z", NAVY)
+    p.rect(0, 118, W, 16, shade(NAVY, 0.8), line=False)
+    # the parapet wall under the glass and the floor
+    p.rect(0, 660, W, 70, SLATE, line=False)
+    p.line(0, 660, W, 660, shade(SLATE, 0.7), 4)
+    p.rect(0, 730, W, H - 730, "#3a3f4c", line=False)
+    for i in range(-4, 5):
+        p.line(320 + i * 40, 730, 320 + i * 150, H, shade("#3a3f4c", 0.85), 2)
+    # the pedestal, the lens on it
+    cx, cy = LENS
+    p.rect(cx - 40, cy + 90, 80, 520, "#2a3040")
+    p.rect(cx - 70, 800, 140, 24, shade("#2a3040", 0.8))
+    fresnel_lens(p, cx, cy)
+    # the keeper's desk by the rail, for the logbook
+    p.rect(300, 846, 200, 18, WOOD)
+    p.rect(310, 864, 14, 130, shade(WOOD, 0.8))
+    p.rect(476, 864, 14, 130, shade(WOOD, 0.8))
+    p.rect(324, 872, 152, 40, shade(WOOD, 0.9))
+    p.rect(376, 884, 48, 8, OCHRE, rx=3)
+    # the ladder's hatch and its rail
+    p.poly([(40, 930), (210, 930), (230, 1010), (20, 1010)], "#1c202a")
+    for y in (950, 975, 1000):
+        p.line(70, y, 180, y, WOOD, 5)
+    p.line(30, 930, 30, 860, STONE, 5)
+    p.line(220, 930, 220, 860, STONE, 5)
+    p.line(30, 864, 220, 864, STONE, 5)
+
+
+DARK = "#07080c"
+
+
+@drawing(C2 + "m2_darkness", 420, 420)
+def m2_darkness(p):
+    # The unlit lamp room: pitch dark, but for a faint circle about the great lamp, its glass
+    # and brass just made out. Its edge is the darkness that the scene lays round it.
+    def ring(r0, r1, o):
+        d = "M0 0 H420 V420 H0 Z" if r1 is None else ("M210 %s a%s %s 0 1 0 0.01 0 Z" % (n(210 - r1), n(r1), n(r1)))
+        p.parts.append('<path d="%s M210 %s a%s %s 0 1 1 -0.01 0 Z" fill="%s" fill-rule="evenodd" opacity="%s"/>' % (
+            d, n(210 - r0), n(r0), n(r0), DARK, n(o)))
+    ring(200, None, 1)
+    for r0, r1, o in ((168, 200, 0.95), (134, 168, 0.9), (96, 134, 0.85)):
+        ring(r0, r1, o)
+    p.circle(210, 210, 96, DARK, line=False, opacity=0.8)
 
 
 def house_row(p, top, colors, seed=0, lit=()):
@@ -1583,14 +1745,25 @@ def m2_park3(p):
 
 @drawing(C2 + "m2_park4", W, H)
 def m2_park4(p):
+    # A cottage at the edge of the park: its door on the left with the bell (a picture of its
+    # own) beside it, the front window (its own picture too) clear of the door on the right,
+    # a porch lamp, a little window in the gable, the garden path running down from the door.
     outdoor(p, "#2f3d5a", "#3f5a40", horizon=760, night=True)
-    tree(p, 40, 770, 1.2)
-    # a cottage at the edge of the park
-    p.rect(60, 380, 520, 400, SAND)
-    p.poly([(30, 390), (320, 200), (610, 390)], BRICK)
-    door(p, 270, 560, 100, 220, fill=TEAL)
+    tree(p, 590, 770, 1.2)
+    p.rect(0, 380, 540, 400, SAND)
+    p.rect(0, 380, 540, 14, shade(SAND, 0.85), line=False)
+    p.poly([(-30, 390), (270, 190), (570, 390)], BRICK)
+    p.rect(400, 210, 44, 110, shade(BRICK, 0.8))
+    p.rect(392, 200, 60, 16, shade(BRICK, 0.7))
+    window(p, 240, 280, 60, 60, night=False, sky=tint(OCHRE, 0.3), frame=PAPER)
+    door(p, 30, 560, 80, 220, fill=TEAL)
+    p.rect(14, 548, 112, 12, shade(SAND, 0.7))
+    p.rect(58, 500, 24, 30, OCHRE, rx=6)
+    lamp_glow(p, 70, 515, 60, OCHRE, 0.2)
+    for i, x in enumerate(range(150, 540, 56)):
+        p.circle(x, 752, 30 + (i % 2) * 6, [SAGE, shade(SAGE, 0.85)][i % 2])
     p.rect(0, 770, W, 30, STONE, line=False)
-    p.poly([(280, 800), (360, 800), (460, H), (180, H)], "#a89a7c")
+    p.poly([(20, 800), (120, 800), (260, H), (-60, H)], "#a89a7c")
 
 
 def living(p, wall, variant):
@@ -1646,12 +1819,27 @@ def m2_storage2(p):
         p.line(214, y, 426, y, shade(STONE, 0.6), 4)
 
 
-def basement(p, seed):
+def stone_wall(p, top, bottom, color, course=44, block=96):
+    """Courses of stone blocks over the back wall, their mortar a shade darker."""
+    p.rect(0, top, W, bottom - top, color, line=False)
+    mortar = shade(color, 0.8)
+    for row, y in enumerate(range(top, bottom, course)):
+        p.line(0, y, W, y, mortar, 2.5)
+        for x in range(-(row % 2) * block // 2, W, block):
+            p.line(x, y, x, min(y + course, bottom), mortar, 2.5)
+        if row % 3 == 1:  # a few blocks a shade apart, so the wall is not a grid
+            x = (row * 173) % (W - block)
+            p.rect(x + 2, y + 2, block - 4, course - 4, tint(color, 0.06), line=False)
+
+
+def basement(p, pipes):
     room(p, "#46433f", "#3a3733", ceiling="#35322f", horizon=860)
+    stone_wall(p, 110, 838, "#4d4944")
     for i, y in enumerate((160, 200, 240)):
-        p.rect(0, y, W, 16, [SLATE, BRICK, STONE][(i + seed) % 3], rx=8)
-    for x in (120 + seed * 200, 500 - seed * 100):
+        p.rect(0, y, W, 16, [SLATE, BRICK, STONE][i], rx=8)
+    for x in pipes:
         p.rect(x, 100, 16, 760, SLATE, rx=8)
+        p.rect(x - 4, 836, 24, 12, shade(SLATE, 0.8), rx=3)
     # the bulb hangs low on its flex, clear of the room's name over the ceiling
     p.line(220, 100, 220, 290, shade(STONE, 0.5), 2)
     p.rect(212, 284, 16, 12, SLATE, rx=2)
@@ -1661,15 +1849,37 @@ def basement(p, seed):
 
 @drawing(C2 + "m2_basement1", W, H)
 def m2_basement1(p):
-    basement(p, 0)
-    p.ellipse(320, 520, 150, 180, "#2a2622")
-    p.stroke("M200 420 Q260 500 230 640 M440 420 Q380 520 420 650 M320 340 Q300 480 340 700", WOOD, 10)
+    # The first basement: the wall's hole (its own picture, over the middle of the wall), the
+    # bricks fallen out of it on the floor below, an old crate in the corner.
+    basement(p, (100, 500))
+    for x, y, a in ((276, 872, 8), (318, 884, -12), (352, 868, 20), (300, 900, 0)):
+        p.parts.append('<g transform="rotate(%d %d %d)">' % (a, x, y))
+        p.rect(x - 16, y - 8, 32, 16, tint("#4d4944", 0.12), rx=2)
+        p.parts.append("</g>")
+    p.rect(20, 760, 120, 100, WOOD)
+    p.line(20, 760, 140, 860, shade(WOOD, 0.6), 4)
+    p.line(140, 760, 20, 860, shade(WOOD, 0.6), 4)
 
 
 @drawing(C2 + "m2_basement2", W, H)
 def m2_basement2(p):
-    basement(p, 1)
-    p.rect(60, 640, 520, 24, STONE)
+    # The second basement: the generator on its steel stand against the wall, its exhaust run
+    # up to the ceiling's pipes, and the bench its pull-start rod is bolted to.
+    basement(p, (40, 480))
+    # the exhaust and the fuel line
+    p.rect(292, 230, 16, 140, STONE, rx=6)
+    p.stroke("M420 420 Q460 430 470 470 L470 838", shade(SLATE, 0.9), 5)
+    # the stand: a platform on four braced legs
+    for x in (262, 426):
+        p.rect(x, 446, 12, 414, SLATE)
+    p.stroke("M274 520 L426 640 M426 520 L274 640 M274 660 L426 780 M426 660 L274 780", shade(SLATE, 0.8), 4)
+    p.rect(250, 440, 200, 18, shade(SLATE, 0.85))
+    # the bench under the pull-start, its cable to the generator
+    p.rect(70, 612, 160, 18, WOOD)
+    for x in (80, 208):
+        p.rect(x, 630, 12, 230, shade(WOOD, 0.8))
+    p.rect(92, 700, 116, 12, shade(WOOD, 0.85))
+    p.stroke("M180 600 Q230 560 262 470", shade(STONE, 0.6), 3)
 
 
 def bookstore(p, seed, window=True):
@@ -1708,10 +1918,23 @@ def m2_drawer(p):
 
 @drawing(C2 + "m2_drawer_open", 500, 500)
 def m2_drawer_open(p):
+    # The pier's drawer pulled open, seen from above: a coil of rope, a tin of lamp oil and an
+    # oilcloth bundle round the place where the lantern (a picture of its own) lies.
     p.rect(6, 6, 488, 488, TEAL, rx=16)
     p.poly([(40, 60), (460, 60), (420, 440), (80, 440)], shade(TEAL, 0.5))
     p.poly([(80, 440), (420, 440), (460, 480), (40, 480)], tint(TEAL, 0.15))
     p.rect(200, 452, 100, 18, PAPER, rx=9)
+    for i, r in enumerate((58, 44, 30)):
+        p.circle(140, 150, r, "none", line=SAND)
+        p.stroke("M%d 150 a%d %d 0 1 1 0 0.1" % (140 - r, r, r), SAND, 7)
+    p.stroke("M198 150 Q230 170 226 210", SAND, 7)
+    p.rect(330, 100, 70, 90, BRICK, rx=8)
+    p.rect(344, 88, 24, 16, shade(BRICK, 0.8), rx=3)
+    p.rect(338, 126, 54, 30, CREAM, rx=4, line=False, opacity=0.85)
+    p.poly([(300, 330), (400, 310), (410, 390), (310, 404)], "#3d4a36")
+    p.stroke("M310 350 L404 334 M314 376 L406 360", shade("#3d4a36", 0.7), 3)
+    p.line(118, 360, 178, 392, STONE, 6)
+    p.circle(112, 356, 9, "none", line=STONE)
 
 
 @drawing(C2 + "m2_lantern", 120, 90)
@@ -1913,10 +2136,73 @@ def m2_oldman(p):
     p.path("M52 74 Q70 100 88 74 Q70 86 52 74 Z", PAPER)
 
 
+@part("news_broadcast", 392, 272)
+def news_broadcast(p):
+    # The harbour news: the newsreader at her desk, beside her the picture of the freighter
+    # aground on the reef below the lighthouse, a headline band whose bars stand for its words.
+    studio = "#27406a"
+    p.rect(0, 0, 392, 272, studio, line=False)
+    for i in range(6):  # the studio wall's light panels
+        p.rect(8 + i * 30, 14, 24, 150, tint(studio, 0.1 + (i % 2) * 0.06), line=False)
+    # the newsreader
+    p.path("M34 214 Q40 150 74 142 L122 142 Q156 150 162 214 Z", TEAL)
+    p.poly([(86, 142), (98, 168), (110, 142)], CREAM)
+    p.rect(90, 118, 16, 28, shade(SKIN, 0.92))
+    p.path("M62 100 Q60 54 98 52 Q136 54 134 100 L138 140 Q98 146 58 140 Z", "#3a2a20")
+    p.ellipse(98, 94, 26, 32, SKIN)
+    p.path("M72 90 Q74 58 98 58 Q122 58 124 90 Q108 70 72 90 Z", "#3a2a20")
+    for ex in (88, 108):
+        p.circle(ex, 94, 2.6, NAVY, line=False)
+    p.stroke("M90 110 Q98 115 106 110", shade(SKIN, 0.5), 2.4)
+    # her desk, and the sheet in her hands
+    p.rect(20, 178, 160, 40, NAVY)
+    p.rect(20, 178, 160, 8, tint(NAVY, 0.25), line=False)
+    p.poly([(70, 172), (118, 168), (122, 180), (72, 184)], PAPER)
+    # the picture from the harbour, framed beside her
+    p.rect(192, 20, 188, 136, CREAM)
+    p.rect(196, 24, 180, 128, "#3d5a80", line=False)
+    p.rect(196, 108, 180, 44, "#2f4a66", line=False)
+    for i in range(3):
+        p.stroke("M%d %d q10 -4 20 0 t20 0" % (206 + i * 50, 124 + i * 8), tint("#2f4a66", 0.3), 2)
+    # the cliff and the dark lighthouse on the left of it
+    p.poly([(196, 116), (196, 80), (226, 74), (254, 94), (266, 116)], shade(STONE, 0.7))
+    p.poly([(218, 76), (222, 40), (232, 40), (236, 76)], PAPER)
+    p.rect(220, 30, 14, 10, "#3a4256")
+    p.poly([(218, 30), (227, 23), (236, 30)], NAVY)
+    # the freighter heeled over on the reef, the surf breaking on it
+    p.poly([(280, 120), (296, 112), (326, 118), (308, 128)], shade(STONE, 0.55))
+    p.parts.append('<g transform="rotate(-14 320 110)">')
+    p.path("M284 100 L364 100 L354 118 L292 118 Z", BRICK)
+    p.rect(332, 82, 22, 18, CREAM)
+    p.rect(300, 88, 26, 12, OCHRE)
+    p.rect(342, 68, 6, 14, NAVY)
+    p.parts.append("</g>")
+    p.stroke("M276 124 q30 -8 80 0", CREAM, 2.4, opacity=0.8)
+    # the headline band, the ticker under it, the live mark
+    p.rect(0, 222, 392, 32, PAPER, line=False)
+    p.rect(0, 222, 70, 32, BRICK, line=False)
+    p.circle(16, 238, 5, CREAM, line=False)
+    for lx, lw in ((84, 120), (214, 70), (294, 84)):
+        p.rect(lx, 234, lw, 8, shade(PAPER, 0.55), rx=3, line=False)
+    p.rect(0, 254, 392, 18, NAVY, line=False)
+    for lx in range(12, 392, 64):
+        p.rect(lx, 260, 44, 6, tint(NAVY, 0.45), rx=2, line=False)
+    p.circle(372, 14, 6, BRICK, line=False)
+
+
+def screen_of(p, source, w, h, x, y, sw, sh):
+    """Draws the part `source` (w x h units) stretched over the screen (x, y, sw, sh)."""
+    inner = Pic(w, h)
+    DRAWINGS[source][3](inner)
+    p.parts.append('<g transform="translate(%s %s) scale(%s %s)">%s</g>' % (
+        n(x), n(y), "%.4f" % (sw / w), "%.4f" % (sh / h), "".join(inner.parts)))
+
+
 @drawing(C2 + "m2_tv", 200, 140)
 def m2_tv(p):
+    # The living room's television, on and showing the harbour news.
     p.rect(20, 10, 160, 100, NAVY, rx=10)
-    p.rect(32, 20, 136, 80, "#5b7a9a", line=False)
+    screen_of(p, "news_broadcast", 392, 272, 32, 20, 136, 80)
     p.rect(60, 110, 80, 24, WOOD, rx=4)
     p.line(70, 10, 50, 0, SLATE, 3)
     p.line(130, 10, 150, 0, SLATE, 3)
@@ -1924,11 +2210,11 @@ def m2_tv(p):
 
 @drawing(C2 + "m2_tv_pop", 520, 520)
 def m2_tv_pop(p):
+    # The television close: the harbour news playing; the knob below turns up its sound.
     p.rect(4, 4, 512, 512, "#3a3236", rx=20)
     p.rect(40, 60, 440, 320, NAVY, rx=24)
-    p.rect(64, 84, 392, 272, "#5b7a9a", line=False)
-    p.circle(160, 200, 40, SAND, line=False)
-    p.rect(300, 160, 120, 120, TEAL, line=False)
+    screen_of(p, "news_broadcast", 392, 272, 64, 84, 392, 272)
+    p.rect(64, 84, 392, 272, "none", line=shade(NAVY, 0.8))
     p.rect(180, 380, 160, 60, WOOD, rx=6)
 
 
@@ -1954,56 +2240,151 @@ def m2_cargo(p):
     p.line(105, 48, 190, 48, shade(WOOD, 0.6), 3)
 
 
+def duct_cover(p, x, y, w, h, screws=True, holes=False):
+    """The storeroom's vent: a grille cover in its frame, screwed at the corners."""
+    p.rect(x, y, w, h, STONE, rx=h * 0.09)
+    step = h / 6
+    for k in range(1, 6):
+        p.line(x + w * 0.2, y + k * step, x + w * 0.8, y + k * step, shade(STONE, 0.55), h * 0.07)
+    r = h * 0.06
+    for cx, cy in ((x + r * 2, y + r * 2), (x + w - r * 2, y + r * 2), (x + r * 2, y + h - r * 2),
+                   (x + w - r * 2, y + h - r * 2)):
+        if screws:
+            p.circle(cx, cy, r, tint(SLATE, 0.2))
+            p.line(cx - r * 0.6, cy - r * 0.6, cx + r * 0.6, cy + r * 0.6, shade(SLATE, 0.6), r * 0.35)
+        elif holes:
+            p.circle(cx, cy, r * 0.55, "#1f1c1a", line=False)
+
+
+def duct_open(p, x, y, w, h):
+    """The vent with its cover off: the frame, its empty screw holes, the dark duct behind."""
+    p.rect(x, y, w, h, shade(STONE, 0.85), rx=h * 0.09)
+    m = h * 0.12
+    p.rect(x + m, y + m, w - 2 * m, h - 2 * m, "#1f1c1a", line=False)
+    p.poly([(x + m, y + m), (x + w / 2 - w * 0.18, y + h / 2 - h * 0.16), (x + w / 2 + w * 0.18, y + h / 2 - h * 0.16),
+            (x + w - m, y + m)], "#2c2824", line=False)
+    p.rect(x + w / 2 - w * 0.18, y + h / 2 - h * 0.16, w * 0.36, h * 0.32, "#141210", line=False)
+    r = h * 0.06
+    for cx, cy in ((x + r * 2, y + r * 2), (x + w - r * 2, y + r * 2), (x + r * 2, y + h - r * 2),
+                   (x + w - r * 2, y + h - r * 2)):
+        p.circle(cx, cy, r * 0.55, "#1f1c1a", line=False)
+
+
 @drawing(C2 + "m2_duct", 200, 80)
 def m2_duct(p):
-    p.rect(20, 6, 160, 68, STONE, rx=6)
-    for y in range(18, 70, 12):
-        p.line(34, y, 166, y, shade(STONE, 0.55), 5)
-    for x, y in ((28, 14), (172, 14), (28, 66), (172, 66)):
-        p.circle(x, y, 4, SLATE)
+    duct_cover(p, 20, 6, 160, 68)
+
+
+@drawing(C2 + "m2_duct_unscrewed", 200, 80)
+def m2_duct_unscrewed(p):
+    # The vent once its screws are out: the same cover, four empty holes.
+    duct_cover(p, 20, 6, 160, 68, screws=False, holes=True)
+
+
+@drawing(C2 + "m2_duct_opened", 200, 80)
+def m2_duct_opened(p):
+    # The vent opened: its cover taken off, the duct dark behind the frame.
+    duct_open(p, 20, 6, 160, 68)
 
 
 @drawing(C2 + "m2_duct_pop", 520, 520)
 def m2_duct_pop(p):
+    # The vent close, on the storeroom's wall: the cover's screws are a picture of their own.
     p.rect(4, 4, 512, 512, "#57524c", rx=20)
-    p.rect(60, 60, 400, 400, STONE, rx=14)
-    for y in range(100, 440, 30):
-        p.line(100, y, 420, y, shade(STONE, 0.55), 10)
+    for y in range(60, 516, 90):
+        p.line(4, y, 516, y, shade("#57524c", 0.85), 3)
+    duct_cover(p, 60, 60, 400, 400, screws=False)
 
 
-@drawing(C2 + "m2_screws", 160, 100)
+@drawing(C2 + "m2_screws", 400, 400)
 def m2_screws(p):
-    for x in (40, 120):
-        p.circle(x, 50, 22, tint(STONE, 0.2))
-        p.line(x - 12, 50, x + 12, 50, shade(STONE, 0.5), 5)
+    # The cover's four screws, at its corners.
+    for cx, cy in ((48, 48), (352, 48), (48, 352), (352, 352)):
+        p.circle(cx, cy, 22, tint(STONE, 0.2))
+        p.line(cx - 13, cy - 13, cx + 13, cy + 13, shade(STONE, 0.5), 6)
 
 
-@drawing(C2 + "m2_duct_open", 160, 100)
+@drawing(C2 + "m2_duct_open", 400, 400)
 def m2_duct_open(p):
-    p.rect(10, 10, 140, 80, "#1f1c1a", rx=8)
-    p.rect(22, 22, 116, 56, "#2c2824", rx=6, line=False)
+    # The vent with its cover off, seen close.
+    duct_open(p, 0, 0, 400, 400)
 
 
-@drawing(C2 + "m2_hole", 200, 80)
+def wall_hole(p, pts, rim, inside="#1a1816", wall="#4d4944"):
+    """A ragged hole broken through a stone wall: the dark opening, its inner lip in a lighter
+    dark, and the broken blocks' edges round it."""
+    d = "M" + " L".join("%s %s" % (n(x), n(y)) for x, y in pts) + " Z"
+    p.path(d, shade(wall, 0.62), line=shade(wall, 0.5))
+    inner = [(x + (cx - x) * rim, y + (cy - y) * rim) for (x, y), (cx, cy) in
+             zip(pts, [(sum(q[0] for q in pts) / len(pts), sum(q[1] for q in pts) / len(pts))] * len(pts))]
+    p.path("M" + " L".join("%s %s" % (n(x), n(y)) for x, y in inner) + " Z", inside, line=False)
+
+
+def straw(p, x, y, w, s=1.0):
+    for i in range(9):
+        x0 = x + (i * 37 % 100) / 100 * w
+        p.stroke("M%s %s q%s %s %s %s" % (n(x0), n(y), n(8 * s), n(-6 * s), n(18 * s * (1 if i % 2 else -1)), n(-3 * s)),
+                 SAND if i % 3 else OCHRE, 2.5 * s)
+
+
+def feather(p, x, y, a, s=1.0):
+    p.parts.append('<g transform="rotate(%d %s %s)">' % (a, n(x), n(y)))
+    p.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (n(x - 14 * s), n(y), n(x), n(y - 7 * s), n(x + 14 * s), n(y),
+                                                  n(x), n(y + 7 * s), n(x - 14 * s), n(y)), CREAM)
+    p.line(x - 18 * s, y, x + 12 * s, y, shade(CREAM, 0.7), 1.5 * s)
+    p.parts.append("</g>")
+
+
+@drawing(C2 + "m2_hole", 300, 120)
 def m2_hole(p):
-    p.ellipse(100, 44, 80, 32, "#2a2622")
-    p.stroke("M30 30 Q60 50 50 76 M170 30 Q140 54 156 76", WOOD, 6)
+    # The hole in the basement wall where blocks have fallen out: the cat's den, a wisp of
+    # straw on its lip and claw marks beside it.
+    wall_hole(p, [(44, 40), (70, 18), (120, 12), (150, 22), (196, 10), (248, 24), (262, 58), (250, 96),
+                  (204, 108), (150, 100), (96, 110), (52, 92), (36, 66)], 0.12)
+    straw(p, 110, 100, 90, 0.8)
+    feather(p, 214, 98, -20, 0.7)
+    for x in (270, 280, 290):
+        p.line(x, 30, x - 6, 60, shade("#4d4944", 0.6), 2)
 
 
 @drawing(C2 + "m2_hole_pop", 520, 520)
 def m2_hole_pop(p):
-    p.rect(4, 4, 512, 512, "#46433f", rx=20)
-    p.ellipse(260, 270, 190, 200, "#1f1c1a")
-    p.stroke("M90 140 Q170 260 120 420 M430 130 Q350 270 410 430 M260 60 Q240 200 280 470", WOOD, 14)
+    # The hole close, the lantern's light not yet in it: the den at the back, a nest of straw
+    # and feathers on its floor.
+    p.rect(4, 4, 512, 512, "#4d4944", rx=20)
+    mortar = shade("#4d4944", 0.8)
+    for row, y in enumerate(range(4, 516, 70)):
+        p.line(4, y, 516, y, mortar, 4)
+        for x in range(-(row % 2) * 75, 516, 150):
+            if x > 4:
+                p.line(x, y, x, min(y + 70, 516), mortar, 4)
+    wall_hole(p, [(80, 150), (130, 100), (210, 84), (270, 104), (340, 80), (420, 110), (452, 190), (440, 330),
+                  (460, 400), (380, 440), (300, 424), (220, 446), (140, 424), (84, 380), (66, 270)], 0.1)
+    p.ellipse(260, 250, 150, 110, "#221f1c", line=False)
+    # the nest
+    p.ellipse(260, 380, 150, 34, shade(SAND, 0.45), line=False)
+    straw(p, 130, 384, 250, 1.6)
+    straw(p, 150, 366, 210, 1.4)
+    for x, y, a in ((160, 360, -30), (320, 372, 24), (370, 352, -10), (214, 390, 40)):
+        feather(p, x, y, a, 1.4)
 
 
 @drawing(C2 + "m2_generator", 160, 100)
 def m2_generator(p):
+    # The basement's generator on its skids: the engine with its cooling fins and the panel its
+    # running light shows in, the fuel tank on top, the pull-start's wheel, the exhaust stub.
     p.rect(10, 30, 140, 62, BRICK, rx=8)
     p.rect(24, 42, 60, 38, shade(BRICK, 0.8), rx=4)
+    for x in (92, 98):
+        p.line(x, 40, x, 84, shade(BRICK, 0.7), 3)
     p.circle(118, 60, 18, STONE)
+    p.circle(118, 60, 6, shade(STONE, 0.7), line=False)
+    p.rect(70, 14, 72, 18, shade(BRICK, 0.9), rx=8)
+    p.rect(124, 8, 12, 8, SLATE, rx=2)
     p.rect(20, 16, 40, 16, SLATE, rx=4)
     p.rect(10, 90, 140, 8, NAVY, line=False)
+    for x in (16, 136):
+        p.rect(x, 86, 8, 12, shade(NAVY, 0.8), line=False)
 
 
 @drawing(C2 + "m2_generator_on", 160, 100)
@@ -2130,17 +2511,6 @@ def m2_controlbox(p):
     p.rect(40, 146, 180, 24, NAVY, rx=6)
 
 
-@drawing(C2 + "m2_darkness", 420, 480)
-def m2_darkness(p):
-    # The unlit lamp room: darkness thickening towards the middle, the great lamp's shape and
-    # the control box's edge only just made out in it.
-    p.rect(0, 0, 420, 480, "#06070b", rx=60, line=False, opacity=0.55)
-    for k, o in enumerate((0.6, 0.75, 0.88, 0.95, 0.98)):
-        p.ellipse(210, 240, 205 - k * 22, 235 - k * 24, "#06070b", line=False, opacity=o)
-    p.rect(130, 170, 160, 230, "none", line="#1c2030")
-    p.stroke("M150 210 H270 M150 250 H270 M150 290 H270", "#171a26", 3)
-    p.rect(70, 70, 90, 60, "none", line="#151824")
-
 @drawing(C2 + "m2_parklight_solved", 120, 120)
 def m2_parklight_solved(p):
     lamp_glow(p, 60, 60, 58, OCHRE, 0.3)
@@ -2160,23 +2530,85 @@ def closeup(path, source, w, h, back="#463c37"):
     drawing(path, 500, 500)(fn)
 
 
-closeup(C1 + "m1_noticeboard_pop", "m1_noticeboard", 160, 100)
+@drawing(C1 + "m1_noticeboard_pop", 500, 500)
+def m1_noticeboard_pop(p):
+    # The corridor's notice board close: the timetable and notices pinned round the middle,
+    # where the student's photo with its caption (a picture of its own) hangs from a red pin.
+    p.rect(4, 4, 492, 492, WOOD, rx=18)
+    p.rect(24, 24, 452, 452, SAND, rx=8)
+    for i in range(26):
+        p.circle(36 + (i * 131) % 430, 36 + (i * 71) % 430, 2, shade(SAND, 0.8), line=False)
+    # the timetable, top left: a grid of lessons
+    p.rect(34, 40, 80, 110, PAPER)
+    for k in range(1, 5):
+        p.line(34, 40 + k * 22, 114, 40 + k * 22, shade(PAPER, 0.7), 1.5)
+    p.line(60, 40, 60, 150, shade(PAPER, 0.7), 1.5)
+    for x, y, c in ((66, 66, TEAL), (66, 110, BRICK), (88, 88, SAGE)):
+        p.rect(x, y, 20, 14, c, line=False)
+    # notices down the right, a flyer, a lost-and-found card
+    p.rect(388, 44, 80, 100, CREAM)
+    for y in (64, 80, 96, 112):
+        p.line(398, y, 458, y, shade(CREAM, 0.6), 3)
+    p.poly([(392, 174), (470, 166), (474, 262), (396, 268)], ROSE)
+    p.circle(433, 210, 18, tint(ROSE, 0.4), line=False)
+    p.rect(34, 190, 76, 96, tint(SKY, 0.4))
+    p.rect(44, 202, 56, 40, SKY, line=False)
+    for y in (254, 270):
+        p.line(44, y, 100, y, shade(SKY, 0.55), 3)
+    # along the bottom: the exam notice and two slips
+    p.rect(34, 392, 150, 74, PAPER)
+    p.rect(34, 392, 150, 14, BRICK, line=False)
+    for y in (422, 438, 452):
+        p.line(46, y, 172, y, shade(PAPER, 0.6), 3)
+    for x, y, c in ((316, 396, CREAM), (400, 388, TEAL)):
+        p.rect(x, y, 66, 60, c)
+        p.line(x + 10, y + 22, x + 56, y + 22, shade(c, 0.6), 3)
+    for x, y in ((74, 44), (428, 48), (432, 170), (72, 194), (108, 396), (349, 398), (433, 390)):
+        p.circle(x, y, 5, BRICK, line=False)
+    # the red pin the photo hangs from
+    p.circle(250, 48, 8, BRICK)
+
+
 closeup(C1 + "m1_painting_pop", "m1_painting", 160, 100)
 closeup(C1 + "m1_artgate_pop", "m1_artgate", 140, 200)
 closeup(C1 + "m1_smallwindow_pop", "m1_smallwindow", 160, 100)
 closeup(C1 + "m1_catpainting_pop", "m1_catpainting", 160, 100)
 closeup(C1 + "m1_radio_pop", "m1_radio", 120, 90)
 closeup(C1 + "m1_phonograph_pop", "m1_phonograph", 120, 70)
-closeup(C1 + "m1_dispenser_pop", "m1_dispenser", 160, 100)
 
 
 @drawing(C1 + "m1_scare", 300, 300)
 def m1_scare(p):
-    p.path("M60 300 Q40 120 150 40 Q260 120 240 300 Q210 270 190 300 Q170 270 150 300 Q130 270 110 300 Q90 270 60 300 Z",
-           CREAM, opacity=0.9)
-    p.ellipse(115, 140, 18, 28, NAVY, line=False)
-    p.ellipse(185, 140, 18, 28, NAVY, line=False)
-    p.ellipse(150, 210, 22, 30, NAVY, line=False)
+    # The painting's scare: a pale face with hollow eyes leaning out of the canvas, long dark
+    # hair falling about it, two thin hands reaching for whoever looks.
+    hair, face, hollow = "#1b1e2a", "#dfe4d4", "#141722"
+    p.path("M150 14 Q60 16 52 120 Q44 210 20 286 L40 298 L60 276 L80 298 L100 276 L120 298 L140 276 L160 298 L180 276 L200 298 L220 276 L240 298 L260 276 Q256 210 248 120 Q240 16 150 14 Z", hair)
+    p.ellipse(150, 132, 66, 86, face)
+    p.path("M86 110 Q96 40 150 38 Q206 40 214 110 Q190 70 150 70 Q112 70 86 110 Z", hair)
+    for x in (124, 176):
+        p.ellipse(x, 124, 17, 22, hollow, line=False)
+        p.circle(x + 2, 128, 3.5, CREAM, line=False)
+    p.stroke("M104 106 L140 112 M196 106 L160 112", shade(face, 0.55), 4)
+    p.ellipse(150, 184, 14, 22, hollow, line=False)
+    p.stroke("M112 150 Q118 170 112 188 M188 150 Q182 170 188 188", shade(face, 0.8), 3)
+    for x, s in ((62, 1), (238, -1)):
+        p.path("M%d 296 Q%d 250 %d 236 L%d 206 L%d 232 L%d 200 L%d 230 L%d 204 L%d 234 L%d 216 L%d 244 Q%d 270 %d 296 Z" % (
+            x - 30 * s, x - 28 * s, x - 16 * s, x - 26 * s, x - 12 * s, x - 4 * s, x + 4 * s, x + 14 * s,
+            x + 14 * s, x + 28 * s, x + 20 * s, x + 26 * s, x + 30 * s), face)
+
+
+@drawing(C1 + "m1_scare_light", 500, 500)
+def m1_scare_light(p):
+    # The cold light that bursts from the painting with its scare, fading out towards the
+    # frame, rays thrown from the canvas's middle.
+    pale = "#dfe8d6"
+    for k in range(12):
+        a = math.radians(k * 30 + 12)
+        x1, y1 = 250 + 240 * math.cos(a), 250 + 240 * math.sin(a)
+        x2, y2 = 250 + 240 * math.cos(a + 0.16), 250 + 240 * math.sin(a + 0.16)
+        p.poly([(250, 250), (x1, y1), (x2, y2)], pale, line=False, opacity=0.12)
+    for r, o in ((236, 0.1), (190, 0.14), (140, 0.18), (90, 0.22)):
+        p.circle(250, 250, r, pale, line=False, opacity=o)
 
 
 @drawing(C1 + "m1_schoolbag", 500, 500)
@@ -2219,13 +2651,27 @@ def m1_musicbox(p):
 
 @drawing(C1 + "m1_musicbox_open", 600, 800)
 def m1_musicbox_open(p):
+    # The music box solved: its lid thrown back on the mirror inside it, the little dancer up
+    # on her spindle, the pinned drum and its comb playing, notes rising.
     musicbox_body(p)
     p.poly([(80, 400), (110, 180), (490, 180), (520, 400)], shade(PLUM, 0.6))
+    p.poly([(130, 370), (150, 210), (450, 210), (470, 370)], tint(SKY, 0.45))
+    p.stroke("M170 240 L210 340 M380 230 L420 320", tint(SKY, 0.75), 6)
     p.rect(120, 410, 360, 80, NAVY, rx=8)
-    p.circle(300, 450, 26, OCHRE)
-    p.stroke("M180 350 q20 -40 40 0 M380 310 q20 -40 40 0", CREAM, 6)
-    p.circle(300, 550, 44, SAGE)
-    p.stroke("M276 550 L294 568 L326 532", CREAM, 11)
+    p.rect(150, 424, 180, 40, shade(OCHRE, 0.9), rx=18)
+    for x in range(162, 322, 16):
+        p.circle(x, 444, 3, CREAM, line=False)
+    for x in range(350, 462, 12):
+        p.rect(x, 426, 7, 38, tint(STONE, 0.4), line=False)
+    # the dancer on her spindle
+    p.line(300, 410, 300, 350, OCHRE, 5)
+    p.path("M276 352 Q300 320 324 352 Z", ROSE)
+    p.rect(294, 300, 12, 28, SKIN, rx=5)
+    p.circle(300, 290, 11, SKIN)
+    p.stroke("M294 306 L270 284 M306 306 L330 284", SKIN, 4)
+    for x, y in ((200, 300), (420, 280), (240, 250), (380, 330)):
+        p.stroke("M%d %d v-26 q8 2 14 -6" % (x, y), CREAM, 4)
+        p.ellipse(x - 6, y + 2, 8, 6, CREAM, line=False)
 
 
 # ---- items, clues and cards ------------------------------------------------------------------
@@ -2439,12 +2885,45 @@ card(C2 + "inf2_dark", [("m2_lantern", 120, 90, 50, 100, 2.5)], back=NAVY, ring=
 card(C2 + "inf2_reef", [("m2_wreck", 300, 120, 30, 130, 1.1)], back="#2f4a66", ring=OCHRE)
 
 
-@drawing(C1I + "item1_letter_back", 480, 480)
+@drawing(C1I + "item1_letter_back", 440, 520)
 def item1_letter_back(p):
-    pts = [(20, 20), (460, 14), (466, 450), (336, 464), (264, 440), (192, 468), (120, 444), (16, 460)]
-    p.poly(pts, tint(SAND, 0.3))
-    p.rect(140, 150, 200, 160, "none", line=BRICK)
-    p.stroke("M60 380 L200 372 M280 380 L420 370", shade(SAND, 0.6), 6)
+    # The torn letter turned over, its pieces taped together: the front's lines show through
+    # faintly, and in the middle a pencilled ring beside a small padlock, where the number
+    # written on the back stands (the number is a text of the pop-up, laid over the ring).
+    paper = tint(SAND, 0.45)
+    p.poly([(18, 22), (420, 14), (426, 500), (300, 508), (236, 486), (168, 510), (98, 490), (14, 502)], paper)
+    # the tears, each held by a strip of tape
+    p.stroke("M18 150 L120 162 L196 140 L300 168 L424 148", shade(paper, 0.7), 2.5)
+    p.stroke("M150 498 L170 420 L150 360 L176 330", shade(paper, 0.7), 2.5)
+    for x, y, a in ((70, 156, -4), (250, 154, 8), (380, 150, -6), (162, 440, 78), (160, 366, 70)):
+        p.parts.append('<g transform="rotate(%d %d %d)">' % (a, x, y))
+        p.rect(x - 30, y - 11, 60, 22, CREAM, line=False, opacity=0.55)
+        p.parts.append("</g>")
+    # the front's writing, seen through the paper
+    for i in range(9):
+        y = 60 + i * 48
+        if 190 < y < 330:
+            continue
+        p.line(380 - (i * 37) % 70, y, 60, y + 3, shade(paper, 0.82), 5)
+    # the pencilled ring and the padlock beside it
+    pencil = shade(paper, 0.42)
+    p.stroke("M300 232 Q316 262 290 290 Q250 318 190 314 Q126 306 124 264 Q124 222 190 206 Q262 194 312 226", pencil, 3)
+    p.rect(66, 254, 36, 30, "none", line=pencil, rx=4)
+    p.stroke("M73 254 L73 244 Q84 226 95 244 L95 254", pencil, 3)
+    p.circle(84, 267, 3.5, pencil, line=False)
+    # the corner of a stamp and the ink blot of the front's seal
+    p.circle(360, 440, 20, BRICK, line=False, opacity=0.35)
+
+
+@drawing(C1 + "m1_letter_desk", 600, 800)
+def m1_letter_desk(p):
+    # The desk the torn letter is looked at on: dark boards under a reading lamp.
+    p.rect(0, 0, 600, 800, shade(WOOD, 0.62), rx=20)
+    for y in range(70, 800, 110):
+        p.line(0, y, 600, y + 6, shade(WOOD, 0.5), 3, opacity=0.7)
+    for x, y in ((120, 40), (460, 300), (200, 520), (420, 690)):
+        p.stroke("M%d %d q40 -6 80 0" % (x, y), shade(WOOD, 0.55), 2, opacity=0.6)
+    lamp_glow(p, 300, 380, 300, OCHRE, 0.08)
 
 
 TIP = (500, 360)  # the hint book shows its picture 500 x 360 units
@@ -2934,6 +3413,75 @@ def button_plate(w, h, color):
     return fn
 
 
+# The buttons' plates, one style for every button with a label: a rounded plate with a lighter
+# face over a darker lip and a highlight along its top, in the colour of what the button does.
+# They are nine-sliced (textures/plates/, a border of 24 pixels): the corners keep a texel to a
+# unit whatever the button's size, so they are drawn at half the size they show at.
+PLATES = {
+    "ochre": (OCHRE, NAVY), "cream": (CREAM, NAVY), "slate": ("#525b70", CREAM), "blue": ("#3d5f8c", CREAM),
+    "green": ("#3f6b4f", CREAM), "brick": ("#9a4c37", CREAM), "navy": (NIGHT, CREAM), "plum": ("#5e4463", CREAM),
+}
+
+
+def plate(color):
+    def fn(p):
+        lip, edge = shade(color, 0.78), shade(color, 0.55)
+        p.parts.append('<rect x="0.6" y="0.6" width="30.8" height="30.8" rx="9" fill="%s" stroke="%s" '
+                       'stroke-width="0.7"/>' % (lip, edge))
+        p.parts.append('<rect x="2.2" y="2" width="27.6" height="25.2" rx="7.5" fill="%s"/>' % color)
+        p.parts.append('<rect x="7" y="4.2" width="18" height="2.4" rx="1.2" fill="%s" opacity="0.75"/>'
+                       % tint(color, 0.35))
+    return fn
+
+
+for _name, (_face, _ink) in PLATES.items():
+    drawing("textures/plates/ui_plate_" + _name, 32, 32)(plate(_face))
+
+
+def plate_at(w, h, color):
+    """The same plate drawn whole at one size, for the screens shown before the bundles load."""
+    def fn(p):
+        lip, edge = shade(color, 0.78), shade(color, 0.55)
+        p.parts.append('<rect x="1.2" y="1.2" width="%s" height="%s" rx="18" fill="%s" stroke="%s" '
+                       'stroke-width="1.4"/>' % (n(w - 2.4), n(h - 2.4), lip, edge))
+        p.parts.append('<rect x="4.4" y="4" width="%s" height="%s" rx="15" fill="%s"/>' % (n(w - 8.8), n(h - 13.6), color))
+        p.parts.append('<rect x="14" y="8.4" width="%s" height="4.8" rx="2.4" fill="%s" opacity="0.75"/>'
+                       % (n(w - 28), tint(color, 0.35)))
+    return fn
+
+
+# The consent and real-name screens' buttons.
+for _name, _w, _h in (("blue", 240, 80), ("blue", 200, 76), ("slate", 200, 76), ("blue", 260, 80),
+                      ("slate", 140, 50), ("brick", 260, 80), ("blue", 220, 80), ("slate", 220, 80)):
+    drawing("../resources/Prefab/Sprites/btn_%s_%dx%d" % (_name, _w, _h), _w, _h)(plate_at(_w, _h, PLATES[_name][0]))
+
+
+# The game's name on the title, in its own lettering: upright strokes of even weight, rounded
+# ends, the Q's tail a key's bit. Each letter is drawn in a box 52 wide and
+# 80 high; the strokes are laid twice, dark under ochre, as every outline is.
+TITLE_LETTERS = {
+    "Q": "M26 4 Q48 4 48 40 Q48 76 26 76 Q4 76 4 40 Q4 4 26 4 Z M30 58 L50 84 M42 73 L48 67",
+    "U": "M6 2 V50 Q6 76 26 76 Q46 76 46 50 V2",
+    "O": "M26 4 Q48 4 48 40 Q48 76 26 76 Q4 76 4 40 Q4 4 26 4 Z",
+    "R": "M8 78 V4 H28 Q46 4 46 22 Q46 40 28 40 H8 M26 40 L46 78",
+    "V": "M4 2 L26 76 L48 2",
+    "A": "M4 78 L26 4 L48 78 M13 52 H39",
+    "N": "M7 78 V3 L45 77 V2",
+}
+
+
+@drawing(SH + "ui_title_name", 440, 100)
+def ui_title_name(p):
+    x = 6
+    for ch in "QUORVAN":
+        d = TITLE_LETTERS[ch]
+        p.parts.append('<g transform="translate(%s 8)">' % n(x))
+        p.stroke(d, shade(OCHRE, 0.45), 16)
+        p.stroke(d, OCHRE, 11)
+        p.parts.append("</g>")
+        x += 61
+
+
 @drawing(SH + "ui_btn_start", 320, 96)
 def ui_btn_start(p):
     # The title's start button: a night-blue plate framed in the windows' ochre, so its white
@@ -2954,8 +3502,9 @@ def ui_btn_phone(p):
 
 @drawing(SH + "ui_btn_hint", 150, 60)
 def ui_btn_hint(p):
-    # The hint button: an ochre plate; its lamp (a picture of its own) sits on the left.
-    button_plate(150, 60, shade(OCHRE, 0.75))(p)
+    # The hint button: an ochre plate under its navy label, as every ochre plate has; its lamp
+    # (a picture of its own) sits on the left.
+    button_plate(150, 60, OCHRE)(p)
     p.circle(26, 30, 17, shade(OCHRE, 0.55), line=False, opacity=0.6)
 
 
@@ -2969,11 +3518,8 @@ def ui_btn_map(p):
     p.circle(27, 27, 3.5, BRICK, line=False)
 
 
-for _name, _w, _h, _c in (("ui_btn_sage", 320, 90, SAGE), ("ui_btn_plum", 320, 90, PLUM),
-                          ("ui_btn_ochre", 300, 90, shade(OCHRE, 0.85)), ("ui_btn_blue", 300, 80, "#4a6f9c"),
-                          ("ui_btn_teal", 260, 80, TEAL), ("ui_btn_brick", 260, 80, BRICK),
-                          ("ui_btn_slate", 300, 80, SLATE), ("ui_btn_row", 500, 70, "#4a6f9c")):
-    drawing(SH + _name, _w, _h)(button_plate(_w, _h, _c))
+# The developer's scene list's rows (the buttons with labels take the sliced plates).
+drawing(SH + "ui_btn_row", 500, 70)(button_plate(500, 70, "#4a6f9c"))
 
 
 @drawing(SH + "ui_btn_close", 70, 70)
@@ -3012,7 +3558,7 @@ def store_row(draw_icon):
     def fn(p):
         p.rect(3, 3, 554, 104, "#3a4763", rx=16)
         p.rect(14, 12, 112, 86, tint(NIGHT, 0.1), rx=12, line=False)
-        p.rect(385, 30, 160, 50, SAGE, rx=25)
+        p.rect(385, 30, 160, 50, PLATES["green"][0], rx=25)
         draw_icon(p)
     return fn
 
@@ -3064,7 +3610,8 @@ def ui_quickmove_bg(p):
     # fields and a river under the places
     p.path("M14 620 Q200 560 330 640 T626 600 V700 Q420 740 300 700 T14 720 Z", "#465a44", line=False)
     p.stroke("M14 820 Q180 760 320 830 T626 790", tint(SKY, 0.1), 22, opacity=0.7)
-    for x, y in ((80, 120), (560, 180), (90, 560), (560, 700), (470, 120), (230, 880)):
+    # trees in the margins the places and their names leave free
+    for x, y in ((70, 46), (330, 40), (590, 50), (40, 760), (600, 765), (230, 880)):
         p.circle(x, y, 22, SAGE)
         p.circle(x - 6, y - 6, 8, tint(SAGE, 0.3), line=False)
     # the road runs below the rows of places, clear of their pictures and names
@@ -3143,8 +3690,9 @@ def ui_tab(p):
 
 @drawing(SH + "ui_tab_lit", 130, 70)
 def ui_tab_lit(p):
-    p.rect(3, 3, 124, 64, TEAL, rx=12)
-    p.rect(10, 8, 110, 8, tint(TEAL, 0.35), rx=4, line=False)
+    # The chosen tab: a deep teal under its white label.
+    p.rect(3, 3, 124, 64, shade(TEAL, 0.78), rx=12)
+    p.rect(10, 8, 110, 8, tint(shade(TEAL, 0.78), 0.3), rx=4, line=False)
 
 
 TAB_ICON = 40
@@ -3278,12 +3826,7 @@ def ui_finger(p):
     p.rect(24, 56, 24, 6, OCHRE, rx=2, line=False)
 
 
-@drawing(SH + "ui_btn_light", 140, 56)
-def ui_btn_light(p):
-    button_plate(140, 56, PAPER)(p)
-
-
-drawing(SH + "ui_btn_setting", 400, 70)(button_plate(400, 70, "#4a6f9c"))
+drawing(SH + "ui_btn_setting", 400, 70)(button_plate(400, 70, PLATES["blue"][0]))
 
 
 @drawing(SH + "ui_mail_new", 70, 50)

@@ -4,6 +4,7 @@
 
 #include "engine/tween/shortcuts.h"
 #include "ui/ui_links.h"
+#include "ui/ui_root.h"
 
 using engine::Vector2;
 
@@ -28,6 +29,62 @@ namespace {
 bool LocalPoint(const engine::RectTransform* rect, Vector2 screen, Vector2& out) {
   if (!rect) return false;
   return engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screen, engine::Camera::main(), out);
+}
+
+// Whether the object takes a finger's taps or drags.
+bool TakesTouch(engine::GameObject* go) {
+  auto* g = go->GetComponent<engine::Graphic>();
+  if (!g || !g->isActiveAndEnabled() || !g->raycastTarget || !engine::CanvasGroup::AllowsRaycasts(go)) return false;
+  if (auto* b = go->GetComponent<engine::Button>(); b && b->isActiveAndEnabled() && b->IsInteractable()) return true;
+  return engine::ExecuteEvents::CanHandle<engine::IPointerClickHandler>(go) ||
+         engine::ExecuteEvents::CanHandle<engine::IPointerDownHandler>(go) ||
+         engine::ExecuteEvents::CanHandle<engine::IBeginDragHandler>(go);
+}
+
+// The tutorial's holes and the phone's limiter are placed by points of the reference screen
+// (the interface's 640 by 1136 units). On a screen of another shape the bag column and the
+// buttons keep their places against its edges and the room keeps its own shape, so a point is
+// carried by what lies under it on the reference screen: the frontmost object taking touch
+// there, laid out for the reference size, gives the point's place on it, and the point goes
+// to that place on the object as it lies now. A point over nothing (what it shows has not come
+// in yet) moves as the screen's reference box does: scaled down from the centre on a screen
+// wider than the reference, where the rooms and windows fit its height.
+Vector2 CarriedFromReference(engine::RectTransform* mask, Vector2 point) {
+  engine::Canvas* canvas = mask ? mask->gameObject()->GetComponentInParent<engine::Canvas>(true) : nullptr;
+  if (canvas) canvas = canvas->rootCanvas();
+  auto* scaler = canvas ? canvas->GetComponent<engine::CanvasScaler>() : nullptr;
+  if (!scaler) return point;
+  engine::RectTransform* root = engine::RectTransform::Of(canvas->gameObject());
+  const Vector2 reference = scaler->referenceResolution;
+  const Vector2 here = root->rect().size();
+  if (reference.x <= 0 || reference.y <= 0 || (reference - here).magnitude() < 0.5f) return point;
+  // The mask's local space is the root's, its origin at its pivot.
+  auto origin = [&](Vector2 rootSize) {
+    const engine::Rect box = engine::RectTransformUtility::RectOnRootOfSize(mask, rootSize);
+    return Vector2{box.x + box.width * mask->pivot().x, box.y + box.height * mask->pivot().y};
+  };
+  const Vector2 at = origin(reference) + point;
+  const float screenArea = reference.x * reference.y;
+  engine::RectTransform* found = nullptr;
+  engine::Rect foundBox;
+  auto visit = [&](auto&& self, engine::GameObject* go) -> void {
+    if (!go->activeInHierarchy() || go == mask->gameObject()) return;
+    if (TakesTouch(go)) {
+      engine::RectTransform* rt = engine::RectTransform::Of(go);
+      const engine::Rect box = engine::RectTransformUtility::RectOnRootOfSize(rt, reference);
+      // A blocker or backdrop over the whole screen is nobody's place.
+      if (box.Contains(at) && box.width * box.height < screenArea / 3) found = rt, foundBox = box;
+    }
+    for (engine::GameObject* c : go->children()) self(self, c);
+  };
+  visit(visit, canvas->gameObject());
+  if (!found || foundBox.width <= 0 || foundBox.height <= 0) {
+    const float k = std::min(1.0f, std::min(here.x / reference.x, here.y / reference.y));
+    return origin(here) + (at - origin(reference)) * k - origin(here);
+  }
+  const engine::Rect now = engine::RectTransformUtility::RectOnRootOfSize(found, here);
+  const Vector2 on{(at.x - foundBox.x) / foundBox.width, (at.y - foundBox.y) / foundBox.height};
+  return Vector2{now.x + on.x * now.width, now.y + on.y * now.height} - origin(here);
 }
 
 engine::Camera* RootCanvasCamera(const engine::GameObject* go) {
@@ -58,22 +115,37 @@ void Guide::InitClick(Vector2 Pos, float Radius, std::string OperationName, std:
                       int GuideType) {
   RefreLanguage();
   gameObject()->SetAsLastSibling();
+  referencePos_ = Pos;
   m_OperationName = std::move(OperationName);
   m_TargetRadius = Radius;
-  m_TargetPos = Pos;
+  m_TargetPos = CarriedFromReference(engine::RectTransform::Of(gameObject()), Pos);
   if (m_Material) {
     engine::Tweens::Kill(engine::TweenTarget::Of(m_Material));
-    m_Material->SetVector("_Center", engine::Vector4(Pos.x, Pos.y, 0, 0));
+    m_Material->SetVector("_Center", engine::Vector4(m_TargetPos.x, m_TargetPos.y, 0, 0));
     m_Material->SetFloat("_Silder", 1136);
     engine::DOFloat(m_Material, Radius, "_Silder", 0.5f);
   }
   m_GuideType = GuideType;
   m_FinishCallBack = std::move(FinishCallBack);
   gameObject()->SetActive(true);
+  if (auto* image = m_FingerImage.Get()) image->color = engine::Color(1, 1, 1, 1);
+  PointAt(m_TargetPos);
+}
 
+void Guide::LateUpdate() {
+  if (!m_Trans) return;
+  // What the hole shows may still be coming in (a window sliding up): it follows its object.
+  const Vector2 now = CarriedFromReference(m_Trans.Get(), referencePos_);
+  if (Vector2::Distance(now, m_TargetPos) < 0.5f) return;
+  m_TargetPos = now;
+  if (m_Material) m_Material->SetVector("_Center", engine::Vector4(now.x, now.y, 0, 0));
+  PointAt(now);
+}
+
+void Guide::PointAt(Vector2 Pos) {
   StopFinger();
   ShowWords(StepWords(), false);
-  if (auto* image = m_FingerImage.Get()) image->color = engine::Color(1, 1, 1, 1);
+  const int GuideType = m_GuideType;
   if (auto* finger = m_FingerTrans.Get(); finger && GuideType == 1) {
     // A scroll step shows the drag itself: the finger slides upward from the hole, over again.
     finger->SetAnchoredPosition(Pos);
@@ -184,7 +256,8 @@ void Guide::OnEndDrag(engine::PointerEventData& e) {
 void Limit::Init() { m_Trans = engine::RectTransform::Of(gameObject()); }
 
 void Limit::InitClick(Vector2 _target, float _width, float _height, std::string _tipchat, std::function<void()> act) {
-  m_TargetPos = _target;
+  referenceTarget_ = _target;
+  m_TargetPos = CarriedFromReference(engine::RectTransform::Of(gameObject()), _target);
   m_width = _width;
   m_height = _height;
   m_TipChatID = std::move(_tipchat);
@@ -198,7 +271,26 @@ bool Limit::ChargeEventIn(Vector2 Pos) const {
   return std::fabs(local.x - m_TargetPos.x) <= m_width && std::fabs(local.y - m_TargetPos.y) <= m_height;
 }
 
-bool Limit::PassesTapAt(Vector2 screen) const { return ChargeEventIn(screen); }
+engine::GameObject* Limit::CloseControlAt(Vector2 screen) const {
+  UIRoot* root = UIRoot::Instance();
+  auto* events = engine::EventSystem::current();
+  if (!root || !events) return nullptr;
+  const auto hits = events->RaycastAll(screen);
+  size_t at = 0;
+  while (at < hits.size() && hits[at].gameObject.Get() != gameObject()) ++at;
+  if (at + 1 >= hits.size()) return nullptr;
+  engine::GameObject* beneath = hits[at + 1].gameObject.Get();
+  const engine::GameObject* bagClose = root->m_BagPopClose.Get();
+  const engine::GameObject* backdrop = root->m_Back.Get();
+  for (engine::GameObject* g = beneath; g; g = g->parent()) {
+    // The backdrop itself is no close control here: only its close mark is.
+    if (g == bagClose || (backdrop && g != backdrop && g->parent() == backdrop))
+      return engine::ExecuteEvents::GetEventHandler<engine::IPointerClickHandler>(beneath);
+  }
+  return nullptr;
+}
+
+bool Limit::PassesTapAt(Vector2 screen) const { return ChargeEventIn(screen) || CloseControlAt(screen); }
 
 void Limit::Complete() {
   gameObject()->SetActive(false);
@@ -212,9 +304,14 @@ void Limit::Hide() { gameObject()->SetActive(false); }
 
 void Limit::OnPointerClick(engine::PointerEventData& e) {
   if (!ChargeEventIn(e.position)) {
+    // A lock or close-up can always be closed, solved or not; the limiter stays for the phone.
+    if (engine::GameObject* close = CloseControlAt(e.position)) {
+      engine::ExecuteEvents::Execute(close, e, engine::ExecuteEvents::pointerClickHandler);
+      return;
+    }
     gameObject()->SetActive(false);
     engine::Ref<Limit> self(this);
-    auto again = [self, target = m_TargetPos, w = m_width, h = m_height, chat = m_TipChatID, act = m_FinishAct] {
+    auto again = [self, target = referenceTarget_, w = m_width, h = m_height, chat = m_TipChatID, act = m_FinishAct] {
       if (Limit* limit = self.Get()) limit->InitClick(target, w, h, chat, act);
     };
     if (UiLinks::StartChat) UiLinks::StartChat(m_TipChatID, again, true);

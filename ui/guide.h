@@ -55,12 +55,19 @@ class Guide : public engine::Behaviour,
   void OnBeginDrag(engine::PointerEventData& e) override;
   void OnDrag(engine::PointerEventData& e) override;
   void OnEndDrag(engine::PointerEventData& e) override;
+  void LateUpdate() override;
 
  private:
+  // The finger and the words of the step at the hole's centre.
+  void PointAt(engine::Vector2 Pos);
   void StopFinger();
   void ShowWords(const std::string& textId, bool remind);
   // The step's own words when the language has them, else those of its kind.
   std::string StepWords() const;
+
+  // The hole's centre as the tutorial gives it, on the reference screen (m_TargetPos is where
+  // it lies on this one).
+  engine::Vector2 referencePos_;
 };
 
 class Limit : public engine::Behaviour, public engine::IPointerClickHandler, public engine::ITapPassThrough {
@@ -75,13 +82,22 @@ class Limit : public engine::Behaviour, public engine::IPointerClickHandler, pub
   void Init();
   void InitClick(engine::Vector2 _target, float _width, float _height, std::string _tipchat, std::function<void()> act);
   bool ChargeEventIn(engine::Vector2 Pos) const;
-  // Its allowed area hands its taps to what lies beneath.
+  // Its allowed area hands its taps to what lies beneath, and so do the close controls of the
+  // open lock and close-up beneath it.
   bool PassesTapAt(engine::Vector2 screen) const override;
+  // The handler of the lock's or close-up's close control right beneath the limiter at
+  // `screen`, or null.
+  engine::GameObject* CloseControlAt(engine::Vector2 screen) const;
   void Complete();
   // Hides the limiter without running its action (the interface root's CloseLimit).
   void Hide();
 
   void OnPointerClick(engine::PointerEventData& e) override;
+
+ private:
+  // The allowed rectangle's centre as given, on the reference screen (m_TargetPos is where it
+  // lies on this one).
+  engine::Vector2 referenceTarget_;
 };
 
 namespace VX {

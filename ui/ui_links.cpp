@@ -38,9 +38,9 @@ std::set<std::string>& Warned() {
     quorvan::StaticState::Register("UiLinks::WarnUnset", [] { Warned().clear(); });
 }  // namespace
 
-void UiLinks::WarnUnset(const char* name) {
+void UiLinks::WarnUnset(const char* name, engine::SourceLocation where) {
   if (Warned().insert(name).second)
-    Log::Fault(FaultKind::Program, "UiLinks", std::string(name) + " is not set yet: the tap takes its fallback");
+    Log::Fault(FaultKind::Program, "UiLinks", std::string(name) + " is not set yet: the tap takes its fallback", where);
 }
 
 namespace {

@@ -105,12 +105,13 @@ struct UiLinks {
   // the common dialog, the phone) is logged as a warning naming it, once per link, and the
   // caller takes its fallback.
   template <class F>
-  static bool Linked(const F& link, const char* name) {
+  static bool Linked(const F& link, const char* name,
+                     engine::SourceLocation where = engine::SourceLocation::current()) {
     if (link) return true;
-    WarnUnset(name);
+    WarnUnset(name, where);
     return false;
   }
-  static void WarnUnset(const char* name);
+  static void WarnUnset(const char* name, engine::SourceLocation where = engine::SourceLocation::current());
 
   // The calls with their fallbacks.
   static std::string Text(const std::string& id);

@@ -9,8 +9,12 @@
 #include "foundation/log.h"
 #include "gamedata/language_manager.h"
 #include "platform/analytics/game_analysis.h"
+#include "ui/panel_base.h"
+#include "ui/pop_base.h"
 #include "ui/pop_mgr.h"
+#include "ui/screen_ready.h"
 #include "ui/sound_manager.h"
+#include "ui/window_base.h"
 #include "ui/ui_links.h"
 
 namespace {
@@ -18,6 +22,65 @@ namespace {
 const engine::Color kOpaqueBlack{0, 0, 0, 1};
 const engine::Color kClearBlack{0, 0, 0, 0};
 const engine::Color kClearWhite{1, 1, 1, 0};
+
+// How long a touch blocker may take to go after a tap for the tap still to count: about the
+// time a player takes to tap what has just come up. A fade clearing hands a tap on however
+// long it takes (the chapter card's is 3 s).
+constexpr double kBlockerPatience = 0.5;
+constexpr double kFadePatience = 3.5;
+// A fade this clear shows the screen beneath: a tap on it is meant for that screen.
+constexpr float kSeenThrough = 0.6f;
+
+double Now() {
+  engine::World* world = engine::World::Current();
+  return world ? world->time().unscaledTime : 0;
+}
+
+// Where a finger at `point` lands: the front hit, past masks that hand the tap on there.
+template <class Skip>
+engine::GameObject* FrontHit(engine::Vector2 point, Skip skip) {
+  engine::EventSystem* events = engine::EventSystem::current();
+  if (!events) return nullptr;
+  for (const engine::RaycastResult& hit : events->RaycastAll(point)) {
+    engine::GameObject* go = hit.gameObject.Get();
+    if (!go) continue;
+    bool passes = false;
+    for (engine::Component* c : go->components())
+      if (auto* through = dynamic_cast<const engine::ITapPassThrough*>(c);
+          through && engine::ExecuteEvents::ShouldSend(c) && through->PassesTapAt(point))
+        passes = true;
+    if (!passes && !skip(go)) return go;
+  }
+  return nullptr;
+}
+
+// The centre of `go`'s rectangle in screen pixels, through its canvas's camera.
+bool CentreOnScreen(const engine::GameObject* go, engine::Vector2& out) {
+  auto* rect = engine::RectTransform::Cast(const_cast<engine::GameObject*>(go)->transform());
+  auto* canvas = go->GetComponentInParent<engine::Canvas>(false);
+  if (!rect || !canvas) return false;
+  const engine::Rect r = rect->rect();
+  const engine::Vector3 world = rect->TransformPoint({r.center().x, r.center().y, 0});
+  out = engine::RectTransformUtility::WorldToScreenPoint(canvas->eventCamera(), world);
+  return true;
+}
+
+// Whether `a` and `b` lie on one screen: the same panel, pop-up or window, or under none.
+bool SameScreen(const engine::GameObject* a, const engine::GameObject* b) {
+  auto screen = [](const engine::GameObject* go) -> const engine::GameObject* {
+    for (const engine::GameObject* g = go; g; g = g->parent())
+      for (engine::Component* c : g->components())
+        if (dynamic_cast<PanelBase*>(c) || dynamic_cast<PopBase*>(c) || dynamic_cast<WindowBase*>(c)) return g;
+    return nullptr;
+  };
+  return screen(a) == screen(b);
+}
+
+// The object a tap on `hit` goes to, as the event system chooses it.
+engine::GameObject* TapTarget(engine::GameObject* hit) {
+  if (engine::GameObject* down = engine::ExecuteEvents::GetEventHandler<engine::IPointerDownHandler>(hit)) return down;
+  return engine::ExecuteEvents::GetEventHandler<engine::IPointerClickHandler>(hit);
+}
 
 std::string Lang(const std::string& id) {
   LanguageManager* lang = LanguageManager::Instance();
@@ -104,6 +167,11 @@ void UIRoot::Init() {
     m_FloatingTweener.Goto(m_FloatingTweener.Duration(), false);
   }
 
+  for (engine::GameObject* layer :
+       {m_Transition ? m_Transition->gameObject() : nullptr,
+        _MissionTransion ? _MissionTransion->gameObject() : nullptr, m_UITouchGo.Get(), m_GameTouchGo.Get()})
+    if (layer && !layer->GetComponent<TapHold>()) layer->AddComponent<TapHold>();
+
   if (m_Guide) m_Guide->Init();
   if (m_Limit) m_Limit->Init();
   if (m_SkipAnimMgr) SkipAnimMgr::m_Instance = m_SkipAnimMgr;
@@ -188,18 +256,86 @@ void UIRoot::RefreshTouch(TouchLayer layer) {
 }
 
 void UIRoot::LateUpdate() {
+  // What the screen shown now can open is decoded ahead of the tap.
+  ScreenReady::Update();
   // Only an owner that went away without giving its hold back changes anything here.
   for (TouchLayer layer : {TouchLayer::Scene, TouchLayer::UI}) {
     const auto& holds = Holds(layer);
     if (std::any_of(holds.begin(), holds.end(), [](const TouchHold& h) { return h.owner && !h.life; }))
       RefreshTouch(layer);
   }
+  if (heldTap_) HandOnHeldTap();
+}
+
+// ---- taps a layer swallowed ----
+
+void TapHold::OnPointerDown(engine::PointerEventData& e) {
+  if (UIRoot* root = UIRoot::Instance()) root->HoldTap(gameObject(), e.position);
+}
+
+// The press is held already; a click on a layer still up holds the same tap again.
+void TapHold::OnPointerClick(engine::PointerEventData& e) {
+  if (UIRoot* root = UIRoot::Instance()) root->HoldTap(gameObject(), e.position);
+}
+
+bool UIRoot::SwallowsTaps(const engine::GameObject* go) const { return go && go->GetComponent<TapHold>() != nullptr; }
+
+engine::GameObject* UIRoot::ReachedAt(engine::Vector2 point, bool pastLayers) const {
+  return FrontHit(point, [&](const engine::GameObject* go) { return pastLayers && SwallowsTaps(go); });
+}
+
+void UIRoot::HoldTap(engine::GameObject* layer, engine::Vector2 point) {
+  double patience = kBlockerPatience;
+  // A fade holds a tap only once what lies beneath shows through it.
+  auto seenThrough = [](const engine::Image* fade) { return fade->drawnColor().a <= kSeenThrough; };
+  if (m_Transition && layer == m_Transition->gameObject()) {
+    if (!blackClearing_ || !seenThrough(m_Transition.Get())) return;
+    patience = kFadePatience;
+  } else if (_MissionTransion && layer == _MissionTransion->gameObject()) {
+    if (!missionFadeClearing_ || !seenThrough(_MissionTransion.Get())) return;
+    patience = kFadePatience;
+  }
+  engine::GameObject* beneath = ReachedAt(point, true);
+  engine::GameObject* aimed = beneath ? TapTarget(beneath) : nullptr;
+  // Nothing beneath takes taps: there is nothing to hand it on to.
+  if (!aimed) return;
+  heldTap_ =
+      HeldTap{point, Now(), patience, engine::Ref<engine::GameObject>(layer), engine::Ref<engine::GameObject>(aimed)};
+}
+
+void UIRoot::DropHeldTapOf(const engine::Object* layer) {
+  if (heldTap_ && heldTap_->layer.Get() == layer) heldTap_.reset();
+}
+
+void UIRoot::HandOnHeldTap() {
+  const HeldTap held = *heldTap_;
+  const bool late = Now() - held.time > held.patience;
+  engine::GameObject* front = ReachedAt(held.point, false);
+  if (front && SwallowsTaps(front) && !late) return;  // still covered: wait for it to go
+  heldTap_.reset();
+  engine::GameObject* aimed = held.aimed.Get();
+  engine::EventSystem* events = engine::EventSystem::current();
+  // A finger down now makes its own tap.
+  if (late || !aimed || !events || events->pointerHeld()) return;
+  engine::Vector2 point = held.point;
+  if (!front || TapTarget(front) != aimed) {
+    // The view may still be moving back from a close-up's zoom: what the finger was on is
+    // taken where it is now, unless something else has come in front of it.
+    if (front && !SameScreen(front, aimed)) return;
+    if (!CentreOnScreen(aimed, point)) return;
+    engine::GameObject* there = ReachedAt(point, false);
+    if (!there || TapTarget(there) != aimed) return;
+  }
+  events->QueuePointer(engine::PointerAction::Down, point);
+  events->QueuePointer(engine::PointerAction::Up, point);
 }
 
 // ---- fades ----
 
 void UIRoot::ShowBlack(float t, std::function<void()> FinishCallBack) {
   SetTouch(TouchLayer::UI, false);
+  blackClearing_ = false;
+  if (m_Transition) DropHeldTapOf(m_Transition->gameObject());
   engine::Image* black = m_Transition.Get();
   if (black) {
     // An interrupted HideBlack ends here, and its end lets interface taps through; this fade
@@ -243,8 +379,10 @@ void UIRoot::HideBlack(float t, std::function<void()> FinishCallBack) {
   }
   engine::Image* black = m_Transition.Get();
   engine::Ref<UIRoot> self(this);
+  blackClearing_ = true;
   auto end = [self, FinishCallBack] {
     if (self) {
+      self->blackClearing_ = false;
       if (engine::Image* b = self->m_Transition.Get()) {
         b->raycastTarget = false;
         b->gameObject()->SetActive(false);
@@ -272,6 +410,8 @@ void UIRoot::ShowMissionTransion(float t, std::function<void()> FinishCallBack) 
     return;
   }
   engine::Tweens::Complete(engine::TweenTarget(fade), true);
+  missionFadeClearing_ = false;
+  DropHeldTapOf(fade->gameObject());
   fade->raycastTarget = true;
   fade->gameObject()->SetActive(true);
   if (t > 0) {
@@ -295,8 +435,11 @@ void UIRoot::HideMissionTransion(float t, std::function<void()> FinishCallBack) 
   }
   engine::Tweens::Complete(engine::TweenTarget(fade), true);
   fade->color = kOpaqueBlack;
+  missionFadeClearing_ = true;
   engine::Ref<engine::Image> ref(fade);
-  engine::DOFade(fade, 0, t).OnComplete([ref, FinishCallBack] {
+  engine::Ref<UIRoot> self(this);
+  engine::DOFade(fade, 0, t).OnComplete([self, ref, FinishCallBack] {
+    if (self) self->missionFadeClearing_ = false;
     if (ref) {
       ref->raycastTarget = false;
       ref->gameObject()->SetActive(false);
@@ -421,3 +564,4 @@ QUORVAN_COMPONENT(UIRoot, engine::Behaviour, FIELD(m_FloatingBg), FIELD(m_TopMas
                   FIELD(m_Transition), FIELD(m_TransitionText), FIELD(_MissionTransion), FIELD(m_GameTouchGo),
                   FIELD(m_UITouchGo), METHOD(CloseMidText), METHOD(Btn_ClosePop), METHOD(Btn_CloseBagPop),
                   METHOD(InterstitialAdCloseCall));
+QUORVAN_COMPONENT(TapHold, engine::Behaviour);

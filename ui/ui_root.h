@@ -4,6 +4,7 @@
 // texts, the map-name banner and map image, and the tutorial mask, click limiter and
 // skippable-animation player it owns. Every field but the last four is set by the template.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,14 @@
 #include "gamedata/language_manager.h"
 #include "ui/guide.h"
 #include "ui/skip_anim_mgr.h"
+
+// On each of the root's layers that swallow taps (the two fades, the two touch blockers): hands
+// what it takes to the root, which may hold it for what lies beneath (UIRoot::HoldTap).
+class TapHold : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerClickHandler {
+ public:
+  void OnPointerDown(engine::PointerEventData& e) override;
+  void OnPointerClick(engine::PointerEventData& e) override;
+};
 
 class UIRoot : public engine::Behaviour {
  public:
@@ -79,6 +88,16 @@ class UIRoot : public engine::Behaviour {
   static void SetTouch(TouchLayer layer, bool canTouch, engine::Object* owner = nullptr);
   bool TouchHeld(TouchLayer layer, const engine::Object* owner = nullptr) const;
 
+  // ---- taps a layer swallowed ----
+  // A tap that lands on a fade while it clears, or on a touch blocker shortly before it goes,
+  // was made on what the player already sees beneath. It is held, and once nothing covers its
+  // point it is handed on as a tap there, provided the same object still takes it; it is let
+  // go otherwise, and when the layer stays too long. Taps on a fade that darkens are for the
+  // screen that goes, and are not held.
+  void HoldTap(engine::GameObject* layer, engine::Vector2 point);
+  // Whether `go` is one of the layers that swallow taps.
+  bool SwallowsTaps(const engine::GameObject* go) const;
+
   engine::Ref<engine::Canvas> m_Canvas;
   engine::Ref<engine::Image> m_FloatingBg;
   engine::Ref<engine::Image> m_TopMaskBg;
@@ -130,6 +149,20 @@ class UIRoot : public engine::Behaviour {
   void SetFloatingText(const std::string& text, bool restart);
   std::vector<TouchHold> sceneHolds_;
   std::vector<TouchHold> uiHolds_;
+  struct HeldTap {
+    engine::Vector2 point;
+    double time = 0;
+    double patience = 0;  // seconds the layer may take to go
+    engine::Ref<engine::GameObject> layer;
+    engine::Ref<engine::GameObject> aimed;
+  };
+  // What a tap at `point` reaches past the layers that swallow taps (`pastLayers`), or with them.
+  engine::GameObject* ReachedAt(engine::Vector2 point, bool pastLayers) const;
+  void HandOnHeldTap();
+  void DropHeldTapOf(const engine::Object* layer);
+  std::optional<HeldTap> heldTap_;
+  bool blackClearing_ = false;
+  bool missionFadeClearing_ = false;
   bool m_MapImgHiding = false;
   static inline StaticRef<UIRoot> s_instance;
 };

@@ -34,6 +34,16 @@ using AssetListing = std::function<bool(std::string_view bundle, std::string_vie
 void SetAssetListing(AssetListing listing);
 bool AssetListed(std::string_view bundle, std::string_view name);
 
+// An asset reference holds its asset.
+template <class T>
+struct FieldAssets<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
+  static constexpr bool defined = true;
+  template <class F>
+  static void Visit(const std::shared_ptr<T>& asset, const F& visit) {
+    if (asset) visit(static_cast<const Asset&>(*asset));
+  }
+};
+
 // {"asset": "bundle/name"}: the asset's name may itself hold slashes; the bundle is the part
 // before the first one.
 template <class T>

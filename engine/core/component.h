@@ -53,6 +53,7 @@ class Component : public Object {
   friend class GameObject;
   friend class World;
   friend class RectTransform;  // swaps an object's plain transform for a rectangle
+  friend class WorldTesting;   // tests that break the bookkeeping on purpose
   GameObject* gameObject_ = nullptr;
   uint32_t classId_ = 0;
   Behaviour* asBehaviour_ = nullptr;  // set when attached; saves a cast in the frame's walks

@@ -145,6 +145,7 @@ class GameObject final : public Object {
   friend class Component;
   friend class Transform;
   friend class RectTransform;
+  friend class WorldTesting;  // tests that break the bookkeeping on purpose
   explicit GameObject(World& world, std::string name);
   void MakeTransform();
   void Attach(Component* c);

@@ -22,7 +22,8 @@ std::string DescribeException(const std::exception_ptr& error) {
 
 namespace detail {
 
-void ReportGuarded(std::string_view hook, const Object* owner, std::string_view ownerText) noexcept {
+void ReportGuarded(std::string_view hook, const Object* owner, std::string_view ownerText,
+                   SourceLocation where) noexcept {
   // Running out of memory is no fault of the code: the work is left undone, the game goes on,
   // and whoever made it of several calls hears of it.
   bool shortOfMemory = false;
@@ -46,7 +47,8 @@ void ReportGuarded(std::string_view hook, const Object* owner, std::string_view 
       return;
     }
     LogFault(FaultKind::Program, "Guard",
-             "Exception in " + std::string(hook) + " of " + who + ": " + DescribeException(std::current_exception()));
+             "Exception in " + std::string(hook) + " of " + who + ": " + DescribeException(std::current_exception()),
+             where);
   } catch (...) {
     // Out of memory while logging: nothing more can be said.
   }

@@ -7,35 +7,41 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/log.h"
+
 namespace engine {
 
 class Object;
 
 namespace detail {
-// Logs "Exception in <hook> of <owner>: <what>" for the exception being handled.
-void ReportGuarded(std::string_view hook, const Object* owner, std::string_view ownerText) noexcept;
+// Logs "Exception in <hook> of <owner>: <what>" for the exception being handled, at the place
+// of the guard that caught it.
+void ReportGuarded(std::string_view hook, const Object* owner, std::string_view ownerText,
+                   SourceLocation where = SourceLocation::current()) noexcept;
 }  // namespace detail
 
 // Runs `fn`; returns false when it threw. `owner` may be null (engine modules).
 template <class F>
-bool Guard(std::string_view hook, const Object* owner, F&& fn) noexcept {
+bool Guard(std::string_view hook, const Object* owner, F&& fn,
+           SourceLocation where = SourceLocation::current()) noexcept {
   try {
     std::forward<F>(fn)();
     return true;
   } catch (...) {
-    detail::ReportGuarded(hook, owner, {});
+    detail::ReportGuarded(hook, owner, {}, where);
     return false;
   }
 }
 
 // The same for callers that know their owner only by a text (a worker's job, a tween's id).
 template <class F>
-bool Guard(std::string_view hook, std::string_view ownerText, F&& fn) noexcept {
+bool Guard(std::string_view hook, std::string_view ownerText, F&& fn,
+           SourceLocation where = SourceLocation::current()) noexcept {
   try {
     std::forward<F>(fn)();
     return true;
   } catch (...) {
-    detail::ReportGuarded(hook, nullptr, ownerText);
+    detail::ReportGuarded(hook, nullptr, ownerText, where);
     return false;
   }
 }
@@ -43,16 +49,17 @@ bool Guard(std::string_view hook, std::string_view ownerText, F&& fn) noexcept {
 // The same where the hook's text must be built (a routine's name, a tween's id): `makeHook`
 // runs only when `fn` threw, so the steady path builds no text.
 template <class H, class F>
-bool GuardNamed(H&& makeHook, const Object* owner, std::string_view ownerText, F&& fn) noexcept {
+bool GuardNamed(H&& makeHook, const Object* owner, std::string_view ownerText, F&& fn,
+                SourceLocation where = SourceLocation::current()) noexcept {
   try {
     std::forward<F>(fn)();
     return true;
   } catch (...) {
     try {
       const std::string hook = makeHook();
-      detail::ReportGuarded(hook, owner, ownerText);
+      detail::ReportGuarded(hook, owner, ownerText, where);
     } catch (...) {
-      detail::ReportGuarded("a callback", owner, ownerText);
+      detail::ReportGuarded("a callback", owner, ownerText, where);
     }
     return false;
   }

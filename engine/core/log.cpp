@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/core/check.h"
+
 namespace engine {
 namespace {
 
@@ -10,10 +12,29 @@ std::mutex& SinkMutex() {
   return m;
 }
 
+// The source folder as the compiler names this file: a place is printed from there on.
+std::string_view SourceRoot() {
+  constexpr std::string_view self = __FILE__, suffix = "engine/core/log.cpp";
+  return self.ends_with(suffix) ? self.substr(0, self.size() - suffix.size()) : std::string_view();
+}
+
 void DefaultSink(const LogRecord& record) {
   FILE* out = record.level == LogLevel::Info ? stdout : stderr;
-  std::fprintf(out, "[%s] %.*s\n", LogLevelName(record.level), static_cast<int>(record.text.size()),
-               record.text.data());
+  // Debug and sanitized builds print where a broken template or a broken contract was said,
+  // so a search from the line lands on the caller; release lines stay the text alone.
+  const bool placed = kValidateByDefault && record.kind &&
+                      (*record.kind == FaultKind::Program || *record.kind == FaultKind::Template) &&
+                      record.where.line() > 0;
+  if (placed) {
+    std::string_view file = record.where.file_name();
+    if (const std::string_view root = SourceRoot(); !root.empty() && file.starts_with(root))
+      file.remove_prefix(root.size());
+    std::fprintf(out, "[%s] %.*s (at %.*s:%u)\n", LogLevelName(record.level), static_cast<int>(record.text.size()),
+                 record.text.data(), static_cast<int>(file.size()), file.data(), record.where.line());
+  } else {
+    std::fprintf(out, "[%s] %.*s\n", LogLevelName(record.level), static_cast<int>(record.text.size()),
+                 record.text.data());
+  }
   std::fflush(out);
 }
 

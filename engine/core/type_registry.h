@@ -171,11 +171,31 @@ struct FieldCodec<std::vector<T>, std::void_t<decltype(&FieldCodec<T>::Read)>> {
   }
 };
 
+// ---- assets a field holds --------------------------------------------------------------------
+class Asset;
+// The assets a field's value holds (an asset reference, or a list of them), for whoever looks
+// ahead at what a component may show: the pictures of a frame animation or of a lock's states.
+// Specialised for asset references beside their codec (engine/core/asset.h).
+template <class M, class = void>
+struct FieldAssets {
+  static constexpr bool defined = false;
+};
+template <class T>
+struct FieldAssets<std::vector<T>, std::enable_if_t<FieldAssets<T>::defined>> {
+  static constexpr bool defined = true;
+  template <class F>
+  static void Visit(const std::vector<T>& list, const F& visit) {
+    for (const T& e : list) FieldAssets<T>::Visit(e, visit);
+  }
+};
+
 // ---- descriptors --------------------------------------------------------------------------
 struct FieldInfo {
   std::string name;
   std::function<bool(Component&, const Json&, ReadContext&)> read;
   std::function<void(const Component& src, Component& dst, RemapContext&)> copy;
+  // Visits the assets the field holds; unset for fields that hold none.
+  std::function<void(const Component&, const std::function<void(const Asset&)>&)> assets;
 };
 
 enum class ArgKind { None, Int, Float, String, Bool, Object };
@@ -283,6 +303,10 @@ FieldInfo MakeField(const char* name, M C::*member) {
   f.copy = [member](const Component& src, Component& dst, RemapContext& remap) {
     FieldCodec<M>::Copy(static_cast<const Self&>(src).*member, static_cast<Self&>(dst).*member, remap);
   };
+  if constexpr (FieldAssets<M>::defined)
+    f.assets = [member](const Component& c, const std::function<void(const Asset&)>& visit) {
+      FieldAssets<M>::Visit(static_cast<const Self&>(c).*member, visit);
+    };
   return f;
 }
 
@@ -368,6 +392,8 @@ const TypeInfo* RegisterComponent(std::string_view name, void (*build)(TypeBuild
   QUORVAN_COMPONENT_NAMED(T, ::engine::detail::UnqualifiedName(#T), Base __VA_OPT__(, ) __VA_ARGS__)
 
 #define QUORVAN_FIELD(m) ::engine::detail::MakeField<Self>(#m, &Self::m)
+// A field data writes under another key than the member's name.
+#define QUORVAN_FIELD_AS(key, m) ::engine::detail::MakeField<Self>(key, &Self::m)
 #define QUORVAN_METHOD(m) ::engine::detail::MakeMethod<Self>(#m, &Self::m)
 #ifndef FIELD
 #define FIELD(m) QUORVAN_FIELD(m)

@@ -322,7 +322,10 @@ bool World::Validate() const {
   while (!stack.empty()) {
     const GameObject* go = stack.back();
     stack.pop_back();
-    if (!QUORVAN_CHECK(seen.insert(go).second, "World", go->name_ + " is twice in the tree")) continue;
+    if (!QUORVAN_CHECK(seen.insert(go).second, "World", go->name_ + " is twice in the tree")) {
+      ok = false;  // its subtree was walked once already
+      continue;
+    }
     ok &= QUORVAN_CHECK(go->world_ == this, "World", go->name_ + " is in the tree of another world");
     bool hasTransform = false;
     for (const Component* c : go->components_) {

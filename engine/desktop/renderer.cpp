@@ -1,14 +1,14 @@
 // The software renderer of the interface (renderer.h says how a frame is drawn). Sections, in
-// file order (search for the names):
+// file order (each opens with a "// ----" line):
 //   the frame's records       UiRenderer::Item, Node, NodeState, Command
 //   rectangles and colours    Intersect, Union, ToSdl, Argb
 //   quads and fans            QuadMap, WholeRect, Quad, RadialFan
-//   pixels and comparisons    ConvertPicture, Classify, FindOpaqueMiddle, SameCommand, HoleSpan
+//   pixels and comparisons    Classify, ConvertPicture, SameTriangles, SameCommand, HoleSpan
 //   what is drawn             UiRenderer::Collect, ClipOf, OwnerOf
 //   a frame                   UiRenderer::Draw, VisitFrontToBack
 //   what changed              AddArea, Consolidate, UiRenderer::Damage
-//   the dimming's layer       IsDimming, KeepScreenAsLayer, RenderLayer, ComposeLayer, DimLayer
-//   drawing commands          Render, Execute, DrawTriangles
+//   the dimming's layer       IsDimming, KeepScreenAsLayer, RenderLayer
+//   drawing commands          Render, ComposeLayer, DimLayer, Execute, DrawTriangles
 //   making commands           Push, AddFill, AddCopy, SubmitRect, Submit
 //   images and placeholders   AddImage, AddPlaceholder, AddHole
 //   texts                     LayoutFor, AddText
@@ -20,6 +20,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -32,6 +33,8 @@
 #include "engine/ui/canvas.h"
 
 namespace engine::desktop {
+
+// ---- the frame's records ------------------------------------------------------------------
 
 struct UiRenderer::Item {
   Graphic* graphic = nullptr;
@@ -94,7 +97,12 @@ struct UiRenderer::Command {
 struct UiRenderer::Scratch {
   std::vector<SDL_Vertex> verts;
   std::vector<int> idx;
+  // A background's calming strips beside its picture (fills, after the picture).
+  std::vector<SDL_Vertex> fills;
+  std::vector<int> fillIdx;
 };
+
+// ---- rectangles and colours ---------------------------------------------------------------
 
 namespace {
 
@@ -123,6 +131,8 @@ uint32_t Argb(SDL_Color c) {
   return (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | uint32_t{c.b};
 }
 uint32_t Premultiplied(SDL_Color c) { return blend::Premultiply(Argb(c)); }
+
+// ---- quads and fans -----------------------------------------------------------------------
 
 // Maps the unit square of a rectangle (x right, y up) to window pixels and texture space.
 struct QuadMap {
@@ -168,6 +178,92 @@ void Quad(std::vector<SDL_Vertex>& verts, std::vector<int>& idx, const QuadMap& 
   verts.push_back(m.Vertex(x1, y1));
   verts.push_back(m.Vertex(x1, y0));
   for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
+}
+
+// The picture's edge rows (or columns) drawn on outward over the rest of `whole`, the
+// rectangle the picture was fitted into, so a background reaches the screen's edges without
+// being stretched: each free band shows the picture's last line of texels drawn on across it,
+// calming into that line's mean colour towards the screen's edge (a line drawn on alone shows
+// every joint of a wall or a shelf as a stripe). The line's quads go into `verts` and `idx`
+// (textured), the calming strips into `fills` and `fillIdx` (fills of one colour each).
+struct EdgeBandQuads {
+  std::vector<SDL_Vertex>& verts;
+  std::vector<int>& idx;
+  std::vector<SDL_Vertex>& fills;
+  std::vector<int>& fillIdx;
+};
+void EdgeBands(EdgeBandQuads out, const QuadMap& m, const engine::Rect& whole, const UiRenderer::Pixels& px) {
+  const engine::Rect& pic = m.local;
+  if (pic.width <= 0 || pic.height <= 0 || px.width <= 0 || px.height <= 0 || !px.data) return;
+  const float du = 1.0f / static_cast<float>(px.width), dv = 1.0f / static_cast<float>(px.height);
+  auto vertex = [&](float x, float y, float u, float v, SDL_Color color) {
+    SDL_Vertex o;
+    o.position = m.Screen(x, y);
+    o.color = color;
+    o.tex_coord = {u, 1.0f - v};
+    return o;
+  };
+  // The corners in Quad's order: (x0, y0), (x0, y1), (x1, y1), (x1, y0).
+  auto quad = [&](std::vector<SDL_Vertex>& vs, std::vector<int>& is, float x0, float y0, float x1, float y1, float u0,
+                  float v0, float u1, float v1, SDL_Color color) {
+    const int base = static_cast<int>(vs.size());
+    vs.push_back(vertex(x0, y0, u0, v0, color));
+    vs.push_back(vertex(x0, y1, u0, v1, color));
+    vs.push_back(vertex(x1, y1, u1, v1, color));
+    vs.push_back(vertex(x1, y0, u1, v0, color));
+    for (int i : {0, 1, 2, 0, 2, 3}) is.push_back(base + i);
+  };
+  // The mean colour of the texels from (x0, y0) to (x1, y1) inclusive, one line of them.
+  auto mean = [&](int x0, int y0, int x1, int y1) {
+    x0 = std::clamp(x0, 0, px.width - 1), x1 = std::clamp(x1, 0, px.width - 1);
+    y0 = std::clamp(y0, 0, px.height - 1), y1 = std::clamp(y1, 0, px.height - 1);
+    uint64_t a = 0, r = 0, g = 0, b = 0, n = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x, ++n) {
+        const uint32_t p = px.data[static_cast<size_t>(y) * static_cast<size_t>(px.width) + static_cast<size_t>(x)];
+        a += p >> 24, r += (p >> 16) & 0xff, g += (p >> 8) & 0xff, b += p & 0xff;
+      }
+    if (n == 0 || a == 0) return SDL_Color{0, 0, 0, 0};
+    // Premultiplied sums: the straight colour is each channel over the alpha.
+    auto straight = [&](uint64_t c) { return static_cast<Uint8>(std::min<uint64_t>(255, c * 255 / a)); };
+    return SDL_Color{straight(r), straight(g), straight(b), static_cast<Uint8>(a / n)};
+  };
+  // Strips of the edge's mean colour over a band (t from its lower to its upper end): clear at
+  // the seam with the picture, whole from the middle of the band to the screen's edge.
+  auto calm = [&](SDL_Color edge, float x0, float y0, float x1, float y1, bool vertical, bool towardMax) {
+    constexpr int kStrips = 8;
+    for (int k = 0; k < kStrips; ++k) {
+      const float t0 = static_cast<float>(k) / kStrips, t1 = static_cast<float>(k + 1) / kStrips;
+      const float mid = (t0 + t1) * 0.5f;
+      const float a = std::min(1.0f, 2.0f * (towardMax ? mid : 1.0f - mid));
+      SDL_Color strip = edge;
+      strip.a = static_cast<Uint8>(std::lround(static_cast<float>(edge.a) * a));
+      if (strip.a == 0) continue;
+      if (vertical) quad(out.fills, out.fillIdx, x0, y0 + (y1 - y0) * t0, x1, y0 + (y1 - y0) * t1, 0, 0, 0, 0, strip);
+      else quad(out.fills, out.fillIdx, x0 + (x1 - x0) * t0, y0, x0 + (x1 - x0) * t1, y1, 0, 0, 0, 0, strip);
+    }
+  };
+  const int col0 = static_cast<int>(m.u0 * static_cast<float>(px.width));
+  const int col1 = static_cast<int>(std::ceil(m.u1 * static_cast<float>(px.width))) - 1;
+  const int row0 = static_cast<int>((1.0f - m.v1) * static_cast<float>(px.height));  // the picture's top line
+  const int row1 = static_cast<int>(std::ceil((1.0f - m.v0) * static_cast<float>(px.height))) - 1;
+  const float top = m.v1, bottom = m.v0 + dv, left = m.u0, right = m.u1 - du;
+  if (whole.yMax() - pic.yMax() > 0.5f) {  // above
+    quad(out.verts, out.idx, pic.x, pic.yMax(), pic.xMax(), whole.yMax(), m.u0, top, m.u1, top, m.color);
+    calm(mean(col0, row0, col1, row0), pic.x, pic.yMax(), pic.xMax(), whole.yMax(), true, true);
+  }
+  if (pic.y - whole.y > 0.5f) {  // below
+    quad(out.verts, out.idx, pic.x, whole.y, pic.xMax(), pic.y, m.u0, bottom, m.u1, bottom, m.color);
+    calm(mean(col0, row1, col1, row1), pic.x, whole.y, pic.xMax(), pic.y, true, false);
+  }
+  if (pic.x - whole.x > 0.5f) {  // left
+    quad(out.verts, out.idx, whole.x, pic.y, pic.x, pic.yMax(), left, m.v0, left, m.v1, m.color);
+    calm(mean(col0, row0, col0, row1), whole.x, pic.y, pic.x, pic.yMax(), false, false);
+  }
+  if (whole.xMax() - pic.xMax() > 0.5f) {  // right
+    quad(out.verts, out.idx, pic.xMax(), pic.y, whole.xMax(), pic.yMax(), right, m.v0, right, m.v1, m.color);
+    calm(mean(col1, row0, col1, row1), pic.xMax(), pic.y, whole.xMax(), pic.yMax(), false, true);
+  }
 }
 
 // The point where a ray from `c` at `angle` (radians, counter-clockwise from +x) leaves the
@@ -256,6 +352,8 @@ PlaceholderLabel& PlaceholderLabels() {
   return label;
 }
 
+// ---- pixels and comparisons ---------------------------------------------------------------
+
 // Points the drawing at pixels converted here and notes what it may skip of them.
 void Classify(UiRenderer::Pixels& p) {
   p.data = p.argb.data();
@@ -306,6 +404,8 @@ void HoleSpan(const UiRenderer::Command& c, int y, int& x0, int& x1) {
 }
 
 }  // namespace
+
+// ---- what is drawn ------------------------------------------------------------------------
 
 UiRenderer::UiRenderer(SDL_Surface* target, std::shared_ptr<FontSet> fonts)
     : target_(target), fonts_(std::move(fonts)), scratch_(std::make_unique<Scratch>()) {}
@@ -430,6 +530,8 @@ void UiRenderer::Collect(World& world) {
             [](const Item& a, const Item& b) { return CanvasDrawOrder::Behind(a.order, b.order); });
 }
 
+// ---- a frame ------------------------------------------------------------------------------
+
 void UiRenderer::Draw(World& world, int width, int height, Color background) {
   try {
     DrawFrame(world, width, height, background);
@@ -524,6 +626,8 @@ void UiRenderer::DrawFrame(World& world, int width, int height, Color background
     painting_ = false;
   }
   stats_.commands = static_cast<int>(commands_.size());
+  ++totals_.frames;
+  if (HoldForPictures(world)) return;
 
   LayerPlan plan;
   Damage(plan);
@@ -554,9 +658,13 @@ void UiRenderer::DrawFrame(World& world, int width, int height, Color background
     stats_.culled = culled;
   }
   stats_.pixelsComposed = composed_;
+  presentedW_ = width_, presentedH_ = height_;
   commands_.swap(previous_);
   vertexPool_.swap(previousVertices_);
   indexPool_.swap(previousIndices_);
+  // The frame shown names this frame's extra pixels, and those of the frames that waited.
+  extras_.swap(previousExtras_);
+  extras_.clear();
   ReleasePictures();
   if (frame_ % 120 == 0) Sweep();
   if (world.validatesEachFrame()) {
@@ -571,10 +679,38 @@ void UiRenderer::DrawFrame(World& world, int width, int height, Color background
   }
 }
 
+bool UiRenderer::HoldForPictures(World& world) {
+  const int64_t now =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  auto waited = [&] { return holdStart_ < 0 ? 0.0 : static_cast<double>(now - holdStart_) / 1e6; };
+  // A new size draws at once: the last frame no longer fits the screen.
+  const bool resized = presentedW_ != 0 && (presentedW_ != width_ || presentedH_ != height_);
+  if (stats_.missing > 0 && !resized && holdLimit_ > 0 && waited() < holdLimit_ * 1000.0) {
+    if (holdStart_ < 0) holdStart_ = now;
+    // The last whole frame stays as it is, and so does everything that names it: the commands
+    // to compare with, the kept layer and the pictures they draw.
+    stats_.held = true;
+    stats_.pixelsComposed = composed_;
+    areas_.clear();
+    ++totals_.held;
+    if (world.validatesEachFrame()) Validate();
+    return true;
+  }
+  if (stats_.missing > 0) ++totals_.incomplete;
+  totals_.longestHoldMs = std::max(totals_.longestHoldMs, waited());
+  holdStart_ = -1;
+  return false;
+}
+
 void UiRenderer::VisitFrontToBack(const std::function<bool(const Graphic&, int64_t)>& visit) const {
-  for (auto it = previous_.rbegin(); it != previous_.rend(); ++it)
+  // While a frame waits for its pictures, the frame shown may name graphics gone since: the
+  // frame waiting names the live ones.
+  const std::vector<Command>& frame = stats_.held ? commands_ : previous_;
+  for (auto it = frame.rbegin(); it != frame.rend(); ++it)
     if (it->graphic && visit(*it->graphic, it->box.area())) return;
 }
+
+// ---- what changed -------------------------------------------------------------------------
 
 namespace {
 // Adds `r` (within the screen) to a list of areas: touching ones become one, and a long list
@@ -724,6 +860,8 @@ void UiRenderer::Damage(LayerPlan& plan) {
   plan.seeded = dim >= 0 && dim != kept && raisedFrom < 0 && !invalid_;
 }
 
+// ---- the dimming's layer ------------------------------------------------------------------
+
 bool UiRenderer::IsDimming(const Command& c) const {
   // A flat veil: a fill, a veil with a hole, or flat triangles (a guide's veil around its hole).
   const bool flat =
@@ -752,6 +890,8 @@ void UiRenderer::RenderLayer(size_t end, const Rect& area, int from) {
                 area.x1 - area.x0);
   AddArea(undimmed_, area, Rect{0, 0, width_, height_});
 }
+
+// ---- drawing commands ---------------------------------------------------------------------
 
 int64_t UiRenderer::Render(const Rect& area, bool execute, size_t end, int dim) {
   const size_t n = std::min(end, commands_.size());
@@ -1029,6 +1169,8 @@ void UiRenderer::DrawTriangles(const Command& c, const Rect& clip) {
   }
 }
 
+// ---- making commands ----------------------------------------------------------------------
+
 void UiRenderer::Push(Command& c, const void* owner) {
   if (owner != lastOwner_) {
     lastOwner_ = owner;
@@ -1183,6 +1325,8 @@ void UiRenderer::Submit(const Item& item, const Pixels* tex, const void* vertice
   Push(c, OwnerOf(&item));
 }
 
+// ---- images and placeholders --------------------------------------------------------------
+
 void UiRenderer::AddImage(const Item& item) {
   auto* img = static_cast<Image*>(item.graphic);
   const Color c = item.Drawn();
@@ -1216,7 +1360,9 @@ void UiRenderer::AddImage(const Item& item) {
                               : sprite->textureRect();
   const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
   m.u0 = sr.x / tw, m.u1 = (sr.x + sr.width) / tw, m.v0 = sr.y / th, m.v1 = (sr.y + sr.height) / th;
-  if (img->preserveAspect && sr.width > 0 && sr.height > 0 && img->type != Image::Type::Sliced) {
+  if (img->preserveAspect && !wholeTexture) {
+    m.local = img->PictureRect();
+  } else if (img->preserveAspect && sr.width > 0 && sr.height > 0 && img->type != Image::Type::Sliced) {
     const float aspect = sr.width / sr.height;
     if (r.width / r.height > aspect) {
       const float w = r.height * aspect;
@@ -1302,10 +1448,17 @@ void UiRenderer::AddImage(const Item& item) {
     if (cut > 0 && cut < 1) embers = cut;
   } else {
     Quad(verts, idx, m, 0, 0, 1, 1);
+    if (img->extendEdges && img->preserveAspect) EdgeBands({verts, idx, scratch_->fills, scratch_->fillIdx}, m, r, *t);
   }
   if (idx.empty()) return;
   Submit(item, t, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
   ++stats_.images;
+  if (!scratch_->fillIdx.empty()) {
+    Submit(item, nullptr, scratch_->fills.data(), static_cast<int>(scratch_->fills.size()), scratch_->fillIdx.data(),
+           static_cast<int>(scratch_->fillIdx.size()));
+    scratch_->fills.clear();
+    scratch_->fillIdx.clear();
+  }
   if (embers > 0) {
     // The glowing edge where it burns.
     QuadMap edge = m;
@@ -1422,6 +1575,8 @@ bool UiRenderer::AddHole(const Item& item, Color c) {
   return true;
 }
 
+// ---- texts --------------------------------------------------------------------------------
+
 const UiRenderer::Layout& UiRenderer::LayoutFor(Text& text, float width, float height) {
   const bool wrap = text.horizontalOverflow == HorizontalWrapMode::Wrap;
   const int flags = (wrap ? 1 : 0) | (text.resizeTextForBestFit ? 2 : 0) | (text.supportRichText ? 4 : 0) |
@@ -1516,6 +1671,8 @@ void UiRenderer::AddText(const Item& item) {
   ++stats_.texts;
 }
 
+// ---- the overlay --------------------------------------------------------------------------
+
 void UiRenderer::OverlayFill(int x, int y, int w, int h, Color color) {
   if (!painting_ || w <= 0 || h <= 0) return;
   AddFill(nullptr, Rect{x, y, x + w, y + h}, Premultiplied(ToSdl(color)));
@@ -1535,32 +1692,38 @@ int UiRenderer::MeasureLabel(const std::string& utf8, int pixelSize, FontStyle s
   return e ? e->pixels.width : 0;
 }
 
+// ---- the caches ---------------------------------------------------------------------------
+
 UiRenderer::Pixels* UiRenderer::TextureFor(const std::shared_ptr<Texture2D>& tex, float drawnWidth, float drawnHeight) {
   TextureEntry& e = textures_[tex.get()];
   if (e.pixels.id && e.source.lock() != tex) {
     // Another texture at a freed one's address.
     e = TextureEntry{};
   }
+  // Commands made earlier in this frame point at the entry's pixels: they stay as they are.
+  const bool drawnThisFrame = e.pixels.id && e.lastUsed == frame_;
   e.lastUsed = frame_;
   if (const std::shared_ptr<Picture>& picture = tex->picture()) {
     // A picture draws from the cache's decoding at the size it is drawn; until it is there,
     // it draws nothing.
     std::shared_ptr<const PicturePixels> decoded = PictureCache::Instance().Pixels(picture, drawnWidth, drawnHeight);
     if (!decoded) {
-      textures_.erase(tex.get());
+      // The entry stays: the last whole frame, kept while this one waits, may draw from it.
+      if (PictureCache::Instance().Pending(*picture)) ++stats_.missing;
       return nullptr;
     }
     if (e.pixels.picture != decoded) {
-      e.pixels = Pixels{};
-      e.pixels.id = ++nextId_;
-      e.pixels.width = decoded->width;
-      e.pixels.height = decoded->height;
-      e.pixels.data = decoded->argb.data();
-      e.pixels.opaque = decoded->shape.opaque;
-      e.pixels.uniform = decoded->shape.uniform;
-      e.pixels.innerX0 = decoded->shape.innerX0, e.pixels.innerY0 = decoded->shape.innerY0;
-      e.pixels.innerX1 = decoded->shape.innerX1, e.pixels.innerY1 = decoded->shape.innerY1;
-      e.pixels.picture = std::move(decoded);
+      Pixels& px = drawnThisFrame ? extras_.emplace_back() : (e.pixels = Pixels{});
+      px.id = ++nextId_;
+      px.width = decoded->width;
+      px.height = decoded->height;
+      px.data = decoded->argb.data();
+      px.opaque = decoded->shape.opaque;
+      px.uniform = decoded->shape.uniform;
+      px.innerX0 = decoded->shape.innerX0, px.innerY0 = decoded->shape.innerY0;
+      px.innerX1 = decoded->shape.innerX1, px.innerY1 = decoded->shape.innerY1;
+      px.picture = std::move(decoded);
+      if (drawnThisFrame) return &px;
       e.source = tex;
     }
     return &e.pixels;
@@ -1645,7 +1808,7 @@ void UiRenderer::Sweep() {
   std::erase_if(layouts_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > 300; });
 }
 
-// ---- self-check ---------------------------------------------------------------------------
+// ---- the self-check -----------------------------------------------------------------------
 bool UiRenderer::Validate() const {
   bool ok = true;
   const Rect screen{0, 0, width_, height_};
@@ -1660,7 +1823,8 @@ bool UiRenderer::Validate() const {
     ok &= QUORVAN_CHECK(!c.box.empty() && Intersect(c.box, screen).area() == c.box.area() &&
                             Intersect(c.box, c.clip).area() == c.box.area(),
                         "UiRenderer", at + " writes outside the screen or its clip");
-    if (c.px)
+    // While a frame waits for its pictures, the pictures of the one shown may be decoded anew.
+    if (c.px && !stats_.held)
       ok &= QUORVAN_CHECK(c.px->id != 0 && c.pxId == c.px->id, "UiRenderer", at + " names pixels it does not hold");
     if (c.kind == Command::Kind::Triangles) {
       const bool inPools =

@@ -17,6 +17,7 @@
 // (engine/media/picture_cache.h); text lines and the textures the game writes are converted
 // once (premultiplied) and kept while used; text is laid out again only when it changes.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,8 @@ struct DrawStats {
   int images = 0;
   int texts = 0;
   int placeholders = 0;  // images without pixels, drawn as a flat rectangle
+  int missing = 0;       // shown images whose picture is still being decoded
+  bool held = false;     // the frame waited for them: the screen kept the last whole frame
   int commands = 0;      // draw commands of the frame's picture
   int culled = 0;        // commands of the changed area left out as covered or outside
   // Pixels written this frame, and the pixels a full redraw of the picture would write
@@ -50,6 +53,16 @@ struct DrawStats {
   int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;  // bounds of what was drawn again
   // 1 when the frame ran out of memory: not drawn, its caches let go of.
   int memoryShort = 0;
+};
+
+// Frames since the renderer was made: how many were drawn, how many waited for pictures (the
+// screen kept the frame before), and how many were drawn with a shown picture still missing
+// because the wait ran out.
+struct DrawTotals {
+  int64_t frames = 0;
+  int64_t held = 0;
+  int64_t incomplete = 0;
+  double longestHoldMs = 0;  // the longest run of frames waiting, from its first to the frame drawn
 };
 
 // The words a picture-less image carries, or "" for none. The engine knows no names a
@@ -88,15 +101,22 @@ class UiRenderer {
 
   // Brings the target up to date with the interface of `world` over `background`; the screen
   // is `width` x `height` pixels (the world's screen size). Draws only what changed since
-  // the last call, nothing at all when nothing did. A frame that runs out of memory is not
-  // drawn: its caches are let go of, the pictures' budget lowered, and the next frame drawn
-  // whole (said once until a frame is drawn again).
+  // the last call, nothing at all when nothing did. A frame in which a shown picture is still
+  // being decoded is not drawn: the target keeps the last whole frame (stats().held) until
+  // the pictures are in, for at most the hold limit, so a screen never shows half built. A
+  // frame that runs out of memory is not drawn: its caches are let go of, the pictures'
+  // budget lowered, and the next frame drawn whole (said once until a frame is drawn again).
   void Draw(World& world, int width, int height, Color background = Color{0.06f, 0.06f, 0.08f, 1});
+  // How long a run of frames may wait for its pictures before one is drawn without them (by
+  // default half a second); 0 never waits.
+  void SetHoldLimit(double seconds) { holdLimit_ = seconds; }
+  const DrawTotals& totals() const { return totals_; }
   // The next Draw redraws the whole screen (something else drew over the target).
   void Invalidate() { invalid_ = true; }
   const DrawStats& stats() const { return stats_; }
-  // The graphics of the last picture, front first, with the pixels of each draw command,
-  // until `visit` answers true. Valid until the world's next frame.
+  // The graphics of the last frame, front first, with the pixels of each draw command, until
+  // `visit` answers true (of the frame waiting for its pictures, when it waits). Valid until
+  // the world's next frame.
   void VisitFrontToBack(const std::function<bool(const Graphic&, int64_t pixels)>& visit) const;
 
   // Drawn over the interface on every Draw from now on (null: nothing).
@@ -215,6 +235,8 @@ class UiRenderer {
   void DimLayer(const Command& dimming, const Rect& r, SDL_Surface* target);
   void Execute(const Command& c, const Rect& clip);
   void Sweep();
+  // Whether this frame waits for its pictures, leaving the target as the last whole frame.
+  bool HoldForPictures(World& world);
   // Lets go of the pictures not drawn this frame once the cache let go of any, so that it
   // alone holds what is not on screen.
   void ReleasePictures();
@@ -227,6 +249,10 @@ class UiRenderer {
   bool invalid_ = true;
   uint32_t background_ = 0;
   DrawStats stats_;
+  DrawTotals totals_;
+  double holdLimit_ = 0.5;
+  int64_t holdStart_ = -1;               // steady-clock nanoseconds of the first frame of a wait, -1: none
+  int presentedW_ = 0, presentedH_ = 0;  // the size of the last frame drawn
   std::vector<Item> items_;
   // The live objects as last found, and their state this frame.
   struct Node;
@@ -242,6 +268,9 @@ class UiRenderer {
   std::vector<Rect> opaqueAbove_;
   std::vector<std::pair<int, Rect>> pieces_;  // what each command draws, front first
   std::unordered_map<const Texture2D*, TextureEntry> textures_;
+  // A picture whose decoding changed within a frame: the later decoding lives here until the
+  // frame after the one that shows it, so the commands made before it keep the pixels they named.
+  std::deque<Pixels> extras_, previousExtras_;
   uint64_t pictureReleases_ = 0;  // the cache's count when last looked at
   std::unordered_map<std::string, LineEntry> lines_;
   std::unordered_map<const Text*, Layout> layouts_;

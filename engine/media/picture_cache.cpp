@@ -84,6 +84,8 @@ Picture::Picture(std::string name, std::string group, int width, int height, Vec
 Picture::~Picture() {
   PictureCache& cache = PictureCache::Instance();
   std::lock_guard<std::mutex> lock(cache.mutex_);
+  // A decoding queued for it finds it gone (one under way holds it).
+  if (pendingW_ != 0) --cache.inFlight_;
   cache.DropLocked(*this);
   ShortSaid().erase(this);
 }
@@ -225,14 +227,13 @@ std::shared_ptr<const PicturePixels> PictureCache::Pixels(const std::shared_ptr<
     TouchLocked(p);
     // Another size: the old copy draws until the new one is ready (or for good, when the
     // picture could not be decoded again).
-    if ((p.pixels_->width != w || p.pixels_->height != h) && p.pendingW_ == 0 && !p.failed_) Queue(picture, w, h, true);
+    if ((p.pixels_->width != w || p.pixels_->height != h) && p.pendingW_ == 0 && !p.failed_) Queue(picture, w, h);
     return p.pixels_;
   }
   ++stats_.misses;
   if (p.failed_) return nullptr;
-  if (p.pendingW_ == 0) Queue(picture, w, h, true);
-  // Asked ahead and not begun: a drawing waits for it now.
-  else if (!p.started_ && !p.askedNow_) Queue(picture, p.pendingW_, p.pendingH_, true);
+  // One asked ahead and not taken yet is queued here too, among what drawings lack.
+  if (p.pendingW_ == 0) Queue(picture, w, h);
   return nullptr;
 }
 
@@ -252,26 +253,52 @@ void PictureCache::Prefetch(const std::vector<std::shared_ptr<Picture>>& picture
       if (std::find(p.waiters_.begin(), p.waiters_.end(), waiter) != p.waiters_.end()) continue;
       p.waiters_.push_back(waiter);
       ++waiter->left;
-      if (p.pendingW_ == 0) Queue(picture, w, h, false);
+      if (p.pendingW_ == 0) backlog_.push_back(picture);
     }
+    PumpLocked();
     if (waiter->left > 0) return;
   }
   if (waiter->ready) waiter->ready();
 }
 
-void PictureCache::Queue(const std::shared_ptr<Picture>& picture, int width, int height, bool drawn) {
+bool PictureCache::Pending(const Picture& picture) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return !picture.pixels_ && !picture.failed_;
+}
+
+int PictureCache::inFlight() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return inFlight_ + static_cast<int>(backlog_.size());
+}
+
+void PictureCache::PumpLocked() {
+  // A turn on the backlog takes one picture after another until none is left, so it needs
+  // turns only for the slots free, and no more than the pictures waiting.
+  while (prefetching_ < kPrefetchSlots && prefetching_ < static_cast<int>(backlog_.size())) {
+    try {
+      WorkerPool::Instance().Run([this] { DecodeNext(true); });
+    } catch (const std::exception&) {
+      return;  // no worker could take it: tried again at the next frame or prefetch
+    }
+    ++prefetching_;
+  }
+}
+
+void PictureCache::Queue(const std::shared_ptr<Picture>& picture, int width, int height) {
   picture->pendingW_ = width;
   picture->pendingH_ = height;
-  picture->askedNow_ = picture->askedNow_ || drawn;
-  (drawn ? drawnQueue_ : aheadQueue_).push_back({picture, width, height});
-  // One worker's turn for each entry; a turn finding its entry taken by an earlier one takes
-  // the next, or ends.
+  picture->started_ = false;
+  ++inFlight_;
+  drawnQueue_.push_back({picture, width, height});
+  // One worker's turn for each entry; a turn finding its entry taken by an earlier one (a
+  // turn on the backlog takes from this line first) ends.
   try {
-    WorkerPool::Instance().Run([this] { DecodeNext(); });
+    WorkerPool::Instance().Run([this] { DecodeNext(false); });
   } catch (const std::exception& ex) {
     // No worker could take it: said as a failure, so a prefetch still hears back.
+    drawnQueue_.pop_back();
     picture->pendingW_ = picture->pendingH_ = 0;
-    picture->askedNow_ = false;
+    --inFlight_;
     picture->failed_ = true;
     ++stats_.failures;
     std::vector<std::shared_ptr<Picture::Waiter>> waiters;
@@ -285,30 +312,54 @@ void PictureCache::Queue(const std::shared_ptr<Picture>& picture, int width, int
   }
 }
 
-void PictureCache::DecodeNext() {
-  std::shared_ptr<Picture> p;
-  int width = 0, height = 0;
-  std::vector<std::shared_ptr<Picture>> passed;  // let go of outside the lock (a last holder drops it)
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (std::deque<Waiting>* queue : {&drawnQueue_, &aheadQueue_}) {
-      while (!p && !queue->empty()) {
-        Waiting next = std::move(queue->front());
-        queue->pop_front();
+void PictureCache::DecodeNext(bool ahead) {
+  for (;;) {
+    std::shared_ptr<Picture> p;
+    int width = 0, height = 0;
+    std::vector<std::shared_ptr<Picture>> passed;  // let go of outside the lock (a last holder drops it)
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      while (!p && !drawnQueue_.empty()) {
+        Waiting next = std::move(drawnQueue_.front());
+        drawnQueue_.pop_front();
         auto held = next.picture.lock();
-        // Gone, decoded by an entry before it, or asked again at another size since.
+        // Gone, or taken by a turn before it.
         if (!held || held->started_ || held->pendingW_ != next.width || held->pendingH_ != next.height) {
           if (held) passed.push_back(std::move(held));
           continue;
         }
-        held->started_ = true;
         p = std::move(held);
         width = next.width, height = next.height;
       }
-      if (p) break;
+      while (ahead && !p && !backlog_.empty()) {
+        auto held = backlog_.front().lock();
+        backlog_.pop_front();
+        if (!held) continue;
+        const auto [w, h] = DrawSizeLocked(*held);
+        // Decoded meanwhile, or already being decoded for a drawing that missed it.
+        if (held->failed_ || held->pendingW_ != 0 ||
+            (held->pixels_ && held->pixels_->width == w && held->pixels_->height == h)) {
+          passed.push_back(std::move(held));
+          continue;
+        }
+        held->pendingW_ = width = w;
+        held->pendingH_ = height = h;
+        ++inFlight_;
+        p = std::move(held);
+      }
+      if (!p) {
+        // Nothing waits: the slot is free again, taken anew by the next prefetch.
+        if (ahead) --prefetching_;
+        return;
+      }
+      p->started_ = true;
     }
+    Decode(p, width, height);
+    if (!ahead) return;
   }
-  if (!p) return;
+}
+
+void PictureCache::Decode(const std::shared_ptr<Picture>& p, int width, int height) {
   const auto start = std::chrono::steady_clock::now();
   std::string bytes, error;
   std::shared_ptr<PicturePixels> pixels;
@@ -332,8 +383,11 @@ void PictureCache::DecodeNext() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (p->pendingW_ != width || p->pendingH_ != height) return;  // a later ask is under way
+      // Its place among the decodings under way is given back; a turn on the backlog goes on
+      // to the next.
       p->pendingW_ = p->pendingH_ = 0;
-      p->started_ = p->askedNow_ = false;
+      p->started_ = false;
+      --inFlight_;
       waiters.swap(p->waiters_);
       try {
         say = ShortSaid().insert(p.get()).second || say;
@@ -381,7 +435,8 @@ void PictureCache::Decoded(const std::shared_ptr<Picture>& picture, int width, i
     stats_.decodeMilliseconds += milliseconds;
     if (p.pendingW_ != width || p.pendingH_ != height) return;  // a later ask is under way
     p.pendingW_ = p.pendingH_ = 0;
-    p.started_ = p.askedNow_ = false;
+    p.started_ = false;
+    --inFlight_;
     waiters.swap(p.waiters_);
     if (pixels) {
       ++stats_.decodes;
@@ -476,6 +531,7 @@ void PictureCache::NextFrame() {
   std::lock_guard<std::mutex> lock(mutex_);
   ++frame_;
   MakeRoomLocked();
+  PumpLocked();  // in case no worker could take the backlog before
 }
 
 uint64_t PictureCache::releaseCount() const {
@@ -494,6 +550,7 @@ PictureCache::Stats PictureCache::stats() const {
 void PictureCache::Reset() {
   std::lock_guard<std::mutex> lock(mutex_);
   while (!lru_.empty()) DropLocked(*lru_.back());
+  backlog_.clear();
   stats_ = Stats{};
   budget_ = -1;
   screenBytes_ = 0;

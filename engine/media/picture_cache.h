@@ -97,7 +97,6 @@ class Picture : public std::enable_shared_from_this<Picture> {
   uint64_t lastUse_ = 0;
   int pendingW_ = 0, pendingH_ = 0;  // the size of the decoding under way, 0 for none
   bool started_ = false;             // a worker has taken it
-  bool askedNow_ = false;            // queued among what a drawing waits for
   float drawn_ = 1;                  // the size it is decoded for, in template sizes
   int exactW_ = 0, exactH_ = 0;      // or in pixels, at the scale exactScale_, once settled
   float exactScale_ = 0;
@@ -143,8 +142,16 @@ class PictureCache {
   static constexpr uint64_t kSettleFrames = 30;
   std::shared_ptr<const PicturePixels> Pixels(const std::shared_ptr<Picture>& picture, float width = 0,
                                               float height = 0);
+  // Whether `picture` has no pixels to draw yet but will: a decoding is under way or to come.
+  // False for one that has pixels and for one that cannot be decoded (it draws as nothing).
+  bool Pending(const Picture& picture) const;
+  // Decodings queued or waiting their turn and not yet done, for a screen waiting to settle.
+  int inFlight() const;
   // Queues the decoding of the pictures not held yet, ahead of need. `ready` runs on the main
-  // thread once each has been decoded or has failed; inside the call when none needed it.
+  // thread once each has been decoded or has failed; inside the call when none needed it. At
+  // most kPrefetchSlots of these decodings run at once, the rest waiting their turn, so that a
+  // picture a drawing misses is decoded at once, never behind a screen's worth decoded ahead.
+  static constexpr int kPrefetchSlots = 3;
   void Prefetch(const std::vector<std::shared_ptr<Picture>>& pictures, std::function<void()> ready = nullptr);
   // Lets go of the pixels of every picture of the bundle `group` (a chapter left): they are
   // decoded again when drawn again. Returns how many were held.
@@ -180,11 +187,17 @@ class PictureCache {
  private:
   PictureCache() = default;
   friend class Picture;
-  // Decodings wait in two queues, each in the order asked: what a drawing asked for and lacks,
-  // then what was asked ahead of need. A worker takes the first when it is free, so a screen
-  // being drawn is never kept waiting behind the pictures of one to come.
-  void Queue(const std::shared_ptr<Picture>& picture, int width, int height, bool drawn);
-  void DecodeNext();
+  // Decodings wait their turn in two lines, each in the order asked: what a drawing asked for
+  // and lacks, then what was asked ahead of need. A worker takes from the first before the
+  // second; at most kPrefetchSlots workers take from the second, so a screen being drawn is
+  // never kept waiting behind the pictures of one to come.
+  void Queue(const std::shared_ptr<Picture>& picture, int width, int height);
+  // Hands workers the decodings ahead waiting their turn while a slot is free.
+  void PumpLocked();
+  // A worker's turn: one decoding a drawing lacks, or, for a turn `ahead`, every decoding it
+  // finds (what a drawing lacks first) until none waits.
+  void DecodeNext(bool ahead);
+  void Decode(const std::shared_ptr<Picture>& picture, int width, int height);
   void Decoded(const std::shared_ptr<Picture>& picture, int width, int height, std::shared_ptr<PicturePixels> pixels,
                const std::string& error, double milliseconds);
   void DropLocked(Picture& picture);
@@ -201,11 +214,14 @@ class PictureCache {
   uint64_t frame_ = 2;
   uint64_t releases_ = 0;
   std::list<Picture*> lru_;  // most recently drawn first
+  int inFlight_ = 0;         // pictures with a decoding queued or under way
   struct Waiting {
     std::weak_ptr<Picture> picture;
     int width = 0, height = 0;
   };
-  std::deque<Waiting> drawnQueue_, aheadQueue_;
+  std::deque<Waiting> drawnQueue_;             // what drawings lack, queued
+  std::list<std::weak_ptr<Picture>> backlog_;  // what was asked ahead, its size chosen when taken
+  int prefetching_ = 0;                        // workers' turns on the backlog, running or queued
   Stats stats_;
 };
 

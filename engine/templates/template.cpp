@@ -38,9 +38,9 @@ const std::string& Template::rootName() const {
   return nodes_.empty() ? none : nodes_.front().name;
 }
 
-void Template::Fault(const std::string& place, const std::string& message) {
+void Template::Fault(const std::string& place, const std::string& message, SourceLocation where) {
   std::string line = "Template " + name() + ", " + place + ": " + message;
-  LogFault(FaultKind::Content, "Template", line);
+  LogFault(FaultKind::Content, "Template", line, where);
   faults_.push_back(std::move(line));
 }
 

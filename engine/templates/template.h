@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/asset.h"
+#include "engine/core/log.h"
 #include "engine/templates/event.h"
 #include "engine/templates/references.h"
 #include "engine/core/transform.h"
@@ -78,7 +79,7 @@ class Template : public Asset {
   };
   friend class TemplateReader;
 
-  void Fault(const std::string& place, const std::string& message);
+  void Fault(const std::string& place, const std::string& message, SourceLocation where = SourceLocation::current());
   void ParseNode(const Json& j, int parent, const std::string& path);
   void ParseRect(const Json& j, Node& node, const std::string& place);
   void ParseTransform(const Json& j, Node& node, const std::string& place);

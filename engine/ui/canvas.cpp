@@ -343,6 +343,46 @@ bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rec
   return rect->rect().Contains(local);
 }
 
+Rect RectTransformUtility::RectOnRootOfSize(const RectTransform* rect, Vector2 rootSize) {
+  // The rectangles from the root canvas down to `rect`.
+  std::vector<const RectTransform*> chain;
+  for (const Transform* t = rect; t; t = t->parent()) {
+    const RectTransform* r = RectTransform::Cast(t);
+    if (!r) return {};
+    chain.push_back(r);
+    const GameObject* go = r->gameObject();
+    if (auto* c = go ? go->GetComponent<Canvas>() : nullptr; c && c->isRootCanvas()) break;
+  }
+  if (chain.empty()) return {};
+  Rect parentRect{-rootSize.x * 0.5f, -rootSize.y * 0.5f, rootSize.x, rootSize.y};
+  Matrix4x4 toRoot = Matrix4x4::identity();
+  for (size_t i = chain.size() - 1; i-- > 0;) {
+    const RectTransform* r = chain[i];
+    Vector2 aMin = r->anchorMin(), aMax = r->anchorMax(), pivot = r->pivot(), delta = r->sizeDelta();
+    Vector2 anchored = r->anchoredPosition();
+    Vector3 scale = r->localScale();
+    if (const auto* fit = r->gameObject()->GetComponent<ScaleToFit>(); fit && fit->isActiveAndEnabled()) {
+      const float k = fit->FactorFor(parentRect.size());
+      aMin = {0, 0}, aMax = {1, 1}, pivot = {0.5f, 0.5f}, anchored = {0, 0};
+      delta = {parentRect.width / k - parentRect.width, parentRect.height / k - parentRect.height};
+      scale = {k, k, 1};
+    }
+    const Vector2 size{parentRect.width * (aMax.x - aMin.x) + delta.x, parentRect.height * (aMax.y - aMin.y) + delta.y};
+    const Vector2 at{parentRect.x + parentRect.width * Mathf::LerpUnclamped(aMin.x, aMax.x, pivot.x),
+                     parentRect.y + parentRect.height * Mathf::LerpUnclamped(aMin.y, aMax.y, pivot.y)};
+    const Vector3 local{at.x + anchored.x, at.y + anchored.y, r->localPosition().z};
+    toRoot = toRoot * Matrix4x4::TRS(local, r->localRotation(), scale);
+    parentRect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  }
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (Vector2 c : {Vector2{parentRect.x, parentRect.y}, Vector2{parentRect.xMax(), parentRect.y},
+                    Vector2{parentRect.x, parentRect.yMax()}, Vector2{parentRect.xMax(), parentRect.yMax()}}) {
+    const Vector3 p = toRoot.MultiplyPoint3x4({c.x, c.y, 0});
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* cam, Vector3 world) {
   if (!cam) return {world.x, world.y};
   const Vector3 s = cam->WorldToScreenPoint(world);

@@ -142,6 +142,12 @@ struct RectTransformUtility {
   static bool RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screen, const Camera* cam);
   // Without a camera, world x and y are pixels.
   static Vector2 WorldToScreenPoint(const Camera* cam, Vector3 world);
+  // The box `rect` would take in its root canvas's local space were that canvas `rootSize`
+  // units: each rectangle between them laid out afresh from its anchors (a ScaleToFit from
+  // its factor), the rest of each transform as it stands. With the root canvas's own size it
+  // is where the rectangle lies now. Positions given for a reference screen are carried to
+  // this one through the object that lies there (the tutorial's holes, the phone's limiter).
+  static Rect RectOnRootOfSize(const RectTransform* rect, Vector2 rootSize);
   static Ray ScreenPointToRay(const Camera* cam, Vector2 screen);
 };
 

@@ -58,6 +58,25 @@ void Graphic::SetNativeSize() {
 float Image::preferredWidth() const { return sprite ? sprite->rect().width : 0.0f; }
 float Image::preferredHeight() const { return sprite ? sprite->rect().height : 0.0f; }
 
+Rect Image::PictureRect() const {
+  RectTransform* rt = rectTransform();
+  Rect r = rt->rect();
+  if (!preserveAspect || !sprite || type == Type::Sliced || r.width <= 0 || r.height <= 0) return r;
+  const Rect sr = sprite->textureRect();
+  if (sr.width <= 0 || sr.height <= 0) return r;
+  const float aspect = sr.width / sr.height;
+  if (r.width / r.height > aspect) {
+    const float w = r.height * aspect;
+    r.x += (r.width - w) * rt->pivot().x;
+    r.width = w;
+  } else {
+    const float h = r.width / aspect;
+    r.y += (r.height - h) * rt->pivot().y;
+    r.height = h;
+  }
+  return r;
+}
+
 bool Image::Raycast(Vector2 screen, const Camera* cam) const {
   if (!Graphic::Raycast(screen, cam)) return false;
   if (alphaHitTestMinimumThreshold <= 0 || !sprite) return true;
@@ -75,17 +94,54 @@ bool Image::Raycast(Vector2 screen, const Camera* cam) const {
   return tex->GetPixel(px, py).a >= alphaHitTestMinimumThreshold;
 }
 
+void Image::PicturesOf(const Component& c, std::vector<std::shared_ptr<Picture>>& out) {
+  auto add = [&out](const Asset& asset) {
+    if (auto* shown = dynamic_cast<const Sprite*>(&asset); shown && shown->texture())
+      if (const auto& picture = shown->texture()->picture()) out.push_back(picture);
+  };
+  for (const TypeInfo* type = c.GetTypeInfo(); type; type = type->base())
+    for (const FieldInfo& field : type->ownFields())
+      if (field.assets) field.assets(c, add);
+}
+
+namespace {
+// Whose pictures: what is shown now; what shows once the root is active (what is active and
+// enabled of itself below it); or everything under the root, hidden or not.
+enum class Reach { Shown, WhenShown, All };
+
+// The pictures the components under `root` show or name, as far as `reach` goes.
+void CollectPictures(GameObject* root, Reach reach, std::vector<std::shared_ptr<Picture>>& out) {
+  auto visit = [&](auto&& self, GameObject* go, bool top) -> void {
+    if (reach == Reach::Shown && !go->activeInHierarchy()) return;
+    if (reach == Reach::WhenShown && !top && !go->activeSelf()) return;
+    for (Component* c : go->components()) {
+      const auto* behaviour = ComponentAs<Behaviour>(c);
+      if (behaviour && !(reach == Reach::Shown ? behaviour->isActiveAndEnabled() : behaviour->enabled())) continue;
+      Image::PicturesOf(*c, out);
+    }
+    for (GameObject* child : go->children()) self(self, child, false);
+  };
+  if (root) visit(visit, root, true);
+}
+}  // namespace
+
 void Image::PrefetchShown(GameObject* root, std::function<void()> ready) {
   std::vector<std::shared_ptr<Picture>> pictures;
-  auto visit = [&](auto&& self, GameObject* go) -> void {
-    if (!go->activeInHierarchy()) return;
-    for (Component* c : go->components())
-      if (auto* img = dynamic_cast<Image*>(c);
-          img && img->isActiveAndEnabled() && img->sprite && img->sprite->texture())
-        if (const auto& picture = img->sprite->texture()->picture()) pictures.push_back(picture);
-    for (GameObject* child : go->children()) self(self, child);
-  };
-  if (root) visit(visit, root);
+  CollectPictures(root, Reach::Shown, pictures);
+  PictureCache::Instance().Prefetch(pictures, std::move(ready));
+}
+
+void Image::PicturesWhenShown(GameObject* root, std::vector<std::shared_ptr<Picture>>& out) {
+  CollectPictures(root, Reach::WhenShown, out);
+}
+
+void Image::PicturesUnder(GameObject* root, std::vector<std::shared_ptr<Picture>>& out) {
+  CollectPictures(root, Reach::All, out);
+}
+
+void Image::PrefetchWhenShown(GameObject* root, std::function<void()> ready) {
+  std::vector<std::shared_ptr<Picture>> pictures;
+  CollectPictures(root, Reach::WhenShown, pictures);
   PictureCache::Instance().Prefetch(pictures, std::move(ready));
 }
 
@@ -294,8 +350,10 @@ float Text::preferredHeight() const {
 }  // namespace engine
 
 QUORVAN_COMPONENT(engine::Graphic, engine::Behaviour, FIELD(color), FIELD(raycastTarget), FIELD(material));
-QUORVAN_COMPONENT(engine::Image, engine::Graphic, FIELD(sprite), FIELD(type), FIELD(fillMethod), FIELD(fillAmount),
-                  FIELD(fillClockwise), FIELD(fillOrigin), FIELD(preserveAspect), FIELD(alphaHitTestMinimumThreshold));
+// A component's "type" in a template names its class, so an image's kind is written "imageType".
+QUORVAN_COMPONENT(engine::Image, engine::Graphic, FIELD(sprite), QUORVAN_FIELD_AS("imageType", type), FIELD(fillMethod),
+                  FIELD(fillAmount), FIELD(fillClockwise), FIELD(fillOrigin), FIELD(preserveAspect), FIELD(extendEdges),
+                  FIELD(alphaHitTestMinimumThreshold));
 QUORVAN_COMPONENT(engine::Text, engine::Graphic, FIELD(text), FIELD(font), FIELD(fontSize), FIELD(fontStyle),
                   FIELD(lineSpacing), FIELD(supportRichText), FIELD(alignment), FIELD(alignByGeometry),
                   FIELD(horizontalOverflow), FIELD(verticalOverflow), FIELD(resizeTextForBestFit),

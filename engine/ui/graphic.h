@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/media/material.h"
 #include "engine/media/sprite.h"
@@ -60,6 +61,10 @@ class Image : public Graphic {
   bool fillClockwise = true;
   int fillOrigin = 0;
   bool preserveAspect = false;
+  // With preserveAspect: the part of the rectangle the picture leaves free shows the picture's
+  // edge rows (or columns) drawn on outward, so a scene's background reaches every edge of a
+  // screen of any shape without being stretched.
+  bool extendEdges = false;
   // Taps on pixels whose alpha is below this miss (0: the whole rectangle counts).
   float alphaHitTestMinimumThreshold = 0.0f;
 
@@ -67,10 +72,25 @@ class Image : public Graphic {
   float preferredWidth() const override;
   float preferredHeight() const override;
   bool Raycast(Vector2 screen, const Camera* cam) const override;
+  // Where the picture itself lies in the local space of the rectangle: the whole rectangle, or
+  // with preserveAspect the largest part of it of the picture's shape, placed by the pivot.
+  Rect PictureRect() const;
 
-  // Has the picture cache decode the pictures of every image shown under `root` (itself
-  // included) that it does not hold yet; `ready` runs on the main thread once they are.
+  // Has the picture cache decode the pictures that the components shown under `root` (itself
+  // included) show or name and that it does not hold yet; `ready` runs on the main thread once
+  // they are.
   static void PrefetchShown(GameObject* root, std::function<void()> ready = nullptr);
+  // The same for what `root` will show once it is opened, hidden as it may be now: itself
+  // whatever its parents, and below it every image that is active and enabled of itself.
+  static void PrefetchWhenShown(GameObject* root, std::function<void()> ready = nullptr);
+  // The pictures PrefetchWhenShown asks for, added to `out`.
+  static void PicturesWhenShown(GameObject* root, std::vector<std::shared_ptr<Picture>>& out);
+  // Every picture the components under `root` show or name, hidden or not (a window whose
+  // pages and highlights switch on as it is used), added to `out`.
+  static void PicturesUnder(GameObject* root, std::vector<std::shared_ptr<Picture>>& out);
+  // The pictures of every sprite a component's fields hold (an image's own, and those a
+  // component may switch an image to: a frame animation's, a lock's states), added to `out`.
+  static void PicturesOf(const Component& c, std::vector<std::shared_ptr<Picture>>& out);
 };
 
 enum class HorizontalWrapMode { Wrap, Overflow };

@@ -129,6 +129,7 @@ float Alignment(TextAnchor a, int axis) {
 
 // The object's own layout: its size fitted first, then its children placed.
 void LayOut(GameObject* go) {
+  if (auto* s = go->GetComponent<ScaleToFit>(); s && s->isActiveAndEnabled()) s->SetLayout();
   if (auto* f = go->GetComponent<ContentSizeFitter>(); f && f->isActiveAndEnabled()) f->SetLayout();
   if (auto* g = GroupOf(go)) g->SetLayout();
 }
@@ -143,7 +144,9 @@ void RunOn(GameObject* go) {
 // The active objects under `go` that hold a fitter or a group, parents before children.
 void CollectLaidOut(GameObject* go, std::vector<GameObject*>& out) {
   if (!go->activeInHierarchy()) return;
-  if (go->GetComponent<ContentSizeFitter>() || go->GetComponent<HorizontalOrVerticalLayoutGroup>()) out.push_back(go);
+  if (go->GetComponent<ContentSizeFitter>() || go->GetComponent<HorizontalOrVerticalLayoutGroup>() ||
+      go->GetComponent<ScaleToFit>())
+    out.push_back(go);
   for (GameObject* child : go->children()) CollectLaidOut(child, out);
 }
 
@@ -213,6 +216,25 @@ void ContentSizeFitter::SetLayout() {
   }
 }
 
+float ScaleToFit::FactorFor(Vector2 parentSize) const {
+  if (referenceSize.x <= 0 || referenceSize.y <= 0 || parentSize.x <= 0 || parentSize.y <= 0) return 1.0f;
+  return std::min(parentSize.x / referenceSize.x, parentSize.y / referenceSize.y);
+}
+
+void ScaleToFit::SetLayout() {
+  RectTransform* rt = RectTransform::Of(gameObject());
+  auto* parent = RectTransform::Cast(rt->parent());
+  if (!parent) return;
+  const Vector2 size = parent->rect().size();
+  const float k = FactorFor(size);
+  rt->SetAnchorMin({0, 0});
+  rt->SetAnchorMax({1, 1});
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetAnchoredPosition({0, 0});
+  rt->SetSizeDelta({size.x / k - size.x, size.y / k - size.y});
+  rt->SetLocalScale({k, k, 1});
+}
+
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
   if (!root || !root->gameObject()) return;
   // Twice, so that sizes fitted below reach the groups above.
@@ -270,3 +292,4 @@ QUORVAN_COMPONENT(engine::HorizontalOrVerticalLayoutGroup, engine::Behaviour, FI
 QUORVAN_COMPONENT(engine::HorizontalLayoutGroup, engine::HorizontalOrVerticalLayoutGroup);
 QUORVAN_COMPONENT(engine::VerticalLayoutGroup, engine::HorizontalOrVerticalLayoutGroup);
 QUORVAN_COMPONENT(engine::ContentSizeFitter, engine::Behaviour, FIELD(horizontalFit), FIELD(verticalFit));
+QUORVAN_COMPONENT(engine::ScaleToFit, engine::Behaviour, FIELD(referenceSize));

@@ -58,6 +58,19 @@ class ContentSizeFitter : public Behaviour {
   void SetLayout();
 };
 
+// Shows what it holds, laid out for a box of `referenceSize`, whole and unstretched inside its
+// parent of any shape: its rectangle is scaled by the largest factor at which that box fits the
+// parent, and stretched over the parent in the scaled units (the canvas scaler's Expand rule,
+// for one rectangle inside a canvas). Children placed from its centre keep their places in the
+// box; children anchored to its edges keep theirs against the parent's edges.
+class ScaleToFit : public Behaviour {
+ public:
+  Vector2 referenceSize{640, 1136};
+  // The factor for a parent of that size (1 when either size is not positive).
+  float FactorFor(Vector2 parentSize) const;
+  void SetLayout();
+};
+
 struct LayoutUtility {
   // axis 0 horizontal, 1 vertical; sizes as a layout reads them from the object.
   static float GetMinSize(const RectTransform* rect, int axis);

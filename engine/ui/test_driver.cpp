@@ -48,14 +48,14 @@ Camera* EventCameraOf(const GameObject* go) {
 std::vector<const Graphic*> OwnGraphics(const GameObject* go) {
   std::vector<const Graphic*> out;
   for (Component* c : go->components())
-    if (auto* g = dynamic_cast<const Graphic*>(c)) out.push_back(g);
+    if (auto* g = ComponentAs<Graphic>(c)) out.push_back(g);
   return out;
 }
 
 // Whether `g` draws something a person sees.
 bool Shows(const Graphic& g) {
   if (!g.isActiveAndEnabled() || g.drawnColor().a <= kUnseen) return false;
-  if (auto* text = dynamic_cast<const Text*>(&g)) return !text->VisibleText().empty();
+  if (auto* text = ComponentAs<Text>(static_cast<const Component*>(&g))) return !text->VisibleText().empty();
   return true;
 }
 
@@ -106,7 +106,7 @@ const GameObject* Reached(const std::vector<RaycastResult>& hits, Vector2 p) {
     if (!go) continue;
     bool passes = false;
     for (Component* c : go->components())
-      if (auto* through = dynamic_cast<const ITapPassThrough*>(c);
+      if (auto* through = ComponentAs<ITapPassThrough>(c);
           through && ExecuteEvents::ShouldSend(c) && through->PassesTapAt(p))
         passes = true;
     if (!passes) return go;
@@ -232,6 +232,41 @@ UiTestDriver::Aim UiTestDriver::AimAt(const GameObject* go) const {
       instead = top ? "at " + Pixels(p) + " the tap lands on " + top->Path() : "nothing takes a tap at " + Pixels(p);
   }
   return fail("not on top anywhere it shows; " + instead);
+}
+
+GameObject* UiTestDriver::SeenAt(Vector2 screen) const {
+  if (!OnScreen(screen)) return nullptr;
+  Canvas::ForceUpdateCanvases();
+  GameObject* seen = nullptr;
+  CanvasDrawOrder front;
+  int depth = 0;
+  auto inside = [&](const GameObject* go) {
+    Rect r;
+    return ScreenRectOf(go, r) && r.Contains(screen);
+  };
+  auto visit = [&](auto&& self, GameObject* go) -> void {
+    if (!go->activeInHierarchy()) return;
+    // A mask clips what it holds, its own picture included.
+    if (auto* mask = go->GetComponent<Mask>(); mask && mask->isActiveAndEnabled() && !inside(go)) return;
+    for (Component* c : go->components()) {
+      auto* g = ComponentAs<Graphic>(c);
+      if (!g || !g->isActiveAndEnabled()) continue;
+      const int d = depth++;
+      if (g->drawnColor().a < 0.5f || !Shows(*g) || !inside(go)) continue;
+      Canvas* canvas = g->canvas();
+      if (!canvas) continue;
+      const CanvasDrawOrder order = CanvasDrawOrder::Of(*canvas, d);
+      if (!seen || CanvasDrawOrder::Behind(front, order)) {
+        seen = go;
+        front = order;
+      }
+    }
+    std::vector<GameObject*> kids(go->children().begin(), go->children().end());
+    for (GameObject* child : kids) self(self, child);
+  };
+  std::vector<GameObject*> roots(world_.roots().begin(), world_.roots().end());
+  for (GameObject* r : roots) visit(visit, r);
+  return seen;
 }
 
 UiTestDriver::Aim UiTestDriver::AimAt(const GameObject* go, Vector2 screen) const {

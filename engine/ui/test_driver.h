@@ -35,6 +35,11 @@ class UiTestDriver {
   // The same at a given point (a tutorial's hole, a place inside a picture).
   Aim AimAt(const GameObject* go, Vector2 screen) const;
 
+  // The object whose picture a person sees in front at `screen`: the front-most graphic drawn
+  // there at least half opaque (a fade that has cleared past half shows what lies beneath),
+  // inside the masks above it; null where nothing is drawn so. Raycast targets do not matter.
+  GameObject* SeenAt(Vector2 screen) const;
+
   // A tap where `go` shows, after `AimAt`; false, with the fault logged and kept, when it
   // cannot be tapped (nothing is tapped then).
   bool TapOn(const GameObject* go);

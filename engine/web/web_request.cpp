@@ -122,13 +122,14 @@ const char* WebRequest::FaultName(ReplyFault fault) {
   return "refused";
 }
 
-void WebRequest::WarnRefusedReply(const std::string& url, ReplyFault fault) {
+void WebRequest::WarnRefusedReply(const std::string& url, ReplyFault fault, SourceLocation where) {
   const std::string service = url.substr(0, url.find_first_of("?#"));
   World* world = World::Current();
   if (world && !world->Service<WebRequests>().NoteRefusal(service, fault)) return;
   LogFault(FaultKind::Input, "WebRequest",
            std::string("Refused a reply (") + FaultName(fault) + ") of " + service +
-               "; later ones of this kind are not logged again");
+               "; later ones of this kind are not logged again",
+           where);
 }
 
 bool WebRequest::Refuse(ReplyFault fault, std::string_view text) noexcept {

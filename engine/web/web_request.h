@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 
@@ -61,7 +62,8 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
   // Logs at warning level that a reply from `url` (its address without the query names the
   // service) was refused for `fault`: once per cause and service in the running world, and
   // never with the reply's body. Readers of replies call it for what they refuse.
-  static void WarnRefusedReply(const std::string& url, ReplyFault fault);
+  static void WarnRefusedReply(const std::string& url, ReplyFault fault,
+                               SourceLocation where = SourceLocation::current());
 
   static std::shared_ptr<WebRequest> Get(std::string url);
   // The body is sent as given, byte for byte.

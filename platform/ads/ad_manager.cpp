@@ -125,6 +125,7 @@ void AdManager::ShowInterstitialAd_WaitTime(std::function<void()> closeCallBack)
 void AdManager::AdLog(const std::string& text) { Log::i(text); }
 
 void AdManager::AdClose() {
+  ++s_closedAdverts;
   if (OnAdClose) OnAdClose();
 }
 
@@ -182,6 +183,7 @@ void AdManager::ResetStatics() {
   OnRewardClose = nullptr;
   OnAdClose = nullptr;
   OnAdShow = nullptr;
+  s_closedAdverts = 0;
 }
 
 QUORVAN_COMPONENT(AdManager, engine::Behaviour);

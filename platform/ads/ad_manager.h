@@ -71,8 +71,11 @@ class AdManager : public MonoSingleton<AdManager> {
 
   bool CanShowPause() const { return true; }
   void AdLog(const std::string& text);
-  // Runs OnAdClose when it is set.
+  // Runs OnAdClose when it is set, and counts the advert as closed.
   static void AdClose();
+  // How many rewarded videos and interstitials have closed in this run: what a screen that an
+  // advert may have covered compares to know whether one came and went.
+  static int ClosedAdverts() { return s_closedAdverts; }
   Q_SDK::AdCtr* AdCtr() const { return m_AdCtr.get(); }
 
   // Event-bus listeners: they may be reached from an advert SDK's thread, so each only
@@ -90,4 +93,5 @@ class AdManager : public MonoSingleton<AdManager> {
  private:
   void Enqueue(std::function<void()> work);
   std::mutex queueMutex_;
+  static inline int s_closedAdverts = 0;
 };

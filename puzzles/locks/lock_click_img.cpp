@@ -34,6 +34,15 @@ void LockClickImg::CloseInit() {
   LockBase::CloseInit();
   m_CurrentIndex = 0;
   m_Mykey.assign(Code().size(), -1);
+  ShowOrder();
+}
+
+void LockClickImg::ShowOrder() {
+  for (size_t t = 0; t < m_OrderMarks.size(); ++t) {
+    auto at = std::find(m_Mykey.begin(), m_Mykey.end(), static_cast<int>(t));
+    lock_kit::SetText(m_OrderMarks, static_cast<int>(t),
+                      at == m_Mykey.end() ? std::string() : std::to_string(at - m_Mykey.begin() + 1));
+  }
 }
 
 void LockClickImg::Btn_TriggerClick(int index) {
@@ -45,6 +54,7 @@ void LockClickImg::Btn_TriggerClick(int index) {
   if (!InRange(m_CurrentIndex, m_Mykey.size(), "m_Key")) return;
   m_Mykey[static_cast<size_t>(m_CurrentIndex)] = index;
   if (engine::Image* marker = At(m_TriggerImgs, index)) engine::DOFade(marker, 1, 0.2f);
+  ShowOrder();
   if (++m_CurrentIndex < static_cast<int>(code.size())) return;
   if (m_Mykey == code) {
     Latch();
@@ -58,12 +68,14 @@ void LockClickImg::Btn_TriggerClick(int index) {
       Tint(marker.Get(), engine::Color(1, 0, 0, 1), 0.5f);
     }
   lock_kit::SetButtons(m_Triggers, false);
+  if (!m_FailTip.empty()) ShowTopTip(m_FailTip);
   After(0.5f, [this] {
     for (const auto& marker : m_TriggerImgs)
       if (marker) engine::DOFade(marker.Get(), 0, 0.2f);
     After(0.201f, [this] {
       for (const auto& marker : m_TriggerImgs) lock_kit::SetColor(marker.Get(), kClear);
       m_Mykey.assign(Code().size(), -1);
+      ShowOrder();
       lock_kit::SetButtons(m_Triggers, true);
       m_CurrentIndex = 0;
     });
@@ -75,6 +87,7 @@ void LockClickImg::ReStart() {
   std::fill(m_Mykey.begin(), m_Mykey.end(), -1);
   for (const auto& marker : m_TriggerImgs)
     if (marker) engine::DOFade(marker.Get(), 0, 0.2f);
+  ShowOrder();
   m_CurrentIndex = 0;
   After(0.2f, [this] { ReleaseBlocker(Blocker::UI); });
 }
@@ -261,7 +274,7 @@ void LockTable::Btn_TriggerClick(int index) {
 }
 
 QUORVAN_COMPONENT(LockClickImg, LockBase, FIELD(m_Key), FIELD(m_Mykey), FIELD(m_CurrentIndex), FIELD(m_TriggerImgs),
-                  METHOD(ReStart), METHOD(Btn_ReStart));
+                  FIELD(m_OrderMarks), FIELD(m_FailTip), METHOD(ReStart), METHOD(Btn_ReStart));
 QUORVAN_COMPONENT(LockClickBase, LockBase, FIELD(m_Key), FIELD(m_MyKey));
 QUORVAN_COMPONENT(LockSelectBase, LockBase, FIELD(m_Key), FIELD(m_MyKey));
 QUORVAN_COMPONENT(LockUnorderClick, LockBase, FIELD(m_Col), FIELD(m_Row), FIELD(m_KeyMap), FIELD(m_ClickTimes),

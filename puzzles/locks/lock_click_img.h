@@ -1,6 +1,7 @@
 #pragma once
 // Pick-in-order locks: triggers tapped in the right order or into the right set. The picture
-// lock answers a wrong sequence with a red flash; its code may be drawn by a revealer
+// lock marks each pick (and its place in the order) and answers a wrong sequence with a red
+// flash; its code may be drawn by a revealer
 // (SoftBoxAnim), which holds the same code array.
 #include <string>
 #include <vector>
@@ -24,11 +25,18 @@ class LockClickImg : public LockBase {
   std::vector<int> m_Mykey;
   int m_CurrentIndex = 0;
   std::vector<engine::Ref<engine::Image>> m_TriggerImgs;
+  // Optional: one text per trigger showing the place of its pick in the order ("1", "2" ...)
+  // while it is picked, so a player sees the order entered.
+  std::vector<engine::Ref<engine::Text>> m_OrderMarks;
+  // The text id shown when a full sequence is wrong; "" shows none.
+  std::string m_FailTip;
 
   const std::vector<int>& Code() const;
 
  protected:
   void CheckArrays() override;
+  // Writes each picked trigger's place into m_OrderMarks, and empties the others.
+  void ShowOrder();
 };
 
 // Trigger numbers typed in sequence; a wrong sequence blinks the triggers twice and clears.

@@ -71,6 +71,7 @@ void LockMusicBox::Btn_Confirm() {
   if (full) m_MyKey.assign(m_Key.size(), -1);
   CurrentIndex = 0;
   Flash(m_FalseLight.Get());
+  if (const std::string& tip = full ? m_FailTip : m_ShortTip; !tip.empty()) ShowTopTip(tip);
   HoldBlocker(Blocker::UI);
   ShowEntry();
   After(0.8f, [this] { ReleaseBlocker(Blocker::UI); });
@@ -104,4 +105,5 @@ void LockMusicBox::LockOpen() {
 QUORVAN_COMPONENT(LockMusicBox, LockBase, FIELD(m_Key), FIELD(m_KeyLength), FIELD(m_MyKey), FIELD(CurrentIndex),
                   FIELD(m_SoundNames), FIELD(m_TrueLight), FIELD(m_FalseLight), FIELD(m_BtnText), FIELD(m_FirstChatID),
                   FIELD(m_EndChatID), FIELD(m_UnlockPre), FIELD(m_EntryMarks), FIELD(m_NoteNames), FIELD(m_EmptyMark),
-                  METHOD(Btn_Confirm), METHOD(Btn_ReStart), METHOD(PasswordBackSpace));
+                  FIELD(m_FailTip), FIELD(m_ShortTip), METHOD(Btn_Confirm), METHOD(Btn_ReStart),
+                  METHOD(PasswordBackSpace));

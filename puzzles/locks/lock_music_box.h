@@ -1,7 +1,9 @@
 #pragma once
 // The music box of chapter 1: note keys and a confirm key; the melody is drawn afresh at every
 // load, and the bicycle bell of the same scene plays it. A right melody counts only once
-// m_UnlockPre is done; a wrong one flashes the failure light.
+// m_UnlockPre is done; a wrong one flashes the failure light (with m_FailTip, or m_ShortTip
+// when fewer notes than the melody's were typed). The clear button (Btn_ReStart) empties the
+// entry.
 #include <string>
 #include <vector>
 
@@ -40,6 +42,10 @@ class LockMusicBox : public LockBase {
   std::vector<engine::Ref<engine::Text>> m_EntryMarks;
   std::vector<std::string> m_NoteNames;
   std::string m_EmptyMark = "_";
+  // Text ids shown on a confirm that fails: a full entry that is not the melody, and an entry
+  // short of the melody's notes; "" shows none.
+  std::string m_FailTip;
+  std::string m_ShortTip;
 
  protected:
   void CheckArrays() override;

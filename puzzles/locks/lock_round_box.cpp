@@ -71,7 +71,10 @@ void LockRoundBox::TurnRing(size_t ring, float degrees) {
 void LockRoundBox::Btn_TriggerClick(int index) {
   PlaySound("button");
   for (int depth : DeepIndex)
-    if (depth != 0) return;  // a bar in holds the rings
+    if (depth != 0) {  // a bar in holds the rings
+      if (!m_BlockedTip.empty()) ShowTopTip(m_BlockedTip);
+      return;
+    }
   if (!Modulus(this, m_MaxKey, "m_MaxKey") || !InRange(index, m_MyKey.size(), "m_Key")) return;
   m_MyKey[index] = (m_MyKey[index] + 1) % m_MaxKey;
   TurnRing(static_cast<size_t>(index), m_Power);
@@ -102,9 +105,11 @@ void LockRoundBox::Btn_IronBar(int index) {
   PlaySound("button");
   if (!InRange(index, DeepIndex.size(), "m_IronBarsTrigger")) return;
   const size_t b = static_cast<size_t>(index);
+  bool pushed = false;
   if (DeepIndex[b] != 0) {
     DeepIndex[b] = 0;
   } else if (Modulus(this, m_MaxKey, "m_MaxKey") && InRange(index, m_IronBarsPoint.size(), "m_IronBarsPoint")) {
+    pushed = true;
     Log::i("bar " + std::to_string(index));
     for (size_t i = m_MyKey.size(); i-- > 0;) {
       const int s = ((m_MaxKey + m_IronBarsPoint[b] - m_MyKey[i]) % m_MaxKey + m_MaxKey) % m_MaxKey;
@@ -115,6 +120,8 @@ void LockRoundBox::Btn_IronBar(int index) {
   }
   MoveBar(b);
   if (DeepIndex.empty() || CirInfos.empty()) return;
+  // A push that stops short says so: the bar alone shows nothing when the last ring stops it.
+  if (pushed && DeepIndex[b] != static_cast<int>(CirInfos.size()) && !m_FailTip.empty()) ShowTopTip(m_FailTip);
   for (int depth : DeepIndex)
     if (depth != static_cast<int>(CirInfos.size())) return;
   DeferSolve(0.4f, Blocker::UI, [this] { LockOpen(); });
@@ -444,7 +451,8 @@ QUORVAN_RECORD(Key, FIELD(Pos));
 QUORVAN_RECORD(NeedColor, FIELD(a), FIELD(b));
 QUORVAN_COMPONENT(LockRoundBox, LockBase, FIELD(m_IronBarsTrigger), FIELD(m_IronBars), FIELD(m_IronBarsPoint),
                   FIELD(m_MoveDis), FIELD(DeepIndex), FIELD(m_Trans), FIELD(m_MaxKey), FIELD(m_Key), FIELD(m_Divide),
-                  FIELD(m_MyKey), FIELD(m_Power), METHOD(Btn_IronBar), METHOD(ReStart), METHOD(Btn_ReStart));
+                  FIELD(m_MyKey), FIELD(m_Power), FIELD(m_FailTip), FIELD(m_BlockedTip), METHOD(Btn_IronBar),
+                  METHOD(ReStart), METHOD(Btn_ReStart));
 QUORVAN_COMPONENT(LockRotateBox, LockBase, FIELD(m_ExchangeTrigger), FIELD(m_CirNum), FIELD(m_Key), FIELD(m_MyKey),
                   FIELD(m_KeyTrans), FIELD(m_ChangePoint), FIELD(m_PathTrans), METHOD(Btn_ExchangeTrigger),
                   METHOD(CheckVictory), METHOD(ResetTest), METHOD(Btn_ReStart));

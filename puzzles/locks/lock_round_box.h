@@ -24,7 +24,8 @@ struct CirInfo {
 };
 
 // Three rings (the triggers) turned a step per tap, and bars pushed in through their gaps;
-// solved once every bar has passed every ring.
+// solved once every bar has passed every ring. A push that stops short, and a ring tap while
+// a bar holds the rings, show their tips when set.
 class LockRoundBox : public LockBase {
  public:
   void CloseInit() override;
@@ -46,6 +47,10 @@ class LockRoundBox : public LockBase {
   // Degrees of one step: exactly -360 / m_MaxKey, so a ring comes full circle.
   float m_Power = 0;
   std::vector<CirInfo> CirInfos;
+  // Text ids shown when a push stops short of the last ring, and when a ring is tapped while a
+  // bar is in (which holds the rings); "" shows none.
+  std::string m_FailTip;
+  std::string m_BlockedTip;
 
  protected:
   void CheckArrays() override;

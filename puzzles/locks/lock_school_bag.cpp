@@ -75,6 +75,7 @@ void LockSchoolBag::LightsShow(int sprite) {
 
 void LockSchoolBag::Fail() {
   LightsShow(2);
+  if (!m_FailTip.empty()) ShowTopTip(m_FailTip);
   After(1.01f, [this] { ReStart(); });
 }
 
@@ -98,6 +99,17 @@ void LockSchoolBag::ReStart() {
   std::fill(m_MyKey.begin(), m_MyKey.end(), -1);
 }
 
+void LockSchoolBag::Btn_ReStart() {
+  if (InputLocked() || CurrentIndex >= static_cast<int>(m_Lights.size())) return;
+  PlaySound("button");
+  for (const auto& light : m_Lights)
+    if (light) {
+      engine::Tweens::Kill(engine::TweenTarget(light.Get()));
+      engine::DOFade(light.Get(), 0, 0.2f);
+    }
+  ReStart();
+}
+
 void LockSchoolBag::LockOpen() {
   LockBase::LockOpen();
   if (IsDo(m_DeletePre))
@@ -106,4 +118,4 @@ void LockSchoolBag::LockOpen() {
 
 QUORVAN_COMPONENT(LockSchoolBag, LockBase, FIELD(m_Key), FIELD(m_MyKey), FIELD(m_KeyLength), FIELD(m_PasswordLength),
                   FIELD(m_KeyPool), FIELD(m_CurrentMission), FIELD(m_Lights), FIELD(m_LightSpr), FIELD(CurrentIndex),
-                  FIELD(m_DeletePre), FIELD(m_PhoneID));
+                  FIELD(m_DeletePre), FIELD(m_PhoneID), FIELD(m_FailTip), METHOD(Btn_ReStart));

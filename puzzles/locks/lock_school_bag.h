@@ -1,7 +1,8 @@
 #pragma once
 // The school bag of chapter 1: six colour entries. Each load of the live lock draws a colour
 // code (repeats allowed) into the chapter root's array, which the phone's code lamps show;
-// after six entries the lights show success or failure.
+// each entry shows its colour in its light, and after six entries the lights show success or
+// failure (with m_FailTip on a failure). The clear button wipes a part-entered code.
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ class LockSchoolBag : public LockBase {
   void CloseInit() override;
   void Btn_TriggerClick(int index) override;
   void ReStart();
+  // The clear button: the colours entered so far go out and entry starts again. Ignored while
+  // six entries are being judged, which ends in its own restart.
+  void Btn_ReStart();
   void Fail();
   void Victory();
   // All lights fade in over 0.5 s, stay 0.5 s, fade out over 0.5 s.
@@ -35,6 +39,8 @@ class LockSchoolBag : public LockBase {
   int CurrentIndex = 0;
   std::string m_DeletePre;
   std::string m_PhoneID;
+  // The text id shown when six colours are in and they are not the code; "" shows none.
+  std::string m_FailTip;
 
  protected:
   void CheckArrays() override;

@@ -89,14 +89,19 @@ void LockSetItemBase::Btn_TriggerClick(int index) {
     return;
   }
   const std::string selected = SelectedName(main);
-  if (selected.empty()) return;
+  if (selected.empty()) {
+    if (!m_NullTip.empty()) ShowTopText(m_NullTip);
+    return;
+  }
   const int p = IndexOf(m_ItemNames, selected);
-  if (p < 0) return;
+  if (p < 0 || (!m_CanGet && p != index)) {
+    if (!m_FailTip.empty()) ShowTopText(m_FailTip);
+    return;
+  }
   if (m_CanGet) {
     ShowItem(image, p);
     Extension::Show(image, 1.0f);
   } else {
-    if (p != index) return;
     Extension::Show(image, 1.0f);
     image->raycastTarget = false;
   }
@@ -222,7 +227,8 @@ void SetWoodBrickOp::OnPointerClick(engine::PointerEventData&) {
   }
 }
 
-QUORVAN_COMPONENT(LockSetItemBase, LockBase, FIELD(m_ItemNames), FIELD(m_ItemSprites), FIELD(m_CanGet));
+QUORVAN_COMPONENT(LockSetItemBase, LockBase, FIELD(m_ItemNames), FIELD(m_ItemSprites), FIELD(m_CanGet),
+                  FIELD(m_NullTip), FIELD(m_FailTip));
 QUORVAN_COMPONENT(ChemicalOperation, LockBase, FIELD(m_Reagnet), FIELD(m_Key), FIELD(m_Img), FIELD(m_NullTopTip1),
                   FIELD(m_NullTopTip2), FIELD(m_FaultTopTip), FIELD(m_FaultChatID), FIELD(m_UnlockCondition),
                   FIELD(m_FaultChat), FIELD(m_SoundName1));

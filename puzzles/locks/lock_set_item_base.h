@@ -1,8 +1,9 @@
 #pragma once
 // Locks solved with bag items: the player selects an item in the bag and taps a slot or the
 // lock. LockSetItemBase fills numbered slots and keeps them across loads under keys of its
-// own; ChemicalOperation takes reagents in a fixed order; SetWoodBrickOp takes a set of items
-// in any order, each completing one scene operation (whose done keys are its progress).
+// own (a tap with nothing, or with an item a slot does not take, shows its tip when set); ChemicalOperation takes
+// reagents in a fixed order; SetWoodBrickOp takes a set of items in any order, each completing one scene operation
+// (whose done keys are its progress).
 #include <list>
 #include <memory>
 #include <string>
@@ -23,6 +24,10 @@ class LockSetItemBase : public LockBase {
   std::vector<std::shared_ptr<engine::Sprite>> m_ItemSprites;
   bool m_CanGet = false;
   std::vector<int> m_MyKey;
+  // Text ids shown when an empty slot is tapped with nothing selected in the bag, and with an
+  // item it does not take there; "" shows none.
+  std::string m_NullTip;
+  std::string m_FailTip;
 
   // The saved keys of slot i.
   std::string SlotKey(int i) const { return m_OpreationName + "Set" + std::to_string(i); }

@@ -62,7 +62,9 @@ void M2ParkLight::Btn_TriggerClick(int index) {
     if (!m_FirstChatID.empty() && !IsDo("WatchChat" + m_FirstChatID)) StartChat(m_FirstChatID, nullptr, true);
   });
   // The wait takes no input: the lamps stay as they are until the sequence runs.
-  if (IsDo(m_PreOp) && MyKey == Key) DeferSolve(0.5f, Blocker::None, [this] { LockOpen(); });
+  if (MyKey != Key) return;
+  if (IsDo(m_PreOp)) DeferSolve(0.5f, Blocker::None, [this] { LockOpen(); });
+  else if (!m_PreTip.empty()) ShowTopTip(m_PreTip);
 }
 
 void M2ParkLight::LockOpen() {
@@ -98,4 +100,4 @@ void M2ParkLight::Close() {
 QUORVAN_COMPONENT(M2ParkLight, LockBase, FIELD(m_LightInfos), FIELD(m_LightImgs), FIELD(m_Light2Imgs),
                   FIELD(m_LightColors), FIELD(m_BtnTrans), FIELD(m_MoveDis), FIELD(m_InitPos), FIELD(m_PreOp),
                   FIELD(Key), FIELD(m_FirstChatID), FIELD(m_EndChatID), FIELD(m_TriggerSound), FIELD(MyKey),
-                  FIELD(m_Park1), METHOD(Btn_Restart), METHOD(ReStart));
+                  FIELD(m_Park1), FIELD(m_PreTip), METHOD(Btn_Restart), METHOD(ReStart));

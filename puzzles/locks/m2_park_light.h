@@ -1,7 +1,8 @@
 #pragma once
 // The park's lamp puzzle of chapter 2: each trigger steps a set of lamps to their next
 // colour (rising with each state); solved when every lamp shows its answer state, once the
-// prerequisite key is done. Closing it asks the park for its lamp-stand events.
+// prerequisite key is done (before that, every lamp right shows m_PreTip). Closing it asks
+// the park for its lamp-stand events.
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ class M2ParkLight : public LockBase {
   std::string m_TriggerSound;
   std::vector<int> MyKey;
   engine::Ref<M2_5_Park1> m_Park1;
+  // The text id shown when every lamp stands right while m_PreOp is not done yet; "" shows
+  // none.
+  std::string m_PreTip;
 
  protected:
   void CheckArrays() override;

@@ -6,6 +6,7 @@
 #include "scenes/scene_links.h"
 #include "scenes/window_main.h"
 #include "ui/ui_root.h"
+#include "ui/screen_ready.h"
 
 namespace {
 MissionBase* OpenChapter() { return PanelMgr::Instance() ? PanelMgr::Instance()->m_MissionNow() : nullptr; }
@@ -42,6 +43,8 @@ void M2StartOp::StartCut() {
     CutEnd();
     return;
   }
+  // The panel of the next leg is decoded while this paragraph plays.
+  if (m_MpanelIndex.size() > 1) ScreenReady::PrefetchPanel(m_MpanelIndex[1]);
   engine::Ref<M2StartOp> self(this);
   auto next = [self] {
     if (self) (self->m_StartCutChats.size() == 1 ? self->CutEnd() : self->CutChatEnd());
@@ -66,6 +69,8 @@ void M2StartOp::NextLeg(bool last) {
   // A paragraph the panel list does not reach plays where the player is.
   if (m_NowIndex < static_cast<int>(m_MpanelIndex.size())) {
     if (MissionBase* mission = m_Mission.Get()) mission->Btn_NextMPanel(m_MpanelIndex[m_NowIndex]);
+    if (m_NowIndex + 1 < static_cast<int>(m_MpanelIndex.size()))
+      ScreenReady::PrefetchPanel(m_MpanelIndex[static_cast<size_t>(m_NowIndex) + 1]);
   } else {
     Log::Fault(FaultKind::Content, *this, "M2StartOp", "",
                "no panel for paragraph " + std::to_string(m_NowIndex) + " of the cut; it plays here");
@@ -151,6 +156,8 @@ void M2EndOp::SenseEndAnim() {
 }
 
 void M2EndOp::SensibilityAnim() {
+  // The panel this ending moves to is decoded while its first words are read.
+  ScreenReady::PrefetchPanel(m_MapIndex);
   engine::Ref<M2EndOp> self(this);
   StartChat(
       m_SensibilityEnd1,

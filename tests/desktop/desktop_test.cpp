@@ -521,6 +521,50 @@ TEST_F(DrawTest, SpritePixelsKeepTheirPlaceAndRotationTurnsThem) {
   EXPECT_TRUE(Near(At(100, 140), kRed));
 }
 
+// A background kept in its picture's shape reaches the rest of its rectangle with its own
+// edges: at the seam the picture's last line drawn on, towards the far edge that line's mean
+// colour, the picture itself unstretched between; across a wider rectangle its side columns.
+TEST_F(DrawTest, APictureKeptInItsShapeExtendsItsEdgesIntoTheRestOfItsRectangle) {
+  // 8 by 16 texels: the top line half red and half blue, the bottom line green, the rest grey.
+  auto tex = engine::Texture2D::Create("room", 8, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 8; ++x)
+      tex->SetPixel(x, y,
+                    y == 15  ? (x < 4 ? Color{1, 0, 0, 1} : Color{0, 0, 1, 1})
+                    : y == 0 ? Color{0, 1, 0, 1}
+                             : Color{0.5f, 0.5f, 0.5f, 1});
+  tex->SetFilterMode(engine::FilterMode::Point);
+  Image* img = Fill("Room", nullptr, 0, 0, 50, 200, Color::white());
+  img->sprite = engine::Sprite::FromTexture(tex);
+  img->preserveAspect = true;
+  img->extendEdges = true;
+  RectTransform* rt = RectTransform::Of(img->gameObject());
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetAnchoredPosition({75, 100});  // x 50 to 100, the whole height; the picture from y 50 to 150
+  Draw();
+  EXPECT_FLOAT_EQ(img->PictureRect().height, 100.0f);
+  const Color32 grey{128, 128, 128, 255}, purple{128, 0, 128, 255}, green{0, 255, 0, 255};
+  EXPECT_TRUE(Near(At(75, 100), grey, 4)) << "the picture itself";
+  EXPECT_TRUE(Near(At(55, 152), kRed, 24)) << "the top line's red half, drawn on";
+  EXPECT_TRUE(Near(At(95, 152), kBlue, 24)) << "its blue half";
+  EXPECT_TRUE(Near(At(55, 198), purple, 12)) << "calmed to the line's mean at the edge";
+  EXPECT_TRUE(Near(At(95, 198), purple, 12));
+  EXPECT_TRUE(Near(At(75, 2), green, 4)) << "the bottom line, green throughout";
+  EXPECT_TRUE(Near(At(40, 100), kBackground)) << "nothing beside the rectangle";
+  img->extendEdges = false;
+  Draw();
+  EXPECT_TRUE(Near(At(55, 198), kBackground)) << "kept in shape alone, the rest stays empty";
+  // A wide rectangle: the picture fits its height and its side columns go on.
+  img->extendEdges = true;
+  rt->SetSizeDelta({150, 100});
+  rt->SetAnchoredPosition({100, 50});  // x 25 to 175; the picture from x 75 to 125
+  Draw();
+  EXPECT_FLOAT_EQ(img->PictureRect().width, 50.0f);
+  EXPECT_TRUE(Near(At(127, 50), grey, 4)) << "the right column at mid height";
+  EXPECT_TRUE(Near(At(127, 98), kBlue, 24)) << "the right column's top texel";
+  EXPECT_TRUE(Near(At(27, 50), grey, 24)) << "the left column calmed to its mean, near grey";
+}
+
 TEST_F(DrawTest, AnImageWithoutPixelsIsAFlatRectangleLabelledOnlyByTheProgram) {
   Image* img = Box("Door", nullptr, 20, 20, 160, 60)->AddComponent<Image>();
   img->color = Color{0.2f, 0.4f, 0.6f, 1};

@@ -1,12 +1,17 @@
 // The game's screens drawn as a person sees them, into memory at 720x1280: every panel of
 // both chapters, the phone's four pages, a lock, the dialogue window and the real-name form.
-// None is one flat colour and none shows an internal name. The pictures are written to
-// the build folder (QUORVAN_SHOT_DIR) to be looked at; they are never kept in the sources.
+// None is one flat colour, none shows an internal name, and every text on them reads at 4.5:1
+// or better against what lies behind it. The pictures are written to the build folder
+// (QUORVAN_SHOT_DIR) to be looked at; they are never kept in the sources.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compliance/authentication_flow.h"
@@ -88,6 +93,113 @@ class ScreensTest : public scenes_testing::ChapterFixture {
       EXPECT_GE(counts.size(), 3u) << name << " has fewer than three colours";
     }
     for (const std::string& text : DrawnTexts()) ADD_FAILURE() << name << " shows the internal name \"" << text << "\"";
+    for (const std::string& text : FaintTexts()) ADD_FAILURE() << name << ": " << text;
+  }
+
+  static double Luminance(engine::Color32 c) {
+    auto lin = [](uint8_t v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+  }
+  static double Contrast(engine::Color32 a, engine::Color32 b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+  }
+
+  // The texts on the screen that read at less than 4.5:1 against what lies behind them. The
+  // screen is drawn again without its texts; a text's strokes are the pixels it changed, its
+  // contrast that of its strongest strokes against the same pixels without it. A text hidden
+  // under something drawn over it (a dimmed room under a pop-up) changes nothing and passes.
+  std::vector<std::string> FaintTexts() {
+    // The texts in drawing order, and the dimming laid over the whole screen (the mask under a
+    // pop-up or a dialog): a text drawn before such a dimming is not there to be read.
+    std::vector<engine::Text*> texts;
+    std::map<const engine::GameObject*, int> order;
+    std::vector<const engine::GameObject*> dimmings;
+    auto visit = [&](auto&& self, engine::GameObject* go) -> void {
+      if (!go->activeInHierarchy()) return;
+      order[go] = static_cast<int>(order.size());
+      if (auto* t = go->GetComponent<engine::Text>();
+          t && t->isActiveAndEnabled() && !t->text.empty() && t->drawnColor().a > 0.05f)
+        texts.push_back(t);
+      if (auto* img = go->GetComponent<engine::Image>();
+          img && img->isActiveAndEnabled() && !img->sprite && img->drawnColor().a > 0.1f) {
+        engine::Rect r;
+        if (engine::UiTestDriver::ScreenRectOf(go, r) && r.x <= 1 && r.y <= 1 && r.xMax() >= W - 1 && r.yMax() >= H - 1)
+          dimmings.push_back(go);
+      }
+      for (engine::GameObject* c : go->children()) self(self, c);
+    };
+    for (engine::GameObject* r : world().roots()) visit(visit, r);
+    auto dimmed = [&](const engine::GameObject* go) {
+      for (const engine::GameObject* d : dimmings) {
+        if (order[d] < order[go]) continue;
+        bool above = false;  // a dimming the text lies inside is its own ground
+        for (const engine::GameObject* p = go; p; p = p->parent()) above = above || p == d;
+        if (!above) return true;
+      }
+      return false;
+    };
+    std::erase_if(texts, [&](engine::Text* t) { return dimmed(t->gameObject()); });
+    std::vector<engine::Color32> with(static_cast<size_t>(W) * H), without(with.size());
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) with[static_cast<size_t>(y) * W + x] = canvas_->Pixel(x, y);
+    std::vector<float> alphas;
+    for (engine::Text* t : texts) alphas.push_back(std::exchange(t->color.a, 0.0f));
+    canvas_->Draw();
+    for (size_t i = 0; i < texts.size(); ++i) texts[i]->color.a = alphas[i];
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) without[static_cast<size_t>(y) * W + x] = canvas_->Pixel(x, y);
+    canvas_->Draw();
+
+    std::vector<std::string> out;
+    for (engine::Text* t : texts) {
+      engine::Rect r;
+      if (!engine::UiTestDriver::ScreenRectOf(t->gameObject(), r)) continue;
+      // Overflowing words spill past the rectangle: look a little round it.
+      const int x0 = std::max(0, static_cast<int>(r.x) - 8), x1 = std::min(W, static_cast<int>(r.xMax()) + 8);
+      const int y0 = std::max(0, H - static_cast<int>(r.yMax()) - 8), y1 = std::min(H, H - static_cast<int>(r.y) + 8);
+      struct Stroke {
+        int change;       // how much the text changed the pixel
+        double contrast;  // the pixel with the text against it without
+        int cover;        // how far the pixel is from the text's own colour laid on the ground
+      };
+      const engine::Color c = t->drawnColor();
+      std::vector<Stroke> strokes;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+          const engine::Color32 a = with[static_cast<size_t>(y) * W + x], b = without[static_cast<size_t>(y) * W + x];
+          const int d = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+          if (d <= 24) continue;
+          auto laid = [&](float text, uint8_t ground) { return text * 255 * c.a + ground * (1 - c.a); };
+          const int cover = static_cast<int>(std::abs(a.r - laid(c.r, b.r)) + std::abs(a.g - laid(c.g, b.g)) +
+                                             std::abs(a.b - laid(c.b, b.b)));
+          strokes.push_back({d, Contrast(a, b), cover});
+        }
+      if (strokes.size() < 12) continue;
+      // The strongest third of the changed pixels are the strokes' middles; a fifth of those
+      // may fall where the ground is uneven.
+      std::sort(strokes.begin(), strokes.end(), [](auto& l, auto& r) { return l.change > r.change; });
+      strokes.resize(strokes.size() / 3);
+      // When even the middles nearest the text's own colour are far from it, something is drawn
+      // over the text (the dimming under a dialog): that text is not there to be read.
+      std::vector<int> covers;
+      for (const Stroke& k : strokes) covers.push_back(k.cover);
+      std::sort(covers.begin(), covers.end());
+      if (covers[covers.size() / 20] > 30) continue;
+      std::vector<double> ratios;
+      for (const Stroke& k : strokes) ratios.push_back(k.contrast);
+      std::sort(ratios.begin(), ratios.end());
+      const double ratio = ratios[ratios.size() / 5];
+      if (ratio < 4.5) {
+        char figure[16];
+        std::snprintf(figure, sizeof figure, "%.1f", ratio);
+        out.push_back("\"" + t->text + "\" (on " + t->gameObject()->Path() + ") reads at " + figure + ":1");
+      }
+    }
+    return out;
   }
 
   // The drawn texts that are an object's name or a language id shown in place of its text.
@@ -132,6 +244,44 @@ TEST_F(ScreensTest, EveryPanelOfBothChaptersShowsDrawnContent) {
       if (PanelBase* open = Panel(panel)) mission->m_CurrentPanel = open;
       Advance(0.5);
       Shot("panel_" + panel);
+    }
+    if (chapter == 1) RestartWithCanvas();
+  }
+}
+
+// Every close-up of the chapters as it opens over its room, its captions readable too.
+TEST_F(ScreensTest, EveryCloseUpOfBothChaptersShowsDrawnContent) {
+  Start();
+  for (int chapter : {1, 2}) {
+    ResumeChapter(chapter, chapter == 1 ? "M1_1_Study" : "M2_1_Pier");
+    MissionBase* mission = Now();
+    ASSERT_NE(mission, nullptr);
+    std::vector<std::pair<std::string, engine::Ref<engine::GameObject>>> pops;  // (its panel, the pop-up)
+    for (engine::GameObject* panel : mission->gameObject()->children()) {
+      auto visit = [&](auto&& self, engine::GameObject* go) -> void {
+        if (go->GetComponent<PopBase>()) pops.push_back({panel->name(), engine::Ref<engine::GameObject>(go)});
+        for (engine::GameObject* c : go->children()) self(self, c);
+      };
+      if (engine::GameObject* holder = panel->FindChild("Pop"))
+        for (engine::GameObject* c : holder->children()) visit(visit, c);
+    }
+    ASSERT_GT(pops.size(), 10u);
+    for (const auto& [panel, ref] : pops) {
+      mission->OpenPanelByNameNoAnim(panel);
+      if (PanelBase* open = Panel(panel)) mission->m_CurrentPanel = open;
+      Advance(0.5);
+      // The room's opening paragraph ends first: the close-up is looked at on its own.
+      if (auto* chat = WindowManager::Instance()->FindWindow(WindowName::Window_Chat); chat && Window_Chat::isOpen)
+        chat->Close();
+      Advance(0.3);
+      engine::GameObject* go = ref.Get();
+      PopBase* pop = go ? go->GetComponent<PopBase>() : nullptr;
+      ASSERT_NE(pop, nullptr) << panel;
+      pop->Btn_OpenNoAnim();
+      Advance(0.2);  // before an opening paragraph comes over it
+      if (go->activeInHierarchy()) Shot("closeup_" + go->name());
+      pop->Btn_CloseNow();
+      Advance(0.3);
     }
     if (chapter == 1) RestartWithCanvas();
   }

@@ -32,31 +32,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number and writes it to the pipe. Beside other virtual displays
-# coming and going, the number it picks may belong to one still going away; such a display
-# never answers, so the test asks it first and starts a new one (the game is started once).
-display=""
-for attempt in 1 2 3; do
-  exec 3<> <(:)
-  Xvfb -displayfd 3 -screen 0 1024x1400x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  display=""
-  for _ in $(seq 1 100); do
-    if read -r -t 0.1 display <&3 && [[ -n "$display" ]]; then break; fi
-  done
-  exec 3<&-
-  if [[ -n "$display" ]] && DISPLAY=":$display" timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1; then break; fi
-  echo "virtual display ${display:-(none)} does not answer (attempt $attempt)"
-  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
-  display=""
-done
-if [[ -z "$display" ]]; then
-  echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1
-fi
-export DISPLAY=":$display"
-unset WAYLAND_DISPLAY
-echo "virtual display $DISPLAY"
+source "$(dirname "$0")/virtual_display.sh"
+start_virtual_display "$work" || exit 1
 
 shot="$work/title.png"
 # The game's own log switch, so that it names the panels it enters.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "engine/ui/ui.h"
 #include "tests/support/temp_world.h"
@@ -233,6 +234,64 @@ TEST(TextTest, ChineseLinesNeverStartWithClosingPunctuationNorEndWithAnOpeningBr
     EXPECT_EQ(t->Lines(80), c.lines);
   }
 }
+
+// A rectangle laid out for a reference box shows it whole on a parent of any shape: scaled by
+// the factor at which the box fits, stretched over the parent in those units, so what is placed
+// from its centre keeps its place in the box and what is anchored to an edge keeps that edge.
+struct FitCase {
+  Vector2 parent;
+  float factor;
+  const char* shape;
+};
+std::ostream& operator<<(std::ostream& os, const FitCase& c) { return os << c.shape; }
+
+class ScaleToFitTest : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(ScaleToFitTest, TheReferenceBoxFitsWholeAndEdgeAnchorsKeepTheirEdges) {
+  const FitCase& c = GetParam();
+  testing_support::WorldFixture fx;
+  GameObject* parent = fx.world().CreateGameObject("Screen");
+  auto* pr = RectTransform::Of(parent);
+  pr->SetSizeDelta(c.parent);
+  GameObject* holder = fx.world().CreateGameObject("Holder", parent);
+  auto* fit = holder->AddComponent<engine::ScaleToFit>();
+  fit->referenceSize = {640, 1136};
+  GameObject* object = fx.world().CreateGameObject("Object", holder);  // placed from the centre
+  auto* obj = RectTransform::Of(object);
+  obj->SetAnchoredPosition({100, -400});
+  obj->SetSizeDelta({40, 40});
+  GameObject* arrow = fx.world().CreateGameObject("Arrow", holder);  // at the foot
+  auto* ar = RectTransform::Of(arrow);
+  ar->SetAnchorMin({0.5f, 0});
+  ar->SetAnchorMax({0.5f, 0});
+  ar->SetAnchoredPosition({0, 38});
+  engine::LayoutRebuilder::ForceRebuildLayoutImmediate(pr);
+  auto* hr = RectTransform::Of(holder);
+  EXPECT_NEAR(fit->FactorFor(c.parent), c.factor, 1e-4f);
+  EXPECT_NEAR(hr->localScale().x, c.factor, 1e-4f);
+  // The holder covers the parent exactly.
+  EXPECT_NEAR(hr->rect().width * c.factor, c.parent.x, 0.01f);
+  EXPECT_NEAR(hr->rect().height * c.factor, c.parent.y, 0.01f);
+  // The object where the box puts it, scaled with it; the arrow 38 scaled units over the foot.
+  const Vector3 at = pr->InverseTransformPoint(obj->position());
+  EXPECT_NEAR(at.x, 100 * c.factor, 0.01f);
+  EXPECT_NEAR(at.y, -400 * c.factor, 0.01f);
+  EXPECT_NEAR(pr->InverseTransformPoint(ar->position()).y, -c.parent.y / 2 + 38 * c.factor, 0.01f);
+  // Laid out afresh for another root size, the same rules give the same places.
+  const engine::Rect box = RectTransformUtility::RectOnRootOfSize(obj, c.parent);
+  EXPECT_NEAR(box.x + box.width / 2, at.x, 0.01f);
+  EXPECT_NEAR(box.width, 40 * c.factor, 0.01f);
+  const engine::Rect onReference = RectTransformUtility::RectOnRootOfSize(obj, {640, 1136});
+  EXPECT_NEAR(onReference.x + onReference.width / 2, 100, 0.01f);
+  EXPECT_NEAR(onReference.y + onReference.height / 2, -400, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScaleToFitTest,
+                         ::testing::Values(FitCase{{640, 1136}, 1.0f, "reference"},
+                                           FitCase{{640, 1386.6667f}, 1.0f, "tall_720x1560"},
+                                           FitCase{{640, 853.3333f}, 0.7511737f, "wide_1536x2048"},
+                                           FitCase{{1136, 1136}, 1.0f, "square_wider_than_tall_box"}),
+                         test_support::NamedCases{});
 
 TEST(LayoutTest, VerticalGroupWithFitterStacksChildren) {
   testing_support::WorldFixture fx;

@@ -19,6 +19,38 @@ class WorldTesting {
   static size_t& UpdateHoles(World& w) { return w.updateHoles_; }
   static void DuplicateFirstHook(World& w) { w.hooks_.push_back(std::make_unique<World::Hook>(*w.hooks_.front())); }
   static void LeaveRemovedHook(World& w) { w.hooks_.front()->removed = true; }
+  // The tree's planted breaks; each returns what mends it.
+  using Mend = std::function<void()>;
+  static Mend RootTwice(World& w) {
+    w.roots_.push_back(w.roots_.front());
+    return [&w] { w.roots_.pop_back(); };
+  }
+  static Mend RootWithAParent(World& w) {
+    GameObject* root = w.roots_.front();
+    root->parent_ = w.roots_.back();
+    return [root] { root->parent_ = nullptr; };
+  }
+  static Mend ChildOfAnother(World& w) {
+    GameObject* holder = w.roots_.front();
+    holder->children_.push_back(w.roots_.back());
+    return [holder] { holder->children_.pop_back(); };
+  }
+  static Mend OfAnotherWorld(World& w, World& other) {
+    GameObject* go = w.roots_.front();
+    go->world_ = &other;
+    return [go, &w] { go->world_ = &w; };
+  }
+  static Mend ComponentOfAnother(World& w) {
+    Component* c = w.roots_.front()->components_.back();
+    c->gameObject_ = w.roots_.back();
+    return [c, &w] { c->gameObject_ = w.roots_.front(); };
+  }
+  static Mend TransformNotAmongComponents(World& w) {
+    GameObject* go = w.roots_.front();
+    Component* transform = go->components_.front();
+    go->components_.erase(go->components_.begin());
+    return [go, transform] { go->components_.insert(go->components_.begin(), transform); };
+  }
 };
 
 }  // namespace engine
@@ -65,6 +97,14 @@ class WorldValidateTest : public ::testing::Test {
     world().Step();
     return tickers;
   }
+  // Three objects with a ticker each, stepped once, in a world of `fixture`.
+  static engine::World& ThreeTickers(testing_support::WorldFixture& fixture) {
+    engine::World& w = fixture.world();
+    for (int i = 0; i < 3; ++i) w.CreateGameObject("T" + std::to_string(i))->AddComponent<Ticker>();
+    w.AddFrameHook(engine::FramePhase::Input, [] {});
+    w.Step();
+    return w;
+  }
 };
 
 TEST_F(WorldValidateTest, HoldsThroughFramesThatChangeTheTree) {
@@ -107,10 +147,7 @@ TEST_F(WorldValidateTest, FindsEachPlantedBreakAsAProgramFaultOfTheWorld) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testing_support::WorldFixture local;
-    engine::World& w = local.world();
-    for (int i = 0; i < 3; ++i) w.CreateGameObject("T" + std::to_string(i))->AddComponent<Ticker>();
-    w.AddFrameHook(engine::FramePhase::Input, [] {});
-    w.Step();
+    engine::World& w = ThreeTickers(local);
     ASSERT_GE(engine::WorldTesting::Updates(w).size(), 2u);
 
     c.plant(w);
@@ -127,6 +164,46 @@ TEST_F(WorldValidateTest, FindsEachPlantedBreakAsAProgramFaultOfTheWorld) {
     // Mend the plant so the world's end does not trip over it.
     if (std::string_view(c.says) == "but holds")
       std::swap(engine::WorldTesting::Updates(w)[0], engine::WorldTesting::Updates(w)[1]);
+  }
+}
+
+// The tree's checks: each planted break is said as a Program fault of the world, and the check
+// answers false, whichever check found it (an object met twice stops the walk there).
+TEST_F(WorldValidateTest, FindsEachPlantedBreakOfTheTreeAndAnswersFalse) {
+  using Mend = engine::WorldTesting::Mend;
+  testing_support::WorldFixture elsewhere;
+  struct Case {
+    const char* what;
+    std::function<Mend(engine::World&)> plant;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a root met twice", engine::WorldTesting::RootTwice, "is twice in the tree"},
+      {"a root that names a parent", engine::WorldTesting::RootWithAParent, "a root object has a parent"},
+      {"a child that names another parent", engine::WorldTesting::ChildOfAnother,
+       "holds a child that names another parent"},
+      {"an object of another world",
+       [&](engine::World& w) { return engine::WorldTesting::OfAnotherWorld(w, elsewhere.world()); },
+       "is in the tree of another world"},
+      {"a component that names another object", engine::WorldTesting::ComponentOfAnother,
+       "holds a component of another object"},
+      {"a transform left out of the components", engine::WorldTesting::TransformNotAmongComponents,
+       "transform is not among its components"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::WorldFixture local;
+    engine::World& w = ThreeTickers(local);
+    ASSERT_TRUE(w.Validate());
+    const Mend mend = c.plant(w);
+    CheckCollector checks;
+    engine::LogCapture log;
+    const bool valid = w.Validate();
+    mend();
+    EXPECT_FALSE(valid) << "a failed check must not pass";
+    EXPECT_TRUE(log.HasFault(FaultKind::Program, "World", c.says))
+        << (checks.found.empty() ? std::string("nothing found") : checks.found.front());
+    EXPECT_TRUE(w.Validate()) << "mended";
   }
 }
 

@@ -5,16 +5,26 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "engine/core/check.h"
 #include "engine/engine.h"
 #include "tests/fuzz/fuzz_target.h"
 
 namespace fuzz {
 
 namespace {
+// The kept worlds; they outlive the process (the engine's own statics may be gone before a
+// static world's teardown).
+std::vector<engine::World*>& Kept() {
+  static auto* worlds = new std::vector<engine::World*>;
+  return *worlds;
+}
+
 struct Session {
   std::filesystem::path folder;
-  std::unique_ptr<engine::World> world;
+  engine::World* world = nullptr;
   Session() {
     if (!std::getenv("QUORVAN_FUZZ_LOG")) engine::SetLogSink([](const engine::LogRecord&) {});
     folder = std::filesystem::temp_directory_path() / ("quorvan-fuzz-" + std::to_string(::getpid()));
@@ -26,9 +36,8 @@ struct Session {
     // The read-only resources as the content holds them: the product table, the settings
     // objects and the advert configuration some readers check replies against.
     o.folders.resources = QUORVAN_FUZZ_RESOURCES_DIR;
-    world = std::make_unique<engine::World>(o);
-    // The world outlives the process (the engine's own statics may be gone before a
-    // static world's teardown); only its folder is removed at exit.
+    world = KeepWorld(o);
+    // Only its folder is removed at exit.
     std::atexit([] {
       std::error_code ec;
       std::filesystem::remove_all(Folder(), ec);
@@ -39,6 +48,21 @@ struct Session {
 Session* g_session = nullptr;
 std::filesystem::path& Session::Folder() { return g_session->folder; }
 }  // namespace
+
+engine::World* KeepWorld(engine::WorldOptions options) {
+  if (Kept().empty())
+    engine::SetCheckHandler([](std::string_view who, std::string_view what, const engine::SourceLocation&) {
+      Fail("a world's bookkeeping broke: " + std::string(who) + ": " + std::string(what));
+    });
+  options.validateEachFrame = true;
+  options.validateEvery = 1;
+  Kept().push_back(new engine::World(options));
+  return Kept().back();
+}
+
+void CheckWorlds() {
+  for (engine::World* w : Kept()) Check(w->Validate(), "a world's bookkeeping broke");
+}
 
 const std::filesystem::path& DataFolder() {
   if (!g_session) g_session = new Session;

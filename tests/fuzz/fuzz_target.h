@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/world.h"
+
 namespace fuzz {
 
 using Entry = int (*)(const uint8_t* data, size_t size);
@@ -20,6 +22,13 @@ inline std::string_view Text(const uint8_t* data, size_t size) { return {reinter
 // the game's log goes nowhere unless QUORVAN_FUZZ_LOG is set (a fuzzer runs millions of
 // inputs, most of them logged as bad).
 const std::filesystem::path& DataFolder();
+
+// A world a harness keeps for the whole process (the shared one above is one): it checks its
+// bookkeeping after every frame it runs and after every input (CheckWorlds), and a broken
+// invariant fails the run, so an input that corrupts a world is kept as one that crashes.
+engine::World* KeepWorld(engine::WorldOptions options);
+// The self-check of every kept world; each harness's entry runs it after the input.
+void CheckWorlds();
 
 // Fails the run (abort, so the fuzzer keeps the input) with the reason on stderr.
 [[noreturn]] void Fail(std::string_view why);
@@ -34,11 +43,24 @@ bool Holds(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace fuzz
 
+// The harness's body, then the kept worlds' self-check.
 #ifdef QUORVAN_FUZZ_REPLAY
 #define QUORVAN_FUZZ_TARGET(name)                                                            \
-  static int name##_Fuzz(const uint8_t* data, size_t size);                                  \
+  static int name##_Body(const uint8_t* data, size_t size);                                  \
+  static int name##_Fuzz(const uint8_t* data, size_t size) {                                 \
+    const int result = name##_Body(data, size);                                              \
+    fuzz::CheckWorlds();                                                                     \
+    return result;                                                                           \
+  }                                                                                          \
   [[maybe_unused]] static const bool name##_registered = fuzz::Register(#name, name##_Fuzz); \
-  static int name##_Fuzz(const uint8_t* data, size_t size)
+  static int name##_Body(const uint8_t* data, size_t size)
 #else
-#define QUORVAN_FUZZ_TARGET(name) extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+#define QUORVAN_FUZZ_TARGET(name)                                           \
+  static int name##_Body(const uint8_t* data, size_t size);                 \
+  extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { \
+    const int result = name##_Body(data, size);                             \
+    fuzz::CheckWorlds();                                                    \
+    return result;                                                          \
+  }                                                                         \
+  static int name##_Body(const uint8_t* data, size_t size)
 #endif

@@ -23,7 +23,7 @@ namespace {
 // A world of its own, its resources folder writable (the shared one reads the content's).
 struct ResourceWorld {
   fs::path folder = fs::temp_directory_path() / ("quorvan-fuzz-resources-" + std::to_string(::getpid()));
-  std::unique_ptr<engine::World> world;
+  engine::World* world = nullptr;
   ResourceWorld() {
     if (!std::getenv("QUORVAN_FUZZ_LOG")) engine::SetLogSink([](const engine::LogRecord&) {});
     fs::remove_all(folder);
@@ -31,7 +31,7 @@ struct ResourceWorld {
     o.folders.persistentData = (folder / "data").string();
     o.folders.assets = (folder / "assets").string();
     o.folders.resources = (folder / "resources").string();
-    world = std::make_unique<engine::World>(o);
+    world = fuzz::KeepWorld(o);
   }
   fs::path Resource(const std::string& path) const { return folder / "resources" / path; }
 };

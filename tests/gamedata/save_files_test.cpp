@@ -9,6 +9,7 @@
 
 #include "gamedata/template_data.h"
 #include "tests/gamedata/save_fixture.h"
+#include "tests/support/refused_writes.h"
 #include "tests/support/locked_folder.h"
 
 namespace gamedata_test {
@@ -227,16 +228,13 @@ TEST_F(SaveFilesTest, FailedWriteIsReportedAndLeavesTheOldFile) {
   auto a = TemplateData::Create<Archive_MissionData>("M");
   ASSERT_TRUE(a->SaveData("a", "1"));
   // A file-size limit makes the next write fail part-way, for every user.
-  struct rlimit old {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto previous = ::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit tiny = old;
-  tiny.rlim_cur = 8;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
   engine::LogCapture log;
-  const bool written = a->SaveData("b", "2");
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  ::signal(SIGXFSZ, previous);
+  bool written = true;
+  {
+    const test_support::RefusedWrites full(8);
+    ASSERT_TRUE(full.held());
+    written = a->SaveData("b", "2");
+  }
   EXPECT_FALSE(written) << "the write's real result";
   EXPECT_EQ(a->GetData("b", ""), std::optional<std::string>("2")) << "the change stays in memory";
   EXPECT_TRUE(log.HasFault(FaultKind::Input, "FileUtil"));

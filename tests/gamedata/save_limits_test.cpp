@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/support/game_fixture.h"
+#include "tests/support/refused_writes.h"
 
 namespace gamedata_test {
 namespace {
@@ -70,21 +71,17 @@ TEST_F(SaveLimitsTest, ADiskThatRefusesWritesIsToldOnceAndTheNextWriteThatCanHol
   OpenChapterArchives(1);
   GameDataManager::SaveData("M1_Before", "1");
   // A file-size limit refuses every write past a few bytes (EFBIG), as a full disk refuses them.
-  struct rlimit old {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto previous = ::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit tiny = old;
-  tiny.rlim_cur = 16;
   engine::LogCapture log;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-  for (int i = 0; i < 20; ++i) {
-    GameDataManager::SaveData("M1_Step" + std::to_string(i), "1");
-    GameDataManager::SaveGetBagData("item" + std::to_string(i));
-    GameDataManager::SaveSetting("Gold", std::to_string(i));
-    engine::Settings::SetInt("Step", i);
+  {
+    const test_support::RefusedWrites full;
+    ASSERT_TRUE(full.held());
+    for (int i = 0; i < 20; ++i) {
+      GameDataManager::SaveData("M1_Step" + std::to_string(i), "1");
+      GameDataManager::SaveGetBagData("item" + std::to_string(i));
+      GameDataManager::SaveSetting("Gold", std::to_string(i));
+      engine::Settings::SetInt("Step", i);
+    }
   }
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  ::signal(SIGXFSZ, previous);
 
   for (const char* store : {"Mission1 ", "Mission1Bag ", "TQ_Setting ", "settings.json "})
     EXPECT_EQ(Said(log, store), 1u) << store << " is named once, however often it was not written";

@@ -125,6 +125,28 @@ TEST_F(MessengerTest, AnswerZeroEarnsTheFirstFactorAsSensibilityAndTheBarShowsIt
   EXPECT_FALSE(Bubbles()[4]->IsLeft);
 }
 
+// A thread read to its end and opened again: its back button, tapped on the first frame a person
+// sees it as the panel slides in (before it takes taps), closes the thread, once.
+TEST_F(MessengerTest, TheBackButtonTappedTheMomentItShowsAsTheThreadSlidesInClosesIt) {
+  AddThread("T_done", {"T_li", "T_wang"}, "li", {}, {}, 1);
+  Deliver("T_done");
+  OpenThread("li", 0, 0);
+  engine::GameObject* back = Part("Panel/Back");
+  engine::UiTestDriver finger(world());
+  bool tapped = false;
+  for (int i = 0; i < 60 && !tapped; ++i) {
+    engine::Vector2 p;
+    engine::GameObject* seen = engine::UiTestDriver::ScreenPointOf(back, p) ? finger.SeenAt(p) : nullptr;
+    if (seen && (seen == back || seen->IsChildOf(back))) tapped = finger.Tap(p);
+    else Step();
+  }
+  ASSERT_TRUE(tapped) << "the back button never showed";
+  Advance(1);
+  EXPECT_FALSE(Part("Panel")->activeSelf()) << "the tap closed the thread";
+  EXPECT_TRUE(page()->CurrentParagraph.empty());
+  EXPECT_FALSE(UiBlocked());
+}
+
 TEST_F(MessengerTest, AThreadReopenedAfterAChoiceShowsThePathReadAndGoesOn) {
   Deliver("1_msg");
   OpenThread("li", 0);

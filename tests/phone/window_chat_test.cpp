@@ -85,6 +85,34 @@ TEST_F(WindowChatTest, SpeakersABCAExitTheirSlotBeforeTheNextEnters) {
   }
 }
 
+// While a plate grows in, its name keeps its whole width from the plate's fixed edge: the
+// plate uncovers it from there, never showing a middle cut off on both sides.
+TEST_F(WindowChatTest, AGrowingNamePlateUncoversItsNameFromItsFixedEdge) {
+  ASSERT_TRUE(Window_Chat::StartChat("T_abca", nullptr, false));
+  auto edges = [](engine::RectTransform* rt) {
+    engine::Vector3 c[4];
+    rt->GetWorldCorners(c);
+    return std::pair<float, float>{c[0].x, c[2].x};
+  };
+  for (size_t slot : {size_t{0}, size_t{1}}) {
+    SCOPED_TRACE(slot);
+    if (slot == 1) NextLine();  // B speaks in slot 1
+    Step(2);
+    engine::Text* name = chat()->m_ChNameTexts[slot].Get();
+    const float full = name->preferredWidth() + 60;
+    EXPECT_GT(PlateWidth(slot), 0);
+    EXPECT_LT(PlateWidth(slot), full) << "the plate is still growing";
+    const auto [plateLeft, plateRight] = edges(chat()->m_ChNameBgTrans[slot].Get());
+    const auto [nameLeft, nameRight] = edges(name->rectTransform());
+    const float scale = (plateRight - plateLeft) / PlateWidth(slot);
+    EXPECT_NEAR(nameRight - nameLeft, full * scale, 0.01f) << "the name keeps its whole width";
+    if (slot == 0) EXPECT_NEAR(nameLeft, plateLeft, 0.01f) << "from the plate's left edge";
+    else EXPECT_NEAR(nameRight, plateRight, 0.01f) << "from the plate's right edge";
+    Advance(0.5);
+    EXPECT_NEAR(PlateWidth(slot), full, 1e-3f) << "grown, the plate holds the whole name";
+  }
+}
+
 TEST_F(WindowChatTest, TapsCompleteTypingThenWaitOutTheLockOutThenAdvanceAndCloseOnTheLast) {
   ASSERT_TRUE(Window_Chat::StartChat("T_long", nullptr, false));
   // Taken before the first line is up (the frame's input comes before its routines).

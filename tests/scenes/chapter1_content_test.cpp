@@ -16,6 +16,7 @@
 #include "puzzles/locks/phone_start.h"
 #include "scenes/chapter1/m1_guide.h"
 #include "scenes/window_main.h"
+#include "ui/guide.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -173,14 +174,24 @@ TEST_F(Chapter1ContentTest, TheTutorialHolesLieOnTheirTargets) {
   };
   // The phone as it stands once slid in.
   engine::RectTransform::Of(main->gameObject()->FindChild("PhoneRect"))->SetAnchoredPosition({0, 0});
+  // The positions are points of the reference screen (the mask's local space there has its
+  // origin at the screen's centre); the mask shows each hole where its target lies on this one.
+  Guide* holeMask = UIRoot::Instance()->m_Guide.Get();
+  ASSERT_NE(holeMask, nullptr);
   for (const Hole& h : holes) {
     ASSERT_NE(h.target, nullptr);
     ASSERT_LT(h.step, h.data->m_Pos.size()) << h.data->OperationName;
+    engine::Vector2 pos = h.data->m_Pos[h.step];
+    const engine::Rect onReference =
+        engine::RectTransformUtility::RectOnRootOfSize(engine::RectTransform::Of(h.target), {640, 1136});
+    EXPECT_TRUE(onReference.Contains(pos)) << h.data->OperationName << " on the reference screen";
+    holeMask->InitClick(pos, h.data->m_Rad[h.step], h.data->OperationName, nullptr, h.data->m_Type[h.step]);
     engine::Vector2 centre = GameBase::UIPointConvert(h.target->transform(), mask);
     engine::Vector2 size = engine::RectTransform::Of(h.target)->sizeDelta();
-    engine::Vector2 pos = h.data->m_Pos[h.step];
+    pos = holeMask->m_TargetPos;
     EXPECT_LE(std::abs(pos.x - centre.x), size.x / 2) << h.data->OperationName;
     EXPECT_LE(std::abs(pos.y - centre.y), size.y / 2) << h.data->OperationName;
+    holeMask->End();
   }
   // Every step says in words what it wants, in Chinese and in English.
   const auto& language = LanguageManager::LanguageData();

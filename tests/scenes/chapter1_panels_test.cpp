@@ -1,12 +1,13 @@
 // Chapter 1's scene panels: post materials by progress, the toilet's sequences and repeats,
-// the compartment's entry zoom, the gazebo's second touch layer and the art classroom's
-// operations.
+// the compartment's entry zoom, the gazebo's second touch layer, the art classroom's
+// operations and the plate under a room's title.
 #include <memory>
 
 #include "engine/media/audio_clip.h"
 #include "phone/window_chat.h"
 #include "scenes/chapter1/m1_panels.h"
 #include "scenes/chapter1/m1_pops.h"
+#include "scenes/scene_title.h"
 #include "tests/scenes/chapter1_fixture.h"
 #include "ui/postprocess_mgr.h"
 #include "ui/window_manager.h"
@@ -276,6 +277,39 @@ TEST_F(Chapter1PanelsTest, ElinePanelDeliversItsThreadOnEntryOnce) {
   DataMgr::SaveDo("1_ElineNeed");
   corridor->Open();
   EXPECT_TRUE(DataMgr::IsDo("1_ElineGiven"));
+}
+
+}  // namespace
+
+namespace {
+
+// A room's title stands on its plate wherever the title goes, and the plate goes with it.
+TEST_F(Chapter1PanelsTest, ATitlesPlateShowsStandsAndScalesAsItsTitleDoes) {
+  engine::GameObject* plateObject = Element("PlacePlate", chapter->transform(), {300, 64});
+  auto* plate = plateObject->AddComponent<engine::Image>();
+  auto* title = Element("Place", chapter->transform(), {360, 80})->AddComponent<engine::Text>();
+  title->SetText("书房");
+  title->gameObject()->AddComponent<SceneTitle>()->m_Plate = plate;
+  Step();
+  EXPECT_TRUE(plate->enabled());
+
+  // A close-up's zoom leaves the title in place at its own size: the plate stays under it.
+  title->rectTransform()->SetPosition({12, 34, 0});
+  title->rectTransform()->SetLocalScale({0.5f, 0.5f, 1});
+  Step();
+  EXPECT_NEAR(plate->rectTransform()->position().x, 12, 1e-4f);
+  EXPECT_NEAR(plate->rectTransform()->position().y, 34, 1e-4f);
+  EXPECT_NEAR(plate->rectTransform()->localScale().x, 0.5f, 1e-6f);
+
+  title->SetEnabled(false);  // a scene opened over the room shows its own title alone
+  Step();
+  EXPECT_FALSE(plate->enabled());
+  title->SetEnabled(true);
+  Step();
+  EXPECT_TRUE(plate->enabled());
+  title->SetText("");  // no name, no plate
+  Step();
+  EXPECT_FALSE(plate->enabled());
 }
 
 }  // namespace

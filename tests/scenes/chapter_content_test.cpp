@@ -292,7 +292,9 @@ TEST_P(ChapterContentTest, NoObjectWithItsOwnPictureCarriesANameLabelUnlessItIsP
     const std::string here = path + "/" + node.value("name", "");
     bool pictured = false, pickup = false;
     for (const auto& c : components(node)) {
-      pictured = pictured || (c.value("type", "") == "Image" && c.contains("sprite"));
+      // A button's plate is no picture of a thing: its label says what the button does.
+      pictured = pictured || (c.value("type", "") == "Image" && c.contains("sprite") &&
+                              !c["sprite"].value("asset", "").starts_with("textures/ui_plate_"));
       pickup = pickup || (c.contains("m_GetItemNames") && !c["m_GetItemNames"].empty());
     }
     if (!node.contains("children")) return;

@@ -1,17 +1,24 @@
 // The scripted play (the one `quorvan --play-chapter` runs) from a fresh data folder: chapter 1,
-// then chapter 2 on from its end, and what a restart on that folder finds; a run stopped halfway
-// resumes at the panel entered last, without the film, and one stopped in chapter 2's cut plays
-// the cut again from its first paragraph.
+// whose saves at its end are the checkpoint that chapter 2's plays start from
+// (tests/checkpoints/), then chapter 2 from that checkpoint, and what a restart on that folder
+// finds; a run stopped halfway resumes at the panel entered last, without the film, and one
+// stopped in chapter 2's cut plays the cut again from its first paragraph. Chapter 2 played on
+// from chapter 1's end in one run is the program's own test (play_chapter_test.py).
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <iostream>
 #include <sstream>
 
+#include "engine/core/files.h"
 #include "engine/templates/template.h"
 #include "foundation/asset_bundle_manager.h"
 #include "game/chapter_play.h"
 #include "game/chapter_roads.h"
+#include "gamedata/config_bag_data.h"
+#include "gamedata/config_chat_data.h"
 #include "gamedata/config_inference_data.h"
 #include "gamedata/config_table.h"
 #include "engine/ui/test_driver.h"
@@ -24,9 +31,11 @@
 #include "gamedata/config_tip_data.h"
 #include "gamedata/tip_manager.h"
 #include "tests/support/game_fixture.h"
+#include "tests/scenes/answer_audit.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using ui_testing::GameFixture;
 
 // Which road reaches each of chapter 2's objects (0: both), and the key its reaching leaves in
@@ -280,19 +289,63 @@ class ChapterPlayTest : public GameFixture {
   }
   MissionBase* Now() { return MissionManager::Instance()->m_MissionNow.Get(); }
 
-  // Chapter 1 and then chapter 2 played on `road` in one run, every step done and every lock
-  // the chapters place whole; `afterTheRun` checks what the run shows before the game restarts
-  // on its saves and opens both chapters' archives, whose boards are whole.
-  void PlayBothChapters(int road, HintOrder* hints, const std::function<void()>& afterTheRun = {}) {
-    engine::LogCapture log;
+  // The checkpoint chapter 1's road `road` leaves: its saves, as the road left them.
+  static fs::path Checkpoint(int road) {
+    return fs::path(QUORVAN_TEST_CHECKPOINT_DIR) / ("chapter2-road" + std::to_string(road));
+  }
+  // The game starts on the saves of the checkpoint, at chapter 2's start.
+  void StartFromCheckpoint(int road) {
+    fs::copy(Checkpoint(road), dir_.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     StartGame();
+  }
+  // The saves a road left are the checkpoint's: each save file of the checkpoint holds what the
+  // same file of the data folder holds, byte for byte, and the data folder has no save the
+  // checkpoint lacks. With QUORVAN_WRITE_CHECKPOINTS set the road's saves become the
+  // checkpoint instead (scripts/make_checkpoints.sh), when a change of the content or of the
+  // road changes what chapter 1 leaves.
+  void ExpectTheCheckpoint(int road) {
+    const fs::path kept = Checkpoint(road) / "quorvan" / "data", saves = dir_.path() / "quorvan" / "data";
+    if (std::getenv("QUORVAN_WRITE_CHECKPOINTS")) {
+      fs::remove_all(Checkpoint(road));
+      fs::create_directories(kept.parent_path());
+      fs::copy(saves, kept, fs::copy_options::recursive);
+      std::cout << "checkpoint written: " << kept.string() << "\n";
+      return;
+    }
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(saves)) names.insert(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(kept)) names.insert(e.path().filename().string());
+    for (const std::string& name : names) {
+      const auto have = engine::files::ReadAll(saves / name), want = engine::files::ReadAll(kept / name);
+      EXPECT_TRUE(have && want && *have == *want)
+          << "the save " << name << " of road " << road << " is not the checkpoint's (" << Checkpoint(road).string()
+          << "): run scripts/make_checkpoints.sh";
+    }
+  }
+
+  static void ExpectEveryObjectAnswers(const scenes_testing::AnswerAudit& audit) {
+    std::string silent;
+    for (const std::string& s : audit.silent()) silent += "\n  " + s;
+    EXPECT_TRUE(audit.silent().empty()) << audit.silent().size() << " objects answer no tap (of "
+                                        << audit.screensLooked() << " screens looked at):" << silent;
+  }
+
+  // Chapter 2 played on `road` from the checkpoint chapter 1's road leaves, every step done and
+  // every lock the chapters place whole; `afterTheRun` checks what the run shows before the
+  // game restarts on its saves and opens both chapters' archives, whose boards are whole.
+  void PlayChapterTwo(int road, HintOrder* hints, const std::function<void()>& afterTheRun = {}) {
+    engine::LogCapture log;
+    StartFromCheckpoint(road);
     ChapterPlay play = Script(hints);
     play.SetRoad(road);
-    ASSERT_TRUE(play.Run()) << play.failedStep();
+    scenes_testing::AnswerAudit audit(world(), scenes_testing::ChapterBackground());
+    play.SetStepDone([&](int, const std::string& step) { audit.Look(step); });
+    ASSERT_TRUE(play.RunFromTheTitle()) << play.failedStep();
     ASSERT_TRUE(play.RunChapter2Opening()) << play.failedStep();
     const bool done = play.RunChapter2();
     if (afterTheRun) afterTheRun();
     if (HasFatalFailure()) return;
+    ExpectEveryObjectAnswers(audit);
     std::cout << play.SavedState(2) << "\n";
     ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
     for (const std::string& line : log.Texts(engine::LogLevel::Error))
@@ -311,11 +364,15 @@ TEST_F(ChapterPlayTest, TheRoadFromTheTitleToChapterTwosOpening) {
   StartGame();
   HintOrder hints(1);
   ChapterPlay play = Script(&hints);
+  scenes_testing::AnswerAudit audit(world(), scenes_testing::ChapterBackground());
+  play.SetStepDone([&](int, const std::string& step) { audit.Look(step); });
   const bool done = play.Run();
+  ExpectEveryObjectAnswers(audit);
   std::cout << play.SavedState() << "\n";
   ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
   ExpectReached(play, 1);
   hints.Expect("the first ending");
+  ExpectTheCheckpoint(1);
 
   Restart();
   OpenChapterArchives();
@@ -353,10 +410,14 @@ TEST_F(ChapterPlayTest, TheSecondRoadTakesBothEndingsWithTheAnswersChosenAgain) 
   StartGame();
   ChapterPlay play = Script();
   play.SetRoad(2);
+  scenes_testing::AnswerAudit audit(world(), scenes_testing::ChapterBackground());
+  play.SetStepDone([&](int, const std::string& step) { audit.Look(step); });
   const bool done = play.Run();
+  ExpectEveryObjectAnswers(audit);
   std::cout << play.SavedState() << "\n";
   ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
   ExpectReached(play, 2);
+  ExpectTheCheckpoint(2);
 
   Restart();
   OpenChapterArchives();
@@ -378,10 +439,10 @@ TEST_F(ChapterPlayTest, TheSecondRoadTakesBothEndingsWithTheAnswersChosenAgain) 
   EXPECT_EQ(DataMgr::NowChapter(), 2);
 }
 
-// On from chapter 1's end in the same run: chapter 2 from its opening cut to the notice page.
+// From where chapter 1's road leaves the game: chapter 2 from its opening cut to the notice page.
 TEST_F(ChapterPlayTest, ChapterTwoFromItsCutToTheNoticePageFollowsChapterOne) {
   HintOrder hints(2);
-  PlayBothChapters(1, &hints, [&] {
+  PlayChapterTwo(1, &hints, [&] {
     ASSERT_TRUE(hints.Pages() && hints.Pages()->size() >= 8u) << "chapter 2's hint pages";
     hints.Expect();
   });
@@ -427,12 +488,12 @@ TEST_F(ChapterPlayTest, ChapterTwoFromItsCutToTheNoticePageFollowsChapterOne) {
   ExpectChapter2Steps(1);
 }
 
-// The second road through chapter 2, on from chapter 1's second road: the threads answered the
+// The second road through chapter 2, from where chapter 1's second road leaves: the threads answered the
 // other way give the Sense ending, and every optional object of the chapter is tapped on the way;
 // Yes at the replay dialog, both threads read again with the first answers give the Sensibility
 // ending before the No.
 TEST_F(ChapterPlayTest, ChapterTwosSecondRoadReachesBothEndingsAndEveryOptionalObject) {
-  PlayBothChapters(2, nullptr);
+  PlayChapterTwo(2, nullptr);
   if (HasFatalFailure()) return;
   ExpectChapter2Steps(2);
   for (const char* thread : {"2_002", "2_msg"}) {
@@ -451,16 +512,42 @@ TEST_F(ChapterPlayTest, ChapterTwosSecondRoadReachesBothEndingsAndEveryOptionalO
   EXPECT_EQ(DataMgr::NowChapter(), 3);
 }
 
-// Every object a road's step names is an object of its chapter (or of a bag pop-up the chapter
-// makes): an edit of the content or the tables that leaves a step pointing nowhere fails here,
-// long before a road runs into it.
-TEST_F(ChapterPlayTest, EveryObjectTheRoadTablesNameIsInItsChapter) {
+// Every row of the road tables, checked whole before any road runs: each reads as the grammar
+// says (its gesture's object and argument, its lock parts, the answers it enters, its
+// conditions; ChapterPlay::CheckRoads), and what it names is in the game: every object of its
+// chapter (or of a bag pop-up the chapter makes), every item in the bag's table, every panel in
+// its chapter, every paragraph and thread in the chat table. An edit of the content or the tables
+// that leaves a step pointing nowhere fails here, long before a road runs into it.
+TEST_F(ChapterPlayTest, EveryRowOfTheRoadTablesIsCheckedWholeBeforeARoadRuns) {
+  {
+    std::string all;
+    for (const std::string& fault : ChapterPlay::CheckRoads()) all += "\n  " + fault;
+    EXPECT_TRUE(all.empty()) << "rows of the road tables that do not read:" << all;
+  }
   StartGame();
   struct Table {
     int chapter;
     const std::vector<::RoadStep>& steps;
   };
   std::vector<std::string> missing;
+  // The items, paragraphs and threads a row names, each in its table.
+  auto item = [&](const std::string& name, const ::RoadStep& step) {
+    if (!GameDataManager::m_ConfigBagData || !GameDataManager::m_ConfigBagData->GetConfig_BagInfo(name))
+      missing.push_back("the item " + name + " (" + step.says + ")");
+  };
+  auto paragraph = [&](const std::string& id, const ::RoadStep& step) {
+    if (!GameDataManager::m_ConfigChatData || !GameDataManager::m_ConfigChatData->GetChatDataInfo(id))
+      missing.push_back("the paragraph " + id + " (" + step.says + ")");
+  };
+  auto words = [](const std::string& text, char sep) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string w; std::getline(in, w, sep);) {
+      const size_t a = w.find_first_not_of(' '), b = w.find_last_not_of(' ');
+      if (a != std::string::npos) out.push_back(w.substr(a, b - a + 1));
+    }
+    return out;
+  };
   for (const Table& t : {Table{1, chapter_roads::Chapter1()}, Table{2, chapter_roads::Chapter2Opening()},
                          Table{2, chapter_roads::Chapter2()}}) {
     const std::string bundle = "chapter" + std::to_string(t.chapter) + "_prefabs";
@@ -480,10 +567,33 @@ TEST_F(ChapterPlayTest, EveryObjectTheRoadTablesNameIsInItsChapter) {
       if (pop) engine::DestroyImmediate(pop);
       return go ? root : nullptr;
     };
+    // A panel of the chapter, by its object's name anywhere in the root.
+    auto panel = [&](const std::string& name) {
+      auto find = [&](auto&& self, engine::GameObject* go) -> bool {
+        if (go->name() == name && go->GetComponent<PanelBase>()) return true;
+        for (engine::GameObject* c : go->children())
+          if (self(self, c)) return true;
+        return false;
+      };
+      return find(find, root);
+    };
     for (const ::RoadStep& step : t.steps) {
       const std::string object = step.object, with = step.with;
+      for (const std::string& part : words(step.then, ';')) {
+        const size_t colon = part.find(':');
+        const std::string kind = part.substr(part[0] == '!' ? 1 : 0, colon - (part[0] == '!' ? 1 : 0));
+        const std::string arg = colon == std::string::npos ? "" : part.substr(colon + 1);
+        if (kind == "item") item(arg, step);
+        if (kind == "seen") paragraph(arg, step);
+        if (kind == "panel" && !panel(arg)) missing.push_back("the panel " + arg + " (" + step.says + ")");
+      }
+      if (step.gesture == Gesture::Use || (step.gesture == Gesture::Hand && !with.empty())) item(with, step);
+      if (step.gesture == Gesture::Bag) item(object, step);
+      if (step.gesture == Gesture::Compound)
+        for (const std::string& name : words(with, ' ')) item(name, step);
+      if (step.gesture == Gesture::Thread) paragraph(object.substr(object.find('/') + 1), step);
       // Names without a path are the windows' own buttons (the title's start, the dialogs').
-      // A thread's object is "contact/thread", which the chats table holds.
+      // A thread's object is "contact/thread", which the chats table holds (above).
       if (step.gesture == Gesture::Thread) continue;
       // Numbered marks are named by their common start: the first stands for them.
       const std::string named = step.gesture == Gesture::Marks ? object + "0" : object;
@@ -506,15 +616,15 @@ TEST_F(ChapterPlayTest, EveryObjectTheRoadTablesNameIsInItsChapter) {
   }
   std::string all;
   for (const std::string& m : missing) all += "\n  " + m;
-  EXPECT_TRUE(missing.empty()) << missing.size() << " objects the roads name are not in their chapters:" << all;
+  EXPECT_TRUE(missing.empty()) << missing.size() << " things the roads name are not in the game:" << all;
 }
 
 // Stopped while the cut's second paragraph plays at the lighthouse, the game resumes at the pier
 // and plays the cut from its first paragraph again.
 TEST_F(ChapterPlayTest, ARunStoppedInChapterTwosCutPlaysItAgainFromItsFirstParagraph) {
-  StartGame();
+  StartFromCheckpoint(1);
   ChapterPlay play = Script();
-  ASSERT_TRUE(play.Run()) << play.failedStep();
+  ASSERT_TRUE(play.RunFromTheTitle()) << play.failedStep();
   ASSERT_TRUE(play.RunChapter2Opening(1)) << play.failedStep();
   ASSERT_EQ(Now()->m_CurrentPanel->name(), "M2_2_Lighthouse");
   Restart();

@@ -5,6 +5,7 @@
 #include "engine/ui/test_driver.h"
 #include "engine/ui/event_system.h"
 #include "gamedata/game_data_manager.h"
+#include "gamedata/language_manager.h"
 #include "gamedata/tip_manager.h"
 #include "menus/window_cw.h"
 #include "menus/window_tips.h"
@@ -35,31 +36,45 @@ TEST_F(CompoundTest, TheRecipeMatchesInEitherOrderAndRefusesAWrongOrMissingItem)
     const char* main;
     std::vector<std::string> picks;
     bool compounds;
+    // The panel's line beside the fixed top text of a failed compound ("" none).
+    const char* missing;
   };
   const Row rows[] = {
-      {"M2_Lantern", {"M2_Wick", "M2_Matches"}, true},
-      {"M2_Lantern", {"M2_Matches", "M2_Wick"}, true},
-      {"M2_Lantern", {"M2_Wick"}, false},
-      {"M2_Lantern", {"M2_Wick", "M1_Oil"}, false},
-      {"M1_Lamp", {"M1_Oil"}, true},
-      {"M1_Lamp", {"M1_Teacup", "M1_Oil"}, true},  // the second pick replaces the first
-      {"M1_Lamp", {"M1_Oil", "M1_Teacup"}, false},
+      {"M2_Lantern", {"M2_Wick", "M2_Matches"}, true, ""},
+      {"M2_Lantern", {"M2_Matches", "M2_Wick"}, true, ""},
+      {"M2_Lantern", {"M2_Wick"}, false, "Compound_Missing"},     // two of three: one missing
+      {"M2_Lantern", {"M2_Matches"}, false, "Compound_Missing"},  // either one
+      {"M2_Lantern", {"M2_Wick", "M1_Oil"}, false, ""},           // a wrong item: the fixed text alone
+      {"M2_Lantern", {"M1_Oil"}, false, ""},
+      {"M2_Lantern", {}, false, "Compound_Empty"},
+      {"M1_Lamp", {"M1_Oil"}, true, ""},
+      {"M1_Lamp", {"M1_Teacup", "M1_Oil"}, true, ""},  // the second pick replaces the first
+      {"M1_Lamp", {"M1_Oil", "M1_Teacup"}, false, ""},
+      {"M1_Lamp", {}, false, "Compound_Empty"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.main) + " with " + std::to_string(row.picks.size()) + " picks, first " +
-                 row.picks.front());
+                 (row.picks.empty() ? "none" : row.picks.front()));
     Pick(row.main, row.picks);
     ASSERT_TRUE(Panel()->isShow);
     EXPECT_EQ(Panel()->_3rdObj->activeSelf(), std::string(row.main) == "M2_Lantern");
     EXPECT_EQ(Panel()->isCompound(), row.compounds);
+    engine::Text* line = Panel()->_MissingText.Get();
+    ASSERT_NE(line, nullptr);
     if (!row.compounds) {
       Panel()->Btn_Compound();
       EXPECT_EQ(root().m_TopText->text, "合成需要的物品错误或不足!");
+      EXPECT_EQ(line->gameObject()->activeInHierarchy(), *row.missing != 0);
+      EXPECT_EQ(line->text, *row.missing ? LanguageManager::GetText1(row.missing) : "");
       Advance(1.5);
       EXPECT_TRUE(Panel()->isShow) << "the panel stays open unchanged";
       EXPECT_FALSE(Result()->gameObject()->activeSelf());
+      // A change in the places takes the line back.
+      Tap(bag->GetItemByName("M2_Crowbar") ? bag->GetItemByName("M2_Crowbar") : Give("M2_Crowbar"));
+      EXPECT_FALSE(line->gameObject()->activeSelf());
     }
     Panel()->Btn_Close();
+    EXPECT_FALSE(line->gameObject()->activeSelf());
   }
   // Two wicks and no matches: each ingredient wants its own place.
   Pick("M2_Lantern", {"M2_Wick"});

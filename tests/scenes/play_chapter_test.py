@@ -2,9 +2,9 @@
 """`quorvan --play-chapter 2` on both roads, as a person runs it: each road prints its steps
 and the saved state of both chapters, ends with status 0, and leaves every clue, inference and
 result row of each chapter's tables in that chapter's saved board. A road that cannot go on
-(the same data folder played a second time, its chapter already behind it) ends with status 1
-and names the step. `--shots` leaves a picture and a button list for each step, and options
-that cannot act together end the run with status 2 and a line naming them.
+(the same data folder played a second time, its chapters already behind it) ends with status 1
+and names the step. `--shots` leaves a picture and a button list for each step (road 1 takes
+them as it plays: one play serves both).
 
     play_chapter_test.py QUORVAN TABLES_DIR
 """
@@ -71,13 +71,19 @@ def main():
     quorvan, tables = sys.argv[1], Path(sys.argv[2])
     clues, inferences = table_ids(tables, "ClueData.json"), table_ids(tables, "InferenceData.json")
     failures = []
-    # The two roads run side by side: each is a program of its own.
-    runs = {road: subprocess.Popen([quorvan, "--headless", "--mute", "--play-chapter", "2", "--road", road],
+    data = tempfile.TemporaryDirectory()
+    shots = tempfile.TemporaryDirectory()
+    # The two roads run side by side: each is a program of its own; road 1 keeps its data folder
+    # for the second play, and takes a picture after each step.
+    kept = {"1": ["--data-dir", data.name, "--shots", shots.name], "2": []}
+    runs = {road: subprocess.Popen([quorvan, "--headless", "--mute", "--play-chapter", "2", "--road", road, *kept[road]],
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
             for road in ("1", "2")}
+    outputs = {}
     for road, proc in runs.items():
         out, err = proc.communicate(timeout=600)
         run = subprocess.CompletedProcess(proc.args, proc.returncode, out, err)
+        outputs[road] = out
         name = f"road {road}"
         if run.returncode != 0:
             failures.append(f"{name}: status {run.returncode}\n{run.stderr}{run.stdout[-3000:]}")
@@ -100,22 +106,15 @@ def main():
                 for row in ids:
                     if board.get(family, {}).get(row) != "1":
                         failures.append(f"{name}: {family} row {row} not in chapter {chapter}'s saved board, read")
-    with tempfile.TemporaryDirectory() as data, tempfile.TemporaryDirectory() as shots:
-        first = play(quorvan, "--play-chapter", "1", "--data-dir", data, "--shots", shots)
-        again = play(quorvan, "--play-chapter", "1", "--data-dir", data)
-        if first.returncode != 0:
-            failures.append(f"the first run on the data folder: status {first.returncode}")
-        if again.returncode != 1 or "stopped at the step" not in again.stderr:
-            failures.append(f"a road that cannot go on: status {again.returncode}, stderr {again.stderr!r}")
-        failures += check_shots(first.stdout, Path(shots))
-    # Options that cannot act together are refused, never ignored.
-    for args, named in ((["--play-chapter", "1", "--screenshot", "x.png"], "--shots"),
-                        (["--play-chapter", "1", "--frames", "10"], "--frames"),
-                        (["--road", "2"], "--road"), (["--shots", "dir"], "--shots"),
-                        (["--after-seconds", "2"], "--after-seconds")):
-        refused = play(quorvan, *args)
-        if refused.returncode != 2 or named not in refused.stderr:
-            failures.append(f"{' '.join(args)}: status {refused.returncode}, stderr {refused.stderr!r}")
+    # The same data folder played again: its chapters are behind it, so the road cannot go on.
+    again = play(quorvan, "--play-chapter", "1", "--data-dir", data.name)
+    if again.returncode != 1 or "stopped at the step" not in again.stderr:
+        failures.append(f"a road that cannot go on: status {again.returncode}, stderr {again.stderr!r}")
+    failures += check_shots(outputs.get("1", ""), Path(shots.name))
+    data.cleanup()
+    shots.cleanup()
+    # Options that cannot act together are refused: the command line's own test
+    # (tests/game/command_line_test.py).
     for f in failures:
         print(f)
     return 1 if failures else 0

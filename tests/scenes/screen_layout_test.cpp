@@ -1,14 +1,16 @@
-// Every template of the game opens without a template warning, and at three phone screens no
+// Every template of the game opens without a template warning, and at five screens no
 // tappable object of a chapter's panels and close-ups lies under what the main window keeps
 // on top of them (the bag column, the gold bar, the map, phone and hint buttons) or under a
 // lock's skip button.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,72 +31,14 @@
 #include "scenes/mission_scene_base.h"
 #include "ui/guide.h"
 #include "tests/support/case_names.h"
+#include "tests/scenes/answer_audit.h"
+#include "tests/scenes/screen_boxes.h"
 
 namespace {
 
 using scenes_testing::ChapterFixture;
+using namespace scenes_testing::boxes;
 namespace fs = std::filesystem;
-
-struct Box {
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // screen pixels
-  float Area() const { return std::max(0.0f, x1 - x0) * std::max(0.0f, y1 - y0); }
-  Box Cut(const Box& o) const {
-    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
-  }
-};
-
-engine::Camera* CameraOf(engine::GameObject* go) {
-  for (engine::GameObject* p = go; p; p = p->parent())
-    if (auto* c = p->GetComponent<engine::Canvas>(); c && c->isActiveAndEnabled()) return c->eventCamera();
-  return nullptr;
-}
-
-Box ScreenBox(engine::GameObject* go) {
-  engine::Vector3 corners[4];
-  engine::RectTransform::Of(go)->GetWorldCorners(corners);
-  Box b{1e9f, 1e9f, -1e9f, -1e9f};
-  engine::Camera* cam = CameraOf(go);
-  for (const engine::Vector3& w : corners) {
-    const engine::Vector2 s = engine::RectTransformUtility::WorldToScreenPoint(cam, w);
-    b.x0 = std::min(b.x0, s.x), b.x1 = std::max(b.x1, s.x), b.y0 = std::min(b.y0, s.y), b.y1 = std::max(b.y1, s.y);
-  }
-  return b;
-}
-
-std::string Where(const Box& b, const Box& o) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, ": x %.0f..%.0f y %.0f..%.0f under x %.0f..%.0f y %.0f..%.0f", b.x0, b.x1, b.y0, b.y1,
-                o.x0, o.x1, o.y0, o.y1);
-  return buf;
-}
-
-// Drawn and taking taps: an active raycast target that a button or a tap handler answers.
-bool Tappable(engine::GameObject* go) {
-  auto* g = go->GetComponent<engine::Graphic>();
-  if (!g || !g->isActiveAndEnabled() || !g->raycastTarget || !engine::CanvasGroup::AllowsRaycasts(go)) return false;
-  if (auto* b = go->GetComponent<engine::Button>(); b && b->isActiveAndEnabled() && b->IsInteractable()) return true;
-  return engine::ExecuteEvents::CanHandle<engine::IPointerClickHandler>(go) ||
-         engine::ExecuteEvents::CanHandle<engine::IPointerDownHandler>(go) ||
-         engine::ExecuteEvents::CanHandle<engine::IBeginDragHandler>(go);
-}
-
-// A picture a person sees: a drawn image or text.
-bool Drawn(engine::GameObject* go) {
-  for (engine::Component* c : go->components()) {
-    auto* g = dynamic_cast<engine::Graphic*>(c);
-    if (!g || !g->isActiveAndEnabled() || g->drawnColor().a <= 0.05f) continue;
-    if (auto* text = dynamic_cast<engine::Text*>(g); text && text->VisibleText().empty()) continue;
-    if (auto* image = dynamic_cast<engine::Image*>(g); image && !image->sprite && g->color.a < 0.5f) continue;
-    return true;
-  }
-  return false;
-}
-
-void Walk(engine::GameObject* go, const std::function<void(engine::GameObject*)>& fn) {
-  if (!go->activeInHierarchy()) return;
-  fn(go);
-  for (engine::GameObject* c : go->children()) Walk(c, fn);
-}
 
 // The close-ups and locks of a panel: what its "Pop" holders hold.
 std::vector<engine::Ref<PopBase>> CloseUpsOf(engine::GameObject* panel) {
@@ -400,6 +344,8 @@ class WayOutTest : public ScreenLayoutTest {
     ResumeChapter(chapter, chapter == 1 ? "M1_1_Study" : "M2_1_Pier");
     MissionBase* mission = Now();
     if (!mission) return {"chapter " + std::to_string(chapter) + " did not open"};
+    // On the way, every object each screen shows must answer a tap (or be drawn as background).
+    scenes_testing::AnswerAudit audit(world(), scenes_testing::ChapterBackground());
     std::vector<std::string> panels;
     std::vector<engine::Ref<MissionSceneBase>> scenes;
     for (engine::GameObject* c : mission->gameObject()->children()) {
@@ -418,6 +364,7 @@ class WayOutTest : public ScreenLayoutTest {
         continue;
       }
       if (std::string f = NoWayOut(panel + " as it is entered", {open->gameObject()}); !f.empty()) faults.push_back(f);
+      audit.Look(panel);
       // A way out of an entry's close view leads to the panel itself.
       if (engine::GameObject* back = open->gameObject()->FindChild("Btn_StepBack"); back && back->activeInHierarchy()) {
         engine::UiTestDriver(world()).TapOn(back);
@@ -425,6 +372,7 @@ class WayOutTest : public ScreenLayoutTest {
         TapThroughWhatPlays();
         if (std::string f = NoWayOut(panel + " stepped back from", {open->gameObject()}); !f.empty())
           faults.push_back(f);
+        audit.Look(panel + " stepped back from");
       }
       const std::vector<engine::Ref<PopBase>> pops = CloseUpsOf(open->gameObject());
       for (auto& ref : pops) {
@@ -437,6 +385,7 @@ class WayOutTest : public ScreenLayoutTest {
         if (pop->gameObject()->activeInHierarchy()) {
           if (std::string f = NoWayOut(panel + "'s " + name, {pop->gameObject(), Backdrop(), BagClose()}); !f.empty())
             faults.push_back(f);
+          audit.Look(panel + "'s " + name);
         }
         // Closed as its way out closes it, the chapter's zoom towards it undone.
         if (PopMgr::Instance()->OpenedBagPop) PopMgr::Instance()->CloseBagPop();
@@ -454,6 +403,7 @@ class WayOutTest : public ScreenLayoutTest {
       if (scene->gameObject()->activeInHierarchy()) {
         if (std::string f = NoWayOut(scene->gameObject()->name(), {scene->gameObject()}); !f.empty())
           faults.push_back(f);
+        audit.Look(scene->gameObject()->name());
         scene->Close();
         Advance(1);
       }
@@ -472,6 +422,7 @@ class WayOutTest : public ScreenLayoutTest {
         faults.push_back("the phone did not open");
       }
     }
+    for (const std::string& silent : audit.silent()) faults.push_back("answers no tap: " + silent);
     for (WindowName w : {WindowName::Window_Tips, WindowName::Window_Store}) {
       WindowBase* window = WindowManager::Instance()->OpenWindow(w);
       Advance(1.5);
@@ -487,17 +438,208 @@ class WayOutTest : public ScreenLayoutTest {
   }
 };
 
+// On the same walk every object a panel, close-up, lock or scene shows answers a tap, in the
+// state a chapter opens in (the played roads ask the same in the states they pass through).
 TEST_P(WayOutTest, EveryPanelCloseUpLockAndWindowOfBothChaptersHasAWayOutOnTheScreen) {
-  ExpectEveryChapter([this](int chapter) { return CheckChapter(chapter); }, "without a way out");
+  ExpectEveryChapter([this](int chapter) { return CheckChapter(chapter); }, "without a way out or silent");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WayOutTest,
-                         ::testing::Values(Screen{720, 1280}, Screen{1080, 1920}, Screen{720, 1560}),
+                         ::testing::Values(Screen{720, 1280}, Screen{1080, 1920}, Screen{720, 1560}, Screen{1080, 2340},
+                                           Screen{1536, 2048}),
                          test_support::NamedCases{});
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
-                         ::testing::Values(Screen{720, 1280}, Screen{1080, 1920}, Screen{720, 1560}),
+                         ::testing::Values(Screen{720, 1280}, Screen{1080, 1920}, Screen{720, 1560}, Screen{1080, 2340},
+                                           Screen{1536, 2048}),
                          test_support::NamedCases{});
+
+// ---- rooms that keep their shape ---------------------------------------------------------------
+
+// The phone shapes a room is looked at on, and the reference screen the rooms are drawn for.
+const Screen kReference{640, 1136};
+const Screen kPhoneShapes[] = {{720, 1280}, {720, 1560}, {1080, 2340}, {1080, 1920}, {1536, 2048}};
+
+// Where an object lies on its room's background: its rectangle on screen in the background
+// picture's own units, 0 to 1 from its bottom left corner.
+struct OnPicture {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+class RoomShapeTest : public ScreenLayoutTest {
+ protected:
+  // The picture a panel or scene is drawn on: its own image, or its child "Bg".
+  static engine::Image* BackgroundOf(engine::GameObject* screen) {
+    if (auto* own = screen->GetComponent<engine::Image>(); own && own->sprite) return own;
+    engine::GameObject* bg = screen->FindChild("Bg");
+    return bg ? bg->GetComponent<engine::Image>() : nullptr;
+  }
+  // The background picture's rectangle on screen, in pixels.
+  static Box PictureBox(engine::Image* bg) {
+    const engine::Rect r = bg->PictureRect();
+    engine::RectTransform* rt = bg->rectTransform();
+    Box b{1e9f, 1e9f, -1e9f, -1e9f};
+    engine::Camera* cam = CameraOf(bg->gameObject());
+    for (engine::Vector2 c : {engine::Vector2{r.x, r.y}, engine::Vector2{r.xMax(), r.yMax()}}) {
+      const engine::Vector2 s =
+          engine::RectTransformUtility::WorldToScreenPoint(cam, rt->TransformPoint({c.x, c.y, 0}));
+      b.x0 = std::min(b.x0, s.x), b.x1 = std::max(b.x1, s.x), b.y0 = std::min(b.y0, s.y), b.y1 = std::max(b.y1, s.y);
+    }
+    return b;
+  }
+  // Whether the object belongs to the room's picture, not to what stands against the screen's
+  // edges: every rectangle from it up to its screen is placed from its parent's centre, or
+  // stretched over a parent that is, and none is the screen-wide background or an overlay over it.
+  static bool OfTheRoom(engine::GameObject* go, engine::GameObject* screen) {
+    for (engine::GameObject* g = go; g && g != screen; g = g->parent()) {
+      auto* rt = engine::RectTransform::Cast(g->transform());
+      if (!rt) return false;
+      const engine::Vector2 a = rt->anchorMin(), b = rt->anchorMax();
+      const bool centred = a == b && a == engine::Vector2{0.5f, 0.5f};
+      const bool stretched = a == engine::Vector2{0, 0} && b == engine::Vector2{1, 1};
+      if (!centred && !stretched) return false;
+      // Stretched over the screen itself: the background, or a layer as wide as the screen.
+      if (stretched && g->parent() == screen && !g->children().empty() && g->GetComponent<engine::Graphic>() == nullptr)
+        continue;
+      if (stretched && g->parent() == screen) return false;
+    }
+    return go != screen;
+  }
+  // Every object of the room drawn or taking taps, by path, on its background.
+  std::map<std::string, OnPicture> Measure(engine::GameObject* screen, std::string& fault) {
+    std::map<std::string, OnPicture> out;
+    engine::Image* bg = BackgroundOf(screen);
+    if (!bg) {
+      fault = screen->name() + ": no background picture";
+      return out;
+    }
+    const Box pic = PictureBox(bg);
+    const float w = pic.x1 - pic.x0, h = pic.y1 - pic.y0;
+    if (w <= 0 || h <= 0) {
+      fault = screen->name() + ": its background has no size";
+      return out;
+    }
+    Walk(screen, [&](engine::GameObject* go) {
+      if (go->name() == "Pop" || go == bg->gameObject() || !OfTheRoom(go, screen)) return;
+      if (!Drawn(go) && !Tappable(go)) return;
+      const Box b = ScreenBox(go);
+      out[go->Path()] = OnPicture{(b.x0 - pic.x0) / w, (b.y0 - pic.y0) / h, (b.x1 - pic.x0) / w, (b.y1 - pic.y0) / h};
+    });
+    return out;
+  }
+  // The room as a person sees it at a screen size: the background filling the width (or, on
+  // a screen wider than the reference, the height) in the picture's own shape, and the
+  // faults of what lies elsewhere on it than on the reference screen.
+  void Look(engine::GameObject* screen, const Screen& size, const std::map<std::string, OnPicture>& reference,
+            std::vector<std::string>& faults) {
+    world().facts().screenWidth = size.width;
+    world().facts().screenHeight = size.height;
+    Step(2);
+    std::string fault;
+    const std::map<std::string, OnPicture> now = Measure(screen, fault);
+    std::ostringstream at;
+    at << screen->name() << " at " << size;
+    if (!fault.empty()) {
+      faults.push_back(at.str() + ": " + fault);
+      return;
+    }
+    engine::Image* bg = BackgroundOf(screen);
+    const Box pic = PictureBox(bg);
+    const engine::Rect sr = bg->sprite->rect();
+    const float drawnAspect = (pic.x1 - pic.x0) / (pic.y1 - pic.y0), aspect = sr.width / sr.height;
+    if (std::fabs(drawnAspect / aspect - 1) > 0.01f)
+      faults.push_back(at.str() + ": the background is stretched (" + std::to_string(drawnAspect) + " for " +
+                       std::to_string(aspect) + ")");
+    const bool narrow = static_cast<float>(size.width) / static_cast<float>(size.height) <= aspect + 1e-4f;
+    const float across = narrow ? pic.x1 - pic.x0 : pic.y1 - pic.y0;
+    const float screenSide = static_cast<float>(narrow ? size.width : size.height);
+    if (std::fabs(across - screenSide) > 1.5f)
+      faults.push_back(at.str() + ": the background does not fill the screen's " + (narrow ? "width" : "height"));
+    for (const auto& [path, ref] : reference) {
+      auto it = now.find(path);
+      if (it == now.end()) {
+        faults.push_back(at.str() + ": " + path + " is gone");
+        continue;
+      }
+      const OnPicture& p = it->second;
+      // A pixel of the reference screen.
+      const float tol = 1.5f / static_cast<float>(kReference.height);
+      if (std::fabs(p.x0 - ref.x0) > tol || std::fabs(p.x1 - ref.x1) > tol || std::fabs(p.y0 - ref.y0) > tol ||
+          std::fabs(p.y1 - ref.y1) > tol) {
+        char buf[200];
+        std::snprintf(buf, sizeof buf,
+                      ": x %.3f..%.3f y %.3f..%.3f of the picture, on the reference %.3f..%.3f y %.3f..%.3f", p.x0,
+                      p.x1, p.y0, p.y1, ref.x0, ref.x1, ref.y0, ref.y1);
+        faults.push_back(at.str() + ": " + path + " left its place" + buf);
+      }
+    }
+  }
+};
+
+// A room's background and its objects scale as one picture: at every phone shape each object
+// lies where it lies on the reference screen, in the background's own units, and the background
+// fills the screen's width (the height on a wider screen) without being stretched. The game is
+// started on the reference screen and each panel and scene looked at on every shape in turn,
+// as a window resized to it shows it.
+TEST_F(RoomShapeTest, EveryObjectKeepsItsPlaceOnItsRoomAtEveryPhoneShape) {
+  StartGame(kReference.width, kReference.height);
+  std::vector<std::string> faults;
+  size_t looked = 0, objects = 0;
+  for (int chapter : {1, 2}) {
+    if (chapter == 2) {
+      GameDataManager::GetMissionDatas(2);
+      DataMgr::SaveDo("2_ArriveHarbor");
+    }
+    ResumeChapter(chapter, chapter == 1 ? "M1_1_Study" : "M2_1_Pier");
+    MissionBase* mission = Now();
+    ASSERT_NE(mission, nullptr);
+    std::vector<engine::Ref<engine::GameObject>> screens;
+    for (engine::GameObject* c : mission->gameObject()->children())
+      if (c->GetComponent<PanelBase>() || c->GetComponent<MissionSceneBase>()) screens.emplace_back(c);
+    for (auto& ref : screens) {
+      engine::GameObject* screen = ref.Get();
+      if (!screen) continue;
+      if (auto* panel = screen->GetComponent<PanelBase>()) {
+        mission->OpenPanelByNameNoAnim(screen->name());
+        mission->m_CurrentPanel = panel;
+      } else {
+        screen->GetComponent<MissionSceneBase>()->Btn_OpenNoAnim(nullptr);
+      }
+      Advance(0.5);
+      TapThroughWhatPlays();
+      if (!screen->activeInHierarchy()) {
+        faults.push_back(screen->name() + " did not open");
+        continue;
+      }
+      // An entry's close view is a moment of its own: the room is looked at stepped back.
+      if (engine::GameObject* back = screen->FindChild("Btn_StepBack")) {
+        RunUntil([&] { return back->activeInHierarchy(); }, 3);
+        engine::UiTestDriver finger(world());
+        if (back->activeInHierarchy() && !finger.TapOn(back))
+          faults.push_back(screen->name() + ": " + finger.lastFault());
+        Advance(2);
+      }
+      world().facts().screenWidth = kReference.width;
+      world().facts().screenHeight = kReference.height;
+      Step(2);
+      std::string fault;
+      const std::map<std::string, OnPicture> reference = Measure(screen, fault);
+      if (!fault.empty()) faults.push_back(fault);
+      objects += reference.size();
+      for (const Screen& size : kPhoneShapes) Look(screen, size, reference, faults);
+      world().facts().screenWidth = kReference.width;
+      world().facts().screenHeight = kReference.height;
+      if (auto* scene = screen->GetComponent<MissionSceneBase>()) scene->Close();
+      ++looked;
+    }
+    if (chapter == 1) Restart(kReference.width, kReference.height);
+  }
+  EXPECT_GT(looked, 30u) << "every panel and scene of both chapters";
+  EXPECT_GT(objects, 100u) << "the objects of the rooms";
+  std::string all;
+  for (const std::string& f : faults) all += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
+}
 
 // ---- template warnings -----------------------------------------------------------------------
 

@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""The section marks tool on small files: an index that matches its marks passes; a section
+the index names without a mark, a mark the index lacks, marks out of the index's order and a
+name the index puts in a section that does not hold it each fail the check, named."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "section_marks.py")
+
+GOOD = """// A file of two sections. Sections, in
+// file order (each opens with a "// ---- " line):
+//   the first          One, Two
+//   the second part    Three,
+//                      Four
+#include <x>
+
+// ---- the first ----------------------------------------------------------------------------
+int One() { return 1; }
+int Two() { return 2; }
+
+// ---- the second part ----------------------------------------------------------------------
+struct Three {};
+int Four() { return 4; }
+"""
+
+
+def check(text):
+    root = tempfile.mkdtemp(prefix="section-marks-")
+    with open(os.path.join(root, "file.cpp"), "w", encoding="utf-8") as f:
+        f.write(text)
+    with open(os.path.join(root, "plain.cpp"), "w", encoding="utf-8") as f:
+        f.write("// No index here.\n// ---- a mark of its own ----\nint x;\n")
+    return subprocess.run([sys.executable, TOOL, "--root", root, "--check"], capture_output=True, text=True)
+
+
+class SectionMarksTest(unittest.TestCase):
+    def test_an_index_that_matches_its_marks_passes(self):
+        r = check(GOOD)
+        self.assertEqual(r.returncode, 0, r.stdout)
+        self.assertIn("1 files keep an index", r.stdout)
+
+    def test_each_planted_fault_fails_the_check_naming_it(self):
+        planted = {
+            "a section without its mark": (GOOD.replace("// ---- the second part -", "// ---- "),
+                                           'names the section "the second part", which has no mark'),
+            "a mark the index lacks": (GOOD.replace("// ---- the first -", "// ---- the start -"),
+                                       'the mark "the start" is not in the index'),
+            "a name not in its section": (GOOD.replace("//   the first          One, Two",
+                                                       "//   the first          One, Two, FindOpaqueMiddle"),
+                                          'puts FindOpaqueMiddle in "the first", which does not hold it'),
+            "a name in another section": (GOOD.replace("One, Two", "One, Four"),
+                                          'puts Four in "the first"'),
+            "marks out of order": (GOOD.replace("//   the first          One, Two\n//   the second part    Three,\n"
+                                                "//                      Four\n",
+                                                "//   the second part    Three, Four\n//   the first          One, Two\n"),
+                                   "another order than the index"),
+        }
+        for what, (text, says) in planted.items():
+            with self.subTest(what):
+                r = check(text)
+                self.assertEqual(r.returncode, 1, r.stdout)
+                self.assertIn(says, r.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()
