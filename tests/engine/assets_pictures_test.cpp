@@ -550,4 +550,58 @@ TEST_F(PictureCacheTest, WhatADrawingLacksIsDecodedBeforeWhatWasAskedAheadOfNeed
   EXPECT_TRUE(cache().Pixels(ahead[30]));
 }
 
+// Decodings ahead take at most kPrefetchSlots workers, and what a drawing then lacks is decoded
+// beside them; the cache counts every decoding queued, waiting its turn or under way until it
+// is done, and a picture as pending until it has pixels.
+TEST_F(PictureCacheTest, DecodingsAheadTakeAFewWorkersAndWhatADrawingLacksIsDecodedBesideThem) {
+  cache().SetDrawScale(1.0f);
+  std::mutex m;
+  std::condition_variable changed;
+  bool open = false;
+  int reading = 0;
+  std::vector<std::string> reads;
+  auto gated = [&](const std::string& name, bool wait) {
+    auto bytes = std::make_shared<const std::string>(engine::codecs::EncodePng(Solid(8, 8, {5, 5, 5, 255})));
+    return std::make_shared<Picture>(name, "things", 8, 8, engine::Vector2{8, 8},
+                                     [&, name, wait, bytes](std::string& out, std::string*) {
+                                       std::unique_lock<std::mutex> lock(m);
+                                       reads.push_back(name);
+                                       ++reading;
+                                       changed.notify_all();
+                                       if (wait) changed.wait(lock, [&] { return open; });
+                                       out = *bytes;
+                                       return true;
+                                     });
+  };
+  std::vector<std::shared_ptr<Picture>> ahead;
+  for (int i = 0; i < 10; ++i) ahead.push_back(gated("ahead" + std::to_string(i), true));
+  int ready = 0;
+  cache().Prefetch(ahead, [&] { ++ready; });
+  std::unique_lock<std::mutex> lock(m);
+  ASSERT_TRUE(
+      changed.wait_for(lock, std::chrono::seconds(10), [&] { return reading == PictureCache::kPrefetchSlots; }));
+  lock.unlock();
+  EXPECT_EQ(cache().inFlight(), 10);
+  EXPECT_TRUE(cache().Pending(*ahead[9]));
+  auto drawn = gated("drawn", false);
+  EXPECT_FALSE(cache().Pixels(drawn));
+  EXPECT_TRUE(cache().Pending(*drawn));
+  EXPECT_EQ(cache().inFlight(), 11);
+  lock.lock();
+  EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] {
+    return std::find(reads.begin(), reads.end(), "drawn") != reads.end();
+  })) << "a drawing's picture waits behind the decodings ahead";
+  EXPECT_EQ(reading, PictureCache::kPrefetchSlots + 1) << "a fourth decoding ahead began";
+  open = true;
+  changed.notify_all();
+  lock.unlock();
+  engine::WorkerPool::Instance().WaitIdle();
+  world().Step();
+  EXPECT_EQ(ready, 1);
+  EXPECT_EQ(cache().inFlight(), 0);
+  EXPECT_EQ(reads.size(), 11u);
+  EXPECT_FALSE(cache().Pending(*drawn));
+  for (const auto& picture : ahead) EXPECT_FALSE(cache().Pending(*picture)) << picture->name();
+}
+
 }  // namespace
