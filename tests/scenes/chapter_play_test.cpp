@@ -224,8 +224,9 @@ void ExpectWholeBoard(int chapter) {
 }
 
 // The hint book follows the road: at each step of the chapter, which of its pages have their
-// condition done; a page retired before the one in front of it would open the book on a step
-// already done.
+// condition done; a page of the main line retired before the one in front of it would open the
+// book on a step already done. The side puzzles' pages come after the chapter's result, once the
+// case is solved, and are retired in whatever order the player solves them.
 class HintOrder {
  public:
   explicit HintOrder(int chapter) : chapter_(chapter) {}
@@ -235,7 +236,9 @@ class HintOrder {
     const auto list = Pages();
     if (line.rfind("step ", 0) != 0 || DataMgr::NowChapter() != chapter_ || !list) return;
     std::vector<bool> row;
+    mainLine_ = list->size();
     for (const TipsInfo* page : *list) {
+      if (page->Condition.rfind("Get_R", 0) == 0) mainLine_ = row.size() + 1;
       bool all = true;
       for (size_t from = 0; from <= page->Condition.size();) {
         const size_t comma = std::min(page->Condition.find(',', from), page->Condition.size());
@@ -250,7 +253,7 @@ class HintOrder {
   // named `end` (the last step noted when empty).
   void Expect(const std::string& end = "") const {
     for (const auto& [step, row] : retired_)
-      for (size_t k = 1; k < row.size(); ++k)
+      for (size_t k = 1; k < std::min(row.size(), mainLine_); ++k)
         EXPECT_FALSE(row[k] && !row[k - 1]) << "before " << step << ": hint page " << k + 1 << " of chapter "
                                             << chapter_ << " is retired but page " << k << " is not";
     ASSERT_FALSE(retired_.empty());
@@ -264,6 +267,7 @@ class HintOrder {
 
  private:
   int chapter_;
+  size_t mainLine_ = 0;  // the pages up to the chapter's result
   std::vector<std::pair<std::string, std::vector<bool>>> retired_;
 };
 
