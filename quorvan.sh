@@ -30,9 +30,14 @@ configure() {
   fi
   if [[ ! -f "$dir/CMakeCache.txt" ]] && command -v ninja >/dev/null 2>&1; then extra+=(-G Ninja); fi
   if [[ "$san" != "OFF" ]]; then extra+=(-DQUORVAN_BENCH=OFF); fi
-  # Rebuilds of unchanged sources come from the compiler cache where one is installed.
-  if command -v ccache >/dev/null 2>&1; then
+  # Rebuilds of unchanged sources come from the compiler cache where one is installed, in this
+  # checkout or any other (paths below the checkout are hashed relative to it).
+  local cache_dir=""
+  if command -v ccache >/dev/null 2>&1; then cache_dir=$(ccache --get-config cache_dir 2>/dev/null || true); fi
+  if [[ -n "$cache_dir" ]] && mkdir -p "$cache_dir" 2>/dev/null && [[ -w "$cache_dir" ]]; then
     extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+    export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   fi
   cmake -S . -B "$dir" -DQUORVAN_SANITIZE="$san" -DQUORVAN_WERROR="${QUORVAN_WERROR:-OFF}" "${extra[@]}" >/dev/null
 }

@@ -9,7 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libpng-dev libpugixml-dev tzdata
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-wqy-microhei
   xvfb xauth xdotool librsvg2-bin
-  clang libclang-rt-dev lld clang-format
+  clang libclang-rt-dev lld clang-format ccache
 )
 
 missing=()
