@@ -32,6 +32,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_game.h"
+
 #include "engine/assets/asset_bundle.h"
 #include "engine/desktop/window.h"
 #include "engine/engine.h"
@@ -198,36 +200,10 @@ class Openings {
   std::map<std::string, std::vector<double>> waits_;
 };
 
-// The game as the program starts it, headless, drawn into memory at 720x1280.
-class Game {
+// The game as the program starts it, drawn into memory; its frames note the openings.
+class Game : public BenchGame {
  public:
-  Game() {
-    data_ = fs::temp_directory_path() / ("quorvan-bench-open-" + std::to_string(::getpid()));
-    fs::remove_all(data_);
-    testing_support::ResetGameStatics();
-    engine::WorldOptions wo;
-    wo.folders.persistentData = data_.string();
-    world_ = std::make_unique<engine::World>(wo);
-    engine::Material::SetRecordWrites(false);
-    world_->Service<engine::RenderPipeline>().recordBlits = false;
-    host::Host::Install(*world_, host::ParseHostArguments({}).profile);
-    engine::AssetBundle::InstallAssetResolver();
-    std::string error;
-    canvas_ = engine::desktop::OffscreenCanvas::Create(*world_, 720, 1280, {}, &error);
-    GameManager::RegisterSceneHooks(*world_);
-    world_->LoadFirstScene(GameManager::BuildFirstScene);
-  }
-  ~Game() {
-    canvas_.reset();
-    testing_support::ResetGameStatics();
-    world_.reset();
-    testing_support::ResetGameStatics();
-    std::error_code ec;
-    fs::remove_all(data_, ec);
-  }
-  bool ok() const { return canvas_ != nullptr; }
-  engine::World& world() { return *world_; }
-  engine::desktop::UiRenderer& renderer() { return canvas_->renderer(); }
+  Game() : BenchGame("open") { LoadFirstScene(); }
 
   void Frame() {
     const bool paced = openings_.waiting();
@@ -245,9 +221,6 @@ class Game {
   const Openings& openings() const { return openings_; }
 
  private:
-  fs::path data_;
-  std::unique_ptr<engine::World> world_;
-  std::unique_ptr<engine::desktop::OffscreenCanvas> canvas_;
   Openings openings_;
 };
 

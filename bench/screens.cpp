@@ -22,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_game.h"
+
 #include "tests/support/heap_count.h"
 
 #include "engine/assets/asset_bundle.h"
@@ -49,38 +51,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The game as the program starts it, headless on the manual clock, drawn into memory.
-class Game {
+// The game as the program starts it, drawn into memory, with a lock on its own when named.
+class Game : public BenchGame {
  public:
-  explicit Game(const std::string& lock = {}) {
-    data_ = fs::temp_directory_path() / ("quorvan-bench-screens-" + std::to_string(::getpid()));
-    fs::remove_all(data_);
-    testing_support::ResetGameStatics();
-    engine::WorldOptions wo;
-    wo.folders.persistentData = data_.string();
-    world_ = std::make_unique<engine::World>(wo);
-    // As the program: nothing records material writes and blits for tests.
-    engine::Material::SetRecordWrites(false);
-    world_->Service<engine::RenderPipeline>().recordBlits = false;
-    host::Host::Install(*world_, host::ParseHostArguments({}).profile);
-    engine::AssetBundle::InstallAssetResolver();
-    std::string error;
-    canvas_ = engine::desktop::OffscreenCanvas::Create(*world_, 720, 1280, {}, &error);
-    GameManager::RegisterSceneHooks(*world_);
+  explicit Game(const std::string& lock = {}) : BenchGame("screens") {
     if (!lock.empty()) sandbox_ = std::make_unique<LockSandbox>(*world_, lock);
-    world_->LoadFirstScene(GameManager::BuildFirstScene);
+    LoadFirstScene();
   }
-  ~Game() {
-    sandbox_.reset();
-    canvas_.reset();
-    testing_support::ResetGameStatics();  // the managers first, while their world stands
-    world_.reset();
-    testing_support::ResetGameStatics();
-    std::error_code ec;
-    fs::remove_all(data_, ec);
-  }
-  bool ok() const { return canvas_ != nullptr; }
-  engine::World& world() { return *world_; }
   void Frame() {
     engine::WorkerPool::Instance().WaitIdle();
     if (!Q_SDK::GetServerTime::IsGetServerTime()) Q_SDK::GetServerTime::SetGetTime();
@@ -157,9 +134,6 @@ class Game {
   }
 
  private:
-  fs::path data_;
-  std::unique_ptr<engine::World> world_;
-  std::unique_ptr<engine::desktop::OffscreenCanvas> canvas_;
   std::unique_ptr<LockSandbox> sandbox_;
 };
 
