@@ -66,9 +66,7 @@ class Window_Tips : public WindowBase {
   // The first page at or after `from` that is not retired; the page count when none is.
   int NextOpenPage(int from) const;
   const TipsInfo* Page(int index) const;
-  // No page still open after `index`: the next arrow would lead nowhere (pages retired out of
-  // order, such as the side puzzles' after the case, are skipped).
-  bool IsLast(int index) const { return NextOpenPage(index + 1) >= static_cast<int>(m_MissionTips.size()); }
+  bool IsLast(int index) const { return index + 1 >= static_cast<int>(m_MissionTips.size()); }
   void SetPicture(const TipsInfo* info);
   void SetArrow(engine::Image* arrow, bool shown);
   void SetUsable(engine::Component* c, bool usable);

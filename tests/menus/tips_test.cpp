@@ -109,14 +109,15 @@ TEST_F(TipsTest, PagingSkipsRetiredPagesStopsAtOneNotBoughtAndGoesBack) {
 TEST_F(TipsTest, ABoughtLastPageShowsNoNextArrowAndNotEnoughGoldKeepsThePageCovered) {
   for (const char* key :
        {"1_TakeLamp", "1_FindKey", "1_TakeCup", "1_Footprints", "1_CoatKey", "1_CellarDoor", "M1_SchoolBag",
-        "M1_MusicBox", "M1_Tiles", "M1_Cabinet", "1_LampLit", "M1_PaintJars", "1_OpenCellar", "1_Letter"})
+        "M1_MusicBox", "M1_Tiles", "M1_Cabinet", "1_LampLit", "1_OpenCellar", "1_Letter", "Get_R1001"})
     DataMgr::SaveDo(key);
   DataMgr::SetGold(1);
   Window_Tips* book = Book();
-  ASSERT_EQ(Page(book), "1_6");
+  // The side puzzles' pages follow the case's: the paint jars' is the last row.
+  ASSERT_EQ(Page(book), "1_10");
   book->Btn_GetHint();
   Tap("Btn_Yes");
-  EXPECT_FALSE(TipManager::Instance()->IsUnLock("1_6"));
+  EXPECT_FALSE(TipManager::Instance()->IsUnLock("1_10"));
   EXPECT_EQ(book->m_Mask->color.a, 1.0f);
   Dialog()->Btn_CWCancel();
   DataMgr::SetGold(30);
