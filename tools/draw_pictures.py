@@ -464,6 +464,16 @@ def m1_drawer(p):
     p.circle(100, 36, 5, NAVY)
 
 
+# The drawer once it was pulled open: its front lower, the dark inside above it.
+@drawing(C1 + "m1_drawer_opened", 200, 120)
+def m1_drawer_opened(p):
+    p.rect(4, 6, 192, 108, shade(WOOD, 0.6), rx=6)
+    p.poly([(14, 14), (186, 14), (176, 48), (24, 48)], shade(WOOD, 0.4))
+    p.rect(10, 48, 180, 66, WOOD, rx=5)
+    p.rect(22, 58, 156, 48, tint(WOOD, 0.12), rx=4)
+    p.rect(72, 74, 56, 16, OCHRE, rx=8)
+
+
 # The grime patch of the study's floor; the print under it has the same outline.
 GRIME = ("M24 60 Q20 22 64 18 Q100 6 140 20 Q186 26 182 70 Q196 110 178 146 Q170 188 120 184 "
          "Q84 196 52 180 Q12 168 16 126 Q6 92 24 60 Z")
@@ -679,6 +689,19 @@ def m1_lockbox_small(p):
     p.stroke("M96 26 V12 Q110 0 124 12 V26", SLATE, 6)
     p.rect(94, 36, 32, 28, OCHRE, rx=4)
     p.circle(110, 48, 4, NAVY)
+
+
+# The garden's chest once its lock is solved: the shackle out of its lock, the lid raised on the
+# dark inside.
+@drawing(C1 + "m1_lockbox_small_open", 220, 80)
+def m1_lockbox_small_open(p):
+    p.poly([(26, 30), (194, 30), (186, 4), (34, 4)], shade(STONE, 0.75))
+    p.rect(20, 30, 180, 44, shade(STONE, 0.45), rx=6)
+    p.rect(20, 42, 180, 32, STONE, rx=6)
+    p.path("M96 44 V20 Q110 8 124 20 V30", "none", line=shade(SLATE, 0.7))
+    p.stroke("M96 44 V20 Q110 8 124 20 V30", SLATE, 6)
+    p.rect(94, 44, 32, 26, OCHRE, rx=4)
+    p.circle(110, 56, 4, NAVY)
 
 
 @drawing(C1 + "m1_tag", 120, 60)
@@ -1202,6 +1225,31 @@ def m1_musicbox_small(p):
     p.poly([(12, 44), (22, 14), (98, 14), (108, 44)], shade(PLUM, 0.85))
     p.rect(48, 56, 24, 10, OCHRE, rx=3)
     p.stroke("M88 10 q6 -8 12 0", CREAM, 3)
+
+
+# The music box once it played its tune: the lid thrown back, the dancer up inside.
+@drawing(C1 + "m1_musicbox_small_open", 120, 90)
+def m1_musicbox_small_open(p):
+    p.poly([(14, 44), (20, 6), (100, 6), (106, 44)], shade(PLUM, 0.85))
+    p.poly([(20, 40), (25, 12), (95, 12), (100, 40)], SKY)
+    p.rect(12, 44, 96, 42, PLUM, rx=6)
+    p.rect(20, 44, 80, 8, NAVY, line=False)
+    p.line(60, 44, 60, 26, OCHRE, 2)
+    p.circle(60, 22, 5, ROSE)
+    p.rect(48, 60, 24, 10, OCHRE, rx=3)
+
+
+# The school bag once its lock is solved: the flap up, the books inside it.
+@drawing(C1 + "m1_schoolbag_small_open", 120, 100)
+def m1_schoolbag_small_open(p):
+    p.stroke("M38 30 Q60 6 82 30", shade(BRICK, 0.7), 7)
+    p.rect(14, 26, 92, 70, BRICK, rx=14)
+    p.rect(24, 34, 72, 22, shade(BRICK, 0.45), rx=6)
+    p.rect(34, 22, 22, 30, PAPER, rx=2)
+    p.rect(60, 26, 22, 26, TEAL, rx=2)
+    p.rect(24, 4, 72, 22, shade(BRICK, 0.85), rx=10)
+    for k, x in enumerate((34, 50, 66, 82)):
+        p.circle(x, 74, 5, (OCHRE, TEAL, SAGE, PLUM)[k], line=False)
 
 
 def rose(p, x, y, r=14):
