@@ -38,6 +38,11 @@ configure() {
     extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
     export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
     export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    # The plain, sanitized, thread-checked and fuzzing builds together outgrow the cache's
+    # default 5 GB, and each would evict the others (a setting of the user's own is kept).
+    if [[ -z "${CCACHE_MAXSIZE:-}" && "$(ccache --get-config max_size 2>/dev/null)" == "5.0G" ]]; then
+      export CCACHE_MAXSIZE=12G
+    fi
   fi
   cmake -S . -B "$dir" -DQUORVAN_SANITIZE="$san" -DQUORVAN_WERROR="${QUORVAN_WERROR:-OFF}" "${extra[@]}" >/dev/null
 }
