@@ -177,10 +177,16 @@ TEST_P(LayerTest, TheRoomLiesBelowWhatOpensOverItAndShowsOneTitleOutsideTheZoom)
   std::vector<engine::GameObject*> controls{root().m_Back->FindChild("Close")};
   for (const char* name : {"MapBtn", "Bag", "Gold"})
     controls.push_back(Window_Main::GetWindow()->gameObject()->FindChild(name));
+  // Its plate too: a short title's words leave room where the plate still shows.
+  engine::Image* plate = titles.front()->GetComponent<SceneTitle>()->m_Plate.Get();
+  ASSERT_NE(plate, nullptr);
+  ASSERT_TRUE(Drawn(plate->gameObject())) << "the title's plate shows";
+  const Box plateBox = ScreenBox(plate->gameObject());
   for (engine::GameObject* control : controls) {
     if (!control || !control->activeInHierarchy()) continue;
     const Box b = ScreenBox(control);
     EXPECT_LE(words.Cut(b).Area(), 1.0f) << "the title under " << control->name() << Where(words, b);
+    EXPECT_LE(plateBox.Cut(b).Area(), 1.0f) << "the title's plate under " << control->name() << Where(plateBox, b);
   }
 }
 
