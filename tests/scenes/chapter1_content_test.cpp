@@ -166,6 +166,9 @@ TEST_F(Chapter1ContentTest, TheTutorialHolesLieOnTheirTargets) {
       {&guide->m_Guids1, 0, find(root, "M1_1_Study/Drawer")},
       {&guide->m_Guids5, 0, find(root, "M1_1_Study/M1_Lamp")},
       {&guide->m_Guids6, 0, find(root, "M1_1_Study/Btn_Table")},
+      // The bag column: its first slot for the pick, the column itself for the drag.
+      {&guide->m_Guids2, 0, find(main->gameObject(), "Bag")},
+      {&guide->m_Guids3, 0, find(main->gameObject(), "Bag")},
       {&guide->m_Guids4, 0, find(main->gameObject(), "HintBtn")},
       {&guide->m_PhoneMailGuids, 0, find(main->gameObject(), "PhoneBtn")},
       {&guide->m_PhoneChatGuids, 0, find(main->gameObject(), "PhoneBtn")},
@@ -191,6 +194,13 @@ TEST_F(Chapter1ContentTest, TheTutorialHolesLieOnTheirTargets) {
     pos = holeMask->m_TargetPos;
     EXPECT_LE(std::abs(pos.x - centre.x), size.x / 2) << h.data->OperationName;
     EXPECT_LE(std::abs(pos.y - centre.y), size.y / 2) << h.data->OperationName;
+    // The whole ring shows: none of it is cut by the screen's edges.
+    const engine::Rect screen = mask->rect();
+    const float r = h.data->m_Rad[h.step];
+    EXPECT_GE(pos.x - r, screen.x) << h.data->OperationName << " at the left edge";
+    EXPECT_LE(pos.x + r, screen.xMax()) << h.data->OperationName << " at the right edge";
+    EXPECT_GE(pos.y - r, screen.y) << h.data->OperationName << " at the bottom";
+    EXPECT_LE(pos.y + r, screen.yMax()) << h.data->OperationName << " at the top";
     holeMask->End();
   }
   // Every step says in words what it wants, in Chinese and in English.
