@@ -1,5 +1,6 @@
 #include "phone/detail_window.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/media/sprite.h"
@@ -13,6 +14,8 @@ constexpr float kTitleGap = 30;
 constexpr float kTextGap = 40;
 constexpr float kCloseGap = 46;
 constexpr float kCloseBelowText = 72;
+// The panel's margin around what it holds.
+constexpr float kPanelMargin = 24;
 
 void PlaceAt(engine::Component* c, float y) {
   if (!c) return;
@@ -28,11 +31,31 @@ void PlaceAt(engine::GameObject* o, float y) {
 
 void DetailWindow::Init() { s_instance = this; }
 
-void DetailWindow::PlaceAround(float height, bool withText) {
-  PlaceAt(m_Title.Get(), height / 2 + kTitleGap);
+void DetailWindow::PlaceAround(float width, float height, bool withText) {
+  const float titleY = height / 2 + kTitleGap;
+  const float closeY = -(height / 2 + (withText ? kCloseBelowText + kTextGap : kCloseGap));
+  PlaceAt(m_Title.Get(), titleY);
   PlaceAt(m_ClueMainText.Get(), -(height / 2 + kTextGap));
-  PlaceAt(CloseBtn1.Get(), -(height / 2 + (withText ? kCloseBelowText + kTextGap : kCloseGap)));
-  PlaceAt(CloseBtn2.Get(), -(height / 2 + (withText ? kCloseBelowText + kTextGap : kCloseGap)));
+  PlaceAt(CloseBtn1.Get(), closeY);
+  PlaceAt(CloseBtn2.Get(), closeY);
+  engine::RectTransform* panel = m_Panel.Get();
+  if (!panel) return;
+  float top = height / 2, bottom = -height / 2, across = width;
+  if (m_Title && !m_Title->text.empty()) {
+    top = titleY + m_Title->rectTransform()->rect().height / 2;
+    across = std::max(across, std::min(m_Title->preferredWidth(), m_Title->rectTransform()->rect().width));
+  }
+  if (withText) across = std::max(across, m_ClueMainText->rectTransform()->rect().width);
+  for (engine::GameObject* close : {CloseBtn1.Get(), CloseBtn2.Get()})
+    if (close && close->activeSelf()) {
+      const engine::Rect r = engine::RectTransform::Of(close)->rect();
+      bottom = std::min(bottom, closeY - r.height / 2);
+      across = std::max(across, r.width);
+    }
+  top += kPanelMargin;
+  bottom -= kPanelMargin;
+  panel->SetSizeDelta({across + 2 * kPanelMargin, top - bottom});
+  panel->SetAnchoredPosition({0, (top + bottom) / 2});
 }
 
 void DetailWindow::ShowFrame(float width, float height, float inset, const std::shared_ptr<engine::Sprite>& sprite) {
@@ -53,7 +76,7 @@ void DetailWindow::Init(InferenceInfo* info, std::function<void()> action) {
   // The new inference says what it is: its own title and its finding under the picture.
   if (m_Title) m_Title->text = info ? LanguageManager::GetInferenceTitle(info->ID) : std::string();
   if (m_ClueMainText) m_ClueMainText->text = info ? LanguageManager::GetLanguageText(info) : std::string();
-  PlaceAround(Win1Height, m_ClueMainText && !m_ClueMainText->text.empty());
+  PlaceAround(Win1Width, Win1Height, m_ClueMainText && !m_ClueMainText->text.empty());
   m_Action = std::move(action);
 }
 
@@ -61,7 +84,7 @@ void DetailWindow::Init(ResultInfo* info, std::function<void()> action) {
   ShowFrame(Win2Width, Win2Height, 10, info ? info->m_Sprite : nullptr);
   if (m_Title) m_Title->text = info ? LanguageManager::GetText1(info->ID) : std::string();
   if (m_ClueMainText) m_ClueMainText->text.clear();
-  PlaceAround(Win2Height, false);
+  PlaceAround(Win2Width, Win2Height, false);
   m_Action = std::move(action);
 }
 
@@ -94,9 +117,9 @@ void DetailWindow::Init(std::shared_ptr<engine::Sprite> sprite) {
   if (Bg) Bg->SetSizeDelta(fit.frame);
   if (m_Title) m_Title->text.clear();
   if (m_ClueMainText) m_ClueMainText->text.clear();
-  PlaceAround(fit.frame.y, false);
   if (CloseBtn1) CloseBtn1->SetActive(false);
   if (CloseBtn2) CloseBtn2->SetActive(true);
+  PlaceAround(fit.frame.x, fit.frame.y, false);
 }
 
 void DetailWindow::Close() {
@@ -111,4 +134,4 @@ void DetailWindow::Close() {
 QUORVAN_COMPONENT(DetailWindow, engine::Behaviour, FIELD(Win1Width), FIELD(Win1Height), FIELD(Win2Width),
                   FIELD(Win2Height), FIELD(WinImgMaxWidth), FIELD(WinImgMaxHeight), FIELD(Bg), FIELD(m_Title),
                   FIELD(m_ClueObj), FIELD(m_ClueIcon), FIELD(m_ClueMainText), FIELD(m_Img), FIELD(CloseBtn1),
-                  FIELD(CloseBtn2), METHOD(Close));
+                  FIELD(CloseBtn2), FIELD(m_Panel), METHOD(Close));

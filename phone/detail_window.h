@@ -46,11 +46,15 @@ class DetailWindow : public engine::Behaviour {
   engine::Ref<engine::Image> m_Img;
   engine::Ref<engine::GameObject> CloseBtn1;
   engine::Ref<engine::GameObject> CloseBtn2;
+  // Drawn behind the frame and what stands around it (title, words, close button), sized to
+  // hold them all, so that they read on the popup rather than over the page beneath.
+  engine::Ref<engine::RectTransform> m_Panel;
 
  private:
   void ShowFrame(float width, float height, float inset, const std::shared_ptr<engine::Sprite>& sprite);
-  // The title above a frame of that height, the caption and the close buttons below it.
-  void PlaceAround(float height, bool withText);
+  // The title above a frame of that size, the caption and the close buttons below it, and the
+  // panel behind them all.
+  void PlaceAround(float width, float height, bool withText);
   std::function<void()> m_Action;
   static inline StaticRef<DetailWindow> s_instance;
 };

@@ -7,10 +7,12 @@
 #include "phone/detail_window.h"
 #include "scenes/operation_base.h"
 #include "tests/phone/phone_fixture.h"
+#include "tests/scenes/screen_boxes.h"
 
 namespace {
 
 using phone_testing::PhoneFixture;
+using namespace scenes_testing::boxes;
 
 TEST(CompoundRule, TheSelectionMustEqualTheRowAsASet) {
   const struct {
@@ -38,6 +40,24 @@ class ClueBoardTest : public PhoneFixture {
   }
   void Reason() { TapOn(PhonePart("Screen/Clues/CluePage/Reason")); }
   void ReasonResult() { TapOn(PhonePart("Screen/Clues/InferencePage/Reason")); }
+  // The reveal's frame, title, words and close button read on its own panel, drawn behind
+  // them all, not over the page beneath.
+  void ExpectOnItsPanel(const char* what) {
+    DetailWindow* popup = DetailWindow::Instance();
+    ASSERT_NE(popup, nullptr) << what;
+    ASSERT_NE(popup->m_Panel.Get(), nullptr) << what;
+    engine::GameObject* panel = popup->m_Panel->gameObject();
+    ASSERT_TRUE(Drawn(panel)) << what << ": the panel shows";
+    EXPECT_EQ(panel->GetSiblingIndex(), 0) << what << ": the panel is drawn first of the frame's parts";
+    std::vector<engine::GameObject*> parts{popup->Bg->gameObject(), popup->CloseBtn2.Get()};
+    for (engine::Text* text : {popup->m_Title.Get(), popup->m_ClueMainText.Get()})
+      if (!text->text.empty()) parts.push_back(text->gameObject());
+    const Box on = ScreenBox(panel);
+    for (engine::GameObject* part : parts) {
+      const Box b = ScreenBox(part);
+      EXPECT_NEAR(b.Cut(on).Area(), b.Area(), 1.0f) << what << ": " << part->name() << " off the panel" << Where(b, on);
+    }
+  }
   // Reads a card's detail and taps through its end dialogue.
   void ReadDetail(PhoneClue* card) {
     ASSERT_NE(card, nullptr);
@@ -198,6 +218,7 @@ TEST_F(ClueBoardTest, CardsAndRevealsSayWhatTheyAre) {
   const float half = popup->Bg->sizeDelta().y / 2;
   EXPECT_GT(popup->m_Title->rectTransform()->anchoredPosition().y - 25, half - 1);
   EXPECT_LT(engine::RectTransform::Of(popup->CloseBtn2.Get())->anchoredPosition().y + 30, -half + 1);
+  ExpectOnItsPanel("the inference");
   ClosePopup();
   if (Shown()) TapThrough();
   PhoneClue* card = Card(board()->m_InferenceList, "1_1");
@@ -275,6 +296,7 @@ TEST_F(ClueBoardTest, ScriptedPlayReasonsChapterOneIntoItsResult) {
   Select(board()->m_InferenceList, {"1_2", "1_1"});
   ReasonResult();
   ASSERT_TRUE(PopupShown());
+  ExpectOnItsPanel("the result");
   ClosePopup();
   EXPECT_TRUE(Done("Get_R1001"));
   ASSERT_NE(board()->m_Result, nullptr);
