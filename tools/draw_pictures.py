@@ -1711,14 +1711,16 @@ def street_lamp(p, x, base, h=380):
     lamp_glow(p, x, base - h - 18, 90, OCHRE, 0.22)
 
 
-def street(p, seed, sky="#2f3a58", extra=None):
+def street(p, seed, sky="#2f3a58", extra=None, gaps=()):
+    """A night street; the centre line's dashes leave out the spans of x in `gaps`."""
     outdoor(p, sky, "#3a3c44", horizon=780, night=True)
     house_row(p, 780, [BRICK, TEAL, PLUM, SLATE, SAND], seed, lit=(1, 3))
     p.rect(0, 780, W, 70, STONE, line=False)
     p.line(0, 850, W, 850, shade(STONE, 0.7), 4)
     p.rect(0, 850, W, H - 850, "#33353d", line=False)
     for x in range(20, W, 120):
-        p.rect(x, 990, 60, 10, PAPER, line=False, opacity=0.7)
+        if not any(a - 4 < x + 60 and x < b + 4 for a, b in gaps):
+            p.rect(x, 990, 60, 10, PAPER, line=False, opacity=0.7)
     street_lamp(p, 60 + seed * 40 % 200, 800)
     if extra:
         extra(p)
@@ -1731,10 +1733,15 @@ def m2_street1(p):
 
 @drawing(C2 + "m2_street2", W, H)
 def m2_street2(p):
+    # The zebra crossing runs from the near kerb across the road below the traffic light:
+    # its stripes lie along the road, and the centre line stops short of it on both sides.
+    left, right = 200, 440
+
     def crossing(p):
-        for x in range(40, W, 80):
-            p.rect(x, 880, 44, 140, PAPER, line=False, opacity=0.8)
-    street(p, 2, extra=crossing)
+        p.rect(294, 640, 12, 172, NAVY)  # the light's pole, down to the pavement
+        for y in range(864, H, 38):
+            p.rect(left, y, right - left, 20, PAPER, line=False, opacity=0.8)
+    street(p, 2, extra=crossing, gaps=((left, right),))
 
 
 @drawing(C2 + "m2_street3", W, H)
