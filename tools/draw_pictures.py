@@ -3674,8 +3674,12 @@ drawing(SH + "ui_store_noad", 560, 110)(store_row(_no_advert))
 
 @drawing(SH + "ui_notice_bg", W, H)
 def ui_notice_bg(p):
-    for i, c in enumerate(("#161a28", "#1a1f30", "#1f2538", "#242b40")):
-        p.rect(0, i * 284, W, 285, c, line=False)
+    # one smooth fall of night from the top to the town: stretched over a tall screen, bands of
+    # flat colour would show their seams
+    p.parts.append('<defs><linearGradient id="night" x1="0" y1="0" x2="0" y2="1">'
+                   '<stop offset="0" stop-color="#161a28"/><stop offset="1" stop-color="#262d43"/>'
+                   '</linearGradient></defs>')
+    p.rect(0, 0, W, H, "url(#night)", line=False)
     for x, y, r in ((60, 90, 3), (170, 160, 2), (300, 70, 3), (420, 140, 2), (560, 60, 3), (600, 220, 2),
                     (90, 300, 2), (250, 260, 3), (500, 330, 2), (380, 40, 2)):
         p.circle(x, y, r, CREAM, line=False, opacity=0.8)
