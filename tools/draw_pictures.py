@@ -1711,14 +1711,16 @@ def street_lamp(p, x, base, h=380):
     lamp_glow(p, x, base - h - 18, 90, OCHRE, 0.22)
 
 
-def street(p, seed, sky="#2f3a58", extra=None):
+def street(p, seed, sky="#2f3a58", extra=None, gaps=()):
+    """A night street; the centre line's dashes leave out the spans of x in `gaps`."""
     outdoor(p, sky, "#3a3c44", horizon=780, night=True)
     house_row(p, 780, [BRICK, TEAL, PLUM, SLATE, SAND], seed, lit=(1, 3))
     p.rect(0, 780, W, 70, STONE, line=False)
     p.line(0, 850, W, 850, shade(STONE, 0.7), 4)
     p.rect(0, 850, W, H - 850, "#33353d", line=False)
     for x in range(20, W, 120):
-        p.rect(x, 990, 60, 10, PAPER, line=False, opacity=0.7)
+        if not any(a - 4 < x + 60 and x < b + 4 for a, b in gaps):
+            p.rect(x, 990, 60, 10, PAPER, line=False, opacity=0.7)
     street_lamp(p, 60 + seed * 40 % 200, 800)
     if extra:
         extra(p)
@@ -1731,10 +1733,15 @@ def m2_street1(p):
 
 @drawing(C2 + "m2_street2", W, H)
 def m2_street2(p):
+    # The zebra crossing runs from the near kerb across the road below the traffic light:
+    # its stripes lie along the road, and the centre line stops short of it on both sides.
+    left, right = 200, 440
+
     def crossing(p):
-        for x in range(40, W, 80):
-            p.rect(x, 880, 44, 140, PAPER, line=False, opacity=0.8)
-    street(p, 2, extra=crossing)
+        p.rect(294, 640, 12, 172, NAVY)  # the light's pole, down to the pavement
+        for y in range(864, H, 38):
+            p.rect(left, y, right - left, 20, PAPER, line=False, opacity=0.8)
+    street(p, 2, extra=crossing, gaps=((left, right),))
 
 
 @drawing(C2 + "m2_street3", W, H)
@@ -1857,6 +1864,14 @@ def storage(p, wall, seed):
 @drawing(C2 + "m2_storage1", W, H)
 def m2_storage1(p):
     storage(p, "#5f5a52", 0)
+    # the tool board by the door, its two pegs under where the crowbar rests
+    p.rect(54, 316, 136, 106, shade(WOOD, 0.62), rx=4)
+    p.rect(54, 316, 136, 8, shade(WOOD, 0.5), line=False)
+    for x, y in ((60, 322), (184, 322), (60, 416), (184, 416)):
+        p.circle(x, y, 2.5, shade(STONE, 0.6), line=False)
+    for x, y in ((106, 388), (141, 355)):
+        p.circle(x + 2, y + 3, 5, "#000000", line=False, opacity=0.35)
+        p.circle(x, y, 5, STONE)
 
 
 @drawing(C2 + "m2_storage2", W, H)
@@ -1942,6 +1957,9 @@ def bookstore(p, seed, window=True):
 @drawing(C2 + "m2_bookstore1", W, H)
 def m2_bookstore1(p):
     bookstore(p, 2)
+    # the conduit from the breaker box (a picture of its own, on the wall under the window) down
+    # to the light switch
+    p.rect(316, 450, 8, 84, shade(STONE, 0.8), rx=3)
     p.rect(210, 660, 220, 170, WOOD)
     p.rect(200, 640, 240, 26, shade(WOOD, 0.85))
 
@@ -1950,6 +1968,7 @@ def m2_bookstore1(p):
 def m2_bookstore2(p):
     # no window here: the little hatch of the end sits on the wall above the back doorway
     bookstore(p, 9, window=False)
+    p.rect(26, 496, 168, 96, shade(WOOD, 0.6), line=False)  # the row the books in reach stand in
     p.rect(236, 190, 168, 120, shade("#6a5a6a", 0.92), rx=4)
     p.rect(240, 330, 160, 500, "#4d3f4d")
     p.rect(260, 350, 120, 460, "#3d323d", line=False)
@@ -2089,6 +2108,8 @@ def m2_trunk(p):
 
 @drawing(C2 + "m2_cat", 160, 100)
 def m2_cat(p):
+    # lying on the ground: its shadow under it
+    p.ellipse(78, 93, 70, 6, "#000000", line=False, opacity=0.3)
     p.ellipse(70, 66, 50, 28, NAVY)
     p.circle(120, 46, 24, NAVY)
     p.poly([(104, 30), (108, 8), (120, 24)], NAVY)
@@ -2456,7 +2477,10 @@ def m2_rod(p):
 
 @drawing(C2 + "m2_breaker", 120, 160)
 def m2_breaker(p):
+    p.rect(14, 11, 100, 148, "#000000", rx=8, line=False, opacity=0.3)  # its shadow on the wall
     p.rect(10, 6, 100, 148, SLATE, rx=8)
+    for x, y in ((18, 14), (102, 14), (18, 146), (102, 146)):
+        p.circle(x, y, 3, shade(STONE, 0.7), line=False)
     p.rect(26, 22, 68, 116, shade(SLATE, 0.8), rx=4)
     p.rect(48, 84, 24, 44, BRICK, rx=4)
 
@@ -2488,7 +2512,20 @@ def m2_error(p):
 
 @drawing(C2 + "m2_bookshelf", 200, 80)
 def m2_bookshelf(p):
-    shelf(p, 10, 4, 180, 72, rows=2, seed=4)
+    # The row of books that stands on the fourth board of the shop's left bookcase (the room's
+    # picture leaves that row empty for it): old volumes upright and three lying in a pile.
+    k = 4
+    x = 18
+    colors = [BRICK, TEAL, OCHRE, SAGE, PLUM, SLATE]
+    while x < 110:
+        k = (k * 37 + 11) % 101
+        bw, bh = 12 + k % 10, 56 + k % 18
+        p.rect(x, 80 - bh, bw, bh, colors[k % len(colors)])
+        p.line(x + 3, 80 - bh + 8, x + bw - 3, 80 - bh + 8, tint(colors[k % len(colors)], 0.4), 2)
+        x += bw + 1
+    p.rect(132, 66, 50, 14, TEAL)
+    p.rect(136, 52, 44, 14, PAPER)
+    p.rect(134, 40, 40, 12, BRICK)
 
 
 def captain_bust(p, x, y, s):
@@ -3637,8 +3674,12 @@ drawing(SH + "ui_store_noad", 560, 110)(store_row(_no_advert))
 
 @drawing(SH + "ui_notice_bg", W, H)
 def ui_notice_bg(p):
-    for i, c in enumerate(("#161a28", "#1a1f30", "#1f2538", "#242b40")):
-        p.rect(0, i * 284, W, 285, c, line=False)
+    # one smooth fall of night from the top to the town: stretched over a tall screen, bands of
+    # flat colour would show their seams
+    p.parts.append('<defs><linearGradient id="night" x1="0" y1="0" x2="0" y2="1">'
+                   '<stop offset="0" stop-color="#161a28"/><stop offset="1" stop-color="#262d43"/>'
+                   '</linearGradient></defs>')
+    p.rect(0, 0, W, H, "url(#night)", line=False)
     for x, y, r in ((60, 90, 3), (170, 160, 2), (300, 70, 3), (420, 140, 2), (560, 60, 3), (600, 220, 2),
                     (90, 300, 2), (250, 260, 3), (500, 330, 2), (380, 40, 2)):
         p.circle(x, y, r, CREAM, line=False, opacity=0.8)
