@@ -72,6 +72,24 @@ struct DrawOrder {
     if (!front || !back || engine::CanvasDrawOrder::Behind(*front, *back)) return "";
     return frontG->gameObject()->Path() + " is drawn in front of " + backG->gameObject()->Path();
   }
+  // The drawn graphics under `top` but not under `besides` that lie in front of `target` and
+  // overlap `area` on the screen.
+  template <typename BoxOf>
+  std::vector<std::string> Covering(const engine::Graphic* target, const Box& area, const engine::GameObject* top,
+                                    const engine::GameObject* besides, BoxOf boxOf) const {
+    const engine::CanvasDrawOrder* at = nullptr;
+    for (const auto& [g, order] : graphics)
+      if (g == target) at = &order;
+    std::vector<std::string> out;
+    if (!at) return out;
+    for (const auto& [g, order] : graphics) {
+      if (g == target || !Drawn(g->gameObject()) || !Under(g->gameObject(), top) || Under(g->gameObject(), besides))
+        continue;
+      if (engine::CanvasDrawOrder::Behind(*at, order) && area.Cut(boxOf(g->gameObject())).Area() > 1.0f)
+        out.push_back(g->gameObject()->Path());
+    }
+    return out;
+  }
 };
 
 class LayerTest : public scenes_testing::ChapterFixture, public ::testing::WithParamInterface<LayerCase> {
@@ -188,6 +206,11 @@ TEST_P(LayerTest, TheRoomLiesBelowWhatOpensOverItAndShowsOneTitleOutsideTheZoom)
     EXPECT_LE(words.Cut(b).Area(), 1.0f) << "the title under " << control->name() << Where(words, b);
     EXPECT_LE(plateBox.Cut(b).Area(), 1.0f) << "the title's plate under " << control->name() << Where(plateBox, b);
   }
+  // The room's objects the zoom carries up pass under the title, never over its words.
+  const DrawOrder order(world());
+  for (const std::string& path : order.Covering(titles.front(), words, mission->gameObject(), opened,
+                                                [](engine::GameObject* go) { return ScreenBox(go); }))
+    ADD_FAILURE() << path << " is drawn over the title's words";
 }
 
 INSTANTIATE_TEST_SUITE_P(
