@@ -3,6 +3,7 @@
 check fails on them."""
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -15,6 +16,7 @@ import include_graph  # noqa: E402
 
 def tree(files):
     root = tempfile.mkdtemp(prefix="include-graph-")
+    unittest.addModuleCleanup(shutil.rmtree, root, ignore_errors=True)
     for path, text in files.items():
         full = os.path.join(root, path)
         os.makedirs(os.path.dirname(full), exist_ok=True)

@@ -4,6 +4,7 @@ the index names without a mark, a mark the index lacks, marks out of the index's
 name the index puts in a section that does not hold it each fail the check, named."""
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -34,7 +35,10 @@ def check(text):
         f.write(text)
     with open(os.path.join(root, "plain.cpp"), "w", encoding="utf-8") as f:
         f.write("// No index here.\n// ---- a mark of its own ----\nint x;\n")
-    return subprocess.run([sys.executable, TOOL, "--root", root, "--check"], capture_output=True, text=True)
+    try:
+        return subprocess.run([sys.executable, TOOL, "--root", root, "--check"], capture_output=True, text=True)
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
 
 
 class SectionMarksTest(unittest.TestCase):
