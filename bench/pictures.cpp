@@ -8,45 +8,18 @@
 // filter in integers (86 ms of one core for this background before them, on this machine).
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <string>
-
-#include "engine/assets/asset_bundle.h"
+#include "bench/built_background.h"
 #include "engine/media/codecs.h"
-#include "engine/media/picture_cache.h"
-#include "engine/engine.h"
 
 namespace {
 
-struct Background {
-  std::string png, copy;  // the whole picture; what the cache reads at the window's size
-  engine::Vector2 units;
-  int w = 0, h = 0;
-  Background() {
-    const std::string file = engine::ResolveFolders({}).assets + "/Android/chapter2_textures";
-    auto bundle = engine::AssetBundle::LoadFromFile(file);
-    if (!bundle) return;
-    auto sprite = bundle->LoadAsset<engine::Sprite>("m2_street1");
-    if (!sprite || !sprite->texture() || !sprite->texture()->picture()) return;
-    auto picture = sprite->texture()->picture();
-    units = picture->units();
-    // 720 x 1280 over the game's reference of 640 x 1136, matched by width.
-    constexpr float kScale = 720.0f / 640.0f;
-    w = static_cast<int>(std::lround(units.x * kScale)), h = static_cast<int>(std::lround(units.y * kScale));
-    // The picture's bytes as the cache reads them.
-    if (!picture->Read(png, nullptr)) png.clear();
-    if (!picture->ReadFor(w, h, copy, nullptr)) copy.clear();
-    bundle->Unload(true);
-  }
-};
-
-const Background& TheBackground() {
-  static Background b;
+const BuiltBackground& TheBackground() {
+  static const BuiltBackground b = ReadBuiltBackground();
   return b;
 }
 
 void BM_DecodeBackgroundWhole(benchmark::State& state) {
-  const Background& b = TheBackground();
+  const BuiltBackground& b = TheBackground();
   if (b.png.empty()) return state.SkipWithError("no built chapter 2 background (build the content first)");
   size_t kept = 0;
   for (auto _ : state) {
@@ -59,11 +32,11 @@ void BM_DecodeBackgroundWhole(benchmark::State& state) {
 BENCHMARK(BM_DecodeBackgroundWhole)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeBackgroundAtShownSize(benchmark::State& state) {
-  const Background& b = TheBackground();
+  const BuiltBackground& b = TheBackground();
   if (b.png.empty()) return state.SkipWithError("no built chapter 2 background (build the content first)");
   size_t kept = 0;
   for (auto _ : state) {
-    auto image = engine::codecs::DecodePngScaled(b.png, b.w, b.h);
+    auto image = engine::codecs::DecodePngScaled(b.png, b.shownW, b.shownH);
     kept = image ? image->argb.size() * sizeof(uint32_t) : 0;
     benchmark::DoNotOptimize(image);
   }
@@ -72,11 +45,11 @@ void BM_DecodeBackgroundAtShownSize(benchmark::State& state) {
 BENCHMARK(BM_DecodeBackgroundAtShownSize)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeBackgroundAsTheCacheDoes(benchmark::State& state) {
-  const Background& b = TheBackground();
+  const BuiltBackground& b = TheBackground();
   if (b.copy.empty()) return state.SkipWithError("no built chapter 2 background (build the content first)");
   size_t kept = 0;
   for (auto _ : state) {
-    auto image = engine::codecs::DecodePngScaled(b.copy, b.w, b.h);
+    auto image = engine::codecs::DecodePngScaled(b.copy, b.shownW, b.shownH);
     kept = image ? image->argb.size() * sizeof(uint32_t) : 0;
     benchmark::DoNotOptimize(image);
   }

@@ -6,14 +6,12 @@
 // the engine's filter premultiplies them itself. Reads the built content.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstring>
-#include <string>
+#include <utility>
+#include <vector>
 
-#include "engine/assets/asset_bundle.h"
-#include "engine/engine.h"
+#include "bench/built_background.h"
 #include "engine/media/codecs.h"
-#include "engine/media/picture_cache.h"
 #include "engine/media/resampler.h"
 
 #if defined(QUORVAN_BENCH_PIXMAN)
@@ -29,26 +27,17 @@ struct Background {
   std::vector<uint8_t> bgra;  // straight
   std::vector<uint32_t> premultiplied;
   Background() {
-    const std::string file = engine::ResolveFolders({}).assets + "/Android/chapter2_textures";
-    auto bundle = engine::AssetBundle::LoadFromFile(file);
-    if (!bundle) return;
-    auto sprite = bundle->LoadAsset<engine::Sprite>("m2_street1");
-    if (!sprite || !sprite->texture() || !sprite->texture()->picture()) return;
-    auto picture = sprite->texture()->picture();
-    std::string png;
-    if (!picture->Read(png, nullptr)) return;
-    auto image = engine::codecs::DecodePng(png);
+    const BuiltBackground built = ReadBuiltBackground();
+    if (built.png.empty()) return;
+    auto image = engine::codecs::DecodePng(built.png);
     if (!image) return;
     w = image->width, h = image->height;
-    constexpr float kScale = 720.0f / 640.0f;
-    ow = static_cast<int>(std::lround(picture->units().x * kScale));
-    oh = static_cast<int>(std::lround(picture->units().y * kScale));
+    ow = built.shownW, oh = built.shownH;
     bgra = std::move(image->rgba);
     for (size_t i = 0; i < bgra.size(); i += 4) std::swap(bgra[i], bgra[i + 2]);
     premultiplied.resize(bgra.size() / 4);
     for (int y = 0; y < h; ++y)
       engine::codecs::PremultiplyRow(premultiplied.data() + size_t(y) * w, bgra.data() + size_t(y) * w * 4, w);
-    bundle->Unload(true);
   }
 };
 const Background& TheBackground() {
