@@ -13,6 +13,12 @@ def m1_study(p):
     shelf(p, 20, 170, 190, 560, rows=5, seed=3)
     shelf(p, 430, 170, 190, 560, rows=5, seed=7)
     window(p, 250, 180, 140, 200, night=True)
+    # the pane broken from inside: a jagged hole in its lower left, cracks running out of it
+    p.poly([(258, 298), (278, 290), (288, 310), (304, 296), (314, 330), (300, 350), (314, 376), (258, 376)],
+           "#080a10", line=tint(SKY, 0.6))
+    for (x1, y1), (x2, y2) in (((278, 290), (268, 244)), ((304, 296), (312, 236)), ((314, 330), (356, 314)),
+                               ((300, 350), (346, 372))):
+        p.line(x1, y1, x2, y2, tint(SKY, 0.6), 2.5)
     p.rect(238, 170, 24, 260, BRICK, line=True)
     p.rect(378, 170, 24, 260, BRICK, line=True)
     # the desk
