@@ -17,7 +17,7 @@ struct OptionLine {
   const char* says;
 };
 constexpr OptionLine kOptionLines[] = {
-    {"--size WxH", "the window's size in pixels (720x1280; 64 to 8192 each); headless, the screen played on"},
+    {"--size WxH", "the screen's size in pixels, windowed or headless (720x1280; 64 to 8192)"},
     {"--headless", "no window: a manual clock of 1/60 s per frame, the log printed"},
     {"--frames N", "run N frames, then stop"},
     {"--seconds S", "run S seconds, then stop (headless: after 5 s when neither is given)"},
