@@ -709,8 +709,10 @@ int main(int argc, char** argv) try {
   if (!options.checkpoint.empty())
     if (const int status = StartFromCheckpoint(options); status != kDone) return status;
   host::Host::Install(world, hostArgs.profile);
-  // Headless, the screen is --size whether its frames are drawn or not: the pictures' scale and
-  // their budget (so many screens' worth) follow it, so a run without drawing plays as one with.
+  // Headless, the screen is --size (720x1280 unless it names another), whether the frames are
+  // drawn into memory or not: a road asked for at a size plays at it, and a run without drawing
+  // plays as one with, the pictures' scale and budget (so many screens' worth) following it. A
+  // window takes its own size.
   if (!display.windowed) {
     world.facts().screenWidth = options.width;
     world.facts().screenHeight = options.height;
