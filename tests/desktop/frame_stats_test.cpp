@@ -24,9 +24,7 @@ TEST(FrameStatsTest, AResizeInTheMiddleOfAMeasuredFrameIsMeasuredOnTheRendererIt
   auto window = engine::desktop::DesktopWindow::Open(fixture.world(), options, &error);
   if (!window) GTEST_SKIP() << "no window: " << error;
   app::FrameStats stats;
-  const app::Drawn drawn = [&] {
-    return app::DrawnWith{window->current(), window->width(), window->height()};
-  };
+  const app::Drawn drawn = [&] { return app::DrawnWith{window->current(), window->width(), window->height()}; };
   for (const auto& size : {std::pair{480, 800}, std::pair{300, 500}, std::pair{360, 640}}) {
     const int w = size.first, h = size.second;
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));

@@ -154,7 +154,8 @@ TEST(OwnFilesTest, ALockFileWithASecondNameOrAnotherOwnerRefusesTheFolder) {
     std::function<void(const fs::path& lock, const fs::path& notes)> plant;
     const char* said;
   } cases[] = {
-      {"a hard link to another file", [](const fs::path& lock, const fs::path& notes) { fs::create_hard_link(notes, lock); },
+      {"a hard link to another file",
+       [](const fs::path& lock, const fs::path& notes) { fs::create_hard_link(notes, lock); },
        "is a file with 2 names"},
       {"another user's file",
        [](const fs::path& lock, const fs::path&) {
