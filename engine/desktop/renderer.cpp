@@ -1058,29 +1058,31 @@ void UiRenderer::Execute(const Command& c, const Rect& clip) {
         columns_.resize(static_cast<size_t>(n));
         int64_t pos = pos0;
         for (int i = 0; i < n; ++i, pos += incx) columns_[static_cast<size_t>(i)] = static_cast<int32_t>(pos >> 16);
-        if (!direct) gathered_.resize(static_cast<size_t>(n));
       }
-      int gatheredRow = -1;
+      const int32_t* columns = columns_.data();
+      const int readable = px.width - c.sx;  // what a row's gather may read: the rest of the row
+      int lastSy = -1;
+      const uint32_t* lastRow = nullptr;
       for (int y = clip.y0; y < clip.y1; ++y) {
         const int sy = c.sy + static_cast<int>((incy / 2 + (y - d.y0) * incy) >> 16);
         const uint32_t* src = px.data + static_cast<ptrdiff_t>(sy) * px.width + c.sx;
         auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch) + clip.x0;
-        const uint32_t* s = src + (pos0 >> 16);
-        if (!unit) {
-          if (direct) {
-            for (int i = 0; i < n; ++i) row[i] = src[columns_[static_cast<size_t>(i)]];
-            continue;
-          }
-          // Rows of an enlarged picture repeat: gathered once.
-          if (sy != gatheredRow) {
-            for (int i = 0; i < n; ++i) gathered_[static_cast<size_t>(i)] = src[columns_[static_cast<size_t>(i)]];
-            gatheredRow = sy;
-          }
-          s = gathered_.data();
+        if (unit) {
+          const uint32_t* s = src + (pos0 >> 16);
+          if (direct) blend::Copy(row, s, n);
+          else if (c.color == 0xFFFFFFFFu) blend::Over(row, s, n);
+          else blend::OverModulated(row, s, n, c.color);
+        } else if (direct) {
+          // Rows of an enlarged picture repeat: the row above is copied.
+          if (sy == lastSy) blend::Copy(row, lastRow, n);
+          else blend::Gather(row, src, columns, n, readable);
+          lastSy = sy;
+          lastRow = row;
+        } else if (c.color == 0xFFFFFFFFu) {
+          blend::GatherOver(row, src, columns, n, readable);
+        } else {
+          blend::GatherOverModulated(row, src, columns, n, readable, c.color);
         }
-        if (direct) blend::Copy(row, s, n);
-        else if (c.color == 0xFFFFFFFFu) blend::Over(row, s, n);
-        else blend::OverModulated(row, s, n, c.color);
       }
       break;
     }
