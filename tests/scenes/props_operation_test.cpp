@@ -330,6 +330,7 @@ class ChapterPropsTest : public scenes_testing::ChapterFixture {
     ChapterFixture::SetUp();
     StartGame();
   }
+  void CloseChat() { WindowManager::Instance()->FindWindow(WindowName::Window_Chat)->Close(); }
 };
 
 TEST_F(ChapterPropsTest, ChapterOneCarriesThePropsWiredInOrder) {
@@ -376,6 +377,9 @@ TEST_F(ChapterPropsTest, TappingTheHallsGlassClearsItsMist) {
   Advance(1);
   EXPECT_FLOAT_EQ(glass->m_Material->GetFloat("_Deep"), 0.2f);
   EXPECT_TRUE(go->FindChild("Clear")->activeSelf());
+  ASSERT_TRUE(Window_Chat::isOpen) << "the glass says what its clearing shows";
+  CloseChat();
+  Advance(0.5);
   EXPECT_TRUE(DataMgr::IsDo("M1_Glass"));
   EXPECT_FALSE(go->GetComponent<engine::Image>()->raycastTarget);
   Restart();
@@ -413,6 +417,9 @@ TEST_F(ChapterPropsTest, TheGardensRopeBurnsWhenTappedWithTheLitLamp) {
   EXPECT_FALSE(DataMgr::IsDo("M1_Rope")) << "done once burnt";
   Advance(1.5);
   EXPECT_GT(height(), 0.95f);
+  ASSERT_TRUE(Window_Chat::isOpen) << "the burnt rope says what it let fall";
+  CloseChat();
+  Advance(0.5);
   EXPECT_TRUE(DataMgr::IsDo("M1_Rope"));
   EXPECT_TRUE(bag->HasItem("M1_LitLamp")) << "the lamp is kept";
   EXPECT_FALSE(go->GetComponent<engine::Image>()->raycastTarget);
