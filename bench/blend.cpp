@@ -90,6 +90,32 @@ void BM_FrameFillOverFrom(benchmark::State& state) {
   state.SetLabel(engine::cpu::NameOf(static_cast<Width>(state.range(0))));
   Report(state);
 }
+// A fade's step over a layer drawn again: kept and dimmed in one pass, and as it was done
+// before, a copy into the layer and then the dimming from it.
+void BM_FrameKeepFillOver(benchmark::State& state) {
+  const blend::RowLoops* loops = blend::LoopsOf(static_cast<Width>(state.range(0)));
+  if (!loops) return state.SkipWithError("this machine does not run that width");
+  const bool apart = state.range(1) != 0;
+  Frames& f = TheFrames();
+  std::vector<uint32_t> layer(f.under.size());
+  for (auto _ : state) {
+    for (int y = 0; y < kH; ++y) {
+      uint32_t* d = f.target.data() + size_t{kW} * y;
+      uint32_t* keep = layer.data() + size_t{kW} * y;
+      loops->copy(d, f.under.data() + size_t{kW} * y, kW);  // the layer as it is drawn
+      if (apart) {
+        loops->copy(keep, d, kW);
+        loops->fillOverFrom(d, keep, kW, kVeil);
+      } else {
+        loops->keepFillOver(keep, d, kW, kVeil);
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(std::string(engine::cpu::NameOf(static_cast<Width>(state.range(0)))) +
+                 (apart ? " copy, then dim" : " kept and dimmed"));
+  Report(state);
+}
 // A picture over the frame.
 void BM_FrameOver(benchmark::State& state) {
   const blend::RowLoops* loops = blend::LoopsOf(static_cast<Width>(state.range(0)));
@@ -156,6 +182,10 @@ BENCHMARK(BM_FrameCopyRows) QUORVAN_WIDTHS->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameFillOverFrom) QUORVAN_WIDTHS->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameOver) QUORVAN_WIDTHS->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameOverModulated) QUORVAN_WIDTHS->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameKeepFillOver)
+    ->ArgsProduct({{static_cast<int>(Width::Scalar), static_cast<int>(Width::Sse2), static_cast<int>(Width::Avx2)},
+                   {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameScaled)
     ->ArgsProduct({{static_cast<int>(Width::Scalar), static_cast<int>(Width::Sse2), static_cast<int>(Width::Avx2)},
                    {75, 110, 250},

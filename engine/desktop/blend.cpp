@@ -60,6 +60,12 @@ void CopyScalar(uint32_t* d, const uint32_t* s, int n) {
 void FillOverFromScalar(uint32_t* d, const uint32_t* s, int n, uint32_t c) {
   for (int i = 0; i < n; ++i) d[i] = Over(c, s[i]);
 }
+void KeepFillOverScalar(uint32_t* keep, uint32_t* d, int n, uint32_t c) {
+  for (int i = 0; i < n; ++i) {
+    keep[i] = d[i];
+    d[i] = Over(c, d[i]);
+  }
+}
 void OverScalar(uint32_t* d, const uint32_t* s, int n) {
   for (int i = 0; i < n; ++i) d[i] = Over(s[i], d[i]);
 }
@@ -92,6 +98,17 @@ void FillOverFromSse2(uint32_t* d, const uint32_t* s, int n, uint32_t c) {
   const __m128i c16 = Widen(c), inv16 = _mm_set1_epi16(static_cast<short>(255 - (c >> 24)));
   for (; i + 4 <= n; i += 4) Store(d + i, FillOver4(c16, inv16, Load(s + i)));
   FillOverFromScalar(d + i, s + i, n - i, c);
+}
+
+void KeepFillOverSse2(uint32_t* keep, uint32_t* d, int n, uint32_t c) {
+  int i = 0;
+  const __m128i c16 = Widen(c), inv16 = _mm_set1_epi16(static_cast<short>(255 - (c >> 24)));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i v = Load(d + i);
+    Store(keep + i, v);
+    Store(d + i, FillOver4(c16, inv16, v));
+  }
+  KeepFillOverScalar(keep + i, d + i, n - i, c);
 }
 
 void OverSse2(uint32_t* d, const uint32_t* s, int n) {
@@ -253,6 +270,20 @@ QUORVAN_AVX2 void FillOverFromAvx2(uint32_t* d, const uint32_t* s, int n, uint32
   FillOverFromSse2(d + i, s + i, n - i, c);
 }
 
+QUORVAN_AVX2 void KeepFillOverAvx2(uint32_t* keep, uint32_t* d, int n, uint32_t c) {
+  int i = 0;
+  const __m256i z = _mm256_setzero_si256();
+  const __m256i c16 = Widen8(c), inv16 = _mm256_set1_epi16(static_cast<short>(255 - (c >> 24)));
+  for (; i + 8 <= n; i += 8) {
+    const __m256i v = Load8(d + i);
+    Store8(keep + i, v);
+    const __m256i lo = _mm256_add_epi16(c16, Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(v, z), inv16)));
+    const __m256i hi = _mm256_add_epi16(c16, Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(v, z), inv16)));
+    Store8(d + i, _mm256_packus_epi16(lo, hi));
+  }
+  KeepFillOverSse2(keep + i, d + i, n - i, c);
+}
+
 // Eight pixels are blended whatever they hold: at this width the blend costs less than the
 // branch that would copy or leave wholly opaque or clear ones mispredicts at a shape's edge.
 QUORVAN_AVX2 void OverAvx2(uint32_t* d, const uint32_t* s, int n) {
@@ -270,13 +301,13 @@ QUORVAN_AVX2 void OverModulatedAvx2(uint32_t* d, const uint32_t* s, int n, uint3
 #undef QUORVAN_AVX2
 #endif
 
-constexpr RowLoops kScalar{CopyScalar,       FillOverFromScalar,       OverScalar, OverModulatedScalar, GatherScalar,
-                           GatherOverScalar, GatherOverModulatedScalar};
+constexpr RowLoops kScalar{CopyScalar,          FillOverFromScalar, KeepFillOverScalar, OverScalar,
+                           OverModulatedScalar, GatherScalar,       GatherOverScalar,   GatherOverModulatedScalar};
 #if defined(__SSE2__)
-constexpr RowLoops kSse2{CopySse2,       FillOverFromSse2,       OverSse2, OverModulatedSse2, GatherSse2,
-                         GatherOverSse2, GatherOverModulatedSse2};
-constexpr RowLoops kAvx2{CopyAvx2,       FillOverFromAvx2,       OverAvx2, OverModulatedAvx2, GatherAvx2,
-                         GatherOverAvx2, GatherOverModulatedAvx2};
+constexpr RowLoops kSse2{CopySse2,          FillOverFromSse2, KeepFillOverSse2, OverSse2,
+                         OverModulatedSse2, GatherSse2,       GatherOverSse2,   GatherOverModulatedSse2};
+constexpr RowLoops kAvx2{CopyAvx2,          FillOverFromAvx2, KeepFillOverAvx2, OverAvx2,
+                         OverModulatedAvx2, GatherAvx2,       GatherOverAvx2,   GatherOverModulatedAvx2};
 #endif
 
 const RowLoops& Active() {
@@ -305,6 +336,7 @@ cpu::Width ActiveWidth() { return cpu::Widest(); }
 void Copy(uint32_t* d, const uint32_t* s, int n) { Active().copy(d, s, n); }
 void FillOver(uint32_t* d, int n, uint32_t c) { Active().fillOverFrom(d, d, n, c); }
 void FillOverFrom(uint32_t* d, const uint32_t* s, int n, uint32_t c) { Active().fillOverFrom(d, s, n, c); }
+void KeepFillOver(uint32_t* keep, uint32_t* d, int n, uint32_t c) { Active().keepFillOver(keep, d, n, c); }
 void Over(uint32_t* d, const uint32_t* s, int n) { Active().over(d, s, n); }
 void OverModulated(uint32_t* d, const uint32_t* s, int n, uint32_t m) { Active().overModulated(d, s, n, m); }
 void Gather(uint32_t* d, const uint32_t* s, const int32_t* columns, int n, int sw) {

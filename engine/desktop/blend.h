@@ -62,6 +62,8 @@ void Copy(uint32_t* d, const uint32_t* s, int n);
 void FillOver(uint32_t* d, int n, uint32_t c);
 // d = c over s: a translucent layer applied to pixels kept elsewhere.
 void FillOverFrom(uint32_t* d, const uint32_t* s, int n, uint32_t c);
+// keep = d, then d = c over d: a layer kept as it is drawn and dimmed in the same pass.
+void KeepFillOver(uint32_t* keep, uint32_t* d, int n, uint32_t c);
 // d = s over d.
 void Over(uint32_t* d, const uint32_t* s, int n);
 // d = (s modulated by m) over d.
@@ -87,6 +89,7 @@ void GatherOverModulated(uint32_t* d, const uint32_t* s, const int32_t* columns,
 struct RowLoops {
   void (*copy)(uint32_t* d, const uint32_t* s, int n);
   void (*fillOverFrom)(uint32_t* d, const uint32_t* s, int n, uint32_t c);
+  void (*keepFillOver)(uint32_t* keep, uint32_t* d, int n, uint32_t c);
   void (*over)(uint32_t* d, const uint32_t* s, int n);
   void (*overModulated)(uint32_t* d, const uint32_t* s, int n, uint32_t m);
   void (*gather)(uint32_t* d, const uint32_t* s, const int32_t* columns, int n, int sw);

@@ -130,6 +130,12 @@ TEST(Blend, EveryWidthGivesTheOnePixelRulesOverRandomPictures) {
       run([&](uint32_t* d) { loops->over(d, s, n); }, [&](int i) { return blend::Over(s[i], u[i]); });
       run([&](uint32_t* d) { loops->overModulated(d, s, n, tint); },
           [&](int i) { return blend::Over(blend::Modulate(s[i], tint), u[i]); });
+      // Kept as it was, and dimmed in place.
+      std::vector<uint32_t> kept(under.size(), 0xDEADBEEFu);
+      run([&](uint32_t* d) { loops->keepFillOver(kept.data() + offset, d, n, colour); },
+          [&](int i) { return blend::Over(colour, u[i]); });
+      for (int i = 0; i < n; ++i) ASSERT_EQ(kept[static_cast<size_t>(offset + i)], u[i]) << "kept pixel " << i;
+      ASSERT_EQ(kept.back(), 0xDEADBEEFu);
     };
     for (uint32_t edge : edges)
       for (int n : {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 23, 31, 33, 64, 71})
