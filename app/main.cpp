@@ -309,6 +309,8 @@ int PlayChapter(engine::World& world, const Options& options) {
   FrameStats stats;
   auto frame = [&] {
     StopOnSignal(world);
+    // Stopped: no frame runs after the one under way, whoever waits on frames.
+    if (world.quitRequested()) return;
     engine::WorkerPool::Instance().WaitIdle();
     // A scripted run has no time peers to wait for: the device's clock stands for the agreed time.
     if (!Q_SDK::GetServerTime::IsGetServerTime()) {
