@@ -3,7 +3,7 @@
 // checked in app/options.*, the frame figures of --stats kept in app/frame_stats.*.
 //
 // Sections, in file order (each opens with a "// ----" line):
-//   statuses and drawing     kDone, kNotDone, kRefused, kFolderInUse, OffscreenFor
+//   statuses and drawing     kDone, kNotDone, kRefused, kFolderInUse, kShortOfMemory, OffscreenFor
 //   the runs                 RunHeadless, RunWindow
 //   playing a chapter        ShotName, PlayChapter
 //   a second game            SecondGame
@@ -64,6 +64,7 @@ constexpr int kDone = 0;
 constexpr int kNotDone = 1;      // a step or a lock could not be done, or a road was stopped
 constexpr int kRefused = 2;      // options it cannot take, a data folder it cannot use or lock
 constexpr int kFolderInUse = 3;  // another game holds the data folder
+constexpr int kShortOfMemory = engine::memory::kShortStatus;  // memory ran short where the game cannot go on
 
 // The lock opened by --open-lock, when one was asked for.
 LockSandbox* g_sandbox = nullptr;
@@ -556,7 +557,7 @@ int RunChosen(engine::World& world, const Options& options) {
     status = kNotDone;
   }
   g_sandbox = nullptr;
-  return engine::memory::Stopped() ? engine::memory::kShortStatus : status;
+  return engine::memory::Stopped() ? kShortOfMemory : status;
 }
 
 }  // namespace
@@ -612,5 +613,5 @@ int main(int argc, char** argv) try {
 } catch (const std::bad_alloc&) {
   // Past every piece of work that can be left undone: the saves are whole (each write is atomic).
   std::fprintf(stderr, "%s\n", kOutOfMemoryLine);
-  return engine::memory::kShortStatus;
+  return kShortOfMemory;
 }
