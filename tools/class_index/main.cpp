@@ -45,8 +45,8 @@ std::string BelowRoot(const fs::path& root, const std::string& file) {
 
 // The project's headers below the root, by path, with their text.
 std::map<std::string, std::string> Headers(const fs::path& root) {
-  static const char* const kFolders[] = {"engine",     "host", "foundation", "gamedata", "platform", "compliance",
-                                         "ui",         "scenes", "puzzles",  "phone",    "menus",    "game"};
+  static const char* const kFolders[] = {"engine", "host",   "foundation", "gamedata", "platform", "compliance",
+                                         "ui",     "scenes", "puzzles",    "phone",    "menus",    "game"};
   std::map<std::string, std::string> out;
   for (const char* folder : kFolders) {
     std::error_code ec;
@@ -114,8 +114,9 @@ int main(int argc, char** argv) {
     std::printf("%s is current\n", check.c_str());
     return 0;
   }
-  std::printf("%s is not the index of the registered classes; remake it with\n"
-              "  build/tools/quorvan-class-index --root . > docs/CLASSES.md\n",
-              check.c_str());
+  std::printf(
+      "%s is not the index of the registered classes; remake it with\n"
+      "  build/tools/quorvan-class-index --root . > docs/CLASSES.md\n",
+      check.c_str());
   return 1;
 }
