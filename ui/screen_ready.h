@@ -13,9 +13,11 @@
 // a rule for those (AddObjectRule).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/media/picture_cache.h"
 #include "engine/templates/event.h"
 #include "foundation/static_state.h"
 
