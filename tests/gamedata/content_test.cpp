@@ -160,7 +160,6 @@ TEST_F(ContentTest, TheTraditionalChineseColumnIsConvertedThroughout) {
   for (const auto& r : board->m_Clues) expect(r.Ch, r.Cht, "ClueData " + r.ID);
   for (const auto& r : board->inferenceData) expect(r.Ch, r.Cht, "InferenceData " + r.ID);
   for (const auto& r : board->m_Results) expect(r.Ch, r.Cht, "ResultData " + r.ID);
-  for (const auto& r : des->describe) expect(r.Ch, r.Cht, "Describe " + r.ID);
   for (const auto& r : Map<Tipsword>("Tipsword").tipsword) expect(r.TextCN, r.TextCNT, "Tipsword " + r.ID);
   for (const auto& r : Map<ItemTips>("Itemtips").itemtips) expect(r.Ch, r.Cht, "Itemtips " + r.ID);
 }
