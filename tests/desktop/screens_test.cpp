@@ -279,6 +279,11 @@ TEST_F(ScreensTest, EveryCloseUpOfBothChaptersShowsDrawnContent) {
       ASSERT_NE(pop, nullptr) << panel;
       pop->Btn_OpenNoAnim();
       Advance(0.2);  // before an opening paragraph comes over it
+      // A line the opening plays at once (the painting's scare) is read and closed first.
+      if (auto* chat = WindowManager::Instance()->FindWindow(WindowName::Window_Chat); chat && Window_Chat::isOpen) {
+        chat->Close();
+        Advance(0.3);
+      }
       if (go->activeInHierarchy()) Shot("closeup_" + go->name());
       pop->Btn_CloseNow();
       Advance(0.3);
