@@ -49,7 +49,8 @@ class AdvertAudit {
   // What of the moments an advert must not break is on the screen, or nothing.
   static std::string WhatIsShown() {
     UIRoot* root = UIRoot::Instance();
-    if (root && root->m_Guide && root->m_Guide->gameObject()->activeInHierarchy()) return "the tutorial steers the taps";
+    if (root && root->m_Guide && root->m_Guide->gameObject()->activeInHierarchy())
+      return "the tutorial steers the taps";
     if (Open(WindowName::Window_CW)) return "the common dialog or a clue's card shows";
     if (Window_Main* main = Window_Main::GetWindow()) {
       for (const char* card : {"ItemHint", "CompoundGetItem"})

@@ -34,9 +34,8 @@ class BagTest : public SceneFixture {
   // An item of the kind without a clue: the chapters hand out none (their badge would promise
   // a card that a second tap does not open), so the kind is tried on one of its own.
   BagItem* GiveNoClue() {
-    static const Config_BagInfo row{"9_i97", "Item9_NoClue", static_cast<int>(ItemType::NormalNoClue), "", "", "NoClue",
-                                    {},      "",
-                                    {}};
+    static const Config_BagInfo row{
+        "9_i97", "Item9_NoClue", static_cast<int>(ItemType::NormalNoClue), "", "", "NoClue", {}, "", {}};
     auto info = std::make_shared<ItemInfo>("Item9_NoClue", ItemType::NormalNoClue);
     info->m_bagItemInfo = &row;
     return bag->GetItem(info, false, false);

@@ -44,7 +44,9 @@ class DragsTest : public scenes_testing::ChapterFixture {
     ASSERT_EQ(PopMgr::Instance()->OpenedBagPop.Get(), clock_) << "the clock's close-up is open";
     dial_ = engine::RectTransform::Of(clock_->gameObject()->FindPath("Dial"));
   }
-  ClockDrag* Hand(const char* name) { return clock_->gameObject()->FindPath(std::string("Dial/") + name)->GetComponent<ClockDrag>(); }
+  ClockDrag* Hand(const char* name) {
+    return clock_->gameObject()->FindPath(std::string("Dial/") + name)->GetComponent<ClockDrag>();
+  }
   // A point of the dial at `radius` from its centre, where the hour hand points at `hours`.
   engine::Vector2 At(float hours, float radius) {
     const float a = (90.0f - hours * 30.0f) * kPi / 180.0f;

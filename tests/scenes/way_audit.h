@@ -65,10 +65,10 @@ class WayAudit {
 
  private:
   struct Way {
-    std::string from;     // the room the arrow or door stands in
+    std::string from;  // the room the arrow or door stands in
     engine::GameObject* go = nullptr;
-    std::string to;       // the room it leads to
-    bool open = true;     // a door whose lock is not yet solved leads nowhere yet
+    std::string to;    // the room it leads to
+    bool open = true;  // a door whose lock is not yet solved leads nowhere yet
   };
 
   void Fault(const std::string& what) {
@@ -185,9 +185,9 @@ class WayAudit {
       if (window && window->gameObject()->activeInHierarchy()) return false;
     }
     UIRoot* root = UIRoot::Instance();
-    for (engine::GameObject* layer : {root->m_Guide ? root->m_Guide->gameObject() : nullptr,
-                                      root->m_Limit ? root->m_Limit->gameObject() : nullptr, root->m_UITouchGo.Get(),
-                                      root->m_GameTouchGo.Get()})
+    for (engine::GameObject* layer :
+         {root->m_Guide ? root->m_Guide->gameObject() : nullptr, root->m_Limit ? root->m_Limit->gameObject() : nullptr,
+          root->m_UITouchGo.Get(), root->m_GameTouchGo.Get()})
       if (layer && layer->activeInHierarchy()) return false;
     if (Window_Phone* phone = Window_Phone::Instance(); phone && phone->gameObject()->activeInHierarchy()) return false;
     return ScreenReady::TransitionsAtRest();
@@ -203,7 +203,8 @@ class WayAudit {
     for (bool grew = true; grew;) {
       grew = false;
       for (const Way& way : ways_)
-        if (reach.count(way.from) && way.open && ShownInRoom(way.go, rooms_.at(way.from)) && reach.insert(way.to).second)
+        if (reach.count(way.from) && way.open && ShownInRoom(way.go, rooms_.at(way.from)) &&
+            reach.insert(way.to).second)
           grew = true;
     }
     return reach;
@@ -253,7 +254,8 @@ class WayAudit {
       }
       const bool open = reach.count(room) > 0;
       places_.insert((open ? "open " : "shut ") + room);
-      if (open && (shut || !way)) Fault("map: " + room + " can be walked to but " + (shut ? "shows a padlock" : "says no way"));
+      if (open && (shut || !way))
+        Fault("map: " + room + " can be walked to but " + (shut ? "shows a padlock" : "says no way"));
       if (!open && !shut) Fault("map: " + room + " lies behind a shut way but shows no padlock");
     }
   }
