@@ -22,8 +22,6 @@ namespace {
 
 std::string Lang(const std::string& id) { return LanguageManager::GetText1(id); }
 std::string Lang(TextID id) { return Lang(TextIdText(id)); }
-// The question of a hint that costs nothing.
-const char* const kFreeTipContent = "103_Free";
 
 // Every occurrence of `from` in `text` by `to`.
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
@@ -171,11 +169,8 @@ void Window_CW::ShowSkipConfirm(int ConsumeNum, std::function<void()> YesCallbac
 }
 
 void Window_CW::ShowBuyTipConfirm(int ConsumeNum, std::function<void()> YesCallback) {
-  // A free hint says it is free rather than asking for 0 gold.
-  const std::string question = ConsumeNum == 0
-                                   ? Lang(kFreeTipContent)
-                                   : Replace(Lang(TextID::UseGoldContent), "[consume]", std::to_string(ConsumeNum));
-  Show(true, "", question, Buttons::YesNo,
+  // A free hint asks the same question, for 0 gold.
+  Show(true, "", Replace(Lang(TextID::UseGoldContent), "[consume]", std::to_string(ConsumeNum)), Buttons::YesNo,
        [ConsumeNum, YesCallback = std::move(YesCallback)] { GoldRule(ConsumeNum, YesCallback); });
 }
 

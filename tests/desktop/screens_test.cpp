@@ -26,7 +26,9 @@
 #include "phone/phone_clue_window.h"
 #include "phone/window_chat.h"
 #include "phone/window_phone.h"
+#include "scenes/bag_item.h"
 #include "scenes/operation_base.h"
+#include "scenes/window_main.h"
 #include "tests/scenes/chapter_fixture.h"
 #include "ui/guide.h"
 #include "ui/pop_base.h"
@@ -347,6 +349,31 @@ TEST_F(ScreensTest, ThePhonePagesALockAndTheDialogueWindowShowDrawnContent) {
     }
     Shot("dialogue_" + std::to_string(line));
   }
+}
+
+// A note in the bag, tapped: its big picture shows the words written on its lines and a close
+// cross that a finger reaches, which closes it.
+TEST_F(ScreensTest, ANotesBigPictureShowsItsWordsAndACloseCross) {
+  Start();
+  ResumeChapter(1, "M1_1_Study");
+  auto* main = dynamic_cast<Window_Main*>(WindowManager::Instance()->FindWindow(WindowName::Window_Main));
+  ASSERT_NE(main, nullptr);
+  BagItem* slot = main->GetItem("M1_Note", false);
+  ASSERT_NE(slot, nullptr);
+  Advance(1);
+  engine::UiTestDriver finger(world());
+  ASSERT_TRUE(finger.TapOn(slot->m_Trigger->gameObject())) << finger.lastFault();
+  Advance(0.5);
+  engine::GameObject* icon = main->gameObject()->FindChild("CSIcon");
+  ASSERT_TRUE(icon && icon->activeInHierarchy()) << "the note's big picture";
+  auto* words = icon->FindChild("Words")->GetComponent<engine::Text>();
+  EXPECT_EQ(words->text, LanguageManager::GetText1("M1_Note_Words"));
+  EXPECT_FALSE(words->text.empty());
+  Shot("note_big_picture");
+  engine::GameObject* close = main->gameObject()->FindPath("CSBg/Close");
+  ASSERT_TRUE(close && finger.TapOn(close)) << finger.lastFault();
+  Advance(0.5);
+  EXPECT_FALSE(icon->activeInHierarchy()) << "the cross closed it";
 }
 
 // The lines a tap shows in the top banner (an object's line of its own, a tip, a lock's

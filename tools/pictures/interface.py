@@ -395,6 +395,13 @@ def ui_place_open(p):
     p.rect(1, 1, PLACE[0] - 2, PLACE[1] - 2, "none", rx=11, line=tint(OCHRE, 0.4))
 
 
+# A place not yet visited but open: dimmed, with no padlock, for the words saying the way there.
+@drawing(SH + "ui_place_unseen", *PLACE)
+def ui_place_unseen(p):
+    p.rect(6, 6, PLACE[0] - 12, PLACE[1] - 12, NAVY, rx=8, line=False, opacity=0.72)
+    p.rect(9, 9, PLACE[0] - 18, PLACE[1] - 18, "none", rx=6, line=tint(OCHRE, 0.3))
+
+
 @drawing(SH + "ui_place_locked", *PLACE)
 def ui_place_locked(p):
     p.rect(6, 6, PLACE[0] - 12, PLACE[1] - 12, NAVY, rx=8, line=False, opacity=0.75)
