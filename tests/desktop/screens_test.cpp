@@ -19,7 +19,9 @@
 #include "engine/desktop/renderer.h"
 #include "engine/desktop/window.h"
 #include "engine/ui/test_driver.h"
+#include "gamedata/config_chat_data.h"
 #include "gamedata/config_language_data.h"
+#include "gamedata/game_data_manager.h"
 #include "gamedata/language_manager.h"
 #include "menus/window_cw.h"
 #include "menus/window_transitions.h"
@@ -341,6 +343,66 @@ TEST_F(ScreensTest, ThePhonePagesALockAndTheDialogueWindowShowDrawnContent) {
     }
     Shot("dialogue_" + std::to_string(line));
   }
+}
+
+// The notices and the toasts read on whatever lies behind them, a bright room or a close-up:
+// each stands on a solid plate of its own (the contrast check of every shot looks at them).
+TEST_F(ScreensTest, NoticesAndToastsReadOverTheRoomsAndTheirCloseUps) {
+  Start();
+  for (const char* panel : {"M1_1_Study", "M1_6_Toilet", "M1_9_ArtRoom"}) {
+    ResumeChapter(1, panel);
+    if (auto* chat = WindowManager::Instance()->FindWindow(WindowName::Window_Chat); chat && Window_Chat::isOpen)
+      chat->Close();
+    root().ShowTop("M1_Tiles_Rule");
+    root().ShowFloatingText(TextID::RewardGold, true);
+    Advance(0.1);
+    Shot(std::string("notice_") + panel);
+  }
+  // Over a close-up, in front of its frame.
+  engine::GameObject* table = Now()->gameObject()->FindPath("M1_1_Study/Pop/M1_TablePop");
+  ASSERT_NE(table, nullptr);
+  Now()->OpenPanelByNameNoAnim("M1_1_Study");
+  Advance(0.3);
+  table->GetComponent<PopBase>()->Btn_OpenNoAnim();
+  root().ShowTop("M1_Tiles_Rule");
+  root().ShowFloatingText(std::string("+2"), true);
+  Advance(0.1);
+  Shot("notice_over_a_close_up");
+}
+
+// Every line a dialogue speaks shows whole in the dialogue's box, in Chinese and in English, in
+// the window's own font.
+TEST_F(ScreensTest, EveryLineOfEveryDialogueShowsWholeInItsBox) {
+  Start();
+  ResumeChapter(1, "M1_1_Study");
+  Window_Chat* chat = Window_Chat::StartChat("1_001", nullptr, false);
+  ASSERT_NE(chat, nullptr);
+  Advance(0.5);
+  engine::Text* content = chat->m_ContentText.Get();
+  ASSERT_NE(content, nullptr);
+  const float room = content->rectTransform()->rect().height;
+  const auto& chats = GameDataManager::m_ConfigChatData;
+  const auto& language = LanguageManager::LanguageData();
+  ASSERT_TRUE(chats && language);
+  std::map<std::string, const LanguageInfo*> lines;
+  for (const LanguageInfo& row : language->m_ChatTexts) lines[row.ID] = &row;
+  size_t looked = 0;
+  for (const Config_ChatDataInfo& paragraph : chats->chatData) {
+    // A mail is read on the phone's mail page, not spoken.
+    if (paragraph.ID.find("mail") != std::string::npos) continue;
+    for (const std::string& id : paragraph.ChatIDS) {
+      auto it = lines.find(id);
+      if (it == lines.end()) continue;
+      const LanguageInfo* line = it->second;
+      for (const std::string* text : {&line->Ch, &line->En}) {
+        content->text = *text;
+        ++looked;
+        EXPECT_LE(content->preferredHeight(), room + 0.5f) << id << " runs past the dialogue's box: " << *text;
+      }
+    }
+  }
+  EXPECT_GT(looked, 100u);
+  chat->Close();
 }
 
 TEST_F(ScreensTest, AConfirmDialogTheTutorialsStepsAndAChapterCardShowDrawnContent) {

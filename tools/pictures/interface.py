@@ -183,6 +183,19 @@ for _name, (_face, _ink) in PLATES.items():
     drawing("textures/plates/ui_plate_" + _name, 32, 32)(plate(_face))
 
 
+@drawing("textures/plates/ui_closeup_frame", 32, 32)
+def ui_closeup_frame(p):
+    # The one frame every close-up stands in: a navy rim with an ochre line inside it, its
+    # middle left clear for the close-up's own picture. Nine-sliced like the plates, so it keeps
+    # its width round a note as round a lock.
+    rim, hole = "M8.5 0.5 H23.5 Q31.5 0.5 31.5 8.5 V23.5 Q31.5 31.5 23.5 31.5 H8.5 Q0.5 31.5 0.5 23.5 V8.5 " \
+        "Q0.5 0.5 8.5 0.5 Z", "M11 7.5 H21 Q24.5 7.5 24.5 11 V21 Q24.5 24.5 21 24.5 H11 Q7.5 24.5 7.5 21 V11 Q7.5 7.5 11 7.5 Z"
+    p.parts.append('<path d="%s %s" fill="%s" fill-rule="evenodd" stroke="%s" stroke-width="0.7"/>'
+                   % (rim, hole, NIGHT, shade(NIGHT, 0.6)))
+    p.parts.append('<rect x="3.6" y="3.6" width="24.8" height="24.8" rx="6" fill="none" stroke="%s" '
+                   'stroke-width="1.2"/>' % OCHRE)
+
+
 def plate_at(w, h, color):
     """The same plate drawn whole at one size, for the screens shown before the bundles load."""
     def fn(p):
@@ -620,6 +633,14 @@ def ui_badge_combine(p):
 def ui_slot_chosen(p):
     p.rect(3, 3, 104, 104, "#6fb6ff", rx=8, opacity=0.22, line=False)
     p.stroke("M11 3 H99 Q107 3 107 11 V99 Q107 107 99 107 H11 Q3 107 3 99 V11 Q3 3 11 3 Z", "#6fb6ff", 6)
+
+
+@drawing(SH + "ui_slot_selected", 110, 110)
+def ui_slot_selected(p):
+    # The item in hand: the slot ringed in ochre over a faint warm ground, so the item's own
+    # colours (an ochre key as much as a green bottle) keep reading on it.
+    p.rect(3, 3, 104, 104, OCHRE, rx=8, opacity=0.25, line=False)
+    p.stroke("M11 3 H99 Q107 3 107 11 V99 Q107 107 99 107 H11 Q3 107 3 99 V11 Q3 3 11 3 Z", OCHRE, 6)
 
 
 @drawing(SH + "ui_btn_store", 44, 44)
