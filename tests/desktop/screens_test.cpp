@@ -32,6 +32,7 @@
 #include "tests/scenes/chapter_fixture.h"
 #include "ui/guide.h"
 #include "ui/pop_base.h"
+#include "ui/ui_root.h"
 
 namespace {
 
@@ -281,6 +282,11 @@ TEST_F(ScreensTest, EveryCloseUpOfBothChaptersShowsDrawnContent) {
       ASSERT_NE(pop, nullptr) << panel;
       pop->Btn_OpenNoAnim();
       Advance(0.2);  // before an opening paragraph comes over it
+      // A line the opening plays at once (the painting's scare) is read and closed first.
+      if (auto* chat = WindowManager::Instance()->FindWindow(WindowName::Window_Chat); chat && Window_Chat::isOpen) {
+        chat->Close();
+        Advance(0.3);
+      }
       if (go->activeInHierarchy()) Shot("closeup_" + go->name());
       pop->Btn_CloseNow();
       Advance(0.3);
@@ -370,39 +376,69 @@ TEST_F(ScreensTest, NoticesAndToastsReadOverTheRoomsAndTheirCloseUps) {
   Shot("notice_over_a_close_up");
 }
 
-// Every line a dialogue speaks shows whole in the dialogue's box, in Chinese and in English, in
-// the window's own font.
-TEST_F(ScreensTest, EveryLineOfEveryDialogueShowsWholeInItsBox) {
+// The lines a tap shows in the top banner (an object's line of its own, a tip, a lock's
+// refusal) fit the banner's two lines in the real font, in Chinese and in English: the banner
+// grows with its words, but its slot under the room's title holds two lines, and a longer one
+// would reach over what lies below.
+TEST_F(ScreensTest, EveryTopLineOfBothChaptersFitsItsBanner) {
   Start();
-  ResumeChapter(1, "M1_1_Study");
-  Window_Chat* chat = Window_Chat::StartChat("1_001", nullptr, false);
-  ASSERT_NE(chat, nullptr);
-  Advance(0.5);
-  engine::Text* content = chat->m_ContentText.Get();
-  ASSERT_NE(content, nullptr);
-  const float room = content->rectTransform()->rect().height;
-  const auto& chats = GameDataManager::m_ConfigChatData;
-  const auto& language = LanguageManager::LanguageData();
-  ASSERT_TRUE(chats && language);
-  std::map<std::string, const LanguageInfo*> lines;
-  for (const LanguageInfo& row : language->m_ChatTexts) lines[row.ID] = &row;
-  size_t looked = 0;
-  for (const Config_ChatDataInfo& paragraph : chats->chatData) {
-    // A mail is read on the phone's mail page, not spoken.
-    if (paragraph.ID.find("mail") != std::string::npos) continue;
-    for (const std::string& id : paragraph.ChatIDS) {
-      auto it = lines.find(id);
-      if (it == lines.end()) continue;
-      const LanguageInfo* line = it->second;
-      for (const std::string* text : {&line->Ch, &line->En}) {
-        content->text = *text;
-        ++looked;
-        EXPECT_LE(content->preferredHeight(), room + 0.5f) << id << " runs past the dialogue's box: " << *text;
-      }
+  engine::Text* top = UIRoot::Instance()->m_TopText.Get();
+  ASSERT_NE(top, nullptr);
+  const float lineHeight = engine::CurrentFontMetric().LineHeight(top->fontSize, top->fontStyle);
+  struct {
+    float width, height;
+  } box{top->rectTransform()->rect().width, 2 * lineHeight};
+  ASSERT_GT(box.width, 0);
+  const std::string kept = top->text;
+  auto isTopLine = [](const std::string& id) {
+    for (const char* prefix : {"M1_Say_", "M2_Say_", "M1_Tip_", "M2_Tip_"})
+      if (id.rfind(prefix, 0) == 0) return true;
+    for (const char* suffix : {"_Wrong", "_Short", "_Inside", "_NotYet", "_Null", "_Held"})
+      if (id.size() > std::string(suffix).size() && id.compare(id.size() - std::string(suffix).size(), std::string::npos, suffix) == 0)
+        return true;
+    return false;
+  };
+  int looked = 0;
+  for (const LanguageInfo& row : LanguageManager::LanguageData()->languageText) {
+    if (!isTopLine(row.ID)) continue;
+    ++looked;
+    for (const std::string* text : {&row.Ch, &row.En}) {
+      top->text = *text;
+      const size_t lines = top->Lines(box.width).size();
+      EXPECT_LE(static_cast<float>(lines) * lineHeight, box.height + 0.5f)
+          << row.ID << ": \"" << *text << "\" takes " << lines << " lines";
     }
   }
-  EXPECT_GT(looked, 100u);
-  chat->Close();
+  top->text = kept;
+  EXPECT_GT(looked, 100) << "the chapters' top lines were found";
+}
+
+// Every line of the chapters' dialogues and mails fits the dialogue's text box in the real
+// font, in Chinese and in English.
+TEST_F(ScreensTest, EveryDialogueLineOfBothChaptersFitsTheDialogueBox) {
+  Start();
+  Window_Chat* chat = Window_Chat::StartChat("1_001", nullptr, false);
+  ASSERT_NE(chat, nullptr);
+  Advance(1);
+  engine::Text* content = chat->m_ContentText.Get();
+  ASSERT_NE(content, nullptr);
+  const engine::Rect box = content->rectTransform()->rect();
+  ASSERT_GT(box.width, 0);
+  const float lineHeight = engine::CurrentFontMetric().LineHeight(content->fontSize, content->fontStyle);
+  const std::string kept = content->text;
+  int looked = 0;
+  for (const LanguageInfo& row : LanguageManager::LanguageData()->m_ChatTexts) {
+    if (row.ID.rfind("1_", 0) != 0 && row.ID.rfind("2_", 0) != 0) continue;
+    ++looked;
+    for (const std::string* text : {&row.Ch, &row.En}) {
+      content->text = *text;
+      const size_t lines = content->Lines(box.width).size();
+      EXPECT_LE(static_cast<float>(lines) * lineHeight, box.height + 0.5f)
+          << row.ID << ": \"" << *text << "\" takes " << lines << " lines";
+    }
+  }
+  content->text = kept;
+  EXPECT_GT(looked, 100) << "the chapters' lines were found";
 }
 
 TEST_F(ScreensTest, AConfirmDialogTheTutorialsStepsAndAChapterCardShowDrawnContent) {

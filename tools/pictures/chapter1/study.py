@@ -13,6 +13,13 @@ def m1_study(p):
     shelf(p, 20, 170, 190, 560, rows=5, seed=3)
     shelf(p, 430, 170, 190, 560, rows=5, seed=7)
     window(p, 250, 180, 140, 200, night=True)
+    # the pane broken from inside, as the window's clue shows it: a jagged gap in the upper
+    # right pane beside the moon, cracks running out of it
+    p.poly([(326, 186), (348, 188), (338, 212), (356, 222), (334, 266), (326, 262)], "#080a10",
+           line=tint(SKY, 0.6))
+    p.circle(250 + 140 * 0.72, 180 + 200 * 0.3, 140 * 0.12, CREAM, line=False)  # the moon, seen through it
+    for (x1, y1), (x2, y2) in (((348, 188), (384, 200)), ((356, 222), (386, 236)), ((334, 266), (362, 274))):
+        p.line(x1, y1, x2, y2, tint(SKY, 0.6), 2.5)
     p.rect(238, 170, 24, 260, BRICK, line=True)
     p.rect(378, 170, 24, 260, BRICK, line=True)
     # the desk
