@@ -185,13 +185,11 @@ for _name, (_face, _ink) in PLATES.items():
 
 @drawing("textures/plates/ui_closeup_frame", 32, 32)
 def ui_closeup_frame(p):
-    # The one frame every close-up stands in: a navy rim with an ochre line inside it, its
-    # middle left clear for the close-up's own picture. Nine-sliced like the plates, so it keeps
-    # its width round a note as round a lock.
-    rim, hole = "M8.5 0.5 H23.5 Q31.5 0.5 31.5 8.5 V23.5 Q31.5 31.5 23.5 31.5 H8.5 Q0.5 31.5 0.5 23.5 V8.5 " \
-        "Q0.5 0.5 8.5 0.5 Z", "M11 7.5 H21 Q24.5 7.5 24.5 11 V21 Q24.5 24.5 21 24.5 H11 Q7.5 24.5 7.5 21 V11 Q7.5 7.5 11 7.5 Z"
-    p.parts.append('<path d="%s %s" fill="%s" fill-rule="evenodd" stroke="%s" stroke-width="0.7"/>'
-                   % (rim, hole, NIGHT, shade(NIGHT, 0.6)))
+    # The one ground every close-up stands on: a navy plate a little larger than the close-up,
+    # so its rim and an ochre line inside it frame whatever the close-up's own picture is.
+    # Nine-sliced like the plates, so it keeps its width round a note as round a lock.
+    p.parts.append('<rect x="0.5" y="0.5" width="31" height="31" rx="8" fill="%s" stroke="%s" stroke-width="0.7"/>'
+                   % (NIGHT, shade(NIGHT, 0.6)))
     p.parts.append('<rect x="3.6" y="3.6" width="24.8" height="24.8" rx="6" fill="none" stroke="%s" '
                    'stroke-width="1.2"/>' % OCHRE)
 
