@@ -142,6 +142,8 @@ bool ReadOptions(const std::vector<std::string>& args, Options& o) {
     } else if (std::string* text = TextOf(o, a)) {
       const std::string* v = value(a.c_str());
       if (!v) return false;
+      // An empty name would read as the option left out, and the run go elsewhere untold.
+      if (v->empty()) return Refuse(a + " needs a name, not an empty text");
       *text = *v;
     } else if (a == "--size") {
       const std::string* v = value("--size");
@@ -155,7 +157,6 @@ bool ReadOptions(const std::vector<std::string>& args, Options& o) {
         return Refuse("--size takes WxH, each 64 to 8192 (not \"" + *v + "\")");
       o.width = *w;
       o.height = *h;
-      o.sizeGiven = true;
     } else if (a == "--stats") {
       o.stats = true;
     } else if (a == "--play-chapter") {
