@@ -430,6 +430,6 @@ TEST_P(InterfaceLayerTest, ThePhoneAndHintButtonsKeepTheirPlacesAgainstTheBag) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, InterfaceLayerTest,
                          ::testing::Values(Shape{720, 1280}, Shape{720, 1560}, Shape{1440, 2560}, Shape{1536, 2048}),
-                         test_support::NamedCases{});
+                         testing_support::NamedCases{});
 
 }  // namespace
