@@ -112,7 +112,16 @@ void Window_CW::SetCard(bool clue) {
   if (Bg.size() > 1) SetActive(Bg[1].Get(), clue);
 }
 
+void Window_CW::QueueClueTip(const ClueInfo* info, std::function<void()> act) {
+  if (clueCardUp_) {
+    clueCards_.emplace_back(info, std::move(act));
+    return;
+  }
+  ShowCWClueTip(info, std::move(act));
+}
+
 void Window_CW::ShowCWClueTip(const ClueInfo* info, std::function<void()> act) {
+  clueCardUp_ = true;
   Effect("sound_102");
   SetCard(true);
   SetText(m_CWTitleText.Get(), info ? Lang(info->ID) : std::string());
@@ -142,6 +151,12 @@ void Window_CW::ClueTipTimes(std::function<void()> act, int closedAdverts) {
         if (!self) return;
         self->SetCard(false);
         self->Close();
+        self->clueCardUp_ = false;
+        if (self->clueCards_.empty()) return;
+        auto [next, nextAct] = std::move(self->clueCards_.front());
+        self->clueCards_.pop_front();
+        self->Open();
+        self->ShowCWClueTip(next, std::move(nextAct));
       });
   });
 }
@@ -272,7 +287,7 @@ bool InDialog(Show show) {
     return InDialog([&](Window_CW& cw) { cw.ShowSkipGuide(std::move(yes)); });
   };
   SceneLinks::ShowClueTip = [](const ClueInfo* clue, std::function<void()> done) {
-    return InDialog([&](Window_CW& cw) { cw.ShowCWClueTip(clue, std::move(done)); });
+    return InDialog([&](Window_CW& cw) { cw.QueueClueTip(clue, std::move(done)); });
   };
   SceneLinks::AskBuyTip = [](int price, std::function<void()> yes) {
     return InDialog([&](Window_CW& cw) { cw.ShowBuyTipConfirm(price, std::move(yes)); });

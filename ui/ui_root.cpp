@@ -211,6 +211,12 @@ void UIRoot::ShowTop(const std::string& ID) {
 
 void UIRoot::ShowTopID(const std::string& ID, bool /*restart*/) { ShowTop(ID); }
 
+void UIRoot::HideTop() {
+  if (CoroutineManager* runner = CoroutineManager::Instance()) runner->RemoveCoroutine("FloatingText");
+  Enable(m_TopMaskBg.Get(), false);
+  Enable(m_TopText.Get(), false);
+}
+
 void UIRoot::ShowMidText(const std::string& textId) {
   if (engine::Text* t = m_MidText.Get()) t->SetText(Lang(textId));
   Enable(m_MidText.Get(), true);

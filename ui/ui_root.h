@@ -43,6 +43,9 @@ class UIRoot : public engine::Behaviour {
   // The language text of the id in the top text, for 3 s after the latest call.
   void ShowTop(const std::string& ID);
   void ShowTopID(const std::string& ID, bool restart);
+  // The top text put away at once, its hide stopped: a screen opened over the room (a window,
+  // the phone) leaves none of the room's notices standing over it.
+  void HideTop();
   void ShowMidText(const std::string& textId);
   void CloseMidText();
   void InterstitialAdCloseCall();
