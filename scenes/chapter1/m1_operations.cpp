@@ -44,7 +44,7 @@ void M1EndOp::Init() {
 }
 
 const std::string& M1EndOp::ChooseEnd() const {
-  return GameDataManager::GetSumSense() > GameDataManager::GetSumSensibility() ? m_End1 : m_End2;
+  return GameDataManager::SenseEndingChosen() ? m_End1 : m_End2;
 }
 
 void M1EndOp::OnPointerClick(engine::PointerEventData&) {
