@@ -1,0 +1,201 @@
+"""Chapter 1, the garden: its background, its objects, their close-ups and opened looks."""
+
+from ..base import (BRICK, C1, CREAM, NAVY, OCHRE, PAPER, PLUM, ROSE, SAGE, SAND, SLATE, STONE, WOOD, drawing,
+    n, shade, tint)
+from ..pieces import H, W, outdoor, tree
+
+
+@drawing(C1 + "m1_garden", W, H)
+def m1_garden(p):
+    outdoor(p, "#3c4a66", "#4f6b48", horizon=700, night=True)
+    p.rect(0, 600, W, 100, "#3d5640", line=False)
+    for x in range(-20, W, 70):
+        p.circle(x, 610, 50, shade(SAGE, 0.8))
+    tree(p, 90, 700, 1.3)
+    tree(p, 420, 690, 1.1, leaf=shade(SAGE, 0.9))
+    # a gravel path and flower beds
+    p.poly([(270, 700), (370, 700), (520, H), (120, H)], SAND)
+    for x, y, c in ((60, 820, ROSE), (110, 900, OCHRE), (420, 830, PLUM), (460, 920, ROSE), (80, 1000, PLUM)):
+        p.circle(x, y, 14, c)
+        p.circle(x + 26, y + 10, 12, c)
+    # garden wall and gate
+    p.rect(0, 640, 180, 60, STONE)
+    p.rect(460, 640, 180, 60, STONE)
+
+
+def walker(color, step):
+    """The crossing light's little figure, one of three poses."""
+    def fn(p):
+        p.circle(15, 15, 14, shade(color, 0.35))
+        p.circle(15, 7, 3.2, color, line=False)
+        legs = ((-3, 3), (-5, 5), (-1, 1))[step]
+        p.line(15, 11, 15, 19, color, 3)
+        p.line(15, 19, 15 + legs[0], 26, color, 3)
+        p.line(15, 19, 15 + legs[1], 26, color, 3)
+        p.line(15, 13, 15 + legs[1], 17, color, 2.5)
+        p.line(15, 13, 15 + legs[0], 17, color, 2.5)
+    return fn
+
+
+def walker_dark(p):
+    """A crossing light's lamp while the other one is lit: its glass dark, no figure."""
+    p.circle(15, 15, 14, "#22252c")
+    p.circle(15, 15, 9, "#2b2f38", line=False)
+
+
+# One lamp lit at a time: the walking figure for two pictures, then the standing one.
+for _i in range(3):
+    drawing(C1 + "m1_walk_green%d" % _i, 30, 30)(walker("#7fe08a", _i) if _i < 2 else walker_dark)
+    drawing(C1 + "m1_walk_red%d" % _i, 30, 30)(walker("#f07060", 2) if _i == 2 else walker_dark)
+
+
+@drawing(C1 + "m1_trafficlight", 60, 160)
+def m1_trafficlight(p):
+    p.rect(8, 4, 44, 152, NAVY, rx=10)
+    for y in (40, 80, 120):
+        p.circle(30, y, 13, shade(NAVY, 0.6))
+
+
+@drawing(C1 + "m1_uvlamp", 80, 80)
+def m1_uvlamp(p):
+    p.rect(30, 50, 20, 26, SLATE)
+    p.path("M10 52 Q10 14 40 12 Q70 14 70 52 Z", PLUM)
+    p.ellipse(40, 50, 26, 8, tint(PLUM, 0.5))
+
+
+@drawing(C1 + "m1_rope", 20, 300)
+def m1_rope(p):
+    p.rect(5, 0, 10, 300, BRICK, rx=5)
+    for y in range(10, 300, 22):
+        p.line(6, y, 14, y + 10, shade(BRICK, 0.6), 2)
+
+
+@drawing(C1 + "m1_telescope", 160, 160)
+def m1_telescope(p):
+    p.circle(80, 80, 74, NAVY)
+    p.circle(80, 80, 62, "#3c4a66")
+    p.circle(58, 60, 8, CREAM, line=False)
+    p.poly([(22, 110), (60, 80), (90, 100), (120, 76), (142, 110)], shade(SAGE, 0.8), line=False)
+    p.circle(80, 80, 62, CREAM, line=False, opacity=0.12)
+    p.line(80, 26, 80, 44, CREAM, 2)
+    p.line(80, 116, 80, 134, CREAM, 2)
+    p.line(26, 80, 44, 80, CREAM, 2)
+    p.line(116, 80, 134, 80, CREAM, 2)
+
+
+@drawing(C1 + "m1_lockbox_small", 220, 80)
+def m1_lockbox_small(p):
+    p.rect(20, 24, 180, 50, STONE, rx=6)
+    p.rect(20, 24, 180, 14, shade(STONE, 0.85), rx=6)
+    p.path("M96 26 V12 Q110 0 124 12 V26", "none", line=shade(SLATE, 0.7))
+    p.stroke("M96 26 V12 Q110 0 124 12 V26", SLATE, 6)
+    p.rect(94, 36, 32, 28, OCHRE, rx=4)
+    p.circle(110, 48, 4, NAVY)
+
+
+# The garden's chest once its lock is solved: the shackle out of its lock, the lid raised on the
+# dark inside.
+@drawing(C1 + "m1_lockbox_small_open", 220, 80)
+def m1_lockbox_small_open(p):
+    p.poly([(26, 30), (194, 30), (186, 4), (34, 4)], shade(STONE, 0.75))
+    p.rect(20, 30, 180, 44, shade(STONE, 0.45), rx=6)
+    p.rect(20, 42, 180, 32, STONE, rx=6)
+    p.path("M96 44 V20 Q110 8 124 20 V30", "none", line=shade(SLATE, 0.7))
+    p.stroke("M96 44 V20 Q110 8 124 20 V30", SLATE, 6)
+    p.rect(94, 44, 32, 26, OCHRE, rx=4)
+    p.circle(110, 56, 4, NAVY)
+
+
+@drawing(C1 + "m1_tag", 120, 60)
+def m1_tag(p):
+    p.poly([(4, 30), (24, 6), (116, 6), (116, 54), (24, 54)], PAPER)
+    p.circle(20, 30, 5, shade(PAPER, 0.6))
+
+
+def turn_arrow(p, cx, top, color=OCHRE, w=40):
+    """An arrow pointing up over a wheel that rolls its next digit up when tapped."""
+    p.poly([(cx - w / 2, top + w * 0.55), (cx, top), (cx + w / 2, top + w * 0.55), (cx + w * 0.22, top + w * 0.55),
+            (cx + w * 0.22, top + w * 0.9), (cx - w * 0.22, top + w * 0.9), (cx - w * 0.22, top + w * 0.55)], color)
+
+
+@drawing(C1 + "m1_lockbox", 600, 800)
+def m1_lockbox(p):
+    # The garden's padlock: two number wheels (pictures of their own) in their windows on the
+    # lock's face, an arrow over each showing that a tap rolls the next digit up.
+    p.rect(6, 6, 588, 788, shade(STONE, 0.6), rx=24)
+    p.rect(60, 220, 480, 420, STONE, rx=30)
+    p.rect(90, 250, 420, 360, tint(STONE, 0.15), rx=22, line=False)
+    p.rect(130, 270, 340, 230, shade(STONE, 0.8), rx=14)
+    for cx in (220, 380):
+        p.rect(cx - 58, 342, 116, 116, shade(STONE, 0.55), rx=10)
+        turn_arrow(p, cx, 284, OCHRE, 44)
+    p.circle(300, 560, 18, NAVY)
+    p.rect(294, 560, 12, 34, NAVY, line=False)
+
+
+@drawing(C1 + "m1_shackle", 200, 80)
+def m1_shackle(p):
+    p.stroke("M40 80 V40 Q100 -10 160 40 V80", shade(STONE, 0.7), 26, cap="butt")
+    p.stroke("M40 80 V40 Q100 -10 160 40 V80", tint(STONE, 0.3), 16, cap="butt")
+
+
+@drawing(C1 + "m1_dial", 100, 100)
+def m1_dial(p):
+    # A number wheel seen edge on: a paper drum, shaded where it curves away top and bottom,
+    # the digit (a text) on its middle.
+    p.rect(6, 4, 88, 92, PAPER, rx=8)
+    p.rect(6, 4, 88, 16, shade(PAPER, 0.8), rx=8, line=False)
+    p.rect(6, 80, 88, 16, shade(PAPER, 0.8), rx=8, line=False)
+    p.rect(6, 18, 88, 8, shade(PAPER, 0.9), line=False)
+    p.rect(6, 74, 88, 8, shade(PAPER, 0.9), line=False)
+    for y in (10, 90):
+        p.line(14, y, 86, y, shade(PAPER, 0.65), 1.5)
+
+
+@drawing(C1 + "m1_lockbox_open", 600, 800)
+def m1_lockbox_open(p):
+    p.rect(6, 6, 588, 788, shade(STONE, 0.6), rx=24)
+    p.stroke("M200 230 V110 Q300 0 400 110 V150", shade(STONE, 0.7), 40, cap="butt")
+    p.stroke("M200 230 V110 Q300 0 400 110 V150", tint(STONE, 0.3), 26, cap="butt")
+    p.rect(60, 220, 480, 420, STONE, rx=30)
+    p.rect(90, 250, 420, 360, tint(STONE, 0.15), rx=22, line=False)
+    p.circle(300, 430, 70, SAGE)
+    p.stroke("M262 430 L292 462 L342 398", CREAM, 16)
+
+
+def rose(p, x, y, r=14):
+    p.line(x, y + r, x, y + r * 3.2, shade(SAGE, 0.8), 4)
+    p.ellipse(x + 8, y + r * 2.2, 8, 4, SAGE)
+    p.circle(x, y, r, ROSE)
+    p.stroke("M%s %s q%s %s %s 0" % (n(x - r * 0.5), n(y), n(r * 0.5), n(-r * 0.6), n(r)), shade(ROSE, 0.6), 2.5)
+
+
+@drawing(C1 + "m1_roses", 140, 100)
+def m1_roses(p):
+    p.rect(6, 64, 128, 32, shade(WOOD, 0.8), rx=8)
+    for k, x in enumerate((24, 46, 70, 94, 116)):
+        rose(p, x, 30 + (k % 2) * 8, 10)
+
+
+@drawing(C1 + "m1_roses_pop", 500, 500)
+def m1_roses_pop(p):
+    p.rect(4, 4, 492, 492, "#3d4a36", rx=24)
+    p.rect(30, 300, 440, 110, shade(WOOD, 0.8), rx=18)
+    for k, x in enumerate((140, 205, 270, 335, 400)):
+        rose(p, x, 150 + (k % 2) * 30, 26)
+    # the stake: two notches for the lock's second wheel
+    p.rect(40, 180, 44, 120, PAPER, rx=4)
+    p.poly([(40, 300), (62, 330), (84, 300)], PAPER)
+    p.circle(62, 210, 7, NAVY)
+    p.circle(62, 240, 7, NAVY)
+    # the paper sign its words are written on
+    p.rect(52, 414, 356, 72, PAPER, rx=8)
+    p.rect(60, 422, 340, 56, tint(PAPER, 0.35), rx=5, line=False)
+
+
+@drawing(C1 + "m1_heat_haze", 400, 200)
+def m1_heat_haze(p):
+    # Rising air: soft pale streaks that the haze's material sways.
+    for i, x in enumerate(range(40, 400, 56)):
+        p.stroke("M%d 196 Q%d 150 %d 110 T%d 24" % (x, x - 18, x, x + 4), CREAM, 10 - (i % 3) * 2, opacity=0.55)
+    p.ellipse(200, 180, 190, 22, CREAM, line=False, opacity=0.25)

@@ -1,0 +1,115 @@
+"""Chapter 1, the hidden room: its background, its objects, their close-ups and opened looks."""
+
+from ..base import BRICK, C1, CREAM, NAVY, OCHRE, PAPER, SAND, SLATE, STONE, TEAL, WOOD, drawing, shade, tint
+from ..pieces import H, W, closeup, lamp_glow, room
+
+
+@drawing(C1 + "m1_hiddenroom", W, H)
+def m1_hiddenroom(p):
+    room(p, "#3e3e4a", "#33302c", ceiling="#2e2e38", horizon=860)
+    for row in range(10):
+        for x in range(-20 + (row % 2) * 50, W, 100):
+            p.rect(x, 130 + row * 70, 98, 68, "#474755", line="#34343f")
+    # an old desk against the far wall, maps on the wall
+    p.rect(40, 580, 460, 30, WOOD)
+    p.rect(60, 610, 420, 200, shade(WOOD, 0.8))
+    p.rect(360, 140, 140, 110, PAPER, rx=2)
+    p.stroke("M372 175 Q408 158 440 190 T490 182", BRICK, 3)
+    p.circle(416, 210, 5, BRICK)
+    p.rect(60, 180, 120, 160, SAND, rx=2)
+    p.stroke("M75 210 H165 M75 240 H150 M75 270 H160", shade(SAND, 0.6), 3)
+    lamp_glow(p, 320, 140, 120, strength=0.2)
+
+
+@drawing(C1 + "m1_paperslip", 160, 70)
+def m1_paperslip(p):
+    p.poly([(6, 10), (150, 4), (154, 62), (10, 66)], PAPER)
+
+
+@drawing(C1 + "m1_box", 300, 120)
+def m1_box(p):
+    p.rect(6, 10, 288, 104, WOOD, rx=8)
+    p.rect(20, 24, 260, 76, shade(WOOD, 0.8), rx=6)
+    for x in (6, 282):
+        p.rect(x, 10, 12, 104, OCHRE, rx=3)
+
+
+@drawing(C1 + "m1_box_lid", 300, 20)
+def m1_box_lid(p):
+    p.rect(2, 2, 296, 16, shade(WOOD, 0.85), rx=6)
+    p.rect(130, 4, 40, 12, OCHRE, rx=3)
+
+
+@drawing(C1 + "m1_box_open", 300, 70)
+def m1_box_open(p):
+    # The lid thrown back: its lighter inside shows above the box, the latch hanging free.
+    p.poly([(14, 66), (30, 6), (270, 6), (286, 66)], shade(WOOD, 0.9))
+    p.poly([(28, 62), (40, 14), (260, 14), (272, 62)], tint(WOOD, 0.3), line=False)
+    for x in (90, 150, 210):
+        p.line(x, 16, x + (x - 150) * 0.1, 60, shade(tint(WOOD, 0.3), 0.8), 2)
+    p.rect(136, 52, 28, 16, OCHRE, rx=3)
+
+
+@drawing(C1 + "m1_wheel", 60, 80)
+def m1_wheel(p):
+    p.rect(6, 4, 48, 72, CREAM, rx=8)
+    p.rect(6, 4, 48, 14, tint(STONE, 0.4), rx=8, line=False)
+    p.rect(6, 62, 48, 14, tint(STONE, 0.4), rx=8, line=False)
+
+
+@drawing(C1 + "m1_doc", 120, 90)
+def m1_doc(p):
+    p.rect(20, 8, 80, 76, SAND)
+    p.rect(14, 4, 80, 76, PAPER)
+    for y in (20, 32, 44, 56):
+        p.line(24, y, 84, y, shade(PAPER, 0.6), 2)
+    p.circle(78, 66, 8, BRICK)
+
+
+@drawing(C1 + "m1_radio", 120, 90)
+def m1_radio(p):
+    p.rect(6, 18, 108, 66, WOOD, rx=10)
+    p.circle(40, 52, 20, SAND)
+    for r in (6, 12):
+        p.circle(40, 52, r, "none", line=shade(SAND, 0.6))
+    p.rect(70, 34, 34, 14, CREAM, rx=3)
+    p.circle(80, 64, 6, OCHRE)
+    p.circle(96, 64, 6, OCHRE)
+    p.line(60, 18, 90, 2, SLATE, 3)
+
+
+@drawing(C1 + "m1_speaker", 120, 70)
+def m1_speaker(p):
+    p.rect(10, 6, 100, 58, shade(WOOD, 0.85), rx=8)
+    for x in (38, 82):
+        p.circle(x, 35, 20, NAVY)
+        p.circle(x, 35, 8, SLATE)
+
+
+@drawing(C1 + "m1_phonograph", 120, 70)
+def m1_phonograph(p):
+    p.rect(20, 44, 70, 22, WOOD, rx=4)
+    p.ellipse(55, 44, 34, 8, NAVY)
+    p.path("M70 40 L90 20 Q104 2 116 10 Q112 28 94 28 Z", OCHRE)
+
+
+@drawing(C1 + "m1_computer", 160, 100)
+def m1_computer(p):
+    p.rect(30, 4, 100, 70, SLATE, rx=6)
+    p.rect(40, 12, 80, 52, TEAL, line=False)
+    p.rect(70, 74, 20, 10, shade(SLATE, 0.8))
+    p.rect(20, 84, 120, 12, PAPER, rx=3)
+
+
+closeup(C1 + "m1_radio_pop", "m1_radio", 120, 90)
+closeup(C1 + "m1_phonograph_pop", "m1_phonograph", 120, 70)
+
+
+@drawing(C1 + "m1_folded_letter", 200, 100)
+def m1_folded_letter(p):
+    # A folded letter lying in the box, its lines showing at the fold.
+    p.rect(10, 10, 180, 80, PAPER, rx=4)
+    p.path("M10 10 L100 56 L190 10", "none", line=shade(PAPER, 0.7))
+    for y, w in ((66, 120), (76, 90)):
+        p.line(40, y, 40 + w, y, shade(PAPER, 0.55), 2.5)
+    p.circle(100, 56, 9, BRICK)

@@ -1,0 +1,255 @@
+"""Chapter 1, the study: its background, its objects, their close-ups and opened looks."""
+
+from ..base import (BRICK, C1, C1R, CREAM, DRAWINGS, NAVY, OCHRE, PAPER, PLUM, ROSE, SAGE, SKY, SLATE, STONE,
+    TEAL, WOOD, drawing, shade, tint)
+from ..pieces import H, W, room, shelf, window
+from ..portraits import SKIN
+
+
+@drawing(C1 + "m1_study", W, H)
+def m1_study(p):
+    room(p, "#6e5a4a", "#5a4232", horizon=820)
+    p.rect(0, 300, W, 500, "#7a6452", line=False)  # wainscot band
+    shelf(p, 20, 170, 190, 560, rows=5, seed=3)
+    shelf(p, 430, 170, 190, 560, rows=5, seed=7)
+    window(p, 250, 180, 140, 200, night=True)
+    p.rect(238, 170, 24, 260, BRICK, line=True)
+    p.rect(378, 170, 24, 260, BRICK, line=True)
+    # the desk
+    p.rect(150, 640, 340, 30, WOOD)
+    p.rect(170, 670, 300, 150, shade(WOOD, 0.85))
+    p.rect(180, 820, 18, 90, shade(WOOD, 0.7))
+    p.rect(442, 820, 18, 90, shade(WOOD, 0.7))
+    # a rug and a portrait frame
+    p.ellipse(320, 1000, 250, 70, BRICK)
+    p.ellipse(320, 1000, 190, 48, OCHRE, opacity=0.7)
+
+
+@drawing(C1 + "m1_drawer", 200, 120)
+def m1_drawer(p):
+    p.rect(4, 6, 192, 108, WOOD, rx=6)
+    p.rect(16, 18, 168, 84, tint(WOOD, 0.12), rx=4)
+    p.rect(72, 52, 56, 16, OCHRE, rx=8)
+    p.circle(100, 36, 5, NAVY)
+
+
+# The drawer once it was pulled open: its front lower, the dark inside above it.
+@drawing(C1 + "m1_drawer_opened", 200, 120)
+def m1_drawer_opened(p):
+    p.rect(4, 6, 192, 108, shade(WOOD, 0.6), rx=6)
+    p.poly([(14, 14), (186, 14), (176, 48), (24, 48)], shade(WOOD, 0.4))
+    p.rect(10, 48, 180, 66, WOOD, rx=5)
+    p.rect(22, 58, 156, 48, tint(WOOD, 0.12), rx=4)
+    p.rect(72, 74, 56, 16, OCHRE, rx=8)
+
+
+# The grime patch of the study's floor; the print under it has the same outline.
+GRIME = ("M24 60 Q20 22 64 18 Q100 6 140 20 Q186 26 182 70 Q196 110 178 146 Q170 188 120 184 "
+         "Q84 196 52 180 Q12 168 16 126 Q6 92 24 60 Z")
+
+
+@drawing(C1R + "m1_scratch_cover", 200, 200)
+def m1_scratch_cover(p):
+    # A patch of grime on the floorboards, asking to be wiped: ragged edges, dust specks and the
+    # streaks of a finger that tried.
+    p.path(GRIME, "#7b6f63", line="#5e544b")
+    for i in range(14):
+        x, y = 34 + (i * 53) % 132, 34 + (i * 37) % 132
+        p.circle(x, y, 3 + i % 3, "#9a8e80", line=False, opacity=0.7)
+    for i in range(5):
+        x, y = 40 + (i * 61) % 120, 50 + (i * 43) % 110
+        p.ellipse(x, y, 18, 10, "#6a5f55", line=False, opacity=0.6)
+    p.stroke("M44 150 L116 92", "#a89c8e", 6, 0.6)
+    p.stroke("M66 162 L138 104", "#a89c8e", 5, 0.45)
+
+
+@drawing(C1 + "m1_lamp", 100, 100)
+def m1_lamp(p):
+    p.ellipse(50, 88, 34, 8, shade(OCHRE, 0.8))
+    p.path("M30 86 Q26 60 50 56 Q74 60 70 86 Z", OCHRE)
+    p.path("M36 56 L40 26 Q50 18 60 26 L64 56 Z", tint(SKY, 0.5), opacity=0.85)
+    p.rect(44, 10, 12, 10, shade(OCHRE, 0.8))
+    p.stroke("M70 70 Q90 66 84 50", shade(OCHRE, 0.6), 4)
+
+
+@drawing(C1 + "m1_teatable", 120, 90)
+def m1_teatable(p):
+    p.ellipse(60, 30, 54, 16, WOOD)
+    p.rect(52, 36, 16, 44, shade(WOOD, 0.8))
+    p.ellipse(60, 82, 30, 6, shade(WOOD, 0.7))
+
+
+# The cup standing on the tea table, its own picture so that taking the cup clears the table.
+@drawing(C1 + "m1_teatable_cup", 120, 90)
+def m1_teatable_cup(p):
+    p.path("M44 26 Q44 10 58 10 Q72 10 72 26 Z", PAPER)
+    p.ellipse(58, 26, 16, 4, PAPER)
+
+
+@drawing(C1 + "m1_spare_key", 120, 80)
+def m1_spare_key(p):
+    p.circle(30, 40, 20, OCHRE)
+    p.circle(30, 40, 8, NAVY)
+    p.rect(48, 34, 60, 12, OCHRE)
+    p.rect(88, 46, 8, 14, OCHRE, line=False)
+    p.rect(100, 46, 8, 18, OCHRE, line=False)
+
+
+@drawing(C1 + "m1_teacup", 160, 120)
+def m1_teacup(p):
+    p.ellipse(80, 98, 64, 14, PAPER)
+    p.path("M36 40 Q36 96 80 96 Q124 96 124 40 Z", PAPER)
+    p.ellipse(80, 40, 44, 10, "#9a6a3e")
+    p.stroke("M124 52 Q148 56 140 74 Q134 84 118 80", shade(PAPER, 0.7), 5)
+    p.stroke("M50 64 Q80 74 110 64", TEAL, 4)
+
+
+@drawing(C1 + "m1_bell", 80, 80)
+def m1_bell(p):
+    p.path("M14 56 Q14 18 40 16 Q66 18 66 56 Z", OCHRE)
+    p.rect(8, 54, 64, 10, shade(OCHRE, 0.85), rx=4)
+    p.circle(40, 12, 6, SLATE)
+    p.circle(40, 70, 6, SLATE)
+    p.stroke("M24 40 Q28 26 38 22", tint(OCHRE, 0.5), 3)
+
+
+@drawing(C1 + "m1_scratch_hidden", 200, 200)
+def m1_scratch_hidden(p):
+    p.path(GRIME, "#5a4232", line=False)
+    # a muddy boot print under the grime
+    p.ellipse(90, 80, 30, 44, "#3a2a20", line=False)
+    p.ellipse(112, 150, 24, 26, "#3a2a20", line=False)
+    for i in range(4):
+        p.circle(72 + i * 12, 44 - (i % 2) * 4, 5, "#3a2a20", line=False)
+
+
+@drawing(C1 + "m1_drawer_open", 500, 500)
+def m1_drawer_open(p):
+    p.rect(6, 6, 488, 488, WOOD, rx=16)
+    p.poly([(40, 60), (460, 60), (420, 440), (80, 440)], shade(WOOD, 0.55))
+    p.poly([(80, 440), (420, 440), (460, 480), (40, 480)], tint(WOOD, 0.15))
+    p.rect(200, 452, 100, 18, OCHRE, rx=9)
+    # the grain of the drawer's floor: nothing in it but what the player can take
+    for i, y in enumerate((120, 200, 290, 380)):
+        p.stroke("M%d %d Q250 %d %d %d" % (70 + i * 4, y, y - 14 + i * 6, 430 - i * 4, y + 6),
+                 shade(WOOD, 0.45), 3, 0.5)
+
+
+# The little bottle of lamp oil lying in the study's drawer: the bag's oil icon, with its shadow.
+@drawing(C1 + "m1_oil_bottle", 120, 120)
+def m1_oil_bottle(p):
+    p.ellipse(60, 108, 42, 8, shade(WOOD, 0.35), line=False, opacity=0.6)
+    p.embed(DRAWINGS["m1_oil"][3], 100, 100, 10, 14, 1)
+
+
+@drawing(C1 + "m1_tabletop", 500, 500)
+def m1_tabletop(p):
+    p.rect(6, 6, 488, 488, shade(WOOD, 0.7), rx=16)
+    p.ellipse(250, 250, 230, 210, WOOD)
+    p.ellipse(250, 250, 190, 170, tint(WOOD, 0.1), line=False)
+    p.stroke("M110 200 Q250 160 390 210 M120 300 Q250 340 380 290", shade(WOOD, 0.8), 3, 0.6)
+
+
+@drawing(C1 + "m1_schoolbag_small", 120, 100)
+def m1_schoolbag_small(p):
+    p.stroke("M38 30 Q60 6 82 30", shade(BRICK, 0.7), 7)
+    p.rect(14, 26, 92, 70, BRICK, rx=14)
+    p.rect(24, 14, 72, 30, shade(BRICK, 0.85), rx=10)
+    for k, x in enumerate((34, 50, 66, 82)):
+        p.circle(x, 70, 5, (OCHRE, TEAL, SAGE, PLUM)[k], line=False)
+
+
+@drawing(C1 + "m1_musicbox_small", 120, 90)
+def m1_musicbox_small(p):
+    p.rect(12, 44, 96, 42, PLUM, rx=6)
+    p.poly([(12, 44), (22, 14), (98, 14), (108, 44)], shade(PLUM, 0.85))
+    p.rect(48, 56, 24, 10, OCHRE, rx=3)
+    p.stroke("M88 10 q6 -8 12 0", CREAM, 3)
+
+
+# The music box once it played its tune: the lid thrown back, the dancer up inside.
+@drawing(C1 + "m1_musicbox_small_open", 120, 90)
+def m1_musicbox_small_open(p):
+    p.poly([(14, 44), (20, 6), (100, 6), (106, 44)], shade(PLUM, 0.85))
+    p.poly([(20, 40), (25, 12), (95, 12), (100, 40)], SKY)
+    p.rect(12, 44, 96, 42, PLUM, rx=6)
+    p.rect(20, 44, 80, 8, NAVY, line=False)
+    p.line(60, 44, 60, 26, OCHRE, 2)
+    p.circle(60, 22, 5, ROSE)
+    p.rect(48, 60, 24, 10, OCHRE, rx=3)
+
+
+# The school bag once its lock is solved: the flap up, the books inside it.
+@drawing(C1 + "m1_schoolbag_small_open", 120, 100)
+def m1_schoolbag_small_open(p):
+    p.stroke("M38 30 Q60 6 82 30", shade(BRICK, 0.7), 7)
+    p.rect(14, 26, 92, 70, BRICK, rx=14)
+    p.rect(24, 34, 72, 22, shade(BRICK, 0.45), rx=6)
+    p.rect(34, 22, 22, 30, PAPER, rx=2)
+    p.rect(60, 26, 22, 26, TEAL, rx=2)
+    p.rect(24, 4, 72, 22, shade(BRICK, 0.85), rx=10)
+    for k, x in enumerate((34, 50, 66, 82)):
+        p.circle(x, 74, 5, (OCHRE, TEAL, SAGE, PLUM)[k], line=False)
+
+
+@drawing(C1 + "m1_schoolbag", 500, 500)
+def m1_schoolbag(p):
+    p.rect(4, 4, 492, 492, shade(WOOD, 0.6), rx=24)
+    p.stroke("M150 120 Q250 20 350 120", shade(BRICK, 0.7), 26)
+    p.rect(40, 110, 420, 360, BRICK, rx=40)
+    p.rect(60, 40, 380, 110, shade(BRICK, 0.85), rx=30)
+    p.rect(40, 260, 420, 16, shade(BRICK, 0.7), line=False)
+
+
+@drawing(C1 + "m1_schoolbag_open", 500, 500)
+def m1_schoolbag_open(p):
+    p.rect(4, 4, 492, 492, shade(WOOD, 0.6), rx=24)
+    p.rect(40, 110, 420, 360, BRICK, rx=40)
+    p.rect(70, 130, 360, 120, shade(BRICK, 0.5), rx=20)
+    p.rect(110, 100, 120, 150, PAPER, rx=4)
+    p.rect(250, 120, 110, 130, TEAL, rx=4)
+    p.circle(250, 370, 60, SAGE)
+    p.stroke("M218 370 L242 394 L284 346", CREAM, 14)
+
+
+def musicbox_body(p):
+    """The music box on the study's shelf, its little bell's bracket above it (left of the strip
+    where the bell's tune is written out)."""
+    p.rect(4, 4, 592, 792, "#3d2f3d", rx=24)
+    p.rect(60, 158, 150, 10, WOOD, rx=3)
+    p.rect(126, 166, 18, 26, shade(WOOD, 0.8))
+    p.rect(80, 400, 440, 220, PLUM, rx=16)
+
+
+@drawing(C1 + "m1_musicbox", 600, 800)
+def m1_musicbox(p):
+    musicbox_body(p)
+    p.poly([(80, 400), (120, 270), (480, 270), (520, 400)], shade(PLUM, 0.85))
+    p.rect(250, 450, 100, 40, OCHRE, rx=8)
+    for x in (110, 490):
+        p.circle(x, 610, 14, OCHRE)
+
+
+@drawing(C1 + "m1_musicbox_open", 600, 800)
+def m1_musicbox_open(p):
+    # The music box solved: its lid thrown back on the mirror inside it, the little dancer up
+    # on her spindle, the pinned drum and its comb playing, notes rising.
+    musicbox_body(p)
+    p.poly([(80, 400), (110, 180), (490, 180), (520, 400)], shade(PLUM, 0.6))
+    p.poly([(130, 370), (150, 210), (450, 210), (470, 370)], tint(SKY, 0.45))
+    p.stroke("M170 240 L210 340 M380 230 L420 320", tint(SKY, 0.75), 6)
+    p.rect(120, 410, 360, 80, NAVY, rx=8)
+    p.rect(150, 424, 180, 40, shade(OCHRE, 0.9), rx=18)
+    for x in range(162, 322, 16):
+        p.circle(x, 444, 3, CREAM, line=False)
+    for x in range(350, 462, 12):
+        p.rect(x, 426, 7, 38, tint(STONE, 0.4), line=False)
+    # the dancer on her spindle
+    p.line(300, 410, 300, 350, OCHRE, 5)
+    p.path("M276 352 Q300 320 324 352 Z", ROSE)
+    p.rect(294, 300, 12, 28, SKIN, rx=5)
+    p.circle(300, 290, 11, SKIN)
+    p.stroke("M294 306 L270 284 M306 306 L330 284", SKIN, 4)
+    for x, y in ((200, 300), (420, 280), (240, 250), (380, 330)):
+        p.stroke("M%d %d v-26 q8 2 14 -6" % (x, y), CREAM, 4)
+        p.ellipse(x - 6, y + 2, 8, 6, CREAM, line=False)

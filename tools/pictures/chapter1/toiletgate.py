@@ -1,0 +1,84 @@
+"""Chapter 1, the toilet's gate: its background, its objects, their close-ups and opened looks."""
+
+from ..base import (BRICK, C1, CREAM, NAVY, OCHRE, PAPER, SKY, SLATE, STONE, TEAL, WOOD, drawing, n, shade,
+    tint)
+from ..pieces import H, W, door, lamp_glow, room
+from .common import tiles
+
+
+@drawing(C1 + "m1_toiletgate", W, H)
+def m1_toiletgate(p):
+    room(p, "#7a6e60", "#5e5248", horizon=860)
+    tiles(p, 0, 560, W, 278, "#8e8272", 46)
+    door(p, 230, 330, 180, 510, fill=TEAL)
+    # a mirror over the basin's place, and a low cabinet the water dispenser stands on
+    p.rect(60, 230, 120, 130, STONE, rx=6)
+    p.rect(70, 240, 100, 110, tint(SKY, 0.25), rx=4)
+    p.line(90, 260, 120, 290, CREAM, 3, opacity=0.6)
+    p.rect(412, 730, 92, 110, WOOD, rx=4)
+    p.rect(420, 742, 76, 40, shade(WOOD, 0.85), rx=3)
+    p.circle(458, 808, 4, OCHRE)
+    lamp_glow(p, 320, 200, 80)
+
+
+@drawing(C1 + "m1_faucet", 120, 120)
+def m1_faucet(p):
+    p.rect(20, 20, 80, 20, STONE, rx=8)
+    p.rect(50, 8, 20, 14, tint(STONE, 0.3), rx=4)
+    p.path("M86 30 Q110 30 110 56 V66 H96 V58 Q96 44 86 44 Z", STONE)
+
+
+@drawing(C1 + "m1_water", 120, 120)
+def m1_water(p):
+    p.rect(98, 66, 10, 40, tint(SKY, 0.3), rx=5, opacity=0.9)
+    p.ellipse(100, 104, 18, 6, tint(SKY, 0.6), line=False)
+
+
+def dispenser(p, s, x0=0, y0=0):
+    """The corridor's water dispenser: its bottle run dry, the tap tagged, the cord unplugged."""
+    def P(v):
+        return v * s
+    p.rect(x0 + P(15), y0 + P(4), P(60), P(40), tint(SKY, 0.55), rx=P(10))
+    p.rect(x0 + P(15), y0 + P(36), P(60), P(8), tint(SKY, 0.2), rx=P(3), line=False)
+    p.rect(x0 + P(5), y0 + P(40), P(80), P(56), PAPER, rx=P(6))
+    p.rect(x0 + P(35), y0 + P(56), P(20), P(10), BRICK, rx=P(2))
+    p.rect(x0 + P(28), y0 + P(82), P(34), P(6), shade(PAPER, 0.7), rx=P(2))
+    p.line(x0 + P(50), y0 + P(66), x0 + P(58), y0 + P(76), shade(BRICK, 0.7), P(1.2))
+    p.poly([(x0 + P(54), y0 + P(74)), (x0 + P(66), y0 + P(72)), (x0 + P(68), y0 + P(84)), (x0 + P(56), y0 + P(86))],
+           BRICK)
+    p.stroke("M%s %s Q%s %s %s %s" % (n(x0 + P(84)), n(y0 + P(80)), n(x0 + P(92)), n(y0 + P(98)),
+                                      n(x0 + P(80)), n(y0 + P(98))), NAVY, P(2))
+
+
+@drawing(C1 + "m1_dispenser", 90, 100)
+def m1_dispenser(p):
+    dispenser(p, 1)
+
+
+@drawing(C1 + "m1_dispenser_pop", 500, 500)
+def m1_dispenser_pop(p):
+    # The dispenser close: its bottle dry but for a film at the bottom, a red "out of order"
+    # tag on the tap, the drip tray dry and its plug lying loose on the floor.
+    p.rect(4, 4, 492, 492, shade(WOOD, 0.75), rx=18)
+    p.rect(26, 26, 448, 448, "#5d6a70", rx=10)
+    p.rect(26, 380, 448, 94, "#4a4f55", rx=10)
+    dispenser(p, 3.6, 88, 40)
+    p.stroke("M376 392 Q380 426 404 430", NAVY, 7)
+    p.rect(402, 420, 30, 20, NAVY, rx=4)
+    p.rect(432, 424, 12, 4, SLATE, line=False)
+    p.rect(432, 432, 12, 4, SLATE, line=False)
+
+
+@drawing(C1 + "m1_basin", 150, 100)
+def m1_basin(p):
+    p.rect(10, 62, 130, 32, STONE, rx=6)
+    p.path("M14 30 Q14 70 75 70 Q136 70 136 30 Z", CREAM)
+    p.ellipse(75, 30, 61, 12, tint(STONE, 0.55))
+    p.ellipse(75, 34, 8, 3, NAVY, line=False)
+
+
+@drawing(C1 + "m1_basin_grains", 150, 100)
+def m1_basin_grains(p):
+    p.ellipse(75, 32, 50, 9, tint(SKY, 0.5), line=False, opacity=0.8)
+    for i in range(11):
+        p.circle(60 + (i * 7) % 30, 30 + (i * 5) % 8, 2, PAPER, line=False)

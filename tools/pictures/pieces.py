@@ -1,0 +1,176 @@
+"""Pieces every family of drawings draws with: rooms, windows, doors, shelves, glows, and the
+makers of close-ups, bag icons, clue cards and hint pictures from other drawings."""
+
+from .base import (BRICK, CREAM, DRAWINGS, NIGHT, OCHRE, PAPER, PLUM, SAGE, SAND, SKY, SLATE, TEAL, WOOD,
+    drawing, part, shade, tint)
+
+
+W, H = 640, 1136  # a panel: the reference screen
+
+
+def room(p, wall, floor, ceiling=None, horizon=800, trim=None):
+    """A room seen from its door: back wall, a floor in perspective, skirting."""
+    ceiling = ceiling or shade(wall, 0.8)
+    p.rect(0, 0, W, H, wall, line=False)
+    p.rect(0, 0, W, 110, ceiling, line=False)
+    p.line(0, 110, W, 110, shade(ceiling), 3)
+    p.rect(0, horizon, W, H - horizon, floor, line=False)
+    for i in range(-4, 5):
+        p.line(320 + i * 40, horizon, 320 + i * 260, H, shade(floor, 0.85), 2)
+    p.rect(0, horizon - 22, W, 22, trim or shade(wall, 0.75), line=False)
+    p.line(0, horizon, W, horizon, shade(floor, 0.7), 3)
+
+
+def window(p, x, y, w, h, sky=SKY, frame=PAPER, night=False):
+    p.rect(x - 10, y - 10, w + 20, h + 20, frame, rx=4)
+    p.rect(x, y, w, h, NIGHT if night else sky)
+    if night:
+        p.circle(x + w * 0.72, y + h * 0.3, min(w, h) * 0.12, CREAM, line=False)
+    else:
+        p.ellipse(x + w * 0.3, y + h * 0.35, w * 0.22, h * 0.08, tint(sky, 0.6), line=False)
+    p.line(x + w / 2, y, x + w / 2, y + h, frame, 8)
+    p.line(x, y + h / 2, x + w, y + h / 2, frame, 8)
+    p.rect(x - 18, y + h + 6, w + 36, 14, frame, rx=3)
+
+
+def door(p, x, y, w, h, fill=WOOD, knob=OCHRE):
+    p.rect(x - 8, y - 8, w + 16, h + 8, shade(fill, 0.8))
+    p.rect(x, y, w, h, fill)
+    p.rect(x + w * 0.15, y + h * 0.08, w * 0.7, h * 0.36, tint(fill, 0.1), rx=3)
+    p.rect(x + w * 0.15, y + h * 0.52, w * 0.7, h * 0.4, tint(fill, 0.1), rx=3)
+    p.circle(x + w * 0.85, y + h * 0.5, 7, knob)
+
+
+def shelf(p, x, y, w, h, rows=4, seed=1):
+    p.rect(x, y, w, h, WOOD)
+    colors = [BRICK, TEAL, OCHRE, SAGE, PLUM, SLATE, PAPER]
+    rh = h / rows
+    k = seed
+    for r in range(rows):
+        top = y + r * rh
+        p.rect(x + 6, top + 6, w - 12, rh - 12, shade(WOOD, 0.6), line=False)
+        bx = x + 10
+        while bx < x + w - 24:
+            k = (k * 37 + 11) % 101
+            bw = 10 + k % 14
+            bh = rh - 20 - (k % 4) * 6
+            if bx + bw > x + w - 10:
+                break
+            p.rect(bx, top + rh - 8 - bh, bw, bh, colors[k % len(colors)], line=True)
+            bx += bw + 2
+        p.rect(x, top + rh - 8, w, 8, shade(WOOD, 0.85), line=False)
+
+
+def lamp_glow(p, cx, cy, r, color=OCHRE, strength=0.25):
+    for i, f in enumerate((1.0, 0.7, 0.45)):
+        p.circle(cx, cy, r * f, color, line=False, opacity=strength * (0.5 + i * 0.25))
+
+
+def outdoor(p, sky, ground, horizon=760, night=False):
+    p.rect(0, 0, W, horizon, sky, line=False)
+    for i in range(4):
+        p.rect(0, horizon - 140 + i * 35, W, 35, tint(sky, 0.08 * (i + 1)), line=False)
+    if night:
+        for i in range(18):
+            p.circle((i * 97) % 620 + 10, (i * 61) % 300 + 40, 2 + i % 2, CREAM, line=False, opacity=0.8)
+    p.rect(0, horizon, W, H - horizon, ground, line=False)
+    p.line(0, horizon, W, horizon, shade(ground, 0.7), 3)
+
+
+def tree(p, x, y, s=1.0, leaf=SAGE):
+    p.rect(x - 10 * s, y - 120 * s, 20 * s, 120 * s, WOOD)
+    p.circle(x, y - 170 * s, 70 * s, leaf)
+    p.circle(x - 50 * s, y - 130 * s, 45 * s, shade(leaf, 0.9))
+    p.circle(x + 50 * s, y - 135 * s, 48 * s, tint(leaf, 0.1))
+
+
+def closeup(path, source, w, h, back="#463c37"):
+    """A close-up pop-up: a scene drawing enlarged inside the pop-up frame."""
+    def fn(p):
+        p.rect(4, 4, 492, 492, shade(WOOD, 0.75), rx=18)
+        p.rect(26, 26, 448, 448, back, rx=10)
+        k = 380 / max(w, h)
+        p.embed(DRAWINGS[source][3], w, h, 250 - w * k / 2, 250 - h * k / 2, k)
+    drawing(path, 500, 500)(fn)
+
+
+ICON = 200  # bag icons are shown up to 200 units wide (the item hint)
+
+
+def icon(path, source, w, h):
+    """A bag icon drawn from a scene drawing, centred and scaled to fit."""
+    def fn(p):
+        k = (ICON - 16) / max(w, h)
+        p.embed(DRAWINGS[source][3], w, h, (ICON - w * k) / 2, (ICON - h * k) / 2, k)
+    drawing(path, ICON, ICON)(fn)
+
+
+CARD = 400  # clue and inference pictures are shown 392 units wide
+
+
+def card(path, sources, back=PAPER, ring=None):
+    """A clue card: one or more scene drawings (name, w, h, x, y, scale) on a framed ground."""
+    def fn(p):
+        p.rect(4, 4, CARD - 8, CARD - 8, back, rx=18)
+        p.rect(22, 22, CARD - 44, CARD - 44, tint(back, 0.4), rx=12, line=False)
+        for name, w, h, x, y, k in sources:
+            p.embed(DRAWINGS[name][3], w, h, x, y, k)
+        if ring:
+            p.circle(CARD - 70, 70, 40, ring, opacity=0.9)
+            p.circle(CARD - 70, 70, 24, tint(ring, 0.5), line=False)
+    drawing(path, CARD, CARD)(fn)
+
+
+TIP = (500, 360)  # the hint book shows its picture 500 x 360 units
+
+
+def tip(path, sources, back=SAND):
+    def fn(p):
+        p.rect(4, 4, TIP[0] - 8, TIP[1] - 8, back, rx=16)
+        for name, w, h, x, y, k in sources:
+            p.embed(DRAWINGS[name][3], w, h, x, y, k)
+    drawing(path, *TIP)(fn)
+
+
+@part("arrow_hint", 120, 60)
+def arrow_hint(p):
+    p.stroke("M10 30 H100 M78 10 L104 30 L78 50", BRICK, 12)
+
+
+def tip_of(path, sources, back=SAND):
+    """A hint page's picture from scene drawings given as (name, x, y, scale): each hint shows
+    the one object it names (and where it helps, the thing that tells how)."""
+    def fn(p):
+        p.rect(4, 4, TIP[0] - 8, TIP[1] - 8, back, rx=16)
+        for name, x, y, k in sources:
+            _, w, h, draw = DRAWINGS[name]
+            p.embed(draw, w, h, x, y, k)
+    drawing(path, *TIP)(fn)
+
+
+def plan(p, rooms, back="#33403a"):
+    p.rect(4, 4, 492, 692, back, rx=20)
+    p.rect(30, 30, 440, 640, tint(back, 0.1), rx=10, line=False)
+    for x, y, w, h, c in rooms:
+        p.rect(x, y, w, h, c, rx=6)
+    for i in range(len(rooms) - 1):
+        a, b = rooms[i], rooms[i + 1]
+        p.line(a[0] + a[2] / 2, a[1] + a[3], b[0] + b[2] / 2, b[1], PAPER, 6)
+
+
+PLACE = (150, 110)  # a place of the quick-move map
+
+
+def place(source):
+    """A place of the map: its panel's picture, the middle of it, in a frame."""
+    def fn(p):
+        w, h = PLACE
+        k = w / W
+        top = (H * k - h) / 2
+        p.parts.append('<clipPath id="cut"><rect x="6" y="6" width="%d" height="%d" rx="8"/></clipPath>' % (w - 12, h - 12))
+        p.parts.append('<g clip-path="url(#cut)">')
+        p.embed(DRAWINGS[source][3], W, H, 0, -top, k)
+        p.parts.append("</g>")
+        p.rect(6, 6, w - 12, h - 12, "none", rx=8, line=PAPER)
+        p.rect(2, 2, w - 4, h - 4, "none", rx=10, line=shade(WOOD, 0.75))
+    return fn
