@@ -247,8 +247,10 @@ void ShownInsideParent::SetLayout() {
   const float ay = at.y + own.y * scale.y, by = at.y + own.yMax() * scale.y;
   const float across = std::min(std::max(ax, bx), whole.xMax()) - std::max(std::min(ax, bx), whole.x);
   const float up = std::min(std::max(ay, by), whole.yMax()) - std::max(std::min(ay, by), whole.y);
-  // Less than half a unit in is nothing a person sees.
-  const bool inside = across > 0.5f && up > 0.5f;
+  // A few units in are nothing a person sees: a pixel's row of rounding, or the edge a picture
+  // laid over its neighbour's shares with it (the neighbour's own edge is drawn on there).
+  constexpr float kSeen = 4.0f;
+  const bool inside = across > kSeen && up > kSeen;
   for (Component* c : gameObject()->components())
     if (auto* g = ComponentAs<Graphic>(c); g && g->enabled() != inside) g->SetEnabled(inside);
 }
