@@ -595,6 +595,12 @@ int main(int argc, char** argv) try {
   world.Service<engine::RenderPipeline>().recordBlits = false;
   if (const auto status = FolderRefused(world, options, display)) return *status;
   host::Host::Install(world, hostArgs.profile);
+  // Headless, the screen is the phone's unless --size names one: a road asked for at a size
+  // plays at it, drawn or not (a window or a drawing into memory takes its own size later).
+  if (options.sizeGiven) {
+    world.facts().screenWidth = options.width;
+    world.facts().screenHeight = options.height;
+  }
   engine::AssetBundle::InstallAssetResolver();
 #ifdef QUORVAN_HAVE_DESKTOP
   std::unique_ptr<engine::desktop::DesktopWindow> window;

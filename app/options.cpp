@@ -17,7 +17,7 @@ struct OptionLine {
   const char* says;
 };
 constexpr OptionLine kOptionLines[] = {
-    {"--size WxH", "the window's size in pixels (720x1280; 64 to 8192 each)"},
+    {"--size WxH", "the screen's size in pixels, windowed or headless (720x1280; 64 to 8192)"},
     {"--headless", "no window: a manual clock of 1/60 s per frame, the log printed"},
     {"--frames N", "run N frames, then stop"},
     {"--seconds S", "run S seconds, then stop (headless: after 5 s when neither is given)"},
@@ -155,6 +155,7 @@ bool ReadOptions(const std::vector<std::string>& args, Options& o) {
         return Refuse("--size takes WxH, each 64 to 8192 (not \"" + *v + "\")");
       o.width = *w;
       o.height = *h;
+      o.sizeGiven = true;
     } else if (a == "--stats") {
       o.stats = true;
     } else if (a == "--play-chapter") {

@@ -195,14 +195,16 @@ void MissionManager::OnChapterLoaded(MissionName Name, const std::function<void(
         return;
       }
       MissionManagerEx::Instance()->ClearAll();
-      engine::GameObject* go = made = tmpl->Instantiate();
+      // Made under its holder, never a root of its own for a moment: a canvas nested in a room
+      // woken outside the interface would be laid over the whole screen as a root canvas, and
+      // keep that rectangle once moved under the holder (a bird below the window on a tall one).
+      engine::GameObject* go = made = tmpl->Instantiate(m_MissionParent.Get());
       mission = go ? go->GetComponent<MissionBase>() : nullptr;
       if (!mission) {
         if (go) engine::DestroyImmediate(go);
         FailOpen(Name, "the template " + key + " has no chapter root (MissionBase)");
         return;
       }
-      if (engine::RectTransform* parent = m_MissionParent.Get()) go->transform()->SetParent(parent, false);
       mission->Init(Name);
       m_MissionDic[Name] = mission;
     }

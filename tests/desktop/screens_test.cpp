@@ -30,6 +30,7 @@
 #include "tests/scenes/chapter_fixture.h"
 #include "ui/guide.h"
 #include "ui/pop_base.h"
+#include "ui/ui_root.h"
 
 namespace {
 
@@ -279,6 +280,11 @@ TEST_F(ScreensTest, EveryCloseUpOfBothChaptersShowsDrawnContent) {
       ASSERT_NE(pop, nullptr) << panel;
       pop->Btn_OpenNoAnim();
       Advance(0.2);  // before an opening paragraph comes over it
+      // A line the opening plays at once (the painting's scare) is read and closed first.
+      if (auto* chat = WindowManager::Instance()->FindWindow(WindowName::Window_Chat); chat && Window_Chat::isOpen) {
+        chat->Close();
+        Advance(0.3);
+      }
       if (go->activeInHierarchy()) Shot("closeup_" + go->name());
       pop->Btn_CloseNow();
       Advance(0.3);
@@ -341,6 +347,68 @@ TEST_F(ScreensTest, ThePhonePagesALockAndTheDialogueWindowShowDrawnContent) {
     }
     Shot("dialogue_" + std::to_string(line));
   }
+}
+
+// The lines a tap shows in the top banner (an object's line of its own, a tip, a lock's
+// refusal) fit the banner's two lines in the real font, in Chinese and in English: a longer
+// one would be cut off where a person reads it.
+TEST_F(ScreensTest, EveryTopLineOfBothChaptersFitsItsBanner) {
+  Start();
+  engine::Text* top = UIRoot::Instance()->m_TopText.Get();
+  ASSERT_NE(top, nullptr);
+  const engine::Rect box = top->rectTransform()->rect();
+  ASSERT_GT(box.width, 0);
+  const float lineHeight = engine::CurrentFontMetric().LineHeight(top->fontSize, top->fontStyle);
+  const std::string kept = top->text;
+  auto isTopLine = [](const std::string& id) {
+    for (const char* prefix : {"M1_Say_", "M2_Say_", "M1_Tip_", "M2_Tip_"})
+      if (id.rfind(prefix, 0) == 0) return true;
+    for (const char* suffix : {"_Wrong", "_Short", "_Inside", "_NotYet", "_Null", "_Held"})
+      if (id.size() > std::string(suffix).size() && id.compare(id.size() - std::string(suffix).size(), std::string::npos, suffix) == 0)
+        return true;
+    return false;
+  };
+  int looked = 0;
+  for (const LanguageInfo& row : LanguageManager::LanguageData()->languageText) {
+    if (!isTopLine(row.ID)) continue;
+    ++looked;
+    for (const std::string* text : {&row.Ch, &row.En}) {
+      top->text = *text;
+      const size_t lines = top->Lines(box.width).size();
+      EXPECT_LE(static_cast<float>(lines) * lineHeight, box.height + 0.5f)
+          << row.ID << ": \"" << *text << "\" takes " << lines << " lines";
+    }
+  }
+  top->text = kept;
+  EXPECT_GT(looked, 100) << "the chapters' top lines were found";
+}
+
+// Every line of the chapters' dialogues and mails fits the dialogue's text box in the real
+// font, in Chinese and in English.
+TEST_F(ScreensTest, EveryDialogueLineOfBothChaptersFitsTheDialogueBox) {
+  Start();
+  Window_Chat* chat = Window_Chat::StartChat("1_001", nullptr, false);
+  ASSERT_NE(chat, nullptr);
+  Advance(1);
+  engine::Text* content = chat->m_ContentText.Get();
+  ASSERT_NE(content, nullptr);
+  const engine::Rect box = content->rectTransform()->rect();
+  ASSERT_GT(box.width, 0);
+  const float lineHeight = engine::CurrentFontMetric().LineHeight(content->fontSize, content->fontStyle);
+  const std::string kept = content->text;
+  int looked = 0;
+  for (const LanguageInfo& row : LanguageManager::LanguageData()->m_ChatTexts) {
+    if (row.ID.rfind("1_", 0) != 0 && row.ID.rfind("2_", 0) != 0) continue;
+    ++looked;
+    for (const std::string* text : {&row.Ch, &row.En}) {
+      content->text = *text;
+      const size_t lines = content->Lines(box.width).size();
+      EXPECT_LE(static_cast<float>(lines) * lineHeight, box.height + 0.5f)
+          << row.ID << ": \"" << *text << "\" takes " << lines << " lines";
+    }
+  }
+  content->text = kept;
+  EXPECT_GT(looked, 100) << "the chapters' lines were found";
 }
 
 TEST_F(ScreensTest, AConfirmDialogTheTutorialsStepsAndAChapterCardShowDrawnContent) {

@@ -109,15 +109,16 @@ TEST_F(TipsTest, PagingSkipsRetiredPagesStopsAtOneNotBoughtAndGoesBack) {
 TEST_F(TipsTest, ABoughtLastPageShowsNoNextArrowAndNotEnoughGoldKeepsThePageCovered) {
   for (const char* key :
        {"1_TakeLamp", "1_FindKey", "1_TakeCup", "1_Footprints", "1_CoatKey", "1_CellarDoor", "M1_SchoolBag",
-        "M1_MusicBox", "M1_Tiles", "M1_Cabinet", "1_LampLit", "1_OpenCellar", "1_Letter", "Get_R1001"})
+        "M1_MusicBox", "M1_Tiles", "M1_PaintJars", "1_LampLit", "1_OpenCellar", "1_Letter", "Get_R1001"})
     DataMgr::SaveDo(key);
   DataMgr::SetGold(1);
   Window_Tips* book = Book();
-  // The side puzzles' pages follow the case's: the paint jars' is the last row.
-  ASSERT_EQ(Page(book), "1_10");
+  // The side puzzles' pages follow the case's (the paint jars open the way to the hidden room,
+  // so theirs comes before the box's): the cabinet's is the last row.
+  ASSERT_EQ(Page(book), "1_9");
   book->Btn_GetHint();
   Tap("Btn_Yes");
-  EXPECT_FALSE(TipManager::Instance()->IsUnLock("1_10"));
+  EXPECT_FALSE(TipManager::Instance()->IsUnLock("1_9"));
   EXPECT_EQ(book->m_Mask->color.a, 1.0f);
   Dialog()->Btn_CWCancel();
   DataMgr::SetGold(30);

@@ -58,10 +58,64 @@ inline const std::vector<Background>& ChapterBackground() {
   return list;
 }
 
+// A thing drawn into a picture (a room's background, a close-up's own picture) that a person
+// takes for an object: the picture, what it is, and where its drawing puts it, as a share of
+// the picture's width and height from its top left corner. Kept beside the drawings of
+// tools/draw_pictures.py: a tap there must answer (a clear hit area with a line of its own).
+struct DrawnThing {
+  const char* picture;
+  const char* what;
+  float x, y;
+};
+
+inline const std::vector<DrawnThing>& ChapterDrawnThings() {
+  // In the drawings' own units: a room is drawn on 640 x 1136, a close-up on 500 x 500.
+  auto room = [](const char* picture, const char* what, float x, float y) {
+    return DrawnThing{picture, what, x / 640.0f, y / 1136.0f};
+  };
+  auto closeUp = [](const char* picture, const char* what, float x, float y) {
+    return DrawnThing{picture, what, x / 500.0f, y / 500.0f};
+  };
+  static const std::vector<DrawnThing> list = {
+      room("m1_hall", "the hall's painting", 320, 220),
+      closeUp("m1_noticeboard_pop", "the notice board's timetable", 74, 95),
+      closeUp("m1_noticeboard_pop", "its notices and flyer", 431, 120),
+      closeUp("m1_noticeboard_pop", "its lost-and-found card", 72, 238),
+      closeUp("m1_roses_pop", "the roses to count", 205, 180),
+      closeUp("m1_roses_pop", "the stake by them", 62, 255),
+      closeUp("m1_radio_pop", "the radio close", 250, 250),
+      closeUp("m1_phonograph_pop", "the phonograph close", 250, 250),
+      closeUp("m1_artgate_pop", "the art room's locked door", 250, 250),
+      closeUp("m1_dispenser_pop", "the dispenser's empty bottle", 250, 110),
+      closeUp("m1_dispenser_pop", "the tag on its tap", 307, 322),
+      closeUp("m1_dispenser_pop", "its plug on the floor", 410, 428),
+      closeUp("m2_drawer_open", "the pier drawer's rope", 140, 150),
+      closeUp("m2_drawer_open", "its tin of lamp oil and the tin's label", 365, 140),
+      closeUp("m2_drawer_open", "its oilcloth", 355, 357),
+      closeUp("m2_drawer_open", "its boat hook", 145, 372),
+      closeUp("m2_drawer_open", "the drawer's name card", 250, 461),
+      room("m2_park4", "the cottage's gable window", 270, 310),
+      room("m2_park4", "its chimney", 422, 250),
+      room("m2_park4", "the shrubs along its front", 200, 752),
+      room("m2_park4", "its door and handle", 70, 700),
+      room("m2_park4", "its porch lamp", 60, 514),
+      room("m2_cliff", "the moon", 140, 160),
+      room("m2_cliff", "the reef's rocks", 470, 720),
+      room("m2_cliff", "the cliff's edge", 150, 760),
+      room("m2_lighthouse", "the spiral stair and its rope", 450, 560),
+      room("m2_lighthouse", "the upper shelf", 100, 388),
+      room("m2_lighthouse", "the lower shelf", 100, 528),
+      room("m2_lamproom", "the desk's drawer", 400, 892),
+      room("m2_lamproom", "the ladder's hatch", 125, 975),
+  };
+  return list;
+}
+
 class AnswerAudit {
  public:
-  AnswerAudit(engine::World& world, std::vector<Background> background)
-      : world_(world), background_(std::move(background)) {}
+  AnswerAudit(engine::World& world, std::vector<Background> background,
+              std::vector<DrawnThing> drawn = ChapterDrawnThings())
+      : world_(world), background_(std::move(background)), drawn_(std::move(drawn)) {}
 
   // Looks at the screen in front now (the open lock or close-up, else the chapter's scene or
   // panel), unless a window covers it; `when` names the moment for the report.
@@ -78,6 +132,8 @@ class AnswerAudit {
   const std::vector<std::string>& silent() const { return silent_; }
   // The listed objects seen at least once.
   const std::set<std::string>& backgroundSeen() const { return backgroundSeen_; }
+  // The pictures with drawn things that were looked at, at least once.
+  const std::set<std::string>& picturesSeen() const { return picturesSeen_; }
   int screensLooked() const { return static_cast<int>(looked_.size()); }
 
  private:
@@ -163,6 +219,7 @@ class AnswerAudit {
     // A solved lock ignores input until it is closed.
     if (auto* lock = go->GetComponent<LockBase>(); lock && lock->InputLocked()) return;
     if (Distinct(go, screen)) Ask(go, finger, when);
+    AskDrawn(go, finger, when);
     std::vector<engine::GameObject*> kids(go->children().begin(), go->children().end());
     for (engine::GameObject* k : kids) Walk(k, screen, finger, when);
   }
@@ -197,6 +254,36 @@ class AnswerAudit {
     if (std::none_of(silent_.begin(), silent_.end(),
                      [&](const std::string& s) { return s.rfind(entry + ":", 0) == 0; }))
       silent_.push_back(entry + ": " + why + " (" + when + ")");
+  }
+
+  // The things drawn into the picture `go` shows: where the picture itself is seen at one of
+  // them, a tap there must answer. Where an object of its own is drawn over the thing, that
+  // object answers for itself.
+  void AskDrawn(engine::GameObject* go, engine::UiTestDriver& finger, const std::string& when) {
+    auto* image = go->GetComponent<engine::Image>();
+    if (!image || !image->isActiveAndEnabled() || !image->sprite) return;
+    const std::string picture = image->sprite->name();
+    engine::Rect onScreen;
+    if (!engine::UiTestDriver::ScreenRectOf(go, onScreen)) return;
+    const engine::Rect local = image->rectTransform()->rect();
+    const engine::Rect drawn = image->PictureRect();
+    if (local.width <= 0 || local.height <= 0) return;
+    const engine::Rect window{0, 0, static_cast<float>(engine::Screen::width()),
+                              static_cast<float>(engine::Screen::height())};
+    for (const DrawnThing& thing : drawn_) {
+      if (picture != thing.picture) continue;
+      picturesSeen_.insert(picture);
+      const float lx = drawn.x + thing.x * drawn.width, ly = drawn.y + (1.0f - thing.y) * drawn.height;
+      const engine::Vector2 p{onScreen.x + (lx - local.x) / local.width * onScreen.width,
+                              onScreen.y + (ly - local.y) / local.height * onScreen.height};
+      if (!window.Contains(p) || finger.SeenAt(p) != go) continue;
+      const std::string silent = Silence(TargetAt(p));
+      if (silent.empty()) continue;
+      const std::string entry = picture + ": " + thing.what;
+      if (std::none_of(silent_.begin(), silent_.end(),
+                       [&](const std::string& s) { return s.rfind(entry + ":", 0) == 0; }))
+        silent_.push_back(entry + ": " + silent + " (" + when + ")");
+    }
   }
 
   // The object a tap at `p` goes to, as the event system chooses it.
@@ -327,6 +414,8 @@ class AnswerAudit {
 
   engine::World& world_;
   std::vector<Background> background_;
+  std::vector<DrawnThing> drawn_;
+  std::set<std::string> picturesSeen_;
   std::set<std::string> looked_;
   std::vector<std::string> silent_;
   std::set<std::string> backgroundSeen_;

@@ -222,8 +222,9 @@ TEST_F(Chapter1ContentTest, TheTutorialHolesLieOnTheirTargets) {
   EXPECT_GT(guide->m_PhoneChatGuids2.Delay.front(), 0);
 }
 
-// The music box is solved by ear or by the tune the bells write out: every key sounds a note
-// of its own, and each bell names as many notes as the box has keys.
+// The music box is solved by ear or by the tune the hall's bell writes out: every key sounds a
+// note of its own, the bell names as many notes as the box has keys, and the box has no bell of
+// its own to give the tune away a second time.
 TEST_F(Chapter1ContentTest, TheMusicBoxsKeysSoundApartAndTheBellsWriteTheTuneOut) {
   engine::GameObject* root = Load("Mission1")->Instantiate(UIRoot::Instance()->m_MissionPanel.Get());
   auto* box = root->FindPath("M1_1_Study/Pop/M1_MusicBox")->GetComponent<LockMusicBox>();
@@ -235,7 +236,9 @@ TEST_F(Chapter1ContentTest, TheMusicBoxsKeysSoundApartAndTheBellsWriteTheTuneOut
     EXPECT_FALSE(clip->encoded().empty()) << name;
     EXPECT_TRUE(sounds.insert(clip->encoded()).second) << name << " sounds like another key";
   }
-  for (const char* path : {"M1_2_Hall/M1_Bell", "M1_1_Study/Pop/M1_MusicBox/Bell"}) {
+  EXPECT_EQ(root->FindPath("M1_1_Study/Pop/M1_MusicBox")->GetComponentInChildren<BikeBell>(true), nullptr)
+      << "the tune comes from the hall's bell alone";
+  for (const char* path : {"M1_2_Hall/M1_Bell"}) {
     auto* bell = root->FindPath(path)->GetComponent<BikeBell>();
     ASSERT_NE(bell, nullptr) << path;
     EXPECT_EQ(bell->m_NoteMarks.size(), static_cast<size_t>(box->m_KeyLength)) << path;

@@ -4,7 +4,8 @@ and the saved state of both chapters, ends with status 0, and leaves every clue,
 result row of each chapter's tables in that chapter's saved board. A road that cannot go on
 (the same data folder played a second time, its chapters already behind it) ends with status 1
 and names the step. `--shots` leaves a picture and a button list for each step (road 1 takes
-them as it plays: one play serves both).
+them as it plays: one play serves both). Both roads also play to their end on a tall phone and
+a tablet (SHAPES).
 
     play_chapter_test.py QUORVAN TABLES_DIR
 """
@@ -14,6 +15,10 @@ import subprocess
 import sys
 import tempfile
 from pathlib import Path
+
+
+# The shapes both roads also play to their end on: a tall phone and a 4:3 tablet.
+SHAPES = ("1440x2560", "1536x2048")
 
 
 def table_ids(tables, name):
@@ -73,18 +78,24 @@ def main():
     failures = []
     data = tempfile.TemporaryDirectory()
     shots = tempfile.TemporaryDirectory()
-    # The two roads run side by side: each is a program of its own; road 1 keeps its data folder
-    # for the second play, and takes a picture after each step.
+    # The roads run side by side, each a program of its own: road 1 keeps its data folder for
+    # the second play and takes a picture after each step; road 2 plays on the phone's own
+    # screen; and both play again on a tall phone and on a tablet, undrawn (the screen's shape
+    # decides where each object lies and so where a finger finds it, drawn or not).
     kept = {"1": ["--data-dir", data.name, "--shots", shots.name], "2": []}
-    runs = {road: subprocess.Popen([quorvan, "--headless", "--mute", "--play-chapter", "2", "--road", road, *kept[road]],
-                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-            for road in ("1", "2")}
+    plays = [(road, kept[road]) for road in ("1", "2")]
+    plays += [(road, ["--size", size]) for size in SHAPES for road in ("1", "2")]
+    runs = {(road, " ".join(args)): subprocess.Popen(
+                [quorvan, "--headless", "--mute", "--play-chapter", "2", "--road", road, *args],
+                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            for road, args in plays}
     outputs = {}
-    for road, proc in runs.items():
+    for (road, args), proc in runs.items():
         out, err = proc.communicate(timeout=600)
         run = subprocess.CompletedProcess(proc.args, proc.returncode, out, err)
-        outputs[road] = out
-        name = f"road {road}"
+        if args == " ".join(kept[road]):
+            outputs[road] = out
+        name = f"road {road}" + (f" ({args})" if args.startswith("--size") else "")
         if run.returncode != 0:
             failures.append(f"{name}: status {run.returncode}\n{run.stderr}{run.stdout[-3000:]}")
             continue

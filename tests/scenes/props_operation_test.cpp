@@ -1,7 +1,7 @@
 // Operation props: the bicycle bell and its melody lock, the phone's code lamps and the
 // school-bag lock, the door plate's delayed check, the glass done by another key and the code
-// box, and chapter 1's glass and rope as its template wires them to a tap; with the mends (notes outside the lock,
-// short melodies, lamps outside the list, no chapter-1 root).
+// box, and chapter 1's glass, rope and paint jars as its template wires them to a tap; with
+// the mends (notes outside the lock, short melodies, lamps outside the list, no chapter-1 root).
 #include <algorithm>
 
 #include "engine/media/audio.h"
@@ -330,6 +330,7 @@ class ChapterPropsTest : public scenes_testing::ChapterFixture {
     ChapterFixture::SetUp();
     StartGame();
   }
+  void CloseChat() { WindowManager::Instance()->FindWindow(WindowName::Window_Chat)->Close(); }
 };
 
 TEST_F(ChapterPropsTest, ChapterOneCarriesThePropsWiredInOrder) {
@@ -376,6 +377,9 @@ TEST_F(ChapterPropsTest, TappingTheHallsGlassClearsItsMist) {
   Advance(1);
   EXPECT_FLOAT_EQ(glass->m_Material->GetFloat("_Deep"), 0.2f);
   EXPECT_TRUE(go->FindChild("Clear")->activeSelf());
+  ASSERT_TRUE(Window_Chat::isOpen) << "the glass says what its clearing shows";
+  CloseChat();
+  Advance(0.5);
   EXPECT_TRUE(DataMgr::IsDo("M1_Glass"));
   EXPECT_FALSE(go->GetComponent<engine::Image>()->raycastTarget);
   Restart();
@@ -413,6 +417,9 @@ TEST_F(ChapterPropsTest, TheGardensRopeBurnsWhenTappedWithTheLitLamp) {
   EXPECT_FALSE(DataMgr::IsDo("M1_Rope")) << "done once burnt";
   Advance(1.5);
   EXPECT_GT(height(), 0.95f);
+  ASSERT_TRUE(Window_Chat::isOpen) << "the burnt rope says what it let fall";
+  CloseChat();
+  Advance(0.5);
   EXPECT_TRUE(DataMgr::IsDo("M1_Rope"));
   EXPECT_TRUE(bag->HasItem("M1_LitLamp")) << "the lamp is kept";
   EXPECT_FALSE(go->GetComponent<engine::Image>()->raycastTarget);
@@ -421,6 +428,38 @@ TEST_F(ChapterPropsTest, TheGardensRopeBurnsWhenTappedWithTheLitLamp) {
   auto* image = Now()->gameObject()->FindPath("M1_3_Garden/Rope")->GetComponent<engine::Image>();
   EXPECT_FLOAT_EQ(image->color.a, 0) << "a burnt rope stays gone";
   EXPECT_FALSE(image->raycastTarget);
+}
+
+// The art room's way to the hidden room is closed until the paint jars slide its wall open:
+// then the corner's passage and the arrow show, and a restart keeps them.
+TEST_F(ChapterPropsTest, ThePaintJarsOpenTheWayToTheHiddenRoomAndItStaysOpen) {
+  ResumeChapter(1, "M1_9_ArtRoom");
+  auto way = [&](const char* part) { return Now()->gameObject()->FindPath(std::string("M1_9_ArtRoom/") + part); };
+  ASSERT_TRUE(way("Btn_Next") && way("Passage"));
+  EXPECT_FALSE(way("Btn_Next")->activeSelf()) << "no arrow to the hidden room yet";
+  EXPECT_FALSE(way("Passage")->activeSelf());
+  // The jars in the order of the corridor painting's plate, found before the close-up opens
+  // (an open close-up is shown above the room).
+  std::vector<engine::Ref<engine::GameObject>> jars;
+  for (const char* jar : {"Jar2", "Jar0", "Jar3", "Jar1"})
+    jars.emplace_back(way((std::string("Pop/M1_PaintJars/") + jar).c_str()));
+  engine::UiTestDriver input(world());
+  ASSERT_TRUE(input.TapOn(way("Btn_Jars")));
+  Advance(1.5);
+  for (auto& jar : jars) {
+    ASSERT_TRUE(input.TapOn(jar.Get())) << input.lastFault();
+    Advance(0.5);
+  }
+  Advance(1.5);
+  EXPECT_TRUE(DataMgr::IsDo("M1_PaintJars"));
+  ASSERT_TRUE(Window_Chat::isOpen) << "the jars say what they opened";
+  CloseChat();
+  EXPECT_TRUE(way("Btn_Next")->activeSelf()) << "the arrow to the hidden room";
+  EXPECT_TRUE(way("Passage")->activeSelf()) << "the passage drawn in the corner";
+  Restart();
+  ResumeChapter(1, "M1_9_ArtRoom");
+  EXPECT_TRUE(way("Btn_Next")->activeSelf()) << "after a restart";
+  EXPECT_TRUE(way("Passage")->activeSelf());
 }
 
 }  // namespace

@@ -425,6 +425,11 @@ class WayOutTest : public ScreenLayoutTest {
       }
     }
     for (const std::string& silent : audit.silent()) faults.push_back("answers no tap: " + silent);
+    // Every picture with drawn things of this chapter was looked at on the way.
+    const std::string prefix = "m" + std::to_string(chapter) + "_";
+    for (const scenes_testing::DrawnThing& thing : scenes_testing::ChapterDrawnThings())
+      if (std::string(thing.picture).rfind(prefix, 0) == 0 && !audit.picturesSeen().contains(thing.picture))
+        faults.push_back(std::string("never looked at: ") + thing.picture + "'s " + thing.what);
     for (WindowName w : {WindowName::Window_Tips, WindowName::Window_Store}) {
       WindowBase* window = WindowManager::Instance()->OpenWindow(w);
       Advance(1.5);

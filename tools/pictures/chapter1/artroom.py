@@ -43,6 +43,18 @@ def m1_artroom(p):
         p.ellipse(x, y, 22, 8, c, line=False, opacity=0.8)
 
 
+@drawing(C1 + "m1_artroom_passage", 56, 280)
+def m1_artroom_passage(p):
+    # The corner's wall panel slid aside once the paint jars are in order: the dark way to the
+    # hidden room behind it, its floor running in, the panel's edge standing at its side.
+    wall = "#8a7560"
+    p.rect(0, 0, 56, 280, shade(wall, 0.72))
+    p.rect(6, 6, 50, 274, "#17130f", line=False)
+    p.poly([(14, 280), (56, 280), (48, 210), (24, 210)], "#3a3128", line=False, opacity=0.85)
+    p.rect(40, 6, 16, 274, shade(wall, 0.9))
+    p.circle(46, 140, 3, OCHRE, line=False)
+
+
 @drawing(C1 + "m1_catpainting", 160, 100)
 def m1_catpainting(p):
     p.rect(4, 4, 152, 92, OCHRE, rx=3)

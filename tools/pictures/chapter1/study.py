@@ -60,6 +60,15 @@ def m1_study(p):
         bookcase(p, x, 170, 100, (300, 450, 620, 790), seed=11 + x % 5)
     # the window over a deep sill, the music box stands on it; curtains drawn back
     window(p, 252, 176, 136, 214, night=True)
+    # the pane broken from inside, as the window's clue shows it: a jagged gap in the upper
+    # right pane beside the moon, cracks running out of it
+    def at(x, y):
+        return 252 + (x - 250) * 136 / 140, 176 + (y - 180) * 214 / 200
+    p.poly([at(326, 186), at(348, 188), at(338, 212), at(356, 222), at(334, 266), at(326, 262)], "#080a10",
+           line=tint(SKY, 0.6))
+    p.circle(252 + 136 * 0.72, 176 + 214 * 0.3, 136 * 0.12, CREAM, line=False)  # the moon, seen through it
+    for a, b in (((348, 188), (384, 200)), ((356, 222), (386, 236)), ((334, 266), (362, 274))):
+        p.line(*at(*a), *at(*b), tint(SKY, 0.6), 2.5)
     p.rect(228, 426, 184, 14, tint(WOOD, 0.1))
     p.rect(236, 440, 168, 8, shade(WOOD, 0.7), line=False)
     for x in (226, 390):
