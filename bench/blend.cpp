@@ -7,8 +7,10 @@
 //   bench_blend --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/desktop/blend.h"
@@ -88,6 +90,32 @@ void BM_FrameFillOverFrom(benchmark::State& state) {
   state.SetLabel(engine::cpu::NameOf(static_cast<Width>(state.range(0))));
   Report(state);
 }
+// A fade's step over a layer drawn again: kept and dimmed in one pass, and as it was done
+// before, a copy into the layer and then the dimming from it.
+void BM_FrameKeepFillOver(benchmark::State& state) {
+  const blend::RowLoops* loops = blend::LoopsOf(static_cast<Width>(state.range(0)));
+  if (!loops) return state.SkipWithError("this machine does not run that width");
+  const bool apart = state.range(1) != 0;
+  Frames& f = TheFrames();
+  std::vector<uint32_t> layer(f.under.size());
+  for (auto _ : state) {
+    for (int y = 0; y < kH; ++y) {
+      uint32_t* d = f.target.data() + size_t{kW} * y;
+      uint32_t* keep = layer.data() + size_t{kW} * y;
+      loops->copy(d, f.under.data() + size_t{kW} * y, kW);  // the layer as it is drawn
+      if (apart) {
+        loops->copy(keep, d, kW);
+        loops->fillOverFrom(d, keep, kW, kVeil);
+      } else {
+        loops->keepFillOver(keep, d, kW, kVeil);
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(std::string(engine::cpu::NameOf(static_cast<Width>(state.range(0)))) +
+                 (apart ? " copy, then dim" : " kept and dimmed"));
+  Report(state);
+}
 // A picture over the frame.
 void BM_FrameOver(benchmark::State& state) {
   const blend::RowLoops* loops = blend::LoopsOf(static_cast<Width>(state.range(0)));
@@ -115,12 +143,54 @@ void BM_FrameOverModulated(benchmark::State& state) {
   state.SetLabel(engine::cpu::NameOf(static_cast<Width>(state.range(0))));
   Report(state);
 }
+// A picture drawn scaled over the whole frame, as a zoom draws a room: the source columns of the
+// target's as the renderer works them out (16.16 fixed point, from the pixel centres), every
+// row fetched (an enlarged opaque picture copies its repeated rows instead, which this leaves
+// out). Scales of a hundredth: 250 is a close-up's zoom at its largest, 110 a zoom's first
+// steps, 75 a picture made smaller. Kinds: 0 opaque (a copy), 1 over, 2 over tinted.
+void BM_FrameScaled(benchmark::State& state) {
+  const blend::RowLoops* loops = blend::LoopsOf(static_cast<Width>(state.range(0)));
+  if (!loops) return state.SkipWithError("this machine does not run that width");
+  const int scale = static_cast<int>(state.range(1)), kind = static_cast<int>(state.range(2));
+  Frames& f = TheFrames();
+  // The source: as many pixels as the frame shows of it, from the frame-sized pictures.
+  const int sw = std::min(kW, kW * 100 / scale), sh = std::min(kH, kH * 100 / scale);
+  const std::vector<uint32_t>& px = kind == 0 ? f.under : f.picture;
+  const int64_t incx = (int64_t{sw} << 16) / kW, incy = (int64_t{sh} << 16) / kH;
+  std::vector<int32_t> columns(kW);
+  for (int i = 0; i < kW; ++i) columns[static_cast<size_t>(i)] = static_cast<int32_t>((incx / 2 + i * incx) >> 16);
+  f.target = f.under;
+  for (auto _ : state) {
+    for (int y = 0; y < kH; ++y) {
+      const uint32_t* src = px.data() + size_t{kW} * static_cast<size_t>((incy / 2 + y * incy) >> 16);
+      uint32_t* d = f.target.data() + size_t{kW} * y;
+      if (kind == 0) loops->gather(d, src, columns.data(), kW, kW);
+      else if (kind == 1) loops->gatherOver(d, src, columns.data(), kW, kW);
+      else loops->gatherOverModulated(d, src, columns.data(), kW, kW, kTint);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(std::string(engine::cpu::NameOf(static_cast<Width>(state.range(0)))) + (kind == 0   ? " copy"
+                                                                                         : kind == 1 ? " over"
+                                                                                                     : " tinted"));
+  Report(state);
+}
+
 #define QUORVAN_WIDTHS \
   ->Arg(static_cast<int>(Width::Scalar))->Arg(static_cast<int>(Width::Sse2))->Arg(static_cast<int>(Width::Avx2))
 BENCHMARK(BM_FrameCopyRows) QUORVAN_WIDTHS->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameFillOverFrom) QUORVAN_WIDTHS->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameOver) QUORVAN_WIDTHS->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameOverModulated) QUORVAN_WIDTHS->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameKeepFillOver)
+    ->ArgsProduct({{static_cast<int>(Width::Scalar), static_cast<int>(Width::Sse2), static_cast<int>(Width::Avx2)},
+                   {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameScaled)
+    ->ArgsProduct({{static_cast<int>(Width::Scalar), static_cast<int>(Width::Sse2), static_cast<int>(Width::Avx2)},
+                   {75, 110, 250},
+                   {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond);
 
 #if defined(QUORVAN_BENCH_PIXMAN)
 // The same work by pixman, on images over the same pixels (a8r8g8b8 is premultiplied ARGB).

@@ -58,6 +58,22 @@ void BM_DecodeBackgroundAsTheCacheDoes(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeBackgroundAsTheCacheDoes)->Unit(benchmark::kMillisecond);
 
+// As the cache decodes it for a window twice as large (1440 x 2560), which draws it larger than
+// the build rendered it: the whole picture, at its own size, premultiplied.
+void BM_DecodeBackgroundAsTheCacheDoesForALargeWindow(benchmark::State& state) {
+  const BuiltBackground& b = TheBackground();
+  if (b.png.empty()) return state.SkipWithError("no built chapter 2 background (build the content first)");
+  size_t kept = 0;
+  for (auto _ : state) {
+    auto image = engine::codecs::DecodePngScaled(b.png, 0, 0);
+    kept = image ? image->argb.size() * sizeof(uint32_t) : 0;
+    benchmark::DoNotOptimize(image);
+  }
+  state.counters["kept_MB"] = static_cast<double>(kept) / (1 << 20);
+  state.counters["read_KB"] = static_cast<double>(b.png.size()) / 1024;
+}
+BENCHMARK(BM_DecodeBackgroundAsTheCacheDoesForALargeWindow)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libzip-dev libsqlite3-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libpng-dev libpugixml-dev tzdata
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libpng-dev libdeflate-dev libpugixml-dev tzdata
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-wqy-microhei
   xvfb xauth xdotool librsvg2-bin
   clang libclang-rt-dev lld clang-format ccache

@@ -60,11 +60,26 @@ void CopyScalar(uint32_t* d, const uint32_t* s, int n) {
 void FillOverFromScalar(uint32_t* d, const uint32_t* s, int n, uint32_t c) {
   for (int i = 0; i < n; ++i) d[i] = Over(c, s[i]);
 }
+void KeepFillOverScalar(uint32_t* keep, uint32_t* d, int n, uint32_t c) {
+  for (int i = 0; i < n; ++i) {
+    keep[i] = d[i];
+    d[i] = Over(c, d[i]);
+  }
+}
 void OverScalar(uint32_t* d, const uint32_t* s, int n) {
   for (int i = 0; i < n; ++i) d[i] = Over(s[i], d[i]);
 }
 void OverModulatedScalar(uint32_t* d, const uint32_t* s, int n, uint32_t m) {
   for (int i = 0; i < n; ++i) d[i] = Over(Modulate(s[i], m), d[i]);
+}
+void GatherScalar(uint32_t* d, const uint32_t* s, const int32_t* col, int n, int /*sw*/) {
+  for (int i = 0; i < n; ++i) d[i] = s[col[i]];
+}
+void GatherOverScalar(uint32_t* d, const uint32_t* s, const int32_t* col, int n, int /*sw*/) {
+  for (int i = 0; i < n; ++i) d[i] = Over(s[col[i]], d[i]);
+}
+void GatherOverModulatedScalar(uint32_t* d, const uint32_t* s, const int32_t* col, int n, int /*sw*/, uint32_t m) {
+  for (int i = 0; i < n; ++i) d[i] = Over(Modulate(s[col[i]], m), d[i]);
 }
 
 #if defined(__SSE2__)
@@ -83,6 +98,17 @@ void FillOverFromSse2(uint32_t* d, const uint32_t* s, int n, uint32_t c) {
   const __m128i c16 = Widen(c), inv16 = _mm_set1_epi16(static_cast<short>(255 - (c >> 24)));
   for (; i + 4 <= n; i += 4) Store(d + i, FillOver4(c16, inv16, Load(s + i)));
   FillOverFromScalar(d + i, s + i, n - i, c);
+}
+
+void KeepFillOverSse2(uint32_t* keep, uint32_t* d, int n, uint32_t c) {
+  int i = 0;
+  const __m128i c16 = Widen(c), inv16 = _mm_set1_epi16(static_cast<short>(255 - (c >> 24)));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i v = Load(d + i);
+    Store(keep + i, v);
+    Store(d + i, FillOver4(c16, inv16, v));
+  }
+  KeepFillOverScalar(keep + i, d + i, n - i, c);
 }
 
 void OverSse2(uint32_t* d, const uint32_t* s, int n) {
@@ -105,6 +131,40 @@ void OverModulatedSse2(uint32_t* d, const uint32_t* s, int n, uint32_t m) {
     if (AlphaMask(v, clear) != 0xFFFF) Store(d + i, Over4(Modulate4(v, m16), Load(d + i)));
   }
   OverModulatedScalar(d + i, s + i, n - i, m);
+}
+
+// Four source pixels at their columns: SSE2 has no shuffle across registers by a variable
+// index, so they are loaded one by one and blended four at a time.
+inline __m128i Fetch4(const uint32_t* s, const int32_t* col) {
+  return _mm_setr_epi32(static_cast<int>(s[col[0]]), static_cast<int>(s[col[1]]), static_cast<int>(s[col[2]]),
+                        static_cast<int>(s[col[3]]));
+}
+
+void GatherSse2(uint32_t* d, const uint32_t* s, const int32_t* col, int n, int sw) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) Store(d + i, Fetch4(s, col + i));
+  GatherScalar(d + i, s, col + i, n - i, sw);
+}
+
+void GatherOverSse2(uint32_t* d, const uint32_t* s, const int32_t* col, int n, int sw) {
+  int i = 0;
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u)), clear = _mm_setzero_si128();
+  for (; i + 4 <= n; i += 4) {
+    const __m128i v = Fetch4(s, col + i);
+    if (AlphaMask(v, opaque) == 0xFFFF) Store(d + i, v);
+    else if (AlphaMask(v, clear) != 0xFFFF) Store(d + i, Over4(v, Load(d + i)));
+  }
+  GatherOverScalar(d + i, s, col + i, n - i, sw);
+}
+
+void GatherOverModulatedSse2(uint32_t* d, const uint32_t* s, const int32_t* col, int n, int sw, uint32_t m) {
+  int i = 0;
+  const __m128i m16 = Widen(m), clear = _mm_setzero_si128();
+  for (; i + 4 <= n; i += 4) {
+    const __m128i v = Fetch4(s, col + i);
+    if (AlphaMask(v, clear) != 0xFFFF) Store(d + i, Over4(Modulate4(v, m16), Load(d + i)));
+  }
+  GatherOverModulatedScalar(d + i, s, col + i, n - i, sw, m);
 }
 
 // Eight pixels at a time. Each 128-bit half of a register is handled as the four-pixel loops
@@ -147,6 +207,46 @@ QUORVAN_AVX2 inline __m256i Modulate8(__m256i s, __m256i m16) {
 QUORVAN_AVX2 inline __m256i Widen8(uint32_t c) {
   return _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(c)), _mm256_setzero_si256());
 }
+// Eight source pixels at eight columns. Where they lie within eight (a picture enlarged) or
+// sixteen pixels (made at most half as large), those are loaded whole and shuffled into
+// place, as fast as a copy; further apart, or too near the end of what may be read, they are
+// gathered.
+QUORVAN_AVX2 inline __m256i Fetch8(const uint32_t* s, const int32_t* col, int sw) {
+  const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(col));
+  const int base = col[0], span = col[7] - base;
+  if (span < 16 && base + 16 <= sw) {
+    // The shuffle reads the low three bits of each index: the first eight or the next eight.
+    const __m256i rel = _mm256_sub_epi32(at, _mm256_set1_epi32(base));
+    const __m256i lo = _mm256_permutevar8x32_epi32(Load8(s + base), rel);
+    if (span < 8) return lo;
+    const __m256i hi = _mm256_permutevar8x32_epi32(Load8(s + base + 8), rel);
+    return _mm256_blendv_epi8(lo, hi, _mm256_cmpgt_epi32(rel, _mm256_set1_epi32(7)));
+  }
+  if (span < 8 && base + 8 <= sw)
+    return _mm256_permutevar8x32_epi32(Load8(s + base), _mm256_sub_epi32(at, _mm256_set1_epi32(base)));
+  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(s), at, 4);
+}
+
+QUORVAN_AVX2 void GatherAvx2(uint32_t* d, const uint32_t* s, const int32_t* col, int n, int sw) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) Store8(d + i, Fetch8(s, col + i, sw));
+  GatherSse2(d + i, s, col + i, n - i, sw);
+}
+
+QUORVAN_AVX2 void GatherOverAvx2(uint32_t* d, const uint32_t* s, const int32_t* col, int n, int sw) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) Store8(d + i, Over8(Fetch8(s, col + i, sw), Load8(d + i)));
+  GatherOverSse2(d + i, s, col + i, n - i, sw);
+}
+
+QUORVAN_AVX2 void GatherOverModulatedAvx2(uint32_t* d, const uint32_t* s, const int32_t* col, int n, int sw,
+                                          uint32_t m) {
+  int i = 0;
+  const __m256i m16 = Widen8(m);
+  for (; i + 8 <= n; i += 8) Store8(d + i, Over8(Modulate8(Fetch8(s, col + i, sw), m16), Load8(d + i)));
+  GatherOverModulatedSse2(d + i, s, col + i, n - i, sw, m);
+}
+
 QUORVAN_AVX2 void CopyAvx2(uint32_t* d, const uint32_t* s, int n) {
   int i = 0;
   for (; i + 16 <= n; i += 16) {
@@ -170,6 +270,20 @@ QUORVAN_AVX2 void FillOverFromAvx2(uint32_t* d, const uint32_t* s, int n, uint32
   FillOverFromSse2(d + i, s + i, n - i, c);
 }
 
+QUORVAN_AVX2 void KeepFillOverAvx2(uint32_t* keep, uint32_t* d, int n, uint32_t c) {
+  int i = 0;
+  const __m256i z = _mm256_setzero_si256();
+  const __m256i c16 = Widen8(c), inv16 = _mm256_set1_epi16(static_cast<short>(255 - (c >> 24)));
+  for (; i + 8 <= n; i += 8) {
+    const __m256i v = Load8(d + i);
+    Store8(keep + i, v);
+    const __m256i lo = _mm256_add_epi16(c16, Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(v, z), inv16)));
+    const __m256i hi = _mm256_add_epi16(c16, Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(v, z), inv16)));
+    Store8(d + i, _mm256_packus_epi16(lo, hi));
+  }
+  KeepFillOverSse2(keep + i, d + i, n - i, c);
+}
+
 // Eight pixels are blended whatever they hold: at this width the blend costs less than the
 // branch that would copy or leave wholly opaque or clear ones mispredicts at a shape's edge.
 QUORVAN_AVX2 void OverAvx2(uint32_t* d, const uint32_t* s, int n) {
@@ -187,10 +301,13 @@ QUORVAN_AVX2 void OverModulatedAvx2(uint32_t* d, const uint32_t* s, int n, uint3
 #undef QUORVAN_AVX2
 #endif
 
-constexpr RowLoops kScalar{CopyScalar, FillOverFromScalar, OverScalar, OverModulatedScalar};
+constexpr RowLoops kScalar{CopyScalar,          FillOverFromScalar, KeepFillOverScalar, OverScalar,
+                           OverModulatedScalar, GatherScalar,       GatherOverScalar,   GatherOverModulatedScalar};
 #if defined(__SSE2__)
-constexpr RowLoops kSse2{CopySse2, FillOverFromSse2, OverSse2, OverModulatedSse2};
-constexpr RowLoops kAvx2{CopyAvx2, FillOverFromAvx2, OverAvx2, OverModulatedAvx2};
+constexpr RowLoops kSse2{CopySse2,          FillOverFromSse2, KeepFillOverSse2, OverSse2,
+                         OverModulatedSse2, GatherSse2,       GatherOverSse2,   GatherOverModulatedSse2};
+constexpr RowLoops kAvx2{CopyAvx2,          FillOverFromAvx2, KeepFillOverAvx2, OverAvx2,
+                         OverModulatedAvx2, GatherAvx2,       GatherOverAvx2,   GatherOverModulatedAvx2};
 #endif
 
 const RowLoops& Active() {
@@ -219,8 +336,18 @@ cpu::Width ActiveWidth() { return cpu::Widest(); }
 void Copy(uint32_t* d, const uint32_t* s, int n) { Active().copy(d, s, n); }
 void FillOver(uint32_t* d, int n, uint32_t c) { Active().fillOverFrom(d, d, n, c); }
 void FillOverFrom(uint32_t* d, const uint32_t* s, int n, uint32_t c) { Active().fillOverFrom(d, s, n, c); }
+void KeepFillOver(uint32_t* keep, uint32_t* d, int n, uint32_t c) { Active().keepFillOver(keep, d, n, c); }
 void Over(uint32_t* d, const uint32_t* s, int n) { Active().over(d, s, n); }
 void OverModulated(uint32_t* d, const uint32_t* s, int n, uint32_t m) { Active().overModulated(d, s, n, m); }
+void Gather(uint32_t* d, const uint32_t* s, const int32_t* columns, int n, int sw) {
+  Active().gather(d, s, columns, n, sw);
+}
+void GatherOver(uint32_t* d, const uint32_t* s, const int32_t* columns, int n, int sw) {
+  Active().gatherOver(d, s, columns, n, sw);
+}
+void GatherOverModulated(uint32_t* d, const uint32_t* s, const int32_t* columns, int n, int sw, uint32_t m) {
+  Active().gatherOverModulated(d, s, columns, n, sw, m);
+}
 
 void Premultiply(uint32_t* d, const uint32_t* s, int n) {
   for (int i = 0; i < n; ++i) d[i] = Premultiply(s[i]);

@@ -62,6 +62,8 @@ void Copy(uint32_t* d, const uint32_t* s, int n);
 void FillOver(uint32_t* d, int n, uint32_t c);
 // d = c over s: a translucent layer applied to pixels kept elsewhere.
 void FillOverFrom(uint32_t* d, const uint32_t* s, int n, uint32_t c);
+// keep = d, then d = c over d: a layer kept as it is drawn and dimmed in the same pass.
+void KeepFillOver(uint32_t* keep, uint32_t* d, int n, uint32_t c);
 // d = s over d.
 void Over(uint32_t* d, const uint32_t* s, int n);
 // d = (s modulated by m) over d.
@@ -73,13 +75,26 @@ void Premultiply(uint32_t* d, const uint32_t* s, int n);
 // or-ed into `differ`, so that a caller learns whether a picture is opaque and of one colour.
 void FromRgba(uint32_t* d, const uint8_t* rgba, int n, uint32_t first, uint32_t& alphas, uint32_t& differ);
 
+// The scaled draws: target pixel i takes the source pixel s[columns[i]]. The columns never
+// fall, and each lies below `sw`, the pixels of `s` that may be read (the rest of its row).
+// d = s at the columns.
+void Gather(uint32_t* d, const uint32_t* s, const int32_t* columns, int n, int sw);
+// d = (s at the columns) over d.
+void GatherOver(uint32_t* d, const uint32_t* s, const int32_t* columns, int n, int sw);
+// d = (s at the columns, modulated by m) over d.
+void GatherOverModulated(uint32_t* d, const uint32_t* s, const int32_t* columns, int n, int sw, uint32_t m);
+
 // The blending row loops of one width, for the tests that hold each to the one-pixel rules and
 // the benchmarks that set them side by side. Null for a width this machine or build lacks.
 struct RowLoops {
   void (*copy)(uint32_t* d, const uint32_t* s, int n);
   void (*fillOverFrom)(uint32_t* d, const uint32_t* s, int n, uint32_t c);
+  void (*keepFillOver)(uint32_t* keep, uint32_t* d, int n, uint32_t c);
   void (*over)(uint32_t* d, const uint32_t* s, int n);
   void (*overModulated)(uint32_t* d, const uint32_t* s, int n, uint32_t m);
+  void (*gather)(uint32_t* d, const uint32_t* s, const int32_t* columns, int n, int sw);
+  void (*gatherOver)(uint32_t* d, const uint32_t* s, const int32_t* columns, int n, int sw);
+  void (*gatherOverModulated)(uint32_t* d, const uint32_t* s, const int32_t* columns, int n, int sw, uint32_t m);
 };
 const RowLoops* LoopsOf(cpu::Width width);
 // The width the row functions above run at.

@@ -576,6 +576,8 @@ void UiRenderer::MemoryShort() noexcept {
   release(dimmedVertices_);
   release(dimmedIndices_);
   release(undimmed_);
+  release(dimmedOnScreen_);
+  release(dimParts_);
   release(columns_);
   release(gathered_);
   layerEnd_ = -1;
@@ -639,7 +641,13 @@ void UiRenderer::DrawFrame(World& world, int width, int height, Color background
     // one starts as the last frame's picture.
     if (plan.raisedFrom >= 0) layerAreas_.assign(1, Rect{0, 0, width_, height_});
     if (plan.seeded) KeepScreenAsLayer();
-    for (const Rect& a : layerAreas_) RenderLayer(static_cast<size_t>(dim), a, plan.raisedFrom);
+    // A new step of a fade (a plain veil, other than the one last dimmed under) goes onto the
+    // screen dimmed straight from the layer: where the layer is drawn again, it is dimmed in
+    // the pass that keeps it, and not dimmed again where it is put back.
+    const Command& veil = commands_[static_cast<size_t>(dim)];
+    const bool fold = plan.raisedFrom < 0 && veil.kind == Command::Kind::Fill && !DimsAsBefore(veil);
+    dimmedOnScreen_.clear();
+    for (const Rect& a : layerAreas_) RenderLayer(static_cast<size_t>(dim), a, plan.raisedFrom, fold ? &veil : nullptr);
     layerOwner_ = commands_[static_cast<size_t>(dim)].owner;
     layerOrdinal_ = commands_[static_cast<size_t>(dim)].ordinal;
   }
@@ -879,16 +887,28 @@ void UiRenderer::KeepScreenAsLayer() {
   undimmed_.assign(1, Rect{0, 0, width_, height_});
 }
 
-void UiRenderer::RenderLayer(size_t end, const Rect& area, int from) {
+void UiRenderer::RenderLayer(size_t end, const Rect& area, int from, const Command* veil) {
   const size_t pixels = static_cast<size_t>(width_) * static_cast<size_t>(height_);
   if (layer_.size() != pixels) layer_.assign(pixels, 0);
   stats_.pixelsWritten += Render(area, true, end, from);
-  const auto* base = static_cast<const uint8_t*>(target_->pixels);
-  for (int y = area.y0; y < area.y1; ++y)
-    blend::Copy(layer_.data() + static_cast<ptrdiff_t>(y) * width_ + area.x0,
-                reinterpret_cast<const uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch) + area.x0,
-                area.x1 - area.x0);
+  auto* base = static_cast<uint8_t*>(target_->pixels);
+  for (int y = area.y0; y < area.y1; ++y) {
+    uint32_t* kept = layer_.data() + static_cast<ptrdiff_t>(y) * width_ + area.x0;
+    auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch) + area.x0;
+    if (veil) blend::KeepFillOver(kept, row, area.x1 - area.x0, veil->color);
+    else blend::Copy(kept, row, area.x1 - area.x0);
+  }
+  if (veil) {
+    dimmedOnScreen_.push_back(area);
+    stats_.pixelsDimmed += area.area();
+  }
   AddArea(undimmed_, area, Rect{0, 0, width_, height_});
+}
+
+bool UiRenderer::DimsAsBefore(const Command& dimming) const {
+  const size_t pixels = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  return dimmed_.size() == pixels && dimmedSurface_ && dimmedSurface_->w == width_ && dimmedSurface_->h == height_ &&
+         dimmedWith_ && SameCommand(*dimmedWith_, dimmedVertices_, dimmedIndices_, dimming, vertexPool_, indexPool_);
 }
 
 // ---- drawing commands ---------------------------------------------------------------------
@@ -959,8 +979,7 @@ void UiRenderer::ComposeLayer(const Command& dimming, const Rect& r) {
   }
   if (!dimmedSurface_) {
     // No surface over the copy (out of memory): dimmed as it is put back.
-    DimLayer(dimming, r, target_);
-    stats_.pixelsDimmed += r.area();
+    DimOntoScreen(dimming, r);
     return;
   }
   // Another dimming than the one the copy was made under: new this frame, it is put back
@@ -981,8 +1000,7 @@ void UiRenderer::ComposeLayer(const Command& dimming, const Rect& r) {
     undimmed_.assign(1, screen);
   }
   if (dimmedSince_ == frame_) {
-    DimLayer(dimming, r, target_);
-    stats_.pixelsDimmed += r.area();
+    DimOntoScreen(dimming, r);
     return;
   }
   // What changed in the layer (all of it, under a new dimming) is dimmed once, when a part of
@@ -1001,6 +1019,32 @@ void UiRenderer::ComposeLayer(const Command& dimming, const Rect& r) {
   for (int y = r.y0; y < r.y1; ++y)
     blend::Copy(reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch) + r.x0,
                 dimmed_.data() + static_cast<ptrdiff_t>(y) * width_ + r.x0, r.x1 - r.x0);
+}
+
+void UiRenderer::DimOntoScreen(const Command& dimming, const Rect& r) {
+  // Where the layer was drawn again this frame it was dimmed as it was kept, and nothing has
+  // drawn there since: only the rest is dimmed.
+  dimParts_.assign(1, r);
+  for (const Rect& done : dimmedOnScreen_)
+    for (size_t i = 0; i < dimParts_.size();) {
+      const Rect pc = dimParts_[i];
+      const Rect x = Intersect(pc, done);
+      if (x.empty()) {
+        ++i;
+        continue;
+      }
+      dimParts_.erase(dimParts_.begin() + static_cast<ptrdiff_t>(i));
+      const Rect parts[4] = {{pc.x0, pc.y0, pc.x1, x.y0},
+                             {pc.x0, x.y1, pc.x1, pc.y1},
+                             {pc.x0, x.y0, x.x0, x.y1},
+                             {x.x1, x.y0, pc.x1, x.y1}};
+      for (const Rect& part : parts)
+        if (!part.empty()) dimParts_.insert(dimParts_.begin() + static_cast<ptrdiff_t>(i++), part);
+    }
+  for (const Rect& part : dimParts_) {
+    DimLayer(dimming, part, target_);
+    stats_.pixelsDimmed += part.area();
+  }
 }
 
 void UiRenderer::DimLayer(const Command& dimming, const Rect& r, SDL_Surface* target) {
@@ -1058,29 +1102,31 @@ void UiRenderer::Execute(const Command& c, const Rect& clip) {
         columns_.resize(static_cast<size_t>(n));
         int64_t pos = pos0;
         for (int i = 0; i < n; ++i, pos += incx) columns_[static_cast<size_t>(i)] = static_cast<int32_t>(pos >> 16);
-        if (!direct) gathered_.resize(static_cast<size_t>(n));
       }
-      int gatheredRow = -1;
+      const int32_t* columns = columns_.data();
+      const int readable = px.width - c.sx;  // what a row's gather may read: the rest of the row
+      int lastSy = -1;
+      const uint32_t* lastRow = nullptr;
       for (int y = clip.y0; y < clip.y1; ++y) {
         const int sy = c.sy + static_cast<int>((incy / 2 + (y - d.y0) * incy) >> 16);
         const uint32_t* src = px.data + static_cast<ptrdiff_t>(sy) * px.width + c.sx;
         auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch) + clip.x0;
-        const uint32_t* s = src + (pos0 >> 16);
-        if (!unit) {
-          if (direct) {
-            for (int i = 0; i < n; ++i) row[i] = src[columns_[static_cast<size_t>(i)]];
-            continue;
-          }
-          // Rows of an enlarged picture repeat: gathered once.
-          if (sy != gatheredRow) {
-            for (int i = 0; i < n; ++i) gathered_[static_cast<size_t>(i)] = src[columns_[static_cast<size_t>(i)]];
-            gatheredRow = sy;
-          }
-          s = gathered_.data();
+        if (unit) {
+          const uint32_t* s = src + (pos0 >> 16);
+          if (direct) blend::Copy(row, s, n);
+          else if (c.color == 0xFFFFFFFFu) blend::Over(row, s, n);
+          else blend::OverModulated(row, s, n, c.color);
+        } else if (direct) {
+          // Rows of an enlarged picture repeat: the row above is copied.
+          if (sy == lastSy) blend::Copy(row, lastRow, n);
+          else blend::Gather(row, src, columns, n, readable);
+          lastSy = sy;
+          lastRow = row;
+        } else if (c.color == 0xFFFFFFFFu) {
+          blend::GatherOver(row, src, columns, n, readable);
+        } else {
+          blend::GatherOverModulated(row, src, columns, n, readable, c.color);
         }
-        if (direct) blend::Copy(row, s, n);
-        else if (c.color == 0xFFFFFFFFu) blend::Over(row, s, n);
-        else blend::OverModulated(row, s, n, c.color);
       }
       break;
     }

@@ -227,7 +227,12 @@ class UiRenderer {
   int64_t Render(const Rect& area, bool execute, size_t end, int dim);
   // Draws commands [0, end) alone inside `area` (up to `from` from the layer as it stands) and
   // keeps what they show there in the layer.
-  void RenderLayer(size_t end, const Rect& area, int from = -1);
+  // With `veil`, the layer is dimmed by it on the screen as it is kept (a fade's new step).
+  void RenderLayer(size_t end, const Rect& area, int from = -1, const Command* veil = nullptr);
+  // The layer dimmed onto the screen in `r`, but where it was dimmed as it was drawn this frame.
+  void DimOntoScreen(const Command& dimming, const Rect& r);
+  // Whether `dimming` is the one the kept dimmed copy was made under (it is put back copied).
+  bool DimsAsBefore(const Command& dimming) const;
   // The layer's pixels of `r` put back, under the dimming `dimming`: copied from the layer as
   // dimmed, which is dimmed again only where the layer or the dimming changed.
   void ComposeLayer(const Command& dimming, const Rect& r);
@@ -295,7 +300,9 @@ class UiRenderer {
   std::vector<float> dimmedVertices_;
   std::vector<int> dimmedIndices_;
   std::vector<Rect> undimmed_;
-  int64_t dimmedSince_ = 0;  // the frame the dimming it is made under came
+  std::vector<Rect> dimmedOnScreen_;  // where this frame's drawing of the layer dimmed the screen
+  std::vector<Rect> dimParts_;        // what is left to dim of a part put back
+  int64_t dimmedSince_ = 0;           // the frame the dimming it is made under came
   int layerEnd_ = -1;
   const void* layerOwner_ = nullptr;
   uint32_t layerOrdinal_ = 0;

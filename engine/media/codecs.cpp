@@ -1,5 +1,6 @@
 #include "engine/media/codecs.h"
 
+#include <libdeflate.h>
 #include <png.h>
 
 #include "engine/media/resampler.h"
@@ -8,8 +9,11 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <utility>
 
 namespace engine::codecs {
 namespace {
@@ -32,6 +36,93 @@ uint32_t Le32(const unsigned char* p) {
   return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
+
+// ---- the whole picture in one pass ------------------------------------------------------------
+
+// The PNG filters undone for one row of 4-byte pixels, given the row above undone (zeros for
+// the first).
+bool Unfilter(int filter, uint8_t* row, const uint8_t* above, size_t n) {
+  switch (filter) {
+    case 0: return true;
+    case 1:
+      for (size_t i = 4; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - 4]);
+      return true;
+    case 2:
+      for (size_t i = 0; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + above[i]);
+      return true;
+    case 3:
+      for (size_t i = 0; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + ((i >= 4 ? row[i - 4] : 0) + above[i]) / 2);
+      return true;
+    case 4:
+      for (size_t i = 0; i < n; ++i) {
+        const int a = i >= 4 ? row[i - 4] : 0, b = above[i], c = i >= 4 ? above[i - 4] : 0;
+        const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+        row[i] = static_cast<uint8_t>(row[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
+      }
+      return true;
+    default: return false;
+  }
+}
+
+// A picture of 8-bit RGBA rows, not interlaced (what the build packs), decoded whole at its
+// own size: its compressed rows gathered and inflated at once into the memory of the result,
+// each row then turned in place into premultiplied ARGB (a row's pixels start past where its
+// result goes, so each is read before it is written over). libpng inflates a byte at a time,
+// which for a drawn picture's long runs of one colour is most of a decoding. Nothing for any
+// other picture, and for anything unusual (a broken chunk, a short stream): the caller reads
+// it with libpng, which says what is wrong.
+std::optional<ArgbImage> DecodeWholeRgba(std::string_view bytes, const PngInfo& info) {
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  const size_t size = bytes.size();
+  // The header: its length, 8-bit RGBA, deflate, the standard filters, no interlacing.
+  if (Be32(p + 8) != 13 || p[24] != 8 || p[25] != 6 || p[26] != 0 || p[27] != 0 || p[28] != 0) return std::nullopt;
+  std::string stream;
+  bool ended = false, inData = false, dataDone = false;
+  for (size_t at = 8; at + 12 <= size && !ended;) {
+    const uint32_t length = Be32(p + at);
+    if (length > size - at - 12) return std::nullopt;
+    const uint8_t* type = p + at + 4;
+    if (static_cast<uint32_t>(libdeflate_crc32(0, type, length + 4)) != Be32(p + at + 8 + length)) return std::nullopt;
+    const bool data = std::memcmp(type, "IDAT", 4) == 0;
+    if (data) {
+      if (dataDone) return std::nullopt;
+      stream.append(reinterpret_cast<const char*>(type + 4), length);
+    } else if (std::memcmp(type, "IEND", 4) == 0) {
+      ended = true;
+    } else if (at != 8 && (type[0] & 0x20) == 0 && std::memcmp(type, "PLTE", 4) != 0) {
+      return std::nullopt;  // a critical chunk this reading does not know
+    }
+    if (inData && !data) dataDone = true;
+    inData = data;
+    at += size_t{length} + 12;
+  }
+  if (!ended || stream.empty()) return std::nullopt;
+  const size_t w = static_cast<size_t>(info.width), h = static_cast<size_t>(info.height);
+  const size_t stride = 4 * w + 1, total = stride * h;
+  ArgbImage out;
+  out.width = info.width;
+  out.height = info.height;
+  out.argb.resize((total + 3) / 4);
+  std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(libdeflate_alloc_decompressor(),
+                                                                                        libdeflate_free_decompressor);
+  if (!inflater) throw std::bad_alloc();
+  auto* raw = reinterpret_cast<uint8_t*>(out.argb.data());
+  size_t inflated = 0;
+  if (libdeflate_zlib_decompress(inflater.get(), stream.data(), stream.size(), raw, total, &inflated) !=
+          LIBDEFLATE_SUCCESS ||
+      inflated != total)
+    return std::nullopt;
+  // The row above, kept undone where the next row's filter reads it.
+  std::vector<uint8_t> above(4 * w, 0);
+  for (size_t y = 0; y < h; ++y) {
+    uint8_t* row = raw + y * stride + 1;
+    if (!Unfilter(row[-1], row, above.data(), 4 * w)) return std::nullopt;
+    if (y + 1 < h && raw[(y + 1) * stride] >= 2) std::memcpy(above.data(), row, 4 * w);
+    PremultiplyRgbaRow(out.argb.data() + y * w, row, info.width);
+  }
+  out.argb.resize(w * h);
+  return out;
+}
 
 }  // namespace
 
@@ -115,6 +206,8 @@ std::optional<ArgbImage> DecodePngScaled(std::string_view bytes, int width, int 
   if (!info) return std::nullopt;
   const int outW = width < 1 || width > info->width ? info->width : width;
   const int outH = height < 1 || height > info->height ? info->height : height;
+  if (outW == info->width && outH == info->height)
+    if (auto whole = DecodeWholeRgba(bytes, *info)) return whole;
   // Everything with a destructor lives before the jump point: an error jumps back over the
   // reading, never out of this function.
   PngReader reader;

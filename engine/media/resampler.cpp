@@ -35,10 +35,13 @@ inline int16_t Saturate16(int32_t v) { return static_cast<int16_t>(std::clamp(v,
 
 // ---- the rule, one value at a time ------------------------------------------------------------
 
+// `kRgba`: the bytes are r, g, b, a (a PNG's own order) rather than b, g, r, a.
+template <bool kRgba = false>
 void PremultiplyScalar(uint32_t* out, const uint8_t* p, int n) {
+  constexpr int kRed = kRgba ? 0 : 2, kBlue = kRgba ? 2 : 0;
   for (int i = 0; i < n; ++i, p += 4) {
     const uint32_t a = p[3];
-    out[i] = (a << 24) | (Div255(p[2] * a) << 16) | (Div255(p[1] * a) << 8) | Div255(p[0] * a);
+    out[i] = (a << 24) | (Div255(p[kRed] * a) << 16) | (Div255(p[1] * a) << 8) | Div255(p[kBlue] * a);
   }
 }
 
@@ -86,6 +89,12 @@ inline __m128i WeightPair(const int16_t* w) {
   return _mm_set1_epi32(static_cast<int>(static_cast<uint16_t>(w[0]) | (static_cast<uint32_t>(w[1]) << 16)));
 }
 
+// The first and third channel of each pixel's 16-bit words exchanged (r, g, b, a to b, g, r, a).
+inline __m128i SwapRedBlue(__m128i v) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+}
+
+template <bool kRgba = false>
 void PremultiplySse2(uint32_t* out, const uint8_t* p, int n) {
   int i = 0;
   const __m128i z = _mm_setzero_si128();
@@ -94,13 +103,14 @@ void PremultiplySse2(uint32_t* out, const uint8_t* p, int n) {
                 alpha255 = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
   for (; i + 4 <= n; i += 4) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * static_cast<ptrdiff_t>(i)));
-    const __m128i lo = _mm_unpacklo_epi8(v, z), hi = _mm_unpackhi_epi8(v, z);
+    __m128i lo = _mm_unpacklo_epi8(v, z), hi = _mm_unpackhi_epi8(v, z);
+    if constexpr (kRgba) lo = SwapRedBlue(lo), hi = SwapRedBlue(hi);
     const __m128i mlo = _mm_or_si128(_mm_and_si128(AlphaWords(lo), colours), alpha255);
     const __m128i mhi = _mm_or_si128(_mm_and_si128(AlphaWords(hi), colours), alpha255);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
                      _mm_packus_epi16(Div255x8(_mm_mullo_epi16(lo, mlo)), Div255x8(_mm_mullo_epi16(hi, mhi))));
   }
-  PremultiplyScalar(out + i, p + 4 * static_cast<ptrdiff_t>(i), n - i);
+  PremultiplyScalar<kRgba>(out + i, p + 4 * static_cast<ptrdiff_t>(i), n - i);
 }
 
 // Two rows at a time: their bytes interleaved, then widened, so that one multiply-add gives a
@@ -183,6 +193,11 @@ QUORVAN_AVX2 inline __m256i Div255x16(__m256i v) {
   return _mm256_mulhi_epu16(_mm256_add_epi16(v, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
+QUORVAN_AVX2 inline __m256i SwapRedBlue16(__m256i v) {
+  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+}
+
+template <bool kRgba = false>
 QUORVAN_AVX2 void PremultiplyAvx2(uint32_t* out, const uint8_t* p, int n) {
   int i = 0;
   const __m256i z = _mm256_setzero_si256();
@@ -190,14 +205,15 @@ QUORVAN_AVX2 void PremultiplyAvx2(uint32_t* out, const uint8_t* p, int n) {
   const __m256i alpha255 = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
   for (; i + 8 <= n; i += 8) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 4 * static_cast<ptrdiff_t>(i)));
-    const __m256i lo = _mm256_unpacklo_epi8(v, z), hi = _mm256_unpackhi_epi8(v, z);
+    __m256i lo = _mm256_unpacklo_epi8(v, z), hi = _mm256_unpackhi_epi8(v, z);
+    if constexpr (kRgba) lo = SwapRedBlue16(lo), hi = SwapRedBlue16(hi);
     const __m256i mlo = _mm256_or_si256(_mm256_and_si256(AlphaWords16(lo), colours), alpha255);
     const __m256i mhi = _mm256_or_si256(_mm256_and_si256(AlphaWords16(hi), colours), alpha255);
     _mm256_storeu_si256(
         reinterpret_cast<__m256i*>(out + i),
         _mm256_packus_epi16(Div255x16(_mm256_mullo_epi16(lo, mlo)), Div255x16(_mm256_mullo_epi16(hi, mhi))));
   }
-  PremultiplySse2(out + i, p + 4 * static_cast<ptrdiff_t>(i), n - i);
+  PremultiplySse2<kRgba>(out + i, p + 4 * static_cast<ptrdiff_t>(i), n - i);
 }
 
 QUORVAN_AVX2 void ColumnsAvx2(int16_t* out, const uint32_t* const* rows, const int16_t* w, int taps, int from, int n) {
@@ -283,6 +299,16 @@ void PremultiplyRow(uint32_t* out, const uint8_t* bgra, int n, cpu::Width width)
     case cpu::Width::Sse2: return PremultiplySse2(out, bgra, n);
 #endif
     default: return PremultiplyScalar(out, bgra, n);
+  }
+}
+
+void PremultiplyRgbaRow(uint32_t* out, const uint8_t* rgba, int n, cpu::Width width) {
+  switch (Usable(width)) {
+#if defined(__SSE2__)
+    case cpu::Width::Avx2: return PremultiplyAvx2<true>(out, rgba, n);
+    case cpu::Width::Sse2: return PremultiplySse2<true>(out, rgba, n);
+#endif
+    default: return PremultiplyScalar<true>(out, rgba, n);
   }
 }
 

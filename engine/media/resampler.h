@@ -59,5 +59,8 @@ class Resampler {
 // A row of straight-alpha b, g, r, a bytes as premultiplied ARGB words (the drawing's rule:
 // each colour times alpha / 255, rounded), at `width`; all widths give the same.
 void PremultiplyRow(uint32_t* out, const uint8_t* bgra, int n, cpu::Width width = cpu::Widest());
+// The same from the bytes r, g, b, a (a PNG's own order). Either may write over its own input
+// from `out` at or below it: each pixel is read before it is written.
+void PremultiplyRgbaRow(uint32_t* out, const uint8_t* rgba, int n, cpu::Width width = cpu::Widest());
 
 }  // namespace engine::codecs

@@ -104,19 +104,14 @@ void EventSystem::Process() {
   }
 }
 
-namespace {
-struct Candidate {
-  RaycastResult result;
-  CanvasDrawOrder order;
-};
-}  // namespace
-
-void EventSystem::RaycastAll(const PointerEventData& e, std::vector<RaycastResult>& results) const {
-  results.clear();
+EventSystem::Targets EventSystem::CollectTargets() const {
   Canvas::ForceUpdateCanvases();
-  std::vector<Candidate> hits;
+  struct Candidate {
+    Targets::Target target;
+    CanvasDrawOrder order;
+  };
+  std::vector<Candidate> found;
   int drawIndex = 0;
-  const Vector2 pos = e.position;
   auto visit = [&](auto&& self, GameObject* go) -> void {
     if (!go->activeInHierarchy()) return;
     for (Component* c : go->components()) {
@@ -128,46 +123,53 @@ void EventSystem::RaycastAll(const PointerEventData& e, std::vector<RaycastResul
       if (!canvas) continue;
       Canvas* root = canvas->rootCanvas();
       if (auto* caster = root->GetComponent<GraphicRaycaster>(); caster && !caster->isActiveAndEnabled()) continue;
-      Camera* cam = canvas->eventCamera();
-      RectTransform* rt = g->rectTransform();
-      Vector3 world;
-      if (!RectTransformUtility::ScreenPointToWorldPointInRectangle(rt, pos, cam, world)) continue;
-      const Vector3 local = rt->InverseTransformPoint(world);
-      if (!rt->rect().Contains({local.x, local.y})) continue;
-      if (!g->Raycast(pos, cam)) continue;
-      Candidate h;
-      h.order = CanvasDrawOrder::Of(*canvas, depth);
-      h.result.gameObject = go;
-      h.result.eventCamera = cam;
-      h.result.depth = depth;
-      h.result.sortingOrder = h.order.sortingOrder;
-      h.result.screenPosition = pos;
-      h.result.worldPosition = world;
-      if (cam && cam->gameObject())
-        h.result.distance = Vector3::Distance(cam->gameObject()->transform()->position(), world);
-      hits.push_back(std::move(h));
+      const CanvasDrawOrder order = CanvasDrawOrder::Of(*canvas, depth);
+      found.push_back({{g, go, canvas->eventCamera(), depth, order.sortingOrder}, order});
     }
     std::vector<GameObject*> kids(go->children().begin(), go->children().end());
     for (GameObject* child : kids) self(self, child);
   };
   std::vector<GameObject*> roots(world_.roots().begin(), world_.roots().end());
   for (GameObject* r : roots) visit(visit, r);
-  // Front first: the reverse of drawing order.
-  std::stable_sort(hits.begin(), hits.end(),
+  // Front first: the reverse of drawing order. The order is total (no two share a depth), so
+  // the hits at any point, taken in this order, are in the order sorting them would give.
+  std::stable_sort(found.begin(), found.end(),
                    [](const Candidate& a, const Candidate& b) { return CanvasDrawOrder::Behind(b.order, a.order); });
-  for (auto& h : hits) {
-    h.result.index = static_cast<int>(results.size());
-    results.push_back(std::move(h.result));
-  }
-}
-
-std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) const {
-  PointerEventData e;
-  e.position = screen;
-  std::vector<RaycastResult> out;
-  RaycastAll(e, out);
+  Targets out;
+  out.list_.reserve(found.size());
+  for (const Candidate& c : found) out.list_.push_back(c.target);
   return out;
 }
+
+std::vector<RaycastResult> EventSystem::Targets::RaycastAll(Vector2 pos) const {
+  std::vector<RaycastResult> results;
+  for (const Target& t : list_) {
+    RectTransform* rt = t.graphic->rectTransform();
+    Vector3 world;
+    if (!RectTransformUtility::ScreenPointToWorldPointInRectangle(rt, pos, t.cam, world)) continue;
+    const Vector3 local = rt->InverseTransformPoint(world);
+    if (!rt->rect().Contains({local.x, local.y})) continue;
+    if (!t.graphic->Raycast(pos, t.cam)) continue;
+    RaycastResult r;
+    r.gameObject = t.go;
+    r.eventCamera = t.cam;
+    r.depth = t.depth;
+    r.sortingOrder = t.sortingOrder;
+    r.screenPosition = pos;
+    r.worldPosition = world;
+    if (t.cam && t.cam->gameObject())
+      r.distance = Vector3::Distance(t.cam->gameObject()->transform()->position(), world);
+    r.index = static_cast<int>(results.size());
+    results.push_back(std::move(r));
+  }
+  return results;
+}
+
+void EventSystem::RaycastAll(const PointerEventData& e, std::vector<RaycastResult>& results) const {
+  results = CollectTargets().RaycastAll(e.position);
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) const { return CollectTargets().RaycastAll(screen); }
 
 bool EventSystem::IsPointerOverGameObject() const { return static_cast<bool>(data_.pointerEnter); }
 

@@ -227,6 +227,27 @@ class EventSystem {
   void RaycastAll(const PointerEventData& e, std::vector<RaycastResult>& results) const;
   std::vector<RaycastResult> RaycastAll(Vector2 screen) const;
 
+  // The raycast targets of the interface as it stands, front first: what a raycast tests at
+  // its point, found once for casts at many points while nothing changes (a finger choosing
+  // where to touch). Cast through them, they give what RaycastAll gives at the same point.
+  class Targets {
+   public:
+    std::vector<RaycastResult> RaycastAll(Vector2 screen) const;
+    size_t size() const { return list_.size(); }
+
+   private:
+    friend class EventSystem;
+    struct Target {
+      const Graphic* graphic;
+      GameObject* go;
+      Camera* cam;
+      int depth;
+      int sortingOrder;
+    };
+    std::vector<Target> list_;
+  };
+  Targets CollectTargets() const;
+
   bool IsPointerOverGameObject() const;
   GameObject* currentSelectedGameObject() const { return selected_.Get(); }
   void SetSelectedGameObject(GameObject* go);

@@ -219,10 +219,12 @@ UiTestDriver::Aim UiTestDriver::AimAt(const GameObject* go) const {
   EventSystem* es = &world_.Service<EventSystem>();
   if (!es->enabled) return fail("the pointer is switched off");
   std::string instead;
+  // Nothing changes between the points: the targets are found once and cast through at each.
+  const EventSystem::Targets targets = es->CollectTargets();
   for (Vector2 p : points) {
     p = {std::clamp(p.x, 0.5f, static_cast<float>(Screen::width()) - 0.5f),
          std::clamp(p.y, 0.5f, static_cast<float>(Screen::height()) - 0.5f)};
-    const GameObject* top = Reached(es->RaycastAll(p), p);
+    const GameObject* top = Reached(targets.RaycastAll(p), p);
     if (Reaches(top, go)) {
       aim.ok = true;
       aim.point = p;

@@ -2,6 +2,7 @@
 // (eight or four pixels at a time where the machine allows) against the one-pixel rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -129,6 +130,12 @@ TEST(Blend, EveryWidthGivesTheOnePixelRulesOverRandomPictures) {
       run([&](uint32_t* d) { loops->over(d, s, n); }, [&](int i) { return blend::Over(s[i], u[i]); });
       run([&](uint32_t* d) { loops->overModulated(d, s, n, tint); },
           [&](int i) { return blend::Over(blend::Modulate(s[i], tint), u[i]); });
+      // Kept as it was, and dimmed in place.
+      std::vector<uint32_t> kept(under.size(), 0xDEADBEEFu);
+      run([&](uint32_t* d) { loops->keepFillOver(kept.data() + offset, d, n, colour); },
+          [&](int i) { return blend::Over(colour, u[i]); });
+      for (int i = 0; i < n; ++i) ASSERT_EQ(kept[static_cast<size_t>(offset + i)], u[i]) << "kept pixel " << i;
+      ASSERT_EQ(kept.back(), 0xDEADBEEFu);
     };
     for (uint32_t edge : edges)
       for (int n : {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 23, 31, 33, 64, 71})
@@ -143,6 +150,52 @@ TEST(Blend, EveryWidthGivesTheOnePixelRulesOverRandomPictures) {
   // The row functions run the widest loops the machine has.
   EXPECT_NE(blend::LoopsOf(blend::ActiveWidth()), nullptr);
   EXPECT_EQ(blend::ActiveWidth(), engine::cpu::Widest());
+}
+
+// The scaled draws' loops against the rules: source columns as the renderer works them out for
+// pictures enlarged and made smaller (close together, up to two apart, and further), every
+// row length and start, and a source that ends where the last column reads, so that a loop
+// reading past what it may is caught (by the sanitized build) as well as a wrong pixel.
+TEST(Blend, EveryWidthGathersScaledRowsAsTheOnePixelRules) {
+  struct Case {
+    int sourceWidth, targetWidth;
+  };
+  const Case cases[] = {{10, 25}, {37, 40}, {64, 64 * 7 / 8}, {100, 75}, {90, 47}, {120, 40}, {300, 31}, {5, 71}};
+  std::mt19937 rng(72);
+  int widths = 0;
+  for (engine::cpu::Width width : {engine::cpu::Width::Scalar, engine::cpu::Width::Sse2, engine::cpu::Width::Avx2}) {
+    const blend::RowLoops* loops = blend::LoopsOf(width);
+    if (!loops) continue;
+    ++widths;
+    SCOPED_TRACE(engine::cpu::NameOf(width));
+    for (const Case& k : cases)
+      for (int x0 = 0; x0 < std::min(9, k.targetWidth); ++x0)
+        for (int n : {k.targetWidth - x0, std::min(k.targetWidth - x0, 9), std::min(k.targetWidth - x0, 17)}) {
+          SCOPED_TRACE(testing::Message() << k.sourceWidth << " to " << k.targetWidth << ", " << n << " from " << x0);
+          const int64_t inc = (int64_t{k.sourceWidth} << 16) / k.targetWidth;
+          std::vector<int32_t> columns(static_cast<size_t>(n));
+          for (int i = 0; i < n; ++i)
+            columns[static_cast<size_t>(i)] = static_cast<int32_t>((inc / 2 + (x0 + i) * inc) >> 16);
+          // What may be read ends right after the last column read (a piece's right edge).
+          const int readable = n > 0 ? columns.back() + 1 : 0;
+          const std::vector<uint32_t> src = Pixels(rng, readable), under = Pixels(rng, n + 1);
+          const uint32_t tint = blend::Premultiply(static_cast<uint32_t>(rng()));
+          auto run = [&](auto loop, auto rule) {
+            std::vector<uint32_t> d = under;
+            loop(d.data());
+            for (int i = 0; i < n; ++i) ASSERT_EQ(d[static_cast<size_t>(i)], rule(i)) << "pixel " << i;
+            ASSERT_EQ(d.back(), under.back());
+          };
+          const uint32_t* s = src.data();
+          const int32_t* c = columns.data();
+          run([&](uint32_t* d) { loops->gather(d, s, c, n, readable); }, [&](int i) { return s[c[i]]; });
+          run([&](uint32_t* d) { loops->gatherOver(d, s, c, n, readable); },
+              [&](int i) { return blend::Over(s[c[i]], under[static_cast<size_t>(i)]); });
+          run([&](uint32_t* d) { loops->gatherOverModulated(d, s, c, n, readable, tint); },
+              [&](int i) { return blend::Over(blend::Modulate(s[c[i]], tint), under[static_cast<size_t>(i)]); });
+        }
+  }
+  EXPECT_GE(widths, 1);
 }
 
 }  // namespace

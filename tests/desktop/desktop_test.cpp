@@ -350,6 +350,26 @@ TEST_F(DrawTest, TheDimmedLayerIsDimmedOnceAndCopiedWhileNothingUnderItChanges) 
            RectTransform::Of(ring->gameObject())->SetAnchoredPosition({20, 150});
          },
          0, 0},
+        // A fade's step while the spot under it changes: the spot is dimmed as its layer is
+        // drawn again, the rest from the layer, each pixel once (a veil's hole is put back
+        // as it was, so only a plain dimming is folded).
+        {"the dimming lightens as the spot turns red",
+         [&] {
+           dim->color = Color{0, 0, 0, 0.55f};
+           spot->color = Color{1, 0, 0, 1};
+         },
+         int64_t{W} * H, int64_t{W} * H + (veiled ? 40 * 40 : 0)},
+        {"the dimming lightens more as the spot moves",
+         [&] {
+           dim->color = Color{0, 0, 0, 0.45f};
+           RectTransform::Of(spot->gameObject())->SetAnchoredPosition({14, 12});
+         },
+         int64_t{W} * H, int64_t{W} * H + (veiled ? 44 * 42 : 0)},
+        {"the dimming stays as the spot moves back",
+         [&] {
+           RectTransform::Of(spot->gameObject())->SetAnchoredPosition({10, 10});
+         },
+         int64_t{W} * H, int64_t{W} * H + 44 * 42},
     };
     for (const Step& step : steps) {
       step.change();

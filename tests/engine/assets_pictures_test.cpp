@@ -81,6 +81,53 @@ TEST(PictureDecodingTest, DecodesFilteredDownPremultipliedAndWholeAtItsOwnSize) 
   EXPECT_EQ(larger->height, 2);
 }
 
+// Rows of every kind a drawing has (runs of one colour, edges, noise, clear and translucent
+// parts), which libpng's own packing filters each way it knows.
+RgbaImage Busy(int w, int h) {
+  RgbaImage img{w, h, {}};
+  uint32_t seed = 72;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t r = next() >> 8;
+      const int kind = (x / 5 + y / 3) % 4;
+      const uint8_t a = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<uint8_t>(r >> 16);
+      const uint8_t c = kind == 3 ? static_cast<uint8_t>(r) : static_cast<uint8_t>(x * 7 + y);
+      img.rgba.insert(img.rgba.end(), {c, static_cast<uint8_t>(r >> 8), static_cast<uint8_t>(y * 3), a});
+    }
+  return img;
+}
+
+TEST(PictureDecodingTest, AWholePictureAtItsOwnSizeGivesLibpngsPixelsPremultipliedForEveryPacking) {
+  auto div255 = [](uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
+  const struct {
+    const char* what;
+    RgbaImage image;
+    engine::codecs::PngPacking packing;
+  } cases[] = {
+      {"filtered rows", Busy(61, 23), engine::codecs::PngPacking::Default},
+      {"unfiltered rows", Busy(61, 23), engine::codecs::PngPacking::FastToDecode},
+      {"one colour, unfiltered", Solid(300, 7, {10, 20, 30, 40}), engine::codecs::PngPacking::FastToDecode},
+      {"one pixel", Solid(1, 1, {255, 128, 0, 200}), engine::codecs::PngPacking::Default},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string png = engine::codecs::EncodePng(c.image, c.packing);
+    const auto straight = engine::codecs::DecodePng(png);
+    const auto own = engine::codecs::DecodePngScaled(png, 0, 0);
+    ASSERT_TRUE(straight && own);
+    ASSERT_EQ(own->width, c.image.width);
+    ASSERT_EQ(own->height, c.image.height);
+    ASSERT_EQ(own->argb.size(), static_cast<size_t>(c.image.width) * c.image.height);
+    for (size_t i = 0; i < own->argb.size(); ++i) {
+      const uint8_t* q = straight->rgba.data() + 4 * i;
+      const uint32_t a = q[3];
+      ASSERT_EQ(own->argb[i], (a << 24) | (div255(q[0] * a) << 16) | (div255(q[1] * a) << 8) | div255(q[2] * a))
+          << "pixel " << i;
+    }
+  }
+}
+
 TEST(PictureDecodingTest, BrokenAndHugePicturesFailWithACause) {
   const std::string png = engine::codecs::EncodePng(Solid(64, 64, {9, 9, 9, 255}));
   std::string why;
@@ -91,6 +138,12 @@ TEST(PictureDecodingTest, BrokenAndHugePicturesFailWithACause) {
   why.clear();
   EXPECT_FALSE(engine::codecs::DecodePngScaled(flipped, 32, 32, &why));
   EXPECT_FALSE(why.empty());
+  // Whole, at its own size, as the reading of whole pictures takes them.
+  for (const std::string& broken : {png.substr(0, png.size() - 20), flipped}) {
+    why.clear();
+    EXPECT_FALSE(engine::codecs::DecodePngScaled(broken, 0, 0, &why));
+    EXPECT_FALSE(why.empty());
+  }
   std::string huge = png;
   huge[16] = huge[17] = huge[20] = huge[21] = 0x7F;  // declares about 2 billion a side
   EXPECT_FALSE(engine::codecs::DecodePngScaled(huge, 32, 32, &why));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -177,6 +178,26 @@ TEST(ResamplerTest, PremultiplyingARowGivesTheRuleAtEveryWidthAndLength) {
         ASSERT_EQ(out[static_cast<size_t>(i)], want) << engine::cpu::NameOf(width) << ", pixel " << i;
       }
       ASSERT_EQ(out[static_cast<size_t>(len)], 0xDEADBEEFu);
+      // From r, g, b, a bytes, and in place from one byte up to a row past the result (as a
+      // whole picture inflated at once is turned into its pixels): the same pixels.
+      for (int shift : {-1, 1, 3, 4, 37}) {
+        std::vector<uint8_t> rgba(px.size());
+        for (size_t i = 0; i < px.size(); i += 4)
+          rgba[i] = px[i + 2], rgba[i + 1] = px[i + 1], rgba[i + 2] = px[i], rgba[i + 3] = px[i + 3];
+        std::vector<uint32_t> buffer(static_cast<size_t>(n) + 16, 0xDEADBEEFu);
+        auto* bytes = reinterpret_cast<uint8_t*>(buffer.data());
+        const uint8_t* from = rgba.data();
+        if (shift >= 0) from = static_cast<const uint8_t*>(std::memcpy(bytes + shift, rgba.data(), 4 * len));
+        std::vector<uint32_t> separate(static_cast<size_t>(n) + 1, 0xDEADBEEFu);
+        uint32_t* to = shift >= 0 ? buffer.data() : separate.data();
+        engine::codecs::PremultiplyRgbaRow(to, from, len, width);
+        for (int i = 0; i < len; ++i) {
+          const uint8_t* p = px.data() + 4 * i;
+          const uint32_t want =
+              (uint32_t{p[3]} << 24) | (div255(p[2] * p[3]) << 16) | (div255(p[1] * p[3]) << 8) | div255(p[0] * p[3]);
+          ASSERT_EQ(to[i], want) << engine::cpu::NameOf(width) << ", r, g, b, a from " << shift << ", pixel " << i;
+        }
+      }
     }
   }
 }

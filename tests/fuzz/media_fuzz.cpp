@@ -19,6 +19,17 @@ QUORVAN_FUZZ_TARGET(media_codecs) {
       if (((p >> 16) & 255) > (p >> 24) || ((p >> 8) & 255) > (p >> 24) || (p & 255) > (p >> 24))
         fuzz::Check(false, "a colour above its alpha");
   }
+  // An 8-bit RGBA picture whole at its own size, inflated at once: where libpng's whole reading
+  // reads it too, of its size and with its alphas (its colours may go through the file's gamma).
+  const bool rgba8 = size > 28 && data[24] == 8 && data[25] == 6;
+  if (auto whole = rgba8 ? engine::codecs::DecodePngScaled(bytes, 0, 0) : std::nullopt; whole && whole->width > 0) {
+    auto straight = engine::codecs::DecodePng(bytes);
+    if (straight) fuzz::Check(straight->width == whole->width && straight->height == whole->height, "another size");
+    if (straight && straight->width == whole->width && straight->height == whole->height)
+      for (size_t i = 0; i < whole->argb.size(); ++i)
+        if ((whole->argb[i] >> 24) != straight->rgba[4 * i + 3])
+          fuzz::Check(false, "an alpha that libpng reads otherwise");
+  }
   if (auto wav = engine::codecs::ReadWavInfo(bytes)) {
     fuzz::Check(wav->frames * wav->channels <= engine::codecs::kMaxSoundSamples, "a sound beyond the bound");
     fuzz::Check(wav->frames <= engine::codecs::kMaxSoundSeconds * wav->frequency, "a sound longer than the bound");
