@@ -364,7 +364,8 @@ TEST_F(ScreensTest, EveryTopLineOfBothChaptersFitsItsBanner) {
     for (const char* prefix : {"M1_Say_", "M2_Say_", "M1_Tip_", "M2_Tip_"})
       if (id.rfind(prefix, 0) == 0) return true;
     for (const char* suffix : {"_Wrong", "_Short", "_Inside", "_NotYet", "_Null", "_Held"})
-      if (id.size() > std::string(suffix).size() && id.compare(id.size() - std::string(suffix).size(), std::string::npos, suffix) == 0)
+      if (id.size() > std::string(suffix).size() &&
+          id.compare(id.size() - std::string(suffix).size(), std::string::npos, suffix) == 0)
         return true;
     return false;
   };
