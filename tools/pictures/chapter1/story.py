@@ -55,18 +55,6 @@ def m1_film_start(p):
     p.rect(X0, Y0, X1 - X0, 330 - Y0, NAVY, line=False, opacity=0.3)
 
 
-@drawing(C1 + "m1_film_end", W, H, beyond=True)
-def m1_film_end(p):
-    # Kept for the film's first frame: the study at night after the case, the lamp out.
-    room(p, "#3a2f2a", "#2e2520", horizon=820)
-    window(p, 250, 240, 140, 200, night=True)
-    p.rect(150, 640, 340, 30, WOOD)
-    p.rect(170, 670, 300, 150, shade(WOOD, 0.85))
-    p.ellipse(320, 630, 40, 10, PAPER)
-    lamp_glow(p, 320, 600, 140, OCHRE, 0.18)
-    p.rect(X0, Y0, X1 - X0, Y1 - Y0, NAVY, line=False, opacity=0.35)
-
-
 @drawing(C1 + "m1_end_sense", W, H, beyond=True)
 def m1_end_sense(p):
     # The Head's ending: dawn over the manor, the police car at the gate, its lamp turning;

@@ -43,16 +43,6 @@ def m2_film_start(p):
     p.rect(X0, Y0, X1 - X0, 300 - Y0, NAVY, line=False, opacity=0.3)
 
 
-@drawing(C2 + "m2_film_end", W, H, beyond=True)
-def m2_film_end(p):
-    outdoor(p, "#3a4a6a", "#2f4a66", horizon=640)
-    sea(p, 640, H)
-    p.circle(320, 640, 120, OCHRE, line=False, opacity=0.8)
-    sea(p, 640, H)
-    lighthouse_tower(p, 160, 660, 260, 0.8)
-    p.rect(X0, Y0, X1 - X0, Y1 - Y0, NAVY, line=False, opacity=0.25)
-
-
 @drawing(C2 + "m2_end_sensibility", W, H, beyond=True)
 def m2_end_sensibility(p):
     # The Heart's ending: the lighthouse burning again, its beam across the night sea, the
