@@ -108,9 +108,9 @@ void FrameStats::RunFrame(engine::World& world, bool keep, const std::function<v
   writes.Settle(f);
   if (!keep) return;
 #ifdef QUORVAN_HAVE_DESKTOP
-  if (drawn.renderer) {
-    Measure(*drawn.renderer, drawn.width, drawn.height, f);
-    Add(TopScreen(*drawn.renderer, drawn.width, drawn.height), f);
+  if (const DrawnWith with = drawn ? drawn() : DrawnWith{}; with.renderer) {
+    Measure(*with.renderer, with.width, with.height, f);
+    Add(TopScreen(*with.renderer, with.width, with.height), f);
     return;
   }
 #else

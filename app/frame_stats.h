@@ -24,10 +24,13 @@ inline double MsSince(Clock::time_point t) {
 }
 
 // What a frame was drawn with: the renderer and its screen's size, or nothing.
-struct Drawn {
+struct DrawnWith {
   const engine::desktop::UiRenderer* renderer = nullptr;
   int width = 0, height = 0;
 };
+// Asked once the frame has run, never before: the frame's own events may resize the window,
+// which makes it a new renderer and frees the old one. Empty: the frames are not drawn.
+using Drawn = std::function<DrawnWith()>;
 
 class FrameStats {
  public:
@@ -41,8 +44,8 @@ class FrameStats {
   };
 
   // Runs one frame, `update` (the game's frame, its input included) then `draw` (none: not
-  // drawn), and with `keep` adds it under the screen it showed: the one `drawn` shows, else the
-  // tree's top screen.
+  // drawn), and with `keep` adds it under the screen it showed: the one `drawn` says it drew
+  // once the frame is done, else the tree's top screen.
   void RunFrame(engine::World& world, bool keep, const std::function<void()>& update, const std::function<void()>& draw,
                 const Drawn& drawn);
   void Add(const std::string& screen, const Frame& f);

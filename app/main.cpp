@@ -3,15 +3,20 @@
 // checked in app/options.*, the frame figures of --stats kept in app/frame_stats.*.
 //
 // Sections, in file order (each opens with a "// ----" line):
-//   statuses and drawing     kDone, kNotDone, kRefused, kFolderInUse, OffscreenFor
+//   statuses and drawing     kDone, kNotDone, kRefused, kFolderInUse, Say, OffscreenFor
+//   stopping on a signal     OnStopSignal, CatchStopSignals, SignalName, StopOnSignal
+//   the display going away   DisplayLost
 //   the runs                 RunHeadless, RunWindow
 //   playing a chapter        ShotName, PlayChapter
 //   a second game            SecondGame
 //   the choices              ReadCommandLine, TemporaryFolder, StartFromCheckpoint, ChooseDataFolder,
 //                            ChooseDisplay, WorldOptionsFor, FolderRefused, OpenWindow, RunChosen
 //   the program              main
+#include <signal.h>
+
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -65,6 +70,10 @@ constexpr int kNotDone = 1;      // a step or a lock could not be done, or a roa
 constexpr int kRefused = 2;      // options it cannot take, a data folder it cannot use or lock
 constexpr int kFolderInUse = 3;  // another game holds the data folder
 
+// One line of the program's own on the error stream: what it holds from outside (a path with
+// a newline in it) cannot split it.
+void Say(const std::string& line) { std::fprintf(stderr, "quorvan: %s\n", engine::OneLine(line).c_str()); }
+
 // The lock opened by --open-lock, when one was asked for.
 LockSandbox* g_sandbox = nullptr;
 bool SandboxFailed() { return g_sandbox && g_sandbox->state() == LockSandbox::State::Failed; }
@@ -80,6 +89,71 @@ std::unique_ptr<engine::desktop::OffscreenCanvas> OffscreenFor(engine::World& wo
 }
 #endif
 
+// ---- stopping on a signal ------------------------------------------------------------------
+
+// SIGTERM, SIGINT and SIGHUP end every run alike: the frame under way ends (what its step
+// saved is on disk when it returns), the run stops, one line names the signal, and the status
+// is kNotDone. One ignored when the program started stays ignored (nohup, a background job); a
+// second one ends the program at once, as it would have without the game's handler.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) {
+  if (g_stopSignal != 0) {
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    ::sigaction(signal, &plain, nullptr);
+    ::raise(signal);
+    return;
+  }
+  g_stopSignal = signal;
+}
+
+void CatchStopSignals() {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction was {};
+    if (::sigaction(signal, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) continue;
+    struct sigaction handler {};
+    handler.sa_handler = OnStopSignal;
+    sigemptyset(&handler.sa_mask);
+    handler.sa_flags = SA_RESTART;
+    ::sigaction(signal, &handler, nullptr);
+  }
+}
+
+const char* SignalName(int signal) {
+  switch (signal) {
+    case SIGTERM: return "SIGTERM";
+    case SIGINT: return "SIGINT";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+  }
+}
+
+// Between frames: a signal that came asks the world to stop, as a closed window does.
+void StopOnSignal(engine::World& world) {
+  if (g_stopSignal != 0) world.RequestQuit();
+}
+
+// ---- the display going away ----------------------------------------------------------------
+
+// The data folder made for this run alone, removed however the run ends.
+std::string g_temporaryDataFolder;
+
+#ifdef QUORVAN_HAVE_DESKTOP
+// Nothing of a window can go on once its display is gone; nothing is lost either, since what
+// each step saved was on disk when the step returned. One line, and the run ends.
+[[noreturn]] void DisplayLost(const std::string& why) {
+  Say(why + "; the game stops, and its saves hold what the last step wrote");
+  if (!g_temporaryDataFolder.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(g_temporaryDataFolder, ec);
+  }
+  std::fflush(nullptr);
+  std::_Exit(kNotDone);
+}
+#endif
+
 // ---- the runs ------------------------------------------------------------------------------
 
 int RunHeadless(engine::World& world, const Options& options) {
@@ -92,7 +166,7 @@ int RunHeadless(engine::World& world, const Options& options) {
   std::unique_ptr<engine::desktop::OffscreenCanvas> canvas;
   if (options.stats || !options.screenshot.empty()) canvas = OffscreenFor(world, options);
   const char* what = canvas ? "drawing included, offscreen" : "without drawing";
-  if (canvas) drawn = {&canvas->renderer(), options.width, options.height};
+  if (canvas) drawn = [&] { return app::DrawnWith{&canvas->renderer(), options.width, options.height}; };
   const std::function<void()> draw = canvas ? std::function<void()>([&] { canvas->Draw(); }) : nullptr;
 #else
   const char* what = "without drawing (built without SDL2)";
@@ -111,6 +185,8 @@ int RunHeadless(engine::World& world, const Options& options) {
       g_sandbox->Fail("the lock did not open within a minute of game time");
       break;
     }
+    StopOnSignal(world);
+    if (world.quitRequested()) break;
     engine::WorkerPool::Instance().WaitIdle();
     if (auto* web = world.FindService<engine::WebRequests>()) web->WaitForTransfers(std::chrono::milliseconds(100));
     stats.RunFrame(
@@ -150,6 +226,8 @@ int RunWindow(engine::World& world, engine::desktop::DesktopWindow& window, cons
   const auto start = Clock::now();
   auto next = start;
   for (int64_t frame = 0; !world.quitRequested() && !SandboxFailed(); ++frame) {
+    StopOnSignal(world);
+    if (world.quitRequested()) break;
     if (options.frames >= 0 && frame >= options.frames) break;
     if (options.seconds >= 0 && MsSince(start) >= options.seconds * 1000.0) break;
     stats.RunFrame(
@@ -160,7 +238,10 @@ int RunWindow(engine::World& world, engine::desktop::DesktopWindow& window, cons
           // screen; the window still draws and answers.
           if (!window.popups().holdsGame()) world.RunFrame();
         },
-        [&] { window.Draw(); }, {&window.renderer(), window.width(), window.height()});
+        [&] { window.Draw(); },
+        [&] {
+          return app::DrawnWith{window.current(), window.width(), window.height()};
+        });
     if (!shot && MsSince(start) >= options.screenshotAfter * 1000.0) {
       shot = true;
       window.SaveScreenshot(options.screenshot);
@@ -211,8 +292,8 @@ int PlayChapter(engine::World& world, const Options& options, engine::desktop::D
   const char* what =
       window ? "drawing included, in the window" : (canvas ? "drawing included, offscreen" : "without drawing");
   app::Drawn drawn;
-  if (window) drawn = {&window->renderer(), window->width(), window->height()};
-  else if (canvas) drawn = {&canvas->renderer(), options.width, options.height};
+  if (window) drawn = [&] { return app::DrawnWith{window->current(), window->width(), window->height()}; };
+  else if (canvas) drawn = [&] { return app::DrawnWith{&canvas->renderer(), options.width, options.height}; };
   const auto draw = [&] {
     if (window) window->Draw();
     if (canvas) canvas->Draw();
@@ -227,6 +308,7 @@ int PlayChapter(engine::World& world, const Options& options) {
   const int road = options.road;
   FrameStats stats;
   auto frame = [&] {
+    StopOnSignal(world);
     engine::WorkerPool::Instance().WaitIdle();
     // A scripted run has no time peers to wait for: the device's clock stands for the agreed time.
     if (!Q_SDK::GetServerTime::IsGetServerTime()) {
@@ -257,8 +339,7 @@ int PlayChapter(engine::World& world, const Options& options) {
     std::error_code ec;
     std::filesystem::create_directories(options.shots, ec);
     if (ec || !std::filesystem::is_directory(options.shots)) {
-      std::fprintf(stderr, "quorvan: --shots: the folder %s cannot be made (%s)\n", options.shots.c_str(),
-                   ec.message().c_str());
+      Say("--shots: the folder " + options.shots + " cannot be made (" + ec.message() + ")");
       return kNotDone;
     }
 #ifdef QUORVAN_HAVE_DESKTOP
@@ -269,10 +350,15 @@ int PlayChapter(engine::World& world, const Options& options) {
     play.SetStepDone([&](int n, const std::string& says) {
       const std::string path = (std::filesystem::path(options.shots) / ShotName(n, says)).string();
       // The screen as a person sees it once it has arrived: no fade or zoom under way and
-      // every picture in (at most five seconds of game time).
-      const engine::desktop::UiRenderer& shown = window ? window->renderer() : canvas->renderer();
+      // every picture in (at most five seconds of game time). The renderer is asked anew each
+      // time: a frame may resize the window, which makes it another.
       ScreenReady::WaitUntilSettled(
-          frame, [&] { return !shown.stats().held && shown.stats().missing == 0; }, 300);
+          frame,
+          [&] {
+            const engine::desktop::UiRenderer* shown = window ? window->current() : &canvas->renderer();
+            return shown && !shown->stats().held && shown->stats().missing == 0;
+          },
+          300);
       if (window) {
         window->SaveScreenshot(path);
         return;
@@ -295,12 +381,14 @@ int PlayChapter(engine::World& world, const Options& options) {
   if (chapter >= 2 && stoppedIn == 2)
     std::printf("play-chapter: saved state of chapter 2\n%s\n", play.SavedState(2).c_str());
   if (!done) {
-    if (play.stopped())
-      std::fprintf(stderr,
-                   "quorvan: the road was stopped at the step \"%s\" of chapter %d: its window was closed, or the "
-                   "program told to stop\n",
-                   play.failedStep().c_str(), stoppedIn);
-    else std::fprintf(stderr, "quorvan: chapter %d stopped at the step \"%s\"\n", stoppedIn, play.failedStep().c_str());
+    // Memory running short has said so in its own line, with its own status.
+    if (play.stopped() && !engine::memory::Stopped())
+      Say("the road was stopped at the step \"" + play.failedStep() + "\" of chapter " + std::to_string(stoppedIn) +
+          ": " +
+          (g_stopSignal != 0 ? std::string("the program was told to stop (") + SignalName(g_stopSignal) + ")"
+                             : std::string("its window was closed")));
+    else if (!play.stopped())
+      Say("chapter " + std::to_string(stoppedIn) + " stopped at the step \"" + play.failedStep() + "\"");
     if (options.stats) print();
     return kNotDone;
   }
@@ -316,11 +404,11 @@ int PlayChapter(engine::World& world, const Options& options) {
 // answered or closed), and the run ends with its own status, having touched nothing.
 int SecondGame(engine::World& world, const Options& options, bool windowed, const std::string& videoDriver,
                const std::string& holder) {
-  const std::string line = "another game" + (holder.empty() ? std::string() : " (" + holder + ")") +
-                           " is running on the data folder " + options.dataDir +
-                           "; only one game may use a data folder at a time: close that one, or pass --data-dir DIR "
-                           "to play on other saves";
-  std::fprintf(stderr, "quorvan: %s\n", line.c_str());
+  const std::string line = engine::OneLine(
+      "another game" + (holder.empty() ? std::string() : " (" + holder + ")") + " is running on the data folder " +
+      options.dataDir +
+      "; only one game may use a data folder at a time: close that one, or pass --data-dir DIR to play on other saves");
+  Say(line);
 #ifdef QUORVAN_HAVE_DESKTOP
   if (windowed) {
     engine::desktop::WindowOptions wopt;
@@ -342,6 +430,7 @@ int SecondGame(engine::World& world, const Options& options, bool windowed, cons
         window->SaveScreenshot(options.screenshot);
       }
       while (!answered && !world.quitRequested() && MsSince(start) < seconds * 1000.0) {
+        StopOnSignal(world);
         window->PollEvents();
         world.RunFrame();
         window->Draw();
@@ -366,7 +455,7 @@ constexpr const char* kOutOfMemoryLine =
 // taken, each refusal said in a line.
 bool ReadCommandLine(int argc, char** argv, Options& options, host::HostArguments& hostArgs) {
   hostArgs = host::ParseHostArguments(std::vector<std::string>(argv + 1, argv + argc));
-  for (const auto& e : hostArgs.errors) std::fprintf(stderr, "quorvan: %s\n", e.c_str());
+  for (const auto& e : hostArgs.errors) Say(e);
   return hostArgs.ok() && app::ReadOptions(hostArgs.rest, options);
 }
 
@@ -389,29 +478,38 @@ class TemporaryFolder {
   std::string path_;
 };
 
-// --checkpoint DIR: the saves of DIR copied into the data folder, which must hold none yet, so
-// the road starts where they stand and no player's saves are written over.
+// --checkpoint DIR: the save files of DIR copied into the data folder's save folder, which must
+// hold none yet, so the road starts where they stand and no player's saves are written over. A
+// checkpoint is the save files alone, so it reads the same whatever the data folder's layout.
 int StartFromCheckpoint(const Options& options) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (!fs::is_directory(options.checkpoint, ec) || !fs::exists(fs::path(options.checkpoint) / "quorvan" / "data", ec)) {
-    std::fprintf(stderr, "quorvan: --checkpoint: %s holds no saves (a checkpoint holds quorvan/data)\n",
-                 options.checkpoint.c_str());
+  std::vector<fs::path> files;
+  for (fs::directory_iterator it(options.checkpoint, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec)) files.push_back(it->path());
+  if (files.empty()) {
+    Say("--checkpoint: " + options.checkpoint + " holds no saves (a checkpoint is a folder of save files)");
     return kRefused;
   }
-  const fs::path saves = fs::path(options.dataDir) / "quorvan" / "data";
+  const fs::path saves = engine::DataLayout::In(options.dataDir, engine::DataLayout::kSaves);
   if (fs::exists(saves, ec) && !fs::is_empty(saves, ec)) {
-    std::fprintf(stderr,
-                 "quorvan: --checkpoint: the data folder %s holds saves already; a checkpoint starts in a folder "
-                 "without (leave out --data-dir for a temporary one)\n",
-                 options.dataDir.c_str());
+    Say("--checkpoint: the data folder " + options.dataDir +
+        " holds saves already; a checkpoint starts in a folder without (leave out --data-dir for a temporary one)");
     return kRefused;
   }
-  fs::copy(options.checkpoint, options.dataDir, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-  if (ec) {
-    std::fprintf(stderr, "quorvan: --checkpoint: %s cannot be copied into %s (%s)\n", options.checkpoint.c_str(),
-                 options.dataDir.c_str(), ec.message().c_str());
+  std::string error;
+  if (!engine::files::MakeFolder(saves, &error)) {
+    Say("--checkpoint: the save folder " + saves.string() + " cannot be made (" + error + ")");
     return kNotDone;
+  }
+  for (const fs::path& file : files) {
+    const auto bytes = engine::files::Read(file, engine::files::kMaxSaveBytes);
+    if (bytes.status != engine::files::ReadStatus::Ok ||
+        !engine::files::WriteAtomic(saves / file.filename(), bytes.bytes, &error)) {
+      Say("--checkpoint: " + file.string() + " cannot be copied into " + saves.string() + " (" +
+          (bytes.status == engine::files::ReadStatus::Ok ? error : bytes.error) + ")");
+      return kNotDone;
+    }
   }
   return kDone;
 }
@@ -419,27 +517,33 @@ int StartFromCheckpoint(const Options& options) {
 // Where the saves live, said in the start line: the folder given, else a temporary one for a
 // lock on its own or a road (they must not touch the player's saves), else the player's own.
 // Without a place that is the player's own the game does not start, rather than save
-// somewhere shared or relative.
+// somewhere shared or relative; an empty name names no place, and is refused as well.
 int ChooseDataFolder(Options& options, TemporaryFolder& temporary) {
   if ((!options.openLock.empty() || options.playChapter) && options.dataDir.empty()) {
     if (!temporary.Make()) {
-      std::fprintf(stderr, "quorvan: no temporary data folder could be made\n");
+      Say("no temporary data folder could be made");
       return kNotDone;
     }
     options.dataDir = temporary.path();
+    g_temporaryDataFolder = temporary.path();
   }
+  if (options.dataDir.empty())
+    if (const char* env = std::getenv("QUORVAN_DATA_DIR")) {
+      if (!*env) {
+        Say("QUORVAN_DATA_DIR is set but empty, so it names no folder for the saves; set it to a folder, or unset it "
+            "for the default one (or pass --data-dir DIR)");
+        return kRefused;
+      }
+      options.dataDir = env;
+    }
   if (options.dataDir.empty()) {
-    const char* env = std::getenv("QUORVAN_DATA_DIR");
-    options.dataDir = env ? env : "";
-  }
-  if (options.dataDir.empty()) {
-    std::string why;
-    options.dataDir = engine::DefaultDataFolder(&why);
+    std::string why, ignored;
+    options.dataDir = engine::DefaultDataFolder(&why, &ignored);
+    if (!ignored.empty()) Say(ignored);
     if (options.dataDir.empty()) {
-      std::fprintf(stderr,
-                   "quorvan: %s, so there is no folder of yours for the saves; pass --data-dir DIR (or set "
-                   "QUORVAN_DATA_DIR) to keep them in DIR\n",
-                   why.c_str());
+      Say(why +
+          ", so there is no folder of yours for the saves; pass --data-dir DIR (or set QUORVAN_DATA_DIR) to keep them "
+          "in DIR");
       return kRefused;
     }
   }
@@ -448,13 +552,11 @@ int ChooseDataFolder(Options& options, TemporaryFolder& temporary) {
   if (!ec) options.dataDir = absolute.lexically_normal().string();
   std::string error;
   if (!engine::files::MakeFolder(options.dataDir, &error)) {
-    std::fprintf(stderr,
-                 "quorvan: the data folder %s cannot be used: %s; pass --data-dir DIR to keep the saves in "
-                 "another folder\n",
-                 options.dataDir.c_str(), error.c_str());
+    Say("the data folder " + options.dataDir + " cannot be used: " + error +
+        "; pass --data-dir DIR to keep the saves in another folder");
     return kRefused;
   }
-  return options.checkpoint.empty() ? kDone : StartFromCheckpoint(options);
+  return kDone;
 }
 
 // Whether the run has a window: asked for (not --headless), built with SDL2, and a display that
@@ -502,10 +604,8 @@ std::optional<int> FolderRefused(engine::World& world, const Options& options, c
   if (lock->state() == engine::FolderLock::State::HeldElsewhere)
     return SecondGame(world, options, display.windowed, display.videoDriver, lock->holder());
   // A folder without its one lock would let a second game cut the first one's saves back.
-  std::fprintf(stderr,
-               "quorvan: the data folder %s cannot be locked: %s; or pass --data-dir DIR to keep the saves in "
-               "another folder\n",
-               options.dataDir.c_str(), lock->error().c_str());
+  Say("the data folder " + options.dataDir + " cannot be locked: " + lock->error() +
+      "; or pass --data-dir DIR to keep the saves in another folder");
   return kRefused;
 }
 
@@ -524,7 +624,7 @@ bool OpenWindow(engine::World& world, const Options& options, const Display& dis
   wopt.driver = display.videoDriver;
   std::string error;
   window = engine::desktop::DesktopWindow::Open(world, wopt, &error);
-  if (!window) std::fprintf(stderr, "quorvan: %s (--headless runs without a window)\n", error.c_str());
+  if (!window) Say(error + " (--headless runs without a window)");
   return window != nullptr;
 }
 #endif
@@ -552,7 +652,14 @@ int RunChosen(engine::World& world, const Options& options) {
   status = options.playChapter ? PlayChapter(world, options) : RunHeadless(world, options);
 #endif
   if (SandboxFailed()) {
-    std::fprintf(stderr, "quorvan: no lock %s could be opened\n", options.openLock.c_str());
+    Say("no lock " + options.openLock + " could be opened");
+    status = kNotDone;
+  }
+  // The road names the signal in the line of the step it stopped at; every other run here.
+  if (g_stopSignal != 0 && !engine::memory::Stopped()) {
+    if (!options.playChapter)
+      Say(std::string("told to stop (") + SignalName(g_stopSignal) +
+          "); the game stops, and its saves hold what the last step wrote");
     status = kNotDone;
   }
   g_sandbox = nullptr;
@@ -576,6 +683,7 @@ int main(int argc, char** argv) try {
 #endif
   // A run that is stopped midway shows every line it printed.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  CatchStopSignals();
   engine::memory::StopWhenUncaught(kOutOfMemoryLine);
   Options options;
   host::HostArguments hostArgs;
@@ -586,6 +694,9 @@ int main(int argc, char** argv) try {
   }
   TemporaryFolder temporary;
   if (const int status = ChooseDataFolder(options, temporary); status != kDone) return status;
+#ifdef QUORVAN_HAVE_DESKTOP
+  engine::desktop::OnDisplayLost(DisplayLost);
+#endif
   const Display display = ChooseDisplay(options);
 
   engine::World world(WorldOptionsFor(options, display));
@@ -594,10 +705,15 @@ int main(int argc, char** argv) try {
   engine::Material::SetRecordWrites(false);
   world.Service<engine::RenderPipeline>().recordBlits = false;
   if (const auto status = FolderRefused(world, options, display)) return *status;
+  // Into the folder this game holds, before anything of the game reads it.
+  if (!options.checkpoint.empty())
+    if (const int status = StartFromCheckpoint(options); status != kDone) return status;
   host::Host::Install(world, hostArgs.profile);
-  // Headless, the screen is the phone's unless --size names one: a road asked for at a size
-  // plays at it, drawn or not (a window or a drawing into memory takes its own size later).
-  if (options.sizeGiven) {
+  // Headless, the screen is --size (720x1280 unless it names another), whether the frames are
+  // drawn into memory or not: a road asked for at a size plays at it, and a run without drawing
+  // plays as one with, the pictures' scale and budget (so many screens' worth) following it. A
+  // window takes its own size.
+  if (!display.windowed) {
     world.facts().screenWidth = options.width;
     world.facts().screenHeight = options.height;
   }

@@ -142,6 +142,8 @@ bool ReadOptions(const std::vector<std::string>& args, Options& o) {
     } else if (std::string* text = TextOf(o, a)) {
       const std::string* v = value(a.c_str());
       if (!v) return false;
+      // An empty name would read as the option left out, and the run go elsewhere untold.
+      if (v->empty()) return Refuse(a + " needs a name, not an empty text");
       *text = *v;
     } else if (a == "--size") {
       const std::string* v = value("--size");

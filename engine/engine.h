@@ -3,6 +3,7 @@
 #include "engine/core/application.h"
 #include "engine/core/asset.h"
 #include "engine/core/component.h"
+#include "engine/core/data_layout.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"

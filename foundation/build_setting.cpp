@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/application.h"
+#include "engine/core/data_layout.h"
 #include "engine/core/bounded_json.h"
 #include "engine/core/files.h"
 #include "foundation/number_text.h"
@@ -22,7 +23,9 @@ std::optional<BuildSetting> g_setting;
 }  // namespace
 
 // ---- identity file ------------------------------------------------------------------------
-std::string UserData::FilePath() { return engine::Application::persistentDataPath() + "/quorvan/quorvan.data"; }
+std::string UserData::FilePath() {
+  return engine::DataLayout::In(engine::Application::persistentDataPath(), engine::DataLayout::kIdentity).string();
+}
 std::string UserData::Key() { return SecretSettings::Get("identityFileKey"); }
 void UserData::ResetCache() {
   g_userData.reset();

@@ -181,7 +181,7 @@ void FileUtil::DeleteAllFile(std::string_view folder, bool deleteDir) {
 void FileUtil::CopyFolder(std::string_view sourcePath, std::string_view destPath, bool CopyChildFolder) {
   const auto src = P(sourcePath), dst = P(destPath);
   if (!fs::is_directory(src)) return;
-  fs::create_directories(dst);
+  engine::files::MakeFolder(dst);
   for (const auto& entry : fs::directory_iterator(src)) {
     if (entry.is_directory()) {
       if (CopyChildFolder) CopyFolder(entry.path().string(), (dst / entry.path().filename()).string(), true);
@@ -194,7 +194,7 @@ void FileUtil::CopyFolder(std::string_view sourcePath, std::string_view destPath
 void FileUtil::CopyFile(std::string_view sourceFileName, std::string_view destFileName, bool overwrite) {
   if (!destFileName.empty()) {
     const auto folder = P(destFileName).parent_path();
-    if (!folder.empty() && !fs::exists(folder)) fs::create_directories(folder);
+    if (!folder.empty() && !fs::exists(folder)) engine::files::MakeFolder(folder);
   }
   Q_SDK::FileUtil::CopyFile(sourceFileName, destFileName, overwrite);
 }
@@ -203,7 +203,7 @@ void FileUtil::CopyDir(std::string_view srcPath, std::string_view aimPath) {
   try {
     std::string aim(aimPath);
     if (aim.empty() || aim.back() != '/') aim += '/';
-    fs::create_directories(P(aim));
+    engine::files::MakeFolder(P(aim));
     for (const auto& entry : fs::directory_iterator(P(srcPath))) {
       const std::string target = aim + entry.path().filename().string();
       if (entry.is_directory()) CopyDir(entry.path().string(), target);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/core/application.h"
+#include "engine/core/data_layout.h"
 #include "engine/core/settings.h"
 #include "foundation/number_text.h"
 #include "foundation/file_util.h"
@@ -60,11 +61,12 @@ SqlData::SqlData()
 SqlData::~SqlData() { Close(); }
 
 std::string SqlData::GetDataPath(std::string_view databasePath) {
-  const std::string data = engine::Application::persistentDataPath();
-  const std::string old = data + "/quorvan/" + std::string(databasePath);
-  const std::string folder = data + "/quorvan/db";
-  const std::string path = folder + "/data.db";
-  std::filesystem::create_directories(folder);
+  using engine::DataLayout;
+  const std::filesystem::path data(engine::Application::persistentDataPath());
+  const std::string old = (DataLayout::In(data, DataLayout::kGame) / std::string(databasePath)).string();
+  const std::string folder = DataLayout::In(data, DataLayout::kDatabase).string();
+  const std::string path = DataLayout::In(folder, DataLayout::kDatabaseFile).string();
+  engine::files::MakeFolder(folder);
   if (std::filesystem::exists(old) && !std::filesystem::exists(path)) FileUtil::CopyFile(old, path, false);
   return path;
 }

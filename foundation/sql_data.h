@@ -1,5 +1,5 @@
 #pragma once
-// A typed key/value store in an SQLite database ("quorvan/db/data.db" of the persistent data
+// A typed key/value store in an SQLite database (the database folder of the persistent data
 // folder) with a write-through copy in the settings store. Statements take the key and the
 // value only as bound parameters. Nothing in the game opens it.
 #include <cstdint>

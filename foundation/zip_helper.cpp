@@ -214,10 +214,8 @@ int ZipHelper::_UnZip(const std::string& ZipFile, const std::string& TargetDirec
 
   std::error_code ec;
   if (TargetDirectory.empty()) return failed("no target folder given");
-  if (!fs::exists(TargetDirectory, ec)) fs::create_directories(TargetDirectory, ec);
-  if (ec || !fs::is_directory(TargetDirectory)) {
-    return failed("cannot create the folder " + TargetDirectory + (ec ? ": " + ec.message() : ""));
-  }
+  if (std::string why; !engine::files::MakeFolder(TargetDirectory, &why))
+    return failed("cannot create the folder " + TargetDirectory + ": " + why);
   const fs::path base(TargetDirectory);
 
   // The archive library opens what it is given and waits on a FIFO.
@@ -276,12 +274,9 @@ int ZipHelper::_UnZip(const std::string& ZipFile, const std::string& TargetDirec
   std::set<std::string> written;
   for (const Planned& p : plan) {
     const fs::path folder = p.folderPart.empty() ? base : base / p.folderPart;
-    if (!fs::is_directory(folder, ec)) {
-      fs::create_directories(folder, ec);
-      if (ec || !fs::is_directory(folder)) {
-        return failed("cannot create the folder " + folder.string() + (ec ? ": " + ec.message() : ""));
-      }
-    }
+    if (!fs::is_directory(folder, ec))
+      if (std::string why; !engine::files::MakeFolder(folder, &why))
+        return failed("cannot create the folder " + folder.string() + ": " + why);
     if (p.filePart.empty() || !written.insert(p.name).second) continue;
     const fs::path path = folder / p.filePart;
     if (fs::exists(path, ec) && !OverWrite) continue;

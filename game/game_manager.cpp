@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/core/data_layout.h"
 #include "engine/core/memory_short.h"
 #include "compliance/authentication_asset.h"
 #include "compliance/authentication_flow.h"
@@ -58,7 +59,8 @@ void GameManager::Awake() {
   engine::Application::SetTargetFrameRate(60);
   engine::Application::SetBackgroundLoadingPriority(4);  // high
   engine::Application::SetRunInBackground(true);
-  const std::string cosPath = (std::filesystem::path(engine::Application::persistentDataPath()) / "quorvan").string();
+  const std::string cosPath =
+      engine::DataLayout::In(engine::Application::persistentDataPath(), engine::DataLayout::kGame).string();
   CosMgr::Instance()->Init(CosProjectName::other, cosPath, CosRegionType::CN);
 
   if (!Q_SDK::Platform::IsAndroid()) return;

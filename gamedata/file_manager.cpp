@@ -22,8 +22,8 @@ void FileManager::Init() {
     Log::Fault(FaultKind::Program, "FileManager", "there is no data folder; nothing can be saved in this run");
     return;
   }
-  s_savePath = (root / "quorvan/data").string();
-  s_dbPath = (root / "quorvan/db").string();
+  s_savePath = engine::DataLayout::In(root, engine::DataLayout::kSaves).string();
+  s_dbPath = engine::DataLayout::In(root, engine::DataLayout::kDatabase).string();
   for (const auto& folder : {s_savePath, s_dbPath}) {
     std::string error;
     if (!engine::files::MakeFolder(folder, &error))
@@ -148,9 +148,8 @@ void FileManager::DeleteFile(const std::string& FileName) {
   if (path.empty() || IsHeld(FileName)) return;
   // Nothing there is no fault; anything else that stops the delete (a link loop on the way
   // included) is an error, unlike the other file faults (the game's own rule).
-  std::error_code ec;
-  if (!fs::remove(path, ec) && ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
-    Log::e(Log::FaultLine("FileManager", "", "", "cannot delete " + path + ": " + ec.message()));
+  if (std::string error; !engine::files::Remove(path, &error))
+    Log::e(Log::FaultLine("FileManager", "", "", "cannot delete " + path + ": " + error));
 }
 
 void FileManager::Hold(const std::string& FileName, const std::string& why) {

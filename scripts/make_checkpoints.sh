@@ -11,4 +11,4 @@ build=${1:-build}
 QUORVAN_WRITE_CHECKPOINTS=1 "$build/tests/scenes/scenes_tests" \
   --gtest_filter='ChapterPlayTest.TheRoadFromTheTitleToChapterTwosOpening:ChapterPlayTest.TheSecondRoadTakesBothEndingsWithTheAnswersChosenAgain' |
   grep -E "checkpoint written|OK|FAILED"
-for road in 1 2; do echo "tests/checkpoints/chapter2-road$road: $(ls "tests/checkpoints/chapter2-road$road/quorvan/data" | wc -l) saves"; done
+for road in 1 2; do echo "tests/checkpoints/chapter2-road$road: $(ls "tests/checkpoints/chapter2-road$road" | wc -l) saves"; done

@@ -41,6 +41,8 @@ for mb in "${limits[@]}"; do
     *) verdict="ended by status $status" ;;
   esac
   if grep -q 'terminate called' "$work/err"; then verdict="ended by an uncaught exception"; fi
+  # Memory is the one cause said: the road's stop is not taken for a closed window or a signal.
+  if ((status == 4)) && grep -q 'the road was stopped' "$work/err"; then verdict="a second, false line after its own"; fi
   # What the run left reads back whole at the next start, with memory to spare.
   if [[ -d "$data" ]]; then
     if ! "$game" --headless --mute --frames 120 --data-dir "$data" > "$work/next" 2>&1; then

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/data_layout.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -42,15 +43,21 @@ const Folders& TheFolders() {
 
 }  // namespace
 
-std::string DefaultDataFolder(std::string* why) {
+std::string DefaultDataFolder(std::string* why, std::string* ignored) {
   // Only absolute places count: a relative one would move with the working folder.
   const std::string data = Env("XDG_DATA_HOME");
-  if (!data.empty() && data.front() == '/') return data + "/quorvan-game";
+  if (!data.empty() && data.front() == '/') return DataLayout::In(data, DataLayout::kDefaultName).string();
   const std::string home = Env("HOME");
-  if (!home.empty() && home.front() == '/') return home + "/.local/share/quorvan-game";
+  if (!home.empty() && home.front() == '/') {
+    if (ignored && !data.empty())
+      *ignored = "XDG_DATA_HOME is a relative path (\"" + OneLine(data) +
+                 "\"), which does not count; the user's data "
+                 "folder is $HOME/.local/share";
+    return DataLayout::In(home + "/.local/share", DataLayout::kDefaultName).string();
+  }
   if (why) {
     auto said = [](const char* name, const std::string& value) {
-      return std::string(name) + (value.empty() ? " is not set" : " is a relative path (\"" + value + "\")");
+      return std::string(name) + (value.empty() ? " is not set" : " is a relative path (\"" + OneLine(value) + "\")");
     };
     *why = said("HOME", home) + " and " + said("XDG_DATA_HOME", data);
   }
@@ -64,7 +71,7 @@ Folders ResolveFolders(const Folders& given) {
   f.resources = Pick(given.resources, "QUORVAN_RESOURCES_DIR", QUORVAN_DEFAULT_RESOURCES_DIR);
   f.temporaryCache = !given.temporaryCache.empty() ? given.temporaryCache
                      : f.persistentData.empty()    ? std::string()
-                                                   : f.persistentData + "/cache";
+                                                   : DataLayout::In(f.persistentData, DataLayout::kCache).string();
   return f;
 }
 

@@ -58,10 +58,11 @@ struct PlatformFacts {
   std::function<void(const std::string&)> openURL;
 };
 
-// The user's data folder plus "quorvan-game": $XDG_DATA_HOME, else $HOME/.local/share, each
-// only when it is an absolute path. Empty, with `why` saying what the environment lacks, when
-// neither is.
-std::string DefaultDataFolder(std::string* why = nullptr);
+// The user's data folder plus the game's own (DataLayout::kDefaultName): $XDG_DATA_HOME, else
+// $HOME/.local/share, each only when it is an absolute path. Empty, with `why` saying what the
+// environment lacks, when neither is; `ignored` says a relative $XDG_DATA_HOME that was passed
+// over for $HOME (a relative one would move with the working folder).
+std::string DefaultDataFolder(std::string* why = nullptr, std::string* ignored = nullptr);
 
 // Resolves the folders: explicit values win, then QUORVAN_DATA_DIR, QUORVAN_ASSET_DIR and
 // QUORVAN_RESOURCES_DIR, then the build's defaults (DefaultDataFolder for persistent data,

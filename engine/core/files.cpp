@@ -1,6 +1,8 @@
 #include "engine/core/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,8 +11,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <mutex>
+#include <random>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/folder_lock.h"
@@ -29,7 +34,7 @@ struct StepFault {
   std::atomic<int> err{0};
   std::atomic<int> times{0};
 };
-constexpr int kSteps = static_cast<int>(WriteStep::SyncFolder) + 1;
+constexpr int kSteps = static_cast<int>(WriteStep::LockedFolder) + 1;
 StepFault g_stepFaults[kSteps];
 std::atomic<bool> g_anyStepFault{false};
 
@@ -68,31 +73,75 @@ void Failed(WriteStep step, int err, std::string cause) {
   t_lastWriteCause = std::move(cause);
 }
 
-// Opens and syncs `folder`, so the names in it (a file renamed into it, a folder made in it)
-// survive a power cut. 0 when synced; else the errno, with the step that failed.
-int SyncFolder(const std::filesystem::path& folder, WriteStep* failedStep) {
-  const char* name = folder.empty() ? "." : folder.c_str();
-  const int fd = Call(WriteStep::OpenFolder, [&] { return ::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-  if (fd < 0) {
-    *failedStep = WriteStep::OpenFolder;
-    return errno;
+// A descriptor that closes itself.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() { Reset(); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
+  void Reset(int fd = -1) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
   }
-  int err = 0;
-  if (Call(WriteStep::SyncFolder, [&] { return ::fsync(fd); }) != 0) {
-    err = errno;
-    // A file system that keeps no folder to sync says so; there is nothing to make durable.
-    if (err == EINVAL) err = 0;
-  }
-  ::close(fd);
-  *failedStep = WriteStep::SyncFolder;
-  return err;
-}
+
+ private:
+  int fd_;
+};
+
+std::string Shown(const std::filesystem::path& p) { return p.empty() ? std::string(".") : p.string(); }
 
 std::string FolderCause(WriteStep step, const std::filesystem::path& folder, int err) {
-  return std::string(step == WriteStep::OpenFolder ? "its folder could not be opened to be synced: "
+  return std::string(step == WriteStep::OpenFolder ? "its folder could not be opened: "
                                                    : "its folder could not be synced: ") +
-         std::strerror(err) + " (" + (folder.empty() ? std::string(".") : folder.string()) + ")";
+         std::strerror(err) + " (" + Shown(folder) + ")";
 }
+
+// ---- temporary names ---------------------------------------------------------------------
+
+std::mutex g_tailsMutex;
+std::deque<std::string>& TestTails() {
+  static auto* tails = new std::deque<std::string>();  // never destroyed: writes at exit
+  return *tails;
+}
+
+// Sixteen hexadecimal digits no one can guess, for a temporary file's name.
+std::string RandomTail() {
+  {
+    std::lock_guard<std::mutex> lock(g_tailsMutex);
+    if (!TestTails().empty()) {
+      std::string tail = std::move(TestTails().front());
+      TestTails().pop_front();
+      return tail;
+    }
+  }
+  unsigned char bytes[8] = {};
+  size_t got = 0;
+  while (got < sizeof bytes) {
+    const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n > 0) got += static_cast<size_t>(n);
+    else if (n < 0 && errno != EINTR) break;
+  }
+  if (got < sizeof bytes) {
+    std::random_device device;
+    for (auto& b : bytes) b = static_cast<unsigned char>(device());
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string tail;
+  for (const unsigned char b : bytes) {
+    tail.push_back(kHex[b >> 4]);
+    tail.push_back(kHex[b & 15]);
+  }
+  return tail;
+}
+
+std::string TemporaryName(std::string_view target, std::string_view tail) {
+  return std::string(target) + ".tmp" + std::to_string(::getpid()) + "_" + std::string(tail);
+}
+
+// ---- folders -----------------------------------------------------------------------------
 
 // Folders whose new child could not be synced into them: synced again before the next write
 // says it is done.
@@ -100,6 +149,155 @@ std::mutex g_owedMutex;
 std::set<std::filesystem::path>& Owed() {
   static auto* owed = new std::set<std::filesystem::path>();  // never destroyed: writes at exit
   return *owed;
+}
+
+// `folder`'s new child `child` could not be synced into it: owed, and said once.
+void Owe(const std::filesystem::path& folder, const std::filesystem::path& child, int err) {
+  bool first = false;
+  {
+    std::lock_guard<std::mutex> lock(g_owedMutex);
+    first = Owed().insert(folder).second;
+  }
+  if (first)
+    LogFault(FaultKind::Input, "Files",
+             "Files: the folder " + Shown(child) + " was made, but its name could not be synced into " + Shown(folder) +
+                 " (" + std::strerror(err) + "); every write fails until it can be");
+}
+
+// Syncs the folder open at `fd`: 0 or the errno (a file system that keeps no folder to sync
+// says EINVAL, and there is nothing to make durable).
+int SyncFd(int fd) {
+  if (Call(WriteStep::SyncFolder, [&] { return ::fsync(fd); }) == 0) return 0;
+  return errno == EINVAL ? 0 : errno;
+}
+
+// Where a folder that cannot be made or opened stands in the way, in words.
+bool Blocked(const std::filesystem::path& folder, int made, std::string* error);
+
+// Makes the missing levels of `folder` by its path (a folder no lock of this process holds),
+// each 0700 and synced into its parent (a parent that cannot be is owed its sync). 0 when
+// `folder` is a folder now; else the errno of the level that could not be made.
+int MakeLevels(const std::filesystem::path& folder) {
+  // The missing levels, deepest first. Anything there that is not a folder stops the walk; the
+  // mkdir below then fails on it.
+  std::vector<std::filesystem::path> missing;
+  for (auto part = folder; !part.empty(); part = part.parent_path()) {
+    struct stat st {};
+    if (::stat(part.c_str(), &st) == 0 || errno != ENOENT) break;
+    missing.push_back(part);
+    if (part == part.parent_path()) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (Call(WriteStep::MakeFolder, [&] { return ::mkdir(it->c_str(), 0700); }) != 0) {
+      if (errno == EEXIST) continue;  // made meanwhile, or something else is there (said below)
+      return errno;
+    }
+    // 0700 whatever the umask took away (it was made just now, in a folder of this user's).
+    (void)::chmod(it->c_str(), 0700);
+    // The new folder's name lives in its parent.
+    const auto parent = it->parent_path();
+    const Fd up(Call(WriteStep::OpenFolder, [&] {
+      return ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }));
+    const int err = up.get() < 0 ? errno : SyncFd(up.get());
+    if (err != 0) Owe(parent, *it, err);
+  }
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) return errno;
+  return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+}
+
+// What stands at `name` in the folder open at `at`, when it is not a folder of the game's own.
+std::string Standing(int at, const std::string& name, const std::filesystem::path& shown, int err) {
+  struct stat st {};
+  if (::fstatat(at, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (S_ISLNK(st.st_mode)) return shown.string() + " is a link, not a folder of the game's own";
+    if (!S_ISDIR(st.st_mode)) return shown.string() + " is not a folder";
+  }
+  return "cannot open " + shown.string() + ": " + std::strerror(err);
+}
+
+// Opens `folder` for the steps of a write, making its missing levels when `make` asks (each
+// 0700, synced into its parent). Below a folder a lock of this process holds, each level is
+// opened from the lock's descriptor without following a link, once the folder is known to be
+// the one locked: so a folder deleted, moved or replaced is never written into or made again.
+// Elsewhere the path is opened as it is. The descriptor, or -1 with the step noted (Failed)
+// and `error` saying why.
+int OpenFolder(const std::filesystem::path& folder, bool make, std::string* error) {
+  std::filesystem::path below;
+  const auto anchor = FolderLock::Holding(folder.empty() ? std::filesystem::path(".") : folder, &below);
+  if (!anchor) {
+    if (make && !folder.empty())
+      if (const int err = MakeLevels(folder)) {
+        std::string why;
+        Blocked(folder, err, &why);
+        Failed(WriteStep::MakeFolder, err, "its folder cannot be made: " + why);
+        Fail(error, "cannot create folder " + folder.string() + ": " + why);
+        return -1;
+      }
+    const int fd = Call(WriteStep::OpenFolder, [&] {
+      return ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    });
+    if (fd < 0) {
+      const int err = errno;
+      Failed(WriteStep::OpenFolder, err, FolderCause(WriteStep::OpenFolder, folder, err));
+      Fail(error, "cannot open the folder " + Shown(folder) + ": " + std::strerror(err));
+    }
+    return fd;
+  }
+  if (std::string why; !FolderLock::StillHeld(*anchor, &why)) {
+    Failed(WriteStep::LockedFolder, ESTALE, why);
+    Fail(error, why);
+    return -1;
+  }
+  Fd at(Call(WriteStep::OpenFolder, [&] { return ::openat(anchor->fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+  std::filesystem::path shown = anchor->folder;
+  auto failed = [&](WriteStep step, int err, const std::string& why) {
+    Failed(step, err,
+           step == WriteStep::OpenFolder ? FolderCause(step, shown, err) : "its folder cannot be made: " + why);
+    Fail(error, why);
+    return -1;
+  };
+  if (at.get() < 0) return failed(WriteStep::OpenFolder, errno, "cannot open " + shown.string());
+  for (const auto& part : below) {
+    const std::string name = part.string();
+    if (name.empty() || name == ".") continue;
+    const std::filesystem::path next = shown / part;
+    auto open = [&] { return ::openat(at.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); };
+    Fd level(Call(WriteStep::OpenFolder, open));
+    if (level.get() < 0 && errno == ENOENT && make) {
+      if (Call(WriteStep::MakeFolder, [&] { return ::mkdirat(at.get(), name.c_str(), 0700); }) != 0 &&
+          errno != EEXIST) {
+        const int err = errno;
+        return failed(WriteStep::MakeFolder, err, "cannot make " + next.string() + ": " + std::strerror(err));
+      }
+      // 0700 whatever the umask took away, before it is opened (a umask may leave it unreadable).
+      (void)::fchmodat(at.get(), name.c_str(), 0700, 0);
+      level.Reset(open());
+      if (level.get() >= 0)
+        if (const int err = SyncFd(at.get())) Owe(shown, next, err);
+    }
+    if (level.get() < 0) {
+      const int err = errno;
+      if (err == ENOENT) return failed(WriteStep::OpenFolder, err, "cannot open " + next.string());
+      return failed(WriteStep::MakeFolder, err, Standing(at.get(), name, next, err));
+    }
+    at.Reset(level.Release());
+    shown = next;
+  }
+  return at.Release();
+}
+
+// Opens and syncs `folder`, so the names in it (a file renamed into it, a folder made in it)
+// survive a power cut. 0 when synced; else the errno, with the step that failed.
+int SyncFolder(const std::filesystem::path& folder, WriteStep* failedStep) {
+  const Fd fd(OpenFolder(folder, false, nullptr));
+  if (fd.get() < 0) {
+    *failedStep = LastWriteStep();
+    return LastWriteError();
+  }
+  *failedStep = WriteStep::SyncFolder;
+  return SyncFd(fd.get());
 }
 
 // Syncs the folders still owed a sync; false, noting why, when one still cannot be.
@@ -111,7 +309,7 @@ bool SyncOwed() {
     const int err = SyncFolder(*it, &step);
     // A folder gone since (a test's, a replaced save folder) owes nothing any more.
     if (err != 0 && err != ENOENT && err != ENOTDIR) {
-      Failed(step, err, FolderCause(step, *it, err));
+      Failed(step, err, step == WriteStep::LockedFolder ? LastWriteCause() : FolderCause(step, *it, err));
       return false;
     }
     it = owed.erase(it);
@@ -136,13 +334,6 @@ class TallyScope {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
-// Makes the missing levels of `folder`, each synced into its parent (a parent that cannot be is
-// owed its sync). 0 when `folder` is a folder now; else the errno of the level that could not be
-// made (what stands in the way is for MakeFolder to say).
-int MakeLevels(const std::filesystem::path& folder);
-// Says in `error` what stands in the way of making `folder` (MakeLevels gave `made`); false.
-bool Blocked(const std::filesystem::path& folder, int made, std::string* error);
-
 }  // namespace
 
 WriteTally Writes() { return {g_writes.load(), g_writeNanoseconds.load(), g_unchanged.load()}; }
@@ -166,68 +357,82 @@ void ClearWriteStepFailures() {
   g_anyStepFault = false;
 }
 
+void NextTemporaryTailsForTests(std::vector<std::string> tails) {
+  std::lock_guard<std::mutex> lock(g_tailsMutex);
+  for (auto& t : tails) TestTails().push_back(std::move(t));
+}
+
+std::filesystem::path TemporaryPathForTests(const std::filesystem::path& path, std::string_view tail) {
+  return path.parent_path() / TemporaryName(path.filename().string(), tail);
+}
+
 bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::string* error, unsigned mode) {
   const TallyScope tally;
-  static std::atomic<unsigned> counter{0};
   Failed(WriteStep::None, 0, {});
   const auto folder = path.parent_path();
-  if (!folder.empty()) {
-    if (const int err = MakeLevels(folder)) {
-      std::string why;
-      Blocked(folder, err, &why);
-      Failed(WriteStep::MakeFolder, err, "its folder cannot be made: " + why);
-      return Fail(error, "cannot create folder " + folder.string() + ": " + why);
-    }
+  const std::string name = path.filename().string();
+  if (name.empty() || name == "." || name == "..") {
+    Failed(WriteStep::CreateFile, EISDIR, std::strerror(EISDIR));
+    return Fail(error, "cannot write " + path.string() + ": it names no file");
   }
+  const Fd dir(OpenFolder(folder, true, error));
+  if (dir.get() < 0) return false;
   // A folder made earlier whose name could not be synced into its parent: until it is, no
   // write in it (or below it) is durable.
   if (!SyncOwed()) return Fail(error, "cannot sync a folder made earlier: " + t_lastWriteCause);
   // Stepwise, so that each failure says its own step.
-  auto failed = [&](WriteStep step, const std::string& doing, const std::filesystem::path& what) {
+  std::string temp;
+  auto failed = [&](WriteStep step, const std::string& doing, const std::string& what) {
     const int err = errno;
+    if (!temp.empty() && step != WriteStep::CreateFile) ::unlinkat(dir.get(), temp.c_str(), 0);
     Failed(step, err, std::strerror(err));
-    return Fail(error, "cannot " + doing + " " + what.string() + ": " + std::strerror(err));
+    return Fail(error, "cannot " + doing + " " + what + ": " + std::strerror(err));
   };
-  auto temp = path;
-  temp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-  int fd = Call(WriteStep::CreateFile, [&] {
-    return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
-  });
-  if (fd < 0) return failed(WriteStep::CreateFile, "create", temp);
+  // A name no one can guess, made by this call alone: anything planted at it, a link or a file
+  // of another's, is never opened, written through or renamed into place.
+  Fd file;
+  for (int attempt = 0; attempt < 8 && file.get() < 0; ++attempt) {
+    temp = TemporaryName(name, RandomTail());
+    file.Reset(Call(WriteStep::CreateFile, [&] {
+      return ::openat(dir.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      static_cast<mode_t>(mode));
+    }));
+    if (file.get() < 0 && errno != EEXIST) break;
+  }
+  if (file.get() < 0) return failed(WriteStep::CreateFile, "create", (folder / temp).string());
+  // The owner reads and writes its own file whatever the umask took away; others never get
+  // more than `mode` gives.
+  if (struct stat st{}; ::fstat(file.get(), &st) == 0 && (st.st_mode & 0600) != (mode & 0600))
+    (void)::fchmod(file.get(), (st.st_mode & 07777) | (mode & 0600));
   const char* p = data.data();
   size_t left = data.size();
   while (left > 0) {
-    ssize_t n =
-        Call(WriteStep::WriteFile, [&] { return static_cast<int>(::write(fd, p, std::min<size_t>(left, 1u << 30))); });
+    ssize_t n = Call(WriteStep::WriteFile,
+                     [&] { return static_cast<int>(::write(file.get(), p, std::min<size_t>(left, 1u << 30))); });
     if (n < 0) {
       if (errno == EINTR) continue;
-      const bool result = failed(WriteStep::WriteFile, "write", temp);
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return result;
+      return failed(WriteStep::WriteFile, "write", (folder / temp).string());
     }
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (Call(WriteStep::SyncFile, [&] { return ::fsync(fd); }) != 0) {
-    const bool result = failed(WriteStep::SyncFile, "sync", temp);
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return result;
+  if (Call(WriteStep::SyncFile, [&] { return ::fsync(file.get()); }) != 0)
+    return failed(WriteStep::SyncFile, "sync", (folder / temp).string());
+  // A close can still report a write the disk refused.
+  int closed = ::close(file.Release());
+  if (const int err = Injected(WriteStep::CloseFile)) {
+    errno = err;
+    closed = -1;
   }
-  ::close(fd);
-  if (Call(WriteStep::Replace, [&] { return ::rename(temp.c_str(), path.c_str()); }) != 0) {
-    const bool result = failed(WriteStep::Replace, "replace", path);
-    ::unlink(temp.c_str());
-    return result;
-  }
+  if (closed != 0) return failed(WriteStep::CloseFile, "close", (folder / temp).string());
+  if (Call(WriteStep::Replace, [&] { return ::renameat(dir.get(), temp.c_str(), dir.get(), name.c_str()); }) != 0)
+    return failed(WriteStep::Replace, "replace", path.string());
+  temp.clear();
   // The new name is durable only once the folder is; until then a power cut may bring the old
   // file back, so the write is not done.
-  WriteStep step = WriteStep::None;
-  if (const int err = SyncFolder(folder, &step)) {
-    Failed(step, err, FolderCause(step, folder, err));
-    return Fail(error, std::string("cannot ") + (step == WriteStep::OpenFolder ? "open" : "sync") + " the folder of " +
-                           path.string() + ": " + std::strerror(err));
+  if (const int err = SyncFd(dir.get())) {
+    Failed(WriteStep::SyncFolder, err, FolderCause(WriteStep::SyncFolder, folder, err));
+    return Fail(error, "cannot sync the folder of " + path.string() + ": " + std::strerror(err));
   }
   return true;
 }
@@ -241,6 +446,12 @@ std::set<std::filesystem::path>& Unsure() {
   static auto* unsure = new std::set<std::filesystem::path>();  // never destroyed: writes at exit
   return *unsure;
 }
+
+// Whether `path` lies in a folder this process holds that is no longer the one it locked.
+bool HeldFolderGone(const std::filesystem::path& path) {
+  const auto anchor = FolderLock::Holding(path, nullptr);
+  return anchor && !FolderLock::StillHeld(*anchor, nullptr);
+}
 }  // namespace
 
 bool WriteAtomicIfChanged(const std::filesystem::path& path, std::string_view data, std::string* error, unsigned mode) {
@@ -250,8 +461,9 @@ bool WriteAtomicIfChanged(const std::filesystem::path& path, std::string_view da
     unsure = Unsure().contains(path);
   }
   // Read no further than the bytes to write: a longer file differs. A folder still owed its
-  // sync makes no write durable: that write fails as WriteAtomic says.
-  if (!unsure)
+  // sync makes no write durable, and one that is no longer the folder locked holds nothing of
+  // this game's: those writes fail as WriteAtomic says.
+  if (!unsure && !HeldFolderGone(path))
     if (const ReadResult held = Read(path, data.size());
         held.status == ReadStatus::Ok && held.bytes == data && SyncOwed()) {
       Failed(WriteStep::None, 0, {});
@@ -371,18 +583,24 @@ bool Exists(const std::filesystem::path& p, std::string* why = nullptr) {
   return false;
 }
 
-// Moves the kept-aside copies one place older, dropping the oldest; false when the newest
-// place could not be freed.
-bool MakeRoomAside(const std::filesystem::path& path, std::string* error) {
+// Whether something (a link included) is at `name` in the folder open at `dir`.
+bool ExistsAt(int dir, const std::string& name) {
+  struct stat st {};
+  return ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Moves the kept-aside copies of `path` (in the folder open at `dir`) one place older, dropping
+// the oldest; false when the newest place could not be freed.
+bool MakeRoomAside(int dir, const std::filesystem::path& path, std::string* error) {
+  auto nameOf = [&](int n) { return KeptAsidePath(path, n).filename().string(); };
   std::error_code ec;
   std::filesystem::remove_all(KeptAsidePath(path, kKeptAsideCopies - 1), ec);
   for (int n = kKeptAsideCopies - 2; n >= 0; --n) {
-    const auto from = KeptAsidePath(path, n);
-    if (!Exists(from)) continue;
-    if (::rename(from.c_str(), KeptAsidePath(path, n + 1).c_str()) != 0 && n == 0)
-      return Fail(error, "cannot move " + from.string() + ": " + std::strerror(errno));
+    if (!ExistsAt(dir, nameOf(n))) continue;
+    if (::renameat(dir, nameOf(n).c_str(), dir, nameOf(n + 1).c_str()) != 0 && n == 0)
+      return Fail(error, "cannot move " + KeptAsidePath(path, n).string() + ": " + std::strerror(errno));
   }
-  if (Exists(KeptAsidePath(path))) return Fail(error, "cannot free " + KeptAsidePath(path).string());
+  if (ExistsAt(dir, nameOf(0))) return Fail(error, "cannot free " + KeptAsidePath(path).string());
   return true;
 }
 }  // namespace
@@ -392,24 +610,40 @@ bool KeepAside(const std::filesystem::path& path, std::string* error) {
   if (!Exists(path, &why))
     return Fail(error,
                 why.empty() ? path.string() + " does not exist" : "cannot look at " + path.string() + ": " + why);
-  if (!MakeRoomAside(path, error)) return false;
-  if (::rename(path.c_str(), KeptAsidePath(path).c_str()) != 0)
+  const Fd dir(OpenFolder(path.parent_path(), false, error));
+  if (dir.get() < 0) return false;
+  if (!MakeRoomAside(dir.get(), path, error)) return false;
+  const std::string name = path.filename().string(), aside = KeptAsidePath(path).filename().string();
+  if (::renameat(dir.get(), name.c_str(), dir.get(), aside.c_str()) != 0)
     return Fail(error, "cannot rename " + path.string() + ": " + std::strerror(errno));
   // Kept aside is done either way: a folder that cannot be synced now is owed it, and the next
   // write in it says so until it can be.
-  WriteStep step = WriteStep::None;
-  if (SyncFolder(path.parent_path(), &step) != 0) {
-    std::lock_guard<std::mutex> lock(g_owedMutex);
-    Owed().insert(path.parent_path());
-  }
+  if (const int err = SyncFd(dir.get())) Owe(path.parent_path(), KeptAsidePath(path), err);
   return true;
 }
 
 bool KeepCopyAside(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
   if (auto newest = Read(KeptAsidePath(path), bytes.size()); newest.status == ReadStatus::Ok && newest.bytes == bytes)
     return true;
-  if (!MakeRoomAside(path, error)) return false;
+  {
+    const Fd dir(OpenFolder(path.parent_path(), false, error));
+    if (dir.get() < 0 || !MakeRoomAside(dir.get(), path, error)) return false;
+  }
   return WriteAtomic(KeptAsidePath(path), bytes, error, 0600);
+}
+
+bool Remove(const std::filesystem::path& path, std::string* error) {
+  std::string why;
+  const Fd dir(OpenFolder(path.parent_path(), false, &why));
+  if (dir.get() < 0) {
+    // No folder, no file.
+    if (LastWriteError() == ENOENT || LastWriteError() == ENOTDIR) return true;
+    return Fail(error, why);
+  }
+  const std::string name = path.filename().string();
+  if (::unlinkat(dir.get(), name.c_str(), 0) == 0 || errno == ENOENT) return true;
+  if (errno == EISDIR && ::unlinkat(dir.get(), name.c_str(), AT_REMOVEDIR) == 0) return true;
+  return Fail(error, std::strerror(errno));
 }
 
 bool IsWriteLeftover(std::string_view name) {
@@ -417,25 +651,37 @@ bool IsWriteLeftover(std::string_view name) {
   if (at == std::string_view::npos || at == 0) return false;
   const std::string_view tail = name.substr(at + 4);
   const size_t bar = tail.find('_');
-  auto digits = [](std::string_view t) {
-    return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+  auto only = [](std::string_view t, std::string_view digits) {
+    return !t.empty() && t.find_first_not_of(digits) == std::string_view::npos;
   };
-  return bar != std::string_view::npos && digits(tail.substr(0, bar)) && digits(tail.substr(bar + 1));
+  // "<pid>_<hexadecimal digits>"; older versions counted in decimal.
+  return bar != std::string_view::npos && only(tail.substr(0, bar), "0123456789") &&
+         only(tail.substr(bar + 1), "0123456789abcdef");
 }
 
 namespace {
 int RemoveLeftovers(const std::filesystem::path& folder, std::string_view target) {
   // Outside a folder this process holds, another game may be writing them right now.
   if (!FolderLock::Covers(folder.empty() ? std::filesystem::path(".") : folder)) return 0;
-  int removed = 0;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+  Fd dir(OpenFolder(folder, false, nullptr));
+  if (dir.get() < 0) return 0;
+  DIR* listing = ::fdopendir(::dup(dir.get()));
+  if (!listing) return 0;
+  std::vector<std::string> names;
+  while (const dirent* e = ::readdir(listing)) {
+    const std::string name = e->d_name;
     if (!IsWriteLeftover(name)) continue;
     if (!target.empty() && name.compare(0, name.rfind(".tmp"), target) != 0) continue;
-    std::error_code rec;
-    if (it->is_regular_file(rec) && std::filesystem::remove(it->path(), rec)) ++removed;
+    names.push_back(name);
+  }
+  ::closedir(listing);
+  int removed = 0;
+  for (const std::string& name : names) {
+    // Only a file: a link of that name is not followed, nor removed.
+    struct stat st {};
+    if (::fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        ::unlinkat(dir.get(), name.c_str(), 0) == 0)
+      ++removed;
   }
   return removed;
 }
@@ -447,39 +693,10 @@ int RemoveWriteLeftovers(const std::filesystem::path& path) {
 
 int RemoveWriteLeftoversIn(const std::filesystem::path& folder) { return RemoveLeftovers(folder, {}); }
 
-namespace {
-int MakeLevels(const std::filesystem::path& folder) {
-  // The missing levels, deepest first. Anything there that is not a folder stops the walk; the
-  // mkdir below then fails on it.
-  std::vector<std::filesystem::path> missing;
-  for (auto part = folder; !part.empty(); part = part.parent_path()) {
-    struct stat st {};
-    if (::stat(part.c_str(), &st) == 0 || errno != ENOENT) break;
-    missing.push_back(part);
-    if (part == part.parent_path()) break;
-  }
-  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    if (Call(WriteStep::MakeFolder, [&] { return ::mkdir(it->c_str(), 0777); }) != 0) {
-      if (errno == EEXIST) continue;  // made meanwhile, or something else is there (said below)
-      return errno;
-    }
-    // The new folder's name lives in its parent.
-    WriteStep step = WriteStep::None;
-    if (SyncFolder(it->parent_path(), &step) != 0) {
-      std::lock_guard<std::mutex> lock(g_owedMutex);
-      Owed().insert(it->parent_path());
-    }
-  }
-  struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0) return errno;
-  return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-}
-}  // namespace
-
 bool MakeFolder(const std::filesystem::path& folder, std::string* error) {
   if (folder.empty()) return Fail(error, "no folder is named");
-  const int made = MakeLevels(folder);
-  return made == 0 || Blocked(folder, made, error);
+  const Fd made(OpenFolder(folder, true, error));
+  return made.get() >= 0;
 }
 
 namespace {

@@ -5,16 +5,22 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::files {
 
 // Writes `data` to a temporary file beside `path`, flushes and syncs it, renames it over
 // `path` and syncs the folder, so the new file survives a power cut; a folder it makes is
-// synced into its parent. False, with `error` saying why, when any step fails: before the
-// rename the old file is left as it was; after it (the folder could not be opened or synced)
-// the new file is in place but may not survive a crash, and the next write syncs again. `mode`
-// is the new file's permission bits (before the umask), e.g. 0600 for a file only its owner
-// reads.
+// 0700 whatever the umask, and synced into its parent. The temporary file has a name no one can
+// guess and is made by this call alone (O_EXCL, O_NOFOLLOW): a link or a file planted at any
+// name is never written through or put in place. In a folder a lock of this process holds
+// (FolderLock), every step goes through the lock's descriptor of the folder, so a folder
+// deleted, moved or replaced since it was locked fails the write (WriteStep::LockedFolder)
+// instead of being written into or made again. False, with `error` saying why, when any step
+// fails: before the rename the old file is left as it was; after it (the folder could not be
+// synced) the new file is in place but may not survive a crash, and the next write syncs
+// again. `mode` is the new file's permission bits, e.g. 0600 for a file only its owner reads:
+// the umask may take bits from the others', never the owner's reading and writing.
 bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::string* error = nullptr,
                  unsigned mode = 0644);
 // As WriteAtomic, but nothing is written when `path` is a regular file that holds `data`
@@ -27,7 +33,18 @@ bool WriteAtomicIfChanged(const std::filesystem::path& path, std::string_view da
 // so a caller can tell a full disk from a read-only one.
 int LastWriteError();
 // The steps of a durable write (and of making a folder) that can fail.
-enum class WriteStep { None, MakeFolder, CreateFile, WriteFile, SyncFile, Replace, OpenFolder, SyncFolder };
+enum class WriteStep {
+  None,
+  MakeFolder,
+  CreateFile,
+  WriteFile,
+  SyncFile,
+  CloseFile,
+  Replace,
+  OpenFolder,
+  SyncFolder,
+  LockedFolder,  // the folder the game locked was deleted, moved or replaced (not failed on demand)
+};
 // The step the last failed WriteAtomic on this thread failed at (None after one that succeeded).
 WriteStep LastWriteStep();
 // Why the last failed WriteAtomic on this thread failed, in words that name no temporary file:
@@ -89,7 +106,12 @@ bool KeepAside(const std::filesystem::path& path, std::string* error = nullptr);
 // equal to the newest one is not kept twice.
 bool KeepCopyAside(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
-// Whether `name` is the temporary file of an atomic write: "<target>.tmp<pid>_<n>".
+// Removes the file (or the empty folder) at `path`, in a held folder through its lock's
+// descriptor; nothing there is no fault. False, with `error` saying why, otherwise.
+bool Remove(const std::filesystem::path& path, std::string* error = nullptr);
+
+// Whether `name` is the temporary file of an atomic write: "<target>.tmp<pid>_<hex digits>"
+// (older versions: "<target>.tmp<pid>_<n>").
 bool IsWriteLeftover(std::string_view name);
 // Removes the temporary files that cut-off atomic writes of `path` left beside it; returns
 // how many were removed. Only in a folder this process holds (FolderLock), where nothing else
@@ -98,15 +120,22 @@ int RemoveWriteLeftovers(const std::filesystem::path& path);
 // The same for every file of `folder`.
 int RemoveWriteLeftoversIn(const std::filesystem::path& folder);
 
-// Makes `folder` and its missing parents, each synced into its parent. False, with `error`
-// naming what stands in the way (a link to nothing, a file, a link loop, a name too long, no
-// permission), when it cannot. A parent that cannot be synced leaves the folder made (true):
-// the next WriteAtomic syncs it again and fails, and is told, while it cannot.
+// Makes `folder` and its missing parents, each 0700 whatever the umask and synced into its
+// parent. False, with `error` naming what stands in the way (a link to nothing, a file, a link
+// loop, a name too long, no permission), when it cannot. A parent that cannot be synced leaves
+// the folder made (true) and is said once: the next WriteAtomic syncs it again and fails, and
+// is told, while it cannot. Below a held folder, as WriteAtomic: levels are made from the lock's
+// descriptor, never through a link, and the held folder itself is never made again.
 bool MakeFolder(const std::filesystem::path& folder, std::string* error = nullptr);
 
 // Tests: the next `times` attempts (every one for -1) of `step`, on any thread, fail with
 // `errnoValue` as the system would, until ClearWriteStepFailures.
 void FailWriteStepForTests(WriteStep step, int errnoValue, int times = -1);
 void ClearWriteStepFailures();
+// Tests: the random parts of the next temporary names, in order (then random again), and the
+// temporary file a write of `path` makes with the part `tail`, so a test can plant something
+// at the very name a write will take.
+void NextTemporaryTailsForTests(std::vector<std::string> tails);
+std::filesystem::path TemporaryPathForTests(const std::filesystem::path& path, std::string_view tail);
 
 }  // namespace engine::files

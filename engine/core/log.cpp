@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/check.h"
@@ -19,6 +20,11 @@ std::string_view SourceRoot() {
 }
 
 void DefaultSink(const LogRecord& record) {
+  // Most lines hold nothing to escape, and are printed without a copy.
+  std::string escaped;
+  std::string_view text = record.text;
+  if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+    text = escaped = OneLine(text);
   FILE* out = record.level == LogLevel::Info ? stdout : stderr;
   // Debug and sanitized builds print where a broken template or a broken contract was said,
   // so a search from the line lands on the caller; release lines stay the text alone.
@@ -29,11 +35,10 @@ void DefaultSink(const LogRecord& record) {
     std::string_view file = record.where.file_name();
     if (const std::string_view root = SourceRoot(); !root.empty() && file.starts_with(root))
       file.remove_prefix(root.size());
-    std::fprintf(out, "[%s] %.*s (at %.*s:%u)\n", LogLevelName(record.level), static_cast<int>(record.text.size()),
-                 record.text.data(), static_cast<int>(file.size()), file.data(), record.where.line());
+    std::fprintf(out, "[%s] %.*s (at %.*s:%u)\n", LogLevelName(record.level), static_cast<int>(text.size()),
+                 text.data(), static_cast<int>(file.size()), file.data(), record.where.line());
   } else {
-    std::fprintf(out, "[%s] %.*s\n", LogLevelName(record.level), static_cast<int>(record.text.size()),
-                 record.text.data());
+    std::fprintf(out, "[%s] %.*s\n", LogLevelName(record.level), static_cast<int>(text.size()), text.data());
   }
   std::fflush(out);
 }
@@ -44,6 +49,26 @@ LogSink& Sink() {
 }
 
 }  // namespace
+
+std::string OneLine(std::string_view text) {
+  std::string line;
+  line.reserve(text.size());
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    // A tab splits nothing; every other control character is shown, not obeyed.
+    if (u >= 0x20 && u != 0x7f) line.push_back(c);
+    else if (c == '\t') line.push_back(c);
+    else if (c == '\n') line += "\\n";
+    else if (c == '\r') line += "\\r";
+    else {
+      static constexpr char kHex[] = "0123456789abcdef";
+      line += "\\x";
+      line.push_back(kHex[u >> 4]);
+      line.push_back(kHex[u & 15]);
+    }
+  }
+  return line;
+}
 
 const char* LogLevelName(LogLevel level) {
   switch (level) {

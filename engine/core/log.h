@@ -75,6 +75,11 @@ struct LogRecord {
 
 using LogSink = std::function<void(const LogRecord&)>;
 
+// `text` as one line: a line break or another control character in it (a path that holds a
+// newline) is written as its escape (\n, \x1b), so outside text can neither split a line of the
+// log nor forge one. The printed log writes every line so.
+std::string OneLine(std::string_view text);
+
 void Log(LogLevel level, std::string_view message);
 inline void LogInfo(std::string_view m) { Log(LogLevel::Info, m); }
 inline void LogWarning(std::string_view m) { Log(LogLevel::Warning, m); }

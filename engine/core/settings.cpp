@@ -249,7 +249,8 @@ bool SettingsStore::Save() {
     return false;
   }
   std::string error;
-  if (!files::WriteAtomicIfChanged(file_, text, &error)) {
+  // The owner's alone: it holds the device's identifier and the sealed real-name keys.
+  if (!files::WriteAtomicIfChanged(file_, text, &error, 0600)) {
     // The error names the temporary file; the player's file is the store.
     const std::string cause = files::LastWriteCause();
     NotSaved(StoreFaults::CauseOf(files::LastWriteError()), cause.empty() ? error : cause);

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "engine/core/check.h"
+#include "engine/core/data_layout.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
@@ -672,7 +673,7 @@ SettingsStore& World::settings() {
     const std::filesystem::path dir(folders_.persistentData);
     // Without a data folder the store has no file and lives in memory.
     if (!dir.empty()) files::MakeFolder(dir);
-    settings_ = std::make_unique<SettingsStore>(dir.empty() ? dir : dir / "settings.json");
+    settings_ = std::make_unique<SettingsStore>(dir.empty() ? dir : DataLayout::In(dir, DataLayout::kSettings));
   }
   return *settings_;
 }

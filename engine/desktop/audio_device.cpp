@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/desktop/window.h"
 
 namespace engine::desktop {
 
@@ -147,6 +148,7 @@ struct MixerAudioDevice::State {
 MixerAudioDevice::MixerAudioDevice(World& world) : world_(world), state_(std::make_unique<State>()) {}
 
 std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(World& world, std::string* error) {
+  LeaveSignalsToTheProgram();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (error) *error = std::string("no sound device: ") + SDL_GetError();
     return nullptr;

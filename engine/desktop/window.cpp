@@ -12,6 +12,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/desktop/display_watch.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/test_driver.h"
@@ -63,12 +64,57 @@ void QueueTextEditKey(EventSystem& es, const SDL_KeyboardEvent& key) {
   else if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && !key.repeat) es.QueueTextInput(TextInput::Submit);
 }
 
-// Written beside and renamed over, so a reader never sees half a file.
+// The bytes SDL_image writes, kept in memory. No exception leaves the callback: a shortage of
+// memory is a failed write.
+struct PngBytes {
+  std::string bytes;
+  bool short_ = false;
+};
+size_t SDLCALL AppendPng(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+  auto* out = static_cast<PngBytes*>(rw->hidden.unknown.data1);
+  try {
+    out->bytes.append(static_cast<const char*>(data), size * count);
+  } catch (const std::bad_alloc&) {
+    out->short_ = true;
+    return 0;
+  }
+  return count;
+}
+Sint64 SDLCALL PngSize(SDL_RWops* rw) {
+  return static_cast<Sint64>(static_cast<PngBytes*>(rw->hidden.unknown.data1)->bytes.size());
+}
+Sint64 SDLCALL PngSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+  // Only where it stands can be asked: the bytes are written in one pass.
+  return offset == 0 && whence == RW_SEEK_CUR ? PngSize(rw) : -1;
+}
+int SDLCALL PngClose(SDL_RWops* rw) {
+  SDL_FreeRW(rw);
+  return 0;
+}
+
+// Encoded whole in memory, then written as every file of the game is (a temporary file, synced
+// and renamed over): a picture that cannot be made leaves no file, not an empty one, and says so.
 bool SaveSurfacePng(SDL_Surface* surface, const std::string& path) {
-  const std::string tmp = path + ".tmp";
-  if (IMG_SavePNG(surface, tmp.c_str()) != 0 || std::rename(tmp.c_str(), path.c_str()) != 0) {
-    LogFault(FaultKind::Input, "Screenshot", "Screenshot: cannot write " + path + ": " + IMG_GetError());
-    std::remove(tmp.c_str());
+  PngBytes png;
+  std::string why;
+  if (SDL_RWops* rw = SDL_AllocRW()) {
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->size = PngSize;
+    rw->seek = PngSeek;
+    rw->write = AppendPng;
+    rw->close = PngClose;
+    rw->hidden.unknown.data1 = &png;
+    if (IMG_SavePNG_RW(surface, rw, 1) != 0) why = IMG_GetError();
+  } else {
+    why = SDL_GetError();
+  }
+  static constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
+  if (why.empty() && png.short_) why = "out of memory";
+  if (why.empty() && !std::string_view(png.bytes).starts_with(kSignature))
+    why = png.bytes.empty() ? "the picture came out empty" : "the picture came out broken";
+  if (why.empty() && !files::WriteAtomic(path, png.bytes, &why)) why = files::LastWriteCause();
+  if (!why.empty()) {
+    LogFault(FaultKind::Input, "Screenshot", "Screenshot: cannot write " + path + ": " + why);
     return false;
   }
   return true;
@@ -82,8 +128,15 @@ bool DisplayNamed() {
   return (x && *x) || (w && *w);
 }
 
+void LeaveSignalsToTheProgram() {
+  // SDL would turn SIGINT and SIGTERM into a window close; the program stops on them itself,
+  // the same way whether it has a window or not.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
 bool DisplayUsable(std::string* error, std::string* found) {
   ReleaseCheckHold();
+  LeaveSignalsToTheProgram();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("the display cannot be opened (") + SDL_GetError() + ")";
     return false;
@@ -169,6 +222,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(World& world, const WindowOpt
     ReleaseCheckHold();
   }
   if (!options.driver.empty()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, options.driver.c_str(), SDL_HINT_OVERRIDE);
+  LeaveSignalsToTheProgram();
   const int init = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   ReleaseCheckHold();
   if (init != 0) {
@@ -189,6 +243,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(World& world, const WindowOpt
   w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 std::max(1, options.width), std::max(1, options.height), flags);
   if (!w->window_) return fail(std::string("the window cannot be opened: ") + SDL_GetError());
+  WatchDisplay(w->window_);
   // The window's own picture: the display shows the rectangles of it that are handed over. The
   // display's native picture where it has one: one through its 3D layer would show the whole
   // window on every change (and draw it by software again where there is no 3D hardware).
@@ -340,6 +395,10 @@ void DesktopWindow::PollEvents() {
       default: break;
     }
   }
+}
+
+void DesktopWindow::Resize(int width, int height) {
+  SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
 }
 
 void DesktopWindow::Draw() {

@@ -41,6 +41,12 @@ bool DisplayNamed();
 bool DisplayUsable(std::string* error, std::string* driver = nullptr);
 // The build's interface font.
 std::string DefaultFontPath();
+// Where a window's display goes away under it (the X server ends or drops the connection),
+// nothing of the window can go on: `lost` is called with why, on the thread that met it, and
+// must end the program (else the window says so in one line and ends it with status 1).
+void OnDisplayLost(void (*lost)(const std::string& why));
+// SDL's own handlers of SIGINT and SIGTERM are never installed: the program's stop a run.
+void LeaveSignalsToTheProgram();
 
 class DesktopWindow {
  public:
@@ -56,12 +62,19 @@ class DesktopWindow {
   void PollEvents();
   // Draws the interface and the pop-ups, and shows the frame.
   void Draw();
+  // Asks the display for another size, as a person dragging the window's edge does; the window
+  // meets it (a new picture and renderer) in the next PollEvents.
+  void Resize(int width, int height);
   // The last drawn frame as a PNG, and beside it (`path` + ".json") the window rectangles
   // of the usable buttons, for scripts that tap them.
   bool SaveScreenshot(const std::string& path);
 
   PopupLayer& popups() { return popups_; }
+  // The renderer of the window's current picture. A resize (met in PollEvents or Draw) makes a
+  // picture and a renderer anew and frees the old: hold neither across those calls, ask again.
   UiRenderer& renderer() { return *ui_; }
+  // The same, or null when the window has no picture (a resize that could not make one).
+  const UiRenderer* current() const { return ui_.get(); }
   int width() const { return width_; }
   int height() const { return height_; }
 

@@ -222,6 +222,8 @@ std::shared_ptr<const PicturePixels> PictureCache::Pixels(const std::shared_ptr<
     }
   }
   const auto [w, h] = DrawSizeLocked(p);
+  // A drawing asked for it: kept through this frame and the next, drawn or still missing.
+  p.lastUse_ = frame_;
   if (p.pixels_) {
     ++stats_.hits;
     TouchLocked(p);
@@ -247,7 +249,7 @@ void PictureCache::Prefetch(const std::vector<std::shared_ptr<Picture>>& picture
       Picture& p = *picture;
       const auto [w, h] = DrawSizeLocked(p);
       if (p.failed_ || (p.pixels_ && p.pixels_->width == w && p.pixels_->height == h)) {
-        TouchLocked(p);
+        TouchLocked(p);  // wanted again, but not drawn: it counts against the budget as any other
         continue;
       }
       if (std::find(p.waiters_.begin(), p.waiters_.end(), waiter) != p.waiters_.end()) continue;
@@ -473,12 +475,14 @@ int64_t PictureCache::MemoryShort() {
   budget_ = std::max(kShortMemoryFloor, std::min(current, stats_.bytes) / 2);
   // What the last frames drew stays: its drawing holds it anyway, and a frame draws each
   // picture from one decoding.
-  while (!lru_.empty() && lru_.back()->lastUse_ + 1 < frame_) DropLocked(*lru_.back());
+  for (auto it = lru_.begin(); it != lru_.end();) {
+    Picture* p = *it++;
+    if (!DrawnLately(*p)) DropLocked(*p);
+  }
   return budget_;
 }
 
 void PictureCache::TouchLocked(Picture& p) {
-  p.lastUse_ = frame_;
   if (!p.pixels_) return;
   if (p.listed_) {
     lru_.splice(lru_.begin(), lru_, p.lru_);
@@ -503,13 +507,18 @@ void PictureCache::DropLocked(Picture& p) {
 }
 
 void PictureCache::MakeRoomLocked() {
-  // The list runs from the most recently drawn: its tail is the first to go, unless it was
-  // drawn this frame or the last (then so was everything before it).
+  // The list runs from the most recently used (drawn, or decoded or asked for ahead of need):
+  // its tail is the first to go, passing over what a drawing asked for this frame or the last.
+  // What was decoded ahead and not drawn yet counts and goes as any other, so the budget holds
+  // whether frames are drawn or not.
   const int64_t budget = BudgetLocked();
-  while (stats_.bytes > budget && !lru_.empty()) {
-    Picture* p = lru_.back();
-    if (p->lastUse_ + 1 >= frame_) break;
+  for (auto it = lru_.end(); stats_.bytes > budget && it != lru_.begin();) {
+    --it;
+    Picture* p = *it;
+    if (DrawnLately(*p)) continue;
+    const auto after = std::next(it);  // DropLocked erases `it`
     DropLocked(*p);
+    it = after;
   }
 }
 

@@ -94,7 +94,7 @@ class Picture : public std::enable_shared_from_this<Picture> {
   std::shared_ptr<const PicturePixels> pixels_;
   std::list<Picture*>::iterator lru_;
   bool listed_ = false;
-  uint64_t lastUse_ = 0;
+  uint64_t lastUse_ = 0;             // the frame a drawing last asked for it
   int pendingW_ = 0, pendingH_ = 0;  // the size of the decoding under way, 0 for none
   bool started_ = false;             // a worker has taken it
   float drawn_ = 1;                  // the size it is decoded for, in template sizes
@@ -201,7 +201,10 @@ class PictureCache {
   void Decoded(const std::shared_ptr<Picture>& picture, int width, int height, std::shared_ptr<PicturePixels> pixels,
                const std::string& error, double milliseconds);
   void DropLocked(Picture& picture);
+  // Moves a picture that has pixels to the front of the least-recently-used list.
   void TouchLocked(Picture& picture);
+  // Whether a drawing asked for it this frame or the last: never let go of to make room.
+  bool DrawnLately(const Picture& picture) const { return picture.lastUse_ + 1 >= frame_; }
   void MakeRoomLocked();
   std::pair<int, int> DrawSizeLocked(const Picture& picture) const;
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
+#include "engine/core/data_layout.h"
 #include "engine/core/world.h"
 #include "foundation/build_setting.h"
 #include "foundation/log.h"
@@ -127,8 +128,9 @@ void CosMgr::GetUser(Callback getAction) {
   const std::string id = Q_SDK::Tools::GetTkID();
   Log::i("====TkID" + id);
   auto args = NewArgs(CosArgs::Type::User, id);
-  args->savePathDir = Under("quorvan");
-  args->savedFileName = "quorvan.data";
+  const fs::path identity(engine::DataLayout::kIdentity);
+  args->savePathDir = Under(identity.parent_path().string());
+  args->savedFileName = identity.filename().string();
   args->showLoading = false;
   Download(std::move(args), std::move(getAction));
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/application.h"
+#include "engine/core/data_layout.h"
 #include "foundation/log.h"
 #include "platform/cloud/cos_mgr.h"
 #include "platform/cloud/cos_zip_util.h"
@@ -11,7 +12,8 @@ QUORVAN_COMPONENT(CosTest, engine::Behaviour, METHOD(BtnHead), METHOD(BtnDownloa
                   METHOD(BtnUploadLog));
 
 void CosTest::Awake() {
-  const auto path = (std::filesystem::path(engine::Application::persistentDataPath()) / "quorvan").string();
+  const auto path =
+      engine::DataLayout::In(engine::Application::persistentDataPath(), engine::DataLayout::kGame).string();
   CosMgr::Instance()->Init(CosProjectName::other, path, CosRegionType::CN);
 }
 

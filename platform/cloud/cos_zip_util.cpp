@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/application.h"
+#include "engine/core/data_layout.h"
 #include "engine/core/files.h"
 #include "foundation/log.h"
 #include "foundation/zip_helper.h"
@@ -18,9 +19,13 @@ void ZipLog(const std::string& message) { Log::i("==[CosZipUtil]:" + message); }
 
 fs::path Persistent() { return fs::path(engine::Application::persistentDataPath()); }
 
-// Copies a folder tree (files overwritten); false with `error` set at the first entry that
-// could not be copied. Only folders and regular files are copied: a link, FIFO, device or
-// socket in the tree is skipped with a warning, a file beyond the archive bound fails the copy.
+// The game's lock file is no save: never zipped, never replaced by a restore.
+bool IsLockFile(const fs::path& top) { return top.filename() == engine::DataLayout::kLock; }
+
+// Copies a folder tree (files replaced, each written whole); false with `error` set at the first
+// entry that could not be copied. Only folders and regular files are copied: a link, FIFO,
+// device or socket in the tree is skipped with a warning, a file beyond the archive bound fails
+// the copy. A lock file at the top of the tree is left out.
 bool CopyTree(const fs::path& from, const fs::path& to, std::string* error) {
   std::error_code ec;
   auto fail = [&](const fs::path& p, std::string why = {}) {
@@ -28,17 +33,22 @@ bool CopyTree(const fs::path& from, const fs::path& to, std::string* error) {
     if (error) *error = p.string() + ": " + why;
     return false;
   };
-  if (!fs::is_directory(to, ec) && !fs::create_directories(to, ec)) return fail(to);
+  if (!engine::files::MakeFolder(to, error)) return false;
   for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
-    const fs::path target = to / fs::relative(it->path(), from, ec);
+    const fs::path relative = fs::relative(it->path(), from, ec);
+    const fs::path target = to / relative;
     const fs::file_status status = it->symlink_status(ec);
     if (fs::is_directory(status)) {
-      if (!fs::is_directory(target, ec) && !fs::create_directories(target, ec)) return fail(target);
+      if (!engine::files::MakeFolder(target, error)) return false;
     } else if (fs::is_regular_file(status)) {
+      if (it.depth() == 0 && IsLockFile(relative)) continue;
       if (fs::is_directory(target, ec)) return fail(target);
-      if (it->file_size(ec) > engine::files::kMaxArchiveBytes)
-        return fail(it->path(), "larger than a restored file may be");
-      if (!fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec)) return fail(target);
+      const auto read = engine::files::Read(it->path(), engine::files::kMaxArchiveBytes);
+      if (read.status != engine::files::ReadStatus::Ok)
+        return fail(it->path(),
+                    read.status == engine::files::ReadStatus::Missing ? std::string("it is gone") : read.error);
+      std::string why;
+      if (!engine::files::WriteAtomic(target, read.bytes, &why)) return fail(target, why);
     } else {
       // Never opened: a FIFO would block the copy, a device never end, a link lead outside.
       Log::Fault(FaultKind::Input, "CosZipUtil", "skipped " + it->path().string() + ": not a regular file");
@@ -57,14 +67,18 @@ void CosZipUtil::ZipData(Callback callback, bool isLog) {
   const fs::path zip = put / (isLog ? CosConst::putlogFileName : CosConst::putdataFileName);
   std::error_code ec;
   fs::remove_all(staging, ec);
-  fs::create_directories(staging, ec);
-  const fs::path source = isLog ? Persistent() / "quorvan" / "CrashLog" : fs::path(mgr->dataPath());
+  engine::files::MakeFolder(staging);
+  const fs::path source =
+      isLog ? engine::DataLayout::In(Persistent(), engine::DataLayout::kCrashLogs) : fs::path(mgr->dataPath());
   std::string error;
   bool ok = true;
   if (fs::is_directory(source, ec)) ok = CopyTree(source, staging, &error);
   for (const auto& e : fs::directory_iterator(Persistent(), ec))
-    if (ok && e.is_regular_file())
-      ok = fs::copy_file(e.path(), staging / e.path().filename(), fs::copy_options::overwrite_existing, ec);
+    if (ok && e.is_regular_file() && !IsLockFile(e.path())) {
+      const auto read = engine::files::Read(e.path(), engine::files::kMaxArchiveBytes);
+      ok = read.status == engine::files::ReadStatus::Ok &&
+           engine::files::WriteAtomic(staging / e.path().filename(), read.bytes);
+    }
   if (!ok) {
     ZipLog("== 压缩失败");
     fs::remove_all(staging, ec);
@@ -101,27 +115,27 @@ bool CosZipUtil::MoveUnzipped(const std::string& unzippedFolder, std::string* er
   const fs::path aside = fs::path(CosConst::path()) / "aside";
   std::error_code ec;
   fs::remove_all(aside, ec);
-  fs::create_directories(aside, ec);
-  // What the unzipped copy replaces: the data and db folders it brings, the top-level files
-  // and the backup folder.
+  engine::files::MakeFolder(aside);
+  // What the unzipped copy replaces: the save and database folders it brings, the top-level
+  // files but the lock, and the backup folder.
   std::vector<fs::path> replaced;
-  for (const char* name : {"data", "db"})
-    if (fs::exists(unzipped / name, ec)) replaced.push_back(fs::path("quorvan") / name);
+  for (const std::string_view folder : engine::DataLayout::kRestored)
+    if (fs::exists(unzipped / engine::DataLayout::InGame(folder), ec)) replaced.push_back(fs::path(folder));
   for (const auto& e : fs::directory_iterator(root, ec))
-    if (e.is_regular_file()) replaced.push_back(e.path().filename());
+    if (e.is_regular_file() && !IsLockFile(e.path())) replaced.push_back(e.path().filename());
   replaced.push_back("Backup");
   std::vector<fs::path> moved;
   auto restore = [&] {
     for (const auto& rel : moved) {
       std::error_code e2;
       fs::remove_all(root / rel, e2);
-      fs::create_directories((root / rel).parent_path(), e2);
+      engine::files::MakeFolder((root / rel).parent_path());
       fs::rename(aside / rel, root / rel, e2);
     }
   };
   for (const auto& rel : replaced) {
     if (!fs::exists(root / rel, ec)) continue;
-    fs::create_directories((aside / rel).parent_path(), ec);
+    engine::files::MakeFolder((aside / rel).parent_path());
     fs::rename(root / rel, aside / rel, ec);
     if (ec) {
       if (error) *error = ec.message();
@@ -132,8 +146,10 @@ bool CosZipUtil::MoveUnzipped(const std::string& unzippedFolder, std::string* er
   }
   std::string copyError;
   bool ok = true;
-  for (const char* name : {"data", "db"})
-    if (ok && fs::exists(unzipped / name, ec)) ok = CopyTree(unzipped / name, root / "quorvan" / name, &copyError);
+  for (const std::string_view folder : engine::DataLayout::kRestored) {
+    const fs::path inZip = unzipped / engine::DataLayout::InGame(folder);
+    if (ok && fs::exists(inZip, ec)) ok = CopyTree(inZip, engine::DataLayout::In(root, folder), &copyError);
+  }
   if (ok) ok = CopyTree(unzipped, root, &copyError);
   if (!ok) {
     if (error) *error = copyError;

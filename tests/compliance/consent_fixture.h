@@ -47,7 +47,9 @@ class ConsentFixture : public ComplianceFixture {
   }
   static bool ActiveNamed(const std::string& name) { return engine::GameObject::Find(name) != nullptr; }
   // The settings file on disk.
-  std::string SettingsFile() const { return engine::files::ReadAll(dir_.path() / "settings.json").value_or(""); }
+  std::string SettingsFile() const {
+    return engine::files::ReadAll(engine::DataLayout::In(dir_.path(), engine::DataLayout::kSettings)).value_or("");
+  }
   std::vector<host::JavaCall> PermissionRequests() {
     return phone().CallsTo("com.quorvan.sdk.AppUtils", "requestPermissions");
   }

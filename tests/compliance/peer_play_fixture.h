@@ -66,10 +66,11 @@ class PeerPlayFixture : public ui_testing::GameFixture {
     world_->LoadFirstScene(GameManager::BuildFirstScene);
     Step(frames);
   }
-  // Frames, with real time passing for the peers, until `done` (at most 20 s).
+  // Frames, with real time passing for the peers, until `done`. The bound only stops a fault
+  // from hanging the run: a busy machine under the sanitizers may take long.
   template <class P>
   bool Play(P done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (!done() && std::chrono::steady_clock::now() < end) {
       Step();
       host::Host::Of(*world_).objectStorage().WaitIdle();
@@ -84,7 +85,9 @@ class PeerPlayFixture : public ui_testing::GameFixture {
     Step();
   }
   host::Host& phone() { return host::Host::Of(*world_); }
-  std::string SettingsFile() const { return engine::files::ReadAll(dir_.path() / "settings.json").value_or(""); }
+  std::string SettingsFile() const {
+    return engine::files::ReadAll(engine::DataLayout::In(dir_.path(), engine::DataLayout::kSettings)).value_or("");
+  }
   std::string Bucket() const { return peers_->settings()["cosBucketCN"].get<std::string>(); }
 
   // The development settings the peers and the game share; set before SetUp.

@@ -84,7 +84,7 @@ class WholePlayLogTest : public compliance_testing::PeerPlayFixture {
     SCOPED_TRACE(when);
     bool settings = false;
     for (const auto& [path, bytes] : DataFiles()) {
-      settings |= path == "settings.json";
+      settings |= path == engine::DataLayout::kSettings;
       EXPECT_EQ(bytes.find(kName), std::string::npos) << path;
       EXPECT_EQ(bytes.find(kNumber), std::string::npos) << path;
     }

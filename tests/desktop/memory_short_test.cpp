@@ -105,4 +105,27 @@ TEST_F(MemoryShortDrawTest, AFrameShortOfMemoryIsNotDrawnAndTheNextIsDrawnWhole)
   EXPECT_TRUE(Seen(*reference) == Seen(*fresh));
 }
 
+// A screenshot whose picture cannot be made for want of memory leaves no file (never an empty
+// one) and says so in one line; with memory again it is written whole.
+TEST_F(MemoryShortDrawTest, AScreenshotShortOfMemoryLeavesNoFileAndSaysSo) {
+  StartGame(W, H);
+  ResumeChapter(1, "M1_3_Garden");
+  engine::desktop::OffscreenCanvas* canvas = NewCanvas();
+  Settle(*canvas);
+  const std::filesystem::path shot = dir_.path() / "shot.png";
+  engine::LogCapture log;
+  {
+    // The encoded picture grows past this in memory; nothing smaller fails.
+    auto failing = test_support::FailingAllocations::FromSize(16 * 1024);
+    EXPECT_FALSE(canvas->SavePng(shot.string()));
+  }
+  EXPECT_GE(test_support::FailingAllocations::Failed(), 1);
+  EXPECT_FALSE(std::filesystem::exists(shot)) << "no file, not an empty one";
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u) << "one line";
+  EXPECT_TRUE(log.HasFault(engine::FaultKind::Input, "Screenshot", "cannot write " + shot.string()));
+  ASSERT_TRUE(canvas->SavePng(shot.string()));
+  const std::string png = engine::files::ReadAll(shot).value_or("");
+  EXPECT_EQ(png.rfind("\x89PNG\r\n\x1a\n", 0), 0u) << "a whole picture";
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 # The game runs beside the loopback peers, so its clock is trusted and the title can start a
 # chapter.
 set -uo pipefail
+# The settings store of the data folder, as the layout names it (set by CTest).
+settings_file=${QUORVAN_LAYOUT_SETTINGS:?set by CTest from engine/core/data_layout.h}
 quorvan=$1
 check=$2
 close=$3
@@ -38,7 +40,7 @@ start_virtual_display "$work" || exit 1
 shot="$work/title.png"
 # The game's own log switch, so that it names the panels it enters.
 mkdir -p "$work/data"
-echo '{"ForceOpenLog": {"int": 1}}' >"$work/data/settings.json"
+echo '{"ForceOpenLog": {"int": 1}}' >"$work/data/$settings_file"
 SDL_AUDIODRIVER=dummy "$with_services" "$services" -- "$quorvan" --size 360x640 --data-dir "$work/data" --screenshot "$shot" --after-seconds 4 \
   --log-taps --seconds 90 >"$work/game.log" 2>&1 &
 game_pid=$!

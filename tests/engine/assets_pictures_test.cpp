@@ -308,6 +308,42 @@ TEST_F(PictureCacheTest, TheLeastRecentlyDrawnGoFirstButNeverWhatTheLastFramesDr
   EXPECT_EQ(cache().stats().bytes, 0);
 }
 
+// With no frame drawn (a headless run), what is decoded ahead of need counts against the budget
+// and is let go of as anything else is, least recently used first: the cache never holds more
+// than its budget and the one picture just decoded. What a drawing asks for stays, as ever.
+TEST_F(PictureCacheTest, WithoutDrawingTheDecodingsAheadStayWithinTheBudget) {
+  cache().SetDrawScale(1.0f);
+  const int64_t one = 64 * 64 * 4;
+  cache().SetBudget(3 * one);
+  std::vector<std::shared_ptr<Picture>> ahead;
+  for (int i = 0; i < 10; ++i)
+    ahead.push_back(MakePicture("ahead" + std::to_string(i), Solid(64, 64, {static_cast<uint8_t>(i), 0, 0, 255}), {}));
+  int ready = 0;
+  cache().Prefetch(ahead, [&] { ++ready; });
+  engine::WorkerPool::Instance().WaitIdle();
+  world().Step();
+  EXPECT_EQ(ready, 1) << "every picture was decoded once";
+  EXPECT_EQ(cache().stats().decodes, 10);
+  EXPECT_EQ(cache().stats().bytes, 3 * one);
+  EXPECT_LE(cache().stats().peakBytes, 4 * one) << "never more than the budget and the picture just decoded";
+  EXPECT_EQ(cache().stats().released, 7);
+  for (int frame = 0; frame < 5; ++frame) {
+    NextFrame();
+    cache().Prefetch(ahead);  // asked again and again, as a screen's exits are
+    engine::WorkerPool::Instance().WaitIdle();
+    world().Step();
+    EXPECT_LE(cache().stats().bytes, 3 * one) << "frame " << frame;
+  }
+
+  // A drawn picture is never let go of for the pictures decoded ahead.
+  auto shown = MakePicture("shown", Solid(64, 64, {9, 9, 9, 255}), {});
+  ASSERT_TRUE(Drawn(shown));
+  cache().Prefetch(ahead);
+  engine::WorkerPool::Instance().WaitIdle();
+  EXPECT_TRUE(cache().Pixels(shown)) << "drawn this frame";
+  EXPECT_EQ(cache().stats().bytes, 3 * one);
+}
+
 TEST_F(PictureCacheTest, APrefetchSaysWhenItsPicturesAreReadyAndABundlesPicturesAreLetGoOf) {
   cache().SetDrawScale(0.5f);
   auto a = MakePicture("a", Solid(32, 32, {5, 5, 5, 255}), {});
@@ -564,8 +600,10 @@ TEST_F(PictureCacheTest, WhatADrawingLacksIsDecodedBeforeWhatWasAskedAheadOfNeed
       changed.notify_all();
       changed.wait(lock, [&] { return released > i; });
     });
+  // The waits below are bounds against a hang, never timings: each ends once its state is
+  // reached, and the order is checked only when every worker was held.
   std::unique_lock<std::mutex> held(m);
-  changed.wait_for(held, std::chrono::seconds(5), [&] { return holding == engine::WorkerPool::kMaxWorkers; });
+  changed.wait_for(held, std::chrono::seconds(120), [&] { return holding == engine::WorkerPool::kMaxWorkers; });
   held.unlock();
   std::vector<std::string> reads;
   auto logged = [&](const std::string& name) {
@@ -588,7 +626,9 @@ TEST_F(PictureCacheTest, WhatADrawingLacksIsDecodedBeforeWhatWasAskedAheadOfNeed
   held.lock();
   released = 1;
   changed.notify_all();
-  changed.wait_for(held, std::chrono::seconds(10), [&] { return reads.size() == 41; });
+  // One worker decodes all in turn; the others are let go only once it has, so none can take a
+  // turn out of order.
+  EXPECT_TRUE(changed.wait_for(held, std::chrono::seconds(120), [&] { return reads.size() == 41; }));
   released = engine::WorkerPool::kMaxWorkers;
   changed.notify_all();
   held.unlock();
@@ -610,42 +650,63 @@ TEST_F(PictureCacheTest, DecodingsAheadTakeAFewWorkersAndWhatADrawingLacksIsDeco
   cache().SetDrawScale(1.0f);
   std::mutex m;
   std::condition_variable changed;
-  bool open = false;
+  bool open = false, drawnOpen = false;
   int reading = 0;
   std::vector<std::string> reads;
-  auto gated = [&](const std::string& name, bool wait) {
+  // Every read waits at its own gate, so no decoding ends before the test has asked about it.
+  auto gated = [&](const std::string& name, bool* gate) {
     auto bytes = std::make_shared<const std::string>(engine::codecs::EncodePng(Solid(8, 8, {5, 5, 5, 255})));
     return std::make_shared<Picture>(name, "things", 8, 8, engine::Vector2{8, 8},
-                                     [&, name, wait, bytes](std::string& out, std::string*) {
+                                     [&, name, gate, bytes](std::string& out, std::string*) {
                                        std::unique_lock<std::mutex> lock(m);
                                        reads.push_back(name);
                                        ++reading;
                                        changed.notify_all();
-                                       if (wait) changed.wait(lock, [&] { return open; });
+                                       changed.wait(lock, [&] { return *gate; });
                                        out = *bytes;
                                        return true;
                                      });
   };
+  // However the test ends, no read stays held at its gate.
+  struct OpenAtTheEnd {
+    std::mutex& m;
+    std::condition_variable& changed;
+    bool& open;
+    bool& drawnOpen;
+    ~OpenAtTheEnd() {
+      {
+        std::lock_guard<std::mutex> lock(m);
+        open = drawnOpen = true;
+        changed.notify_all();
+      }
+      engine::WorkerPool::Instance().WaitIdle();  // no read outlives what it writes into
+    }
+  } openAtTheEnd{m, changed, open, drawnOpen};
   std::vector<std::shared_ptr<Picture>> ahead;
-  for (int i = 0; i < 10; ++i) ahead.push_back(gated("ahead" + std::to_string(i), true));
+  for (int i = 0; i < 10; ++i) ahead.push_back(gated("ahead" + std::to_string(i), &open));
   int ready = 0;
   cache().Prefetch(ahead, [&] { ++ready; });
   std::unique_lock<std::mutex> lock(m);
   ASSERT_TRUE(
-      changed.wait_for(lock, std::chrono::seconds(10), [&] { return reading == PictureCache::kPrefetchSlots; }));
+      changed.wait_for(lock, std::chrono::seconds(60), [&] { return reading == PictureCache::kPrefetchSlots; }));
   lock.unlock();
   EXPECT_EQ(cache().inFlight(), 10);
   EXPECT_TRUE(cache().Pending(*ahead[9]));
-  auto drawn = gated("drawn", false);
+  auto drawn = gated("drawn", &drawnOpen);
   EXPECT_FALSE(cache().Pixels(drawn));
   EXPECT_TRUE(cache().Pending(*drawn));
   EXPECT_EQ(cache().inFlight(), 11);
   lock.lock();
-  EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] {
+  EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] {
     return std::find(reads.begin(), reads.end(), "drawn") != reads.end();
   })) << "a drawing's picture waits behind the decodings ahead";
   EXPECT_EQ(reading, PictureCache::kPrefetchSlots + 1) << "a fourth decoding ahead began";
-  open = true;
+  lock.unlock();
+  // Read, and held at its gate: still pending, beside the decodings ahead.
+  EXPECT_TRUE(cache().Pending(*drawn));
+  EXPECT_EQ(cache().inFlight(), 11);
+  lock.lock();
+  open = drawnOpen = true;
   changed.notify_all();
   lock.unlock();
   engine::WorkerPool::Instance().WaitIdle();

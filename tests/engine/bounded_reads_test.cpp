@@ -155,7 +155,7 @@ TEST(BoundedReadTest, OnlyRegularFilesWithinTheirBoundAreRead) {
 
 class BoundedSettingsTest : public ::testing::Test, public testing_support::WorldFixture {
  protected:
-  fs::path StoreFile() const { return dataDir() / "settings.json"; }
+  fs::path StoreFile() const { return engine::DataLayout::In(dataDir(), engine::DataLayout::kSettings); }
 };
 
 // The store met in each hostile form: the run goes on with an empty store, says so, and what

@@ -46,20 +46,25 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
+// The data folder's own name under `base`.
+std::string Named(const std::string& base) {
+  return engine::DataLayout::In(base, engine::DataLayout::kDefaultName).string();
+}
+
 TEST(DataFolderTest, TheDefaultIsTheUsersOwnAbsoluteFolderOrNoneWithTheReason) {
   struct Case {
     std::optional<std::string> home, data;
     std::string folder;  // "" for none
     std::string why;
   } cases[] = {
-      {"/home/p", std::nullopt, "/home/p/.local/share/quorvan-game", ""},
-      {"/home/p", "/data", "/data/quorvan-game", ""},
-      {"/home/p", "", "/home/p/.local/share/quorvan-game", ""},
-      {"/home/p", "rel/data", "/home/p/.local/share/quorvan-game", ""},
+      {"/home/p", std::nullopt, Named("/home/p/.local/share"), ""},
+      {"/home/p", "/data", Named("/data"), ""},
+      {"/home/p", "", Named("/home/p/.local/share"), ""},
+      {"/home/p", "rel/data", Named("/home/p/.local/share"), ""},
       {std::nullopt, std::nullopt, "", "HOME is not set and XDG_DATA_HOME is not set"},
       {"", "", "", "HOME is not set and XDG_DATA_HOME is not set"},
       {"home/p", std::nullopt, "", "HOME is a relative path (\"home/p\") and XDG_DATA_HOME is not set"},
-      {std::nullopt, "/data", "/data/quorvan-game", ""},
+      {std::nullopt, "/data", Named("/data"), ""},
       {".", "./x", "", "HOME is a relative path (\".\") and XDG_DATA_HOME is a relative path (\"./x\")"},
   };
   for (const auto& c : cases) {
@@ -147,7 +152,7 @@ class HeldElsewhere {
 
 TEST(DataFolderTest, OneHolderAtATimeAndOnlyAHolderClearsLeftovers) {
   testing_support::TempDir dir;
-  const fs::path leftover = dir.path() / "settings.json.tmp4242_1";
+  const fs::path leftover = engine::DataLayout::In(dir.path(), engine::DataLayout::kSettings) += ".tmp4242_1";
   ASSERT_TRUE(engine::files::WriteAtomic(leftover, "half"));
   {
     HeldElsewhere other(dir.path());
@@ -156,13 +161,13 @@ TEST(DataFolderTest, OneHolderAtATimeAndOnlyAHolderClearsLeftovers) {
     if (lock->state() != engine::FolderLock::State::HeldElsewhere) GTEST_SKIP() << "no flock tool here";
     EXPECT_FALSE(engine::FolderLock::Covers(dir.path()));
     EXPECT_EQ(engine::files::RemoveWriteLeftoversIn(dir.path()), 0);
-    engine::SettingsStore store(dir.path() / "settings.json");
+    engine::SettingsStore store(engine::DataLayout::In(dir.path(), engine::DataLayout::kSettings));
     EXPECT_TRUE(fs::exists(leftover)) << "another game may be writing it";
   }
   // The other game gone, the lock proves the leftover stale.
   auto lock = engine::FolderLock::Take(dir.path());
   ASSERT_TRUE(lock->held()) << lock->error();
-  EXPECT_TRUE(engine::FolderLock::Covers(dir.path() / "quorvan" / "data" / "Mission1"));
+  EXPECT_TRUE(engine::FolderLock::Covers(engine::DataLayout::In(dir.path(), engine::DataLayout::kSaves) / "Mission1"));
   EXPECT_FALSE(engine::FolderLock::Covers(dir.path().parent_path()));
   EXPECT_EQ(engine::files::ReadAll(dir.path() / engine::FolderLock::kFileName).value_or(""),
             "process " + std::to_string(::getpid()) + "\n");
@@ -172,7 +177,7 @@ TEST(DataFolderTest, OneHolderAtATimeAndOnlyAHolderClearsLeftovers) {
   EXPECT_EQ(second->holder(), "process " + std::to_string(::getpid()));
   second.reset();
   EXPECT_TRUE(engine::FolderLock::Covers(dir.path())) << "a refused holder does not release the lock";
-  engine::SettingsStore store(dir.path() / "settings.json");
+  engine::SettingsStore store(engine::DataLayout::In(dir.path(), engine::DataLayout::kSettings));
   EXPECT_FALSE(fs::exists(leftover));
   lock.reset();
   EXPECT_FALSE(engine::FolderLock::Covers(dir.path()));

@@ -1,7 +1,7 @@
-// Every step of a durable write is checked: a step that fails (the file made, written, synced or
-// put in place, its folder opened or synced) fails the write, says which step in words that
-// name no temporary file, leaves no temporary file, and leaves the file whole (the old one
-// before the rename, the new one after it); the next write, once the step works again, holds
+// Every step of a durable write is checked: a step that fails (its folder opened, the file
+// made, written, synced, closed or put in place, the folder synced) fails the write, says which
+// step in words that name no temporary file, leaves no temporary file, and leaves the file
+// whole (the old one before the rename, the new one after it); the next write, once the step works again, holds
 // everything. Folders made for a write are synced into their parents, and one whose parent
 // could not be synced makes the next write fail until it can be.
 #include <gtest/gtest.h>
@@ -32,9 +32,11 @@ const StepCase kSteps[] = {
     {"the file cannot be made", WriteStep::CreateFile, ENOSPC, false, "No space left on device"},
     {"the file cannot be written", WriteStep::WriteFile, EIO, false, "Input/output error"},
     {"the file cannot be synced", WriteStep::SyncFile, EIO, false, "Input/output error"},
+    {"the file cannot be closed", WriteStep::CloseFile, EIO, false, "Input/output error"},
     {"the file cannot be put in place", WriteStep::Replace, EROFS, false, "Read-only file system"},
-    {"the folder cannot be opened", WriteStep::OpenFolder, EMFILE, true,
-     "its folder could not be opened to be synced: Too many open files"},
+    // Opened once, before anything is written in it: the write fails whole.
+    {"the folder cannot be opened", WriteStep::OpenFolder, EMFILE, false,
+     "its folder could not be opened: Too many open files"},
     {"the folder cannot be synced", WriteStep::SyncFolder, EIO, true,
      "its folder could not be synced: Input/output error"},
 };
@@ -80,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, DurableWriteTest, ::testing::ValuesIn(kSteps), t
 
 TEST(MadeFolderTest, FoldersAreSyncedIntoTheirParentsAndOneThatCannotBeFailsTheNextWriteUntilItCan) {
   testing_support::TempDir dir;
-  const fs::path folder = dir.path() / "quorvan" / "data";
+  const fs::path folder = engine::DataLayout::In(dir.path(), engine::DataLayout::kSaves);
   // The parents of both new folders cannot be synced: the folders are made all the same.
   engine::files::FailWriteStepForTests(WriteStep::SyncFolder, EIO, 2);
   std::string error;

@@ -17,7 +17,7 @@ using engine::Settings;
 
 class SettingsTest : public ::testing::Test, public testing_support::WorldFixture {
  protected:
-  std::filesystem::path StoreFile() const { return dataDir() / "settings.json"; }
+  std::filesystem::path StoreFile() const { return engine::DataLayout::In(dataDir(), engine::DataLayout::kSettings); }
 };
 
 TEST_F(SettingsTest, ValuesSurviveANewWorldOnTheSameFolder) {

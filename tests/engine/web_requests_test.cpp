@@ -24,8 +24,9 @@ using testing_support::ResidentBytes;
 
 class WebRequestsTest : public ::testing::Test, public testing_support::WorldFixture {
  protected:
-  // Runs frames until the request is done (a bound on wall time keeps a fault from hanging).
-  bool RunUntilDone(const std::shared_ptr<WebRequest>& r, double maxSeconds = 20) {
+  // Runs frames until the request is done (a bound on wall time keeps a fault from hanging; a
+  // busy machine under the sanitizers may take long).
+  bool RunUntilDone(const std::shared_ptr<WebRequest>& r, double maxSeconds = 120) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
     while (!r->isDone() && std::chrono::steady_clock::now() < end) {
       world().Step();
@@ -126,7 +127,8 @@ TEST_F(WebRequestsTest, HttpErrorStatusIsAProtocolError) {
 }
 
 TEST_F(WebRequestsTest, TimeOutIsANetworkError) {
-  server_.On("/slow", HttpTestServer::Reply(200, "late", 4.0));
+  // Held past the time-out however busy the machine: answered only when the server stops.
+  server_.On("/slow", HttpTestServer::Held(200, "late"));
   auto r = WebRequest::Get(server_.Url("/slow"));
   r->SetTimeout(1);
   r->SendWebRequest();
@@ -152,13 +154,15 @@ TEST_F(WebRequestsTest, UnreachableHostIsANetworkErrorWithText) {
 }
 
 TEST_F(WebRequestsTest, RequestIsCancelledWithItsOwner) {
-  server_.On("/slow", HttpTestServer::Reply(200, "late", 5.0));
+  server_.On("/slow", HttpTestServer::Held(200, "late"));
   auto* owner = engine::GameObject::Create("HttpClient");
   auto r = WebRequest::Get(server_.Url("/slow"));
   bool called = false;
   r->OnCompleted([&](engine::AsyncOperation&) { called = true; });
   r->SendWebRequest(owner);
-  for (int i = 0; i < 50 && server_.RequestCount() == 0; ++i) {
+  // Until the request has reached the server (bounded against a hang, never a timing).
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (server_.RequestCount() == 0 && std::chrono::steady_clock::now() < end) {
     world().Step();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -172,7 +176,7 @@ TEST_F(WebRequestsTest, RequestIsCancelledWithItsOwner) {
 }
 
 TEST_F(WebRequestsTest, RunningRequestsEndQuietlyWithTheirWorld) {
-  server_.On("/slow", HttpTestServer::Reply(200, "late", 5.0));
+  server_.On("/slow", HttpTestServer::Held(200, "late"));
   auto r = WebRequest::Get(server_.Url("/slow"));
   bool called = false;
   r->OnCompleted([&](engine::AsyncOperation&) { called = true; });
@@ -184,7 +188,7 @@ TEST_F(WebRequestsTest, RunningRequestsEndQuietlyWithTheirWorld) {
 }
 
 TEST_F(WebRequestsTest, AbortCompletesAsAConnectionError) {
-  server_.On("/slow", HttpTestServer::Reply(200, "late", 5.0));
+  server_.On("/slow", HttpTestServer::Held(200, "late"));
   auto r = WebRequest::Get(server_.Url("/slow"));
   bool called = false;
   r->OnCompleted([&](engine::AsyncOperation&) { called = true; });

@@ -76,7 +76,7 @@ TEST_F(StartupTest, ReachesTheTitleWindowWithInitRunOnceAndTheLogoGone) {
   EXPECT_TRUE(TitleOpen());
   EXPECT_FALSE(LogoTransition::m_LogoTransition);
   EXPECT_EQ(QSDK::InitWorkCount(), 1) << "three calls of QSDK::Init, one does the work";
-  EXPECT_TRUE(fs::is_directory(dir_.path() / "quorvan" / "data"));
+  EXPECT_TRUE(fs::is_directory(engine::DataLayout::In(dir_.path(), engine::DataLayout::kSaves)));
 }
 
 TEST_F(StartupTest, GateBuildsTheGameAtTheSecondArrivalInEitherOrder) {

@@ -23,8 +23,9 @@ using testing_support::HttpTestServer;
 class HttpClientTest : public ::testing::Test, public testing_support::WorldFixture {
  protected:
   void TearDown() override { HttpClient::SetTimeoutsForTests(0, 0); }
-  // Runs frames until no "HttpClient" object is left (bounded, so a fault cannot hang).
-  bool RunUntilGone(double maxSeconds = 20) {
+  // Runs frames until no "HttpClient" object is left (bounded, so a fault cannot hang; a busy
+  // machine under the sanitizers may take long).
+  bool RunUntilGone(double maxSeconds = 120) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
     while (std::chrono::steady_clock::now() < end) {
       world().Step();
@@ -114,10 +115,11 @@ TEST_F(HttpClientTest, SendsTheExactHeaderSets) {
 }
 
 TEST_F(HttpClientTest, ErrorStatusAndTimeOutAreFailures) {
-  // The same contrast as 15 s against 30 s, scaled down: a slow server fails the GET only.
-  HttpClient::SetTimeoutsForTests(1, 4);
+  // The same contrast as 15 s against 30 s, scaled down: a slow server fails the GET only. The
+  // margins are wide, so that a busy machine never lands either on the other side.
+  HttpClient::SetTimeoutsForTests(1, 60);
   server_.On("/gone", HttpTestServer::Reply(404, "missing page"));
-  server_.On("/slow", HttpTestServer::Reply(200, "late", 2.0));
+  server_.On("/slow", HttpTestServer::Reply(200, "late", 4.0));
   struct Case {
     const char* label;
     bool post;

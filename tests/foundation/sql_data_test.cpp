@@ -15,7 +15,15 @@ using Quorvan::Core::SqlMgr;
 class SqlTest : public ::testing::Test {
  protected:
   void TearDown() override { SqlMgr::Instance()->Clear(); }
-  std::string Db() const { return (fixture.dataDir() / "quorvan/db/data.db").string(); }
+  std::string Db() const {
+    return engine::DataLayout::In(engine::DataLayout::In(fixture.dataDir(), engine::DataLayout::kDatabase),
+                                  engine::DataLayout::kDatabaseFile)
+        .string();
+  }
+  // Where an older version kept it.
+  std::filesystem::path OldDb() const {
+    return engine::DataLayout::In(fixture.dataDir(), engine::DataLayout::kGame) / Quorvan::Core::SqlData::PATH_DATABASE;
+  }
   // Rows as "key|type|int|string|float|long" with NULL shown as "~".
   std::vector<std::string> Rows() {
     sqlite3* db = nullptr;
@@ -82,13 +90,13 @@ TEST_F(SqlTest, OldDatabaseIsCopiedOnce) {
     SqlMgr::Instance()->SetString("a", "old");
     SqlMgr::Instance()->Clear();
   }
-  std::filesystem::rename(Db(), fixture.dataDir() / "quorvan/quorvan.db");
+  std::filesystem::rename(Db(), OldDb());
   SqlMgr::Instance()->Init();
   EXPECT_EQ(SqlMgr::Instance()->GetString("a", ""), "old");
   SqlMgr::Instance()->SetString("a", "new");
   SqlMgr::Instance()->Init();
   EXPECT_EQ(SqlMgr::Instance()->GetString("a", ""), "new");
-  EXPECT_TRUE(std::filesystem::exists(fixture.dataDir() / "quorvan/quorvan.db"));
+  EXPECT_TRUE(std::filesystem::exists(OldDb()));
 }
 
 TEST_F(SqlTest, KvDataFallsBackToTheSettingsStore) {

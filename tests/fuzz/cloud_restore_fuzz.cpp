@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/application.h"
+#include "engine/core/data_layout.h"
 #include "foundation/zip_helper.h"
 #include "tests/fuzz/fuzz_target.h"
 #include "platform/cloud/cos_mgr.h"
@@ -14,8 +15,10 @@ namespace fs = std::filesystem;
 QUORVAN_FUZZ_TARGET(cloud_restore) {
   const fs::path root(fuzz::DataFolder());
   std::error_code ec;
-  for (const char* name : {"quorvan", "cos_temp", "restore"}) fs::remove_all(root / name, ec);
-  const fs::path own = root / "quorvan" / "data" / "TQ_Setting";
+  for (const std::string_view name :
+       {engine::DataLayout::kGame, std::string_view("cos_temp"), std::string_view("restore")})
+    fs::remove_all(engine::DataLayout::In(root, name), ec);
+  const fs::path own = engine::DataLayout::In(root, engine::DataLayout::kSaves) / "TQ_Setting";
   fuzz::WriteBytes(own, "before");
   const fs::path archive = root / "restore" / "in.zip";
   const fs::path unzipped = fs::path(CosConst::path()) / "unzipped";

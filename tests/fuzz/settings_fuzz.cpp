@@ -11,7 +11,7 @@ QUORVAN_FUZZ_TARGET(settings_store) {
   const fs::path folder = fuzz::DataFolder() / "settings";
   std::error_code ec;
   fs::remove_all(folder, ec);
-  const fs::path file = folder / "settings.json";
+  const fs::path file = engine::DataLayout::In(folder, engine::DataLayout::kSettings);
   const std::string_view bytes = fuzz::Text(data, size);
   fuzz::WriteBytes(file, bytes);
   {

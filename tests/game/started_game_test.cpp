@@ -3,10 +3,13 @@
 // full disk and a read-only one. Each ends with nothing lost and one clear line.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -17,8 +20,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/data_layout.h"
 #include "engine/core/files.h"
 #include "engine/core/folder_lock.h"
+#include "tests/support/case_names.h"
 #include "tests/support/temp_world.h"
 
 namespace {
@@ -95,9 +100,10 @@ TEST_F(StartedGameTest, ASecondGameOnTheSameFolderSaysSoAndLeavesItAlone) {
        ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   // A temporary file of a write the first game may be making right now.
-  const fs::path inFlight = data / "settings.json.tmp" += std::to_string(first) + "_7";
+  const fs::path inFlight = engine::DataLayout::In(data, engine::DataLayout::kSettings) +=
+      ".tmp" + std::to_string(first) + "_7";
   ASSERT_TRUE(engine::files::WriteAtomic(inFlight, "half"));
-  const auto settingsBefore = engine::files::ReadAll(data / "settings.json");
+  const auto settingsBefore = engine::files::ReadAll(engine::DataLayout::In(data, engine::DataLayout::kSettings));
 
   const GameRun second = Start("--frames 60 --data-dir " + Quoted(data.string()));
   ::kill(first, SIGKILL);
@@ -110,7 +116,8 @@ TEST_F(StartedGameTest, ASecondGameOnTheSameFolderSaysSoAndLeavesItAlone) {
   EXPECT_NE(said[0].find("--data-dir"), std::string::npos) << said[0];
   EXPECT_TRUE(second.Lines("Quorvan started").empty()) << "nothing of the game ran";
   EXPECT_TRUE(fs::exists(inFlight)) << "the other game's write is not swept away";
-  EXPECT_EQ(engine::files::ReadAll(data / "settings.json"), settingsBefore) << "nothing written";
+  EXPECT_EQ(engine::files::ReadAll(engine::DataLayout::In(data, engine::DataLayout::kSettings)), settingsBefore)
+      << "nothing written";
 
   // With the first game gone, the next one holds the folder, and the leftover is proven stale.
   const GameRun next = Start("--frames 60 --data-dir " + Quoted(data.string()));
@@ -124,8 +131,8 @@ TEST_F(StartedGameTest, ASecondGameOnTheSameFolderSaysSoAndLeavesItAlone) {
 TEST_F(StartedGameTest, AFolderWhoseLockCannotBeTakenIsRefusedSayingWhatStandsThere) {
   const fs::path data = Dir("data"), lock = data / engine::FolderLock::kFileName;
   ASSERT_EQ(Start("--frames 400 --data-dir " + Quoted(data.string())).status, 0) << "a first game makes its saves";
-  const auto settings = engine::files::ReadAll(data / "settings.json");
-  const auto archive = engine::files::ReadAll(data / "quorvan/data/TQ_Setting");
+  const auto settings = engine::files::ReadAll(engine::DataLayout::In(data, engine::DataLayout::kSettings));
+  const auto archive = engine::files::ReadAll(engine::DataLayout::In(data, engine::DataLayout::kSaves) / "TQ_Setting");
   ASSERT_TRUE(settings && archive);
   std::ofstream(Dir("notes.txt")) << "the player's notes";
   struct Case {
@@ -147,8 +154,9 @@ TEST_F(StartedGameTest, AFolderWhoseLockCannotBeTakenIsRefusedSayingWhatStandsTh
     EXPECT_NE(said[0].find(lock.string() + c.said), std::string::npos) << said[0];
     EXPECT_NE(said[0].find("--data-dir"), std::string::npos) << said[0];
     EXPECT_TRUE(r.Lines("Quorvan started").empty()) << "nothing of the game ran";
-    EXPECT_EQ(engine::files::ReadAll(data / "settings.json"), settings) << "nothing written";
-    EXPECT_EQ(engine::files::ReadAll(data / "quorvan/data/TQ_Setting"), archive);
+    EXPECT_EQ(engine::files::ReadAll(engine::DataLayout::In(data, engine::DataLayout::kSettings)), settings)
+        << "nothing written";
+    EXPECT_EQ(engine::files::ReadAll(engine::DataLayout::In(data, engine::DataLayout::kSaves) / "TQ_Setting"), archive);
     EXPECT_EQ(engine::files::ReadAll(Dir("notes.txt")).value_or(""), "the player's notes");
   }
   fs::remove(lock);
@@ -178,17 +186,25 @@ TEST_F(StartedGameTest, WithoutAFolderOfThePlayersOwnTheGameSaysWhereOrRefuses) 
        {"HOME=" + Dir("home").string(), "-XDG_DATA_HOME", "-QUORVAN_DATA_DIR"},
        "",
        0,
-       "data folder " + Dir("home").string() + "/.local/share/quorvan-game"},
+       "data folder " +
+           engine::DataLayout::In(Dir("home") / ".local/share", engine::DataLayout::kDefaultName).string()},
       {"XDG_DATA_HOME",
        {"HOME=home", "XDG_DATA_HOME=" + Dir("xdg").string(), "-QUORVAN_DATA_DIR"},
        "",
        0,
-       "data folder " + Dir("xdg").string() + "/quorvan-game"},
+       "data folder " + engine::DataLayout::In(Dir("xdg"), engine::DataLayout::kDefaultName).string()},
       {"a relative --data-dir",
        {"-QUORVAN_DATA_DIR"},
        "--data-dir rel/saves",
        0,
        "data folder " + Dir("rel/saves").string()},
+      {"an empty --data-dir", {}, "--data-dir ''", 2, "--data-dir needs a name, not an empty text"},
+      {"an empty QUORVAN_DATA_DIR", {"QUORVAN_DATA_DIR="}, "", 2, "QUORVAN_DATA_DIR is set but empty"},
+      {"a relative XDG_DATA_HOME",
+       {"HOME=" + Dir("home").string(), "XDG_DATA_HOME=rel/xdg", "-QUORVAN_DATA_DIR"},
+       "",
+       0,
+       "XDG_DATA_HOME is a relative path (\"rel/xdg\"), which does not count"},
       {"a dangling link", {}, "--data-dir " + Dir("dangling").string(), 2, "is a link to nothing"},
       {"a link loop", {}, "--data-dir " + (Dir("loop") / "sub").string(), 2, "Too many levels of symbolic links"},
       {"a name too long", {}, "--data-dir " + Dir(std::string(300, 'n')).string(), 2, "File name too long"},
@@ -205,8 +221,12 @@ TEST_F(StartedGameTest, WithoutAFolderOfThePlayersOwnTheGameSaysWhereOrRefuses) 
       EXPECT_TRUE(r.out.empty()) << r.out;
     }
   }
-  EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "quorvan-game" / "settings.json.from-this-test"));
-  EXPECT_TRUE(fs::exists(Dir("home/.local/share/quorvan-game/settings.json")));
+  EXPECT_FALSE(fs::exists(
+      engine::DataLayout::In(engine::DataLayout::In(fs::temp_directory_path(), engine::DataLayout::kDefaultName),
+                             engine::DataLayout::kSettings) += ".from-this-test"));
+  EXPECT_TRUE(fs::exists(
+      engine::DataLayout::In(engine::DataLayout::In(Dir("home/.local/share"), engine::DataLayout::kDefaultName),
+                             engine::DataLayout::kSettings)));
   EXPECT_FALSE(fs::exists(Dir("home") / "home")) << "nothing relative to the working folder";
 }
 
@@ -259,5 +279,167 @@ TEST_P(RefusingDiskTest, APlayIsToldOnceAndLeavesWholeFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Disks, RefusingDiskTest, ::testing::Values("full", "read_only"));
+
+// Under any umask the folders the game makes are the player's alone, and so are the files that
+// hold what identifies the player.
+TEST_F(StartedGameTest, TheFoldersItMakesAreThePlayersAloneWhateverTheUmask) {
+  const fs::path data = Dir("data");
+  const mode_t old = ::umask(0);
+  // Long enough for the game to make its save folders.
+  const GameRun r = Start("--frames 400 --data-dir " + Quoted(data.string()));
+  ::umask(old);
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto mode = [](const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+  };
+  for (const std::string_view folder :
+       {engine::DataLayout::kGame, engine::DataLayout::kSaves, engine::DataLayout::kDatabase})
+    EXPECT_EQ(mode(engine::DataLayout::In(data, folder)), 0700u) << folder;
+  EXPECT_EQ(mode(data), 0700u);
+  EXPECT_EQ(mode(engine::DataLayout::In(data, engine::DataLayout::kSettings)), 0600u);
+  EXPECT_EQ(mode(engine::DataLayout::In(data, engine::DataLayout::kLock)), 0600u);
+  for (const auto& e : fs::recursive_directory_iterator(data))
+    EXPECT_EQ(mode(e.path()) & 0022, 0u) << e.path() << " may be written by others";
+}
+
+// A path with a line break in it is one line of the log all the same.
+TEST_F(StartedGameTest, ANewlineInTheDataFolderCannotSplitALine) {
+  const fs::path data = Dir("two\nlines");
+  const GameRun r = Start("--frames 30 --data-dir " + Quoted(data.string()));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto started = r.Lines("Quorvan started");
+  ASSERT_EQ(started.size(), 1u) << r.out;
+  EXPECT_NE(started[0].find("two\\nlines"), std::string::npos) << started[0];
+  EXPECT_TRUE(r.Lines("lines").size() == 1u) << "no line of its own for the rest of the path: " << r.out;
+}
+
+// The program started in the background, as a person starts it from a shell: its output in
+// files, its signals sent by the test. `ignored` are signals it starts with ignored (nohup).
+class BackgroundGame {
+ public:
+  BackgroundGame(const fs::path& dir, const std::vector<std::string>& args, const std::vector<int>& ignored = {})
+      : out_(dir / ("bg-out-" + std::to_string(::getpid()))), err_(dir / ("bg-err-" + std::to_string(::getpid()))) {
+    std::vector<std::string> argv = {QUORVAN_GAME_BINARY, "--headless", "--mute"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> raw;
+    for (auto& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    const std::string out = out_.string(), err = err_.string();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      for (const int s : ignored) ::signal(s, SIG_IGN);
+      for (const int s : {SIGTERM, SIGINT, SIGHUP})
+        if (std::find(ignored.begin(), ignored.end(), s) == ignored.end()) ::signal(s, SIG_DFL);
+      const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(o, 1);
+      ::dup2(e, 2);
+      ::execv(raw[0], raw.data());
+      ::_exit(127);
+    }
+  }
+  ~BackgroundGame() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  // Waits (at most two minutes, a bound against a hang) for a line holding `text`.
+  bool WaitFor(std::string_view text) {
+    for (int i = 0; i < 2400; ++i) {
+      if (Output().find(text) != std::string::npos) return true;
+      if (::waitpid(pid_, &raw_, WNOHANG) == pid_) {
+        pid_ = -1;
+        return Output().find(text) != std::string::npos;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  void Send(int signal) const {
+    if (pid_ > 0) ::kill(pid_, signal);
+  }
+  // Waits for the end (at most two minutes), killing it past that.
+  GameRun End() {
+    for (int i = 0; i < 2400 && pid_ > 0; ++i) {
+      if (::waitpid(pid_, &raw_, WNOHANG) == pid_) pid_ = -1;
+      else std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    GameRun r;
+    if (pid_ > 0) return r;  // killed by the destructor; status -1
+    r.status = WIFEXITED(raw_) ? WEXITSTATUS(raw_) : 128 + WTERMSIG(raw_);
+    r.out = engine::files::ReadAll(out_).value_or("");
+    r.err = engine::files::ReadAll(err_).value_or("");
+    return r;
+  }
+
+ private:
+  std::string Output() const {
+    return engine::files::ReadAll(out_).value_or("") + engine::files::ReadAll(err_).value_or("");
+  }
+  fs::path out_, err_;
+  pid_t pid_ = -1;
+  int raw_ = 0;
+};
+
+struct SignalCase {
+  int signal;
+  const char* name;
+  bool road;  // the scripted road, or the game left to run
+};
+std::ostream& operator<<(std::ostream& os, const SignalCase& c) {
+  return os << c.name << (c.road ? " in the headless road" : " in the headless game");
+}
+const SignalCase kSignalCases[] = {
+    {SIGTERM, "SIGTERM", true},  {SIGINT, "SIGINT", true},  {SIGHUP, "SIGHUP", true},
+    {SIGTERM, "SIGTERM", false}, {SIGINT, "SIGINT", false}, {SIGHUP, "SIGHUP", false},
+};
+
+class StopSignalTest : public StartedGameTest, public ::testing::WithParamInterface<SignalCase> {};
+
+// SIGTERM, SIGINT and SIGHUP end a run the same way in every mode: after the step under way
+// (whose saves are on disk), with one line naming the signal, and status 1.
+TEST_P(StopSignalTest, ASignalEndsTheRunAfterItsStepWithOneLineAndStatusOne) {
+  const SignalCase& c = GetParam();
+  const fs::path data = Dir("data");
+  std::vector<std::string> args = {"--frames", "100000000", "--data-dir", data.string()};
+  if (c.road) args = {"--play-chapter", "1"};
+  BackgroundGame game(dir_.path(), args);
+  ASSERT_TRUE(game.WaitFor(c.road ? "play-chapter: step 4: " : "Title window open"));
+  game.Send(c.signal);
+  const GameRun r = game.End();
+  EXPECT_EQ(r.status, 1) << r.err;
+  const auto said = r.Lines(std::string("(") + c.name + ")");
+  ASSERT_EQ(said.size(), 1u) << r.out << r.err;
+  if (c.road) {
+    EXPECT_NE(said[0].find("the road was stopped at the step"), std::string::npos) << said[0];
+    EXPECT_EQ(r.Lines("play-chapter: saved state of chapter 1").size(), 1u) << "the saves as the files hold them";
+    const auto started = r.Lines("data folder ");
+    ASSERT_FALSE(started.empty());
+    const std::string folder = started[0].substr(started[0].find("data folder ") + 12);
+    EXPECT_FALSE(fs::exists(folder)) << "the road's temporary data folder is removed";
+  } else {
+    EXPECT_NE(said[0].find("told to stop"), std::string::npos) << said[0];
+    // What the run wrote reads whole at the next start.
+    const GameRun next = Start("--frames 30 --data-dir " + Quoted(data.string()));
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_TRUE(next.Lines("kept aside").empty()) << next.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::ValuesIn(kSignalCases), test_support::NamedCases{});
+
+// A signal the game was started with ignored (nohup's SIGHUP) stays ignored.
+TEST_F(StartedGameTest, ASignalIgnoredAtTheStartStaysIgnored) {
+  BackgroundGame game(dir_.path(), {"--frames", "100000000", "--data-dir", Dir("data").string()}, {SIGHUP});
+  ASSERT_TRUE(game.WaitFor("Title window open"));
+  game.Send(SIGHUP);
+  game.Send(SIGTERM);
+  const GameRun r = game.End();
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.Lines("(SIGTERM)").size(), 1u) << r.err;
+  EXPECT_TRUE(r.Lines("(SIGHUP)").empty()) << r.err;
+}
 
 }  // namespace

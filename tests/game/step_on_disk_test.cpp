@@ -121,7 +121,11 @@ const KillCase kCases[] = {
        EXPECT_FALSE(items.empty()) << "the bag's archive holds what the step put in the bag";
      }},
     {"a setting stored in the settings store", "log switch",
-     [](const fs::path& dir) { EXPECT_EQ(engine::SettingsStore(dir / "settings.json").GetInt("ForceOpenLog", 0), 1); }},
+     [](const fs::path& dir) {
+       EXPECT_EQ(
+           engine::SettingsStore(engine::DataLayout::In(dir, engine::DataLayout::kSettings)).GetInt("ForceOpenLog", 0),
+           1);
+     }},
 };
 
 class StepOnDiskTest : public ::testing::TestWithParam<KillCase> {};

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 // its well-formed and hostile contents.
 struct Store {
   const char* name;
-  const char* file;  // relative to the persistent data folder
+  std::string file;  // relative to the persistent data folder (engine::DataLayout)
   std::function<void()> write;
   std::string valid;       // a well-formed file
   std::string wrongShape;  // parses, but is not this store's shape
@@ -33,57 +33,59 @@ struct Store {
 };
 
 std::string SavedAs(std::string_view json) { return Q_SDK::Tools::Base64Encode(json); }
+// The save file `name`, relative to the data folder.
+std::string InSaves(const char* name) { return (fs::path(engine::DataLayout::kSaves) / name).string(); }
 
 std::vector<Store> Stores() {
   const std::string tq = SavedAs(R"({"data":{"Gold":{"Value":"12"},"Language":{"Value":"1"}}})");
   return {
-      {"settings archive", "quorvan/data/TQ_Setting", [] { GameDataManager::SaveSetting("Gold", "30"); }, tq,
+      {"settings archive", InSaves("TQ_Setting"), [] { GameDataManager::SaveSetting("Gold", "30"); }, tq,
        R"({"data":[1]})", R"({"data":{"Gold":5}})", R"({"data":{"Gold":{"Value":4294967296}}})"},
-      {"analysis archive", "quorvan/data/TQ_Analysis", [] { GameDataManager::SaveAnalysisData("k", "1"); },
+      {"analysis archive", InSaves("TQ_Analysis"), [] { GameDataManager::SaveAnalysisData("k", "1"); },
        SavedAs(R"({"data":{"a":{"Value":"1"}}})"), R"({"data":"x"})", R"({"data":{"a":[1]}})",
        R"({"data":{"a":{"Value":-4294967297}}})"},
-      {"chapter archive", "quorvan/data/Mission1",
+      {"chapter archive", InSaves("Mission1"),
        [] {
          GameDataManager::GetMissionDatas(1);
          GameDataManager::SaveData("M1_Door", "1");
        },
        SavedAs(R"({"data":{"M1_Lamp":{"Value":"1"}}})"), R"([1])", R"({"data":{"M1_Lamp":{"Value":{}}}})",
        R"({"data":{"M1_Lamp":{"Value":9999999999}}})"},
-      {"bag archive", "quorvan/data/Mission1Bag",
+      {"bag archive", InSaves("Mission1Bag"),
        [] {
          GameDataManager::GetMissionDatas(1);
          GameDataManager::SaveGetBagData("key");
        },
        SavedAs(R"({"m_BagData":["torch"]})"), R"({"m_BagData":{"a":1}})", R"({"m_BagData":[1,{"x":1}]})",
        R"({"m_BagData":[4294967296]})"},
-      {"clue archive", "quorvan/data/Mission1Clues",
+      {"clue archive", InSaves("Mission1Clues"),
        [] {
          GameDataManager::GetMissionDatas(1);
          GameDataManager::SaveClue("1_c2", 0);
        },
        SavedAs(R"({"m_ClueData":{"1_c1":1},"m_ItemTipsData":["i1"]})"), R"({"m_ClueData":[1]})",
        R"({"m_ClueData":{"1_c1":"seen"}})", R"({"m_ClueData":{"1_c1":4294967296}})"},
-      {"mail archive", "quorvan/data/Mission1Mail",
+      {"mail archive", InSaves("Mission1Mail"),
        [] {
          GameDataManager::GetMissionDatas(1);
          GameDataManager::SaveMailData("m2", 0);
        },
        SavedAs(R"({"m_MailData":{"m1":1}})"), R"({"m_MailData":true})", R"({"m_MailData":{"m1":[0]}})",
        R"({"m_MailData":{"m1":2147483648}})"},
-      {"phone-chat archive", "quorvan/data/Mission1PhoneChats",
+      {"phone-chat archive", InSaves("Mission1PhoneChats"),
        [] {
          GameDataManager::GetMissionDatas(1);
          GameDataManager::SavePhoneChatData("c2", "p9");
        },
        SavedAs(R"({"m_PhoneChatsData":{"c":["p1"]},"m_PhoneParagraph":{"p1":3}})"), R"({"m_PhoneChatsData":["c"]})",
        R"({"m_PhoneChatsData":{"c":"p1"}})", R"({"m_PhoneParagraph":{"p1":-2147483649}})"},
-      {"bought hints", "quorvan/data/GameTips", [] { TipManager::AddUnLockTip("1_2", -1); },
+      {"bought hints", InSaves("GameTips"), [] { TipManager::AddUnLockTip("1_2", -1); },
        R"([{"ID":"1_1","IsComplete":false}])", R"({"ID":"1_1"})", R"([{"ID":"1_1","IsComplete":"yes"}])",
        R"([{"ID":"1_1","IsComplete":4294967296}])"},
-      {"settings store", "settings.json", [] { engine::Settings::SetInt("IsAgreement", 1); },
+      {"settings store", std::string(engine::DataLayout::kSettings), [] { engine::Settings::SetInt("IsAgreement", 1); },
        R"({"Language":{"int":2},"Name":{"string":"x"}})", R"([1,2])", R"({"Language":{"int":"two"}})",
        R"({"Language":{"int":4294967296}})"},
-      {"identity file", "quorvan/quorvan.data",
+      {"identity file", std::string(engine::DataLayout::kIdentity),
        [] {
          auto& record = Quorvan::Core::UserData::GetData(true);
          record.SetTkId("player");
@@ -207,7 +209,7 @@ class HostileStoresTest : public ui_testing::GameFixture,
       case Form::Deep: {
         // Nested far deeper than any stack takes, then another member.
         std::string deep = "{\"deep\":" + std::string(100000, '[') + std::string(100000, ']') + ",\"next\":1}";
-        if (store_.file == std::string("quorvan/quorvan.data"))
+        if (store_.file == engine::DataLayout::kIdentity)
           deep = Quorvan::Core::UserData::AesEncrypt_ECB(deep, Quorvan::Core::UserData::Key()).value();
         write(deep);
         break;
@@ -281,7 +283,7 @@ TEST_P(HostileStoresTest, ReachesTheTitleSaysSoAndKeepsTheOriginal) {
 
 // The store's text as the game reads it: the identity file decrypted, saves from Base64.
 std::string Decoded(const Store& store, const std::string& bytes) {
-  if (store.file == std::string("quorvan/quorvan.data"))
+  if (store.file == engine::DataLayout::kIdentity)
     return Quorvan::Core::UserData::AesDecrypt_ECB(bytes, Quorvan::Core::UserData::Key()).value_or("");
   if (!bytes.empty() && (bytes.front() == '{' || bytes.front() == '[')) return bytes;
   return Q_SDK::Tools::Base64Decode(bytes);
@@ -296,9 +298,9 @@ TEST_P(NewerMemberTest, ANewerVersionsMemberOutlivesARewrite) {
   engine::Json doc = engine::Json::parse(Decoded(store_, store_.valid));
   engine::Json& target = doc.is_array() ? doc[0] : doc;
   // The settings store's entries hold their kind; a newer kind stands for a newer member.
-  target[store_.file == std::string("settings.json") ? "Newer" : "m_Newer"] = newer;
+  target[store_.file == engine::DataLayout::kSettings ? "Newer" : "m_Newer"] = newer;
   std::string bytes = doc.dump();
-  if (store_.file == std::string("quorvan/quorvan.data"))
+  if (store_.file == engine::DataLayout::kIdentity)
     bytes = Quorvan::Core::UserData::AesEncrypt_ECB(bytes, Quorvan::Core::UserData::Key()).value();
   fs::create_directories(Path().parent_path());
   ASSERT_TRUE(engine::files::WriteAtomic(Path(), bytes));
@@ -306,7 +308,7 @@ TEST_P(NewerMemberTest, ANewerVersionsMemberOutlivesARewrite) {
   store_.write();
   const engine::Json now = engine::Json::parse(Decoded(store_, engine::files::ReadAll(Path()).value()));
   const engine::Json& kept = now.is_array() ? now[0] : now;
-  const auto it = kept.find(store_.file == std::string("settings.json") ? "Newer" : "m_Newer");
+  const auto it = kept.find(store_.file == engine::DataLayout::kSettings ? "Newer" : "m_Newer");
   if (it != kept.end() && *it == newer) return;
   EXPECT_TRUE(StillOnDisk({Planted::Bytes, bytes})) << "the newer member of " << store_.file << " is lost";
 }

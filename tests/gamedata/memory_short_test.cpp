@@ -34,7 +34,8 @@ class TablesShortOfMemoryTest : public ui_testing::GameFixture {
   // Every file under the game's folder, by its path there.
   std::map<std::string, std::string> Saves() const {
     std::map<std::string, std::string> saves;
-    for (const auto& e : fs::recursive_directory_iterator(dir_.path() / "quorvan"))
+    for (const auto& e :
+         fs::recursive_directory_iterator(engine::DataLayout::In(dir_.path(), engine::DataLayout::kGame)))
       if (e.is_regular_file()) saves[fs::relative(e.path(), dir_.path()).string()] = *engine::files::ReadAll(e.path());
     return saves;
   }

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 struct NewerCase {
   const char* store;
-  const char* file;               // under the data folder
+  std::string file;               // under the data folder (engine::DataLayout)
   bool base64;                    // the game's saves are Base64; the bought hints and the store are not
   std::string newer;              // the file's JSON, with a newer version's values
   std::function<void()> check;    // what the game read: the defaults in their place
@@ -31,11 +31,13 @@ struct NewerCase {
 std::ostream& operator<<(std::ostream& os, const NewerCase& c) { return os << c.store; }
 
 const std::string kBig = "123456789012345678901234";
+// The save file `name`, relative to the data folder.
+std::string InSaves(const char* name) { return (fs::path(engine::DataLayout::kSaves) / name).string(); }
 
 std::vector<NewerCase> Cases() {
   return {
       {"settings archive",
-       "quorvan/data/TQ_Setting",
+       InSaves("TQ_Setting"),
        true,
        R"({"data":{"Gold":{"Value":"12"},"NowChapter":{"Value":true},"Big":{"Value":)" + kBig +
            R"(},"Theme":{"Value":{"colour":[1,2]}}}})",
@@ -49,7 +51,7 @@ std::vector<NewerCase> Cases() {
         R"("Theme":{"Value":{"colour":[1,2]}})"},
        "data.NowChapter"},
       {"analysis archive",
-       "quorvan/data/TQ_Analysis",
+       InSaves("TQ_Analysis"),
        true,
        R"({"data":{"a":{"Value":"1"},"b":{"Value":false},"c":{"Value":[1,"x"]}}})",
        [] {
@@ -60,7 +62,7 @@ std::vector<NewerCase> Cases() {
        {R"("b":{"Value":false})", R"("c":{"Value":[1,"x"]})"},
        "data.b"},
       {"chapter archive",
-       "quorvan/data/Mission1",
+       InSaves("Mission1"),
        true,
        R"({"data":{"M1_Lamp":{"Value":"1"},"M1_Door":{"Value":2},"M1_Flag":{"Value":true}}})",
        [] {
@@ -72,7 +74,7 @@ std::vector<NewerCase> Cases() {
        {R"("M1_Door":{"Value":2})", R"("M1_Flag":{"Value":true})", R"("M1_Key":{"Value":"1"})"},
        "data.M1_Door"},
       {"bag archive",
-       "quorvan/data/Mission1Bag",
+       InSaves("Mission1Bag"),
        true,
        R"({"m_BagData":["torch",{"newer":1},)" + kBig + R"(,"key"]})",
        [] {
@@ -84,7 +86,7 @@ std::vector<NewerCase> Cases() {
        {R"({"m_BagData":["torch",{"newer":1},)" + kBig + R"(,"key","lamp"]})"},
        "m_BagData[1]"},
       {"clue archive",
-       "quorvan/data/Mission1Clues",
+       InSaves("Mission1Clues"),
        true,
        R"({"m_ClueData":{"1_c1":1,"1_c2":true,"1_c3":)" + kBig + R"(},"m_ItemTipsData":["i1",{"x":1}]})",
        [] {
@@ -96,7 +98,7 @@ std::vector<NewerCase> Cases() {
        {R"("1_c2":true,"1_c3":)" + kBig, R"("m_ItemTipsData":["i1",{"x":1}])", R"("1_c4":0)"},
        "m_ClueData.1_c2"},
       {"mail archive",
-       "quorvan/data/Mission1Mail",
+       InSaves("Mission1Mail"),
        true,
        R"({"m_MailData":{"m1":1,"m2":)" + kBig + R"(,"m3":"seen"}})",
        [] {
@@ -108,7 +110,7 @@ std::vector<NewerCase> Cases() {
        {R"("m2":)" + kBig + R"(,"m3":"seen")", R"("m4":0)"},
        "m_MailData.m2"},
       {"phone-chat archive",
-       "quorvan/data/Mission1PhoneChats",
+       InSaves("Mission1PhoneChats"),
        true,
        R"({"m_PhoneChatsData":{"c":["p1",{"p":2}]},"m_PhoneParagraph":{"p1":3,"p2":1.5}})",
        [] {
@@ -119,7 +121,7 @@ std::vector<NewerCase> Cases() {
        {R"("c":["p1",{"p":2}])", R"("p2":1.5)"},
        "m_PhoneChatsData.c[1]"},
       {"bought hints",
-       "quorvan/data/GameTips",
+       InSaves("GameTips"),
        false,
        R"([{"ID":"1_1","IsComplete":false},{"ID":"1_2","IsComplete":"yes"},7])",
        [] {},
@@ -127,7 +129,7 @@ std::vector<NewerCase> Cases() {
        {R"({"ID":"1_1","IsComplete":false},{"ID":"1_2","IsComplete":"yes"},7,)"},
        "[1]"},
       {"settings store",
-       "settings.json",
+       std::string(engine::DataLayout::kSettings),
        false,
        R"({"Language":{"int":2},"Newer":{"bool":true},"Big":{"int":)" + kBig + "}}",
        [] { EXPECT_FALSE(engine::Settings::HasKey("Newer")); },
@@ -176,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(EveryStore, NewerValuesTest, ::testing::ValuesIn(Cases(
 class NewerValuesResetTest : public ui_testing::GameFixture {};
 
 TEST_F(NewerValuesResetTest, AChapterResetEmptiesThemWithTheRest) {
-  const fs::path saves = dir_.path() / "quorvan/data";
+  const fs::path saves = engine::DataLayout::In(dir_.path(), engine::DataLayout::kSaves);
   fs::create_directories(saves);
   ASSERT_TRUE(engine::files::WriteAtomic(
       saves / "Mission1",

@@ -58,7 +58,9 @@ Progress ReadBack() {
   const auto* list = chats->GetPhoneChatsItems().find("c");
   p.chats = list ? CountList(*list) : 0;
   // Read from the files, not from what this process holds.
-  p.settings = engine::SettingsStore(engine::Application::persistentDataPath() + "/settings.json").GetInt("step", 0);
+  p.settings = engine::SettingsStore(
+                   engine::DataLayout::In(engine::Application::persistentDataPath(), engine::DataLayout::kSettings))
+                   .GetInt("step", 0);
   Quorvan::Core::UserData::ResetCache();
   const auto tkId = Quorvan::Core::UserData::GetData(true).tkId.value_or("e0");
   p.identity = std::stoi(tkId.substr(1));
@@ -118,18 +120,20 @@ TEST_F(SaveCrashTest, KilledWhileSavingEveryArchiveReadsOldOrNew) {
     }
     for (const char* name : {"Mission1", "Mission1Bag", "Mission1Clues", "Mission1PhoneChats"})
       ASSERT_FALSE(Exists(std::string(name) + ".bad")) << name << " was broken";
-    for (const char* file : {"settings.json.bad", "quorvan/quorvan.data.bad"})
-      ASSERT_FALSE(fs::exists(dataDir() / file)) << file << ": its store was broken";
+    for (const std::string_view file : {engine::DataLayout::kSettings, engine::DataLayout::kIdentity})
+      ASSERT_FALSE(fs::exists(engine::files::KeptAsidePath(engine::DataLayout::In(dataDir(), file))))
+          << file << ": its store was broken";
     last = now;
   }
   EXPECT_GT(last.mission, 0) << "the writer made progress";
   // A restart clears the temporary files of cut-off writes of every store and nothing else.
-  const fs::path identityLeftover = dataDir() / "quorvan" / "quorvan.data.tmp99_1";
+  const fs::path identityLeftover = engine::DataLayout::In(dataDir(), engine::DataLayout::kIdentity) += ".tmp99_1";
   ASSERT_TRUE(engine::files::WriteAtomic(identityLeftover, "half"));
   FileManager::Init();
   EXPECT_FALSE(fs::exists(identityLeftover)) << "cleared at start-up, before anything reads the identity file";
   const Progress after = ReadBack();
-  for (const auto& folder : {fs::path(FileManager::savePath()), dataDir(), dataDir() / "quorvan"})
+  for (const auto& folder :
+       {fs::path(FileManager::savePath()), dataDir(), engine::DataLayout::In(dataDir(), engine::DataLayout::kGame)})
     for (const auto& e : fs::directory_iterator(folder))
       EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
   EXPECT_EQ(after.mission, last.mission);

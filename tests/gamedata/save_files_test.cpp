@@ -21,8 +21,8 @@ class SaveFilesTest : public SaveFixture {};
 
 TEST_F(SaveFilesTest, InitMakesBothFoldersAndWritesRecreateAMissingSaveFolder) {
   const fs::path root = dataDir();
-  EXPECT_EQ(FileManager::savePath(), (root / "quorvan/data").string());
-  EXPECT_EQ(FileManager::dbPath(), (root / "quorvan/db").string());
+  EXPECT_EQ(FileManager::savePath(), engine::DataLayout::In(root, engine::DataLayout::kSaves).string());
+  EXPECT_EQ(FileManager::dbPath(), engine::DataLayout::In(root, engine::DataLayout::kDatabase).string());
   EXPECT_TRUE(fs::is_directory(FileManager::savePath()));
   EXPECT_TRUE(fs::is_directory(FileManager::dbPath()));
 

@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 
 class SaveLimitsTest : public ui_testing::GameFixture {
  protected:
-  fs::path Path(const std::string& name) const { return dir_.path() / "quorvan/data" / name; }
+  fs::path Path(const std::string& name) const {
+    return engine::DataLayout::In(dir_.path(), engine::DataLayout::kSaves) / name;
+  }
   // What the interface's top text says now.
   std::string TopText() {
     engine::Text* text = root().m_TopText.Get();
@@ -83,7 +85,8 @@ TEST_F(SaveLimitsTest, ADiskThatRefusesWritesIsToldOnceAndTheNextWriteThatCanHol
     }
   }
 
-  for (const char* store : {"Mission1 ", "Mission1Bag ", "TQ_Setting ", "settings.json "})
+  for (const std::string& store : std::vector<std::string>{"Mission1 ", "Mission1Bag ", "TQ_Setting ",
+                                                           std::string(engine::DataLayout::kSettings) + " "})
     EXPECT_EQ(Said(log, store), 1u) << store << " is named once, however often it was not written";
   for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find(".tmp"), std::string::npos) << line.text;
   EXPECT_EQ(TopText(), Lang("SaveFaultDiskFull")) << "the player is told";
@@ -102,6 +105,42 @@ TEST_F(SaveLimitsTest, ADiskThatRefusesWritesIsToldOnceAndTheNextWriteThatCanHol
   EXPECT_EQ(GameDataManager::GetArcBagItems().size(), 21u);
   EXPECT_EQ(GameDataManager::GetSetttingData("Gold", ""), "99");
   EXPECT_EQ(engine::Settings::GetInt("Step"), 99);
+}
+
+// The data folder moved away while the game plays, a link to another's folder put in its
+// place: every save fails as a save the disk refuses (told once to the player, each store named
+// once), nothing is written into the other folder, and the moved folder keeps the last saves.
+TEST_F(SaveLimitsTest, ADataFolderReplacedWhileTheGamePlaysFailsEverySaveAndIsToldOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  OpenChapterArchives(1);
+  GameDataManager::SaveData("M1_Before", "1");
+  const fs::path moved = dir_.path().parent_path() / (dir_.path().filename().string() + "-moved");
+  const fs::path other = dir_.path().parent_path() / (dir_.path().filename().string() + "-other");
+  fs::create_directories(other);
+  fs::rename(dir_.path(), moved);
+  fs::create_directory_symlink(other, dir_.path());
+  engine::LogCapture log;
+  for (int i = 0; i < 10; ++i) {
+    GameDataManager::SaveData("M1_Step" + std::to_string(i), "1");
+    GameDataManager::SaveGetBagData("item" + std::to_string(i));
+    GameDataManager::SaveSetting("Gold", std::to_string(i));
+    engine::Settings::SetInt("Step", i);
+  }
+  for (const std::string& store : std::vector<std::string>{"Mission1 ", "Mission1Bag ", "TQ_Setting ",
+                                                           std::string(engine::DataLayout::kSettings) + " "})
+    EXPECT_EQ(Said(log, store), 1u) << store << " is named once, however often it was not written";
+  EXPECT_EQ(Said(log, "was moved away or replaced"), 4u) << "with its cause";
+  EXPECT_EQ(TopText(), Lang("SaveFaultOther")) << "the player is told";
+  EXPECT_TRUE(fs::is_empty(other)) << "nothing written into the folder the link leads to";
+  // Put back, the folder is the one locked again and the next saves hold everything.
+  fs::remove(dir_.path());
+  fs::rename(moved, dir_.path());
+  fs::remove_all(other);
+  GameDataManager::SaveData("M1_After", "1");
+  Restart();
+  OpenChapterArchives(1);
+  EXPECT_TRUE(DataMgr::IsDo("M1_Step9"));
+  EXPECT_TRUE(DataMgr::IsDo("M1_After"));
 }
 
 // A save whose file is in place but whose folder cannot be opened or synced is not durable: a
@@ -126,7 +165,8 @@ TEST_F(SaveLimitsTest, AFolderThatCannotBeSyncedFailsTheSaveAsAFileThatCannotBe)
       engine::Settings::SetInt("Step", i);
     }
     engine::files::ClearWriteStepFailures();
-    for (const char* store : {"Mission1 ", "Mission1Bag ", "TQ_Setting ", "settings.json "})
+    for (const std::string& store : std::vector<std::string>{"Mission1 ", "Mission1Bag ", "TQ_Setting ",
+                                                             std::string(engine::DataLayout::kSettings) + " "})
       EXPECT_EQ(Said(log, store), 1u) << store << " is named once, however often it was not written";
     EXPECT_EQ(Said(log, "Input/output error"), 4u) << "with its cause";
     if (step != WriteStep::SyncFile) EXPECT_EQ(Said(log, "its folder could not be"), 4u);

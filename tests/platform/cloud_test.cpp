@@ -11,6 +11,7 @@
 
 #include "engine/core/files.h"
 #include "foundation/build_setting.h"
+#include "foundation/http_client.h"
 #include "foundation/zip_helper.h"
 #include "host/simulations.h"
 #include "platform/analytics/analytics_ga.h"
@@ -62,11 +63,16 @@ class CloudTest : public PlatformFixture {
     Quorvan::Core::UserData::ResetCache();
     // The player id is the md5 of the analytics SDK's device identifier.
     Q_SDK::Tools::SetDeviceIdSource([] { return AnalyticsSdk::GetDeviceId(); });
-    if (init) CosMgr::Instance()->Init(CosProjectName::other, Persistent("quorvan"), CosRegionType::CN);
+    if (init) CosMgr::Instance()->Init(CosProjectName::other, Persistent(engine::DataLayout::kGame), CosRegionType::CN);
     return h;
   }
-  std::string Persistent(const std::string& rel) const {
-    return (fs::path(engine::Application::persistentDataPath()) / rel).string();
+  std::string Persistent(std::string_view rel) const {
+    return engine::DataLayout::In(engine::Application::persistentDataPath(), rel).string();
+  }
+  // A save file of the data folder, and where the cloud zip of the game's folder holds it.
+  std::string InSaves(const std::string& name) const { return Persistent(engine::DataLayout::kSaves) + "/" + name; }
+  static std::string InZip(const std::string& name) {
+    return (engine::DataLayout::InGame(engine::DataLayout::kSaves) / name).string();
   }
   std::string UserKey() const { return "user/" + Q_SDK::Tools::GetTkID() + ".txt"; }
   std::vector<HttpTestServer::Request> KeyRequests() const {
@@ -149,7 +155,7 @@ TEST_F(CloudTest, GetUserWritesTheRecordAndTheCredentialNamesPrefixTimeAndPath) 
   const auto got = GetUser();
   ASSERT_TRUE(got);
   EXPECT_EQ(got->code, 0) << got->msg;
-  EXPECT_EQ(*engine::files::ReadAll(Persistent("quorvan/quorvan.data")), "the cloud record");
+  EXPECT_EQ(*engine::files::ReadAll(Persistent(engine::DataLayout::kIdentity)), "the cloud record");
   EXPECT_EQ(TimeRequests(), 1u) << "the time is not trusted yet";
 
   const auto posts = KeyRequests();
@@ -181,14 +187,18 @@ TEST_F(CloudTest, AKnownTrustedTimeAsksNoTimeEndpoint) {
 TEST_F(CloudTest, ATimeAnswerTenSecondsLateIsAskedForOnceMore) {
   Start();
   const std::string answer = R"({"time":)" + std::to_string(Now()) + "}";
-  keys_.On("/time_json.php", HttpTestServer::Reply(200, answer, 0.5));
+  // Held, not delayed: no time-out of the client's ends the wait before the test lets it go.
+  Quorvan::Core::HttpClient::SetTimeoutsForTests(600, 600);
+  keys_.On("/time_json.php", HttpTestServer::Held(200, answer));
   phone().objectStorage().SetObject(kBucket, UserKey(), "x");
   std::optional<CosRet> got;
   CosMgr::Instance()->GetUser([&](const CosRet& r) { got = r; });
   ASSERT_TRUE(StepUntil([&] { return TimeRequests() == 1; }));
-  // The held-back answer arrives after 12 s of game time; the next one comes at once.
+  // The held-back answer arrives after 12 s of game time, however long those take on this
+  // machine; the next one comes at once.
   keys_.On("/time_json.php", HttpTestServer::Reply(200, answer));
   Advance(12.0);
+  keys_.LetHeldGo();
   ASSERT_TRUE(Wait(got));
   EXPECT_EQ(got->code, 0) << got->msg;
   EXPECT_EQ(TimeRequests(), 2u) << "asked once more, and only once";
@@ -200,7 +210,7 @@ TEST_F(CloudTest, APlayerWithoutARecordStillGetsOneAnswerAndNoErrorIsLogged) {
   const auto got = GetUser();
   ASSERT_TRUE(got);
   EXPECT_EQ(got->code, 404);
-  EXPECT_FALSE(fs::exists(Persistent("quorvan/quorvan.data")));
+  EXPECT_FALSE(fs::exists(Persistent(engine::DataLayout::kIdentity)));
   // A new player simply has no record: no error line and no exception event.
   EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "code:"));
   EXPECT_TRUE(CosEvents().empty());
@@ -290,7 +300,7 @@ TEST_F(CloudTest, EachFailureKindFailsTheTransferOnceWithItsEvent) {
       ASSERT_EQ(events.size(), 1u);
       EXPECT_NE(events[0].find(c.event), std::string::npos) << events[0];
     }
-    EXPECT_FALSE(fs::exists(Persistent("quorvan/quorvan.data")));
+    EXPECT_FALSE(fs::exists(Persistent(engine::DataLayout::kIdentity)));
   }
 }
 
@@ -349,13 +359,13 @@ std::optional<bool> UnZip(CloudTest& t, bool move) {
 TEST_F(CloudTest, AnArchiveReachingOutsideWritesNothing) {
   Start();
   const std::string zip = CosConst::downlocalDir() + "/" + CosConst::localFileName;
-  WriteDownload(zip, {{"data/ok.txt", "fine"}, {"../../evil.txt", "evil"}});
+  WriteDownload(zip, {{InZip("ok.txt"), "fine"}, {"../../evil.txt", "evil"}});
   const auto got = UnZip(*this, true);
   ASSERT_TRUE(got);
   EXPECT_FALSE(*got);
   EXPECT_FALSE(fs::exists(fs::path(CosConst::downlocalDir()).parent_path().parent_path() / "evil.txt"));
   EXPECT_FALSE(fs::exists(Persistent("evil.txt")));
-  EXPECT_FALSE(fs::exists(Persistent("quorvan/data/ok.txt")));
+  EXPECT_FALSE(fs::exists(InSaves("ok.txt")));
   ASSERT_EQ(CosEvents().size(), 1u);
   EXPECT_NE(CosEvents()[0].find("UnZipData"), std::string::npos);
 }
@@ -363,31 +373,33 @@ TEST_F(CloudTest, AnArchiveReachingOutsideWritesNothing) {
 TEST_F(CloudTest, TheDownloadedSaveFolderReplacesTheOldOneOrTheOldOneComesBack) {
   Start();
   auto writeOld = [&] {
-    ASSERT_TRUE(engine::files::WriteAtomic(Persistent("quorvan/data/save.txt"), "old save"));
+    ASSERT_TRUE(engine::files::WriteAtomic(InSaves("save.txt"), "old save"));
     ASSERT_TRUE(engine::files::WriteAtomic(Persistent("top.txt"), "old top"));
   };
   const std::string zip = CosConst::downlocalDir() + "/" + CosConst::localFileName;
 
   writeOld();
   // A file where the quorvan folder stands cannot be copied in: the move fails.
-  WriteDownload(zip, {{"data/save.txt", "new save"}, {"top.txt", "new top"}, {"quorvan", "not a folder"}});
+  WriteDownload(zip, {{InZip("save.txt"), "new save"},
+                      {"top.txt", "new top"},
+                      {std::string(engine::DataLayout::kGame), "not a folder"}});
   auto got = UnZip(*this, true);
   ASSERT_TRUE(got);
   EXPECT_FALSE(*got);
-  EXPECT_EQ(engine::files::ReadAll(Persistent("quorvan/data/save.txt")), "old save");
+  EXPECT_EQ(engine::files::ReadAll(InSaves("save.txt")), "old save");
   EXPECT_EQ(engine::files::ReadAll(Persistent("top.txt")), "old top");
 
-  WriteDownload(zip, {{"data/save.txt", "new save"}, {"top.txt", "new top"}});
+  WriteDownload(zip, {{InZip("save.txt"), "new save"}, {"top.txt", "new top"}});
   got = UnZip(*this, true);
   ASSERT_TRUE(got);
   EXPECT_TRUE(*got);
-  EXPECT_EQ(engine::files::ReadAll(Persistent("quorvan/data/save.txt")), "new save");
+  EXPECT_EQ(engine::files::ReadAll(InSaves("save.txt")), "new save");
   EXPECT_EQ(engine::files::ReadAll(Persistent("top.txt")), "new top");
 }
 
 TEST_F(CloudTest, TheSaveFolderIsZippedAndTestedUnlessTheZipIsTooBig) {
   Start();
-  ASSERT_TRUE(engine::files::WriteAtomic(Persistent("quorvan/data/save.txt"), "a save"));
+  ASSERT_TRUE(engine::files::WriteAtomic(InSaves("save.txt"), "a save"));
   auto zip = [&] {
     std::optional<bool> got;
     CosZipUtil::ZipData([&](bool ok) { got = ok; }, false);
@@ -406,10 +418,33 @@ TEST_F(CloudTest, TheSaveFolderIsZippedAndTestedUnlessTheZipIsTooBig) {
   std::string noise(CosZipUtil::kMaxZipBytes + 4096, '\0');
   uint32_t x = 12345;
   for (auto& c : noise) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
-  ASSERT_TRUE(engine::files::WriteAtomic(Persistent("quorvan/data/big.bin"), noise));
+  ASSERT_TRUE(engine::files::WriteAtomic(InSaves("big.bin"), noise));
   got = zip();
   ASSERT_TRUE(got);
   EXPECT_FALSE(*got);
+}
+
+// What the game zips of its folder is what its restore puts back, wherever the layout keeps the
+// saves: the zip is made from the folder and restored into it as the cloud would hand it back.
+TEST_F(CloudTest, ARestoreOfTheGamesOwnZipBringsTheSavesBack) {
+  Start();
+  ASSERT_TRUE(engine::files::WriteAtomic(InSaves("save.txt"), "the zipped save"));
+  std::optional<bool> zipped;
+  CosZipUtil::ZipData([&](bool ok) { zipped = ok; }, false);
+  Run([&] { return zipped.has_value(); });
+  ASSERT_TRUE(zipped && *zipped);
+  const fs::path packed = fs::path(CosConst::putdataPath()) / CosConst::putdataFileName;
+  const fs::path download = fs::path(CosConst::downlocalDir()) / CosConst::localFileName;
+  fs::create_directories(download.parent_path());
+  fs::copy_file(packed, download, fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(engine::files::WriteAtomic(InSaves("save.txt"), "a later save"));
+  ASSERT_TRUE(engine::files::WriteAtomic(InSaves("new.txt"), "made after the zip"));
+
+  const auto got = UnZip(*this, true);
+  ASSERT_TRUE(got);
+  EXPECT_TRUE(*got);
+  EXPECT_EQ(engine::files::ReadAll(InSaves("save.txt")), "the zipped save");
+  EXPECT_FALSE(fs::exists(InSaves("new.txt"))) << "the save folder is replaced whole";
 }
 
 TEST_F(CloudTest, NoLogLineCarriesAKeyATokenOrTheReply) {
@@ -492,7 +527,7 @@ TEST_F(KeyPeerGameTest, TheGameAndTheKeyPeerAgreeOnTheWire) {
   UseSecrets(peers.settings().dump());
   Q_SDK::Tools::SetDeviceIdSource([] { return AnalyticsSdk::GetDeviceId(); });
   quorvan::singleton_kit::ForgetInstances<CosMgr>();
-  CosMgr::Instance()->Init(CosProjectName::other, "quorvan", CosRegionType::CN);
+  CosMgr::Instance()->Init(CosProjectName::other, std::string(engine::DataLayout::kGame), CosRegionType::CN);
   const std::string bucket = peers.settings()["cosBucketCN"].get<std::string>();
   phone().objectStorage().SetObject(bucket, "user/" + Q_SDK::Tools::GetTkID() + ".txt", "from the cloud");
   std::optional<CosRet> got;

@@ -82,10 +82,11 @@ class PlatformFixture : public PhoneFixture {
       world_->Step();
     }
   }
-  // Frames until `done` holds, with real time passing for the network (at most 10 s).
+  // Frames until `done` holds, with real time passing for the network. The bound only stops a
+  // fault from hanging the run: a busy machine under the sanitizers may take long.
   template <class P>
   bool StepUntil(P done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (!done() && std::chrono::steady_clock::now() < end) {
       Step();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

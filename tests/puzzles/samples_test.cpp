@@ -117,7 +117,7 @@ class SamplesTest : public puzzles_testing::SandboxFixture {
   // unread, would hold every tap but the phone button's.
   void ForgetSaves() {
     Restart();
-    std::filesystem::remove_all(dir_.path() / "quorvan");
+    std::filesystem::remove_all(engine::DataLayout::In(dir_.path(), engine::DataLayout::kGame));
   }
 };
 

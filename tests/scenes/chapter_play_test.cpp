@@ -299,7 +299,9 @@ class ChapterPlayTest : public GameFixture {
   }
   // The game starts on the saves of the checkpoint, at chapter 2's start.
   void StartFromCheckpoint(int road) {
-    fs::copy(Checkpoint(road), dir_.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const fs::path saves = engine::DataLayout::In(dir_.path(), engine::DataLayout::kSaves);
+    fs::create_directories(saves);
+    fs::copy(Checkpoint(road), saves, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     StartGame();
   }
   // The saves a road left are the checkpoint's: each save file of the checkpoint holds what the
@@ -308,10 +310,9 @@ class ChapterPlayTest : public GameFixture {
   // checkpoint instead (scripts/make_checkpoints.sh), when a change of the content or of the
   // road changes what chapter 1 leaves.
   void ExpectTheCheckpoint(int road) {
-    const fs::path kept = Checkpoint(road) / "quorvan" / "data", saves = dir_.path() / "quorvan" / "data";
+    const fs::path kept = Checkpoint(road), saves = engine::DataLayout::In(dir_.path(), engine::DataLayout::kSaves);
     if (std::getenv("QUORVAN_WRITE_CHECKPOINTS")) {
-      fs::remove_all(Checkpoint(road));
-      fs::create_directories(kept.parent_path());
+      fs::remove_all(kept);
       fs::copy(saves, kept, fs::copy_options::recursive);
       std::cout << "checkpoint written: " << kept.string() << "\n";
       return;

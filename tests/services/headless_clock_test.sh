@@ -5,6 +5,8 @@
 # a whole number is refused.
 #   headless_clock_test.sh QUORVAN_SERVICES QUORVAN WITH_SERVICES_SCRIPT
 set -euo pipefail
+# The settings store of the data folder, as the layout names it (set by CTest).
+settings_file=${QUORVAN_LAYOUT_SETTINGS:?set by CTest from engine/core/data_layout.h}
 services=$1 game=$2 with_services=$3
 offset=$((365 * 86400))
 
@@ -20,7 +22,7 @@ if ((status != 2)); then
   exit 1
 fi
 # Information lines are what this test reads.
-echo '{"ForceOpenLog":{"int":1}}' >"$data/settings.json"
+echo '{"ForceOpenLog":{"int":1}}' >"$data/$settings_file"
 
 before=$(date +%s)
 log=$("$with_services" "$services" --time-offset "$offset" -- \
@@ -41,5 +43,5 @@ while read -r line; do
     exit 1
   fi
 done <<<"$answers"
-grep -q '"quorInstallDay"' "$data/settings.json" || { echo "no install day: the time was not trusted"; exit 1; }
+grep -q '"quorInstallDay"' "$data/$settings_file" || { echo "no install day: the time was not trusted"; exit 1; }
 echo "agreed: $(tr '\n' ' ' <<<"$answers")"

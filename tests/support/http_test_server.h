@@ -1,7 +1,9 @@
 #pragma once
 // A loopback HTTP server for tests: binds 127.0.0.1 on a free port, records every request
-// it receives and answers from a script (status, body, headers, a delay). Unscripted paths
-// answer 404. Stops by itself when it goes out of scope, cutting delays short. A scripted
+// it receives and answers from a script (status, body, headers, a delay, or held until the
+// test lets it go). Unscripted paths answer 404. Stops by itself when it goes out of scope,
+// cutting delays and holds short. A test that needs an answer to come after something it does
+// holds it rather than delays it: a delay races a busy machine, a hold does not. A scripted
 // answer may misbehave instead (tools/services/misbehaviour.h: a huge body, bad redirects, a
 // deep reply). HttpsTestServer (https_test_server.h) is the same over TLS.
 #include <httplib.h>
@@ -55,6 +57,7 @@ class HttpTestServer {
     std::string body;
     std::string contentType = "text/plain";
     double delaySeconds = 0;
+    bool held = false;  // answered once LetHeldGo is called
     std::vector<std::pair<std::string, std::string>> headers;
     // Answers in this way instead; a redirect to plain http goes to `plainBase`.
     quorvan::services::Misbehaviour misbehave = quorvan::services::Misbehaviour::None;
@@ -72,6 +75,13 @@ class HttpTestServer {
     r.body = std::move(body);
     r.delaySeconds = delaySeconds;
     r.contentType = std::move(contentType);
+    return r;
+  }
+
+  // An answer that waits until LetHeldGo (or the server's end).
+  static Response Held(int status, std::string body, std::string contentType = "text/plain") {
+    Response r = Reply(status, std::move(body), 0, std::move(contentType));
+    r.held = true;
     return r;
   }
 
@@ -108,6 +118,14 @@ class HttpTestServer {
   size_t RequestCount() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_.size();
+  }
+  // Answers every held request, and from now on every held answer at once.
+  void LetHeldGo() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      letGo_ = true;
+    }
+    wake_.notify_all();
   }
 
  protected:
@@ -150,6 +168,7 @@ class HttpTestServer {
       if (auto it = script_.find(req.path); it != script_.end()) answer = it->second;
       if (answer.delaySeconds > 0)
         wake_.wait_for(lock, std::chrono::duration<double>(answer.delaySeconds), [this] { return stopping_; });
+      if (answer.held) wake_.wait(lock, [this] { return stopping_ || letGo_; });
     }
     if (quorvan::services::Misbehave(answer.misbehave, req, res, answer.plainBase)) return;
     res.status = answer.status;
@@ -164,6 +183,7 @@ class HttpTestServer {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
+  bool letGo_ = false;
   std::map<std::string, Response> script_;
   std::vector<Request> requests_;
 };
