@@ -301,8 +301,10 @@ TEST_P(ClosingCardTest, TheFilmShowsTheChosenEndingAndTheCardSaysTheChapterIsCom
   ASSERT_TRUE(RunUntil([&] { return Skip().gameObject()->activeSelf(); }, 3)) << "no closing film";
   engine::GameObject* film = Now()->gameObject()->FindChild("EndAnim");
   ASSERT_NE(film, nullptr);
-  for (const auto& [name, shown] : {std::pair{"PictureSense", c.senseEnding}, {"CaptionSense", c.senseEnding},
-                                    {"PictureSensibility", !c.senseEnding}, {"CaptionSensibility", !c.senseEnding}}) {
+  for (const auto& [name, shown] : {std::pair{"PictureSense", c.senseEnding},
+                                    {"CaptionSense", c.senseEnding},
+                                    {"PictureSensibility", !c.senseEnding},
+                                    {"CaptionSensibility", !c.senseEnding}}) {
     engine::GameObject* part = film->FindChild(name);
     ASSERT_NE(part, nullptr) << name;
     EXPECT_EQ(part->activeSelf(), shown) << name;
