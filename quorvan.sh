@@ -9,8 +9,10 @@
 #   ./quorvan.sh bench                 build and run the benchmarks
 # QUORVAN_BUILD_DIR picks the build folder (default: build); QUORVAN_SANITIZE=ON builds
 # with AddressSanitizer and UndefinedBehaviorSanitizer, QUORVAN_SANITIZE=thread with
-# ThreadSanitizer; QUORVAN_WERROR=ON treats compiler warnings as errors (CI does); QUORVAN_JOBS
-# caps the build's and the tests' parallel jobs (default: every core).
+# ThreadSanitizer; QUORVAN_WERROR=ON treats compiler warnings as errors (CI does); QUORVAN_PCH=OFF
+# builds without precompiled headers and QUORVAN_BUILD_TYPE sets a new build folder's type
+# (CI's check that each source includes what it uses); QUORVAN_JOBS caps the build's and the
+# tests' parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -30,6 +32,7 @@ configure() {
   fi
   if [[ ! -f "$dir/CMakeCache.txt" ]] && command -v ninja >/dev/null 2>&1; then extra+=(-G Ninja); fi
   if [[ "$san" != "OFF" ]]; then extra+=(-DQUORVAN_BENCH=OFF); fi
+  if [[ -n "${QUORVAN_BUILD_TYPE:-}" && ! -f "$dir/CMakeCache.txt" ]]; then extra+=(-DCMAKE_BUILD_TYPE="$QUORVAN_BUILD_TYPE"); fi
   # Rebuilds of unchanged sources come from the compiler cache where one is installed, in this
   # checkout or any other (paths below the checkout are hashed relative to it).
   local cache_dir=""
@@ -44,7 +47,8 @@ configure() {
       export CCACHE_MAXSIZE=12G
     fi
   fi
-  cmake -S . -B "$dir" -DQUORVAN_SANITIZE="$san" -DQUORVAN_WERROR="${QUORVAN_WERROR:-OFF}" "${extra[@]}" >/dev/null
+  cmake -S . -B "$dir" -DQUORVAN_SANITIZE="$san" -DQUORVAN_WERROR="${QUORVAN_WERROR:-OFF}" \
+    -DQUORVAN_PCH="${QUORVAN_PCH:-ON}" "${extra[@]}" >/dev/null
 }
 
 configure_and_build() {

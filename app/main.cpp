@@ -3,7 +3,7 @@
 // checked in app/options.*, the frame figures of --stats kept in app/frame_stats.*.
 //
 // Sections, in file order (each opens with a "// ----" line):
-//   statuses and drawing     kDone, kNotDone, kRefused, kFolderInUse, Say, OffscreenFor
+//   statuses and drawing     kDone, kNotDone, kRefused, kFolderInUse, kShortOfMemory, Say, OffscreenFor
 //   stopping on a signal     OnStopSignal, CatchStopSignals, SignalName, StopOnSignal
 //   the display going away   DisplayLost
 //   the runs                 RunHeadless, RunWindow
@@ -69,6 +69,7 @@ constexpr int kDone = 0;
 constexpr int kNotDone = 1;      // a step or a lock could not be done, or a road was stopped
 constexpr int kRefused = 2;      // options it cannot take, a data folder it cannot use or lock
 constexpr int kFolderInUse = 3;  // another game holds the data folder
+constexpr int kShortOfMemory = engine::memory::kShortStatus;  // memory ran short where the game cannot go on
 
 // One line of the program's own on the error stream: what it holds from outside (a path with
 // a newline in it) cannot split it.
@@ -663,7 +664,7 @@ int RunChosen(engine::World& world, const Options& options) {
     status = kNotDone;
   }
   g_sandbox = nullptr;
-  return engine::memory::Stopped() ? engine::memory::kShortStatus : status;
+  return engine::memory::Stopped() ? kShortOfMemory : status;
 }
 
 }  // namespace
@@ -734,5 +735,5 @@ int main(int argc, char** argv) try {
 } catch (const std::bad_alloc&) {
   // Past every piece of work that can be left undone: the saves are whole (each write is atomic).
   std::fprintf(stderr, "%s\n", kOutOfMemoryLine);
-  return engine::memory::kShortStatus;
+  return kShortOfMemory;
 }

@@ -110,7 +110,7 @@ class Game : public BenchGame {
     const double pixels = 720.0 * 1280.0;
     for (auto _ : state) {
       engine::WorkerPool::Instance().WaitIdle();
-      const long long frameStart = test_support::HeapAllocations();
+      const long long frameStart = testing_support::HeapAllocations();
       const uint64_t writesBefore = engine::files::Writes().writes;
       const auto t0 = Clock::now();
       world_->Step(1, engine::World::kDefaultStep);
@@ -119,7 +119,7 @@ class Game : public BenchGame {
       const auto& s = canvas_->renderer().stats();
       overdraw = std::max(overdraw, static_cast<double>(s.pixelsComposed) / pixels);
       written += static_cast<double>(s.pixelsWritten) / pixels;
-      const long long made = test_support::HeapAllocations() - frameStart;
+      const long long made = testing_support::HeapAllocations() - frameStart;
       allocations += made;
       if (made != 0) ++allocating;
       if (engine::files::Writes().writes != writesBefore) ++saving;

@@ -61,12 +61,12 @@ void BM_TweenFrame(benchmark::State& state) {
   const float dt = 1.0f / 60.0f;
   for (int i = 0; i < 120; ++i) manager.Update(dt, dt);  // every tween started, sequences looped
 
-  const long long before = test_support::HeapAllocations();
+  const long long before = testing_support::HeapAllocations();
   for (auto _ : state) {
     manager.Update(dt, dt);
     benchmark::ClobberMemory();
   }
-  const long long allocations = test_support::HeapAllocations() - before;
+  const long long allocations = testing_support::HeapAllocations() - before;
   state.counters["tweens"] = static_cast<double>(Tweens::TotalActive());
   state.counters["allocations_per_frame"] =
       static_cast<double>(allocations) /

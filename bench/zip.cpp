@@ -34,16 +34,17 @@ struct ZipSetup {
 void BM_ZipFolder200Files(benchmark::State& state) {
   ZipSetup setup;
   for (auto _ : state)
-    benchmark::DoNotOptimize(Q_SDK::ZipHelper::_ZipFile(setup.folder.string(), setup.archive.string()));
+    benchmark::DoNotOptimize(Q_SDK::ZipHelper::ZipFolder(setup.folder.string(), setup.archive.string()));
   state.counters["archive_bytes"] = static_cast<double>(fs::file_size(setup.archive));
 }
 BENCHMARK(BM_ZipFolder200Files)->Unit(benchmark::kMicrosecond);
 
 void BM_UnZip200Files(benchmark::State& state) {
   ZipSetup setup;
-  Q_SDK::ZipHelper::_ZipFile(setup.folder.string(), setup.archive.string());
+  Q_SDK::ZipHelper::ZipFolder(setup.folder.string(), setup.archive.string());
   const std::string target = (setup.dir.path() / "restored").string();
-  for (auto _ : state) benchmark::DoNotOptimize(Q_SDK::ZipHelper::_UnZip(setup.archive.string(), target, "", true));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Q_SDK::ZipHelper::UnzipArchive(setup.archive.string(), target, "", true));
 }
 BENCHMARK(BM_UnZip200Files)->Unit(benchmark::kMicrosecond);
 

@@ -217,37 +217,10 @@ void FileUtil::CopyDir(std::string_view srcPath, std::string_view aimPath) {
 }  // namespace Quorvan::Core
 
 namespace Q_SDK {
-using Core = Quorvan::Core::FileUtil;
 
-bool FileUtil::WriteFileByPath(std::string_view FilePath, std::string_view Text) {
-  return Core::WriteFileByPath(FilePath, Text);
-}
-bool FileUtil::WriteFile(std::string_view FilePath, std::string_view FileName, std::string_view Text) {
-  return Core::WriteFile(FilePath, FileName, Text);
-}
-bool FileUtil::WriteFile(std::string_view FileName, std::string_view Text) { return Core::WriteFile(FileName, Text); }
-std::string FileUtil::ReadFileByPath(std::string_view FilePath) { return Core::ReadFileByPath(FilePath); }
-std::string FileUtil::ReadFile(std::string_view FileName) { return Core::ReadFile(FileName); }
-void FileUtil::DeleteFileByPath(std::string_view path) { Core::DeleteFileByPath(path); }
-void FileUtil::DeleteFile(std::string_view FileName) { Core::DeleteFile(FileName); }
-void FileUtil::WriteFileInProject(std::string_view fileName, std::string_view Text) {
-  Core::WriteFileInProject(fileName, Text);
-}
-std::string FileUtil::ReadFileInProject(std::string_view fileName) { return Core::ReadFileInProject(fileName); }
-void FileUtil::DeleteDirectory(std::string_view directoryPath, bool isDeleteRoot) {
-  Core::DeleteDirectory(directoryPath, isDeleteRoot);
-}
-void FileUtil::DeleteDirAllFiles(std::string_view directoryPath, bool isDeleteChildDirectory) {
-  Core::DeleteDirAllFiles(directoryPath, isDeleteChildDirectory);
-}
-void FileUtil::DeleteAllFile(std::string_view folder, bool deleteDir) { Core::DeleteAllFile(folder, deleteDir); }
-void FileUtil::CopyFolder(std::string_view sourcePath, std::string_view destPath, bool CopyChildFolder) {
-  Core::CopyFolder(sourcePath, destPath, CopyChildFolder);
-}
 void FileUtil::CopyFile(std::string_view sourceFileName, std::string_view destFileName, bool overwrite) {
   fs::copy_file(fs::path(std::string(sourceFileName)), fs::path(std::string(destFileName)),
                 overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none);
 }
-void FileUtil::CopyDir(std::string_view srcPath, std::string_view aimPath) { Core::CopyDir(srcPath, aimPath); }
 
 }  // namespace Q_SDK

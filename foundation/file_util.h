@@ -46,25 +46,11 @@ class FileUtil {
 
 namespace Q_SDK {
 
-// The service layer's copy: the same operations, except that CopyFile fails when the
-// destination's folder is missing.
-class FileUtil {
+// The service layer's name for the same operations, but for CopyFile, which fails when the
+// destination's folder is missing instead of making it.
+class FileUtil : public Quorvan::Core::FileUtil {
  public:
-  static bool WriteFileByPath(std::string_view FilePath, std::string_view Text);
-  static bool WriteFile(std::string_view FilePath, std::string_view FileName, std::string_view Text);
-  static bool WriteFile(std::string_view FileName, std::string_view Text);
-  static std::string ReadFileByPath(std::string_view FilePath);
-  static std::string ReadFile(std::string_view FileName);
-  static void DeleteFileByPath(std::string_view path);
-  static void DeleteFile(std::string_view FileName);
-  static void WriteFileInProject(std::string_view fileName, std::string_view Text);
-  static std::string ReadFileInProject(std::string_view fileName);
-  static void DeleteDirectory(std::string_view directoryPath, bool isDeleteRoot);
-  static void DeleteDirAllFiles(std::string_view directoryPath, bool isDeleteChildDirectory);
-  static void DeleteAllFile(std::string_view folder, bool deleteDir);
-  static void CopyFolder(std::string_view sourcePath, std::string_view destPath, bool CopyChildFolder);
   static void CopyFile(std::string_view sourceFileName, std::string_view destFileName, bool overwrite);
-  static void CopyDir(std::string_view srcPath, std::string_view aimPath);
 };
 
 }  // namespace Q_SDK

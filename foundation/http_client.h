@@ -47,8 +47,11 @@ class HttpRet {
   // The body as a JSON document (an object, when asked), read under the nesting bound;
   // nothing when it is none, and then the refusal is logged once per cause and service.
   std::optional<nlohmann::ordered_json> JsonBody(bool object = true) const;
-  // Logs that this reply was refused for `fault` (once per cause and service, no body).
-  void Refused(Fault fault) const { engine::WebRequest::WarnRefusedReply(url, fault); }
+  // Logs that this reply was refused for `fault` (once per cause and service, no body), at the
+  // caller's place.
+  void Refused(Fault fault, engine::SourceLocation where = engine::SourceLocation::current()) const {
+    engine::WebRequest::WarnRefusedReply(url, fault, where);
+  }
   // The reading alone, for readers handed only the text: nothing, and `fault` says why.
   static std::optional<nlohmann::ordered_json> ParseJson(std::string_view text, bool object = true,
                                                          Fault* fault = nullptr);

@@ -203,8 +203,8 @@ std::string ZipHelper::UnsafeEntryName(std::string_view name) {
   return {};
 }
 
-int ZipHelper::_UnZip(const std::string& ZipFile, const std::string& TargetDirectory, const std::string& Password,
-                      bool OverWrite, const std::string& filterFileName, std::string* message) {
+int ZipHelper::UnzipArchive(const std::string& ZipFile, const std::string& TargetDirectory, const std::string& Password,
+                            bool OverWrite, const std::string& filterFileName, std::string* message) {
   std::string error;
   auto failed = [&](std::string why) {
     Log::e("==解压错误:" + why);
@@ -289,7 +289,7 @@ int ZipHelper::_UnZip(const std::string& ZipFile, const std::string& TargetDirec
 void ZipHelper::UnZip(const std::string& zipPath, const std::string& targetDir, UnZipCallBack callBack) {
   Logs("==开始主线程解压!");
   std::string message;
-  const int result = _UnZip(zipPath, targetDir, "", true, LastFilter(), &message);
+  const int result = UnzipArchive(zipPath, targetDir, "", true, LastFilter(), &message);
   if (callBack) callBack(result == 0, result == 0 ? std::string() : message);
 }
 
@@ -300,7 +300,7 @@ void ZipHelper::AsyncUnZip(const std::string& zipPath, const std::string& target
   engine::WorkerPool::Instance().Run([zipPath, targetDir, filterFileName, callBack = std::move(callBack)]() mutable {
     Logs("==开始异步解压!");
     std::string message;
-    const bool ok = _UnZip(zipPath, targetDir, "", true, filterFileName, &message) == 0;
+    const bool ok = UnzipArchive(zipPath, targetDir, "", true, filterFileName, &message) == 0;
     engine::MainThread::Post([callBack = std::move(callBack), ok, message = std::move(message)] {
       if (callBack) callBack(ok, ok ? std::string() : message);
     });
@@ -311,14 +311,14 @@ void ZipHelper::AsyncZip(const std::string& dirPath, const std::string& zipFileP
   WaitForFreeWorker();
   engine::WorkerPool::Instance().Run([dirPath, zipFilePath, callBack = std::move(callBack)]() mutable {
     Logs("==开始异步压缩!");
-    const bool ok = _ZipFile(dirPath, zipFilePath);
+    const bool ok = ZipFolder(dirPath, zipFilePath);
     engine::MainThread::Post([callBack = std::move(callBack), ok] {
       if (callBack) callBack(ok);
     });
   });
 }
 
-bool ZipHelper::_ZipFile(const std::string& dirPath, const std::string& zipFilePath) {
+bool ZipHelper::ZipFolder(const std::string& dirPath, const std::string& zipFilePath) {
   if (dirPath.empty()) {
     Logs("==要压缩的文件夹不能为空！");
     return false;

@@ -48,10 +48,10 @@ class ZipHelper {
 
   // The unpacking itself: 0 on success, 1 on failure (then `message` says why, and the
   // error is logged). Files written before a failure stay.
-  static int _UnZip(const std::string& ZipFile, const std::string& TargetDirectory, const std::string& Password,
-                    bool OverWrite, const std::string& filterFileName = "", std::string* message = nullptr);
+  static int UnzipArchive(const std::string& ZipFile, const std::string& TargetDirectory, const std::string& Password,
+                          bool OverWrite, const std::string& filterFileName = "", std::string* message = nullptr);
   // The packing itself; false (logged) on failure.
-  static bool _ZipFile(const std::string& dirPath, const std::string& zipFilePath);
+  static bool ZipFolder(const std::string& dirPath, const std::string& zipFilePath);
   // Adds every regular file of the folder tree `strFile` to the open archive, named by its
   // path without the first staticFile.size() characters. Symbolic links are left out.
   // False, with `message` set, when an entry cannot be added.

@@ -21,15 +21,8 @@
 #include "ui/ui_root.h"
 #include "ui/window_manager.h"
 
-using chapter_play::ArgKind;
-using chapter_play::kStepSeconds;
-using chapter_play::Now;
-using chapter_play::Number;
-using chapter_play::ParsePartToken;
-using chapter_play::PartToken;
-using chapter_play::Seconds;
-using chapter_play::Shows;
-using chapter_play::Split;
+// The runner's shared pieces (chapter_play_parts.h).
+using namespace chapter_play;
 
 namespace {
 // Why `arg` is not an argument of the kind, or "" when it is; `colon` says whether one was given.

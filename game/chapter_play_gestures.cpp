@@ -12,12 +12,8 @@
 #include "scenes/window_main.h"
 #include "ui/ui_root.h"
 
-using chapter_play::Number;
-using chapter_play::ParsePartToken;
-using chapter_play::PartToken;
-using chapter_play::Seconds;
-using chapter_play::Shows;
-using chapter_play::Split;
+// The runner's shared pieces (chapter_play_parts.h).
+using namespace chapter_play;
 
 namespace {
 // Four strokes to and fro, a brush's width apart, over a 200-point square picture to wipe.

@@ -21,8 +21,8 @@
 #include "ui/ui_root.h"
 #include "ui/window_manager.h"
 
-using chapter_play::kFrame;
-using chapter_play::Now;
+// The runner's shared pieces (chapter_play_parts.h).
+using namespace chapter_play;
 
 bool ChapterPlay::WindowOpen(int window) const {
   WindowManager* wm = WindowManager::Instance();

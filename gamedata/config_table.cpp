@@ -97,10 +97,9 @@ std::shared_ptr<engine::Sprite> LoadStartupSprite(const std::string& name) {
 
 #include "foundation/log.h"
 
-void ConfigTables::FailRequired(const std::string& assetName, const std::string& why) {
-  // Start-up stops: an error, whatever the fault's kind.
+void ConfigTables::FailRequired(const std::string& assetName, const std::string& why, engine::SourceLocation where) {
   const std::string message = Log::FaultLine("ConfigTables", "", "", "the table " + assetName + " " + why);
-  Log::e(message);
+  engine::StopFault(FaultKind::Content, "ConfigTables", message, where);
   throw ConfigTableError(message);
 }
 
@@ -191,9 +190,10 @@ void ConfigTables::CheckColumns(const Quorvan::Core::Json& document, std::string
   }
 }
 
-void ConfigTables::FailDuplicate(std::string_view duplicateMessage, const std::string& key) {
+void ConfigTables::FailDuplicate(std::string_view duplicateMessage, const std::string& key,
+                                 engine::SourceLocation where) {
   std::string message = std::string(duplicateMessage) + key;
-  Log::e(message);
+  engine::StopFault(FaultKind::Content, "ConfigTables", message, where);
   throw ConfigTableError(message);
 }
 

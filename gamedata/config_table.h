@@ -123,8 +123,10 @@ std::shared_ptr<Doc> Load(const std::string& assetName,
 template <class Doc>
 std::shared_ptr<Doc> LoadRequired(const std::string& assetName,
                                   engine::SourceLocation where = engine::SourceLocation::current());
-// Logs the error that `assetName` cannot be used (`why`) and throws ConfigTableError with it.
-[[noreturn]] void FailRequired(const std::string& assetName, const std::string& why);
+// Logs the error that `assetName` cannot be used (`why`), a content fault that stops start-up
+// said at the caller's place, and throws ConfigTableError with it.
+[[noreturn]] void FailRequired(const std::string& assetName, const std::string& why,
+                               engine::SourceLocation where = engine::SourceLocation::current());
 }  // namespace ConfigTables
 
 template <class Doc>
@@ -161,10 +163,10 @@ std::shared_ptr<Doc> ConfigTables::Load(const std::string& assetName, engine::So
 template <class Doc>
 std::shared_ptr<Doc> ConfigTables::LoadRequired(const std::string& assetName, engine::SourceLocation where) {
   auto text = LoadTableText(assetName);
-  if (!text) FailRequired(assetName, "is missing from gamedatas");
+  if (!text) FailRequired(assetName, "is missing from gamedatas", where);
   std::string error;
   auto table = Load<Doc>(*text, assetName, &error, where);
-  if (!table) FailRequired(assetName, "is not a table document: " + error);
+  if (!table) FailRequired(assetName, "is not a table document: " + error, where);
   return table;
 }
 
@@ -188,7 +190,10 @@ void CheckKeys(const std::vector<Row>& rows, Key key, std::string_view table, st
     if (!key(row).empty()) return;
   WarnKeyless(table, keyColumn, where);
 }
-[[noreturn]] void FailDuplicate(std::string_view duplicateMessage, const std::string& key);
+// Logs `duplicateMessage` + key, a content fault that stops start-up said at the caller's
+// place, and throws ConfigTableError with it.
+[[noreturn]] void FailDuplicate(std::string_view duplicateMessage, const std::string& key,
+                                engine::SourceLocation where = engine::SourceLocation::current());
 }  // namespace ConfigTables
 
 template <class Row, class Key>
@@ -208,6 +213,6 @@ void ConfigTables::IndexUnique(const std::vector<Row>& rows, TableIndex& index, 
   for (size_t i = 0; i < rows.size(); ++i) {
     const std::string& k = key(rows[i]);
     if (skipEmpty && k.empty()) continue;
-    if (!index.Add(k, i)) FailDuplicate(duplicateMessage, k);
+    if (!index.Add(k, i)) FailDuplicate(duplicateMessage, k, where);
   }
 }

@@ -10,10 +10,20 @@
 template <class V>
 using OrderedDict = engine::OrderedDict<V>;
 
+namespace ordered_dict_json {
+// A member read goes to the end of the map's order.
+struct AddAtEnd {
+  template <class V>
+  void operator()(engine::OrderedDict<V>& m, const std::string& k, V&& v) const {
+    m.add(k, std::move(v));
+  }
+};
+}  // namespace ordered_dict_json
+
+// Read as every map with text keys is; written in the map's order.
 template <class V>
-struct Quorvan::Core::JsonCodec<engine::OrderedDict<V>> {
-  static constexpr const char* kExpected = "an object";
-  static bool Accepts(const Json& v) { return v.is_object() || v.is_null(); }
+struct Quorvan::Core::JsonCodec<engine::OrderedDict<V>>
+    : Quorvan::Core::JsonMapCodec<engine::OrderedDict<V>, ordered_dict_json::AddAtEnd> {
   static Json Write(const OrderedDict<V>& m) {
     Json o = Json::object();
     auto& members = *o.get_ptr<Json::object_t*>();
@@ -22,26 +32,5 @@ struct Quorvan::Core::JsonCodec<engine::OrderedDict<V>> {
     // instead of through its linear duplicate search.
     for (const auto& [k, v] : m) members.emplace_back(k, JsonCodec<V>::Write(v));
     return o;
-  }
-  static void Read(const Json& v, OrderedDict<V>& out, JsonReadContext& ctx) {
-    out.clear();
-    if (v.is_null()) return;
-    if (!v.is_object()) {
-      ctx.Warn("expected an object", std::string("got ") + json_detail::KindName(v));
-      return;
-    }
-    out.reserve(v.size());
-    for (const auto& [k, item] : v.items()) {
-      if (ctx.keeping() && !JsonCodec<V>::Accepts(item)) {
-        ctx.KeepMember(k, item, JsonReadContext::KeptKind::Untaken,
-                       ctx.WantsExample(JsonReadContext::KeptKind::Untaken) ? json_detail::Refusal<V>(item) : "");
-        continue;
-      }
-      ctx.Push(k);
-      V value{};
-      JsonCodec<V>::Read(item, value, ctx);
-      out.add(k, std::move(value));
-      ctx.Pop();
-    }
   }
 };

@@ -32,10 +32,7 @@ void LockBase::PlaySound(const std::string& name) {
 
 void LockBase::SolvedLook(bool atOnce) {
   SetTriggersRaycast(false);
-  operation_steps::Apply(*this,
-                         {m_HideImages, m_ShowImages, m_RayCastTrueImages, m_RayCastFalseImages, m_ObjActiveTrue,
-                          m_ObjActiveFalse, m_VisiableImages, m_InVisiableImages},
-                         atOnce, operation_steps::SwitchOrder::OpacityAfterFades);
+  operation_steps::Apply(*this, switches(), atOnce, operation_steps::SwitchOrder::OpacityAfterFades);
 }
 
 void LockBase::OpenInit() {
@@ -48,21 +45,27 @@ void LockBase::CloseInit() {
   for (int i = 0; i < static_cast<int>(m_Triggers.size()); ++i) WireTrigger(i, [this, i] { Btn_TriggerClick(i); });
 }
 
-void LockBase::WireTrigger(int index, std::function<void()> input) {
+void LockBase::WireTrigger(int index, std::function<void()> input, engine::SourceLocation where) {
   engine::Image* trigger = index < static_cast<int>(m_Triggers.size()) ? m_Triggers[index].Get() : nullptr;
-  engine::Button* button = trigger ? trigger->GetComponent<engine::Button>() : nullptr;
+  WireButton(trigger, std::move(input), "trigger " + std::to_string(index), where);
+}
+
+bool LockBase::WireButton(engine::Image* image, std::function<void()> input, const std::string& what,
+                          engine::SourceLocation where) {
+  engine::Button* button = image ? image->GetComponent<engine::Button>() : nullptr;
   if (!button) {
-    ReportFault("trigger " + std::to_string(index) + " has no button");
-    return;
+    ReportFault(what + " has no button", where);
+    return false;
   }
   for (const auto& done : wired_)
-    if (done == button) return;
+    if (done == button) return true;
   wired_.push_back(engine::Ref<engine::Button>(button));
   // The listener dies with the lock; it does nothing while solving or solved.
   engine::Ref<LockBase> self(this);
   button->onClick.AddListener(self, [self, fn = std::move(input)] {
     if (self && !self->InputLocked() && fn) fn();
   });
+  return true;
 }
 
 void LockBase::LockOpen() {
@@ -153,11 +156,9 @@ bool LockBase::InRange(int index, size_t size, const char* what, engine::SourceL
 }
 
 QUORVAN_COMPONENT(LockBase, BagPopBase, FIELD(m_OpreationName), FIELD(m_CompleteClose), FIELD(m_DeleteItemNames),
-                  FIELD(m_DeleteItemLimit), FIELD(m_Triggers), FIELD(m_HideImages), FIELD(m_RayCastFalseImages),
-                  FIELD(m_ShowImages), FIELD(m_RayCastTrueImages), FIELD(m_InVisiableImages), FIELD(m_VisiableImages),
-                  FIELD(m_ObjActiveTrue), FIELD(m_ObjActiveFalse), FIELD(m_PhoneChats), FIELD(m_PhoneMails),
-                  FIELD(m_PhoneClues), FIELD(m_soundName), FIELD(IgnoreChargeDelete), FIELD(EndEvent), METHOD(LockOpen),
-                  METHOD(OpenInit), METHOD(CloseInit), METHOD(Btn_TriggerClick));
+                  FIELD(m_DeleteItemLimit), FIELD(m_Triggers), QUORVAN_LOOK_LIST_FIELDS, FIELD(m_PhoneChats),
+                  FIELD(m_PhoneMails), FIELD(m_PhoneClues), FIELD(m_soundName), FIELD(IgnoreChargeDelete),
+                  FIELD(EndEvent), METHOD(LockOpen), METHOD(OpenInit), METHOD(CloseInit), METHOD(Btn_TriggerClick));
 QUORVAN_COMPONENT(LockDragParent, LockBase);
 
 namespace {

@@ -16,8 +16,9 @@
 #include "engine/templates/event.h"
 #include "scenes/delete_item.h"
 #include "ui/pop_base.h"
+#include "ui/switch_steps.h"
 
-class LockBase : public BagPopBase {
+class LockBase : public BagPopBase, public operation_steps::LookLists {
  public:
   using BagPopBase::Init;
   // The solved or the live look, then the bag pop-up's initialisation.
@@ -69,14 +70,6 @@ class LockBase : public BagPopBase {
   std::vector<std::string> m_DeleteItemNames;
   std::vector<DeleteItem> m_DeleteItemLimit;
   std::vector<engine::Ref<engine::Image>> m_Triggers;
-  std::vector<engine::Ref<engine::Image>> m_HideImages;
-  std::vector<engine::Ref<engine::Image>> m_RayCastFalseImages;
-  std::vector<engine::Ref<engine::Image>> m_ShowImages;
-  std::vector<engine::Ref<engine::Image>> m_RayCastTrueImages;
-  std::vector<engine::Ref<engine::Image>> m_InVisiableImages;
-  std::vector<engine::Ref<engine::Image>> m_VisiableImages;
-  std::vector<engine::Ref<engine::GameObject>> m_ObjActiveTrue;
-  std::vector<engine::Ref<engine::GameObject>> m_ObjActiveFalse;
   // Solved in this chapter load; the chat components watch it.
   bool m_LockOpend = false;
   std::vector<std::string> m_PhoneChats;
@@ -88,7 +81,12 @@ class LockBase : public BagPopBase {
 
  protected:
   // Wires trigger `index`'s button once to `input` (a trigger without a button is logged).
-  void WireTrigger(int index, std::function<void()> input);
+  void WireTrigger(int index, std::function<void()> input,
+                   engine::SourceLocation where = engine::SourceLocation::current());
+  // The same for a button of the lock beyond its triggers (a bar, a socket, an exchange
+  // button) on `image`, named `what` in the log; false without a button.
+  bool WireButton(engine::Image* image, std::function<void()> input, const std::string& what,
+                  engine::SourceLocation where = engine::SourceLocation::current());
   // Kinds check their arrays here (called by CloseInit).
   virtual void CheckArrays() {}
   void SetTriggersRaycast(bool value);

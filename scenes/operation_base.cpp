@@ -273,24 +273,17 @@ bool OperationBase::ItemStep(bool withPop, bool apply, bool log) {
 
 // ---- switches ----
 
-operation_steps::Switches OperationBase::SwitchLists() const {
-  return {m_HideImages,    m_ShowImages,     m_RayCastTrueImages, m_RayCastFalseImages,
-          m_ObjActiveTrue, m_ObjActiveFalse, m_VisiableImages,    m_InVisiableImages};
-}
+void OperationBase::RunTween() { operation_steps::Apply(*this, switches(), false); }
 
-void OperationBase::RunTween() { operation_steps::Apply(*this, SwitchLists(), false); }
+void OperationBase::Complete() { operation_steps::Apply(*this, switches(), true); }
 
-void OperationBase::Complete() { operation_steps::Apply(*this, SwitchLists(), true); }
-
-void OperationBase::FlipTween() { operation_steps::Flip(*this, SwitchLists()); }
+void OperationBase::FlipTween() { operation_steps::Flip(*this, switches()); }
 
 QUORVAN_COMPONENT(OperationBase, GameBase, FIELD(m_AfterInit), FIELD(m_OperationName), FIELD(m_DeleteOperationName),
                   FIELD(m_SelectItem), FIELD(m_GetItemNames), FIELD(m_DeleteItemNames), FIELD(m_DeleteItems),
-                  FIELD(m_HideImages), FIELD(m_ShowImages), FIELD(m_RayCastFalseImages), FIELD(m_RayCastTrueImages),
-                  FIELD(m_InVisiableImages), FIELD(m_VisiableImages), FIELD(m_ObjActiveTrue), FIELD(m_ObjActiveFalse),
-                  FIELD(m_AnimBeforAction), FIELD(isTweenFirstRun), FIELD(m_BeforChat), FIELD(m_EndChat),
-                  FIELD(m_NoSaveDataCompleteCall), FIELD(m_CompleteCall), METHOD(DoCompleteTween), METHOD(Complete),
-                  METHOD(FlipTween));
+                  QUORVAN_LOOK_LIST_FIELDS, FIELD(m_AnimBeforAction), FIELD(isTweenFirstRun), FIELD(m_BeforChat),
+                  FIELD(m_EndChat), FIELD(m_NoSaveDataCompleteCall), FIELD(m_CompleteCall), METHOD(DoCompleteTween),
+                  METHOD(Complete), METHOD(FlipTween));
 QUORVAN_COMPONENT(ChapterOperationDatas, engine::Behaviour, FIELD(m_ChapterOperationDatas));
 
 namespace {

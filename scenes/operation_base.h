@@ -16,7 +16,7 @@
 #include "ui/drag_base.h"
 #include "ui/game_base.h"
 
-class OperationBase : public GameBase, public engine::IPointerClickHandler {
+class OperationBase : public GameBase, public engine::IPointerClickHandler, public operation_steps::LookLists {
  public:
   using GameBase::Init;
   // Restores the saved state: a value of exactly 1 shows the final state at once.
@@ -60,14 +60,6 @@ class OperationBase : public GameBase, public engine::IPointerClickHandler {
   std::vector<std::string> m_GetItemNames;
   std::vector<std::string> m_DeleteItemNames;
   std::vector<DeleteItem> m_DeleteItems;
-  std::vector<engine::Ref<engine::Image>> m_HideImages;
-  std::vector<engine::Ref<engine::Image>> m_ShowImages;
-  std::vector<engine::Ref<engine::Image>> m_RayCastFalseImages;
-  std::vector<engine::Ref<engine::Image>> m_RayCastTrueImages;
-  std::vector<engine::Ref<engine::Image>> m_InVisiableImages;
-  std::vector<engine::Ref<engine::Image>> m_VisiableImages;
-  std::vector<engine::Ref<engine::GameObject>> m_ObjActiveTrue;
-  std::vector<engine::Ref<engine::GameObject>> m_ObjActiveFalse;
   AnimBeforAction m_AnimBeforAction;
   bool isTweenFirstRun = false;
   std::string m_BeforChat;
@@ -95,27 +87,18 @@ class OperationBase : public GameBase, public engine::IPointerClickHandler {
   bool CompleteEndSaved(const std::function<void()>& callBack);
 
  private:
-  operation_steps::Switches SwitchLists() const;
   void SceneChange(std::function<void()> callBack);
   void ChatAfter(std::function<void()> callBack);
 };
 
 // One item use of the multiple-items operation.
-struct OperationInfo {
+struct OperationInfo : operation_steps::LookLists {
   std::string m_OperationName;
   std::string m_DeleteOperationName;
   std::string m_NeedSelectItemName;
   std::string m_FailedTopTextId;
   std::vector<std::string> m_GetItemNames;
   std::vector<std::string> m_DeleteItemNames;
-  std::vector<engine::Ref<engine::Image>> m_HideImages;
-  std::vector<engine::Ref<engine::Image>> m_RayCastFalseImages;
-  std::vector<engine::Ref<engine::Image>> m_ShowImages;
-  std::vector<engine::Ref<engine::Image>> m_RayCastTrueImages;
-  std::vector<engine::Ref<engine::Image>> m_InVisiableImages;
-  std::vector<engine::Ref<engine::Image>> m_VisiableImages;
-  std::vector<engine::Ref<engine::GameObject>> m_ObjActiveTrue;
-  std::vector<engine::Ref<engine::GameObject>> m_ObjActiveFalse;
   std::string m_EndChat;
   EventTrigger m_CompleteCall;
 };
@@ -138,9 +121,7 @@ class ChapterOperationDatas : public engine::Behaviour {
 QUORVAN_RECORD(DeleteItem, FIELD(m_ItemName), FIELD(m_OperationCompletes), FIELD(m_LockCompletes),
                FIELD(m_KeyCompletes));
 QUORVAN_RECORD(OperationInfo, FIELD(m_OperationName), FIELD(m_DeleteOperationName), FIELD(m_NeedSelectItemName),
-               FIELD(m_FailedTopTextId), FIELD(m_GetItemNames), FIELD(m_DeleteItemNames), FIELD(m_HideImages),
-               FIELD(m_RayCastFalseImages), FIELD(m_ShowImages), FIELD(m_RayCastTrueImages), FIELD(m_InVisiableImages),
-               FIELD(m_VisiableImages), FIELD(m_ObjActiveTrue), FIELD(m_ObjActiveFalse), FIELD(m_EndChat),
-               FIELD(m_CompleteCall));
+               FIELD(m_FailedTopTextId), FIELD(m_GetItemNames), FIELD(m_DeleteItemNames), QUORVAN_LOOK_LIST_FIELDS,
+               FIELD(m_EndChat), FIELD(m_CompleteCall));
 QUORVAN_RECORD(CSInfo, FIELD(m_Part1Name), FIELD(m_Destroy1), FIELD(m_Part2Name), FIELD(m_Destroy2),
                FIELD(m_CombiName));

@@ -131,19 +131,12 @@ void OperationGroup::CompleteEnd(std::function<void()> callBack) {
   SetCanTouch(true);
 }
 
-operation_steps::Switches OperationGroup::SwitchLists() const {
-  return {m_HideImages,    m_ShowImages,     m_RayCastTrueImages, m_RayCastFalseImages,
-          m_ObjActiveTrue, m_ObjActiveFalse, m_VisiableImages,    m_InVisiableImages};
-}
+void OperationGroup::RunTween() { operation_steps::Apply(*this, switches(), false); }
 
-void OperationGroup::RunTween() { operation_steps::Apply(*this, SwitchLists(), false); }
+void OperationGroup::Complete() { operation_steps::Apply(*this, switches(), true); }
 
-void OperationGroup::Complete() { operation_steps::Apply(*this, SwitchLists(), true); }
-
-void OperationGroup::FlipTween() { operation_steps::Flip(*this, SwitchLists()); }
+void OperationGroup::FlipTween() { operation_steps::Flip(*this, switches()); }
 
 QUORVAN_COMPONENT(OperationGroup, GameBase, FIELD(m_AfterInit), FIELD(m_OperationName), FIELD(m_OperationBase),
-                  FIELD(m_LockBase), FIELD(m_DeleteItemNames), FIELD(m_HideImages), FIELD(m_RayCastFalseImages),
-                  FIELD(m_ShowImages), FIELD(m_RayCastTrueImages), FIELD(m_InVisiableImages), FIELD(m_VisiableImages),
-                  FIELD(m_ObjActiveTrue), FIELD(m_ObjActiveFalse), FIELD(isTweenFirstRun), FIELD(m_BeforChat),
-                  FIELD(m_EndChat), FIELD(m_CompleteCall), METHOD(On_Complete), METHOD(DoComplete));
+                  FIELD(m_LockBase), FIELD(m_DeleteItemNames), QUORVAN_LOOK_LIST_FIELDS, FIELD(isTweenFirstRun),
+                  FIELD(m_BeforChat), FIELD(m_EndChat), FIELD(m_CompleteCall), METHOD(On_Complete), METHOD(DoComplete));

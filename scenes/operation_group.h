@@ -15,7 +15,7 @@
 
 class OperationBase;
 
-class OperationGroup : public GameBase {
+class OperationGroup : public GameBase, public operation_steps::LookLists {
  public:
   using GameBase::Init;
   // Initialises the members; with all of them done the final state is shown at once and the
@@ -42,14 +42,6 @@ class OperationGroup : public GameBase {
   std::vector<engine::Ref<OperationBase>> m_OperationBase;
   std::vector<LockRef> m_LockBase;
   std::vector<std::string> m_DeleteItemNames;
-  std::vector<engine::Ref<engine::Image>> m_HideImages;
-  std::vector<engine::Ref<engine::Image>> m_RayCastFalseImages;
-  std::vector<engine::Ref<engine::Image>> m_ShowImages;
-  std::vector<engine::Ref<engine::Image>> m_RayCastTrueImages;
-  std::vector<engine::Ref<engine::Image>> m_InVisiableImages;
-  std::vector<engine::Ref<engine::Image>> m_VisiableImages;
-  std::vector<engine::Ref<engine::GameObject>> m_ObjActiveTrue;
-  std::vector<engine::Ref<engine::GameObject>> m_ObjActiveFalse;
   bool isTweenFirstRun = false;
   std::string m_BeforChat;
   std::string m_EndChat;
@@ -58,7 +50,6 @@ class OperationGroup : public GameBase {
   bool canCall = true;
 
  private:
-  operation_steps::Switches SwitchLists() const;
   void RunTween();
   void SceneChange();
 };

@@ -9,8 +9,9 @@ with spaces only goes on with the line before):
     //   the runs                 RunHeadless, RunWindow
 
 and each section opens with its mark, a line "// ---- <name> ----...". The check: the marks
-are the index's sections, in its order, and each name the index gives a section stands in the
-text of that section.
+are the index's sections, in its order, and each name the index gives a section is defined in
+that section (a function, a class, a constant, a macro: the name declared after a type, its
+class or a keyword that makes one), not merely called or named there, nor in a comment.
 
     section_marks.py --root DIR [--check]    prints the files and sections; --check fails on
                                              a mark or a name out of place
@@ -19,6 +20,8 @@ import argparse
 import os
 import re
 import sys
+
+from cpp_text import code_of
 
 INDEX = "Sections, in file order"
 MARK = re.compile(r"^// ---- (.+?) -*$")
@@ -76,10 +79,46 @@ def check_file(path, text):
         span = spans.get(name)
         if span is None:
             continue
+        code = code_of(span)
         for what in held:
-            if not re.search(r"(?<!\w)" + re.escape(what) + r"(?!\w)", span):
-                faults.append(f"{path}: the index puts {what} in \"{name}\", which does not hold it")
+            if not defines(code, what):
+                faults.append(f"{path}: the index puts {what} in \"{name}\", which does not define it")
     return faults
+
+
+# Words before a name that make no definition of it: it is called, made, returned or cast there.
+NOT_A_TYPE = {"return", "else", "case", "new", "delete", "throw", "co_return", "co_await", "co_yield", "const",
+              "constexpr", "consteval", "static", "inline", "volatile", "typename", "sizeof", "alignof", "decltype",
+              "not", "and", "or", "goto", "do", "if", "while", "for", "switch", "extern", "virtual", "explicit",
+              "friend", "mutable", "noexcept", "static_assert", "template", "public", "private", "protected"}
+# Words after which a name is defined whatever follows it.
+MAKES = {"class", "struct", "union", "enum", "namespace", "using", "define", "concept"}
+
+
+def defines(code, name):
+    """Whether `code` defines (or declares) `name`: the name, perhaps after its class's
+    `Class::`, right after a type (a word, or one ending in `>`, `*` or `&`), a word that makes one
+    (`class`, `#define` ...), or its own class (a constructor), and not followed by `.` or `->`;
+    a class whose members the code defines (`int Class::Member(...)`) counts."""
+    last = name.split("::")[-1]
+    for m in re.finditer(r"(?<![\w.>:])((?:\w+::)*)" + re.escape(name) + r"(?!\w)", code):
+        after = code[m.end():].lstrip()
+        if after.startswith((".", "->")):
+            continue
+        quals = [q for q in m.group(1).split("::") if q]
+        if quals and quals[-1] == last:
+            return True  # Class::Class: its constructor
+        before = code[:m.start()].rstrip()
+        word = re.search(r"(\w+)$", before)
+        if word:
+            if word.group(1) in MAKES or word.group(1) not in NOT_A_TYPE:
+                if not before.endswith("#" + word.group(1)) or word.group(1) == "define":
+                    return True
+        elif before.endswith((">", "*", "&")) and not before.endswith(("->", "&&", ">>", ">=")):
+            return True
+        elif before.endswith("~"):
+            return True  # a destructor
+    return False
 
 
 def sources(root):

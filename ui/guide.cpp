@@ -31,16 +31,6 @@ bool LocalPoint(const engine::RectTransform* rect, Vector2 screen, Vector2& out)
   return engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screen, engine::Camera::main(), out);
 }
 
-// Whether the object takes a finger's taps or drags.
-bool TakesTouch(engine::GameObject* go) {
-  auto* g = go->GetComponent<engine::Graphic>();
-  if (!g || !g->isActiveAndEnabled() || !g->raycastTarget || !engine::CanvasGroup::AllowsRaycasts(go)) return false;
-  if (auto* b = go->GetComponent<engine::Button>(); b && b->isActiveAndEnabled() && b->IsInteractable()) return true;
-  return engine::ExecuteEvents::CanHandle<engine::IPointerClickHandler>(go) ||
-         engine::ExecuteEvents::CanHandle<engine::IPointerDownHandler>(go) ||
-         engine::ExecuteEvents::CanHandle<engine::IBeginDragHandler>(go);
-}
-
 // The tutorial's holes and the phone's limiter are placed by points of the reference screen
 // (the interface's 640 by 1136 units). On a screen of another shape the bag column and the
 // buttons keep their places against its edges and the room keeps its own shape, so a point is
@@ -69,7 +59,7 @@ Vector2 CarriedFromReference(engine::RectTransform* mask, Vector2 point) {
   engine::Rect foundBox;
   auto visit = [&](auto&& self, engine::GameObject* go) -> void {
     if (!go->activeInHierarchy() || go == mask->gameObject()) return;
-    if (TakesTouch(go)) {
+    if (engine::TakesTouch(go)) {
       engine::RectTransform* rt = engine::RectTransform::Of(go);
       const engine::Rect box = engine::RectTransformUtility::RectOnRootOfSize(rt, reference);
       // A blocker or backdrop over the whole screen is nobody's place.

@@ -10,6 +10,26 @@ class GameBase;
 
 namespace operation_steps {
 
+// The eight lists a done look switches, under the names the templates give them; operations,
+// groups and locks hold them through this one struct.
+struct LookLists {
+  std::vector<engine::Ref<engine::Image>> m_HideImages;
+  std::vector<engine::Ref<engine::Image>> m_RayCastFalseImages;
+  std::vector<engine::Ref<engine::Image>> m_ShowImages;
+  std::vector<engine::Ref<engine::Image>> m_RayCastTrueImages;
+  std::vector<engine::Ref<engine::Image>> m_InVisiableImages;
+  std::vector<engine::Ref<engine::Image>> m_VisiableImages;
+  std::vector<engine::Ref<engine::GameObject>> m_ObjActiveTrue;
+  std::vector<engine::Ref<engine::GameObject>> m_ObjActiveFalse;
+
+  struct Switches switches() const;
+};
+
+// The lists' fields, for the registration (FIELD) of a class that holds them.
+#define QUORVAN_LOOK_LIST_FIELDS                                                                     \
+  FIELD(m_HideImages), FIELD(m_RayCastFalseImages), FIELD(m_ShowImages), FIELD(m_RayCastTrueImages), \
+      FIELD(m_InVisiableImages), FIELD(m_VisiableImages), FIELD(m_ObjActiveTrue), FIELD(m_ObjActiveFalse)
+
 // The switch lists of one object.
 struct Switches {
   const std::vector<engine::Ref<engine::Image>>& hide;
@@ -21,6 +41,11 @@ struct Switches {
   const std::vector<engine::Ref<engine::Image>>& visible;
   const std::vector<engine::Ref<engine::Image>>& invisible;
 };
+
+inline Switches LookLists::switches() const {
+  return {m_HideImages,    m_ShowImages,     m_RayCastTrueImages, m_RayCastFalseImages,
+          m_ObjActiveTrue, m_ObjActiveFalse, m_VisiableImages,    m_InVisiableImages};
+}
 
 // Where the at-once opacity lists come: last for operations and groups, right after the
 // fades for locks.

@@ -17,12 +17,13 @@ CheckHandler SetCheckHandler(CheckHandler handler);
 // Says the broken invariant and calls the handler; always false, so a check reads as a value.
 bool CheckFailed(std::string_view who, std::string_view what, SourceLocation where = SourceLocation::current());
 
-// Whether the world and the renderer check themselves after every frame by default: in debug
-// and sanitized builds (the build defines QUORVAN_VALIDATE), never in release builds.
+// Whether this is a checked build (debug and sanitized builds: the build defines
+// QUORVAN_VALIDATE), whose log lines of program and template faults say the place of the check.
+// (The tests check the world and the renderer after every frame in every build.)
 #if defined(QUORVAN_VALIDATE) || !defined(NDEBUG)
-inline constexpr bool kValidateByDefault = true;
+inline constexpr bool kCheckedBuild = true;
 #else
-inline constexpr bool kValidateByDefault = false;
+inline constexpr bool kCheckedBuild = false;
 #endif
 
 }  // namespace engine

@@ -178,8 +178,9 @@ T* Component::GetComponent() const {
 
 namespace detail {
 template <class T, class Base>
-void TypeRegistryAccess::Init(TypeInfo& info, std::string_view name) {
+void TypeRegistryAccess::Init(TypeInfo& info, std::string_view name, std::string_view file) {
   info.name_ = std::string(name);
+  info.file_ = std::string(file);
   info.type_ = std::type_index(typeid(T));
   if constexpr (!std::is_void_v<Base>) {
     static_assert(std::is_base_of_v<Base, T>, "the declared base must be a base of the class");
@@ -192,9 +193,9 @@ void TypeRegistryAccess::Init(TypeInfo& info, std::string_view name) {
 }
 
 template <class T, class Base>
-const TypeInfo* RegisterComponent(std::string_view name, void (*build)(TypeBuilder<T>&)) {
+const TypeInfo* RegisterComponent(std::string_view name, void (*build)(TypeBuilder<T>&), SourceLocation where) {
   auto info = std::make_unique<TypeInfo>();
-  TypeRegistryAccess::Init<T, Base>(*info, name);
+  TypeRegistryAccess::Init<T, Base>(*info, name, where.file_name());
   TypeBuilder<T> builder(*info);
   build(builder);
   return TypeRegistry::Instance().Register(std::move(info));

@@ -28,7 +28,7 @@ void DefaultSink(const LogRecord& record) {
   FILE* out = record.level == LogLevel::Info ? stdout : stderr;
   // Debug and sanitized builds print where a broken template or a broken contract was said,
   // so a search from the line lands on the caller; release lines stay the text alone.
-  const bool placed = kValidateByDefault && record.kind &&
+  const bool placed = kCheckedBuild && record.kind &&
                       (*record.kind == FaultKind::Program || *record.kind == FaultKind::Template) &&
                       record.where.line() > 0;
   if (placed) {
@@ -114,6 +114,10 @@ void Log(LogLevel level, std::string_view message) {
 
 void LogFault(FaultKind kind, std::string_view who, std::string_view line, SourceLocation where) {
   Say(LogRecord{FaultLevel(kind), line, kind, who, where});
+}
+
+void StopFault(FaultKind kind, std::string_view who, std::string_view line, SourceLocation where) {
+  Say(LogRecord{LogLevel::Error, line, kind, who, where});
 }
 
 void Fault(FaultKind kind, std::string_view who, std::string_view what, SourceLocation where) {

@@ -92,6 +92,11 @@ void LogFault(FaultKind kind, std::string_view who, std::string_view line,
 // A fault in the shape "<who>: <what>".
 void Fault(FaultKind kind, std::string_view who, std::string_view what,
            SourceLocation where = SourceLocation::current());
+// A fault the program cannot go on from (start-up stops on it), its line given whole: at error
+// level whatever its kind, as such a fault always is; the record keeps the kind, `who` and
+// the place.
+void StopFault(FaultKind kind, std::string_view who, std::string_view line,
+               SourceLocation where = SourceLocation::current());
 
 // Replaces the sink and returns the previous one. An empty sink restores the default,
 // which writes information to stdout and the rest to stderr.

@@ -75,6 +75,7 @@ template <class V>
 class OrderedDict {
  public:
   using Entry = std::pair<std::string, V>;
+  using mapped_type = V;
 
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }

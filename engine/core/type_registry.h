@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -210,13 +211,15 @@ struct MethodInfo {
 namespace detail {
 struct TypeRegistryAccess {
   template <class T, class Base>
-  static void Init(TypeInfo& info, std::string_view name);
+  static void Init(TypeInfo& info, std::string_view name, std::string_view file);
 };
 }  // namespace detail
 
 class TypeInfo {
  public:
   const std::string& name() const { return name_; }
+  // The source file that registers the class (its path as the compiler named it).
+  const std::string& file() const { return file_; }
   std::type_index typeIndex() const { return type_; }
   const TypeInfo* base() const;
   bool IsA(const TypeInfo& other) const;
@@ -239,6 +242,7 @@ class TypeInfo {
   template <class T>
   friend class TypeBuilder;
   std::string name_;
+  std::string file_;
   std::type_index type_ = typeid(void);
   std::optional<std::type_index> baseType_;
   std::function<Component*(GameObject&)> create_;
@@ -371,7 +375,8 @@ MethodInfo MakeMethod(const char* name, R (C::*fn)(A)) {
 }
 
 template <class T, class Base>
-const TypeInfo* RegisterComponent(std::string_view name, void (*build)(TypeBuilder<T>&));
+const TypeInfo* RegisterComponent(std::string_view name, void (*build)(TypeBuilder<T>&),
+                                  SourceLocation where = SourceLocation::current());
 
 }  // namespace detail
 

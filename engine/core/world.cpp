@@ -329,9 +329,16 @@ bool World::Validate() const {
     }
     ok &= QUORVAN_CHECK(go->world_ == this, "World", go->name_ + " is in the tree of another world");
     bool hasTransform = false;
-    for (const Component* c : go->components_) {
+    for (auto it = go->components_.begin(); it != go->components_.end(); ++it) {
+      const Component* c = *it;
       ok &= QUORVAN_CHECK(c && c->gameObject_ == go, "World", go->name_ + " holds a component of another object");
       if (!c) continue;
+      // An object holds a few components: the ones before it are searched, nothing allocated.
+      if (!QUORVAN_CHECK(std::find(go->components_.begin(), it, c) == it, "World",
+                         go->name_ + " holds a component twice")) {
+        ok = false;
+        continue;
+      }
       hasTransform |= c == static_cast<const Component*>(go->transform_);
       if (const Behaviour* b = c->asBehaviour_) {
         if (b->updateIndex_ >= 0)
@@ -345,14 +352,25 @@ bool World::Validate() const {
                               go->name_ + ": a behaviour names a place in the late update list it does not hold");
       }
     }
-    ok &=
-        QUORVAN_CHECK(!go->transform_ || hasTransform, "World", go->name_ + "'s transform is not among its components");
+    // Every object has its transform from its making to its end.
+    if (QUORVAN_CHECK(go->transform_, "World", go->name_ + " has no transform"))
+      ok &= QUORVAN_CHECK(hasTransform, "World", go->name_ + "'s transform is not among its components");
+    else ok = false;
     for (const GameObject* child : go->children_) {
       ok &=
           QUORVAN_CHECK(child && child->parent_ == go, "World", go->name_ + " holds a child that names another parent");
       if (child && child->parent_ == go) stack.push_back(child);
     }
   }
+
+  // A behaviour updated each frame belongs to an object of the tree: one left in a list after its
+  // object was dropped from the tree would run with nothing to show for it.
+  for (const auto* list : {&updates_, &lateUpdates_})
+    for (const Behaviour* b : *list)
+      if (b && b->gameObject())
+        ok &= QUORVAN_CHECK(seen.count(b->gameObject()) > 0, "World",
+                            std::string(list == &updates_ ? "the update list" : "the late update list") + " holds " +
+                                b->name() + ", whose object is not in the tree");
 
   // The hooks: one id each, none left removed once no walk runs.
   std::vector<int> ids;

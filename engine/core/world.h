@@ -30,8 +30,8 @@ struct WorldOptions {
   // Hold the persistent data folder's lock (FolderLock) for the world's life: the game does,
   // so a second game on the folder is told, and leftovers of cut-off writes may be cleared.
   bool holdDataFolder = false;
-  // Check the world's bookkeeping after every frame (Validate): the tests do in debug and
-  // sanitized builds.
+  // Check the world's bookkeeping after every frame (Validate): every test does, whatever the
+  // build; the game does not.
   bool validateEachFrame = false;
   // With validateEachFrame, check every this many frames instead: a scripted play of whole
   // chapters runs thousands of frames, too many to check each under the sanitizers.

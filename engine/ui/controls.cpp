@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/ui/canvas.h"
 
 namespace engine {
 
@@ -306,6 +307,14 @@ void ScrollRect::SetNormalizedPosition(Vector2 p) {
 
 void ScrollRect::SetHorizontalNormalizedPosition(float v) { SetNormalizedPosition({v, normalizedPosition().y}); }
 void ScrollRect::SetVerticalNormalizedPosition(float v) { SetNormalizedPosition({normalizedPosition().x, v}); }
+
+bool TakesTouch(GameObject* go) {
+  auto* g = go ? go->GetComponent<Graphic>() : nullptr;
+  if (!g || !g->isActiveAndEnabled() || !g->raycastTarget || !CanvasGroup::AllowsRaycasts(go)) return false;
+  if (auto* b = go->GetComponent<Button>(); b && b->isActiveAndEnabled() && b->IsInteractable()) return true;
+  return ExecuteEvents::CanHandle<IPointerClickHandler>(go) || ExecuteEvents::CanHandle<IPointerDownHandler>(go) ||
+         ExecuteEvents::CanHandle<IBeginDragHandler>(go);
+}
 
 }  // namespace engine
 

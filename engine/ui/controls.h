@@ -152,6 +152,10 @@ class ScrollRect : public Behaviour,
   Vector2 previousPosition_;
 };
 
+// Whether `go` takes a finger's taps or drags: an active raycast target its canvas groups let
+// through, with an interactable button or a tap, press or drag handler.
+bool TakesTouch(GameObject* go);
+
 }  // namespace engine
 
 QUORVAN_ENUM_NAMES(engine::InputField::ContentType, {engine::InputField::ContentType::Standard, "Standard"},

@@ -15,8 +15,8 @@ bool ExecuteEvents::ShouldSend(const Component* c) {
   return true;
 }
 
-void ExecuteEvents::Guard(const Component* c, const std::function<void()>& fn) {
-  engine::Guard("a pointer event handler", c, fn);
+void ExecuteEvents::Guard(const Component* c, const std::function<void()>& fn, SourceLocation where) {
+  engine::Guard("a pointer event handler", c, fn, where);
 }
 
 // ---- the event system -------------------------------------------------------------------------

@@ -107,9 +107,11 @@ struct IDeselectHandler : virtual IEventSystemHandler {
 
 struct ExecuteEvents {
   // Calls `fn` on every active and enabled component of `go` that implements H; true when
-  // one did. Nothing is passed to the parents.
+  // one did. Nothing is passed to the parents. A handler that throws is logged at the
+  // caller's place.
   template <class H>
-  static bool Execute(GameObject* go, PointerEventData& e, void (H::*fn)(PointerEventData&)) {
+  static bool Execute(GameObject* go, PointerEventData& e, void (H::*fn)(PointerEventData&),
+                      SourceLocation where = SourceLocation::current()) {
     if (!go || !go->activeInHierarchy()) return false;
     std::vector<Ref<Component>> targets;
     for (Component* c : go->components())
@@ -117,7 +119,8 @@ struct ExecuteEvents {
     for (auto& ref : targets) {
       Component* c = ref.Get();
       if (!c || !ShouldSend(c)) continue;
-      Guard(c, [&] { (ComponentAs<H>(c)->*fn)(e); });
+      Guard(
+          c, [&] { (ComponentAs<H>(c)->*fn)(e); }, where);
     }
     return !targets.empty();
   }
@@ -137,14 +140,17 @@ struct ExecuteEvents {
   }
   // Runs the event on the nearest handler from `go` upward; returns that object or null.
   template <class H>
-  static GameObject* ExecuteHierarchy(GameObject* go, PointerEventData& e, void (H::*fn)(PointerEventData&)) {
+  static GameObject* ExecuteHierarchy(GameObject* go, PointerEventData& e, void (H::*fn)(PointerEventData&),
+                                      SourceLocation where = SourceLocation::current()) {
     GameObject* target = GetEventHandler<H>(go);
-    if (target) Execute<H>(target, e, fn);
+    if (target) Execute<H>(target, e, fn, where);
     return target;
   }
 
   static bool ShouldSend(const Component* c);
-  static void Guard(const Component* c, const std::function<void()>& fn);
+  // Runs one handler; a throw is logged at `where`.
+  static void Guard(const Component* c, const std::function<void()>& fn,
+                    SourceLocation where = SourceLocation::current());
 
   static constexpr auto pointerEnterHandler = &IPointerEnterHandler::OnPointerEnter;
   static constexpr auto pointerExitHandler = &IPointerExitHandler::OnPointerExit;

@@ -15,8 +15,8 @@ void LockComputerConnection::CloseInit() {
   m_MyKey.assign(m_Socket.size(), -1);
   CurrentIndex = -1;
   for (size_t j = 0; j < m_Socket.size(); ++j)
-    buttons_.Wire(
-        this, m_Socket[j].Get(), [this, j] { Btn_SocketClick(static_cast<int>(j)); }, "socket " + std::to_string(j));
+    WireButton(
+        m_Socket[j].Get(), [this, j] { Btn_SocketClick(static_cast<int>(j)); }, "socket " + std::to_string(j));
   LockBase::CloseInit();
 }
 

@@ -6,7 +6,6 @@
 
 #include "engine/engine.h"
 #include "puzzles/lock_base.h"
-#include "puzzles/locks/lock_buttons.h"
 
 class OperationBase;
 class PopBase;
@@ -38,5 +37,4 @@ class LockComputerConnection : public LockBase {
   void Insert(int plug);
   void MoveChilds();
   void Unselect(int plug);
-  LockButtons buttons_;
 };

@@ -363,15 +363,10 @@ void LockBookStoreComputer::Btn_TriggerClick(int index) {
                {IsChangeColor, m_ChangeColor, m_WaitTime, Blocker::None});
 }
 
-QUORVAN_COMPONENT(LockPhone, LockBase, FIELD(m_Key), FIELD(m_Texts), FIELD(m_MyKey), FIELD(CurrentIndex),
-                  FIELD(m_WaitTime), FIELD(IsChangeColor), FIELD(m_ChangeColor), FIELD(m_NeedOp), FIELD(m_ChatID),
-                  FIELD(m_OpenOps), FIELD(m_DeleteItemPreOp), FIELD(m_LimitDeleteItem), FIELD(m_BtnSound),
-                  METHOD(PasswordBackSpace));
+QUORVAN_COMPONENT(LockPhone, LockBase, QUORVAN_PHONE_PAD_FIELDS, FIELD(m_WaitTime), METHOD(PasswordBackSpace));
 QUORVAN_COMPONENT(LockArtRoomHiddenDoor, LockPhone, FIELD(m_PreOp));
-QUORVAN_COMPONENT(LockPhone2, LockBase, FIELD(m_Key), FIELD(m_Texts), FIELD(m_MyKey), FIELD(CurrentIndex),
-                  FIELD(IsChangeColor), FIELD(m_ChangeColor), FIELD(m_OriginColor), FIELD(m_NeedOp), FIELD(m_ChatID),
-                  FIELD(m_BtnText), FIELD(m_OpenOps), FIELD(m_DeleteItemPreOp), FIELD(m_LimitDeleteItem),
-                  FIELD(m_BtnSound), METHOD(PasswordBackSpace), METHOD(Btn_Confirm));
+QUORVAN_COMPONENT(LockPhone2, LockBase, QUORVAN_PHONE_PAD_FIELDS, FIELD(m_OriginColor), FIELD(m_BtnText),
+                  METHOD(PasswordBackSpace), METHOD(Btn_Confirm));
 QUORVAN_COMPONENT(LockComputer, LockBase, FIELD(m_Key), FIELD(m_Texts), FIELD(m_MyKey), FIELD(CurrentIndex),
                   FIELD(m_BtnText), METHOD(PasswordBackSpace), METHOD(Btn_Confirm));
 QUORVAN_COMPONENT(LockDocument, LockComputer, FIELD(m_PasswordBox));

@@ -9,22 +9,13 @@
 
 class OperationBase;
 
-// The number pad: digits on the first keys (index = value), backspace on the last; the code
-// is compared once the fourth digit is typed.
-class LockPhone : public LockBase {
- public:
-  void CloseInit() override;
-  void Btn_TriggerClick(int index) override;
-  void PasswordBackSpace();
-  // Deletes the limited item when its keys are done, completes m_OpenOps, then the base
-  // sequence.
-  void LockOpen() override;
-
+// What the two phones' pads hold alike: the code and what was typed, its digits' texts, the
+// operation it waits for and the chat it answers with meanwhile, and what its solve completes.
+struct PhonePad {
   std::vector<int> m_Key;
   std::vector<engine::Ref<engine::Text>> m_Texts;
   std::vector<int> m_MyKey;
   int CurrentIndex = 0;
-  float m_WaitTime = 1;
   bool IsChangeColor = false;
   engine::Color m_ChangeColor = engine::Color(0, 0, 0, 1);
   std::string m_NeedOp;
@@ -33,6 +24,26 @@ class LockPhone : public LockBase {
   std::vector<std::string> m_DeleteItemPreOp;
   std::string m_LimitDeleteItem;
   std::string m_BtnSound;
+};
+
+// The pad's fields, for the registration (FIELD) of a phone.
+#define QUORVAN_PHONE_PAD_FIELDS                                                                                 \
+  FIELD(m_Key), FIELD(m_Texts), FIELD(m_MyKey), FIELD(CurrentIndex), FIELD(IsChangeColor), FIELD(m_ChangeColor), \
+      FIELD(m_NeedOp), FIELD(m_ChatID), FIELD(m_OpenOps), FIELD(m_DeleteItemPreOp), FIELD(m_LimitDeleteItem),    \
+      FIELD(m_BtnSound)
+
+// The number pad: digits on the first keys (index = value), backspace on the last; the code
+// is compared once the fourth digit is typed.
+class LockPhone : public LockBase, public PhonePad {
+ public:
+  void CloseInit() override;
+  void Btn_TriggerClick(int index) override;
+  void PasswordBackSpace();
+  // Deletes the limited item when its keys are done, completes m_OpenOps, then the base
+  // sequence.
+  void LockOpen() override;
+
+  float m_WaitTime = 1;
 
  protected:
   void CheckArrays() override;
@@ -50,7 +61,7 @@ class LockArtRoomHiddenDoor : public LockPhone {
 };
 
 // A second phone: digits, then confirm (second last), then backspace (last).
-class LockPhone2 : public LockBase {
+class LockPhone2 : public LockBase, public PhonePad {
  public:
   void Open() override;
   void CloseInit() override;
@@ -59,20 +70,8 @@ class LockPhone2 : public LockBase {
   void Btn_Confirm();
   void LockOpen() override;
 
-  std::vector<int> m_Key;
-  std::vector<engine::Ref<engine::Text>> m_Texts;
-  std::vector<int> m_MyKey;
-  int CurrentIndex = 0;
-  bool IsChangeColor = false;
-  engine::Color m_ChangeColor = engine::Color(0, 0, 0, 1);
   engine::Color m_OriginColor = engine::Color(0, 0, 0, 1);
-  std::string m_NeedOp;
-  std::string m_ChatID;
   std::vector<engine::Ref<engine::Text>> m_BtnText = std::vector<engine::Ref<engine::Text>>(2);
-  std::vector<engine::Ref<OperationBase>> m_OpenOps;
-  std::vector<std::string> m_DeleteItemPreOp;
-  std::string m_LimitDeleteItem;
-  std::string m_BtnSound;
 
  protected:
   void CheckArrays() override;

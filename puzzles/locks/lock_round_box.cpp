@@ -57,8 +57,8 @@ void LockRoundBox::CloseInit() {
     CirInfos.push_back(info);
   }
   for (size_t b = 0; b < m_IronBarsTrigger.size(); ++b)
-    buttons_.Wire(
-        this, m_IronBarsTrigger[b].Get(), [this, b] { Btn_IronBar(static_cast<int>(b)); }, "bar " + std::to_string(b));
+    WireButton(
+        m_IronBarsTrigger[b].Get(), [this, b] { Btn_IronBar(static_cast<int>(b)); }, "bar " + std::to_string(b));
   LockBase::CloseInit();
 }
 
@@ -189,8 +189,8 @@ void LockRotateBox::CloseInit() {
     engine::Image* image = token ? token->gameObject()->GetComponent<engine::Image>() : nullptr;
     m_Sprites.push_back(image ? image->sprite : nullptr);
   }
-  buttons_.Wire(
-      this, m_ExchangeTrigger.Get(), [this] { Btn_ExchangeTrigger(); }, "the exchange button");
+  WireButton(
+      m_ExchangeTrigger.Get(), [this] { Btn_ExchangeTrigger(); }, "the exchange button");
   LockBase::CloseInit();
 }
 

@@ -8,7 +8,6 @@
 
 #include "engine/engine.h"
 #include "puzzles/lock_base.h"
-#include "puzzles/locks/lock_buttons.h"
 
 // A ring's gap slots in the ring's own frame.
 struct Key {
@@ -60,7 +59,6 @@ class LockRoundBox : public LockBase {
   bool Gap(size_t ring, int slot);
   void TurnRing(size_t ring, float degrees);
   void MoveBar(size_t bar);
-  LockButtons buttons_;
 };
 
 // Two turntables (triggers 0 and 1) of h tokens each, turned a slot per tap, and an exchange
@@ -95,7 +93,6 @@ class LockRotateBox : public LockBase {
   bool Usable() const;
   void SetButtons(bool interactable, int plate);
   engine::Vector3 Marker(int index) const;
-  LockButtons buttons_;
 };
 
 // Sliders in four directions and rings, each advanced a step per tap and wrapping; solved by

@@ -78,6 +78,6 @@ INSTANTIATE_TEST_SUITE_P(Peers, MisbehavingPeersTest,
                                            PeerCase{Misbehaviour::HugeStreamedBody, "too big"},
                                            PeerCase{Misbehaviour::RedirectToHttp, "redirect refused"},
                                            PeerCase{Misbehaviour::RedirectLoop, "redirect refused"}),
-                         test_support::NamedCases{});
+                         testing_support::NamedCases{});
 
 }  // namespace

@@ -20,7 +20,7 @@ constexpr int W = 720, H = 1280;
 class MemoryShortDrawTest : public scenes_testing::ChapterFixture {
  protected:
   void SetUp() override {
-    if (!test_support::HeapCounting()) GTEST_SKIP() << "a sanitizer keeps its own allocator: none can be failed";
+    if (!testing_support::HeapCounting()) GTEST_SKIP() << "a sanitizer keeps its own allocator: none can be failed";
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     ChapterFixture::SetUp();
   }
@@ -68,9 +68,9 @@ TEST_F(MemoryShortDrawTest, AFrameShortOfMemoryIsNotDrawnAndTheNextIsDrawnWhole)
 
   // How many allocations a first frame of this screen makes on the main thread.
   engine::desktop::OffscreenCanvas* counted = NewCanvas();
-  const long long before = test_support::HeapAllocations();
+  const long long before = testing_support::HeapAllocations();
   counted->Draw();
-  const long long made = test_support::HeapAllocations() - before;
+  const long long made = testing_support::HeapAllocations() - before;
   ASSERT_GT(made, 10);
 
   int failedFrames = 0;
@@ -80,10 +80,10 @@ TEST_F(MemoryShortDrawTest, AFrameShortOfMemoryIsNotDrawnAndTheNextIsDrawnWhole)
     engine::LogCapture log;
     const int64_t budget = engine::PictureCache::Instance().budget();
     {
-      auto failing = test_support::FailingAllocations::NthHere(n);
+      auto failing = testing_support::FailingAllocations::NthHere(n);
       canvas->Draw();
     }
-    if (test_support::FailingAllocations::Failed() > 0) {
+    if (testing_support::FailingAllocations::Failed() > 0) {
       ++failedFrames;
       EXPECT_EQ(canvas->renderer().stats().memoryShort, 1);
       EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u) << "one line";
@@ -116,10 +116,10 @@ TEST_F(MemoryShortDrawTest, AScreenshotShortOfMemoryLeavesNoFileAndSaysSo) {
   engine::LogCapture log;
   {
     // The encoded picture grows past this in memory; nothing smaller fails.
-    auto failing = test_support::FailingAllocations::FromSize(16 * 1024);
+    auto failing = testing_support::FailingAllocations::FromSize(16 * 1024);
     EXPECT_FALSE(canvas->SavePng(shot.string()));
   }
-  EXPECT_GE(test_support::FailingAllocations::Failed(), 1);
+  EXPECT_GE(testing_support::FailingAllocations::Failed(), 1);
   EXPECT_FALSE(std::filesystem::exists(shot)) << "no file, not an empty one";
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u) << "one line";
   EXPECT_TRUE(log.HasFault(engine::FaultKind::Input, "Screenshot", "cannot write " + shot.string()));

@@ -22,8 +22,11 @@ constexpr int W = 720, H = 1280;
 class SteadyFramesTest : public scenes_testing::ChapterFixture {
  protected:
   void SetUp() override {
-    if (!test_support::HeapCounting()) GTEST_SKIP() << "a sanitizer keeps its own allocator: nothing is counted";
+    if (!testing_support::HeapCounting()) GTEST_SKIP() << "a sanitizer keeps its own allocator: nothing is counted";
     setenv("SDL_VIDEODRIVER", "dummy", 0);
+    // As the program: the world and the renderer do not check themselves (their checks
+    // allocate, and the program leaves them out).
+    validate_ = false;
     ChapterFixture::SetUp();
   }
   void TearDown() override {
@@ -49,9 +52,9 @@ class SteadyFramesTest : public scenes_testing::ChapterFixture {
   // Settles the screen, then counts what its frames allocate over more than two seconds.
   long long SteadyAllocations(const char* screen) {
     Frames(180);
-    const long long before = test_support::HeapAllocations();
+    const long long before = testing_support::HeapAllocations();
     Frames(150);
-    const long long made = test_support::HeapAllocations() - before;
+    const long long made = testing_support::HeapAllocations() - before;
     RecordProperty(screen, static_cast<int>(made));
     return made;
   }

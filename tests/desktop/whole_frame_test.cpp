@@ -213,6 +213,6 @@ TEST_P(WaitLimitTest, AWaitPastItsLimitDrawsTheFrameWithoutThePictureAndCountsIt
 
 INSTANTIATE_TEST_SUITE_P(Limits, WaitLimitTest,
                          ::testing::Values(Limit{"never waits", 0, 0}, Limit{"waits a millisecond", 0.001, 1}),
-                         test_support::NamedCases{});
+                         testing_support::NamedCases{});
 
 }  // namespace

@@ -99,6 +99,6 @@ TEST_P(WholeScreensTest, WhatATapOpensShowsWholeFromItsFirstFrame) {
   EXPECT_EQ(after.incomplete, 0) << "frames were drawn with a shown picture missing";
 }
 
-INSTANTIATE_TEST_SUITE_P(GardenExits, WholeScreensTest, ::testing::ValuesIn(kExits), test_support::NamedCases{});
+INSTANTIATE_TEST_SUITE_P(GardenExits, WholeScreensTest, ::testing::ValuesIn(kExits), testing_support::NamedCases{});
 
 }  // namespace

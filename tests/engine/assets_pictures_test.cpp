@@ -398,7 +398,7 @@ TEST_F(PictureCacheTest, APictureThatCannotBeDecodedIsSaidOnceAndDrawsNothing) {
 // picture is decoded again when it is drawn again; a prefetch hears back all the same. Nothing
 // is lost: each picture draws whole once there is memory again.
 TEST_F(PictureCacheTest, ADecodingShortOfMemoryLowersTheBudgetLetsGoOfTheCacheAndIsDecodedAgainWhenDrawn) {
-  if (!test_support::HeapCounting()) GTEST_SKIP() << "a sanitizer keeps its own allocator: none can be failed";
+  if (!testing_support::HeapCounting()) GTEST_SKIP() << "a sanitizer keeps its own allocator: none can be failed";
   cache().SetBudget(int64_t{64} << 20);
   auto held = MakePicture("held", Solid(64, 64, {9, 9, 9, 255}), {});
   ASSERT_TRUE(Drawn(held));
@@ -409,10 +409,10 @@ TEST_F(PictureCacheTest, ADecodingShortOfMemoryLowersTheBudgetLetsGoOfTheCacheAn
   int ready = 0;
   {
     // The door's pixels (80 kB) cannot be had; the held picture's (16 kB) and the line's can.
-    auto failing = test_support::FailingAllocations::FromSize(64 * 1024);
+    auto failing = testing_support::FailingAllocations::FromSize(64 * 1024);
     cache().Prefetch({door}, [&] { ++ready; });
     engine::WorkerPool::Instance().WaitIdle();
-    EXPECT_GE(test_support::FailingAllocations::Failed(), 1);
+    EXPECT_GE(testing_support::FailingAllocations::Failed(), 1);
   }
   world().Step();
   EXPECT_EQ(ready, 1) << "the prefetch hears back";
@@ -437,12 +437,12 @@ TEST_F(PictureCacheTest, ADecodingShortOfMemoryLowersTheBudgetLetsGoOfTheCacheAn
 }
 
 TEST_F(PictureCacheTest, ADecodingShortOfMemoryWithNothingLeftToGiveBackIsAPictureNotDrawn) {
-  if (!test_support::HeapCounting()) GTEST_SKIP() << "a sanitizer keeps its own allocator: none can be failed";
+  if (!testing_support::HeapCounting()) GTEST_SKIP() << "a sanitizer keeps its own allocator: none can be failed";
   cache().SetBudget(PictureCache::kShortMemoryFloor);
   auto door = MakePicture("door", Solid(200, 100, {10, 20, 30, 255}), {});
   engine::LogCapture log;
   {
-    auto failing = test_support::FailingAllocations::FromSize(64 * 1024);
+    auto failing = testing_support::FailingAllocations::FromSize(64 * 1024);
     EXPECT_FALSE(cache().Pixels(door));
     engine::WorkerPool::Instance().WaitIdle();
   }

@@ -78,7 +78,7 @@ TEST_P(DurableWriteTest, AFailedStepFailsTheWriteAndTheNextOneHoldsEverything) {
   EXPECT_EQ(engine::files::ReadAll(file).value_or("?"), "newer");
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, DurableWriteTest, ::testing::ValuesIn(kSteps), test_support::NamedCases{});
+INSTANTIATE_TEST_SUITE_P(Steps, DurableWriteTest, ::testing::ValuesIn(kSteps), testing_support::NamedCases{});
 
 TEST(MadeFolderTest, FoldersAreSyncedIntoTheirParentsAndOneThatCannotBeFailsTheNextWriteUntilItCan) {
   testing_support::TempDir dir;

@@ -156,7 +156,7 @@ TEST_P(GuardTest, AThrowIsLoggedWithItsOwnerAndTheFrameGoesOn) {
   EXPECT_TRUE(found) << "expected an error line starting with: " << GetParam().logged << "; logged:" << lines;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKindOfCallback, GuardTest, ::testing::ValuesIn(kSites), test_support::NamedCases{});
+INSTANTIATE_TEST_SUITE_P(EveryKindOfCallback, GuardTest, ::testing::ValuesIn(kSites), testing_support::NamedCases{});
 
 // A callback that runs out of memory is no fault of the code: its work is left undone, one
 // line says so, the frame goes on, and whoever made the work of several calls can tell.

@@ -100,7 +100,7 @@ TEST_P(PlantedNameTest, AWriteNeverGoesThroughNorTakesWhatIsPlantedAtItsTemporar
   EXPECT_TRUE(fs::exists(fs::symlink_status(next)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Planted, PlantedNameTest, ::testing::ValuesIn(kPlanted), test_support::NamedCases{});
+INSTANTIATE_TEST_SUITE_P(Planted, PlantedNameTest, ::testing::ValuesIn(kPlanted), testing_support::NamedCases{});
 
 TEST(OwnFilesTest, TemporaryNamesCannotBeGuessedAndStillReadAsLeftovers) {
   testing_support::TempDir dir;
@@ -249,6 +249,6 @@ TEST_P(LockedFolderGoneTest, WritesFailAndTheFolderIsNeverMadeAgain) {
   if (std::string(GetParam().what) == "deleted") EXPECT_FALSE(fs::exists(data)) << "not made again";
 }
 
-INSTANTIATE_TEST_SUITE_P(Swaps, LockedFolderGoneTest, ::testing::ValuesIn(kSwaps), test_support::NamedCases{});
+INSTANTIATE_TEST_SUITE_P(Swaps, LockedFolderGoneTest, ::testing::ValuesIn(kSwaps), testing_support::NamedCases{});
 
 }  // namespace

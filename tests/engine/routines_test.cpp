@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, ScaledWaitTest,
                          ::testing::Values(ScaledCase{1, false, 10}, ScaledCase{2, false, 5}, ScaledCase{0, false, -1},
                                            ScaledCase{0, true, 10}, ScaledCase{2, true, 10},
                                            ScaledCase{0.5, false, 20}),
-                         test_support::NamedCases{});
+                         testing_support::NamedCases{});
 
 TEST_F(RoutinesTest, NextFrameAndPredicateWaitsHoldUnderZeroTimeScale) {
   world().SetTimeScale(0);
@@ -197,7 +197,7 @@ TEST_P(RoutineEndingTest, StopsTheRoutine) {
 INSTANTIATE_TEST_SUITE_P(Endings, RoutineEndingTest,
                          ::testing::Values(Ending::Disable, Ending::Deactivate, Ending::DeactivateParent,
                                            Ending::Destroy, Ending::DestroyImmediate),
-                         test_support::NamedCases{});
+                         testing_support::NamedCases{});
 
 TEST_F(RoutinesTest, RefusedOnInactiveObject) {
   auto* host = Host();

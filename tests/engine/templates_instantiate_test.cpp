@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
             "(root) > Holder.m_Target: no Target on \"\""},
         FaultCase{"unknown node key", R"({"name": "R", "children": [ { "name": "A", "colour": 1 }, )" GOOD "]}",
                   "A: unknown key \"colour\""}),
-    test_support::NamedCases{});
+    testing_support::NamedCases{});
 
 TEST_F(TemplateTest, TextThatIsNotJsonGivesNoTemplate) {
   LogCapture log;

@@ -118,6 +118,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RefCase{"unknown type", R"({"ref": "Lamp", "type": "Nope"})"},
                       RefCase{"unknown path", R"({"ref": "Nowhere"})"}, RefCase{"null", "null"},
                       RefCase{"not a reference", "3"}),
-    test_support::NamedCases{});
+    testing_support::NamedCases{});
 
 }  // namespace

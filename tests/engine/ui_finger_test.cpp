@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     return go;
                                   },
                                   "the tap lands on UIRoot/Blocker"}),
-    test_support::NamedCases{});
+    testing_support::NamedCases{});
 
 TEST_F(FingerTest, APartlyCoveredObjectIsTappedWhereItShows) {
   GameObject* go = Target("Button", root, {0, 0}, {200, 100});

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ConversionCase{"overlay", engine::RenderMode::ScreenSpaceOverlay, false},
                       ConversionCase{"perspective camera", engine::RenderMode::ScreenSpaceCamera, false},
                       ConversionCase{"orthographic camera", engine::RenderMode::ScreenSpaceCamera, true}),
-    test_support::NamedCases{});
+    testing_support::NamedCases{});
 
 TEST(CanvasScalerTest, MatchBlendsWidthAndHeightInLogSpace) {
   testing_support::WorldFixture fx;
@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ScaleToFitTest,
                                            FitCase{{640, 1386.6667f}, 1.0f, "tall_720x1560"},
                                            FitCase{{640, 853.3333f}, 0.7511737f, "wide_1536x2048"},
                                            FitCase{{1136, 1136}, 1.0f, "square_wider_than_tall_box"}),
-                         test_support::NamedCases{});
+                         testing_support::NamedCases{});
 
 TEST(LayoutTest, VerticalGroupWithFitterStacksChildren) {
   testing_support::WorldFixture fx;

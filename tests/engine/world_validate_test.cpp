@@ -45,6 +45,22 @@ class WorldTesting {
     c->gameObject_ = w.roots_.back();
     return [c, &w] { c->gameObject_ = w.roots_.front(); };
   }
+  static Mend DroppedFromTheRoots(World& w) {
+    GameObject* go = w.roots_.front();
+    w.roots_.erase(w.roots_.begin());
+    return [go, &w] { w.roots_.insert(w.roots_.begin(), go); };
+  }
+  static Mend ComponentTwice(World& w) {
+    GameObject* go = w.roots_.front();
+    go->components_.push_back(go->components_.back());
+    return [go] { go->components_.pop_back(); };
+  }
+  static Mend NoTransform(World& w) {
+    GameObject* go = w.roots_.front();
+    Transform* transform = go->transform_;
+    go->transform_ = nullptr;
+    return [go, transform] { go->transform_ = transform; };
+  }
   static Mend TransformNotAmongComponents(World& w) {
     GameObject* go = w.roots_.front();
     Component* transform = go->components_.front();
@@ -189,6 +205,10 @@ TEST_F(WorldValidateTest, FindsEachPlantedBreakOfTheTreeAndAnswersFalse) {
        "holds a component of another object"},
       {"a transform left out of the components", engine::WorldTesting::TransformNotAmongComponents,
        "transform is not among its components"},
+      {"an object dropped from the roots but left in the update list", engine::WorldTesting::DroppedFromTheRoots,
+       "whose object is not in the tree"},
+      {"a component listed twice", engine::WorldTesting::ComponentTwice, "holds a component twice"},
+      {"an object with no transform", engine::WorldTesting::NoTransform, "has no transform"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

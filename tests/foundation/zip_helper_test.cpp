@@ -320,7 +320,7 @@ TEST_F(ZipHelperTest, ADamagedEntryLeavesTheOldFileWhole) {
 
 TEST_F(ZipHelperTest, EmptyFolderGivesAnEmptyArchive) {
   fs::create_directories(Dir("nothing"));
-  EXPECT_TRUE(ZipHelper::_ZipFile(Dir("nothing").string(), Dir("nothing.zip").string()));
+  EXPECT_TRUE(ZipHelper::ZipFolder(Dir("nothing").string(), Dir("nothing.zip").string()));
   ASSERT_TRUE(fs::exists(Dir("nothing.zip")));
   EXPECT_TRUE(EntryNames(Dir("nothing.zip")).empty());
   const auto r = UnZipNow(Dir("nothing.zip"), Dir("out"));

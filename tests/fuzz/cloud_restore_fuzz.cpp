@@ -24,7 +24,7 @@ QUORVAN_FUZZ_TARGET(cloud_restore) {
   const fs::path unzipped = fs::path(CosConst::path()) / "unzipped";
   fuzz::WriteBytes(archive, fuzz::Text(data, size));
   std::string message;
-  if (Q_SDK::ZipHelper::_UnZip(archive.string(), unzipped.string(), "", true, "", &message) != 0) return 0;
+  if (Q_SDK::ZipHelper::UnzipArchive(archive.string(), unzipped.string(), "", true, "", &message) != 0) return 0;
   std::string error;
   if (!CosZipUtil::MoveUnzipped(unzipped.string(), &error)) {
     fuzz::Check(!error.empty(), "a failed copy gave no reason");

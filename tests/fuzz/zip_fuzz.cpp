@@ -18,7 +18,7 @@ QUORVAN_FUZZ_TARGET(zip_unpack) {
   fuzz::WriteBytes(archive, fuzz::Text(data, size));
 
   std::string message;
-  Q_SDK::ZipHelper::_UnZip(archive.string(), target.string(), "", true, "", &message);
+  Q_SDK::ZipHelper::UnzipArchive(archive.string(), target.string(), "", true, "", &message);
 
   for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {

@@ -82,7 +82,7 @@ TEST_P(FaultPlacesTest, TheRecordNamesTheCallersLineNotTheHelpers) {
   EXPECT_GT(faults.front().where.line(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Helpers, FaultPlacesTest, ::testing::ValuesIn(kCases), test_support::NamedCases{});
+INSTANTIATE_TEST_SUITE_P(Helpers, FaultPlacesTest, ::testing::ValuesIn(kCases), testing_support::NamedCases{});
 
 // A template's faults are each said at the check that found them, two checks two lines.
 TEST(TemplateFaultPlacesTest, EachFaultOfATemplateNamesTheCheckThatFoundIt) {
@@ -109,7 +109,7 @@ TEST(PrintedFaultPlacesTest, ProgramFaultsShowTheirPlaceInCheckedBuildsOnly) {
   const std::string printed = testing::internal::GetCapturedStderr();
   engine::SetLogSink(std::move(previous));
   const std::string place = " (at tests/game/fault_places_test.cpp:" + std::to_string(line) + ")\n";
-  if (engine::kValidateByDefault)
+  if (engine::kCheckedBuild)
     EXPECT_NE(printed.find("[error] Planted: a broken contract" + place), std::string::npos) << printed;
   else EXPECT_NE(printed.find("[error] Planted: a broken contract\n"), std::string::npos) << printed;
   EXPECT_NE(printed.find("[warning] Planted: a missing row\n"), std::string::npos) << printed;

@@ -385,6 +385,6 @@ TEST_P(LogLinesTest, TheLineIsSaidAsTheGameSaysIt) {
   EXPECT_EQ(elsewhere, 0u) << "\"" << expected << "\" at another level too; the log said:\n" << said;
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, LogLinesTest, ::testing::ValuesIn(kCases), test_support::NamedCases{});
+INSTANTIATE_TEST_SUITE_P(Lines, LogLinesTest, ::testing::ValuesIn(kCases), testing_support::NamedCases{});
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST_P(PlantedRowTest, TheUpFrontCheckFailsOnItNamingTheRow) {
   std::cout << faults.front() << "\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, PlantedRowTest, ::testing::ValuesIn(kPlanted), test_support::NamedCases{});
+INSTANTIATE_TEST_SUITE_P(Rows, PlantedRowTest, ::testing::ValuesIn(kPlanted), testing_support::NamedCases{});
 
 class RoadRunnerTest : public ui_testing::GameFixture {
  protected:
@@ -136,7 +136,7 @@ TEST_F(RoadRunnerTest, TheSavedStateIsReadBackFromTheFiles) {
   DataMgr::SaveDo("1_EnterStudy");
   GameDataManager::SaveGetBagData("M1_Lamp");
   {
-    const test_support::RefusedWrites full;
+    const testing_support::RefusedWrites full;
     ASSERT_TRUE(full.held());
     DataMgr::SaveDo("1_FindKey");
     GameDataManager::SaveGetBagData("M1_Oil");

@@ -428,7 +428,7 @@ TEST_P(StopSignalTest, ASignalEndsTheRunAfterItsStepWithOneLineAndStatusOne) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::ValuesIn(kSignalCases), test_support::NamedCases{});
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::ValuesIn(kSignalCases), testing_support::NamedCases{});
 
 // A signal the game was started with ignored (nohup's SIGHUP) stays ignored.
 TEST_F(StartedGameTest, ASignalIgnoredAtTheStartStaysIgnored) {

@@ -172,6 +172,6 @@ TEST_P(StepOnDiskTest, AChildKilledRightAfterTheStepLeftItsChangeInTheFile) {
   fs::remove_all(dir, ec);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, StepOnDiskTest, ::testing::ValuesIn(kCases), test_support::NamedCases{});
+INSTANTIATE_TEST_SUITE_P(Steps, StepOnDiskTest, ::testing::ValuesIn(kCases), testing_support::NamedCases{});
 
 }  // namespace

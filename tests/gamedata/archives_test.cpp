@@ -5,7 +5,7 @@
 #include "gamedata/template_data.h"
 #include "tests/gamedata/save_fixture.h"
 
-namespace gamedata_test {
+namespace gamedata_testing {
 namespace {
 
 using engine::LogLevel;
@@ -202,9 +202,9 @@ TEST_F(ArchivesTest, NewContactWhoseFirstParagraphIsRecordedKeepsTheEntryAndWarn
 }
 
 }  // namespace
-}  // namespace gamedata_test
+}  // namespace gamedata_testing
 
-namespace gamedata_test {
+namespace gamedata_testing {
 namespace {
 
 // Ten thousand entries a newer version wrote: one line per cause for the file, not one (or
@@ -236,4 +236,4 @@ TEST_F(ArchivesTest, ManyEntriesThisVersionCannotTakeAreSaidOnceAndAllKept) {
 }
 
 }  // namespace
-}  // namespace gamedata_test
+}  // namespace gamedata_testing

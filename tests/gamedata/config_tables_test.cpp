@@ -11,7 +11,7 @@
 #include "gamedata/config_tip_data.h"
 #include "tests/gamedata/table_fixture.h"
 
-namespace gamedata_tests {
+namespace gamedata_testing {
 namespace {
 
 using engine::LogLevel;
@@ -349,4 +349,4 @@ TEST_F(ConfigTablesTest, ItemInfoIsBuiltFromItsRow) {
 }
 
 }  // namespace
-}  // namespace gamedata_tests
+}  // namespace gamedata_testing

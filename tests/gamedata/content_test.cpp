@@ -16,7 +16,7 @@
 #include "gamedata/language_manager.h"
 #include "gamedata/task_manager.h"
 
-namespace gamedata_tests {
+namespace gamedata_testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -391,4 +391,4 @@ TEST_F(ContentTest, HintsSkipsAnalyticsAndAdverts) {
 }
 
 }  // namespace
-}  // namespace gamedata_tests
+}  // namespace gamedata_testing

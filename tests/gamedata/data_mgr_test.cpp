@@ -5,7 +5,7 @@
 #include "gamedata/data_mgr.h"
 #include "tests/gamedata/save_fixture.h"
 
-namespace gamedata_test {
+namespace gamedata_testing {
 namespace {
 
 using engine::LogLevel;
@@ -207,4 +207,4 @@ TEST_F(DataMgrTest, AnalyticsFlags) {
 }
 
 }  // namespace
-}  // namespace gamedata_test
+}  // namespace gamedata_testing

@@ -5,7 +5,7 @@
 #include "gamedata/game_data_manager.h"
 #include "tests/gamedata/save_fixture.h"
 
-namespace gamedata_test {
+namespace gamedata_testing {
 namespace {
 
 using engine::LogLevel;
@@ -244,9 +244,9 @@ TEST_F(GameDataManagerTest, TableGettersWithoutTablesLogAndGiveNothing) {
 }
 
 }  // namespace
-}  // namespace gamedata_test
+}  // namespace gamedata_testing
 
-namespace gamedata_test {
+namespace gamedata_testing {
 namespace {
 
 class GameDataManagerTablesTest : public TablesFixture {};
@@ -284,4 +284,4 @@ TEST_F(GameDataManagerTablesTest, DuplicateTableKeyStopsInit) {
 }
 
 }  // namespace
-}  // namespace gamedata_test
+}  // namespace gamedata_testing

@@ -26,7 +26,7 @@
 #endif
 #endif
 
-namespace gamedata_test {
+namespace gamedata_testing {
 namespace {
 
 constexpr const char* kChildVariable = "QUORVAN_MEMORY_LIMIT_CHILD";
@@ -91,4 +91,4 @@ TEST(StartUpUnderAMemoryLimit, HugeDeclaredSizesFailTheLoadAndShowTheAlert) {
 }
 
 }  // namespace
-}  // namespace gamedata_test
+}  // namespace gamedata_testing

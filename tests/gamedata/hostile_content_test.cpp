@@ -11,7 +11,7 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/resident_memory.h"
 
-namespace gamedata_test {
+namespace gamedata_testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -109,4 +109,4 @@ TEST_F(HostileContentTest, TheGameGoesOnPastDeepDocumentsAndHugePictures) {
 }
 
 }  // namespace
-}  // namespace gamedata_test
+}  // namespace gamedata_testing

@@ -15,7 +15,7 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/case_names.h"
 
-namespace gamedata_test {
+namespace gamedata_testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(EveryStore, HostileStoresTest,
                                                               Form::Overflow, Form::HugeFloat, Form::SecondCorruption,
                                                               Form::Deep, Form::Fifo, Form::Endless)),
                          [](const auto& param_info) {
-                           return test_support::CaseName(Stores()[std::get<0>(param_info.param)].name) + "_" +
+                           return testing_support::CaseName(Stores()[std::get<0>(param_info.param)].name) + "_" +
                                   FormName(std::get<1>(param_info.param));
                          });
 
@@ -328,8 +328,8 @@ INSTANTIATE_TEST_SUITE_P(EveryStore, NewerMemberTest,
                          ::testing::Combine(::testing::Range<size_t>(0, Stores().size()),
                                             ::testing::Values(Form::Truncated)),
                          [](const auto& param_info) {
-                           return test_support::CaseName(Stores()[std::get<0>(param_info.param)].name);
+                           return testing_support::CaseName(Stores()[std::get<0>(param_info.param)].name);
                          });
 
 }  // namespace
-}  // namespace gamedata_test
+}  // namespace gamedata_testing

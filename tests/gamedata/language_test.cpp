@@ -11,7 +11,7 @@
 #include "foundation/text_count.h"
 #include "tests/gamedata/table_fixture.h"
 
-namespace gamedata_tests {
+namespace gamedata_testing {
 namespace {
 
 using engine::LogLevel;
@@ -286,4 +286,4 @@ TEST_F(LanguageTest, VisibilityChangesFinishRunningFadesFirst) {
 }
 
 }  // namespace
-}  // namespace gamedata_tests
+}  // namespace gamedata_testing

@@ -15,7 +15,7 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/heap_count.h"
 
-namespace gamedata_test {
+namespace gamedata_testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 class TablesShortOfMemoryTest : public ui_testing::GameFixture {
  protected:
   void SetUp() override {
-    if (!test_support::HeapCounting()) GTEST_SKIP() << "a sanitizer keeps its own allocator: none can be failed";
+    if (!testing_support::HeapCounting()) GTEST_SKIP() << "a sanitizer keeps its own allocator: none can be failed";
     GameFixture::SetUp();
   }
   void TearDown() override {
@@ -47,9 +47,9 @@ TEST_F(TablesShortOfMemoryTest, ATableShortOfMemoryIsNoBrokenTable) {
   // Each allocation of the table's parse fails in turn. (Past it, the parsed document is let
   // go of, and the JSON library's teardown of a document allocates where nothing can catch a
   // failure: the program's own last word says that one, see StopWhenUncaught.)
-  const long long before = test_support::HeapAllocations();
+  const long long before = testing_support::HeapAllocations();
   const auto parsed = ConfigTables::ParseDocument(rows, "ChatData");
-  const long long parse = test_support::HeapAllocations() - before;
+  const long long parse = testing_support::HeapAllocations() - before;
   ASSERT_TRUE(parsed);
   ASSERT_GT(parse, 5);
   for (long n = 1; n <= parse; ++n) {
@@ -57,7 +57,7 @@ TEST_F(TablesShortOfMemoryTest, ATableShortOfMemoryIsNoBrokenTable) {
     engine::LogCapture log;
     bool threw = false;
     try {
-      auto failing = test_support::FailingAllocations::NthHere(n);
+      auto failing = testing_support::FailingAllocations::NthHere(n);
       Config_ChatData::Load(rows);
     } catch (const std::bad_alloc&) {
       threw = true;
@@ -85,11 +85,11 @@ TEST_F(TablesShortOfMemoryTest, StartUpShortOfMemoryStopsWithItsOwnStatusAndTheS
   testing_support::ResetGameStatics();
   const auto before = Saves();
 
-  static std::optional<test_support::FailingAllocations> failing;
+  static std::optional<testing_support::FailingAllocations> failing;
   ConfigTables::SetTableSource([tables](const std::string& name) -> std::optional<std::string> {
     auto it = tables.find(name);
     if (it == tables.end()) return std::nullopt;
-    if (name == "ChatData") failing.emplace(test_support::FailingAllocations::NthHere(40));
+    if (name == "ChatData") failing.emplace(testing_support::FailingAllocations::NthHere(40));
     return it->second;
   });
   engine::LogCapture log;
@@ -100,7 +100,7 @@ TEST_F(TablesShortOfMemoryTest, StartUpShortOfMemoryStopsWithItsOwnStatusAndTheS
   world_->LoadFirstScene(GameManager::BuildFirstScene);
   for (int i = 0; i < 600 && !world_->quitRequested(); ++i) Step();
   failing.reset();
-  EXPECT_EQ(test_support::FailingAllocations::Failed(), 1);
+  EXPECT_EQ(testing_support::FailingAllocations::Failed(), 1);
   EXPECT_TRUE(engine::memory::Stopped()) << "the program ends with status " << engine::memory::kShortStatus;
   EXPECT_TRUE(world_->quitRequested());
   EXPECT_FALSE(TitleOpen());
@@ -120,4 +120,4 @@ TEST_F(TablesShortOfMemoryTest, StartUpShortOfMemoryStopsWithItsOwnStatusAndTheS
 }
 
 }  // namespace
-}  // namespace gamedata_test
+}  // namespace gamedata_testing

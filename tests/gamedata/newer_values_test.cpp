@@ -13,7 +13,7 @@
 #include "tests/support/case_names.h"
 #include "tests/support/game_fixture.h"
 
-namespace gamedata_test {
+namespace gamedata_testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -171,7 +171,7 @@ TEST_P(NewerValuesTest, AreReadAsDefaultsSaidOnceAndWrittenBackAsTheyWere) {
   EXPECT_EQ(engine::files::ReadAll(engine::files::KeptAsidePath(Path())), original) << "the file as it was";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryStore, NewerValuesTest, ::testing::ValuesIn(Cases()), test_support::NamedCases{});
+INSTANTIATE_TEST_SUITE_P(EveryStore, NewerValuesTest, ::testing::ValuesIn(Cases()), testing_support::NamedCases{});
 
 // A chapter reset empties what it empties of a newer version's values too, and keeps what it
 // keeps (the bought item hints) with them.
@@ -194,4 +194,4 @@ TEST_F(NewerValuesResetTest, AChapterResetEmptiesThemWithTheRest) {
 }
 
 }  // namespace
-}  // namespace gamedata_test
+}  // namespace gamedata_testing

@@ -15,7 +15,7 @@
 #include "gamedata/template_data.h"
 #include "tests/gamedata/save_fixture.h"
 
-namespace gamedata_test {
+namespace gamedata_testing {
 namespace {
 
 // Step n of the writer adds entry n to each archive; so a whole archive holds entries 1..m
@@ -142,4 +142,4 @@ TEST_F(SaveCrashTest, KilledWhileSavingEveryArchiveReadsOldOrNew) {
 }
 
 }  // namespace
-}  // namespace gamedata_test
+}  // namespace gamedata_testing

@@ -12,7 +12,7 @@
 #include "tests/support/refused_writes.h"
 #include "tests/support/locked_folder.h"
 
-namespace gamedata_test {
+namespace gamedata_testing {
 namespace {
 
 using engine::LogLevel;
@@ -231,7 +231,7 @@ TEST_F(SaveFilesTest, FailedWriteIsReportedAndLeavesTheOldFile) {
   engine::LogCapture log;
   bool written = true;
   {
-    const test_support::RefusedWrites full(8);
+    const testing_support::RefusedWrites full(8);
     ASSERT_TRUE(full.held());
     written = a->SaveData("b", "2");
   }
@@ -335,4 +335,4 @@ TEST_F(SaveFilesTest, NamesThatLeaveTheSaveFolderAreRefused) {
 }
 
 }  // namespace
-}  // namespace gamedata_test
+}  // namespace gamedata_testing

@@ -20,7 +20,7 @@
 #include "tests/support/game_state.h"
 #include "tests/support/temp_world.h"
 
-namespace gamedata_test {
+namespace gamedata_testing {
 
 namespace fs = std::filesystem;
 
@@ -113,4 +113,4 @@ class TablesFixture : public SaveFixture {
   }
 };
 
-}  // namespace gamedata_test
+}  // namespace gamedata_testing

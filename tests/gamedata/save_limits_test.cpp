@@ -15,7 +15,7 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/refused_writes.h"
 
-namespace gamedata_test {
+namespace gamedata_testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -75,7 +75,7 @@ TEST_F(SaveLimitsTest, ADiskThatRefusesWritesIsToldOnceAndTheNextWriteThatCanHol
   // A file-size limit refuses every write past a few bytes (EFBIG), as a full disk refuses them.
   engine::LogCapture log;
   {
-    const test_support::RefusedWrites full;
+    const testing_support::RefusedWrites full;
     ASSERT_TRUE(full.held());
     for (int i = 0; i < 20; ++i) {
       GameDataManager::SaveData("M1_Step" + std::to_string(i), "1");
@@ -191,4 +191,4 @@ TEST_F(SaveLimitsTest, AFolderThatCannotBeSyncedFailsTheSaveAsAFileThatCannotBe)
 }
 
 }  // namespace
-}  // namespace gamedata_test
+}  // namespace gamedata_testing

@@ -15,7 +15,7 @@
 #include "gamedata/language_manager.h"
 #include "tests/support/temp_world.h"
 
-namespace gamedata_tests {
+namespace gamedata_testing {
 
 class TableTest : public ::testing::Test {
  protected:
@@ -53,4 +53,4 @@ class TableTest : public ::testing::Test {
   std::vector<std::string> picturesAsked;
 };
 
-}  // namespace gamedata_tests
+}  // namespace gamedata_testing

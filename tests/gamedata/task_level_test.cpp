@@ -5,7 +5,7 @@
 #include "platform/analytics/game_analysis.h"
 #include "tests/gamedata/save_fixture.h"
 
-namespace gamedata_test {
+namespace gamedata_testing {
 namespace {
 
 using engine::LogLevel;
@@ -148,4 +148,4 @@ TEST_F(TaskLevelTest, ManagersLiveOnTheirOwnPersistentObjects) {
 }
 
 }  // namespace
-}  // namespace gamedata_test
+}  // namespace gamedata_testing

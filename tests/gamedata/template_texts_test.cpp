@@ -12,7 +12,7 @@
 
 #include "foundation/json_util.h"
 
-namespace gamedata_tests {
+namespace gamedata_testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -195,4 +195,4 @@ TEST_F(TemplateTextsTest, EveryThreadHandedToThePhoneHasATitle) {
 }
 
 }  // namespace
-}  // namespace gamedata_tests
+}  // namespace gamedata_testing

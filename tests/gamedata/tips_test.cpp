@@ -9,7 +9,7 @@
 #include "gamedata/tip_manager.h"
 #include "tests/gamedata/table_fixture.h"
 
-namespace gamedata_tests {
+namespace gamedata_testing {
 namespace {
 
 using engine::LogLevel;
@@ -220,4 +220,4 @@ TEST_F(TipsTest, SkipPrices) {
 }
 
 }  // namespace
-}  // namespace gamedata_tests
+}  // namespace gamedata_testing

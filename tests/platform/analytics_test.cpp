@@ -25,7 +25,7 @@ const char* kMissions = R"({"statisticsMission":[
 const char* kLevels = R"({"analysisLevel":[{"Level":2,"KeyPoint":"L2"},{"Level":3,"KeyPoint":"L3"},
   {"Level":4,"KeyPoint":"F"}]})";
 
-class AnalyticsTest : public gamedata_test::TablesFixture {
+class AnalyticsTest : public gamedata_testing::TablesFixture {
  protected:
   void SetUp() override {
     std::filesystem::copy(QUORVAN_TEST_RESOURCES_DIR, dataDir() / "resources",

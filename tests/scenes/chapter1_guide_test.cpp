@@ -125,7 +125,7 @@ TEST_P(GuideCases, Run) {
   GetParam().check(*this);
 }
 
-INSTANTIATE_TEST_SUITE_P(Chapter1, GuideCases, ::testing::ValuesIn(kGuideCases), test_support::NamedCases{});
+INSTANTIATE_TEST_SUITE_P(Chapter1, GuideCases, ::testing::ValuesIn(kGuideCases), testing_support::NamedCases{});
 
 // ---- the watcher ------------------------------------------------------------------------------
 

@@ -110,7 +110,7 @@ TEST_P(EndingByMeters, TheClosingParagraphFollowsTheMetersAndTheKeyReadsZeroAfte
 INSTANTIATE_TEST_SUITE_P(Chapter1, EndingByMeters,
                          ::testing::Values(MeterCase{5, 2, "1_007"}, MeterCase{2, 2, "1_008"},
                                            MeterCase{1, 4, "1_008"}),
-                         test_support::NamedCases{});
+                         testing_support::NamedCases{});
 
 TEST_F(Chapter1OperationsTest, TheEndZoomMovesTheSecondCameraInAndBack) {
   auto* end = MakeOp<M1EndOp>("1_End");
@@ -354,7 +354,7 @@ TEST_P(TapCases, Run) {
   GetParam().check(*this);
 }
 
-INSTANTIATE_TEST_SUITE_P(Chapter1, TapCases, ::testing::ValuesIn(kTapCases), test_support::NamedCases{});
+INSTANTIATE_TEST_SUITE_P(Chapter1, TapCases, ::testing::ValuesIn(kTapCases), testing_support::NamedCases{});
 
 TEST_F(Chapter1OperationsTest, DocumentCompletesOnlyWhileNotDone) {
   auto* doc = MakeOp<M1DocOp>("1_Doc");

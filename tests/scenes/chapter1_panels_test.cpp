@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Chapter1, PostByProgress,
                                            ProgressCase{"none done", {"B", "C"}, 3, -1},
                                            ProgressCase{"two done", {"A", "B"}, 3, 1},
                                            ProgressCase{"no materials", {"A"}, 0, -1}),
-                         test_support::NamedCases{});
+                         testing_support::NamedCases{});
 
 TEST_F(Chapter1PanelsTest, WithoutAPostEffectTheProgressRuleLeavesTheMainPictureAsItWas) {
   DataMgr::SaveDo("A");

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Cuts, Chapter2ShortCutTest,
                                                   {"2_001", "2_002", "2_003"},
                                                   {0, 4},
                                                   {4}}),
-                         test_support::NamedCases{});
+                         testing_support::NamedCases{});
 
 TEST_F(Chapter2OpeningTest, ACutBrokenOffStartsAgainFromItsFirstParagraph) {
   cut->m_StartCutChats = {"2_001", "2_002", "2_003"};
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Ending{"before the last step only the reminder", false, 4, 3, {"2_005"}, {}, 0},
                     Ending{"equal meters: the Sensibility ending", true, 3, 3, {"2_007", "2_008"}, {7}, 1},
                     Ending{"more Sense: the Sense ending", true, 4, 3, {"2_006"}, {}, 1}),
-    test_support::NamedCases{});
+    testing_support::NamedCases{});
 
 }  // namespace
 

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Lamps, Chapter2LampTest,
                                                   true, true},
                                          LampCase{"the first condition: the first", true, false, "2_003", true, false},
                                          LampCase{"no condition: nothing", false, false, "", false, false}),
-                         test_support::NamedCases{});
+                         testing_support::NamedCases{});
 
 TEST_F(Chapter2PanelsTest, TheCatViewCompletesTheCatAndOpensWithItsParagraphUntilSeen) {
   auto* view = MakePanel<M2_8_Park4>("M2_8_Park4");

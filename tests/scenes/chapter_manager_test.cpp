@@ -54,7 +54,7 @@ TEST_P(StartMissionTest, ChapterSevenIsRefusedOnlyOutsideReview) {
 INSTANTIATE_TEST_SUITE_P(Chapters, StartMissionTest,
                          ::testing::Values(StartCase{7, false, true}, StartCase{8, false, true},
                                            StartCase{7, true, false}, StartCase{6, false, false}),
-                         test_support::NamedCases{});
+                         testing_support::NamedCases{});
 
 TEST_F(ChapterManagerTest, AFreshGameStartsWithoutBoughtHintsAndTheNextOpeningResetsTheBagOnce) {
   StartGame();
@@ -101,7 +101,7 @@ TEST_P(BagResetTest, OnlyAnotherChapterResetsTheBag) {
 INSTANTIATE_TEST_SUITE_P(Chapters, BagResetTest,
                          ::testing::Values(BagCase{1, 1, false}, BagCase{1, 2, true}, BagCase{2, 1, true},
                                            BagCase{2, 2, false}),
-                         test_support::NamedCases{});
+                         testing_support::NamedCases{});
 
 TEST_F(ChapterManagerTest, OpeningOverAnOpenChapterClosesItWithThePhoneClearedAndDestroysItsRoot) {
   StartGame();
@@ -171,7 +171,7 @@ TEST_P(ChapterNameTest, TheChapterBundleFollowsTheStoredChapterAndNoneOpenIsMiss
 INSTANTIATE_TEST_SUITE_P(Chapters, ChapterNameTest,
                          ::testing::Values(NameCase{0, "chapter0_prefabs"}, NameCase{-3, "chapter0_prefabs"},
                                            NameCase{2, "chapter2_prefabs"}),
-                         test_support::NamedCases{});
+                         testing_support::NamedCases{});
 
 // ---- scenes ----
 
@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailCase{"bundles missing", 5, nullptr, nullptr, "its bundles did not load"},
                       FailCase{"no root template", 1, "Elsewhere", kOtherTemplate, "no root template Mission1"},
                       FailCase{"root without MissionBase", 1, "Mission1", kPlainRoot, "has no chapter root"}),
-    test_support::NamedCases{});
+    testing_support::NamedCases{});
 
 // ---- wiring ----
 
@@ -396,6 +396,6 @@ INSTANTIATE_TEST_SUITE_P(Places, MapMarkerTest,
                                            MarkerCase{"M1_2_Hall", false, "M1_2_Hall", true},
                                            MarkerCase{"M1_2_Hall", false, "M1_1_Study", false},
                                            MarkerCase{"M1_2_Hall", false, "", false}),
-                         test_support::NamedCases{});
+                         testing_support::NamedCases{});
 
 }  // namespace

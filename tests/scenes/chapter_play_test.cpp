@@ -122,13 +122,14 @@ void ExpectChapter2Steps(int road) {
 
 // Which road reaches each object chapter 1's scenes name: the objects by their path in the
 // chapter's root, and the tutorial's skip button and the clue board by name. An object both
-// roads reach stands with the first; a lock stands by its open button; road 0 marks an object
-// no tap reaches, and says why. The garden's heat haze, traffic light, lamp glow and dusk run
-// by themselves and are left out.
+// roads reach stands with the first; a lock stands by its open button; kNoRoad marks an object
+// no tap reaches, and says why (0 is "both roads" here as in the road tables). The garden's heat haze, traffic light,
+// lamp glow and dusk run by themselves and are left out.
 struct Reach {
   const char* object;
   int road;
 };
+constexpr int kNoRoad = -1;
 const Reach kChapter1Objects[] = {
     {"M1_1_Study/Drawer", 1},
     {"M1_1_Study/Pop/M1_DrawerPop/M1_OilBottle", 1},
@@ -206,7 +207,7 @@ void ExpectReached(const ChapterPlay& play, int road) {
   for (const Reach& r : kChapter1Objects) {
     const bool found = std::find(reached.begin(), reached.end(), r.object) != reached.end();
     if (r.road == road) EXPECT_TRUE(found) << "road " << road << " does not reach " << r.object;
-    if (r.road == 0) EXPECT_FALSE(found) << "road " << road << " reaches " << r.object << ": give it its road";
+    if (r.road == kNoRoad) EXPECT_FALSE(found) << "road " << road << " reaches " << r.object << ": give it its road";
   }
 }
 

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Places, ResumeTest,
                          ::testing::Values(ResumeCase{"M1_2_Hall", "M1_2_Hall"},
                                            ResumeCase{"M1_3_Garden", "M1_3_Garden"},
                                            ResumeCase{"Nowhere", "M1_1_Study"}),
-                         test_support::NamedCases{});
+                         testing_support::NamedCases{});
 
 // ---- the opening film ----
 
@@ -112,7 +112,7 @@ TEST_P(FilmEndTest, TheFilmsEndRunsOnceEndedOrSkippedAndWritesTheKey) {
 
 INSTANTIATE_TEST_SUITE_P(Ends, FilmEndTest,
                          ::testing::Values(FilmEnd::Natural, FilmEnd::Skipped, FilmEnd::SkippedAfterItsEnd),
-                         test_support::NamedCases{});
+                         testing_support::NamedCases{});
 
 constexpr const char* kNoFilm = R"({"name": "Mission1", "components": [{"type": "Mission1", "m_BgmName": "BGM_001"}],
   "children": [
@@ -264,7 +264,7 @@ TEST_P(ReplayTest, TheReplayChoiceKeepsTheChapterOrGoesOn) {
 INSTANTIATE_TEST_SUITE_P(Choices, ReplayTest,
                          ::testing::Values(Choice::Yes, Choice::NoInReview, Choice::NoBelowChapterNum,
                                            Choice::NoOnTheLastChapter),
-                         test_support::NamedCases{});
+                         testing_support::NamedCases{});
 
 // ---- the close: the ending's scene and the card that says how the chapter ended ----
 

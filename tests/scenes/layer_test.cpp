@@ -230,6 +230,6 @@ INSTANTIATE_TEST_SUITE_P(
         LayerCase{"the_study_s_table_close_up", 1, "M1_1_Study", Over::CloseUp, "M1_TablePop", "书房"},
         LayerCase{"the_second_storeroom_s_duct_close_up", 2, "M2_12_StorageRoom2", Over::CloseUp, "M2_DuctPop",
                   "储藏室二"}),
-    test_support::NamedCases{});
+    testing_support::NamedCases{});
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace {
 class ChapterShortOfMemoryTest : public scenes_testing::ChapterFixture {
  protected:
   void SetUp() override {
-    if (!test_support::HeapCounting()) GTEST_SKIP() << "a sanitizer keeps its own allocator: none can be failed";
+    if (!testing_support::HeapCounting()) GTEST_SKIP() << "a sanitizer keeps its own allocator: none can be failed";
     ChapterFixture::SetUp();
   }
   void Open() {
@@ -40,9 +40,9 @@ TEST_F(ChapterShortOfMemoryTest, AnOpeningShortOfMemoryLeavesTheChapterUnopenedA
   BackToTitle();
   ASSERT_EQ(Now(), nullptr);
   const size_t roots = Roots();
-  const long long before = test_support::HeapAllocations();
+  const long long before = testing_support::HeapAllocations();
   Open();
-  const long long made = test_support::HeapAllocations() - before;
+  const long long made = testing_support::HeapAllocations() - before;
   ASSERT_NE(Now(), nullptr);
   BackToTitle();
   ASSERT_GT(made, 100);
@@ -52,10 +52,10 @@ TEST_F(ChapterShortOfMemoryTest, AnOpeningShortOfMemoryLeavesTheChapterUnopenedA
     SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(made));
     engine::LogCapture log;
     {
-      auto failing = test_support::FailingAllocations::NthHere(n);
+      auto failing = testing_support::FailingAllocations::NthHere(n);
       Open();
     }
-    const bool failed = test_support::FailingAllocations::Failed() > 0;
+    const bool failed = testing_support::FailingAllocations::Failed() > 0;
     Advance(1);
     if (failed) {
       ++unopened;

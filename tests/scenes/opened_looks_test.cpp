@@ -295,6 +295,6 @@ TEST_P(OpenedLooksTest, AnOpenedObjectShowsOpenAgainAfterARestartFromTheSaves) {
   CheckRoomAndCloseUp(c);
 }
 
-INSTANTIATE_TEST_SUITE_P(Objects, OpenedLooksTest, ::testing::ValuesIn(kCases), test_support::NamedCases{});
+INSTANTIATE_TEST_SUITE_P(Objects, OpenedLooksTest, ::testing::ValuesIn(kCases), testing_support::NamedCases{});
 
 }  // namespace

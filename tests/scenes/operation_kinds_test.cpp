@@ -356,7 +356,7 @@ TEST_P(KindTable, TapEffect) {
   c.check(*this, log);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, KindTable, ::testing::ValuesIn(kCases), test_support::NamedCases{});
+INSTANTIATE_TEST_SUITE_P(Kinds, KindTable, ::testing::ValuesIn(kCases), testing_support::NamedCases{});
 
 // ---- the ones with their own timing or state ----
 

@@ -44,16 +44,6 @@ inline std::string Where(const Box& b, const Box& o) {
   return buf;
 }
 
-// Drawn and taking taps: an active raycast target that a button or a tap handler answers.
-inline bool Tappable(engine::GameObject* go) {
-  auto* g = go->GetComponent<engine::Graphic>();
-  if (!g || !g->isActiveAndEnabled() || !g->raycastTarget || !engine::CanvasGroup::AllowsRaycasts(go)) return false;
-  if (auto* b = go->GetComponent<engine::Button>(); b && b->isActiveAndEnabled() && b->IsInteractable()) return true;
-  return engine::ExecuteEvents::CanHandle<engine::IPointerClickHandler>(go) ||
-         engine::ExecuteEvents::CanHandle<engine::IPointerDownHandler>(go) ||
-         engine::ExecuteEvents::CanHandle<engine::IBeginDragHandler>(go);
-}
-
 // A picture a person sees: a drawn image or text.
 inline bool Drawn(engine::GameObject* go) {
   for (engine::Component* c : go->components()) {

@@ -108,7 +108,7 @@ class ScreenLayoutTest : public ChapterFixture, public ::testing::WithParamInter
       return false;
     };
     Walk(top, [&](engine::GameObject* go) {
-      if (!(pictures_ ? Drawn(go) : Tappable(go)) || go->GetComponent<ComponentSkip>()) return;
+      if (!(pictures_ ? Drawn(go) : engine::TakesTouch(go)) || go->GetComponent<ComponentSkip>()) return;
       // What a background shows beyond the reference box is background, as the box's picture is.
       if (go->GetComponent<engine::ShownInsideParent>()) return;
       const Box b = ScreenBox(go).Cut(whole);
@@ -319,7 +319,7 @@ class WayOutTest : public ScreenLayoutTest {
       for (engine::GameObject* scope : scopes) {
         if (!scope) continue;
         Walk(scope, [&](engine::GameObject* go) {
-          if (found || !WayOut(go) || !Tappable(go)) return;
+          if (found || !WayOut(go) || !engine::TakesTouch(go)) return;
           const auto aim = finger.AimAt(go);
           if (aim) found = true;
           else tried += "\n      " + aim.fault;
@@ -454,12 +454,12 @@ TEST_P(WayOutTest, EveryPanelCloseUpLockAndWindowOfBothChaptersHasAWayOutOnTheSc
 INSTANTIATE_TEST_SUITE_P(Screens, WayOutTest,
                          ::testing::Values(Screen{720, 1280}, Screen{1080, 1920}, Screen{720, 1560}, Screen{1080, 2340},
                                            Screen{1536, 2048}),
-                         test_support::NamedCases{});
+                         testing_support::NamedCases{});
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
                          ::testing::Values(Screen{720, 1280}, Screen{1080, 1920}, Screen{720, 1560}, Screen{1080, 2340},
                                            Screen{1536, 2048}),
-                         test_support::NamedCases{});
+                         testing_support::NamedCases{});
 
 // ---- rooms that keep their shape ---------------------------------------------------------------
 
@@ -528,7 +528,7 @@ class RoomShapeTest : public ScreenLayoutTest {
     }
     Walk(screen, [&](engine::GameObject* go) {
       if (go->name() == "Pop" || go == bg->gameObject() || !OfTheRoom(go, screen)) return;
-      if (!Drawn(go) && !Tappable(go)) return;
+      if (!Drawn(go) && !engine::TakesTouch(go)) return;
       const Box b = ScreenBox(go);
       out[go->Path()] = OnPicture{(b.x0 - pic.x0) / w, (b.y0 - pic.y0) / h, (b.x1 - pic.x0) / w, (b.y1 - pic.y0) / h};
     });

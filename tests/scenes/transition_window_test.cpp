@@ -121,7 +121,7 @@ TEST_P(TransitionWithoutPagesTest, AnOpeningWithoutPagesOrTemplateStillEnds) {
 INSTANTIATE_TEST_SUITE_P(Templates, TransitionWithoutPagesTest,
                          ::testing::Values(LeftOpen{"an empty page list ends with the animation", "Empty"},
                                            LeftOpen{"a missing template ends at once", "Nowhere"}),
-                         test_support::NamedCases{});
+                         testing_support::NamedCases{});
 
 TEST_F(TransitionWindowTest, TheTitleStoresTheNumberOfChaptersEachTimeItOpens) {
   GameDataManager::SaveSetting("ChapterNum", "9");

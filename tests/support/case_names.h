@@ -5,7 +5,7 @@
 // the case's name:
 //
 //   std::ostream& operator<<(std::ostream& os, const StartCase& c) { return os << c.what; }
-//   INSTANTIATE_TEST_SUITE_P(Chapters, StartTest, ::testing::ValuesIn(kCases), test_support::NamedCases{});
+//   INSTANTIATE_TEST_SUITE_P(Chapters, StartTest, ::testing::ValuesIn(kCases), testing_support::NamedCases{});
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace test_support {
+namespace testing_support {
 
 // "bundles missing: 5" -> "bundles_missing_5": letters and digits kept, every other run one '_'.
 inline std::string CaseName(std::string_view text) {
@@ -44,4 +44,4 @@ struct NamedCases {
   }
 };
 
-}  // namespace test_support
+}  // namespace testing_support

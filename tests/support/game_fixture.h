@@ -46,8 +46,10 @@ class GameFixture : public ::testing::Test {
  protected:
   // The simulated phone the next StartGame runs on.
   host::HostProfile hostProfile_;
-  // Frames between the world's self-checks in debug and sanitized builds (1: every frame).
+  // Frames between the world's self-checks (1: every frame); false `validate_` leaves them out,
+  // as the program does.
   int validateEvery_ = 1;
+  bool validate_ = true;
   // Whether the next StartGame takes the device's time as agreed by the time sources.
   bool agreeTime_ = true;
   // Whether the next StartGame marks chapter 1's tutorial done, as the title's skip does, so
@@ -76,6 +78,7 @@ class GameFixture : public ::testing::Test {
   void StartGame(int screenWidth = 1080, int screenHeight = 2340) {
     engine::WorldOptions options = testing_support::OptionsFor(dir_.path());
     options.validateEvery = validateEvery_;
+    options.validateEachFrame = validate_;
     world_ = std::make_unique<engine::World>(options);
     host::Host::Install(*world_, hostProfile_);
     world_->facts().screenWidth = screenWidth;

@@ -36,9 +36,9 @@ bool ShouldFail(std::size_t size) {
 #endif
 }  // namespace
 
-long long test_support::HeapAllocations() { return g_allocations.load(std::memory_order_relaxed); }
+long long testing_support::HeapAllocations() { return g_allocations.load(std::memory_order_relaxed); }
 
-test_support::FailingAllocations test_support::FailingAllocations::NthHere(long nth) {
+testing_support::FailingAllocations testing_support::FailingAllocations::NthHere(long nth) {
   g_failed = 0;
   t_countdown = nth;
   t_armed = true;
@@ -46,33 +46,33 @@ test_support::FailingAllocations test_support::FailingAllocations::NthHere(long 
   return FailingAllocations();
 }
 
-test_support::FailingAllocations test_support::FailingAllocations::FromSize(size_t bytes) {
+testing_support::FailingAllocations testing_support::FailingAllocations::FromSize(size_t bytes) {
   g_failed = 0;
   g_fromSize = bytes;
   g_mode = Mode::FromSize;
   return FailingAllocations();
 }
 
-test_support::FailingAllocations test_support::FailingAllocations::OffThisThread() {
+testing_support::FailingAllocations testing_support::FailingAllocations::OffThisThread() {
   g_failed = 0;
   g_spared = std::this_thread::get_id();
   g_mode = Mode::OffThread;
   return FailingAllocations();
 }
 
-void test_support::FailingAllocations::Stop() {
+void testing_support::FailingAllocations::Stop() {
   if (!armed_) return;
   armed_ = false;
   g_mode = Mode::None;
   t_armed = false;
 }
 
-long test_support::FailingAllocations::Failed() { return g_failed.load(); }
+long testing_support::FailingAllocations::Failed() { return g_failed.load(); }
 
 #ifdef QUORVAN_SANITIZED
-bool test_support::HeapCounting() { return false; }
+bool testing_support::HeapCounting() { return false; }
 #else
-bool test_support::HeapCounting() { return true; }
+bool testing_support::HeapCounting() { return true; }
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {

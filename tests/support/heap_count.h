@@ -6,7 +6,7 @@
 // is counted or failed.
 #include <cstddef>
 
-namespace test_support {
+namespace testing_support {
 // Whether allocations are counted (and can be failed) in this build.
 bool HeapCounting();
 long long HeapAllocations();
@@ -33,4 +33,4 @@ class FailingAllocations {
   FailingAllocations() = default;
   bool armed_ = true;
 };
-}  // namespace test_support
+}  // namespace testing_support

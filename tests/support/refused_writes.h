@@ -5,7 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-namespace test_support {
+namespace testing_support {
 
 class RefusedWrites {
  public:
@@ -31,4 +31,4 @@ class RefusedWrites {
   bool held_ = false;
 };
 
-}  // namespace test_support
+}  // namespace testing_support

@@ -34,8 +34,9 @@ inline engine::WorldOptions OptionsFor(const std::filesystem::path& dataDir) {
   o.folders.resources = (dataDir / "resources").string();
   // As the game does, so the leftovers of cut-off writes are cleared at start-up.
   o.holdDataFolder = true;
-  // Debug and sanitized builds check the world's bookkeeping after every frame.
-  o.validateEachFrame = engine::kValidateByDefault;
+  // Every test build checks the world's bookkeeping (and a window's renderer its own) after
+  // every frame, release builds too: a broken invariant fails the test that broke it.
+  o.validateEachFrame = true;
   return o;
 }
 

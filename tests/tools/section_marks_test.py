@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The section marks tool on small files: an index that matches its marks passes; a section
 the index names without a mark, a mark the index lacks, marks out of the index's order and a
-name the index puts in a section that does not hold it each fail the check, named."""
+name the index puts in a section that does not define it (one that only calls it, or names it
+in a comment or a string) each fail the check, named."""
 
 import os
 import shutil
@@ -25,7 +26,33 @@ int Two() { return 2; }
 
 // ---- the second part ----------------------------------------------------------------------
 struct Three {};
-int Four() { return 4; }
+int Four() { return One() + Two() + 2; }
+"""
+
+# Every way of defining a name the check knows, each in a section of its own.
+KINDS = """// Sections, in file order (each opens with a "// ---- " line):
+//   kinds    Box, Box::Size, kLimit, kNames, MakeIt, Helpers, Alias, LIMIT, Tally, Fresh
+// ---- kinds ----
+class Box {
+ public:
+  Box() : size_(0) {}
+  int Size() const;
+ private:
+  int size_;
+};
+Box::Box(int s) : size_(s) {}
+int Box::Size() const { return size_; }
+constexpr int kLimit = 4;
+const std::vector<const char*> kNames = {"a"};
+std::unique_ptr<Box> MakeIt(
+    int size) {
+  return std::make_unique<Box>(size);
+}
+namespace Helpers {}
+using Alias = Box;
+#define LIMIT 4
+int Tally::Count() const { return 0; }
+Box* Fresh() { return new Box(kLimit); }
 """
 
 
@@ -47,6 +74,10 @@ class SectionMarksTest(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stdout)
         self.assertIn("1 files keep an index", r.stdout)
 
+    def test_each_kind_of_definition_passes(self):
+        r = check(KINDS)
+        self.assertEqual(r.returncode, 0, r.stdout)
+
     def test_each_planted_fault_fails_the_check_naming_it(self):
         planted = {
             "a section without its mark": (GOOD.replace("// ---- the second part -", "// ---- "),
@@ -55,7 +86,23 @@ class SectionMarksTest(unittest.TestCase):
                                        'the mark "the start" is not in the index'),
             "a name not in its section": (GOOD.replace("//   the first          One, Two",
                                                        "//   the first          One, Two, FindOpaqueMiddle"),
-                                          'puts FindOpaqueMiddle in "the first", which does not hold it'),
+                                          'puts FindOpaqueMiddle in "the first", which does not define it'),
+            # One and Two are called in the second part; they are defined in the first.
+            "a name the section only calls": (GOOD.replace("//   the second part    Three,",
+                                                           "//   the second part    Three, One,"),
+                                              'puts One in "the second part", which does not define it'),
+            "a name only in a comment": (GOOD.replace("//   the first          One, Two",
+                                                      "//   the first          One, Two, Five")
+                                         .replace("int Two() { return 2; }", "int Two() { return 2; }  // not Five()"),
+                                         'puts Five in "the first", which does not define it'),
+            "a name only in a string": (GOOD.replace("//   the first          One, Two",
+                                                     "//   the first          One, Two, Five")
+                                        .replace("int Two() { return 2; }", 'int Two() { return Log("int Five() {"); }'),
+                                        'puts Five in "the first", which does not define it'),
+            "a name only returned": (GOOD.replace("//   the first          One, Two",
+                                                  "//   the first          One, Two, Five")
+                                     .replace("int Two() { return 2; }", "int Two() { return Five(); }"),
+                                     'puts Five in "the first", which does not define it'),
             "a name in another section": (GOOD.replace("One, Two", "One, Four"),
                                           'puts Four in "the first"'),
             "marks out of order": (GOOD.replace("//   the first          One, Two\n//   the second part    Three,\n"
