@@ -312,6 +312,7 @@ int GameDataManager::GetSumSense() {
   auto* a = Open(m_ArcPhoneChatData, "GetSumSense");
   return a ? a->GetSumSense() : 0;
 }
+bool GameDataManager::SenseEndingChosen() { return GetSumSense() > GetSumSensibility(); }
 
 void GameDataManager::SaveMailData(const std::string& name, int Value) {
   if (m_ArchiveMailData) m_ArchiveMailData->AddMailData(name, Value);

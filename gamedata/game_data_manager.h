@@ -109,6 +109,9 @@ class GameDataManager {
   static int GetSenseValue(const std::string& name);
   static int GetSumSensibility();
   static int GetSumSense();
+  // The ending the meters choose: Sense when its sum is above Sensibility's, Sensibility
+  // otherwise (equal sums included), as both chapters' end operations play it.
+  static bool SenseEndingChosen();
   static void SaveMailData(const std::string& name, int Value);
   static const OrderedDict<int>* GetArcMailData();
   static int GetMailInfo(const std::string& name);

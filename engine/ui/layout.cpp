@@ -132,6 +132,7 @@ void LayOut(GameObject* go) {
   if (auto* s = go->GetComponent<ScaleToFit>(); s && s->isActiveAndEnabled()) s->SetLayout();
   if (auto* f = go->GetComponent<ContentSizeFitter>(); f && f->isActiveAndEnabled()) f->SetLayout();
   if (auto* g = GroupOf(go)) g->SetLayout();
+  if (auto* c = go->GetComponent<ShownInsideParent>(); c && c->isActiveAndEnabled()) c->SetLayout();
 }
 
 void RunOn(GameObject* go) {
@@ -145,7 +146,7 @@ void RunOn(GameObject* go) {
 void CollectLaidOut(GameObject* go, std::vector<GameObject*>& out) {
   if (!go->activeInHierarchy()) return;
   if (go->GetComponent<ContentSizeFitter>() || go->GetComponent<HorizontalOrVerticalLayoutGroup>() ||
-      go->GetComponent<ScaleToFit>())
+      go->GetComponent<ScaleToFit>() || go->GetComponent<ShownInsideParent>())
     out.push_back(go);
   for (GameObject* child : go->children()) CollectLaidOut(child, out);
 }
@@ -235,6 +236,25 @@ void ScaleToFit::SetLayout() {
   rt->SetLocalScale({k, k, 1});
 }
 
+void ShownInsideParent::SetLayout() {
+  RectTransform* rt = RectTransform::Of(gameObject());
+  auto* parent = RectTransform::Cast(rt->parent());
+  if (!parent) return;
+  // The object's rectangle in its parent's units (laid out upright, as pictures are).
+  const Rect own = rt->rect(), whole = parent->rect();
+  const Vector3 at = rt->localPosition(), scale = rt->localScale();
+  const float ax = at.x + own.x * scale.x, bx = at.x + own.xMax() * scale.x;
+  const float ay = at.y + own.y * scale.y, by = at.y + own.yMax() * scale.y;
+  const float across = std::min(std::max(ax, bx), whole.xMax()) - std::max(std::min(ax, bx), whole.x);
+  const float up = std::min(std::max(ay, by), whole.yMax()) - std::max(std::min(ay, by), whole.y);
+  // A few units in are nothing a person sees: a pixel's row of rounding, or the edge a picture
+  // laid over its neighbour's shares with it (the neighbour's own edge is drawn on there).
+  constexpr float kSeen = 4.0f;
+  const bool inside = across > kSeen && up > kSeen;
+  for (Component* c : gameObject()->components())
+    if (auto* g = ComponentAs<Graphic>(c); g && g->enabled() != inside) g->SetEnabled(inside);
+}
+
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
   if (!root || !root->gameObject()) return;
   // Twice, so that sizes fitted below reach the groups above.
@@ -293,3 +313,4 @@ QUORVAN_COMPONENT(engine::HorizontalLayoutGroup, engine::HorizontalOrVerticalLay
 QUORVAN_COMPONENT(engine::VerticalLayoutGroup, engine::HorizontalOrVerticalLayoutGroup);
 QUORVAN_COMPONENT(engine::ContentSizeFitter, engine::Behaviour, FIELD(horizontalFit), FIELD(verticalFit));
 QUORVAN_COMPONENT(engine::ScaleToFit, engine::Behaviour, FIELD(referenceSize));
+QUORVAN_COMPONENT(engine::ShownInsideParent, engine::Behaviour);

@@ -71,6 +71,14 @@ class ScaleToFit : public Behaviour {
   void SetLayout();
 };
 
+// Shows the object's graphics only while its rectangle reaches into its parent's by more than a
+// few units: a picture that goes on beyond the reference box (more of a room above, below or
+// beside it) is drawn, decoded and asked for ahead only on a screen whose shape uncovers it.
+class ShownInsideParent : public Behaviour {
+ public:
+  void SetLayout();
+};
+
 struct LayoutUtility {
   // axis 0 horizontal, 1 vertical; sizes as a layout reads them from the object.
   static float GetMinSize(const RectTransform* rect, int axis);

@@ -43,9 +43,7 @@ void M1EndOp::Init() {
   }
 }
 
-const std::string& M1EndOp::ChooseEnd() const {
-  return GameDataManager::GetSumSense() > GameDataManager::GetSumSensibility() ? m_End1 : m_End2;
-}
+const std::string& M1EndOp::ChooseEnd() const { return GameDataManager::SenseEndingChosen() ? m_End1 : m_End2; }
 
 void M1EndOp::OnPointerClick(engine::PointerEventData&) {
   if (!IsItemSelect(true)) return;

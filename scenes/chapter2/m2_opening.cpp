@@ -123,7 +123,7 @@ void M2EndOp::ShowAll(const std::vector<engine::Ref<engine::GameObject>>& object
 
 void M2EndOp::EndAnim() {
   ShowAll(m_EndShow, true);
-  if (GameDataManager::GetSumSensibility() < GameDataManager::GetSumSense()) SenseEndAnim();
+  if (GameDataManager::SenseEndingChosen()) SenseEndAnim();
   else SensibilityAnim();
 }
 

@@ -289,6 +289,47 @@ TEST_P(ScaleToFitTest, TheReferenceBoxFitsWholeAndEdgeAnchorsKeepTheirEdges) {
   EXPECT_NEAR(onReference.y + onReference.height / 2, -400, 0.01f);
 }
 
+// The pictures a room has beyond its reference box, one on each side, each shown only on a
+// screen whose shape uncovers some of it; a shape that uncovers none draws none of them.
+TEST_P(ScaleToFitTest, APictureBeyondTheBoxShowsOnlyWhereTheScreenUncoversIt) {
+  const FitCase& c = GetParam();
+  testing_support::WorldFixture fx;
+  GameObject* parent = fx.world().CreateGameObject("Screen");
+  auto* pr = RectTransform::Of(parent);
+  pr->SetSizeDelta(c.parent);
+  GameObject* holder = fx.world().CreateGameObject("Holder", parent);
+  holder->AddComponent<engine::ScaleToFit>()->referenceSize = {640, 1136};
+  struct Side {
+    const char* name;
+    Vector2 pos, size;
+    engine::Image* image = nullptr;
+  };
+  Side sides[] = {{"Above", {0, 568 + 90}, {640, 180}},
+                  {"Below", {0, -568 - 90}, {640, 180}},
+                  {"Left", {-320 - 60, 0}, {120, 1136}},
+                  {"Right", {320 + 60, 0}, {120, 1136}}};
+  for (Side& s : sides) {
+    GameObject* go = fx.world().CreateGameObject(s.name, holder);
+    auto* rt = RectTransform::Of(go);
+    rt->SetAnchoredPosition(s.pos);
+    rt->SetSizeDelta(s.size);
+    s.image = go->AddComponent<engine::Image>();
+    s.image->SetEnabled(false);
+    go->AddComponent<engine::ShownInsideParent>();
+  }
+  engine::LayoutRebuilder::ForceRebuildLayoutImmediate(pr);
+  const Vector2 seen = RectTransform::Of(holder)->rect().size();
+  const bool taller = seen.y > 1136.5f, wider = seen.x > 640.5f;
+  EXPECT_EQ(sides[0].image->enabled(), taller) << "above";
+  EXPECT_EQ(sides[1].image->enabled(), taller) << "below";
+  EXPECT_EQ(sides[2].image->enabled(), wider) << "left";
+  EXPECT_EQ(sides[3].image->enabled(), wider) << "right";
+  // Back on the reference shape, each goes out again.
+  pr->SetSizeDelta({640, 1136});
+  engine::LayoutRebuilder::ForceRebuildLayoutImmediate(pr);
+  for (const Side& s : sides) EXPECT_FALSE(s.image->enabled()) << s.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, ScaleToFitTest,
                          ::testing::Values(FitCase{{640, 1136}, 1.0f, "reference"},
                                            FitCase{{640, 1386.6667f}, 1.0f, "tall_720x1560"},

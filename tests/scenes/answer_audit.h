@@ -204,6 +204,10 @@ class AnswerAudit {
     auto* image = go->GetComponent<engine::Image>();
     if (!image || !image->isActiveAndEnabled() || !image->sprite || image->drawnColor().a < 0.5f) return false;
     if (go == screen || go->name() == "Bg") return false;
+    // What the backdrop shows of itself beyond the reference box on a screen of another shape.
+    if (go->GetComponent<engine::ShownInsideParent>() && go->parent() &&
+        (go->parent() == screen || go->parent()->name() == "Bg"))
+      return false;
     engine::Rect r;
     if (!engine::UiTestDriver::ScreenRectOf(go, r)) return false;
     const float screenArea = static_cast<float>(engine::Screen::width()) * static_cast<float>(engine::Screen::height());

@@ -3,6 +3,7 @@
 #include "tests/scenes/chapter_fixture.h"
 #include "engine/media/audio.h"
 #include "game/game_manager.h"
+#include "gamedata/language_manager.h"
 #include "menus/window_notice.h"
 #include "scenes/mission1.h"
 #include "ui/anim_components.h"
@@ -264,6 +265,76 @@ INSTANTIATE_TEST_SUITE_P(Choices, ReplayTest,
                          ::testing::Values(Choice::Yes, Choice::NoInReview, Choice::NoBelowChapterNum,
                                            Choice::NoOnTheLastChapter),
                          testing_support::NamedCases{});
+
+// ---- the close: the ending's scene and the card that says how the chapter ended ----
+
+struct EndingCase {
+  const char* what;
+  int sense, sensibility;
+  bool senseEnding;  // the Head's ending, as the end operations choose it
+};
+std::ostream& operator<<(std::ostream& os, const EndingCase& c) { return os << c.what; }
+
+class ClosingCardTest : public ChapterRootTest, public ::testing::WithParamInterface<EndingCase> {
+ protected:
+  static engine::GameObject* Under(engine::GameObject* go, const std::string& name) {
+    if (!go) return nullptr;
+    if (go->name() == name) return go;
+    for (engine::GameObject* c : go->children())
+      if (engine::GameObject* found = Under(c, name)) return found;
+    return nullptr;
+  }
+  static std::string TextOf(engine::GameObject* go) {
+    auto* text = go ? go->GetComponent<engine::Text>() : nullptr;
+    return text ? text->text : std::string("(no text)");
+  }
+};
+
+TEST_P(ClosingCardTest, TheFilmShowsTheChosenEndingAndTheCardSaysTheChapterIsCompleteBeforeTheQuestion) {
+  const EndingCase& c = GetParam();
+  StartGame();
+  ResumeChapter(1, "M1_2_Hall");
+  GameDataManager::SaveSense("1_test", c.sense);
+  GameDataManager::SaveSensibility("1_test", c.sensibility);
+  missions().CompleteChapter();
+  // The closing film: the chosen ending's scene and its name, not the other's.
+  ASSERT_TRUE(RunUntil([&] { return Skip().gameObject()->activeSelf(); }, 3)) << "no closing film";
+  engine::GameObject* film = Now()->gameObject()->FindChild("EndAnim");
+  ASSERT_NE(film, nullptr);
+  for (const auto& [name, shown] : {std::pair{"PictureSense", c.senseEnding},
+                                    {"CaptionSense", c.senseEnding},
+                                    {"PictureSensibility", !c.senseEnding},
+                                    {"CaptionSensibility", !c.senseEnding}}) {
+    engine::GameObject* part = film->FindChild(name);
+    ASSERT_NE(part, nullptr) << name;
+    EXPECT_EQ(part->activeSelf(), shown) << name;
+  }
+  // The closing card: the chapter's name, that it is complete, the ending and the two sums.
+  ASSERT_TRUE(RunUntil([&] { return WindowOpen(WindowName::Window_Transitions); }, 6)) << "no closing card";
+  engine::GameObject* card = WindowManager::Instance()->FindWindow(WindowName::Window_Transitions)->gameObject();
+  LanguageManager& texts = *LanguageManager::Instance();
+  EXPECT_EQ(TextOf(Under(card, "Line")), texts.GetText("Title1"));
+  EXPECT_EQ(TextOf(Under(card, "Complete")), texts.GetText("ChapterComplete"));
+  const char* ending = c.senseEnding ? "EndingSense" : "EndingSensibility";
+  const char* other = c.senseEnding ? "EndingSensibility" : "EndingSense";
+  ASSERT_NE(Under(card, ending), nullptr);
+  EXPECT_TRUE(Under(card, ending)->activeInHierarchy()) << ending;
+  EXPECT_FALSE(Under(card, other)->activeInHierarchy()) << other;
+  EXPECT_TRUE(Under(card, c.senseEnding ? "MedalSense" : "MedalSensibility")->activeInHierarchy());
+  std::string meters = texts.GetText("EndingMeters");
+  meters.replace(meters.find("[sense]"), 7, std::to_string(c.sense));
+  meters.replace(meters.find("[sensibility]"), 13, std::to_string(c.sensibility));
+  EXPECT_EQ(TextOf(Under(card, "Meters")), meters);
+  // Then the question the chapter's end asks, on black, as before.
+  ASSERT_TRUE(RunUntil([&] { return WindowOpen(WindowName::Window_CW); }, 6)) << "no replay question";
+  EXPECT_TRUE(Covered()) << "the question is asked on black";
+}
+
+INSTANTIATE_TEST_SUITE_P(Meters, ClosingCardTest,
+                         ::testing::Values(EndingCase{"the Head above the Heart", 5, 2, true},
+                                           EndingCase{"equal sums, the Heart's", 3, 3, false},
+                                           EndingCase{"the Heart above the Head", 0, 4, false}),
+                         test_support::NamedCases{});
 
 TEST_F(ChapterRootTest, BackToTheTitleClosesTheChapterAndEveryRoot) {
   StartGame();

@@ -25,7 +25,8 @@ struct OpenedCase {
   std::vector<const char*> before;  // what the road has done before
   std::vector<const char*> saved;   // what the opening saves
   const char* object;               // the room's object, tapped for its close-up
-  const char* opener;               // the lock or operation in the close-up that opens it; "" when the tap does
+  const char* opener;               // the lock or operation that opens it (in its close-up, or the room's own
+                                    // operation that an item's use completes); "" when the tap does
   const char* roomSeen;             // what shows at the object's centre once open; "" when it is gone
   const char* closeUp;              // a part of the close-up; "" when none is checked
   const char* closeUpSeen;          // what shows at that part's centre once open
@@ -93,6 +94,76 @@ const OpenedCase kCases[] = {
      "M2_12_StorageRoom2/Btn_Duct/Opened",
      "M2_12_StorageRoom2/Pop/M2_DuctPop/M2_DuctEnd",
      "M2_12_StorageRoom2/Pop/M2_DuctPop/M2_DuctEnd"},
+    {"the lab's cabinet",
+     1,
+     "M1_8_Lab",
+     {},
+     {"M1_Cabinet"},
+     "M1_8_Lab/Btn_Cabinet",
+     "M1_8_Lab/Pop/M1_Cabinet",
+     "M1_8_Lab/Btn_Cabinet/Opened",
+     "M1_8_Lab/Pop/M1_Cabinet/Solved",
+     "M1_8_Lab/Pop/M1_Cabinet/Solved"},
+    {"the hall's code box",
+     1,
+     "M1_2_Hall",
+     {},
+     {"M1_CodeBox"},
+     "M1_2_Hall/M1_CodeBox",
+     "M1_2_Hall/M1_CodeBox",
+     "M1_2_Hall/M1_CodeBox/Open",
+     "",
+     ""},
+    {"the hidden room's box",
+     1,
+     "M1_10_HiddenRoom",
+     {},
+     {"1_OpenCellar"},
+     "M1_10_HiddenRoom/M1_Box/Open",
+     "M1_10_HiddenRoom/M1_Box",
+     "M1_10_HiddenRoom/M1_Box/Open",
+     "",
+     ""},
+    {"the pier's chest",
+     2,
+     "M2_1_Pier",
+     {"2_ArriveHarbor"},
+     {"M2_OpenDrawer"},
+     "M2_1_Pier/Drawer",
+     "",
+     "M2_1_Pier/Drawer/Opened",
+     "",
+     ""},
+    {"the mate's boat's locker",
+     2,
+     "M2_1_Pier",
+     {"2_ArriveHarbor"},
+     {"M2_BoatLocker"},
+     "M2_1_Pier/M2_Boat/LockerOpen",
+     "M2_1_Pier/M2_Boat/M2_BoatLocker",
+     "M2_1_Pier/M2_Boat/LockerOpen",
+     "",
+     ""},
+    {"the storage room's wooden boxes",
+     2,
+     "M2_11_StorageRoom1",
+     {"2_ArriveHarbor", "M2_TakeCrowbar"},
+     {"2_OpenWarehouse"},
+     "M2_11_StorageRoom1/M2_BoxOp/Opened",
+     "M2_11_StorageRoom1/M2_BoxOp",
+     "M2_11_StorageRoom1/M2_BoxOp/Opened",
+     "",
+     ""},
+    {"the storage room's sea chest",
+     2,
+     "M2_11_StorageRoom1",
+     {"2_ArriveHarbor"},
+     {"M2_SeaChest"},
+     "M2_11_StorageRoom1/Btn_SeaChest",
+     "M2_11_StorageRoom1/Pop/M2_SeaChest",
+     "M2_11_StorageRoom1/Btn_SeaChest/Opened",
+     "M2_11_StorageRoom1/Pop/M2_SeaChest/Solved",
+     "M2_11_StorageRoom1/Pop/M2_SeaChest/Solved"},
     {"the bookshop's torn page",
      2,
      "M2_16_BookStore2",
@@ -183,6 +254,13 @@ TEST_P(OpenedLooksTest, AnObjectOpenedInPlayShowsOpenInItsRoomAndItsCloseUp) {
     Advance(1);
     PopMgr::Instance()->ClosePop(false);
     Advance(1.5);
+  } else if (engine::GameObject* own = At(c.opener); own && !CloseUpOf(own)) {
+    // The room's own operation, done as the item's use on it does.
+    auto* op = own->GetComponent<OperationBase>();
+    ASSERT_NE(op, nullptr) << c.opener << " is no operation";
+    op->DoCompleteTween();
+    Advance(2);
+    ReadDialogues();
   } else {
     engine::GameObject* opener = At(c.opener);
     ASSERT_NE(opener, nullptr) << c.opener;

@@ -109,6 +109,8 @@ class ScreenLayoutTest : public ChapterFixture, public ::testing::WithParamInter
     };
     Walk(top, [&](engine::GameObject* go) {
       if (!(pictures_ ? Drawn(go) : engine::TakesTouch(go)) || go->GetComponent<ComponentSkip>()) return;
+      // What a background shows beyond the reference box is background, as the box's picture is.
+      if (go->GetComponent<engine::ShownInsideParent>()) return;
       const Box b = ScreenBox(go).Cut(whole);
       // Taps anywhere (a close-up's backdrop) and objects off screen are no one's target.
       if (b.Area() <= 1 || b.Area() > 0.5f * screen) return;

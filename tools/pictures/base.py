@@ -82,20 +82,41 @@ class Pic:
             n(x), n(y), ("%.3f" % scale).rstrip("0").rstrip("."), "".join(inner.parts)))
         return self
 
-    def svg(self):
-        return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %s %s">\n%s\n</svg>\n'
-                % (self.w * 2, self.h * 2, n(self.w), n(self.h), "\n".join(self.parts)))
+    def svg(self, view=None):
+        """The drawing as an SVG file: all of it, or the part `view` (x, y, w, h) frames."""
+        x, y, w, h = view or (0, 0, self.w, self.h)
+        return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%s %s %s %s">\n%s\n</svg>\n'
+                % (w * 2, h * 2, n(x), n(y), n(w), n(h), "\n".join(self.parts)))
 
 
 DRAWINGS = {}
 
+# A screen of another shape than the reference box shows more of a full-screen picture: a
+# taller one the band above and below the box, a wider one (a tablet) the band at each side.
+# Such a picture is drawn EX units beyond the box at each side and EY above and below, and
+# written as the box and its four bands, each shown only where a screen uncovers it.
+# Each band reaches SEAM units into the box, so that no seam shows where the two meet.
+EX, EY, SEAM = 120, 180, 2
 
-def drawing(path, w, h):
-    """Registers a drawing of w x h units written to content/bundles/<path>.svg."""
+
+def beyond_views(w, h):
+    """The box and each band as (name suffix, view box) for a picture of w x h units."""
+    return [("", (0, 0, w, h)), ("_above", (0, -EY, w, EY + SEAM)), ("_below", (0, h - SEAM, w, EY + SEAM)),
+            ("_left", (-EX, 0, EX + SEAM, h)), ("_right", (w - SEAM, 0, EX + SEAM, h))]
+
+
+def drawing(path, w, h, beyond=False):
+    """Registers a drawing of w x h units written to content/bundles/<path>.svg; one drawn
+    `beyond` the box is written with its four bands beside it (<path>_above.svg ...)."""
     def wrap(fn):
         DRAWINGS[os.path.basename(path)] = (path, w, h, fn)
+        if beyond:
+            BEYOND_BOX.add(os.path.basename(path))
         return fn
     return wrap
+
+
+BEYOND_BOX = set()
 
 
 def part(name, w, h):
@@ -123,13 +144,15 @@ def main(names):
         path, w, h, fn = DRAWINGS[name]
         p = Pic(w, h)
         fn(p)
-        out = os.path.join(ROOT, path + ".svg")
-        png = os.path.join(ROOT, path + ".png")
-        if os.path.exists(png):
-            os.remove(png)  # the drawing replaces its placeholder
-        os.makedirs(os.path.dirname(out), exist_ok=True)
-        text = p.svg()
-        old = open(out).read() if os.path.exists(out) else None
-        if old != text:
-            with open(out, "w") as f:
-                f.write(text)
+        views = beyond_views(w, h) if name in BEYOND_BOX else [("", None)]
+        for suffix, view in views:
+            out = os.path.join(ROOT, path + suffix + ".svg")
+            png = os.path.join(ROOT, path + suffix + ".png")
+            if os.path.exists(png):
+                os.remove(png)  # the drawing replaces its placeholder
+            os.makedirs(os.path.dirname(out), exist_ok=True)
+            text = p.svg(view)
+            old = open(out).read() if os.path.exists(out) else None
+            if old != text:
+                with open(out, "w") as f:
+                    f.write(text)

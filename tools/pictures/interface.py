@@ -5,7 +5,7 @@ import math
 
 from .base import (BRICK, CREAM, DRAWINGS, NAVY, NIGHT, OCHRE, PAPER, PLUM, SAGE, SAND, SH, SKY, SLATE, STONE,
     TEAL, WOOD, drawing, n, shade, tint)
-from .pieces import H, PLACE, TIP, W
+from .pieces import H, PLACE, TIP, W, X0, X1, Y0, Y1, lamp_glow
 from .portraits import SKIN
 
 
@@ -342,23 +342,82 @@ drawing(SH + "ui_store_gift", 560, 110)(store_row(_gift))
 drawing(SH + "ui_store_noad", 560, 110)(store_row(_no_advert))
 
 
-@drawing(SH + "ui_notice_bg", W, H)
+def night_sky(p, gid, top="#141826", bottom="#262d43", stars=46):
+    """One smooth fall of night over all a screen of any shape shows, scattered with stars."""
+    p.parts.append('<defs><linearGradient id="%s" x1="0" y1="0" x2="0" y2="1">'
+                   '<stop offset="0" stop-color="%s"/><stop offset="1" stop-color="%s"/>'
+                   '</linearGradient></defs>' % (gid, top, bottom))
+    p.rect(X0, Y0, X1 - X0, Y1 - Y0, "url(#%s)" % gid, line=False)
+    for i in range(stars):
+        x, y = X0 + (i * 137) % (X1 - X0), Y0 + (i * 89) % 760
+        p.circle(x, y, 1.6 + (i % 3) * 0.6, CREAM, line=False, opacity=0.35 + (i % 4) * 0.14)
+
+
+def moon(p, cx, cy, r, color=OCHRE):
+    p.circle(cx, cy, r * 1.5, color, line=False, opacity=0.08)
+    p.circle(cx, cy, r, color)
+    for dx, dy, k in ((-0.3, -0.22, 0.2), (0.28, 0.3, 0.13), (0.05, 0.38, 0.09)):
+        p.circle(cx + dx * r, cy + dy * r, r * k, shade(color, 0.9), line=False)
+
+
+@drawing(SH + "ui_title_bg", W, H, beyond=True)
+def ui_title_bg(p):
+    # The title: the manor at night under an ochre moon, the sky above left for the game's name
+    # (a picture of its own); its door at the screen's centre, where the title's lit door (a
+    # picture of its own) fades in and the start zooms. A taller screen shows more sky and more
+    # of the lawn and the drive, a wider one more of the grounds and their trees.
+    night_sky(p, "titlesky", top="#10131f", bottom="#1f2433")
+    moon(p, 548, 300, 44)
+    for x, sc in ((X0 + 30, 1.2), (30, 1.35), (610, 1.3), (W + 80, 1.1)):  # dark trees either side
+        p.rect(x - 12 * sc, 760 - 200 * sc, 24 * sc, 200 * sc, "#151a26", line=False)
+        p.circle(x, 760 - 250 * sc, 80 * sc, "#171c2a", line=False)
+        p.circle(x - 50 * sc, 760 - 200 * sc, 56 * sc, "#161b28", line=False)
+    p.rect(X0, 748, X1 - X0, Y1 - 748, "#181c28", line=False)  # the lawn
+    wall, roof, edge = "#2a3044", "#212638", "#141824"
+    p.rect(440, 250, 44, 110, wall, line=edge)  # the chimney
+    p.rect(432, 240, 60, 16, roof, line=edge)
+    p.path("M70 748 L70 400 L320 250 L570 400 L570 748 Z", wall, line=edge)
+    p.stroke("M44 414 L320 238 L596 414", edge, 12)
+    for x0 in (96, 430):  # bay windows, lit
+        p.rect(x0, 462, 110, 110, edge)
+        p.rect(x0 + 8, 470, 94, 94, OCHRE, line=shade(OCHRE, 0.78))
+        p.line(x0 + 55, 470, x0 + 55, 564, shade(OCHRE, 0.7), 3)
+        p.line(x0 + 8, 517, x0 + 102, 517, shade(OCHRE, 0.7), 3)
+        p.rect(x0 - 6, 572, 122, 10, shade(wall, 0.8), line=edge)
+    p.circle(320, 336, 32, edge)
+    p.circle(320, 336, 26, OCHRE, line=shade(OCHRE, 0.78))  # the gable's round window
+    p.line(320, 310, 320, 362, shade(OCHRE, 0.7), 3)
+    p.line(294, 336, 346, 336, shade(OCHRE, 0.7), 3)
+    # the door's frame and the door, where the lit door shows
+    p.rect(210, 428, 220, 320, edge)
+    p.rect(222, 440, 196, 308, "#3a3224", line="#0f121a")
+    p.rect(240, 460, 70, 120, shade("#3a3224", 0.85), rx=3, line=False)
+    p.rect(330, 460, 70, 120, shade("#3a3224", 0.85), rx=3, line=False)
+    p.circle(392, 610, 7, OCHRE)
+    p.rect(196, 748, 248, 14, "#20242f", line=edge)  # the steps
+    p.rect(184, 762, 272, 14, "#1c202b", line=edge)
+    # the drive from the steps out of the picture, the lamps along it
+    p.path("M208 776 L432 776 L560 %d L80 %d Z" % (Y1, Y1), "#d9a441", line=False, opacity=0.12)
+    for x, y, k in ((150, 820, 1.0), (490, 820, 1.0), (60, 1060, 1.3), (580, 1060, 1.3)):
+        p.rect(x - 3 * k, y - 90 * k, 6 * k, 90 * k, "#0f121a", line=False)
+        p.rect(x - 9 * k, y - 104 * k, 18 * k, 16 * k, OCHRE, line=False, opacity=0.85)
+        lamp_glow(p, x, y - 96 * k, 40 * k, OCHRE, 0.12)
+    for x in range(X0, X1, 36):  # the lawn's hedge along the house
+        p.circle(x, 752, 22, "#141a22", line=False)
+
+
+@drawing(SH + "ui_notice_bg", W, H, beyond=True)
 def ui_notice_bg(p):
-    # one smooth fall of night from the top to the town: stretched over a tall screen, bands of
-    # flat colour would show their seams
-    p.parts.append('<defs><linearGradient id="night" x1="0" y1="0" x2="0" y2="1">'
-                   '<stop offset="0" stop-color="#161a28"/><stop offset="1" stop-color="#262d43"/>'
-                   '</linearGradient></defs>')
-    p.rect(0, 0, W, H, "url(#night)", line=False)
-    for x, y, r in ((60, 90, 3), (170, 160, 2), (300, 70, 3), (420, 140, 2), (560, 60, 3), (600, 220, 2),
-                    (90, 300, 2), (250, 260, 3), (500, 330, 2), (380, 40, 2)):
-        p.circle(x, y, r, CREAM, line=False, opacity=0.8)
+    # the night over the sleeping town, one smooth fall of colour on a screen of any shape; the
+    # crescent keeps its shape (the picture is never stretched)
+    night_sky(p, "night", top="#161a28", bottom="#262d43", stars=30)
     p.circle(520, 150, 40, tint(SAND, 0.4), line=False)
     p.circle(536, 140, 36, "#1a1f30", line=False)
-    # the town asleep along the foot of the page, clear of the buttons
-    p.path("M0 1136 V1070 H60 V1040 H110 V1075 H170 V1030 L200 1010 L230 1030 V1070 H300 V1050 H360 V1080 "
-           "H420 V1020 H470 V1060 H540 V1045 H590 V1075 H640 V1136 Z", "#10131d", line=False)
-    for x, y in ((80, 1055), (190, 1040), (440, 1035), (560, 1060)):
+    # the town asleep along the foot of the page, clear of the buttons, on out to the sides
+    p.path("M%d %d V1075 H-60 V1045 H0 V1070 H60 V1040 H110 V1075 H170 V1030 L200 1010 L230 1030 V1070 H300 "
+           "V1050 H360 V1080 H420 V1020 H470 V1060 H540 V1045 H590 V1075 H640 V1050 H700 V1072 H%d V%d Z"
+           % (X0, Y1, X1, Y1), "#10131d", line=False)
+    for x, y in ((80, 1055), (190, 1040), (440, 1035), (560, 1060), (-40, 1056), (670, 1060)):
         p.rect(x, y, 10, 12, OCHRE, line=False, opacity=0.8)
 
 
@@ -376,6 +435,18 @@ def ui_quickmove_bg(p):
     # the road runs below the rows of places, clear of their pictures and names
     p.stroke("M14 572 Q200 548 330 580 T626 556", SAND, 16, opacity=0.8)
     p.stroke("M14 572 Q200 548 330 580 T626 556", shade(SAND, 0.8), 3, opacity=0.6)
+    # the map's lower half: the grounds drawn as a plan (a pond, hedges, the outbuildings, the
+    # paths between them) in the map's own faint ink, for the places that reach down there
+    ink = tint("#3c4a3a", 0.18)
+    p.ellipse(470, 700, 90, 40, tint(SKY, 0.05), line=ink)
+    for x, y, w, h in ((150, 640, 90, 50), (260, 860, 70, 40), (420, 860, 110, 46), (520, 640, 60, 44)):
+        p.rect(x, y, w, h, "#46543f", line=ink, rx=4)
+        p.poly([(x - 6, y), (x + w / 2, y - 18), (x + w + 6, y)], shade("#46543f", 0.85), line=ink)
+    for y in (760, 790):
+        p.stroke("M120 %d H360" % y, shade(SAGE, 0.75), 10, 0.6)
+    p.stroke("M195 690 Q220 760 300 860 M470 740 Q480 800 470 860", tint(SAND, 0.1), 5, 0.6)
+    for x, y in ((140, 700), (380, 660), (560, 860), (330, 780), (180, 900), (500, 920)):
+        p.circle(x, y, 14, shade(SAGE, 0.85))
     # the compass at the lower left
     p.circle(80, 880, 36, "none", line=SAND)
     p.poly([(80, 846), (88, 880), (80, 914), (72, 880)], SAND)

@@ -1,24 +1,46 @@
 """Pieces every family of drawings draws with: rooms, windows, doors, shelves, glows, and the
 makers of close-ups, bag icons, clue cards and hint pictures from other drawings."""
 
-from .base import (BRICK, CREAM, DRAWINGS, NIGHT, OCHRE, PAPER, PLUM, SAGE, SAND, SKY, SLATE, TEAL, WOOD,
-    drawing, part, shade, tint)
+from .base import (BRICK, CREAM, DRAWINGS, EX, EY, NAVY, NIGHT, OCHRE, PAPER, PLUM, SAGE, SAND, SKY, SLATE, TEAL,
+    WOOD, drawing, part, shade, tint)
 
 
 W, H = 640, 1136  # a panel: the reference screen
+# What a full-screen picture drawn beyond the box covers: EX units past each side, EY above
+# and below (the bands a taller or a wider screen shows).
+X0, X1, Y0, Y1 = -EX, W + EX, -EY, H + EY
+
+
+def floor_lines(p, floor, horizon, top=None, spread=260):
+    """The boards of a floor in perspective, from the back wall's foot to the bottom of what a
+    tall screen shows, as far out as a wide one shows."""
+    fall = (spread - 40) / (H - horizon)
+    for i in range(-9, 10):
+        x0 = 320 + i * 40
+        p.line(x0, horizon, x0 + i * fall * (Y1 - horizon), Y1, shade(floor, 0.85), 2)
+
+
+def contact(p, cx, y, rx, ry=None, strength=0.35):
+    """The soft shadow under a thing standing on a floor or a surface."""
+    ry = ry or max(3, rx * 0.16)
+    p.ellipse(cx, y, rx, ry, NAVY, line=False, opacity=strength * 0.6)
+    p.ellipse(cx, y, rx * 0.72, ry * 0.7, NAVY, line=False, opacity=strength)
 
 
 def room(p, wall, floor, ceiling=None, horizon=800, trim=None):
-    """A room seen from its door: back wall, a floor in perspective, skirting."""
+    """A room seen from its door: back wall, a floor in perspective, skirting; the ceiling goes
+    on above the box with its cornice and beams, the floor below it, the wall at its sides."""
     ceiling = ceiling or shade(wall, 0.8)
-    p.rect(0, 0, W, H, wall, line=False)
-    p.rect(0, 0, W, 110, ceiling, line=False)
-    p.line(0, 110, W, 110, shade(ceiling), 3)
-    p.rect(0, horizon, W, H - horizon, floor, line=False)
-    for i in range(-4, 5):
-        p.line(320 + i * 40, horizon, 320 + i * 260, H, shade(floor, 0.85), 2)
-    p.rect(0, horizon - 22, W, 22, trim or shade(wall, 0.75), line=False)
-    p.line(0, horizon, W, horizon, shade(floor, 0.7), 3)
+    p.rect(X0, Y0, X1 - X0, Y1 - Y0, wall, line=False)
+    p.rect(X0, Y0, X1 - X0, 110 - Y0, ceiling, line=False)
+    for y in (-120, -40, 40):  # beams across the ceiling, nearer ones lower and wider apart
+        p.rect(X0, y, X1 - X0, 16, shade(ceiling, 0.88), line=False)
+        p.line(X0, y + 16, X1, y + 16, shade(ceiling, 0.75), 2)
+    p.line(X0, 110, X1, 110, shade(ceiling), 3)
+    p.rect(X0, horizon, X1 - X0, Y1 - horizon, floor, line=False)
+    floor_lines(p, floor, horizon)
+    p.rect(X0, horizon - 22, X1 - X0, 22, trim or shade(wall, 0.75), line=False)
+    p.line(X0, horizon, X1, horizon, shade(floor, 0.7), 3)
 
 
 def window(p, x, y, w, h, sky=SKY, frame=PAPER, night=False):
@@ -67,14 +89,25 @@ def lamp_glow(p, cx, cy, r, color=OCHRE, strength=0.25):
 
 
 def outdoor(p, sky, ground, horizon=760, night=False):
-    p.rect(0, 0, W, horizon, sky, line=False)
+    """Sky over ground; the sky goes on higher above the box, the ground nearer below it."""
+    p.rect(X0, Y0, X1 - X0, horizon - Y0, sky, line=False)
     for i in range(4):
-        p.rect(0, horizon - 140 + i * 35, W, 35, tint(sky, 0.08 * (i + 1)), line=False)
+        p.rect(X0, horizon - 140 + i * 35, X1 - X0, 35, tint(sky, 0.08 * (i + 1)), line=False)
+    # higher up, above the box, the sky darkens smoothly (no band's edge on a tall screen)
+    p.parts.append('<defs><linearGradient id="skytop" x1="0" y1="0" x2="0" y2="1"><stop offset="0" '
+                   'stop-color="%s"/><stop offset="1" stop-color="%s" stop-opacity="0"/></linearGradient></defs>'
+                   % (shade(sky, 0.8), shade(sky, 0.8)))
+    p.rect(X0, Y0, X1 - X0, EY + 60, "url(#skytop)", line=False)
     if night:
         for i in range(18):
             p.circle((i * 97) % 620 + 10, (i * 61) % 300 + 40, 2 + i % 2, CREAM, line=False, opacity=0.8)
-    p.rect(0, horizon, W, H - horizon, ground, line=False)
-    p.line(0, horizon, W, horizon, shade(ground, 0.7), 3)
+        for i in range(14):  # and more over the box, and beside it up to the horizon
+            p.circle(X0 + (i * 131) % (X1 - X0), Y0 + 14 + (i * 53) % (EY - 20), 2 + i % 2, CREAM, line=False,
+                     opacity=0.8)
+            side = X0 + (i * 37) % EX if i % 2 else W + (i * 41) % EX
+            p.circle(side, 40 + (i * 89) % (horizon - 200), 2 + i % 2, CREAM, line=False, opacity=0.8)
+    p.rect(X0, horizon, X1 - X0, Y1 - horizon, ground, line=False)
+    p.line(X0, horizon, X1, horizon, shade(ground, 0.7), 3)
 
 
 def tree(p, x, y, s=1.0, leaf=SAGE):
@@ -173,4 +206,37 @@ def place(source):
         p.parts.append("</g>")
         p.rect(6, 6, w - 12, h - 12, "none", rx=8, line=PAPER)
         p.rect(2, 2, w - 4, h - 4, "none", rx=10, line=shade(WOOD, 0.75))
+    return fn
+
+
+def medal(source, cy, k=0.75):
+    """An ending's picture in a round frame, for the chapter's closing card: the part of it
+    round (320, cy), at k of its size."""
+    def fn(p):
+        top = cy * k - 150
+        p.circle(150, 150, 148, OCHRE)
+        p.parts.append('<clipPath id="medal"><circle cx="150" cy="150" r="136"/></clipPath><g clip-path="url(#medal)">')
+        p.embed(DRAWINGS[source][3], W, H, 150 - 320 * k, -top, k)
+        p.parts.append("</g>")
+        p.circle(150, 150, 136, "none", line=shade(OCHRE, 0.7))
+    return fn
+
+
+def card_backdrop(scene):
+    """A chapter's card: the night sky over the chapter's place, whose silhouette fills the
+    card's lower third; the middle is left calm for the card's words."""
+    def fn(p):
+        p.parts.append('<defs><linearGradient id="cardsky" x1="0" y1="0" x2="0" y2="1">'
+                       '<stop offset="0" stop-color="#10131d"/><stop offset="0.6" stop-color="#1f2638"/>'
+                       '<stop offset="1" stop-color="#2a3350"/></linearGradient></defs>')
+        p.rect(X0, Y0, X1 - X0, Y1 - Y0, "url(#cardsky)", line=False)
+        for i in range(40):
+            x, y = X0 + (i * 137) % (X1 - X0), Y0 + (i * 71) % 820
+            p.circle(x, y, 1.5 + i % 3 * 0.6, CREAM, line=False, opacity=0.35 + (i % 4) * 0.12)
+        # a thin gold frame round the card's words, inside the box
+        p.rect(40, 110, 560, 640, "none", rx=18, line=shade(OCHRE, 0.7))
+        p.rect(52, 122, 536, 616, "none", rx=12, line=shade(OCHRE, 0.45))
+        for x, y in ((40, 110), (600, 110), (40, 750), (600, 750)):
+            p.circle(x, y, 8, OCHRE)
+        scene(p)
     return fn

@@ -129,3 +129,42 @@ for _name, _kw in FACES.items():
 
 drawing(SH + "face_detective_serious", PW, PH)(
     lambda p: portrait(p, **dict(FACES["face_detective_"], mood="serious")))
+
+
+def standing(p, coat, hair, skin=SKIN, cap=None, moustache=False, beard=False, buttons=False, long_hair=False,
+             skirt=False):
+    """A person standing, 80 x 170 units, in the people's flat style of the street scenes."""
+    legs = shade(coat, 0.6)
+    if skirt:
+        p.path("M18 104 L62 104 L68 146 H12 Z", shade(coat, 0.85))
+        for x in (28, 42):
+            p.rect(x, 144, 10, 20, shade(skin, 0.9), rx=3)
+    else:
+        for x in (26, 44):
+            p.rect(x, 110, 12, 54, legs, rx=3)
+    for x in (24, 42):
+        p.rect(x, 160, 16, 8, "#2a2a2e", rx=3)
+    p.path("M16 56 Q20 46 40 44 Q60 46 64 56 L66 116 H14 Z", coat)
+    p.poly([(34, 46), (40, 58), (46, 46)], PAPER)
+    if buttons:
+        for y in (66, 80, 94):
+            p.circle(40, y, 2.5, OCHRE, line=False)
+    p.path("M16 58 Q8 80 12 104 L20 104 Q20 84 24 70 Z", shade(coat, 0.9))
+    p.path("M64 58 Q74 72 70 92 L62 92 Q62 78 58 70 Z", shade(coat, 0.9))
+    p.circle(16, 106, 5, skin)
+    p.rect(35, 34, 10, 12, shade(skin, 0.9), line=False)
+    if long_hair:
+        p.path("M24 20 Q26 4 40 4 Q54 4 56 20 L58 46 H22 Z", hair)
+    p.ellipse(40, 24, 13, 15, skin)
+    if beard:
+        p.path("M27 26 Q30 42 40 42 Q50 42 53 26 Q48 34 40 34 Q32 34 27 26 Z", hair)
+    if moustache:
+        p.path("M33 31 Q40 27 47 31 Q40 33 33 31 Z", hair)
+    if cap:
+        p.rect(24, 6, 32, 12, cap, rx=4)
+        p.rect(22, 15, 36, 5, shade(cap, 0.6), rx=2)
+        p.circle(40, 11, 3, OCHRE, line=False)
+    else:
+        p.path("M27 20 Q28 8 40 8 Q52 8 53 20 Q46 13 40 14 Q32 14 27 20 Z", hair)
+    p.circle(35, 25, 1.8, NAVY, line=False)
+    p.circle(45, 25, 1.8, NAVY, line=False)

@@ -2,28 +2,45 @@
 
 from ..base import (BRICK, C1, CREAM, NAVY, OCHRE, PAPER, PLUM, SAGE, SAND, SKY, SLATE, TEAL, WOOD, drawing,
     shade, tint)
-from ..pieces import H, W, closeup, room, window
+from ..pieces import H, W, X0, X1, Y1, closeup, contact, room, window
 from ..portraits import SKIN2
 from .common import M1_JARS
 
 
-@drawing(C1 + "m1_artroom", W, H)
+@drawing(C1 + "m1_artroom", W, H, beyond=True)
 def m1_artroom(p):
     room(p, "#8a7560", "#6a5444", horizon=840)
-    # easels and framed paintings
-    for x, c in ((90, TEAL), (390, PLUM)):
-        p.rect(x, 180, 110, 150, OCHRE, rx=3)
-        p.rect(x + 12, 192, 86, 126, c, line=False)
-        p.circle(x + 55, 240, 20, tint(c, 0.5), line=False)
-    for x in (120, 430):
-        p.line(x, 520, x - 50, 830, WOOD, 8)
-        p.line(x, 520, x + 50, 830, WOOD, 8)
-        p.rect(x - 70, 500, 140, 120, PAPER)
-        p.circle(x, 560, 28, [SAGE, BRICK][x > 300], line=False)
-    p.rect(230, 640, 180, 40, WOOD)
-    for i, c in enumerate((BRICK, OCHRE, TEAL, SAGE)):
-        p.circle(260 + i * 40, 630, 10, c)
-    window(p, 260, 200, 120, 180)
+    # framed paintings either side of the cat's, a window letting the night in above them
+    for x, c in ((70, TEAL), (440, PLUM), (X0 + 10, SAGE), (W + 20, BRICK)):
+        p.rect(x, 190, 100, 130, OCHRE, rx=3)
+        p.rect(x + 12, 202, 76, 106, c, line=False)
+        p.circle(x + 50, 240, 18, tint(c, 0.5), line=False)
+    p.rect(230, 306, 180, 124, shade(WOOD, 0.7), rx=4)  # the cat painting's hanging board
+    p.line(320, 280, 260, 318, shade(OCHRE, 0.7), 2)
+    p.line(320, 280, 380, 318, shade(OCHRE, 0.7), 2)
+    p.circle(320, 278, 4, OCHRE)
+    # the easel's legs reach the floor below its picture's own
+    p.stroke("M118 672 L96 836 M182 672 L204 836 M150 676 V836", WOOD, 6)
+    contact(p, 150, 840, 70, 6)
+    # the sketchbook's table, the paint jars' low stand
+    p.rect(300, 622, 160, 14, WOOD)
+    for x in (312, 440):
+        p.rect(x, 636, 10, 200, shade(WOOD, 0.7))
+    contact(p, 380, 840, 90, 7)
+    p.rect(66, 802, 208, 12, WOOD)
+    p.rect(74, 814, 192, 30, shade(WOOD, 0.8))
+    contact(p, 170, 848, 110, 6)
+    # a second easel and a stool on the right; brushes in a jar; canvases against the wall
+    p.stroke("M500 560 L470 836 M560 560 L590 836 M530 560 V836", WOOD, 6)
+    p.rect(468, 520, 124, 110, PAPER)
+    p.circle(530, 575, 26, BRICK, line=False, opacity=0.8)
+    contact(p, 530, 840, 66, 6)
+    for i, c in enumerate((SAND, SLATE, CREAM)):
+        p.rect(X0 + 20 + i * 26, 620 + i * 20, 90, 210 - i * 20, c, rx=2)
+    # paint spilt on the floor a tall screen shows, a drop cloth
+    p.poly([(X0, 1160), (260, 1150), (300, Y1), (X0, Y1)], CREAM, opacity=0.75)
+    for x, y, c in ((120, 1200, BRICK), (190, 1250, TEAL), (420, 1000, OCHRE), (520, 1190, SAGE)):
+        p.ellipse(x, y, 22, 8, c, line=False, opacity=0.8)
 
 
 @drawing(C1 + "m1_artroom_passage", 56, 280)
@@ -97,9 +114,29 @@ def m1_paintjars(p):
 
 @drawing(C1 + "m1_paintjars_pop", 600, 800)
 def m1_paintjars_pop(p):
+    # The art room's paint shelf, close: the jars' board, and below it the work table the
+    # painter left as it was: a palette with its dabs, brushes in a jar, tubes and a rag.
     p.rect(6, 6, 588, 788, shade(PLUM, 0.6), rx=24)
     p.rect(40, 420, 520, 40, WOOD, rx=10)
     p.rect(60, 180, 480, 90, shade(PLUM, 0.8), rx=10)
+    for x in (70, 500):  # the shelf's brackets
+        p.poly([(x, 460), (x + 30, 460), (x + 30, 500)], shade(WOOD, 0.75))
+    p.rect(20, 560, 560, 220, shade(WOOD, 0.85), rx=18)  # the table top
+    p.rect(20, 560, 560, 16, tint(WOOD, 0.1), rx=8, line=False)
+    p.path("M90 650 Q90 600 170 596 Q270 592 280 640 Q290 700 200 716 Q150 724 150 700 Q150 680 126 684 "
+           "Q92 690 90 650 Z", SAND)  # the palette
+    p.circle(132, 656, 12, shade(SAND, 0.7))
+    for k, (x, y) in enumerate(((176, 624), (216, 622), (250, 646), (236, 682), (194, 690))):
+        p.circle(x, y, 13, [c for _, c in M1_JARS][k % 4] if k < 4 else CREAM)
+    p.path("M330 720 L340 630 H400 L410 720 Z", tint(SKY, 0.4), opacity=0.9)  # brushes in a jar
+    for k, dx in enumerate((-18, 0, 18)):
+        p.line(370 + dx, 640, 370 + dx * 2.2, 560, WOOD, 5)
+        p.rect(364 + dx * 2.2, 546, 12, 16, (BRICK, OCHRE, TEAL)[k], rx=4)
+    for k, (x, y) in enumerate(((450, 640), (470, 690))):  # tubes
+        p.rect(x, y, 80, 20, PAPER, rx=8)
+        p.rect(x + 66, y + 4, 16, 12, SLATE, rx=3)
+        p.rect(x + 10, y + 6, 30, 8, (SAGE, BRICK)[k], rx=3, line=False)
+    p.path("M470 740 Q500 716 540 732 Q560 756 520 766 Q480 770 470 740 Z", tint(SKY, 0.2))  # the rag
 
 
 @drawing(C1 + "m1_paintjars_solved", 300, 120)

@@ -1,23 +1,41 @@
 """Chapter 1, the cellar: its background, its objects, their close-ups and opened looks."""
 
-from ..base import BRICK, C1, NAVY, PLUM, SAGE, STONE, WOOD, drawing, n, shade
-from ..pieces import H, W, lamp_glow, room
+from ..base import BRICK, C1, NAVY, PLUM, SAGE, SLATE, STONE, WOOD, drawing, n, shade, tint
+from ..pieces import H, W, X0, X1, contact, lamp_glow, room
 from .common import MUD
 
 
-@drawing(C1 + "m1_cellar", W, H)
+def barrel(p, x, foot, w=60, h=150):
+    """An upright barrel standing on the floor: bulging staves, two hoops, its round lid."""
+    top = foot - h
+    contact(p, x, foot, w * 1.05, 10)
+    p.path("M%d %d Q%d %d %d %d L%d %d Q%d %d %d %d Z" % (x - w * 0.8, top, x - w * 1.1, foot - h / 2, x - w * 0.8,
+                                                          foot, x + w * 0.8, foot, x + w * 1.1, foot - h / 2,
+                                                          x + w * 0.8, top), WOOD)
+    for k in (-0.4, 0, 0.4):
+        p.line(x + k * w, top + 6, x + k * w * 1.12, foot - 4, shade(WOOD, 0.8), 2)
+    for y in (top + h * 0.22, foot - h * 0.22):
+        p.stroke("M%d %d Q%d %d %d %d" % (x - w * 1.02, y, x, y + 12, x + w * 1.02, y), SLATE, 6)
+    p.ellipse(x, top, w * 0.8, 14, tint(WOOD, 0.12))
+
+
+@drawing(C1 + "m1_cellar", W, H, beyond=True)
 def m1_cellar(p):
-    room(p, "#4a4540", "#3a342e", ceiling="#332e2a", horizon=860)
-    for row in range(12):
+    # The cellar under the hall: a vaulted brick room, its far wall's foot low enough for the
+    # gardener's boots and the wine rack to stand on its floor; barrels near the stairs.
+    room(p, "#4a4540", "#3a342e", ceiling="#332e2a", horizon=650)
+    for row in range(9):
         y = 130 + row * 60
         off = 40 if row % 2 else 0
-        for x in range(-40 + off, W, 80):
+        for x in range(X0 - 40 + off, X1, 80):
             p.rect(x, y, 78, 58, shade("#4a4540", 0.95 if (x + row) % 3 else 1.08), line=shade("#4a4540", 0.7))
-    # barrels (the rack of bottles is a picture of the scene, clear of the bag)
-    for x in (110, 250):
-        p.ellipse(x, 900, 70, 90, WOOD)
-        p.line(x - 68, 880, x + 68, 880, shade(WOOD, 0.6), 6)
-        p.line(x - 68, 930, x + 68, 930, shade(WOOD, 0.6), 6)
+    p.path("M%d 110 Q320 -40 %d 110 Z" % (X0, X1), "#332e2a")  # the vault
+    p.line(X0, 110, X1, 110, shade("#332e2a", 0.7), 3)
+    contact(p, 170, 650, 80, 7)
+    contact(p, 380, 630, 110, 8)
+    # barrels on the floor nearer the stairs, more in the dark beyond
+    for x, y in ((110, 900), (250, 920), (520, 960), (X0 + 20, 880), (W + 60, 900)):
+        barrel(p, x, y + 90)
     p.rect(300, 110, 40, 30, STONE)
     lamp_glow(p, 320, 160, 80)
 

@@ -1,19 +1,45 @@
 """Chapter 1, the hidden compartment: its background, its objects, their close-ups and opened looks."""
 
-from ..base import BRICK, C1, C1R, DRAWINGS, LINE, OCHRE, PAPER, STONE, WOOD, drawing, n, shade
-from ..pieces import H, W, lamp_glow
+import math
+
+from ..base import BRICK, C1, C1R, CREAM, DRAWINGS, LINE, OCHRE, PAPER, STONE, WOOD, drawing, n, shade, tint
+from ..pieces import H, W, X0, X1, Y0, Y1, contact, lamp_glow
 
 
-@drawing(C1 + "m1_compartment", W, H)
+PANEL = "#574743"
+
+
+def candle(p, x, foot, h=34):
+    p.rect(x - 6, foot - h, 12, h, CREAM, rx=2)
+    p.ellipse(x, foot, 12, 4, shade(CREAM, 0.7))
+    p.path("M%d %d Q%d %d %d %d Q%d %d %d %d Z" % (x, foot - h - 16, x + 6, foot - h - 6, x, foot - h,
+                                                 x - 6, foot - h - 6, x, foot - h - 16), OCHRE, line=False)
+
+
+@drawing(C1 + "m1_compartment", W, H, beyond=True)
 def m1_compartment(p):
-    p.rect(0, 0, W, H, "#3a2f2f", line=False)
-    p.rect(40, 80, 560, 980, "#4a3d3a")
-    p.rect(80, 120, 480, 900, "#574743", line=False)
-    for x in (160, 320, 480):
-        p.line(x, 120, x, 1020, shade("#574743", 0.8), 3)
-    p.ellipse(320, 960, 200, 60, "#2e2525")
-    p.rect(280, 90, 80, 30, STONE)
-    lamp_glow(p, 320, 120, 120, color=BRICK, strength=0.18)
+    # The narrow chamber behind the study's wall: panelled walls closing in on the curtained
+    # alcove of its end wall, floorboards on which the circle was drawn in chalk.
+    p.rect(X0, Y0, X1 - X0, Y1 - Y0, "#3a2f2f", line=False)
+    back, floor = PANEL, "#3f3330"
+    p.rect(120, 170, 400, 530, back)
+    for x in range(140, 520, 64):
+        p.rect(x, 190, 48, 230, shade(back, 0.92), rx=3, line=shade(back, 0.8))
+        p.rect(x, 440, 48, 240, shade(back, 0.92), rx=3, line=shade(back, 0.8))
+    p.rect(176, 254, 288, 326, shade(back, 0.6), rx=6)  # the alcove's frame round the curtain
+    # side walls in perspective, going on out of the box
+    p.poly([(X0, Y0), (120, 170), (120, 700), (X0, Y1)], shade(back, 0.75))
+    p.poly([(X1, Y0), (520, 170), (520, 700), (X1, Y1)], shade(back, 0.75))
+    p.poly([(X0, Y0), (X1, Y0), (520, 170), (120, 170)], shade(back, 0.55))  # the low ceiling
+    p.poly([(120, 700), (520, 700), (X1, Y1), (X0, Y1)], floor)
+    for i in range(-6, 7):
+        p.line(320 + i * 34, 700, 320 + i * 120, Y1, shade(floor, 0.8), 2)
+    p.line(120, 700, 520, 700, shade(floor, 0.6), 3)
+    for x, foot in ((196, 760), (444, 760), (170, 900), (470, 900)):  # candles round the circle
+        candle(p, x, foot)
+        contact(p, x, foot + 2, 14, 3)
+    p.rect(280, 140, 80, 30, STONE)
+    lamp_glow(p, 320, 150, 120, color=BRICK, strength=0.18)
 
 
 @drawing(C1 + "m1_curtain", 260, 300)
@@ -62,15 +88,24 @@ def m1_compartment_close(p):
 
 @drawing(C1 + "m1_magic_circle", 200, 200)
 def m1_magic_circle(p):
-    p.rect(0, 0, 200, 200, "#574743", line=False)
-    p.circle(100, 100, 84, "none", line=OCHRE)
-    p.stroke("M100 20 L170 140 L30 140 Z M100 180 L30 60 L170 60 Z", OCHRE, 4)
-    p.circle(100, 100, 60, "none", line=OCHRE)
-    p.circle(100, 100, 10, OCHRE)
+    # The circle chalked on the floorboards, a star in its ring.
+    chalk = tint(OCHRE, 0.3)
+    p.circle(100, 100, 84, "none", line=chalk)
+    p.stroke("M100 20 L170 140 L30 140 Z M100 180 L30 60 L170 60 Z", chalk, 4)
+    p.circle(100, 100, 60, "none", line=chalk)
+    p.circle(100, 100, 10, chalk)
+    for a in range(0, 360, 45):
+        x, y = 100 + 72 * math.cos(math.radians(a)), 100 + 72 * math.sin(math.radians(a))
+        p.circle(x, y, 4, chalk, line=False)
 
 
 @drawing(C1R + "m1_soot", 200, 200)
 def m1_soot(p):
-    p.rect(2, 2, 196, 196, "#2e2525", rx=20)
-    for i in range(7):
-        p.circle(30 + (i * 47) % 140, 30 + (i * 71) % 140, 26, "#3a302e", line=False)
+    # Soot from a smoking lamp, a black film over the circle: its edge frays out on the boards.
+    p.path("M20 70 Q14 26 60 18 Q100 4 142 16 Q188 24 186 68 Q198 104 184 144 Q176 188 126 186 "
+           "Q90 198 52 184 Q8 170 14 128 Q4 96 20 70 Z", "#2a2220", line="#231c1a")
+    for i in range(9):
+        x, y = 36 + (i * 47) % 128, 36 + (i * 71) % 128
+        p.ellipse(x, y, 22 + i % 3 * 5, 16, "#352b28", line=False, opacity=0.8)
+    for x, y, r in ((18, 40, 6), (186, 40, 5), (194, 120, 6), (100, 196, 5), (8, 150, 4), (150, 6, 4)):
+        p.circle(x, y, r, "#2a2220", line=False)

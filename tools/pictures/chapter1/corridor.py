@@ -4,24 +4,44 @@ import math
 
 from ..base import (BRICK, C1, CREAM, NAVY, OCHRE, PAPER, PLUM, ROSE, SAGE, SAND, SKY, TEAL, WOOD, drawing,
     shade, tint)
-from ..pieces import H, W, closeup, door, lamp_glow, room
+from ..pieces import H, W, X0, X1, Y0, Y1, closeup, contact, door, lamp_glow, room
 from ..portraits import PH, PW, portrait
 from .common import M1_JARS
 
 
-@drawing(C1 + "m1_corridor", W, H)
+@drawing(C1 + "m1_corridor", W, H, beyond=True)
 def m1_corridor(p):
-    room(p, "#5a5068", "#4a3e36", horizon=860)
-    # the corridor runs away to a far door
-    p.poly([(0, 110), (230, 380), (230, 700), (0, 860)], shade("#5a5068", 0.85))
-    p.poly([(W, 110), (410, 380), (410, 700), (W, 860)], shade("#5a5068", 0.85))
-    p.rect(230, 380, 180, 320, "#463e52")
-    door(p, 280, 480, 80, 220, fill=BRICK)
-    for y in (520, 620):
-        p.line(0, y + 60, 230, y - 60, shade("#5a5068", 0.7), 3)
-    p.rect(40, 360, 110, 150, OCHRE, rx=3)
-    p.rect(52, 372, 86, 126, PLUM, line=False)
-    p.circle(95, 420, 22, ROSE, line=False)
+    # The corridor's end: a high panelled wall holding the pictures and the art room's door, the
+    # side walls closing in towards it, the floorboards running up to its skirting.
+    wall, floor = "#5a5068", "#4a3e36"
+    p.rect(X0, Y0, X1 - X0, Y1 - Y0, wall, line=False)
+    p.rect(70, 240, 500, 676, wall)
+    p.rect(70, 700, 500, 200, shade(wall, 0.85), line=False)  # the wainscot
+    p.line(70, 700, 570, 700, shade(wall, 0.65), 4)
+    for x in range(84, 560, 70):
+        p.rect(x, 716, 54, 170, shade(wall, 0.8), rx=3, line=shade(wall, 0.7))
+    p.rect(70, 900, 500, 16, shade(wall, 0.6), line=False)
+    p.rect(60, 232, 520, 14, shade(wall, 0.7))  # the cornice
+    p.poly([(X0, Y0), (70, 240), (70, 916), (X0, Y1)], shade(wall, 0.8))
+    p.poly([(X1, Y0), (570, 240), (570, 916), (X1, Y1)], shade(wall, 0.8))
+    p.poly([(X0, Y0), (X1, Y0), (570, 240), (70, 240)], shade(wall, 0.62))
+    p.line(X0, 760, 70, 700, shade(wall, 0.65), 3)  # the side walls' rails, running to the end wall
+    p.line(X1, 760, 570, 700, shade(wall, 0.65), 3)
+    p.poly([(70, 916), (570, 916), (X1, Y1), (X0, Y1)], floor)
+    for i in range(-8, 9):
+        p.line(320 + i * 32, 916, 320 + i * 110, Y1, shade(floor, 0.8), 2)
+    p.line(70, 916, 570, 916, shade(floor, 0.6), 3)
+    # right of the door: a console table with a vase, a sconce over it
+    p.rect(430, 760, 120, 12, WOOD)
+    for x in (440, 536):
+        p.rect(x, 772, 8, 128, shade(WOOD, 0.75))
+    contact(p, 490, 904, 70, 5)
+    p.path("M476 760 Q466 730 480 716 H500 Q514 730 504 760 Z", TEAL)
+    p.stroke("M484 716 Q478 690 470 676 M494 716 Q498 686 508 670", SAGE, 4)
+    p.rect(482, 560, 16, 30, OCHRE, rx=4)
+    lamp_glow(p, 490, 560, 60)
+    # a long runner on the floor a tall screen shows
+    p.poly([(250, 960), (390, 960), (440, Y1), (200, Y1)], BRICK, opacity=0.85)
     lamp_glow(p, 320, 300, 90)
 
 
@@ -50,10 +70,11 @@ def m1_painting(p):
     p.poly([(16, 84), (60, 40), (90, 66), (110, 52), (144, 84)], SAGE, line=False)
 
 
-@drawing(C1 + "m1_artgate", 140, 200)
+@drawing(C1 + "m1_artgate", 170, 280)
 def m1_artgate(p):
-    door(p, 14, 18, 112, 182, fill=PLUM)
-    p.rect(44, 4, 52, 14, PAPER, rx=3)
+    # The art room's door in the corridor's end wall, its name plate over it.
+    door(p, 16, 28, 138, 252, fill=PLUM)
+    p.rect(55, 4, 60, 18, PAPER, rx=3)
 
 
 @drawing(C1 + "m1_painting_bands", 320, 60)

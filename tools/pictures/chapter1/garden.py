@@ -2,25 +2,60 @@
 
 from ..base import (BRICK, C1, CREAM, NAVY, OCHRE, PAPER, PLUM, ROSE, SAGE, SAND, SLATE, STONE, WOOD, drawing,
     n, shade, tint)
-from ..pieces import H, W, outdoor, tree
+from ..pieces import H, W, X0, X1, Y1, contact, outdoor, tree
 
 
-@drawing(C1 + "m1_garden", W, H)
+def post(p, x, top, foot, w=8, color=SLATE):
+    """A slender iron post from a thing's foot down to the ground, on a stone base."""
+    p.rect(x - w / 2, top, w, foot - top, color)
+    p.rect(x - w, foot - 12, w * 2, 14, shade(STONE, 0.9))
+    contact(p, x, foot + 2, w * 2.4, 4)
+
+
+@drawing(C1 + "m1_garden", W, H, beyond=True)
 def m1_garden(p):
     outdoor(p, "#3c4a66", "#4f6b48", horizon=700, night=True)
-    p.rect(0, 600, W, 100, "#3d5640", line=False)
-    for x in range(-20, W, 70):
+    p.circle(560, 150, 34, CREAM, line=False, opacity=0.9)  # the moon, clear of the title
+    p.circle(548, 142, 6, tint(SAND, 0.5), line=False)
+    p.rect(X0, 600, X1 - X0, 100, "#3d5640", line=False)
+    for x in range(X0 - 20, X1 + 20, 70):
         p.circle(x, 610, 50, shade(SAGE, 0.8))
-    tree(p, 90, 700, 1.3)
+    tree(p, 150, 700, 1.3)
     tree(p, 420, 690, 1.1, leaf=shade(SAGE, 0.9))
-    # a gravel path and flower beds
-    p.poly([(270, 700), (370, 700), (520, H), (120, H)], SAND)
-    for x, y, c in ((60, 820, ROSE), (110, 900, OCHRE), (420, 830, PLUM), (460, 920, ROSE), (80, 1000, PLUM)):
+    for x in (X0 + 40, W + 70):  # more of the garden's trees where a wide screen looks
+        tree(p, x, 700, 1.2, leaf=shade(SAGE, 0.85))
+    # the low stone wall the rose planter stands on, the gravel path through its gate
+    p.rect(X0, 618, 262 - X0, 82, STONE)
+    p.rect(X0, 610, 262 - X0, 12, tint(STONE, 0.15))
+    p.rect(400, 640, X1 - 400, 60, STONE)
+    p.rect(400, 632, X1 - 400, 12, tint(STONE, 0.15))
+    for x in range(X0, 262, 44):
+        p.line(x, 640, x, 700, shade(STONE, 0.8), 2)
+    p.poly([(270, 700), (370, 700), (582, Y1), (58, Y1)], SAND)
+    for i in range(10):  # its gravel
+        y = 720 + i * 58
+        p.circle(300 + (i * 37) % 60 - i * 6, y, 3, shade(SAND, 0.8), line=False)
+        p.circle(340 + (i * 53) % 50 + i * 4, y + 20, 2.5, shade(SAND, 0.8), line=False)
+    for x, y, c in ((60, 820, ROSE), (110, 900, OCHRE), (470, 830, PLUM), (470, 920, ROSE), (80, 1000, PLUM),
+                    (20, 1120, OCHRE), (600, 1060, ROSE), (-60, 880, PLUM), (690, 900, ROSE), (40, 1230, ROSE),
+                    (580, 1240, PLUM)):
+        p.ellipse(x + 12, y + 16, 34, 9, shade("#4f6b48", 0.8), line=False)
         p.circle(x, y, 14, c)
         p.circle(x + 26, y + 10, 12, c)
-    # garden wall and gate
-    p.rect(0, 640, 180, 60, STONE)
-    p.rect(460, 640, 180, 60, STONE)
+    # the violet lamp on its post, the red rope tied to the post's arm and hanging to the grass
+    post(p, 100, 404, 700)
+    p.rect(64, 556, 40, 8, SLATE)
+    p.line(70, 560, 70, 570, shade(BRICK, 0.7), 4)
+    # the crossing light on its pole behind the wall
+    post(p, 440, 426, 640, w=10, color=NAVY)
+    # the telescope on its tripod, its lens turned to the garden (its view is the round lens)
+    p.rect(256, 480, 48, 40, shade(OCHRE, 0.7), rx=6)
+    for x0, x1 in ((272, 220), (280, 280), (288, 340)):
+        p.line(x0, 516, x1, 690, shade(WOOD, 0.8), 6)
+    contact(p, 280, 692, 70, 6)
+    # the lock's tag, tied by a string to the chest's shackle on the path
+    p.stroke("M368 760 Q350 800 322 846", PAPER, 2, 0.85)
+    contact(p, 320, 906, 110, 10)
 
 
 def walker(color, step):
@@ -72,6 +107,8 @@ def m1_rope(p):
 
 @drawing(C1 + "m1_telescope", 160, 160)
 def m1_telescope(p):
+    # the telescope's objective seen head on: a brass rim round what it shows
+    p.circle(80, 80, 78, shade(OCHRE, 0.8))
     p.circle(80, 80, 74, NAVY)
     p.circle(80, 80, 62, "#3c4a66")
     p.circle(58, 60, 8, CREAM, line=False)

@@ -2,24 +2,43 @@
 
 from ..base import (BRICK, C1, CREAM, NAVY, NIGHT, OCHRE, PAPER, SAGE, SAND, SKY, STONE, TEAL, WOOD, drawing,
     shade, tint)
-from ..pieces import H, W, outdoor, tree
+from ..pieces import H, W, X0, X1, Y1, contact, outdoor, tree
 from ..portraits import SKIN2
 
 
-@drawing(C1 + "m1_gazebo", W, H)
+@drawing(C1 + "m1_gazebo", W, H, beyond=True)
 def m1_gazebo(p):
     outdoor(p, "#46597a", "#4f6b48", horizon=760, night=True)
-    tree(p, 60, 760, 1.2)
-    tree(p, 600, 760, 1.0)
-    # the gazebo: roof, columns, floor
-    p.poly([(120, 330), (320, 170), (520, 330)], BRICK)
-    p.rect(110, 330, 420, 34, shade(BRICK, 0.85))
-    for x in (140, 250, 390, 500):
-        p.rect(x - 12, 364, 24, 430, PAPER)
-    p.rect(90, 790, 460, 40, STONE)
-    p.rect(70, 830, 500, 30, shade(STONE, 0.85))
-    p.line(150, 600, 490, 600, PAPER, 8)
-    p.circle(320, 300, 14, OCHRE)
+    p.circle(470, 170, 30, CREAM, line=False, opacity=0.9)
+    for x, s_, leaf in ((X0 + 30, 1.1, SAGE), (600, 1.0, SAGE), (W + 90, 1.2, shade(SAGE, 0.85))):
+        tree(p, x, 760, s_, leaf=leaf)
+    # the great oak on the right: the bird perches on its low branch
+    p.rect(470, 360, 34, 400, WOOD)
+    p.path("M486 430 Q400 428 236 424 L236 434 Q400 440 486 446 Z", WOOD)
+    p.circle(520, 300, 110, shade(SAGE, 0.85))
+    p.circle(440, 330, 70, shade(SAGE, 0.9))
+    p.circle(560, 380, 80, tint(SAGE, 0.05))
+    # a path across the lawn
+    p.poly([(300, 760), (420, 760), (560, Y1), (200, Y1)], SAND)
+    # the gazebo on the left: its roof's gable holds the lattice (the roof's own picture), four
+    # columns on a stone floor whose tiles are the puzzle's
+    p.poly([(170, 150), (X0, 312), (300, 312)], shade(BRICK, 0.8))
+    p.poly([(170, 150), (40, 300), (300, 300), (300, 312), (30, 312)], BRICK)
+    p.poly([(84, 288), (170, 188), (256, 288)], shade(WOOD, 0.55))  # the gable behind the lattice
+    p.rect(20, 300, 290, 22, shade(BRICK, 0.85))
+    for x in (40, 110, 230, 296):
+        p.rect(x - 9, 322, 18, 396, PAPER)
+        p.rect(x - 12, 700, 24, 18, tint(PAPER, 0.2))
+    p.line(40, 560, 296, 560, PAPER, 6)  # its rail
+    for x in range(56, 290, 20):
+        p.line(x, 560, x, 700, tint(PAPER, 0.1), 3)
+    p.rect(X0, 712, 330 - X0, 20, STONE)
+    p.poly([(X0, 732), (330, 732), (300, 830), (X0, 830)], shade(STONE, 0.9))
+    p.rect(X0, 826, 300 - X0, 14, shade(STONE, 0.7))
+    p.rect(310, 300, 20, 16, OCHRE)  # its lantern, unlit
+    p.line(320, 316, 320, 340, shade(OCHRE, 0.7), 2)
+    contact(p, 320, 808, 60, 6)  # the gardener's shadow, and his boots'
+    contact(p, 445, 812, 52, 5)
 
 
 @drawing(C1 + "m1_bird", 120, 120)

@@ -1,28 +1,60 @@
 """Chapter 1, the hall: its background, its objects, their close-ups and opened looks."""
 
-from ..base import (C1, CREAM, NAVY, OCHRE, PAPER, SAGE, SAND, SKY, SLATE, STONE, TEAL, WOOD, drawing, n,
+from ..base import (BRICK, C1, CREAM, NAVY, OCHRE, PAPER, SAGE, SAND, SKY, SLATE, STONE, TEAL, WOOD, drawing, n,
     shade, tint)
-from ..pieces import H, W, door, lamp_glow, room
+from ..pieces import H, W, X0, X1, Y0, contact, door, lamp_glow, room
 from .common import MUD
 from .study import m1_spare_key
 
 
-@drawing(C1 + "m1_hall", W, H)
+def bracket_shelf(p, x0, x1, y, depth=12):
+    """A wall shelf whose top face is at y, on two brackets."""
+    p.rect(x0, y, x1 - x0, depth, tint(WOOD, 0.05))
+    p.rect(x0 + 2, y + depth, x1 - x0 - 4, 4, shade(WOOD, 0.6), line=False)
+    for x in (x0 + 14, x1 - 24):
+        p.poly([(x, y + depth), (x + 10, y + depth), (x + 10, y + depth + 22)], shade(WOOD, 0.75))
+
+
+@drawing(C1 + "m1_hall", W, H, beyond=True)
 def m1_hall(p):
-    room(p, "#5d6a72", "#6b4f3a", horizon=840)
-    p.rect(0, 520, W, 300, "#4e5a61", line=False)
-    for x in range(0, W, 64):
-        p.line(x, 520, x, 818, shade("#4e5a61", 0.85), 2)
-    door(p, 60, 330, 150, 490)
-    door(p, 330, 330, 150, 490, fill=TEAL)  # clear of the bag column, as everything a person looks at
-    # a staircase going down on the right edge of the floor
-    for i in range(5):
-        p.rect(250 + i * 12, 860 + i * 40, 140 - i * 24, 40, shade(STONE, 1 - i * 0.08))
-    # coat stand and picture rail
-    p.line(0, 300, W, 300, shade("#5d6a72", 0.7), 4)
-    p.rect(250, 170, 140, 100, OCHRE, rx=4)
-    p.rect(262, 182, 116, 76, TEAL, line=False)
-    p.poly([(262, 258), (300, 210), (330, 238), (355, 214), (378, 258)], SAGE, line=False)
+    wall, panel = "#5d6a72", "#4e5a61"
+    room(p, wall, "#6b4f3a", horizon=840)
+    # panelling to the dado rail, a picture rail above
+    p.rect(X0, 560, X1 - X0, 258, panel, line=False)
+    for x in range(X0, X1, 64):
+        p.rect(x + 8, 584, 48, 210, shade(panel, 0.94), rx=3, line=shade(panel, 0.82))
+    p.line(X0, 560, X1, 560, shade(wall, 0.7), 5)
+    p.line(X0, 180, X1, 180, shade(wall, 0.7), 4)
+    # the front door on the left: the gardener's coat hangs from its hook, its plate below
+    door(p, 46, 250, 176, 580)
+    p.rect(112, 194, 16, 10, shade(OCHRE, 0.8))
+    p.rect(34, 826, 200, 12, STONE)
+    # a door on the right, going on under the bag and beyond
+    door(p, 520, 300, 150, 530, fill=TEAL)
+    # the glass-fronted wall case hangs between them, a shelf below it holds the code box,
+    # and a little bracket shelf the bicycle bell; the bell's tune card on the wall above it
+    p.rect(292, 258, 176, 240, shade(WOOD, 0.8))
+    p.rect(296, 496, 168, 8, shade(WOOD, 0.55), line=False)
+    bracket_shelf(p, 344, 500, 723)
+    bracket_shelf(p, 226, 334, 638)
+    p.rect(182, 505, 196, 54, "#2b2f38", rx=6)
+    p.rect(186, 509, 188, 46, "#343a45", rx=4, line=False)
+    p.line(280, 486, 280, 505, shade(OCHRE, 0.7), 2)  # its string from a nail
+    p.circle(280, 484, 3, OCHRE)
+    # the telephone's table: the phone stands on its top, its legs on the floor
+    for x in (92, 238):
+        p.rect(x, 820, 10, 66, shade(WOOD, 0.7))
+    p.rect(84, 846, 162, 6, shade(WOOD, 0.6), line=False)
+    contact(p, 170, 888, 96, 9)
+    # the stairs going down in the floor, their well's rim
+    p.rect(236, 852, 168, 12, shade(STONE, 0.7))
+    for i in range(6):
+        p.rect(250 + i * 12, 864 + i * 40, 140 - i * 24, 40, shade(STONE, 1 - i * 0.08))
+    # a runner along the hall a tall screen shows, a chandelier's chain above the box
+    p.rect(X0, 1200, X1 - X0, 70, BRICK, line=False, opacity=0.85)
+    p.rect(X0, 1212, X1 - X0, 46, OCHRE, line=False, opacity=0.35)
+    p.line(320, Y0, 320, 92, shade(OCHRE, 0.6), 3)
+    p.path("M270 92 Q320 132 370 92 Z", shade(OCHRE, 0.85))
     lamp_glow(p, 320, 140, 110)
 
 

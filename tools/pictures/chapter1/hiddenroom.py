@@ -1,23 +1,45 @@
 """Chapter 1, the hidden room: its background, its objects, their close-ups and opened looks."""
 
 from ..base import BRICK, C1, CREAM, NAVY, OCHRE, PAPER, SAND, SLATE, STONE, TEAL, WOOD, drawing, shade, tint
-from ..pieces import H, W, closeup, lamp_glow, room
+from ..pieces import H, W, X0, X1, closeup, contact, lamp_glow, room
 
 
-@drawing(C1 + "m1_hiddenroom", W, H)
+@drawing(C1 + "m1_hiddenroom", W, H, beyond=True)
 def m1_hiddenroom(p):
-    room(p, "#3e3e4a", "#33302c", ceiling="#2e2e38", horizon=860)
-    for row in range(10):
-        for x in range(-20 + (row % 2) * 50, W, 100):
+    room(p, "#3e3e4a", "#33302c", ceiling="#2e2e38", horizon=900)
+    for row in range(11):
+        for x in range(X0 - 20 + (row % 2) * 50, X1, 100):
             p.rect(x, 130 + row * 70, 98, 68, "#474755", line="#34343f")
-    # an old desk against the far wall, maps on the wall
-    p.rect(40, 580, 460, 30, WOOD)
-    p.rect(60, 610, 420, 200, shade(WOOD, 0.8))
-    p.rect(360, 140, 140, 110, PAPER, rx=2)
-    p.stroke("M372 175 Q408 158 440 190 T490 182", BRICK, 3)
-    p.circle(416, 210, 5, BRICK)
-    p.rect(60, 180, 120, 160, SAND, rx=2)
-    p.stroke("M75 210 H165 M75 240 H150 M75 270 H160", shade(SAND, 0.6), 3)
+    # the professor's wall unit: the box on its top, the records and the phonograph in its left
+    # bays, the radio and its speaker in its right ones, the computer on the desk before it
+    wood = WOOD
+    p.rect(112, 374, 336, 14, tint(wood, 0.08))  # the top, the box stands on it
+    p.rect(24, 388, 440, 324, shade(wood, 0.75))
+    for y in (533, 663):
+        p.rect(34, y, 188, 10, tint(wood, 0.08))
+    for y in (593, 693):
+        p.rect(236, y, 218, 10, tint(wood, 0.08))
+    p.rect(34, 398, 188, 135, shade(wood, 0.45), line=False)
+    p.rect(34, 543, 188, 120, shade(wood, 0.45), line=False)
+    p.rect(236, 398, 218, 195, shade(wood, 0.45), line=False)
+    p.rect(236, 603, 218, 90, shade(wood, 0.45), line=False)
+    p.rect(222, 388, 14, 324, shade(wood, 0.7))
+    p.rect(24, 673, 198, 39, shade(wood, 0.6), line=False)
+    p.rect(236, 703, 218, 9, shade(wood, 0.6), line=False)
+    # the desk: its top at the computer's foot, its legs to the floor
+    p.rect(120, 826, 380, 14, wood)
+    p.rect(134, 840, 352, 20, shade(wood, 0.8))
+    for x in (140, 470):
+        p.rect(x, 860, 12, 44, shade(wood, 0.7))
+    contact(p, 310, 904, 200, 8)
+    # the slip pinned above the box; maps on the wall
+    p.circle(110, 170, 4, BRICK)
+    p.rect(470, 140, 140, 110, PAPER, rx=2)
+    p.stroke("M482 175 Q518 158 550 190 T600 182", BRICK, 3)
+    p.circle(526, 210, 5, BRICK)
+    p.rect(490, 300, 110, 150, SAND, rx=2)
+    p.stroke("M505 330 H585 M505 360 H570 M505 390 H580", shade(SAND, 0.6), 3)
+    p.rect(X0, 1160, X1 - X0, 90, "#4a3a44", line=False, opacity=0.7)  # a worn rug
     lamp_glow(p, 320, 140, 120, strength=0.2)
 
 

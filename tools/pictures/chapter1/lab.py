@@ -4,27 +4,67 @@ import math
 
 from ..base import (BRICK, C1, CREAM, NAVY, NIGHT, OCHRE, PAPER, PLUM, SAGE, SAND, SKY, SLATE, STONE, TEAL,
     WOOD, drawing, n, shade, tint)
-from ..pieces import H, W, lamp_glow, room
+from ..pieces import H, W, X0, X1, contact, lamp_glow, room
 
 
-@drawing(C1 + "m1_lab", W, H)
+def balance(p, cx, foot):
+    """A laboratory balance standing on a bench: its base at `foot`, two pans on a beam."""
+    p.rect(cx - 40, foot - 14, 80, 14, SLATE, rx=3)
+    p.rect(cx - 4, foot - 62, 8, 50, STONE)
+    p.line(cx - 40, foot - 62, cx + 40, foot - 58, STONE, 4)
+    p.poly([(cx - 8, foot - 70), (cx + 8, foot - 70), (cx, foot - 58)], OCHRE)
+    for x, y in ((cx - 40, foot - 62), (cx + 40, foot - 58)):
+        p.line(x, y, x - 12, y + 26, shade(STONE, 0.8), 1.5)
+        p.line(x, y, x + 12, y + 26, shade(STONE, 0.8), 1.5)
+        p.path("M%d %d Q%d %d %d %d Z" % (x - 16, y + 26, x, y + 36, x + 16, y + 26), tint(OCHRE, 0.2))
+    p.rect(cx - 46, foot - 28, 14, 14, BRICK, rx=2)  # a weight beside it
+
+
+@drawing(C1 + "m1_lab", W, H, beyond=True)
 def m1_lab(p):
     room(p, "#4c5a62", "#3e4448", horizon=840)
-    # a long bench with a sink, flasks on shelves
-    p.rect(30, 180, 580, 14, PAPER)
-    p.rect(30, 330, 580, 14, PAPER)
-    for i, x in enumerate(range(60, 600, 70)):
+    p.rect(X0, 600, X1 - X0, 20, shade("#4c5a62", 0.8), line=False)  # the splashback's tiles
+    for x in range(X0, X1, 40):
+        p.line(x, 600, x, 620, shade("#4c5a62", 0.65), 1.5)
+    # the glassware shelves right of the medicine cabinet, and on beyond the box
+    for y in (180, 330):
+        p.rect(214, y, X1 - 214, 14, PAPER)
+        p.rect(X0, y, 60 - X0, 14, PAPER)
+    for i, x in enumerate(list(range(234, X1 - 20, 70)) + list(range(X0 + 10, 50, 70))):
         c = [TEAL, SAGE, PLUM, OCHRE, BRICK][i % 5]
         p.rect(x, 130, 26, 50, tint(c, 0.3), rx=4)
         p.poly([(x + 40, 330), (x + 52, 290), (x + 64, 330)], tint(c, 0.4))
-    p.rect(20, 620, 600, 40, STONE)
-    p.rect(40, 660, 560, 160, SLATE)
-    for x in (60, 240, 420):
-        p.rect(x, 680, 160, 120, shade(SLATE, 0.9), rx=4)
-        p.circle(x + 140, 740, 6, OCHRE)
-    p.rect(425, 560, 70, 60, CREAM, rx=4)  # a scale, clear of the bag column
-    p.rect(60, 400, 220, 170, "#2f3a33", rx=4)  # the board
-    p.rect(70, 410, 200, 150, "#3d4b42", line=False)
+    # the burner's shelf on its brackets, the charging phone's shelf under it
+    p.rect(232, 430, 176, 12, PAPER)
+    for x in (250, 380):
+        p.poly([(x, 442), (x + 10, 442), (x + 10, 466)], STONE)
+    for x in (262, 368):
+        p.poly([(x, 569), (x + 10, 569), (x + 10, 590)], shade(WOOD, 0.7))
+    p.stroke("M160 548 Q220 600 262 540", NAVY, 3, 0.8)  # the charger's lead from the socket
+    # the cork board the notebook is pinned to
+    p.rect(70, 384, 172, 116, shade(WOOD, 0.8), rx=4)
+    p.rect(78, 392, 156, 100, SAND, rx=2)
+    for x, y in ((100, 404), (222, 410), (216, 480)):
+        p.circle(x, y, 4, BRICK)
+    # the bench: a stone top, cupboards below; the lock's cabinet is its middle cupboard, a screw
+    # holds the panel at its left end
+    p.rect(X0, 620, X1 - X0, 40, STONE)
+    p.rect(X0, 660, X1 - X0, 168, SLATE)
+    p.rect(56, 612, 128, 114, shade(SLATE, 0.85), rx=4)
+    for x in (196, 464, 560, X0 + 10, W + 20):
+        p.rect(x, 676, 96, 136, shade(SLATE, 0.9), rx=4)
+        p.circle(x + 82, 744, 6, OCHRE)
+    p.rect(300, 646, 160, 170, shade(SLATE, 0.7), rx=6)  # the cabinet's recess
+    p.rect(X0, 826, X1 - X0, 12, shade(SLATE, 0.6), line=False)
+    balance(p, 470, 620)
+    # a stool and a waste bin on the floor, a drain; more of the floor a tall screen shows
+    p.ellipse(560, 900, 40, 10, WOOD)
+    for x in (530, 590):
+        p.line(x, 904, x - 6, 1000, shade(WOOD, 0.7), 6)
+    contact(p, 560, 1002, 46, 6)
+    p.path("M40 930 L48 1010 H100 L108 930 Z", TEAL)
+    contact(p, 74, 1012, 40, 5)
+    p.rect(X0, 1220, X1 - X0, 14, shade("#3e4448", 0.7), line=False)
 
 
 @drawing(C1 + "m1_burner", 140, 140)
@@ -130,6 +170,23 @@ def m1_cabinet(p):
         p.rect(x - 8, 30, 16, 40, (BRICK, OCHRE, SAGE)[(x // 30) % 3], rx=3)
     for x in (40, 70, 100):
         p.circle(x, 104, 11, PAPER)
+
+
+# The cabinet once its dials opened it: the lower door swung out on its hinge, the four
+# reagents standing in the dark inside, as its close-up shows them.
+@drawing(C1 + "m1_cabinet_opened", 140, 150)
+def m1_cabinet_opened(p):
+    p.rect(10, 6, 120, 140, TEAL, rx=6)
+    p.rect(20, 16, 100, 56, tint(SKY, 0.4), rx=3)
+    for x in (40, 70, 100):
+        p.rect(x - 8, 30, 16, 40, (BRICK, OCHRE, SAGE)[(x // 30) % 3], rx=3)
+    p.rect(18, 80, 104, 60, shade(TEAL, 0.35), rx=4)
+    for k, x in enumerate((34, 58, 82, 106)):
+        p.rect(x - 7, 98, 14, 36, (BRICK, OCHRE, SAGE, PLUM)[k], rx=4)
+        p.rect(x - 4, 92, 8, 8, PAPER, rx=2)
+    p.poly([(122, 80), (138, 74), (138, 150), (122, 142)], shade(TEAL, 0.8))
+    for y in (94, 116):
+        p.circle(131, y, 4, PAPER)
 
 
 def turn_ring(p, cx, cy, r, color=OCHRE):

@@ -1,35 +1,96 @@
 """Chapter 1, the study: its background, its objects, their close-ups and opened looks."""
 
-from ..base import (BRICK, C1, C1R, CREAM, DRAWINGS, NAVY, OCHRE, PAPER, PLUM, ROSE, SAGE, SKY, SLATE, STONE,
+from ..base import (BRICK, C1, C1R, CREAM, DRAWINGS, NAVY, OCHRE, PAPER, PLUM, ROSE, SAGE, SAND, SKY, SLATE, STONE,
     TEAL, WOOD, drawing, shade, tint)
-from ..pieces import H, W, room, shelf, window
+from ..pieces import H, W, X0, X1, contact, room, shelf, window
 from ..portraits import SKIN
 
 
-@drawing(C1 + "m1_study", W, H)
+def books(p, x, y, w, h, seed):
+    """A row of books standing on a board whose top is at y + h."""
+    colors = [BRICK, TEAL, OCHRE, SAGE, PLUM, SLATE, PAPER]
+    k, bx = seed, x
+    while True:
+        k = (k * 37 + 11) % 101
+        bw = 10 + k % 14
+        if bx + bw > x + w:
+            break
+        bh = h - (k % 4) * 7
+        if k % 9 == 0 and bx + bw + 18 < x + w:  # now and then one leans on its neighbour
+            p.poly([(bx, y + h), (bx + 6, y + h - bh), (bx + 6 + bw, y + h - bh + 4), (bx + bw, y + h)],
+                   colors[k % len(colors)])
+        else:
+            p.rect(bx, y + h - bh, bw, bh, colors[k % len(colors)])
+        bx += bw + 2
+
+
+def bookcase(p, x, top, w, boards, seed):
+    """A bookcase standing on the floor: its boards' top faces at the heights given (the last is
+    its foot's), books on each but where a thing of the room stands."""
+    bottom = boards[-1] + 14
+    p.rect(x - 8, top - 14, w + 16, 18, shade(WOOD, 0.9))  # its cornice
+    p.rect(x, top, w, bottom - top, WOOD)
+    p.rect(x + 8, top + 4, w - 16, bottom - top - 18, shade(WOOD, 0.55), line=False)
+    last = top + 4
+    for i, b in enumerate(boards):
+        if b - last > 60:
+            books(p, x + 12, last + 10, w - 24, b - last - 10, seed + i * 7)
+        p.rect(x + 6, b, w - 12, 10, tint(WOOD, 0.08))
+        last = b + 10
+    p.rect(x - 4, bottom - 6, w + 8, 12, shade(WOOD, 0.8))
+
+
+@drawing(C1 + "m1_study", W, H, beyond=True)
 def m1_study(p):
-    room(p, "#6e5a4a", "#5a4232", horizon=820)
-    p.rect(0, 300, W, 500, "#7a6452", line=False)  # wainscot band
-    shelf(p, 20, 170, 190, 560, rows=5, seed=3)
-    shelf(p, 430, 170, 190, 560, rows=5, seed=7)
-    window(p, 250, 180, 140, 200, night=True)
+    wall = "#6e5a4a"
+    room(p, wall, "#5a4232", horizon=820)
+    # wainscot below a dado rail, patterned paper above it, up to the cornice
+    p.rect(X0, 560, X1 - X0, 240, "#5f4b3d", line=False)
+    p.line(X0, 560, X1, 560, shade(wall, 0.7), 4)
+    for x in range(X0 + 30, X1, 60):
+        p.rect(x, 590, 40, 180, shade("#5f4b3d", 0.92), rx=3, line=shade("#5f4b3d", 0.8))
+    for x in range(X0 + 20, X1, 48):
+        for y in range(140, 560, 56):
+            p.circle(x + (y // 56 % 2) * 24, y, 3, tint(wall, 0.12), line=False)
+    # bookcases either side: the left one holds the school bag on its top board and the oil
+    # lamp on the next (their feet on the boards' faces), the right one goes on under the bag
+    bookcase(p, 20, 170, 200, (288, 468, 620, 790), seed=3)
+    bookcase(p, 440, 170, 200, (300, 450, 620, 790), seed=7)
+    for x in (X0 + 6, W + 14):  # more shelves beyond, where a wide screen looks
+        bookcase(p, x, 170, 100, (300, 450, 620, 790), seed=11 + x % 5)
+    # the window over a deep sill, the music box stands on it; curtains drawn back
+    window(p, 252, 176, 136, 214, night=True)
     # the pane broken from inside, as the window's clue shows it: a jagged gap in the upper
     # right pane beside the moon, cracks running out of it
-    p.poly([(326, 186), (348, 188), (338, 212), (356, 222), (334, 266), (326, 262)], "#080a10",
+    def at(x, y):
+        return 252 + (x - 250) * 136 / 140, 176 + (y - 180) * 214 / 200
+    p.poly([at(326, 186), at(348, 188), at(338, 212), at(356, 222), at(334, 266), at(326, 262)], "#080a10",
            line=tint(SKY, 0.6))
-    p.circle(250 + 140 * 0.72, 180 + 200 * 0.3, 140 * 0.12, CREAM, line=False)  # the moon, seen through it
-    for (x1, y1), (x2, y2) in (((348, 188), (384, 200)), ((356, 222), (386, 236)), ((334, 266), (362, 274))):
-        p.line(x1, y1, x2, y2, tint(SKY, 0.6), 2.5)
-    p.rect(238, 170, 24, 260, BRICK, line=True)
-    p.rect(378, 170, 24, 260, BRICK, line=True)
-    # the desk
-    p.rect(150, 640, 340, 30, WOOD)
-    p.rect(170, 670, 300, 150, shade(WOOD, 0.85))
-    p.rect(180, 820, 18, 90, shade(WOOD, 0.7))
-    p.rect(442, 820, 18, 90, shade(WOOD, 0.7))
-    # a rug and a portrait frame
-    p.ellipse(320, 1000, 250, 70, BRICK)
-    p.ellipse(320, 1000, 190, 48, OCHRE, opacity=0.7)
+    p.circle(252 + 136 * 0.72, 176 + 214 * 0.3, 136 * 0.12, CREAM, line=False)  # the moon, seen through it
+    for a, b in (((348, 188), (384, 200)), ((356, 222), (386, 236)), ((334, 266), (362, 274))):
+        p.line(*at(*a), *at(*b), tint(SKY, 0.6), 2.5)
+    p.rect(228, 426, 184, 14, tint(WOOD, 0.1))
+    p.rect(236, 440, 168, 8, shade(WOOD, 0.7), line=False)
+    for x in (226, 390):
+        p.path("M%d 160 Q%d 300 %d 420 L%d 420 Q%d 300 %d 160 Z" % (x, x - 6, x + 4, x + 24, x + 28, x + 24), BRICK)
+    p.rect(214, 152, 212, 12, OCHRE, rx=6)
+    # the desk: its top at the height of the drawer's top, the drawer its front, legs to the floor
+    p.rect(252, 572, 256, 18, WOOD)
+    p.rect(262, 590, 236, 126, shade(WOOD, 0.85))
+    p.rect(272, 716, 16, 116, shade(WOOD, 0.7))
+    p.rect(472, 716, 16, 116, shade(WOOD, 0.7))
+    p.ellipse(380, 836, 140, 12, NAVY, line=False, opacity=0.3)
+    p.rect(300, 548, 10, 24, shade(OCHRE, 0.8))  # an inkstand and a pen on the desk
+    p.ellipse(305, 572, 14, 4, NAVY, line=False)
+    p.line(318, 566, 340, 540, PAPER, 2)
+    # the rug, the tea table's shadow on it
+    p.ellipse(320, 1000, 270, 76, BRICK)
+    p.ellipse(320, 1000, 210, 54, OCHRE, opacity=0.7)
+    p.ellipse(320, 1000, 150, 36, BRICK, opacity=0.6)
+    contact(p, 380, 940, 40, 7)
+    # the floor near the door: a threshold and a second rug a tall screen shows
+    p.rect(X0, 1230, X1 - X0, 16, shade("#5a4232", 0.7), line=False)
+    p.ellipse(320, 1290, 200, 40, PLUM, opacity=0.8)
 
 
 @drawing(C1 + "m1_drawer", 200, 120)
@@ -57,17 +118,24 @@ GRIME = ("M24 60 Q20 22 64 18 Q100 6 140 20 Q186 26 182 70 Q196 110 178 146 Q170
 
 @drawing(C1R + "m1_scratch_cover", 200, 200)
 def m1_scratch_cover(p):
-    # A patch of grime on the floorboards, asking to be wiped: ragged edges, dust specks and the
-    # streaks of a finger that tried.
-    p.path(GRIME, "#7b6f63", line="#5e544b")
-    for i in range(14):
-        x, y = 34 + (i * 53) % 132, 34 + (i * 37) % 132
-        p.circle(x, y, 3 + i % 3, "#9a8e80", line=False, opacity=0.7)
-    for i in range(5):
-        x, y = 40 + (i * 61) % 120, 50 + (i * 43) % 110
-        p.ellipse(x, y, 18, 10, "#6a5f55", line=False, opacity=0.6)
-    p.stroke("M44 150 L116 92", "#a89c8e", 6, 0.6)
-    p.stroke("M66 162 L138 104", "#a89c8e", 5, 0.45)
+    # Dried mud trodden into the floorboards, asking to be wiped: the earth of the garden's beds,
+    # cracked as it dried, clods at its edge and a few stalks in it (opaque over the print).
+    mud = "#6a5140"
+    p.path(GRIME, mud, line=shade(mud, 0.75))
+    p.parts.append('<clipPath id="grime"><path d="%s"/></clipPath><g clip-path="url(#grime)">' % GRIME)
+    for y in range(30, 200, 34):  # the boards seen through the thinner mud at the edges
+        p.line(0, y, 200, y + 8, shade(mud, 0.86), 2)
+    for i in range(9):
+        x, y = 30 + (i * 53) % 140, 30 + (i * 71) % 140
+        p.ellipse(x, y, 22 + i % 3 * 6, 14 + i % 2 * 5, tint(mud, 0.08 + (i % 3) * 0.05), line=False)
+    # the cracks of drying earth
+    p.stroke("M34 64 L58 76 L84 66 L104 82 L132 72 L160 86 M58 76 L62 102 L44 124 M104 82 L100 108 "
+             "L126 120 L132 146 M62 102 L100 108 M84 66 L88 42 M132 72 L140 48 M126 120 L158 112 "
+             "M44 124 L70 140 L96 136 L100 108 M70 140 L66 166 M96 136 L110 164", shade(mud, 0.62), 1.8, 0.75)
+    p.parts.append("</g>")
+    for x, y, r in ((24, 70, 7), (178, 96, 6), (60, 180, 8), (150, 22, 5), (188, 140, 4), (12, 120, 4)):
+        p.circle(x, y, r, shade(mud, 0.8))
+    p.stroke("M52 40 L82 28 M130 160 L160 150", SAND, 2.5, 0.8)  # stalks from the rose bed
 
 
 @drawing(C1 + "m1_lamp", 100, 100)
@@ -240,8 +308,10 @@ def m1_musicbox(p):
 @drawing(C1 + "m1_musicbox_open", 600, 800)
 def m1_musicbox_open(p):
     # The music box solved: its lid thrown back on the mirror inside it, the little dancer up
-    # on her spindle, the pinned drum and its comb playing, notes rising.
+    # on her spindle, the pinned drum and its comb playing, notes rising; the bicycle bell still
+    # on its bracket (this picture covers the lock's own bell).
     musicbox_body(p)
+    p.embed(DRAWINGS["m1_bell"][3], 80, 80, 80, 82, 1.25)
     p.poly([(80, 400), (110, 180), (490, 180), (520, 400)], shade(PLUM, 0.6))
     p.poly([(130, 370), (150, 210), (450, 210), (470, 370)], tint(SKY, 0.45))
     p.stroke("M170 240 L210 340 M380 230 L420 320", tint(SKY, 0.75), 6)

@@ -1,23 +1,40 @@
 """Chapter 1, the toilet's gate: its background, its objects, their close-ups and opened looks."""
 
-from ..base import (BRICK, C1, CREAM, NAVY, OCHRE, PAPER, SKY, SLATE, STONE, TEAL, WOOD, drawing, n, shade,
+from ..base import (BRICK, C1, CREAM, NAVY, OCHRE, PAPER, SAGE, SKY, SLATE, STONE, TEAL, WOOD, drawing, n, shade,
     tint)
-from ..pieces import H, W, door, lamp_glow, room
+from ..pieces import H, W, X0, X1, contact, door, lamp_glow, room
+from .toilet import mirror
 from .common import tiles
 
 
-@drawing(C1 + "m1_toiletgate", W, H)
+@drawing(C1 + "m1_toiletgate", W, H, beyond=True)
 def m1_toiletgate(p):
     room(p, "#7a6e60", "#5e5248", horizon=860)
-    tiles(p, 0, 560, W, 278, "#8e8272", 46)
-    door(p, 230, 330, 180, 510, fill=TEAL)
-    # a mirror over the basin's place, and a low cabinet the water dispenser stands on
-    p.rect(60, 230, 120, 130, STONE, rx=6)
-    p.rect(70, 240, 100, 110, tint(SKY, 0.25), rx=4)
-    p.line(90, 260, 120, 290, CREAM, 3, opacity=0.6)
-    p.rect(412, 730, 92, 110, WOOD, rx=4)
-    p.rect(420, 742, 76, 40, shade(WOOD, 0.85), rx=3)
-    p.circle(458, 808, 4, OCHRE)
+    tiles(p, X0, 560, X1 - X0, 278, "#8e8272", 46)
+    p.rect(X0, 552, X1 - X0, 10, shade("#8e8272", 0.8), line=False)
+    door(p, 250, 330, 170, 510, fill=TEAL)
+    p.rect(296, 300, 78, 22, CREAM, rx=4)  # the sign over the washroom's door
+    # the mirror over the basin; the faucet's pipe in the wall; the basin's pedestal
+    mirror(p, 92, 236, 116, 128, "#7a6e60")
+    p.rect(62, 396, 30, 34, tint(STONE, 0.2), rx=4)
+    p.rect(70, 300, 10, 98, shade(STONE, 0.9))
+    p.poly([(136, 552), (164, 552), (172, 846), (128, 846)], CREAM)
+    p.rect(128, 846, 44, 12, shade(CREAM, 0.85), rx=3)
+    contact(p, 150, 860, 50, 6)
+    # the low cabinet the water dispenser stands on
+    p.rect(404, 734, 108, 108, WOOD, rx=4)
+    p.rect(414, 746, 88, 40, shade(WOOD, 0.85), rx=3)
+    p.rect(414, 792, 88, 40, shade(WOOD, 0.85), rx=3)
+    p.circle(458, 766, 4, OCHRE)
+    p.circle(458, 812, 4, OCHRE)
+    contact(p, 458, 846, 64, 6)
+    p.poly([(250, 872), (420, 872), (450, 930), (220, 930)], SLATE)  # the mat before the door
+    p.poly([(262, 880), (408, 880), (432, 922), (238, 922)], shade(SLATE, 0.85), line=False)
+    p.path("M548 780 L556 850 H604 L612 780 Z", BRICK)  # a fern in its pot by the wall
+    for dx, dy in ((-40, -60), (-10, -90), (20, -80), (44, -50), (0, -40)):
+        p.stroke("M580 782 Q%d %d %d %d" % (580 + dx / 2, 782 + dy, 580 + dx, 782 + dy / 2), SAGE, 7)
+    contact(p, 580, 852, 36, 5)
+    p.rect(X0, 1200, X1 - X0, 60, shade("#5e5248", 0.8), line=False, opacity=0.7)
     lamp_glow(p, 320, 200, 80)
 
 

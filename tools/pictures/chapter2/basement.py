@@ -1,16 +1,16 @@
 """Chapter 2, the two basements: its background, its objects, their close-ups and opened looks."""
 
 from ..base import BRICK, C2, CREAM, NAVY, OCHRE, SAND, SLATE, STONE, WOOD, drawing, n, shade, tint
-from ..pieces import H, W, lamp_glow, room
+from ..pieces import H, W, X0, X1, contact, lamp_glow, room
 
 
 def stone_wall(p, top, bottom, color, course=44, block=96):
     """Courses of stone blocks over the back wall, their mortar a shade darker."""
-    p.rect(0, top, W, bottom - top, color, line=False)
+    p.rect(X0, top, X1 - X0, bottom - top, color, line=False)
     mortar = shade(color, 0.8)
     for row, y in enumerate(range(top, bottom, course)):
-        p.line(0, y, W, y, mortar, 2.5)
-        for x in range(-(row % 2) * block // 2, W, block):
+        p.line(X0, y, X1, y, mortar, 2.5)
+        for x in range(X0 - (row % 2) * block // 2, X1, block):
             p.line(x, y, x, min(y + course, bottom), mortar, 2.5)
         if row % 3 == 1:  # a few blocks a shade apart, so the wall is not a grid
             x = (row * 173) % (W - block)
@@ -21,7 +21,13 @@ def basement(p, pipes):
     room(p, "#46433f", "#3a3733", ceiling="#35322f", horizon=860)
     stone_wall(p, 110, 838, "#4d4944")
     for i, y in enumerate((160, 200, 240)):
-        p.rect(0, y, W, 16, [SLATE, BRICK, STONE][i], rx=8)
+        p.rect(X0, y, X1 - X0, 16, [SLATE, BRICK, STONE][i], rx=8)
+    for y in (-120, -40, 40):  # joists of the floor above
+        p.rect(X0, y, X1 - X0, 18, shade("#35322f", 0.8), line=False)
+    # a drain in the floor and a puddle round it, a tall screen's nearer floor
+    p.ellipse(420, 1040, 70, 16, shade("#3a3733", 0.8), line=False)
+    p.circle(420, 1040, 12, shade("#3a3733", 0.55))
+    p.ellipse(160, 1200, 90, 18, tint("#3a3733", 0.08), line=False)
     for x in pipes:
         p.rect(x, 100, 16, 760, SLATE, rx=8)
         p.rect(x - 4, 836, 24, 12, shade(SLATE, 0.8), rx=3)
@@ -32,7 +38,7 @@ def basement(p, pipes):
     lamp_glow(p, 220, 312, 120, OCHRE, 0.15)
 
 
-@drawing(C2 + "m2_basement1", W, H)
+@drawing(C2 + "m2_basement1", W, H, beyond=True)
 def m2_basement1(p):
     # The first basement: the wall's hole (its own picture, over the middle of the wall), the
     # bricks fallen out of it on the floor below, an old crate in the corner.
@@ -44,9 +50,10 @@ def m2_basement1(p):
     p.rect(20, 760, 120, 100, WOOD)
     p.line(20, 760, 140, 860, shade(WOOD, 0.6), 4)
     p.line(140, 760, 20, 860, shade(WOOD, 0.6), 4)
+    contact(p, 80, 862, 70, 6)
 
 
-@drawing(C2 + "m2_basement2", W, H)
+@drawing(C2 + "m2_basement2", W, H, beyond=True)
 def m2_basement2(p):
     # The second basement: the generator on its steel stand against the wall, its exhaust run
     # up to the ceiling's pipes, and the bench its pull-start rod is bolted to.

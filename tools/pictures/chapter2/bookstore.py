@@ -4,7 +4,7 @@ import math
 
 from ..base import (BRICK, C2, CREAM, DRAWINGS, NAVY, OCHRE, PAPER, PLUM, SAGE, SKY, SLATE, STONE, TEAL, WOOD,
     drawing, n, shade, tint)
-from ..pieces import H, W, lamp_glow, room, shelf, window
+from ..pieces import H, W, X0, X1, contact, lamp_glow, room, shelf, window
 
 
 @drawing(C2 + "m2_clock_dial", 400, 400)
@@ -29,16 +29,32 @@ def m2_clock_hand(p):
     p.poly([(8, 2), (14, 40), (11, 168), (5, 168), (2, 40)], NAVY, line=False)
 
 
-def bookstore(p, seed, window=True):
+def bookstore(p, seed, window=True, low_left=False):
+    """The shop's walls: tall bookcases either side (more of them beyond the box), the floor.
+    With `low_left` the left case's lowest bay is a cupboard a standing thing stands before."""
     room(p, "#6a5a6a", "#5a4638", horizon=850)
     shelf(p, 20, 160, 180, 660, rows=6, seed=seed)
     shelf(p, 440, 160, 180, 660, rows=6, seed=seed + 5)
+    for x in (X0 + 4, W + 12):
+        shelf(p, x, 160, 104, 660, rows=6, seed=seed + x % 7)
+    if low_left:
+        p.rect(26, 710, 168, 104, shade(WOOD, 0.8))
+        for x in (34, 112):
+            p.rect(x, 718, 74, 88, shade(WOOD, 0.7), rx=3)
+        p.circle(104, 764, 4, OCHRE)
+        p.circle(118, 764, 4, OCHRE)
+    # a rug and a stack of books on the floor
+    p.ellipse(320, 1000, 260, 60, BRICK, opacity=0.85)
+    p.ellipse(320, 1000, 200, 42, OCHRE, opacity=0.5)
+    for i, c in enumerate((TEAL, BRICK, SAGE, PLUM)):
+        p.rect(470 + (i % 2) * 6, 1080 - i * 18, 90, 18, c, rx=2)
+    contact(p, 515, 1082, 56, 6)
     if window:
         p.rect(230, 160, 180, 120, PAPER, rx=4)
         p.rect(240, 170, 160, 100, SKY, line=False)
 
 
-@drawing(C2 + "m2_bookstore1", W, H)
+@drawing(C2 + "m2_bookstore1", W, H, beyond=True)
 def m2_bookstore1(p):
     bookstore(p, 2)
     # the conduit from the breaker box (a picture of its own, on the wall under the window) down
@@ -46,16 +62,24 @@ def m2_bookstore1(p):
     p.rect(316, 450, 8, 84, shade(STONE, 0.8), rx=3)
     p.rect(210, 660, 220, 170, WOOD)
     p.rect(200, 640, 240, 26, shade(WOOD, 0.85))
+    contact(p, 320, 834, 130, 8)
 
 
-@drawing(C2 + "m2_bookstore2", W, H)
+@drawing(C2 + "m2_bookstore2", W, H, beyond=True)
 def m2_bookstore2(p):
     # no window here: the little hatch of the end sits on the wall above the back doorway
-    bookstore(p, 9, window=False)
+    bookstore(p, 9, window=False, low_left=True)
     p.rect(26, 496, 168, 96, shade(WOOD, 0.6), line=False)  # the row the books in reach stand in
     p.rect(236, 190, 168, 120, shade("#6a5a6a", 0.92), rx=4)
     p.rect(240, 330, 160, 500, "#4d3f4d")
     p.rect(260, 350, 120, 460, "#3d323d", line=False)
+    # the bust's column standing in the doorway, its foot on the floor
+    p.rect(322, 688, 76, 140, tint(STONE, 0.2))
+    p.rect(314, 820, 92, 14, tint(STONE, 0.1))
+    for x in (336, 360, 384):
+        p.line(x, 696, x, 818, shade(STONE, 0.9), 2)
+    contact(p, 360, 836, 56, 6)
+    contact(p, 147, 844, 60, 6)  # the clock's foot
 
 
 @drawing(C2 + "m2_breaker", 120, 160)
@@ -201,9 +225,13 @@ def m2_hidden_door_keeper(p):
     # The door behind the statue swung open; the keeper stands in the lamplit room behind it.
     p.rect(30, 4, 100, 94, "#3d323d")
     p.rect(40, 12, 80, 86, tint(OCHRE, 0.55), line=False)
+    # the keeper close behind the hatch, head and shoulders filling it, lamplight on him
+    p.parts.append('<clipPath id="hatch"><rect x="40" y="12" width="80" height="86"/></clipPath>'
+                   '<g clip-path="url(#hatch)">')
+    p.embed(DRAWINGS["m2_keeper"][3], 80, 170, 12, 6, 1.7)
+    p.parts.append("</g>")
     p.poly([(120, 12), (146, 4), (146, 98), (120, 98)], shade("#3d323d", 0.8))
     p.circle(140, 56, 4, OCHRE)
-    p.embed(DRAWINGS["m2_keeper"][3], 80, 170, 58, 16, 0.48)
 
 
 @drawing(C2 + "m2_door_key", 30, 30)

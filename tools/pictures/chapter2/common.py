@@ -1,17 +1,27 @@
 """Chapter 2: pieces and pictures its places share."""
 
 from ..base import BRICK, C2, CREAM, NAVY, OCHRE, PAPER, SAGE, drawing, shade, tint
-from ..pieces import W, lamp_glow
-from ..portraits import SKIN
+from ..pieces import H, W, X0, X1, Y1, lamp_glow
+from ..portraits import SKIN, standing  # noqa: F401 (the streets' people)
 
 
 def sea(p, top, bottom, color="#2f4a66"):
-    p.rect(0, top, W, bottom - top, color, line=False)
+    """The sea from its horizon down, as wide as a wide screen shows; bottom H reaches on to
+    the foot of a tall one, its waves nearer and larger there."""
+    if bottom >= H:
+        bottom = Y1
+    p.rect(X0, top, X1 - X0, bottom - top, color, line=False)
+    p.line(X0, top, X1, top, tint(color, 0.2), 2)
     for i in range(8):
-        y = top + 20 + i * (bottom - top - 30) / 8
+        y = top + 20 + i * (min(bottom, H) - top - 30) / 8
         x0 = (i * 83) % 200
-        p.stroke("M%d %d q20 -8 40 0 t40 0" % (x0, y), tint(color, 0.25), 3, 0.7)
-        p.stroke("M%d %d q20 -8 40 0 t40 0" % (x0 + 320, y + 10), tint(color, 0.25), 3, 0.7)
+        for x in (x0 - 320, x0, x0 + 320, x0 + 640):
+            p.stroke("M%d %d q20 -8 40 0 t40 0" % (x, y + (10 if x in (x0 + 320, x0 - 320) else 0)),
+                     tint(color, 0.25), 3, 0.7)
+    for i in range(4):  # nearer waves below the box
+        y = H + 30 + i * 40
+        for x in range(X0 + (i * 57) % 90, X1, 160):
+            p.stroke("M%d %d q26 -10 52 0 t52 0" % (x, y), tint(color, 0.25), 3.5, 0.7)
 
 
 def lighthouse_tower(p, x, base, h, s=1.0, lit=True):
@@ -39,42 +49,3 @@ def m2_parklight_solved(p):
     lamp_glow(p, 60, 60, 58, OCHRE, 0.3)
     p.circle(60, 60, 40, SAGE)
     p.stroke("M40 60 L54 74 L82 44", CREAM, 9)
-
-
-def standing(p, coat, hair, skin=SKIN, cap=None, moustache=False, beard=False, buttons=False, long_hair=False,
-             skirt=False):
-    """A person standing, 80 x 170 units, in the people's flat style of the street scenes."""
-    legs = shade(coat, 0.6)
-    if skirt:
-        p.path("M18 104 L62 104 L68 146 H12 Z", shade(coat, 0.85))
-        for x in (28, 42):
-            p.rect(x, 144, 10, 20, shade(skin, 0.9), rx=3)
-    else:
-        for x in (26, 44):
-            p.rect(x, 110, 12, 54, legs, rx=3)
-    for x in (24, 42):
-        p.rect(x, 160, 16, 8, "#2a2a2e", rx=3)
-    p.path("M16 56 Q20 46 40 44 Q60 46 64 56 L66 116 H14 Z", coat)
-    p.poly([(34, 46), (40, 58), (46, 46)], PAPER)
-    if buttons:
-        for y in (66, 80, 94):
-            p.circle(40, y, 2.5, OCHRE, line=False)
-    p.path("M16 58 Q8 80 12 104 L20 104 Q20 84 24 70 Z", shade(coat, 0.9))
-    p.path("M64 58 Q74 72 70 92 L62 92 Q62 78 58 70 Z", shade(coat, 0.9))
-    p.circle(16, 106, 5, skin)
-    p.rect(35, 34, 10, 12, shade(skin, 0.9), line=False)
-    if long_hair:
-        p.path("M24 20 Q26 4 40 4 Q54 4 56 20 L58 46 H22 Z", hair)
-    p.ellipse(40, 24, 13, 15, skin)
-    if beard:
-        p.path("M27 26 Q30 42 40 42 Q50 42 53 26 Q48 34 40 34 Q32 34 27 26 Z", hair)
-    if moustache:
-        p.path("M33 31 Q40 27 47 31 Q40 33 33 31 Z", hair)
-    if cap:
-        p.rect(24, 6, 32, 12, cap, rx=4)
-        p.rect(22, 15, 36, 5, shade(cap, 0.6), rx=2)
-        p.circle(40, 11, 3, OCHRE, line=False)
-    else:
-        p.path("M27 20 Q28 8 40 8 Q52 8 53 20 Q46 13 40 14 Q32 14 27 20 Z", hair)
-    p.circle(35, 25, 1.8, NAVY, line=False)
-    p.circle(45, 25, 1.8, NAVY, line=False)

@@ -4,7 +4,7 @@ import math
 
 from ..base import (BRICK, C2, CREAM, NAVY, NIGHT, OCHRE, PAPER, SAGE, SLATE, STONE, WOOD, drawing, n, shade,
     tint)
-from ..pieces import H, W, lamp_glow
+from ..pieces import H, W, X0, X1, Y0, Y1, lamp_glow
 
 
 LENS = (290, 250)  # the great lamp's lens in the lamp room; its darkness circles it
@@ -29,15 +29,15 @@ def fresnel_lens(p, cx, cy, s=1.0, lit=False):
         lamp_glow(p, cx, cy - 4 * s, 150 * s, CREAM, 0.2)
 
 
-@drawing(C2 + "m2_lamproom", W, H)
+@drawing(C2 + "m2_lamproom", W, H, beyond=True)
 def m2_lamproom(p):
     # The lighthouse's lamp room: glass all round on the night sea, the great lamp on its iron
     # pedestal (where the control box hangs once it can be seen), the keeper's desk by the
     # rail and the hatch of the ladder in the floor.
-    p.rect(0, 0, W, H, NIGHT, line=False)
+    p.rect(X0, Y0, X1 - X0, Y1 - Y0, NIGHT, line=False)
     # the glazing: sky, the horizon and the sea through every pane
-    p.rect(0, 130, W, 300, "#2f3a58", line=False)
-    p.rect(0, 430, W, 230, "#2f4a66", line=False)
+    p.rect(X0, 130, X1 - X0, 300, "#2f3a58", line=False)
+    p.rect(X0, 430, X1 - X0, 230, "#2f4a66", line=False)
     for i in range(14):
         p.circle((i * 89) % 600 + 20, 150 + (i * 53) % 230, 2 + i % 2, CREAM, line=False, opacity=0.8)
     p.circle(520, 200, 26, CREAM, line=False)
@@ -45,18 +45,21 @@ def m2_lamproom(p):
         y = 450 + i * 34
         p.stroke("M%d %d q20 -8 40 0 t40 0" % ((i * 97) % 260, y), tint("#2f4a66", 0.25), 3, 0.7)
         p.stroke("M%d %d q20 -8 40 0 t40 0" % ((i * 97) % 260 + 330, y + 12), tint("#2f4a66", 0.25), 3, 0.7)
-    for x in range(0, W + 1, 128):
+    for x in range(-128, X1 + 1, 128):
         p.rect(x - 7, 120, 14, 560, NAVY, line=False)
-    p.rect(0, 392, W, 10, NAVY, line=False)
-    # the domed roof and its vent
-    p.path("M0 130 L0 60 Q320 -40 640 60 L640 130 Z", NAVY)
-    p.rect(0, 118, W, 16, shade(NAVY, 0.8), line=False)
+    p.rect(X0, 392, X1 - X0, 10, NAVY, line=False)
+    # the domed roof and its vent, its ribs going up into the dark above the box
+    p.path("M%d 130 L%d 60 Q320 -40 %d 60 L%d 130 Z" % (X0, X0, X1, X1), NAVY)
+    p.rect(X0, Y0, X1 - X0, 40 - Y0, shade(NAVY, 0.85), line=False)
+    for x in range(-60, X1, 140):
+        p.line(320 + (x - 320) * 0.3, Y0, x, 60, shade(NAVY, 0.7), 4)
+    p.rect(X0, 118, X1 - X0, 16, shade(NAVY, 0.8), line=False)
     # the parapet wall under the glass and the floor
-    p.rect(0, 660, W, 70, SLATE, line=False)
-    p.line(0, 660, W, 660, shade(SLATE, 0.7), 4)
-    p.rect(0, 730, W, H - 730, "#3a3f4c", line=False)
-    for i in range(-4, 5):
-        p.line(320 + i * 40, 730, 320 + i * 150, H, shade("#3a3f4c", 0.85), 2)
+    p.rect(X0, 660, X1 - X0, 70, SLATE, line=False)
+    p.line(X0, 660, X1, 660, shade(SLATE, 0.7), 4)
+    p.rect(X0, 730, X1 - X0, Y1 - 730, "#3a3f4c", line=False)
+    for i in range(-7, 8):
+        p.line(320 + i * 40, 730, 320 + i * 40 + i * 110 * (Y1 - 730) / (H - 730), Y1, shade("#3a3f4c", 0.85), 2)
     # the pedestal, the lens on it
     cx, cy = LENS
     p.rect(cx - 40, cy + 90, 80, 520, "#2a3040")

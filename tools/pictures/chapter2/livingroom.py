@@ -4,34 +4,86 @@ import math
 
 from ..base import (BRICK, C2, CREAM, DRAWINGS, NAVY, OCHRE, PAPER, PLUM, ROSE, SAGE, SAND, SKY, SLATE, STONE,
     TEAL, WOOD, drawing, n, part, Pic, shade, tint)
-from ..pieces import H, W, lamp_glow, room, window
+from ..pieces import H, W, X0, X1, contact, lamp_glow, room, window
 from ..portraits import SKIN
 
 
-def living(p, wall, variant):
-    room(p, wall, "#6b4f3a", horizon=830)
-    p.rect(0, 420, W, 6, shade(wall, 0.8), line=False)
-    window(p, 60 + variant * 300, 190, 160, 180, night=True)
-    p.rect(330 - variant * 260, 170, 150, 110, OCHRE, rx=3)
-    p.rect(342 - variant * 260, 182, 126, 86, TEAL if variant else PLUM, line=False)
-    # a sofa and a side lamp
-    p.rect(120, 640, 400, 110, ROSE, rx=20)
-    p.rect(120, 590, 400, 70, shade(ROSE, 0.9), rx=20)
-    p.rect(100, 620, 50, 140, shade(ROSE, 0.85), rx=14)
-    p.rect(490, 620, 50, 140, shade(ROSE, 0.85), rx=14)
-    p.ellipse(320, 960, 240, 60, SAGE)
+def living(p, wall, horizon):
+    """A living room's walls and floor: papered walls over a dado, a skirting, the floor."""
+    room(p, wall, "#6b4f3a", horizon=horizon)
+    p.rect(X0, horizon - 190, X1 - X0, 168, shade(wall, 0.88), line=False)
+    p.line(X0, horizon - 190, X1, horizon - 190, shade(wall, 0.7), 4)
+    for x in range(X0 + 20, X1, 56):
+        for y in range(150, horizon - 200, 60):
+            p.circle(x + (y // 60 % 2) * 28, y, 4, tint(wall, 0.12), line=False)
 
 
-@drawing(C2 + "m2_livingroom1", W, H)
+def curtains(p, x, y, w, h, color):
+    p.rect(x - 30, y - 24, w + 60, 12, OCHRE, rx=6)
+    for cx in (x - 24, x + w - 10):
+        p.path("M%d %d Q%d %d %d %d L%d %d Q%d %d %d %d Z" % (cx, y - 14, cx - 6, y + h / 2, cx + 6, y + h + 20,
+                                                            cx + 34, y + h + 20, cx + 42, y + h / 2, cx + 34, y - 14),
+               color)
+
+
+@drawing(C2 + "m2_livingroom1", W, H, beyond=True)
 def m2_livingroom1(p):
-    living(p, "#7c6a5c", 0)
+    # The old man's parlour: he sits in his armchair by the wall, the doll's lamp on the
+    # dresser, the witness's card pinned to the wall, the television on its low table in front.
+    wall = "#7c6a5c"
+    living(p, wall, 690)
+    window(p, 470, 200, 120, 170, night=True)
+    curtains(p, 470, 200, 120, 170, PLUM)
+    # the dresser: its top at the lamp's foot
+    p.rect(76, 414, 188, 14, tint(WOOD, 0.1))
+    p.rect(84, 428, 172, 256, shade(WOOD, 0.85))
+    for y in (446, 526, 606):
+        p.rect(96, y, 148, 66, shade(WOOD, 0.75), rx=3)
+        p.rect(158, y + 28, 24, 8, OCHRE, rx=3)
+    contact(p, 170, 688, 100, 6)
+    p.circle(360, 312, 3, SLATE)  # the nail the witness's card is later pinned to
+    contact(p, 300, 690, 80, 7)  # the armchair's shadow
+    p.ellipse(320, 900, 280, 70, SAGE)  # the rug
+    p.ellipse(320, 900, 210, 48, tint(SAGE, 0.2), opacity=0.7)
+    # the television's low table in front
+    p.rect(56, 880, 228, 14, WOOD)
+    p.rect(66, 894, 208, 56, shade(WOOD, 0.8))
+    p.rect(80, 904, 80, 36, shade(WOOD, 0.65), rx=3)
+    p.rect(180, 904, 80, 36, shade(WOOD, 0.65), rx=3)
+    contact(p, 170, 952, 120, 8)
+    p.rect(X0, 1200, X1 - X0, 14, shade("#6b4f3a", 0.7), line=False)
 
 
-@drawing(C2 + "m2_livingroom2", W, H)
+@drawing(C2 + "m2_livingroom2", W, H, beyond=True)
 def m2_livingroom2(p):
-    living(p, "#6c6a70", 1)
-    p.rect(230, 470, 180, 120, NAVY, rx=8)
-    p.rect(244, 482, 152, 96, "#5b7a9a", line=False)
+    # The front room: the television on its cabinet against the wall, the empty frame over it
+    # to the left, the sofa in the foreground turned to the screen (its back to us).
+    wall = "#6c6a70"
+    living(p, wall, 830)
+    window(p, 430, 190, 130, 170, night=True)
+    curtains(p, 430, 190, 130, 170, TEAL)
+    p.rect(230, 508, 180, 120, NAVY, rx=8)  # the television, its screen the tap's place
+    p.rect(244, 520, 152, 96, "#5b7a9a", line=False)
+    p.rect(300, 628, 40, 14, SLATE)
+    p.rect(200, 642, 240, 14, tint(WOOD, 0.1))
+    p.rect(210, 656, 220, 170, shade(WOOD, 0.85))
+    for x in (222, 326):
+        p.rect(x, 670, 92, 140, shade(WOOD, 0.72), rx=3)
+        p.circle(x + 80, 740, 5, OCHRE)
+    contact(p, 320, 830, 130, 8)
+    p.rect(60, 720, 60, 110, shade(PLUM, 0.8), rx=6)  # a floor lamp's stand and its shade
+    p.rect(86, 440, 8, 280, SLATE)
+    p.path("M58 440 L70 396 H110 L122 440 Z", OCHRE)
+    lamp_glow(p, 90, 430, 70, OCHRE, 0.18)
+    contact(p, 90, 832, 40, 5)
+    # the sofa, seen from behind, its seat's cushions over its back
+    p.ellipse(320, 1030, 270, 24, NAVY, line=False, opacity=0.25)
+    p.rect(90, 890, 460, 140, ROSE, rx=26)
+    p.rect(110, 870, 200, 40, tint(ROSE, 0.1), rx=16)
+    p.rect(330, 870, 200, 40, tint(ROSE, 0.1), rx=16)
+    p.rect(70, 910, 60, 120, shade(ROSE, 0.85), rx=18)
+    p.rect(510, 910, 60, 120, shade(ROSE, 0.85), rx=18)
+    p.rect(X0, 1200, X1 - X0, 80, SAGE, line=False, opacity=0.6)
 
 
 @drawing(C2 + "m2_desklamp", 160, 100)

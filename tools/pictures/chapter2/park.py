@@ -1,57 +1,83 @@
 """Chapter 2, the park's four corners: its background, its objects, their close-ups and opened looks."""
 
-from ..base import (BRICK, C2, NAVY, OCHRE, PAPER, SAGE, SAND, SKY, SLATE, STONE, TEAL, WOOD, drawing, part,
+from ..base import (BRICK, C2, CREAM, NAVY, OCHRE, PAPER, SAGE, SAND, SKY, SLATE, STONE, TEAL, WOOD, drawing, part,
     shade, tint)
-from ..pieces import H, W, door, lamp_glow, outdoor, tree, window
+from ..pieces import H, W, X0, X1, Y1, contact, door, lamp_glow, outdoor, tree, window
 from .common import street_lamp
 
 
-def park(p, seed, extra=None):
+def bench(p, x, foot, w=150):
+    """A park bench standing on the grass: seat, back rail, legs, its shadow."""
+    contact(p, x + w / 2, foot, w * 0.6, 6)
+    p.rect(x, foot - 56, w, 16, WOOD)
+    p.rect(x, foot - 86, w, 12, WOOD)
+    for dx in (10, w - 20):
+        p.rect(x + dx, foot - 40, 10, 40, shade(WOOD, 0.7))
+        p.rect(x + dx, foot - 90, 8, 36, shade(WOOD, 0.7))
+
+
+def park(p, seed, extra=None, bench_at=(30, 1040)):
     outdoor(p, "#2f3d5a", "#3f5a40", horizon=720, night=True)
-    for i in range(5):
+    for i in range(-1, 6):
         tree(p, -20 + i * 170 + (seed * 30) % 60, 730, 1.0 + (i + seed) % 3 * 0.15, leaf=[SAGE, shade(SAGE, 0.85)][i % 2])
-    p.poly([(260, 720), (380, 720), (560, H), (80, H)], SAND)
-    p.rect(40, 860, 140, 16, WOOD)
-    p.rect(40, 830, 140, 12, WOOD)
-    p.rect(50, 876, 10, 40, shade(WOOD, 0.7))
-    p.rect(160, 876, 10, 40, shade(WOOD, 0.7))
+    p.poly([(260, 720), (380, 720), (628, Y1), (12, Y1)], SAND)
+    for i in range(8):  # tufts along the path's edges
+        y = 760 + i * 70
+        t = (y - 720) / (Y1 - 720)
+        for x in (260 - 248 * t - 14, 380 + 248 * t + 6):
+            p.stroke("M%d %d l4 -12 l4 12 l4 -10" % (x, y), shade(SAGE, 0.9), 2.5)
+    if bench_at:
+        bench(p, bench_at[0], bench_at[1])
     street_lamp(p, 450, 900, 300)
+    contact(p, 450, 902, 24, 4)
     if extra:
         extra(p)
 
 
-@drawing(C2 + "m2_park1", W, H)
+@drawing(C2 + "m2_park1", W, H, beyond=True)
 def m2_park1(p):
-    park(p, 0)
+    def post(p):
+        # the lamp box's post on the lawn beside the path
+        p.rect(162, 852, 16, 40, SLATE)
+        p.rect(150, 888, 40, 8, shade(SLATE, 0.8))
+        contact(p, 170, 896, 36, 5)
+        p.stroke("M178 880 Q240 900 300 892 Q400 880 450 900", NAVY, 3, 0.6)  # its cable to the lamp
+    park(p, 0, post)
 
 
-@drawing(C2 + "m2_park2", W, H)
+@drawing(C2 + "m2_park2", W, H, beyond=True)
 def m2_park2(p):
     def pond(p):
-        # a small pond beside the path, clear of the bag column
-        p.ellipse(452, 762, 54, 17, "#2f4a66")
-        p.ellipse(440, 758, 18, 4, tint("#2f4a66", 0.3), line=False)
+        # a small pond on the lawn right of the lamp, clear of its pole
+        p.ellipse(560, 800, 70, 20, "#2f4a66")
+        p.ellipse(546, 796, 22, 5, tint("#2f4a66", 0.3), line=False)
+        contact(p, 147, 786, 80, 6)  # the map board's posts on the grass
     park(p, 1, pond)
 
 
-@drawing(C2 + "m2_park3", W, H)
+@drawing(C2 + "m2_park3", W, H, beyond=True)
 def m2_park3(p):
     def fountain(p):
+        contact(p, 320, 904, 140, 12)
         p.ellipse(320, 880, 130, 36, STONE)
-        p.rect(305, 800, 30, 80, STONE)
+        p.ellipse(320, 872, 110, 24, tint(SKY, 0.2))
+        p.rect(305, 800, 30, 76, STONE)
         p.ellipse(320, 800, 50, 14, tint(SKY, 0.3))
+        p.stroke("M320 792 Q300 770 286 800 M320 792 Q340 770 354 800", tint(SKY, 0.6), 3, 0.8)
     park(p, 2, fountain)
 
 
-@drawing(C2 + "m2_park4", W, H)
+@drawing(C2 + "m2_park4", W, H, beyond=True)
 def m2_park4(p):
     # A cottage at the edge of the park: its door on the left with the bell (a picture of its
     # own) beside it, the front window (its own picture too) clear of the door on the right,
     # a porch lamp, a little window in the gable, the garden path running down from the door.
     outdoor(p, "#2f3d5a", "#3f5a40", horizon=760, night=True)
     tree(p, 590, 770, 1.2)
-    p.rect(0, 380, 540, 400, SAND)
-    p.rect(0, 380, 540, 14, shade(SAND, 0.85), line=False)
+    tree(p, W + 80, 770, 1.1)
+    p.rect(X0, 380, 540 - X0, 400, SAND)
+    p.rect(X0, 380, 540 - X0, 14, shade(SAND, 0.85), line=False)
+    p.poly([(X0 - 30, 390), (X0 + 40, 330), (X0 + 160, 330), (-30, 390)], shade(BRICK, 0.85))  # the next roof
     p.poly([(-30, 390), (270, 190), (570, 390)], BRICK)
     p.rect(400, 210, 44, 110, shade(BRICK, 0.8))
     p.rect(392, 200, 60, 16, shade(BRICK, 0.7))
@@ -62,8 +88,12 @@ def m2_park4(p):
     lamp_glow(p, 70, 515, 60, OCHRE, 0.2)
     for i, x in enumerate(range(150, 540, 56)):
         p.circle(x, 752, 30 + (i % 2) * 6, [SAGE, shade(SAGE, 0.85)][i % 2])
-    p.rect(0, 770, W, 30, STONE, line=False)
-    p.poly([(20, 800), (120, 800), (260, H), (-60, H)], "#a89a7c")
+    p.rect(X0, 770, X1 - X0, 30, STONE, line=False)
+    p.poly([(20, 800), (120, 800), (330, Y1), (-110, Y1)], "#a89a7c")
+    for x, y in ((420, 960), (520, 1100), (380, 1220), (X0 + 40, 1000)):  # flower beds in the lawn
+        p.ellipse(x, y, 60, 16, shade("#3f5a40", 0.85), line=False)
+        for dx in (-30, 0, 30):
+            p.circle(x + dx, y - 6, 8, [BRICK, OCHRE, PAPER][(dx // 30 + 1) % 3])
 
 
 @drawing(C2 + "m2_cat", 160, 100)
@@ -81,6 +111,8 @@ def m2_cat(p):
 
 @drawing(C2 + "m2_switchbox", 200, 80)
 def m2_switchbox(p):
+    # The park's lamp box: a grey iron cabinet on its post (the post is the park's), its door
+    # shut with an ochre handle.
     p.rect(50, 4, 100, 72, SLATE, rx=8)
     p.rect(62, 14, 76, 52, shade(SLATE, 0.8), rx=4)
     p.rect(90, 22, 20, 36, OCHRE, rx=4)
@@ -88,11 +120,24 @@ def m2_switchbox(p):
 
 @drawing(C2 + "m2_parklight_panel", 600, 800)
 def m2_parklight_panel(p):
+    # The lamp box opened: the three lamps it works drawn on its inner door, the switch plate
+    # below, and under that the box's own works: the fuse rail, the cables into the ground.
     p.rect(6, 6, 588, 788, "#2c3550", rx=24)
     p.rect(40, 40, 520, 400, "#34405e", rx=14)
     for x in (160, 300, 440):
         p.rect(x - 6, 260, 12, 180, NAVY)
     p.rect(60, 500, 480, 240, SLATE, rx=16)
+    for x, y in ((76, 516), (524, 516), (76, 724), (524, 724)):
+        p.circle(x, y, 6, shade(SLATE, 0.6))
+    p.rect(90, 680, 420, 40, shade(SLATE, 0.75), rx=6)  # the fuse rail
+    for k in range(6):
+        p.rect(110 + k * 66, 686, 40, 28, (CREAM, OCHRE)[k % 2], rx=4)
+    p.rect(40, 752, 520, 30, shade("#2c3550", 0.8), rx=8)
+    for x in (150, 300, 450):  # the cables down to the lamps
+        p.rect(x - 8, 740, 16, 52, "#1a1d25")
+    p.rect(60, 456, 480, 24, shade("#34405e", 0.8), rx=6)  # the warning strip under the door
+    for x in range(70, 530, 40):
+        p.poly([(x, 456), (x + 20, 456), (x + 10, 480), (x - 10, 480)], OCHRE, line=False, opacity=0.7)
 
 
 @drawing(C2 + "m2_parklamp", 80, 120)
@@ -161,7 +206,7 @@ def m2_parkmap_whole(p):
     p.ellipse(210, 130, 60, 36, SKY)
     p.stroke("M0 60 Q80 70 120 110 T300 60", SAND, 12)
     p.stroke("M150 0 Q140 60 120 110 Q100 160 110 200", SAND, 10)
-    for x, y in ((40, 150), (70, 30), (250, 30), (270, 180), (30, 100)):
+    for x, y in ((40, 150), (70, 30), (250, 30), (270, 180), (28, 70)):  # each whole on one pane
         p.circle(x, y, 14, shade(SAGE, 0.9))
     p.rect(138, 2, 24, 14, BRICK, rx=2)
     p.circle(110, 110, 6, BRICK, line=False)

@@ -1,33 +1,63 @@
 """Chapter 2, the pier: its background, its objects, their close-ups and opened looks."""
 
 from ..base import BRICK, C2, CREAM, NAVY, OCHRE, PAPER, SAND, SLATE, STONE, TEAL, WOOD, drawing, shade, tint
-from ..pieces import H, W, outdoor
+from ..pieces import H, W, X0, X1, Y1, contact, outdoor
 from .common import lighthouse_tower, sea
 
 
-@drawing(C2 + "m2_pier", W, H)
+@drawing(C2 + "m2_pier", W, H, beyond=True)
 def m2_pier(p):
     outdoor(p, "#34405e", "#2f4a66", horizon=560, night=True)
     sea(p, 560, H)
     # the lighthouse on its point to the left, clear of the bag column, its light out as the
     # chapter begins; the jetty narrow enough that the mate's boat lies in the water beside it
+    p.poly([(X0, 560), (40, 520), (190, 530), (250, 560)], "#3d4a40")
     lighthouse_tower(p, 110, 560, 220, 0.6, lit=False)
-    p.poly([(210, 640), (430, 640), (480, H), (160, H)], WOOD)
-    for i in range(9):
+    p.poly([(210, 640), (430, 640), (540, Y1), (100, Y1)], WOOD)
+    for i in range(12):
         y = 640 + i * 58
         t = (y - 640) / (H - 640)
         p.line(210 - 50 * t, y, 430 + 50 * t, y, shade(WOOD, 0.7), 3)
-    for x, y in ((222, 660), (418, 660), (180, 960), (460, 960)):
+    for x, y in ((222, 660), (418, 660), (180, 960), (460, 960), (140, 1260), (500, 1260)):
         p.rect(x - 14, y - 50, 28, 56, shade(WOOD, 0.6), rx=8)
     p.path("M300 586 L390 586 L376 606 L314 606 Z", BRICK)
     p.line(345, 586, 345, 546, SLATE, 3)
+    contact(p, 320, 730, 104, 8)  # the chest's shadow on the planks
+    for x, y, w in ((105, 846, 110), (60, 870, 70)):  # the water round the boat
+        p.stroke("M%d %d q%d -8 %d 0 t%d 0" % (x - w, y, w / 2, w, w), tint("#2f4a66", 0.35), 3, 0.8)
+    # the harbour's lamps and moorings beyond the box's sides
+    for x in (X0 + 40, W + 80):
+        p.rect(x - 5, 420, 10, 140, NAVY)
+        p.rect(x - 14, 400, 28, 26, OCHRE, rx=4)
+
+
+def pier_chest(p, opened):
+    """The harbour's gear chest on the jetty: painted planks, iron corners, a drawer in its
+    front (pulled out once opened, its dark inside showing)."""
+    p.rect(6, 10, 188, 104, shade(TEAL, 0.9), rx=6)
+    p.rect(2, 4, 196, 16, shade(TEAL, 0.75), rx=4)  # its lid's rim
+    for y in (40, 70):
+        p.line(10, y, 190, y, shade(TEAL, 0.75), 2)
+    for x, y in ((6, 10), (178, 10), (6, 98), (178, 98)):
+        p.rect(x, y, 16, 16, SLATE, rx=2)
+    if opened:
+        p.rect(30, 40, 140, 52, "#1c2a30", rx=3)
+        p.poly([(22, 78), (178, 78), (188, 112), (12, 112)], tint(TEAL, 0.1))
+        p.rect(76, 92, 48, 12, PAPER, rx=6)
+    else:
+        p.rect(30, 40, 140, 52, TEAL, rx=3)
+        p.rect(76, 58, 48, 14, PAPER, rx=7)
 
 
 @drawing(C2 + "m2_drawer", 200, 120)
 def m2_drawer(p):
-    p.rect(4, 6, 192, 108, shade(TEAL, 0.9), rx=6)
-    p.rect(16, 18, 168, 84, TEAL, rx=4)
-    p.rect(72, 52, 56, 16, PAPER, rx=8)
+    pier_chest(p, False)
+
+
+# The chest once its drawer was pulled open, as its close-up shows it.
+@drawing(C2 + "m2_drawer_opened", 200, 120)
+def m2_drawer_opened(p):
+    pier_chest(p, True)
 
 
 @drawing(C2 + "m2_drawer_open", 500, 500)

@@ -2,8 +2,15 @@
 
 import math
 
-from ..base import BRICK, C2, NAVY, OCHRE, SAND, SLATE, STONE, WOOD, drawing, shade, tint
-from ..pieces import H, W, room
+from ..base import BRICK, C2, NAVY, OCHRE, PAPER, SAND, SLATE, STONE, WOOD, drawing, shade, tint
+from ..pieces import H, W, X0, X1, contact, room
+
+
+def crate(p, x, y, w, h, fill):
+    p.rect(x, y, w, h, fill)
+    p.rect(x, y, w, 10, shade(fill, 0.85), line=False)
+    p.line(x, y, x + w, y + h, shade(WOOD, 0.6), 3)
+    p.line(x + w, y, x, y + h, shade(WOOD, 0.6), 3)
 
 
 def storage(p, wall, seed):
@@ -12,15 +19,28 @@ def storage(p, wall, seed):
         for k in range(high):
             # the stacks stand clear of the bag column on the right
             x, y = 10 + ((col + seed) % 5) * 96, 840 - 100 - k * 100
-            p.rect(x, y, 92, 100, [WOOD, shade(WOOD, 0.85), SAND][(i + k + seed) % 3])
-            p.line(x, y, x + 92, y + 100, shade(WOOD, 0.6), 3)
-            p.line(x + 92, y, x, y + 100, shade(WOOD, 0.6), 3)
-    p.rect(40, 180, 560, 14, WOOD)
-    for i in range(7):
+            crate(p, x, y, 92, 100, [WOOD, shade(WOOD, 0.85), SAND][(i + k + seed) % 3])
+    for x, high in ((X0 + 10, 3), (W + 14, 2)):  # more stacks in the dark beyond the box
+        for k in range(high):
+            crate(p, x, 740 - k * 100, 92, 100, shade([WOOD, SAND][k % 2], 0.8))
+    for x in range(10, 490, 96):
+        contact(p, x + 46, 842, 54, 5)
+    p.rect(X0, 180, X1 - X0, 14, WOOD)
+    for x in range(X0 + 20, X1, 120):
+        p.poly([(x, 194), (x + 10, 194), (x + 10, 220)], shade(WOOD, 0.7))
+    for i in range(-2, 10):
         p.rect(60 + i * 76, 120, 50, 60, [STONE, SLATE, BRICK][i % 3], rx=4)
+    # a pallet and loose straw on the floor, a sack: the floor a tall screen shows
+    p.rect(X0 + 20, 1120, 260, 16, shade(WOOD, 0.8))
+    for x in range(X0 + 30, X0 + 280, 50):
+        p.rect(x, 1136, 30, 18, shade(WOOD, 0.65))
+    for x, y in ((420, 1000), (160, 1060), (520, 1210), (300, 1250)):
+        p.stroke("M%d %d l30 -6 M%d %d l24 8 M%d %d l-20 6" % (x, y, x + 10, y + 6, x + 30, y + 2), SAND, 2.5, 0.8)
+    p.path("M480 1090 Q470 1030 520 1020 Q570 1030 560 1090 Z", "#8a7a5a")
+    contact(p, 520, 1092, 44, 6)
 
 
-@drawing(C2 + "m2_storage1", W, H)
+@drawing(C2 + "m2_storage1", W, H, beyond=True)
 def m2_storage1(p):
     storage(p, "#5f5a52", 0)
     # the tool board by the door, its two pegs under where the crowbar rests
@@ -33,7 +53,7 @@ def m2_storage1(p):
         p.circle(x, y, 5, STONE)
 
 
-@drawing(C2 + "m2_storage2", W, H)
+@drawing(C2 + "m2_storage2", W, H, beyond=True)
 def m2_storage2(p):
     storage(p, "#57524c", 1)
     p.rect(200, 240, 240, 120, STONE)
@@ -55,12 +75,34 @@ def m2_crowbar(p):
     p.stroke("M20 80 L90 14 Q102 4 108 16", tint(BRICK, 0.2), 4)
 
 
+def cargo(p, opened):
+    """The two wooden boxes of the insurance: a pale one nailed shut, a dark one beside it; once
+    prised open the pale one's lid leans on it and the straw it was packed with shows."""
+    contact(p, 100, 76, 92, 5)
+    p.rect(105, 20, 85, 56, WOOD)
+    p.line(105, 48, 190, 48, shade(WOOD, 0.6), 3)
+    p.rect(10, 10, 85, 66, SAND)
+    if opened:
+        p.rect(16, 14, 73, 18, "#3a2f24", line=False)
+        for x in (22, 40, 58, 74):
+            p.stroke("M%d 22 l8 -12 M%d 22 l-4 -10" % (x, x + 6), OCHRE, 2.5)
+        p.poly([(2, 4), (8, 0), (60, 46), (54, 50)], tint(SAND, 0.1))  # the lid leaning on it
+        p.circle(30, 22, 2.5, SLATE, line=False)
+    else:
+        p.line(10, 43, 95, 43, shade(SAND, 0.6), 3)
+        for x, y in ((16, 16), (89, 16), (16, 70), (89, 70)):
+            p.circle(x, y, 2.5, SLATE, line=False)
+
+
 @drawing(C2 + "m2_cargo", 200, 80)
 def m2_cargo(p):
-    p.rect(10, 10, 85, 66, SAND)
-    p.rect(105, 20, 85, 56, WOOD)
-    p.line(10, 43, 95, 43, shade(SAND, 0.6), 3)
-    p.line(105, 48, 190, 48, shade(WOOD, 0.6), 3)
+    cargo(p, False)
+
+
+# The box once prised open, as the insurance's photo came out of it.
+@drawing(C2 + "m2_cargo_opened", 200, 80)
+def m2_cargo_opened(p):
+    cargo(p, True)
 
 
 def duct_cover(p, x, y, w, h, screws=True, holes=False):
@@ -183,3 +225,18 @@ def m2_seachest(p):
     p.rect(68, 34, 34, 28, OCHRE, rx=4)
     for i, x in enumerate((76, 85, 94)):
         p.circle(x, 48, 3.5, shade(OCHRE, 0.55), line=False)
+
+
+# The sea chest once its rings are turned: the lid thrown back against the wall, the keeper's
+# logbook and clothes inside.
+@drawing(C2 + "m2_seachest_opened", 170, 90)
+def m2_seachest_opened(p):
+    p.path("M14 36 Q14 2 44 0 H126 Q156 2 156 36 Z", shade(WOOD, 0.75))  # the lid, raised behind
+    p.rect(8, 36, 154, 50, WOOD, rx=4)
+    p.rect(16, 36, 138, 16, "#2e241c", line=False)
+    p.rect(34, 30, 44, 14, PAPER, rx=2)
+    p.rect(90, 32, 40, 12, SLATE, rx=2)
+    for x in (30, 140):
+        p.rect(x - 6, 36, 12, 50, SLATE, line=shade(SLATE, 0.6))
+    p.line(8, 52, 162, 52, shade(WOOD, 0.6), 3)
+    p.rect(68, 52, 34, 22, OCHRE, rx=4)

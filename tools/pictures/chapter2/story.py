@@ -1,7 +1,7 @@
 """Chapter 2: its title card, its films, its map and the quick-move map's places."""
 
-from ..base import BRICK, C2, NAVY, NIGHT, OCHRE, WOOD, drawing, tint
-from ..pieces import H, PLACE, W, outdoor, place, plan
+from ..base import BRICK, C2, CREAM, DRAWINGS, NAVY, NIGHT, OCHRE, PAPER, SLATE, WOOD, drawing, shade, tint
+from ..pieces import H, PLACE, W, X0, X1, Y0, Y1, card_backdrop, contact, lamp_glow, medal, outdoor, place, plan
 from .common import lighthouse_tower, sea
 
 
@@ -17,23 +17,95 @@ def card_chapter2(p):
     p.parts.append("</g>")
 
 
-@drawing(C2 + "m2_film_start", W, H)
+def fishing_boat(p, x, water, s=1.0, lit=False):
+    """A small harbour boat on the water: a curved hull, its wheelhouse, a mast with a light."""
+    p.path("M%d %d H%d Q%d %d %d %d H%d Q%d %d %d %d Z" % (
+        x - 90 * s, water - 30 * s, x + 100 * s, x + 92 * s, water + 4 * s, x + 60 * s, water + 10 * s,
+        x - 70 * s, x - 86 * s, water + 4 * s, x - 90 * s, water - 30 * s), BRICK)
+    p.rect(x - 90 * s, water - 30 * s, 190 * s, 8 * s, tint(BRICK, 0.25), line=False)
+    p.rect(x - 20 * s, water - 74 * s, 56 * s, 44 * s, PAPER)
+    for dx in (-10, 12):
+        p.rect(x + dx * s, water - 66 * s, 14 * s, 12 * s, OCHRE if lit else NAVY, line=False)
+    p.line(x - 50 * s, water - 30 * s, x - 50 * s, water - 130 * s, SLATE, 4 * s)
+    p.circle(x - 50 * s, water - 134 * s, 5 * s, OCHRE if lit else CREAM, line=False)
+    p.stroke("M%d %d q18 -6 36 0 t36 0" % (x - 100 * s, water + 14 * s), tint("#23384e", 0.3), 3, 0.8)
+
+
+@drawing(C2 + "m2_film_start", W, H, beyond=True)
 def m2_film_start(p):
-    outdoor(p, "#1e2740", "#23384e", horizon=640, night=True)
-    sea(p, 640, H, "#23384e")
-    lighthouse_tower(p, 420, 640, 300, 0.9, lit=False)
-    p.poly([(60, 700), (200, 690), (230, 730), (40, 740)], BRICK)
-    p.rect(0, 0, W, 300, NAVY, line=False, opacity=0.3)
+    # The opening: the harbour at night, the lighthouse dark on its point, a boat coming in;
+    # the sky's middle left calm for the chapter's title written over it.
+    outdoor(p, "#1e2740", "#23384e", horizon=700, night=True)
+    sea(p, 700, H, "#23384e")
+    p.poly([(430, 720), (500, 680), (X1, 660), (X1, 740), (420, 740)], "#2b3430")  # the point
+    lighthouse_tower(p, 560, 690, 260, 0.8, lit=False)
+    fishing_boat(p, 200, 820, 1.0)
+    p.rect(X0, Y0, X1 - X0, 300 - Y0, NAVY, line=False, opacity=0.3)
 
 
-@drawing(C2 + "m2_film_end", W, H)
-def m2_film_end(p):
-    outdoor(p, "#3a4a6a", "#2f4a66", horizon=640)
-    sea(p, 640, H)
-    p.circle(320, 640, 120, OCHRE, line=False, opacity=0.8)
-    sea(p, 640, H)
-    lighthouse_tower(p, 160, 660, 260, 0.8)
-    p.rect(0, 0, W, H, NAVY, line=False, opacity=0.25)
+@drawing(C2 + "m2_end_sensibility", W, H, beyond=True)
+def m2_end_sensibility(p):
+    # The Heart's ending: the lighthouse burning again, its beam across the night sea, the
+    # keeper and his daughter by the lamp's foot, a boat coming home by the light.
+    outdoor(p, "#24304c", "#2f4a66", horizon=620, night=True)
+    sea(p, 620, H)
+    p.poly([(160, 420), (X1, 300), (X1, 420), (160, 440)], CREAM, line=False, opacity=0.14)  # the beam
+    p.poly([(X0, 560), (60, 600), (300, 640), (300, 700), (X0, 720)], "#2b3430")
+    lighthouse_tower(p, 150, 640, 300, 0.9, lit=True)
+    lamp_glow(p, 150, 300, 120, CREAM, 0.25)
+    fishing_boat(p, 470, 780, 0.9, lit=True)
+    p.embed(DRAWINGS["m2_keeper"][3], 80, 170, 220, 560, 0.8)
+    p.embed(DRAWINGS["m2_su_yan"][3], 80, 170, 262, 566, 0.76)
+    contact(p, 270, 698, 50, 5)
+
+
+@drawing(C2 + "m2_end_sense", W, H, beyond=True)
+def m2_end_sense(p):
+    # The Head's ending: the harbour at night, the police at the pier, the captain's ship held
+    # at her mooring; the keeper, found, wrapped in a blanket beside his daughter; the light on
+    # the point still dark, to be lit again.
+    outdoor(p, "#2a3450", "#2f4a66", horizon=600, night=True)
+    sea(p, 600, H)
+    p.poly([(X0, 600), (X0, 560), (60, 540), (200, 560), (240, 600)], "#2b3430")
+    lighthouse_tower(p, 110, 580, 200, 0.55, lit=False)
+    # the captain's ship at the quay, a policeman's lamp on her gangway
+    p.path("M300 660 H%d V700 Q560 740 300 730 Z" % X1, shade(BRICK, 0.8))
+    p.rect(420, 600, 90, 60, PAPER)
+    p.line(360, 660, 360, 520, SLATE, 5)
+    # the quay in the foreground, the police car on it
+    p.rect(X0, 860, X1 - X0, Y1 - 860, "#4a4540", line=False)
+    p.line(X0, 860, X1, 860, shade("#4a4540", 0.7), 4)
+    for x in range(X0, X1, 80):
+        p.line(x, 860, x - 30, Y1, shade("#4a4540", 0.85), 2)
+    p.embed(DRAWINGS["m2_police_car"][3], 220, 120, 330, 760, 1.2)
+    lamp_glow(p, 464, 782, 70, "#6a8ad0", 0.35)
+    contact(p, 462, 904, 140, 10)
+    p.embed(DRAWINGS["m2_officer_li"][3], 80, 170, 250, 710, 0.95)
+    contact(p, 288, 874, 36, 5)
+    p.embed(DRAWINGS["m2_keeper"][3], 80, 170, 100, 716, 0.92)
+    p.path("M108 780 Q140 760 172 780 L176 860 H104 Z", "#8a7a5a", opacity=0.95)  # his blanket
+    p.embed(DRAWINGS["m2_su_yan"][3], 80, 170, 160, 722, 0.88)
+    contact(p, 160, 876, 70, 6)
+
+
+drawing(C2 + "m2_medal_sense", 300, 300)(medal("m2_end_sense", 800))
+drawing(C2 + "m2_medal_sensibility", 300, 300)(medal("m2_end_sensibility", 560))
+
+
+def m2_card_scene(p):
+    # the harbour's foot of the card: the point and its dark lighthouse, the swell before it
+    p.rect(X0, 900, X1 - X0, Y1 - 900, "#141b27", line=False)
+    for i in range(6):
+        y = 920 + i * 60
+        for x in range(X0 + (i * 53) % 80, X1, 150):
+            p.stroke("M%d %d q20 -8 40 0 t40 0" % (x, y), "#24324a", 3, 0.8)
+    p.poly([(330, 900), (420, 860), (X1, 840), (X1, 900)], "#10151f", line=False)
+    p.poly([(474, 860), (484, 790), (528, 790), (538, 860)], "#1a2130", line=False)
+    p.rect(478, 770, 56, 22, "#1a2130", line=False)
+    p.poly([(474, 770), (506, 750), (538, 770)], "#1a2130", line=False)
+
+
+drawing(C2 + "m2_card_bg", W, H, beyond=True)(card_backdrop(m2_card_scene))
 
 
 @drawing(C2 + "m2_map", 500, 700)

@@ -1,15 +1,17 @@
 """Chapter 2, the four streets: its background, its objects, their close-ups and opened looks."""
 
-from ..base import (BRICK, C2, CREAM, NAVY, OCHRE, PAPER, PLUM, SAGE, SAND, SKY, SLATE, STONE, TEAL, drawing,
+from ..base import (BRICK, C2, CREAM, DRAWINGS, NAVY, OCHRE, PAPER, PLUM, SAGE, SAND, SKY, SLATE, STONE, TEAL, drawing,
     shade, tint)
-from ..pieces import H, W, outdoor
+from ..pieces import H, W, X0, X1, Y1, contact, lamp_glow, outdoor
 from .common import standing, street_lamp
 
 
 def house_row(p, top, colors, seed=0, lit=()):
+    """The row of houses along the far pavement, on from the box's left edge beyond its right
+    one (the houses a wide screen shows left of the box are the row's last ones)."""
     x = -20
     i = 0
-    while x < W:
+    while x < X1:
         w = 140 + ((i + seed) * 37) % 60
         h = 260 + ((i + seed) * 53) % 120
         c = colors[(i + seed) % len(colors)]
@@ -21,29 +23,48 @@ def house_row(p, top, colors, seed=0, lit=()):
                 p.rect(wx, wy, 40, 56, OCHRE if lit_one else NAVY, rx=2)
         x += w + 6
         i += 1
+    x, i = -20, -1
+    while x > X0:  # and leftwards
+        w = 140 + ((i + seed) * 37) % 60
+        h = 260 + ((i + seed) * 53) % 120
+        c = colors[(i + seed) % len(colors)]
+        x -= w + 6
+        p.rect(x, top - h, w, h + 200, c)
+        p.poly([(x - 8, top - h), (x + w / 2, top - h - 60), (x + w + 8, top - h)], shade(c, 0.7))
+        for wy in (top - h + 50, top - h + 150):
+            for wx in (x + 24, x + w - 64):
+                p.rect(wx, wy, 40, 56, NAVY, rx=2)
+        i -= 1
 
 
 def street(p, seed, sky="#2f3a58", extra=None, gaps=()):
     """A night street; the centre line's dashes leave out the spans of x in `gaps`."""
     outdoor(p, sky, "#3a3c44", horizon=780, night=True)
     house_row(p, 780, [BRICK, TEAL, PLUM, SLATE, SAND], seed, lit=(1, 3))
-    p.rect(0, 780, W, 70, STONE, line=False)
-    p.line(0, 850, W, 850, shade(STONE, 0.7), 4)
-    p.rect(0, 850, W, H - 850, "#33353d", line=False)
-    for x in range(20, W, 120):
+    p.rect(X0, 780, X1 - X0, 70, STONE, line=False)
+    for x in range(X0, X1, 64):
+        p.line(x, 780, x - 6, 850, shade(STONE, 0.85), 2)
+    p.line(X0, 850, X1, 850, shade(STONE, 0.7), 4)
+    p.rect(X0, 850, X1 - X0, Y1 - 850, "#33353d", line=False)
+    for x in range(20 - 120 * 2, X1, 120):
         if not any(a - 4 < x + 60 and x < b + 4 for a, b in gaps):
             p.rect(x, 990, 60, 10, PAPER, line=False, opacity=0.7)
+    # the near pavement and its kerb, below the box on a tall screen
+    p.rect(X0, 1150, X1 - X0, 16, shade(STONE, 0.8), line=False)
+    p.rect(X0, 1166, X1 - X0, Y1 - 1166, STONE, line=False)
+    for x in range(X0, X1, 64):
+        p.line(x, 1166, x + 8, Y1, shade(STONE, 0.85), 2)
     street_lamp(p, 60 + seed * 40 % 200, 800)
     if extra:
         extra(p)
 
 
-@drawing(C2 + "m2_street1", W, H)
+@drawing(C2 + "m2_street1", W, H, beyond=True)
 def m2_street1(p):
     street(p, 0)
 
 
-@drawing(C2 + "m2_street2", W, H)
+@drawing(C2 + "m2_street2", W, H, beyond=True)
 def m2_street2(p):
     # The zebra crossing runs from the near kerb across the road below the traffic light:
     # its stripes lie along the road, and the centre line stops short of it on both sides.
@@ -51,25 +72,28 @@ def m2_street2(p):
 
     def crossing(p):
         p.rect(294, 640, 12, 172, NAVY)  # the light's pole, down to the pavement
-        for y in range(864, H, 38):
+        for y in range(864, 1150, 38):
             p.rect(left, y, right - left, 20, PAPER, line=False, opacity=0.8)
     street(p, 2, extra=crossing, gaps=((left, right),))
 
 
-@drawing(C2 + "m2_street3", W, H)
+@drawing(C2 + "m2_street3", W, H, beyond=True)
 def m2_street3(p):
     def kerb(p):
-        p.rect(0, 840, W, 12, OCHRE, line=False)
+        p.rect(X0, 840, X1 - X0, 12, OCHRE, line=False)
+        contact(p, 300, 900, 120, 10)  # the car's shadow on the road
     street(p, 4, sky="#2c3552", extra=kerb)
 
 
-@drawing(C2 + "m2_street4", W, H)
+@drawing(C2 + "m2_street4", W, H, beyond=True)
 def m2_street4(p):
     def shop(p):
         p.rect(270, 520, 230, 260, SAGE)
         p.rect(290, 600, 190, 150, tint(OCHRE, 0.3))
         for i in range(5):
             p.rect(270 + i * 46, 500, 46, 30, [BRICK, PAPER][i % 2])
+        contact(p, 260, 880, 120, 10)  # the police car's shadow, and the officer's
+        contact(p, 415, 850, 30, 5)
     street(p, 6, extra=shop)
 
 
@@ -84,14 +108,36 @@ def m2_trafficlight(p):
 
 @drawing(C2 + "m2_traffic_pop", 520, 520)
 def m2_traffic_pop(p):
+    # The crossing's control box opened: the camera's screen holds its last still (the mate's
+    # car on the crossing at night, the time along its foot), four keys below it.
     p.rect(4, 4, 512, 512, SLATE, rx=20)
     p.rect(40, 40, 440, 300, NAVY, rx=8)
-    p.rect(56, 56, 408, 268, "#2f3d55", line=False)
-    p.rect(120, 220, 160, 60, BRICK, rx=12)
-    p.circle(150, 282, 14, NAVY)
-    p.circle(250, 282, 14, NAVY)
+    p.parts.append('<clipPath id="still"><rect x="56" y="56" width="408" height="268"/></clipPath>'
+                   '<g clip-path="url(#still)">')
+    p.rect(56, 56, 408, 268, "#1f2a3c", line=False)
+    p.rect(56, 56, 408, 110, "#27324a", line=False)  # the houses across the road, dark
+    for x in (70, 170, 300, 400):
+        p.rect(x, 90, 70, 76, "#2c3850", line=False)
+        p.rect(x + 14, 110, 16, 20, OCHRE, line=False, opacity=0.6)
+    p.rect(56, 166, 408, 16, "#4a4e58", line=False)  # the far kerb
+    p.rect(56, 182, 408, 142, "#2a2c33", line=False)  # the road
+    for x in range(150, 380, 38):  # the crossing's stripes
+        p.rect(x, 190, 22, 118, PAPER, line=False, opacity=0.55)
+    p.embed(DRAWINGS["m2_car"][3], 200, 100, 160, 196, 1.0)
+    lamp_glow(p, 356, 250, 40, CREAM, 0.25)  # its lamps caught in the dark
+    for y in range(58, 324, 6):  # the screen's lines
+        p.line(56, y, 464, y, "#000000", 1, 0.12)
+    p.rect(56, 300, 408, 24, "#000000", line=False, opacity=0.45)
+    for x, w in ((66, 60), (134, 30), (172, 44), (380, 74)):  # the time and the camera's number
+        p.rect(x, 307, w, 10, CREAM, line=False, opacity=0.75)
+    p.circle(446, 74, 6, BRICK, line=False)  # the recording lamp
+    p.parts.append("</g>")
+    p.rect(40, 40, 440, 300, "none", rx=8, line=shade(NAVY, 0.6))
     for i in range(4):
-        p.circle(120 + i * 90, 420, 26, [BRICK, OCHRE, SAGE, STONE][i])
+        c = [BRICK, OCHRE, SAGE, STONE][i]
+        p.circle(120 + i * 90, 424, 34, shade(SLATE, 0.75))
+        p.circle(120 + i * 90, 420, 26, c)
+        p.ellipse(112 + i * 90, 410, 10, 6, tint(c, 0.5), line=False)
 
 
 @drawing(C2 + "m2_record_card", 190, 90)
