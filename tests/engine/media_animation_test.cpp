@@ -66,6 +66,7 @@ class AnimatorTest : public ::testing::Test, public testing_support::WorldFixtur
     once->AddEvent(0.3f, "Hit", 3);
     once->AddEvent(0.31f, "Hit", 31);
     once->AddEvent(1.0f, "End");
+    once->SetCurve("", "EventProbe", "m_Shown", AnimationCurve::Linear(0, 0, 1, 1));
     auto looping = AnimationClip::Create("shake", 0.5f, true);
     looping->AddEvent(0.1f, "Say", std::string("tick"));
     controller = AnimatorController::Create("banner");
@@ -144,7 +145,8 @@ TEST_F(AnimatorTest, LegacyAnimationPlaysItsDefaultClipAndReportsState) {
 }
 
 // Motion that comes to an end, as a picture of a screen at rest waits for: a state that does not
-// loop until its end, never one that loops or stands at speed 0, nor a disabled animator's.
+// loop until its end, never one that loops or stands at speed 0, nor a disabled animator's, nor
+// a clip of events alone (a timer: a card held for its seconds moves nothing).
 TEST_F(AnimatorTest, AStateThatEndsIsUnderWayUntilItsEndAndALoopNever) {
   auto& system = world().Service<AnimationSystem>();
   EXPECT_FALSE(system.AnyPlayingToAnEnd()) << "nothing played yet";
@@ -169,12 +171,28 @@ TEST_F(AnimatorTest, AStateThatEndsIsUnderWayUntilItsEndAndALoopNever) {
   GameObject* film = world().CreateGameObject("Film");
   auto* anim = film->AddComponent<Animation>();
   anim->clip = AnimationClip::Create("film", 1.0f);
+  anim->clip->SetCurve("", "EventProbe", "m_Shown", AnimationCurve::Linear(0, 0, 1, 1));
   anim->playAutomatically = false;
   ASSERT_TRUE(anim->Play());
   world().Step(1, 0.25);
   EXPECT_TRUE(system.AnyPlayingToAnEnd()) << "a legacy clip under way";
   world().Step(4, 0.25);
   EXPECT_FALSE(system.AnyPlayingToAnEnd());
+
+  auto timer = AnimationClip::Create("held", 5.0f);
+  timer->AddEvent(5.0f, "End");
+  anim->clip = timer;
+  ASSERT_TRUE(anim->Play());
+  world().Step(1, 0.25);
+  EXPECT_TRUE(anim->IsPlaying());
+  EXPECT_FALSE(system.AnyPlayingToAnEnd()) << "a timer moves nothing";
+  auto held = AnimationClip::Create("held", 5.0f);
+  held->AddEvent(5.0f, "End");
+  controller->AddState("定格", held);
+  animator->SetEnabled(true);
+  animator->Play("定格", 0, 0);
+  world().Step(1, 0.25);
+  EXPECT_FALSE(animator->PlayingToAnEnd()) << "a timer state moves nothing";
 }
 
 TEST_F(AnimatorTest, CurvesDriveRegisteredProperties) {
