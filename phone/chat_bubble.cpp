@@ -22,9 +22,40 @@ void ChatBubble::StopWait() {
   m_C = {};
 }
 
+void ChatBubble::ShowDots(bool dots) {
+  engine::Text* text = m_Text.Get();
+  if (!text) return;
+  if (m_LineSize == 0) {
+    m_LineSize = text->fontSize;
+    m_LineAlignment = text->alignment;
+  }
+  auto* room = text->gameObject()->GetComponent<engine::LayoutElement>();
+  if (!room && !dots) return;
+  if (!room) room = text->gameObject()->AddComponent<engine::LayoutElement>();
+  text->fontSize = m_LineSize;
+  text->fontStyle = engine::FontStyle::Normal;
+  text->alignment = m_LineAlignment;
+  text->verticalOverflow = engine::VerticalWrapMode::Truncate;
+  room->minWidth = room->minHeight = room->preferredHeight = -1;
+  if (!dots) return;
+  // Large dots centred on a bubble of a line's height that holds all three from the first, so
+  // it reads as someone typing rather than as an empty bubble that jumps as they come.
+  const std::string shown = text->text;
+  text->text = ".";
+  room->minHeight = room->preferredHeight = text->preferredHeight();
+  text->fontSize = m_LineSize * 8 / 5;
+  text->fontStyle = engine::FontStyle::Bold;
+  text->alignment = engine::TextAnchor::MiddleCenter;
+  text->verticalOverflow = engine::VerticalWrapMode::Overflow;
+  text->text = "...";
+  room->minWidth = text->preferredWidth();
+  text->text = shown;
+}
+
 void ChatBubble::PlayWaitAnim() {
   if (m_BubbleBg) m_BubbleBg->horizontalFit = Fit::PreferredSize;
   StopWait();
+  ShowDots(true);
   m_C = StartCoroutine(WaitAnim());
 }
 
@@ -38,6 +69,7 @@ engine::Routine ChatBubble::WaitAnim() {
 
 void ChatBubble::Init(const std::string& text) {
   StopWait();
+  ShowDots(false);
   engine::Text* label = m_Text.Get();
   if (label) {
     label->gameObject()->SetActive(true);
@@ -62,6 +94,7 @@ void ChatBubble::Init(const std::string& text) {
 
 void ChatBubble::InitImg(const std::string& name) {
   StopWait();
+  ShowDots(false);
   m_Spr = AssetBundleManager::GetSprite(name);
   if (!m_Spr) Log::Fault(FaultKind::Content, *this, "ChatBubble", "", "no picture " + name);
   if (engine::Text* label = m_Text.Get()) {

@@ -38,8 +38,12 @@ class ChatBubble : public engine::Behaviour {
 
  private:
   void StopWait();
+  // The typing dots drawn large on a bubble of their own size, or the line's own text.
+  void ShowDots(bool dots);
   engine::RectTransform* BgRect() const;
   engine::Routine WaitAnim();
   engine::Routine SetHeightAtEndOfFrame(bool picture);
   engine::RoutineHandle m_Height;
+  int m_LineSize = 0;
+  engine::TextAnchor m_LineAlignment = engine::TextAnchor::UpperLeft;
 };

@@ -188,8 +188,12 @@ void UIRoot::Init() {
 void UIRoot::SetFloatingText(const std::string& text, bool restart) {
   if (engine::Text* t = m_FloatingText.Get()) {
     t->SetText(text);
-    if (engine::RectTransform* box = m_FloatingTrans.Get())
-      box->SetSizeDelta({t->preferredWidth() + 50, t->preferredHeight() + 50});
+    if (engine::RectTransform* box = m_FloatingTrans.Get()) {
+      // The width first: the text wraps at the box's width, so its height is measured at the
+      // width the box is given now, not at the last notice's (a tall empty plate).
+      box->SetSizeDelta({t->preferredWidth() + 50, box->sizeDelta().y});
+      box->SetSizeDelta({box->sizeDelta().x, t->preferredHeight() + 50});
+    }
   }
   if (restart && m_FloatingTweener.valid()) m_FloatingTweener.Restart();
 }

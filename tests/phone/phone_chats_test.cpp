@@ -187,17 +187,25 @@ TEST_F(PhoneChatsTest, APictureLineShowsItsSpriteAndATapOpensItInThePopup) {
 
 TEST_F(PhoneChatsTest, TheTypingDotsStepEveryTwoThirdsOfASecondUntilFilled) {
   ChatBubble* b = NewBubble(true);
+  const int lineSize = b->m_Text->fontSize;
+  auto bubbleWidth = [&] { return engine::RectTransform::Of(b->m_BubbleBg->gameObject())->rect().width; };
   b->PlayWaitAnim();
   EXPECT_EQ(b->m_Text->text, ".");
-  Advance(0.7);
+  EXPECT_GT(b->m_Text->fontSize, lineSize) << "the dots drawn larger than a line's text";
+  Advance(0.1);
+  const float oneDot = bubbleWidth();
+  Advance(0.6);
   EXPECT_EQ(b->m_Text->text, "..");
   Advance(0.67);
   EXPECT_EQ(b->m_Text->text, "...");
+  EXPECT_FLOAT_EQ(bubbleWidth(), oneDot) << "the bubble holds three dots from the first";
   Advance(0.67);
   EXPECT_EQ(b->m_Text->text, ".");
   b->Init("好");
   Advance(1);
   EXPECT_EQ(b->m_Text->text, "好");
+  EXPECT_EQ(b->m_Text->fontSize, lineSize) << "the line in the line's size";
+  EXPECT_LT(bubbleWidth(), oneDot) << "a one-character line keeps its own width";
   EXPECT_FALSE(b->IsWaiting());
 }
 

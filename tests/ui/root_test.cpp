@@ -151,6 +151,11 @@ TEST_F(RootTest, FloatingTextSizesItsBoxAndOnlyARestartMovesIt) {
   EXPECT_EQ(root().m_FloatingText->text, "hello");
   EXPECT_FLOAT_EQ(box->sizeDelta().x, root().m_FloatingText->preferredWidth() + 50);
   EXPECT_GT(box->sizeDelta().y, 50 + 0.5f * root().m_FloatingText->fontSize);
+  // A line wider than the last notice's box stays one line: its height is measured at its own width.
+  const float oneLine = box->sizeDelta().y;
+  root().ShowFloatingText("a notice much longer than hello", false);
+  EXPECT_FLOAT_EQ(box->sizeDelta().x, root().m_FloatingText->preferredWidth() + 50);
+  EXPECT_FLOAT_EQ(box->sizeDelta().y, oneLine);
   Advance(1);
   EXPECT_FLOAT_EQ(box->localPosition().y, yEnd) << "unmoved without a restart";
   root().ShowFloatingText(TextID::BtnYes, true);
