@@ -201,6 +201,9 @@ void PanelMgr::OpenPanel(PanelBase* panelBase, std::function<void()> action) {
     for (const auto& p : queued)
       if (p) p->Close();
   };
+  // Another room coming in puts the last room's notice away: its line was about that room.
+  if (!isMain && !panelBase->IsOpen)
+    if (UIRoot* root = UIRoot::Instance()) root->HideRoomTop();
   if (panelBase->DarkOpen() || isMain) {
     closeQueued();
     if (!panelBase->IsOpen || isMain) panelBase->Open();
@@ -274,6 +277,8 @@ void PanelMgr::OpenPreviousPanel() {
 
 void PanelMgr::Close(PanelBase* panelBase) {
   if (!panelBase) return;
+  if (panelBase->IsOpen)
+    if (UIRoot* root = UIRoot::Instance()) root->HideRoomTop();
   m_PreviousPanelName = panelBase->gameObject()->name();
   panelBase->Close();
 }

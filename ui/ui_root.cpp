@@ -179,7 +179,10 @@ void UIRoot::Init() {
   // A disk that refuses the player's progress is told once per cause; the log names the file.
   if (engine::World* world = engine::World::Current())
     engine::StoreFaults::Of(*world).SetNotice([](engine::StoreFault cause) {
-      if (UIRoot* r = UIRoot::Instance()) r->ShowTop(std::string("SaveFault") + engine::StoreFaults::Name(cause));
+      if (UIRoot* r = UIRoot::Instance()) {
+        r->ShowTop(std::string("SaveFault") + engine::StoreFaults::Name(cause));
+        r->topOfGame_ = true;
+      }
     });
 }
 
@@ -205,6 +208,7 @@ void UIRoot::ShowFloatingText(TextID textId, bool restart) {
 }
 
 void UIRoot::ShowTop(const std::string& ID) {
+  topOfGame_ = false;
   if (engine::Text* t = m_TopText.Get()) t->SetText(Lang(ID));
   Enable(m_TopText.Get(), true);
   Enable(m_TopMaskBg.Get(), true);
@@ -214,6 +218,10 @@ void UIRoot::ShowTop(const std::string& ID) {
 }
 
 void UIRoot::ShowTopID(const std::string& ID, bool /*restart*/) { ShowTop(ID); }
+
+void UIRoot::HideRoomTop() {
+  if (!topOfGame_) HideTop();
+}
 
 void UIRoot::HideTop() {
   if (CoroutineManager* runner = CoroutineManager::Instance()) runner->RemoveCoroutine("FloatingText");

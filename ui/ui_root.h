@@ -46,6 +46,9 @@ class UIRoot : public engine::Behaviour {
   // The top text put away at once, its hide stopped: a screen opened over the room (a window,
   // the phone) leaves none of the room's notices standing over it.
   void HideTop();
+  // The same when another room comes in, unless the notice is the game's own about the player's
+  // progress (a save that cannot be written), which is said once and keeps its 3 s.
+  void HideRoomTop();
   void ShowMidText(const std::string& textId);
   void CloseMidText();
   void InterstitialAdCloseCall();
@@ -146,6 +149,7 @@ class UIRoot : public engine::Behaviour {
   void LateUpdate() override;
 
  private:
+  bool topOfGame_ = false;
   struct TouchHold {
     const engine::Object* owner = nullptr;  // null: the shared hold
     engine::Ref<engine::Object> life;

@@ -1,5 +1,6 @@
 // Scene panels: the opening rule, the panel stack, the dark closing and the first-visit
 // presentation with the map image and the opening dialogue.
+#include "engine/core/store_faults.h"
 #include "engine/media/audio.h"
 #include "tests/support/game_fixture.h"
 #include "gamedata/data_mgr.h"
@@ -82,6 +83,30 @@ TEST_F(PanelsTest, OpeningAnOpenPanelDoesNothingUnlessItIsTheMainPanel) {
   panels().OpenPanel(main);
   panels().OpenPanel(main);
   EXPECT_EQ(main->opens, 2) << "the main panel opens again";
+}
+
+// A room's notice is about that room: the next room coming in, or the room closing back onto
+// the one below, puts it away; the player's notice of a save that cannot be written keeps its 3 s.
+TEST_F(PanelsTest, ARoomComingInOrGoingPutsTheLastRoomsNoticeAwayButNotASaveFault) {
+  auto* hall = MakePanel("M1_2_Hall");
+  auto* garden = MakePanel("M1_3_Garden");
+  auto* cellar = MakePanel("M1_2_Cellar");
+  panels().OpenPanel(hall);
+  root().ShowTop("535");
+  ASSERT_TRUE(root().m_TopText->enabled());
+  panels().OpenPanel(garden);
+  EXPECT_FALSE(root().m_TopText->enabled()) << "another room came in";
+  EXPECT_FALSE(root().m_TopMaskBg->enabled());
+  panels().OpenPanel(cellar);
+  root().ShowTop("535");
+  panels().Close(cellar);
+  EXPECT_FALSE(root().m_TopText->enabled()) << "the room it was said in went";
+  engine::StoreFaults::Of(world()).Failed("settings", engine::StoreFault::DiskFull);
+  ASSERT_TRUE(root().m_TopText->enabled());
+  panels().OpenPanel(hall);
+  EXPECT_TRUE(root().m_TopText->enabled()) << "said once, so it keeps its time";
+  Advance(3.1);
+  EXPECT_FALSE(root().m_TopText->enabled());
 }
 
 TEST_F(PanelsTest, OpeningByNameClosesEverythingAboveTheMainPanelAsTheTargetOpens) {
