@@ -311,6 +311,31 @@ TEST_P(ChapterContentTest, NoObjectWithItsOwnPictureCarriesANameLabelUnlessItIsP
   for (const auto& t : templates_) walk(t->json(), "");
 }
 
+// What a room may draw after its title (the plate, then its words): its close-ups, and in the
+// compartment the close view of the curtain's hem with the buttons that come with it, which
+// stand in for the room while the camera is zoomed in.
+const std::set<std::string> kOverTheTitle = {"Place", "Pop"};
+const std::set<std::string> kOverTheTitleIn = {"M1_7_Compartment/CloseView", "M1_7_Compartment/Btn_ZoomIn",
+                                               "M1_7_Compartment/Btn_ZoomOut", "M1_7_Compartment/Btn_Back",
+                                               "M1_7_Compartment/Btn_StepBack"};
+
+// A room's title is the last of its pictures: an object drawn after it covers the title's words
+// wherever the two meet (a door the statue's close-up carries up over the plate).
+TEST_P(ChapterContentTest, NothingOfARoomIsDrawnAfterItsTitleButItsCloseUps) {
+  std::function<void(const engine::Json&)> walk = [&](const engine::Json& node) {
+    if (!node.contains("children")) return;
+    bool afterTitle = false;
+    for (const auto& child : node["children"]) {
+      const std::string name = child.value("name", "");
+      if (afterTitle && !kOverTheTitle.contains(name) && !kOverTheTitleIn.contains(node.value("name", "") + "/" + name))
+        ADD_FAILURE() << node.value("name", "") << "/" << name << " is drawn after the room's title";
+      afterTitle = afterTitle || name == "PlacePlate";
+      walk(child);
+    }
+  };
+  for (const auto& t : templates_) walk(t->json());
+}
+
 // A solved lock offers no skip and shows that it is solved: every lock with a skip button
 // switches the button off and a "Solved" mark on among its solve's switches (so both hold at
 // once and after a reload).

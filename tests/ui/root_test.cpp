@@ -163,7 +163,10 @@ TEST_F(RootTest, FloatingTextSizesItsBoxAndOnlyARestartMovesIt) {
   Step();
   EXPECT_LT(box->localPosition().y, yEnd - 180) << "the restart starts from the first start values";
   EXPECT_GT(root().m_FloatingBg->color.a, 0.5f);
-  Advance(3.1);
+  Advance(1);
+  EXPECT_GT(root().m_FloatingText->color.a, 0.9f) << "still read on its solid plate a second on";
+  EXPECT_GT(root().m_FloatingBg->color.a, 0.9f);
+  Advance(2.1);
   EXPECT_NEAR(box->localPosition().y, yEnd, 1e-3f);
   EXPECT_NEAR(root().m_FloatingText->color.a, 0, 1e-4f);
 }
