@@ -2,6 +2,7 @@
 
 #include "gamedata/data_mgr.h"
 #include "scenes/mission_manager.h"
+#include "ui/ui_root.h"
 
 void MissionSceneBase::Btn_OpenNoAnim(std::function<void()> action) {
   if (MissionManager* missions = MissionManager::Instance()) missions->OpenMissionSceneNoAnim(this, std::move(action));
@@ -20,12 +21,17 @@ void MissionSceneBase::Btn_Close(const std::string& openSceneName) {
 void MissionSceneBase::SetActiveTrue() { gameObject()->SetActive(true); }
 
 void MissionSceneBase::Open() {
+  // As a room does, a scene coming in or going puts the last place's notice away.
+  if (!IsOpen)
+    if (UIRoot* root = UIRoot::Instance()) root->HideRoomTop();
   IsOpen = true;
   gameObject()->SetActive(true);
   DataMgr::SetExitSceneName(gameObject()->name());
 }
 
 void MissionSceneBase::Close() {
+  if (IsOpen)
+    if (UIRoot* root = UIRoot::Instance()) root->HideRoomTop();
   IsOpen = false;
   gameObject()->SetActive(false);
 }

@@ -6,6 +6,7 @@
 #include "gamedata/data_mgr.h"
 #include "scenes/mission_base.h"
 #include "scenes/mission_manager.h"
+#include "scenes/mission_scene_base.h"
 
 namespace {
 
@@ -101,6 +102,13 @@ TEST_F(PanelsTest, ARoomComingInOrGoingPutsTheLastRoomsNoticeAwayButNotASaveFaul
   root().ShowTop("535");
   panels().Close(cellar);
   EXPECT_FALSE(root().m_TopText->enabled()) << "the room it was said in went";
+  auto* lampRoom = Element("M2_Lamproom", chapter->transform(), {640, 1136})->AddComponent<MissionSceneBase>();
+  root().ShowTop("535");
+  lampRoom->Open();
+  EXPECT_FALSE(root().m_TopText->enabled()) << "a scene came in";
+  root().ShowTop("535");
+  lampRoom->Close();
+  EXPECT_FALSE(root().m_TopText->enabled()) << "the scene it was said in went";
   engine::StoreFaults::Of(world()).Failed("settings", engine::StoreFault::DiskFull);
   ASSERT_TRUE(root().m_TopText->enabled());
   panels().OpenPanel(hall);
