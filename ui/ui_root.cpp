@@ -161,8 +161,7 @@ void UIRoot::Init() {
     m_FloatingTweener.Append(engine::DOLocalMoveY(box, 200, 3));
     // The notice fades late in its 3 s, so it is read on its solid plate first: at the default
     // ease it would be half gone after its first second.
-    if (m_FloatingBg)
-      m_FloatingTweener.Join(engine::DOFade(m_FloatingBg.Get(), 0, 3).SetEase(engine::Ease::InCubic));
+    if (m_FloatingBg) m_FloatingTweener.Join(engine::DOFade(m_FloatingBg.Get(), 0, 3).SetEase(engine::Ease::InCubic));
     if (m_FloatingText)
       m_FloatingTweener.Join(engine::DOFade(m_FloatingText.Get(), 0, 3).SetEase(engine::Ease::InCubic));
     m_FloatingTweener.SetAutoKill(false).SetTarget(engine::TweenTarget(this));
