@@ -265,11 +265,13 @@ int RunWindow(engine::World& world, engine::desktop::DesktopWindow& window, cons
 
 // ---- playing a chapter ---------------------------------------------------------------------
 
-// A step's picture: its number and the first words of what it did, as a file name.
-std::string ShotName(int n, const std::string& says) {
+// A step's picture: its number and the first words of what it did, as a file name; a moment
+// inside the step adds a letter to the number ("0069a-the-clue-board.png").
+std::string ShotName(int n, const std::string& says, char moment) {
   char number[16];
   std::snprintf(number, sizeof number, "%04d", n);
   std::string name = number;
+  if (moment) name += moment;
   name += '-';
   for (char c : says) {
     if (name.size() >= 48) break;
@@ -350,8 +352,7 @@ int PlayChapter(engine::World& world, const Options& options) {
       std::fprintf(stderr, "quorvan: --shots: nothing to draw the screen with\n");
       return kNotDone;
     }
-    play.SetStepDone([&](int n, const std::string& says) {
-      const std::string path = (std::filesystem::path(options.shots) / ShotName(n, says)).string();
+    auto shoot = [&](const std::string& path) {
       // The screen as a person sees it once it has arrived and come to rest: no fade or zoom
       // under way, every picture in, and its animations at their end (a line typed whole, a
       // ball landed, a bell still), for at most five seconds of game time. The renderer is
@@ -368,6 +369,16 @@ int PlayChapter(engine::World& world, const Options& options) {
         return;
       }
       if (canvas->SavePng(path)) engine::desktop::WriteButtonRects(world, options.height, path + ".json");
+    };
+    int momentStep = 0;
+    char moment = 0;
+    play.SetStepDone([&](int n, const std::string& says) {
+      shoot((std::filesystem::path(options.shots) / ShotName(n, says, 0)).string());
+    });
+    play.SetMoment([&](int n, const std::string& what) {
+      moment = n == momentStep && moment < 'z' ? static_cast<char>(moment + 1) : 'a';
+      momentStep = n;
+      shoot((std::filesystem::path(options.shots) / ShotName(n, what, moment)).string());
     });
 #else
     std::fprintf(stderr, "quorvan: --shots: built without SDL2, so there is no drawing\n");

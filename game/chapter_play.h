@@ -29,6 +29,10 @@ class ChapterPlay {
   // Called after each step that was done, with its number (counted over the whole run) and
   // what it did: `--shots` saves a picture of the screen there.
   void SetStepDone(std::function<void(int, const std::string&)> done) { stepDone_ = std::move(done); }
+  // Called inside a step at a moment its picture after the step would not show (the phone's
+  // thread, the clue board, a reveal, all shut again by the step's end), with the step's number
+  // and what shows: `--shots` saves a picture of those too.
+  void SetMoment(std::function<void(int, const std::string&)> moment) { moment_ = std::move(moment); }
 
   // Every row of the road tables, parsed and checked without playing: its gesture's object and
   // argument, its lock parts, the answers it enters (read by an earlier row of its road), its
@@ -157,6 +161,11 @@ class ChapterPlay {
   std::function<void()> frame_;
   std::function<void(const std::string&)> say_;
   std::function<void(int, const std::string&)> stepDone_;
+  std::function<void(int, const std::string&)> moment_;
+  // The moment's picture, when one is asked for, of the step under way.
+  void Moment(const std::string& what) {
+    if (moment_) moment_(number_, what);
+  }
   std::string failed_;
   std::string why_;  // what stopped the last gesture
   int road_ = 1;

@@ -58,13 +58,16 @@ bool ChapterPlay::ReasonBoard() {
   };
   if (!tap(part("Screen/Clues/ClueTab"))) return false;
   Frames(0.5);
+  Moment("the clue board");
   for (const auto& card : std::vector<engine::Ref<PhoneClue>>(board->m_ClueList))
     if (card && !ReadDetail(card->gameObject()->FindChild("Detail"))) return false;
   for (InferenceInfo* inference : board->m_InferenceCheckList) {
     if (!inference || DataMgr::IsDo("Get_" + inference->ID)) continue;
     if (!select(board->m_ClueList, inference->Compound)) return false;
+    Moment("the clues chosen for " + inference->ID);
     tap(part("Screen/Clues/CluePage/Reason"));
     Frames(0.6);
+    Moment("the inference " + inference->ID + " revealed");
     if (!closeReveal("Get_" + inference->ID)) {
       say_("  the inference " + inference->ID + " was not reasoned");
       return false;
@@ -75,6 +78,7 @@ bool ChapterPlay::ReasonBoard() {
   Frames(0.6);
   if (!tap(part("Screen/Clues/InferenceTab"))) return false;
   Frames(0.5);
+  Moment("the inferences");
   for (const auto& card : std::vector<engine::Ref<PhoneClue>>(board->m_InferenceList))
     if (card && !ReadDetail(card->gameObject()->FindChild("Detail"))) return false;
   ResultInfo* result = board->m_ResultCheck;
@@ -83,6 +87,7 @@ bool ChapterPlay::ReasonBoard() {
     if (!select(board->m_InferenceList, result->Compound)) return false;
     tap(part("Screen/Clues/InferencePage/Reason"));
     Frames(0.6);
+    Moment("the truth revealed");
     if (!closeReveal("Get_" + result->ID)) {
       say_("  the result " + result->ID + " was not reasoned");
       return false;

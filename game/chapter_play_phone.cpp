@@ -52,6 +52,7 @@ bool ChapterPlay::ReadThread(const std::string& contactAndThread, const std::str
   for (int i = 0; i < 40 && !DataMgr::IsDo("WatchAllChat" + thread); ++i) {
     Frames(page->m_IntervalTime + 0.5);
     if (engine::GameObject* answer = shown(branch); answer && !answered) {
+      Moment("the thread " + thread + "'s answers");
       say_("  answer " + branch);
       answered = finger.TapOn(answer);
       if (!answered) why_ = finger.lastFault();
@@ -60,6 +61,7 @@ bool ChapterPlay::ReadThread(const std::string& contactAndThread, const std::str
     }
   }
   Frames(1);
+  Moment("the thread " + thread + " read");
   if (engine::GameObject* back = shown("Back")) TapWhenShown(back, 2, false), Frames(0.5);
   TapWhenShown(phone->gameObject()->FindPath("Screen/Close"), 3, false);
   Frames(1);

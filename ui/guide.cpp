@@ -193,8 +193,13 @@ void Guide::ShowWords(const std::string& textId, bool remind) {
   if (!text) return;
   text->SetText(UiLinks::Text(textId));
   text->gameObject()->SetActive(true);
-  // Below the hole where the screen leaves room, else above it.
   engine::RectTransform* rt = text->rectTransform();
+  if (engine::RectTransform* plate = m_StepPlate.Get()) {
+    plate->gameObject()->SetActive(true);
+    plate->SetSizeDelta({plate->sizeDelta().x, text->preferredHeight() + 36});
+    rt = plate;
+  }
+  // Below the hole where the screen leaves room, else above it.
   const float half = m_Trans ? m_Trans->rect().height * 0.5f : 568.0f;
   const float gap = m_TargetRadius + rt->rect().height * 0.5f + 24;
   const float below = m_TargetPos.y - gap, above = m_TargetPos.y + gap + (m_GuideType == 1 ? kDragShown : 0);
@@ -417,7 +422,8 @@ void ParticleMask::Init() {
 }
 
 QUORVAN_COMPONENT(Guide, engine::Behaviour, FIELD(m_FingerTrans), FIELD(m_TargetRadius), FIELD(m_GuideType),
-                  FIELD(m_GuideBtnText), FIELD(m_StepText), METHOD(Init), METHOD(Complete), METHOD(End));
+                  FIELD(m_GuideBtnText), FIELD(m_StepText), FIELD(m_StepPlate), METHOD(Init), METHOD(Complete),
+                  METHOD(End));
 QUORVAN_COMPONENT(Limit, engine::Behaviour, FIELD(m_TipChatID), FIELD(m_TargetPos), FIELD(m_width), FIELD(m_height),
                   METHOD(Init), METHOD(Complete));
 QUORVAN_COMPONENT(VX::LightMask, engine::Behaviour, FIELD(m_FingerTrans), FIELD(m_ClickScope));

@@ -37,6 +37,9 @@ class Guide : public engine::Behaviour,
   // The step's words: what to do (a tap, or a drag for a scroll step), and after a tap the
   // mask swallows, where to tap instead. Placed beside the hole, clear of it.
   engine::Ref<engine::Text> m_StepText;
+  // The plate the words stand on, when the template gives one (their parent): it comes and
+  // goes with them and takes their lines' height, so they read over any room.
+  engine::Ref<engine::RectTransform> m_StepPlate;
   // The language id of the next step's own words, set by the tutorial before InitClick; when
   // empty or not in the language table, the words of the step's kind show.
   std::string m_StepTextID;

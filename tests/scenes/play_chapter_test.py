@@ -3,9 +3,9 @@
 and the saved state of both chapters, ends with status 0, and leaves every clue, inference and
 result row of each chapter's tables in that chapter's saved board. A road that cannot go on
 (the same data folder played a second time, its chapters already behind it) ends with status 1
-and names the step. `--shots` leaves a picture and a button list for each step (road 1 takes
-them as it plays: one play serves both). Both roads also play to their end on a tall phone and
-a tablet (SHAPES).
+and names the step. `--shots` leaves a picture and a button list for each step and for the
+moments inside a step that its picture would not show (road 1 takes them as it plays: one play
+serves both). Both roads also play to their end on a tall phone and a tablet (SHAPES).
 
 With --checkpoints DIR (the sanitized builds) every play starts at chapter 2 from the saves
 chapter 1's road leaves (DIR/chapter2-road1, -road2), so the program plays chapter 2 there and
@@ -54,13 +54,20 @@ def saved_board(output, chapter):
 
 
 def check_shots(output, folder):
-    """One picture for each step the road printed, each with its buttons beside it."""
+    """One picture for each step the road printed, and one for each moment inside a step that
+    its picture after the step would not show (the phone's threads, the clue board: "0069a-"),
+    each with its buttons beside it."""
     failures = []
     steps = [int(n) for n in re.findall(r"^play-chapter: step (\d+): ", output, re.M)]
     pictures = sorted(folder.glob("*.png"))
-    numbers = sorted(int(p.name.split("-", 1)[0]) for p in pictures)
+    named = [(re.match(r"^(\d{4})([a-z]?)-", p.name), p) for p in pictures]
+    failures += [f"--shots: {p.name} is named by no step" for m, p in named if not m]
+    numbers = sorted(int(m.group(1)) for m, p in named if m and not m.group(2))
+    moments = [int(m.group(1)) for m, p in named if m and m.group(2)]
     if not steps or numbers != sorted(set(steps)):
-        failures.append(f"--shots: {len(pictures)} pictures for {len(set(steps))} steps")
+        failures.append(f"--shots: {len(numbers)} pictures for {len(set(steps))} steps")
+    if not moments or not set(moments) <= set(steps):
+        failures.append(f"--shots: {len(moments)} pictures of moments, of steps {sorted(set(moments))}")
     for picture in pictures:
         if not picture.read_bytes().startswith(b"\x89PNG"):
             failures.append(f"--shots: {picture.name} is no PNG")

@@ -206,6 +206,29 @@ TEST_F(GuideTest, TheStepSaysWhatToDoAndASwallowedTapSaysWhereToTap) {
   EXPECT_EQ(words->text, "text:GuideDrag");
 }
 
+// On a plate of their own the words read over any room: the plate comes with them, holds their
+// lines and lies beside the hole in their place.
+TEST_F(GuideTest, TheStepsWordsStandOnTheirPlateBesideTheHole) {
+  UiLinks::GetText = [](const std::string& id) { return "text:" + id; };
+  engine::GameObject* plate = Box("Plate", guide->gameObject(), {0, 0}, {320, 60}, false);
+  plate->SetActive(false);
+  auto* words = Box("Words", plate, {0, 0}, {0, 0}, false)->AddComponent<engine::Text>();
+  auto* box = engine::RectTransform::Of(words->gameObject());
+  box->SetAnchorMin({0, 0});
+  box->SetAnchorMax({1, 1});
+  box->SetSizeDelta({-20, -20});
+  guide->m_StepText = words;
+  guide->m_StepPlate = engine::RectTransform::Of(plate);
+  Step(0);
+  EXPECT_TRUE(plate->activeSelf());
+  EXPECT_EQ(words->text, "text:GuideTap");
+  EXPECT_GE(box->rect().height, words->preferredHeight()) << "the plate holds the words' lines";
+  const Vector2 at = engine::RectTransform::Of(plate)->anchoredPosition();
+  EXPECT_GT(std::abs(at.y - 200), 50 + engine::RectTransform::Of(plate)->rect().height * 0.5f)
+      << "the plate lies beside the hole";
+  EXPECT_FLOAT_EQ(box->anchoredPosition().y, 0) << "the words stay on their plate";
+}
+
 TEST_F(GuideTest, AStepWithWordsOfItsOwnSaysThemAndOneWithoutSaysThoseOfItsKind) {
   // The language has the drawer step's words only; a missing text comes back as its id.
   UiLinks::GetText = [](const std::string& id) {
