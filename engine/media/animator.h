@@ -88,8 +88,8 @@ class Animator : public Behaviour {
   std::shared_ptr<AnimationClip> GetCurrentClip(int layer) const;
   float GetCurrentClipLength(int layer) const;
   int layerCount() const { return static_cast<int>(layers_.size()); }
-  // Whether a layer plays a clip that does not loop, has not reached its end and moves
-  // something: a clip of events alone is a timer, and the screen stands still under it.
+  // Whether a layer plays a clip that moves something (it binds curves), does not loop and has
+  // not reached its end; a clip of events alone is a timer, and the screen under it is at rest.
   bool PlayingToAnEnd() const;
 
   // Called when a state whose clip does not loop reaches its end: (state, layer).
@@ -132,7 +132,7 @@ class Animation : public Behaviour {
   void Stop();
   bool IsPlaying() const { return current_.playing && !current_.ended; }
   bool IsPlaying(std::string_view clipName) const { return IsPlaying() && current_.name == clipName; }
-  // Playing a clip that does not loop and moves something, not at its end yet.
+  // Playing a clip that moves something and does not loop, not at its end yet (as Animator's).
   bool PlayingToAnEnd() const {
     return IsPlaying() && current_.clip && !current_.clip->isLooping() && !current_.clip->curves().empty();
   }

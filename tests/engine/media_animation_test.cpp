@@ -68,6 +68,7 @@ class AnimatorTest : public ::testing::Test, public testing_support::WorldFixtur
     once->AddEvent(1.0f, "End");
     once->SetCurve("", "EventProbe", "m_Shown", AnimationCurve::Linear(0, 0, 1, 1));
     auto looping = AnimationClip::Create("shake", 0.5f, true);
+    looping->SetCurve("", "EventProbe", "m_Shown", AnimationCurve::Linear(0, 0, 0.5f, 1));
     looping->AddEvent(0.1f, "Say", std::string("tick"));
     controller = AnimatorController::Create("banner");
     controller->AddState("地图名字动画", once).AddState("手机晃动动画", looping);
@@ -145,8 +146,7 @@ TEST_F(AnimatorTest, LegacyAnimationPlaysItsDefaultClipAndReportsState) {
 }
 
 // Motion that comes to an end, as a picture of a screen at rest waits for: a state that does not
-// loop until its end, never one that loops or stands at speed 0, nor a disabled animator's, nor
-// a clip of events alone (a timer: a card held for its seconds moves nothing).
+// loop until its end, never one that loops or stands at speed 0, nor a disabled animator's.
 TEST_F(AnimatorTest, AStateThatEndsIsUnderWayUntilItsEndAndALoopNever) {
   auto& system = world().Service<AnimationSystem>();
   EXPECT_FALSE(system.AnyPlayingToAnEnd()) << "nothing played yet";
@@ -179,20 +179,19 @@ TEST_F(AnimatorTest, AStateThatEndsIsUnderWayUntilItsEndAndALoopNever) {
   world().Step(4, 0.25);
   EXPECT_FALSE(system.AnyPlayingToAnEnd());
 
-  auto timer = AnimationClip::Create("held", 5.0f);
+  // A clip of events alone (a card's five seconds) times something and moves nothing.
+  auto timer = AnimationClip::Create("timer", 5.0f);
   timer->AddEvent(5.0f, "End");
   anim->clip = timer;
   ASSERT_TRUE(anim->Play());
   world().Step(1, 0.25);
   EXPECT_TRUE(anim->IsPlaying());
-  EXPECT_FALSE(system.AnyPlayingToAnEnd()) << "a timer moves nothing";
-  auto held = AnimationClip::Create("held", 5.0f);
-  held->AddEvent(5.0f, "End");
-  controller->AddState("定格", held);
+  EXPECT_FALSE(system.AnyPlayingToAnEnd()) << "a timer";
+  controller->AddState("timer", timer);
   animator->SetEnabled(true);
-  animator->Play("定格", 0, 0);
+  animator->Play("timer", 0, 0);
   world().Step(1, 0.25);
-  EXPECT_FALSE(animator->PlayingToAnEnd()) << "a timer state moves nothing";
+  EXPECT_FALSE(animator->PlayingToAnEnd()) << "a timer";
 }
 
 TEST_F(AnimatorTest, CurvesDriveRegisteredProperties) {
