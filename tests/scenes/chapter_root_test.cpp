@@ -334,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(Meters, ClosingCardTest,
                          ::testing::Values(EndingCase{"the Head above the Heart", 5, 2, true},
                                            EndingCase{"equal sums, the Heart's", 3, 3, false},
                                            EndingCase{"the Heart above the Head", 0, 4, false}),
-                         test_support::NamedCases{});
+                         testing_support::NamedCases{});
 
 TEST_F(ChapterRootTest, BackToTheTitleClosesTheChapterAndEveryRoot) {
   StartGame();

@@ -38,8 +38,8 @@ def m1_compartment(p):
     for x, foot in ((196, 760), (444, 760), (170, 900), (470, 900)):  # candles round the circle
         candle(p, x, foot)
         contact(p, x, foot + 2, 14, 3)
-    p.rect(280, 140, 80, 30, STONE)
-    lamp_glow(p, 320, 150, 120, color=BRICK, strength=0.18)
+    p.rect(296, 196, 48, 26, STONE)  # its lamp, on the end wall under the low ceiling
+    lamp_glow(p, 320, 240, 84, color=BRICK, strength=0.18)
 
 
 @drawing(C1 + "m1_curtain", 260, 300)

@@ -53,9 +53,10 @@ def m1_hall(p):
     # a runner along the hall a tall screen shows, a chandelier's chain above the box
     p.rect(X0, 1200, X1 - X0, 70, BRICK, line=False, opacity=0.85)
     p.rect(X0, 1212, X1 - X0, 46, OCHRE, line=False, opacity=0.35)
-    p.line(320, Y0, 320, 92, shade(OCHRE, 0.6), 3)
-    p.path("M270 92 Q320 132 370 92 Z", shade(OCHRE, 0.85))
-    lamp_glow(p, 320, 140, 110)
+    # the chandelier hangs on its chain below the room's title, its light clear of the title's plate
+    p.line(320, Y0, 320, 236, shade(OCHRE, 0.6), 3)
+    p.path("M280 236 Q320 268 360 236 Z", shade(OCHRE, 0.85))
+    lamp_glow(p, 320, 262, 100)
 
 
 @drawing(C1 + "m1_phonestart", 200, 120)

@@ -40,7 +40,10 @@ def m1_hiddenroom(p):
     p.rect(490, 300, 110, 150, SAND, rx=2)
     p.stroke("M505 330 H585 M505 360 H570 M505 390 H580", shade(SAND, 0.6), 3)
     p.rect(X0, 1160, X1 - X0, 90, "#4a3a44", line=False, opacity=0.7)  # a worn rug
-    lamp_glow(p, 320, 140, 120, strength=0.2)
+    # a wall lamp between the slip and the title, its light clear of both
+    p.rect(196, 196, 34, 20, SLATE, rx=4)
+    p.path("M188 216 L238 216 L226 242 L200 242 Z", OCHRE)
+    lamp_glow(p, 213, 232, 70, strength=0.2)
 
 
 @drawing(C1 + "m1_paperslip", 160, 70)

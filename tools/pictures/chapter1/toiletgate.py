@@ -35,7 +35,8 @@ def m1_toiletgate(p):
         p.stroke("M580 782 Q%d %d %d %d" % (580 + dx / 2, 782 + dy, 580 + dx, 782 + dy / 2), SAGE, 7)
     contact(p, 580, 852, 36, 5)
     p.rect(X0, 1200, X1 - X0, 60, shade("#5e5248", 0.8), line=False, opacity=0.7)
-    lamp_glow(p, 320, 200, 80)
+    p.rect(304, 232, 32, 18, SLATE, rx=4)  # the lamp over the door, clear of the room's title
+    lamp_glow(p, 320, 256, 70)
 
 
 @drawing(C1 + "m1_faucet", 120, 120)
