@@ -310,6 +310,8 @@ int PlayChapter(engine::World& world, const Options& options) {
   FrameStats stats;
   auto frame = [&] {
     StopOnSignal(world);
+    // Stopped: no frame runs after the one under way, whoever waits on frames.
+    if (world.quitRequested()) return;
     engine::WorkerPool::Instance().WaitIdle();
     // A scripted run has no time peers to wait for: the device's clock stands for the agreed time.
     if (!Q_SDK::GetServerTime::IsGetServerTime()) {
@@ -350,16 +352,17 @@ int PlayChapter(engine::World& world, const Options& options) {
     }
     play.SetStepDone([&](int n, const std::string& says) {
       const std::string path = (std::filesystem::path(options.shots) / ShotName(n, says)).string();
-      // The screen as a person sees it once it has arrived: no fade or zoom under way and
-      // every picture in (at most five seconds of game time). The renderer is asked anew each
-      // time: a frame may resize the window, which makes it another.
+      // The screen as a person sees it once it has arrived and come to rest: no fade or zoom
+      // under way, every picture in, and its animations at their end (a line typed whole, a
+      // ball landed, a bell still), for at most five seconds of game time. The renderer is
+      // asked anew each time: a frame may resize the window, which makes it another.
       ScreenReady::WaitUntilSettled(
           frame,
           [&] {
             const engine::desktop::UiRenderer* shown = window ? window->current() : &canvas->renderer();
             return shown && !shown->stats().held && shown->stats().missing == 0;
           },
-          300);
+          300, true);
       if (window) {
         window->SaveScreenshot(path);
         return;

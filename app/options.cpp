@@ -157,7 +157,6 @@ bool ReadOptions(const std::vector<std::string>& args, Options& o) {
         return Refuse("--size takes WxH, each 64 to 8192 (not \"" + *v + "\")");
       o.width = *w;
       o.height = *h;
-      o.sizeGiven = true;
     } else if (a == "--stats") {
       o.stats = true;
     } else if (a == "--play-chapter") {

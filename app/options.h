@@ -27,7 +27,7 @@ struct Options {
   std::string shots;
   std::string checkpoint;  // saves a road starts from (--checkpoint DIR)
   // Which options were given, for the combinations that cannot be played.
-  bool roadGiven = false, afterGiven = false, framesGiven = false, secondsGiven = false, sizeGiven = false;
+  bool roadGiven = false, afterGiven = false, framesGiven = false, secondsGiven = false;
   bool help = false;
 };
 

@@ -1,8 +1,13 @@
 #pragma once
 // The game as the program starts it, headless on the manual clock, drawn into memory at
-// 720x1280, in a data folder of its own that goes with it. A benchmark's game derives from it
+// 720x1280 (or the size QUORVAN_BENCH_SIZE names, as "1440x2560"), in a data folder of its own
+// that goes with it. A benchmark's game derives from it
 // and loads the first scene once its own parts (a lock on its own) are in place.
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 #include <filesystem>
 #include <memory>
@@ -34,7 +39,7 @@ class BenchGame {
     host::Host::Install(*world_, host::ParseHostArguments({}).profile);
     engine::AssetBundle::InstallAssetResolver();
     std::string error;
-    canvas_ = engine::desktop::OffscreenCanvas::Create(*world_, 720, 1280, {}, &error);
+    canvas_ = engine::desktop::OffscreenCanvas::Create(*world_, Width(), Height(), {}, &error);
     GameManager::RegisterSceneHooks(*world_);
   }
   ~BenchGame() {
@@ -49,6 +54,16 @@ class BenchGame {
   BenchGame& operator=(const BenchGame&) = delete;
 
   bool ok() const { return canvas_ != nullptr; }
+  // The screen's size: 720 x 1280 unless QUORVAN_BENCH_SIZE names another (64 to 8192 a side).
+  static int Width() { return Size().first; }
+  static int Height() { return Size().second; }
+  static std::pair<int, int> Size() {
+    int w = 0, h = 0;
+    const char* named = std::getenv("QUORVAN_BENCH_SIZE");
+    if (named && std::sscanf(named, "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192)
+      return {w, h};
+    return {720, 1280};
+  }
   engine::World& world() { return *world_; }
   engine::desktop::UiRenderer& renderer() { return canvas_->renderer(); }
 

@@ -1,16 +1,13 @@
 // The game's busiest screens and its title, started on the built content and drawn into
-// memory at the window's default size, one frame (game update and drawing) per iteration:
-// steady screens, and screens in play (the dialogue read line by line, a panel left and
-// entered again and again). Counters: the overdraw of the picture (pixels a full redraw
-// writes for each screen pixel, after culling), what a frame writes, its heap allocations
-// (with the share of frames that allocated at all), and for screens in play the 99th
-// percentile and the longest frame. The screens reached by playing chapter 1 are played
-// once and measured for a fixed number of frames.
-// Targets: the mean frame under 2 ms and the 99th percentile under 8 ms, no frame over 33 ms
-// in a scene change, no allocation in a steady frame, the overdraw at most 2.5, the game
-// update under 0.5 ms. Frames that write a file (a step's save, synced on the main thread) are
-// counted apart: the steady screens should have none, and chapter 1's road, played frame by
-// frame, reports its saving frames and the others separately.
+// memory at the window's default size (QUORVAN_BENCH_SIZE=1440x2560 for a large phone's), one frame (game update and
+// drawing) per iteration: steady screens, and screens in play (the dialogue read line by line, a panel left and entered
+// again and again). Counters: the overdraw of the picture (pixels a full redraw writes for each screen pixel, after
+// culling), what a frame writes, its heap allocations (with the share of frames that allocated at all), and for screens
+// in play the 99th percentile and the longest frame. The screens reached by playing chapter 1 are played once and
+// measured for a fixed number of frames. Targets: the mean frame under 2 ms and the 99th percentile under 8 ms, no
+// frame over 33 ms in a scene change, no allocation in a steady frame, the overdraw at most 2.5, the game update under
+// 0.5 ms. Frames that write a file (a step's save, synced on the main thread) are counted apart: the steady screens
+// should have none, and chapter 1's road, played frame by frame, reports its saving frames and the others separately.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -92,7 +89,8 @@ class Game : public BenchGame {
       world_->Step(1, engine::World::kDefaultStep);
       canvas_->Draw();
       times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-      written += static_cast<double>(canvas_->renderer().stats().pixelsWritten) / (720.0 * 1280.0);
+      written +=
+          static_cast<double>(canvas_->renderer().stats().pixelsWritten) / (static_cast<double>(Width()) * Height());
     }
     if (times.empty()) return;
     std::sort(times.begin(), times.end());
@@ -107,7 +105,7 @@ class Game : public BenchGame {
     Frames(120);  // settled: every picture and line converted once
     double update = 0, overdraw = 0, written = 0;
     long long allocating = 0, allocations = 0, saving = 0;  // in the frames themselves, not the benchmark's own
-    const double pixels = 720.0 * 1280.0;
+    const double pixels = static_cast<double>(Width()) * Height();
     for (auto _ : state) {
       engine::WorkerPool::Instance().WaitIdle();
       const long long frameStart = testing_support::HeapAllocations();

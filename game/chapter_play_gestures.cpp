@@ -21,9 +21,10 @@ const std::vector<engine::Vector2> kWipe = {{-90, -75}, {90, -75}, {90, -25}, {-
                                             {-90, 25},  {90, 25},  {90, 75},  {-90, 75}};
 // Along the garden wall.
 const std::vector<engine::Vector2> kTelescope = {{0, 0}, {60, 0}};
-// The clock's hour hand from twelve (taken below the minute hand's tip) round to eight:
-// points at 50 and 80 units from the dial's centre, at 90, 160 and 225 degrees.
-const std::vector<engine::Vector2> kEight = {{0, 50}, {-75.18f, 27.36f}, {-56.57f, -56.57f}};
+// The clock's hour hand from twelve (taken below the minute hand's tip) round to eight, let
+// go over the drawn 8: points at 50 and 80 units from the dial's centre, at 90, 160 and 210
+// degrees.
+const std::vector<engine::Vector2> kEight = {{0, 50}, {-75.18f, 27.36f}, {-69.28f, -40.0f}};
 }  // namespace
 
 const std::vector<engine::Vector2>* ChapterPlay::Stroke(const std::string& name) {

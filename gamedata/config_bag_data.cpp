@@ -60,9 +60,9 @@ std::string Config_BagDes::GetItemDesByID(std::string_view id, int languageIndex
   }
   switch (languageIndex) {
     case 1: return row->Ch;
+    case 2: return row->En;
     case 6: return row->Ja;
-    case 8: return row->Cht;
-    default: return row->En;
+    default: return {};
   }
 }
 

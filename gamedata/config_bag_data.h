@@ -57,10 +57,8 @@ struct Config_ItemDes {
   std::string Ch;
   std::string En;
   std::string Ja;
-  // Traditional Chinese, for the language the game carries besides Chinese and English.
-  std::string Cht;
 };
-QUORVAN_JSON_FIELDS(Config_ItemDes, ID, Ch, En, Ja, Cht);
+QUORVAN_JSON_FIELDS(Config_ItemDes, ID, Ch, En, Ja);
 
 // Table "Describe", keyed by ID (the item's ID). Empty ids are left out.
 class Config_BagDes {
@@ -73,9 +71,8 @@ class Config_BagDes {
   static std::shared_ptr<Config_BagDes> Create();
   static std::shared_ptr<Config_BagDes> Load(std::string_view json, std::string_view source = AssetName);
 
-  // The description in the column of the device's system language (1 Ch, 2 En, 6 Ja, 8 Cht;
-  // English for any other, which has no column: an empty description would say nothing);
-  // the empty text for "" or a missing row.
+  // The description in the column of the device's system language (1 Ch, 2 En, 6 Ja; the
+  // empty text for any other); the empty text for "" or a missing row.
   std::string GetItemDesByID(std::string_view id);
   // The same with the language index given.
   std::string GetItemDesByID(std::string_view id, int languageIndex);

@@ -15,20 +15,9 @@ LanguageManager* LanguageManager::Instance() {
 
 void LanguageManager::Init() {
   m_LanguageData = Config_LanguageData::Create();
-  const int stored = DataMgr::Language();
-  if (stored == -1) {
-    const int device = GetNowLanguage();
-    DataMgr::SetLanguage(HasTexts(device) ? device : 2);
-  } else if (!HasTexts(stored)) {
-    Log::w("The stored language " + std::to_string(stored) + " has no texts of its own; English is shown");
-    DataMgr::SetLanguage(2);
-  }
-}
-
-bool LanguageManager::HasTexts(int languageIndex) {
-  for (int index : kLanguagesWithTexts)
-    if (index == languageIndex) return true;
-  return false;
+  // The device's language is taken once, on the first run; after that the player's choice on
+  // the phone's settings page stands, whatever the device says.
+  if (DataMgr::Language() == -1) DataMgr::SetLanguage(GetNowLanguage());
 }
 
 std::string LanguageManager::GetInferenceTitle(std::string_view id) {

@@ -58,15 +58,12 @@ class LanguageManager {
   static LanguageManager* Instance();
 
   // Loads both text tables; on the first run (setting "Language" still -1) stores the
-  // device's language index, or English where the game has no texts in the device's language.
-  // A stored language without texts of its own (an earlier run's choice) becomes English.
+  // device's language index. A stored language is never rewritten.
   void Init();
 
-  // Whether the game carries texts of its own in the language (an index of the setting
-  // "Language"): Chinese, English and traditional Chinese. The tables' other columns repeat
-  // the English texts, and the hint and description tables have no column for them; the
-  // settings page offers only these.
-  static bool HasTexts(int languageIndex);
+  // The languages the game carries texts of its own in (indices of the setting "Language"):
+  // Chinese, English and traditional Chinese; the settings page offers these. The tables'
+  // other columns repeat the English texts.
   static constexpr int kLanguagesWithTexts[] = {1, 2, 8};
 
   // The index of the device's system language: Chinese 1, traditional Chinese 8, German 3,

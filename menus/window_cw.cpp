@@ -22,8 +22,6 @@ namespace {
 
 std::string Lang(const std::string& id) { return LanguageManager::GetText1(id); }
 std::string Lang(TextID id) { return Lang(TextIdText(id)); }
-// The question of a hint that costs nothing.
-const char* const kFreeTipContent = "103_Free";
 
 // Every occurrence of `from` in `text` by `to`.
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
@@ -114,7 +112,16 @@ void Window_CW::SetCard(bool clue) {
   if (Bg.size() > 1) SetActive(Bg[1].Get(), clue);
 }
 
+void Window_CW::QueueClueTip(const ClueInfo* info, std::function<void()> act) {
+  if (clueCardUp_) {
+    clueCards_.emplace_back(info, std::move(act));
+    return;
+  }
+  ShowCWClueTip(info, std::move(act));
+}
+
 void Window_CW::ShowCWClueTip(const ClueInfo* info, std::function<void()> act) {
+  clueCardUp_ = true;
   Effect("sound_102");
   SetCard(true);
   SetText(m_CWTitleText.Get(), info ? Lang(info->ID) : std::string());
@@ -144,6 +151,12 @@ void Window_CW::ClueTipTimes(std::function<void()> act, int closedAdverts) {
         if (!self) return;
         self->SetCard(false);
         self->Close();
+        self->clueCardUp_ = false;
+        if (self->clueCards_.empty()) return;
+        auto [next, nextAct] = std::move(self->clueCards_.front());
+        self->clueCards_.pop_front();
+        self->Open();
+        self->ShowCWClueTip(next, std::move(nextAct));
       });
   });
 }
@@ -171,11 +184,8 @@ void Window_CW::ShowSkipConfirm(int ConsumeNum, std::function<void()> YesCallbac
 }
 
 void Window_CW::ShowBuyTipConfirm(int ConsumeNum, std::function<void()> YesCallback) {
-  // A free hint says it is free rather than asking for 0 gold.
-  const std::string question = ConsumeNum == 0
-                                   ? Lang(kFreeTipContent)
-                                   : Replace(Lang(TextID::UseGoldContent), "[consume]", std::to_string(ConsumeNum));
-  Show(true, "", question, Buttons::YesNo,
+  // A free hint asks the same question, for 0 gold.
+  Show(true, "", Replace(Lang(TextID::UseGoldContent), "[consume]", std::to_string(ConsumeNum)), Buttons::YesNo,
        [ConsumeNum, YesCallback = std::move(YesCallback)] { GoldRule(ConsumeNum, YesCallback); });
 }
 
@@ -277,7 +287,7 @@ bool InDialog(Show show) {
     return InDialog([&](Window_CW& cw) { cw.ShowSkipGuide(std::move(yes)); });
   };
   SceneLinks::ShowClueTip = [](const ClueInfo* clue, std::function<void()> done) {
-    return InDialog([&](Window_CW& cw) { cw.ShowCWClueTip(clue, std::move(done)); });
+    return InDialog([&](Window_CW& cw) { cw.QueueClueTip(clue, std::move(done)); });
   };
   SceneLinks::AskBuyTip = [](int price, std::function<void()> yes) {
     return InDialog([&](Window_CW& cw) { cw.ShowBuyTipConfirm(price, std::move(yes)); });

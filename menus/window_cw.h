@@ -7,6 +7,7 @@
 // ShowQuickMove), the title, the body, the button group (which clears both callbacks), then
 // the callbacks. Every button closes the dialog before its callback runs, so a callback may
 // show the dialog again with new content.
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,6 +39,9 @@ class Window_CW : public WindowBase {
   // closes itself 1.01 s after the call, whatever it shows by then. An advert that comes over
   // the card and goes starts those times again from the frame that finds it gone.
   void ShowCWClueTip(const ClueInfo* info, std::function<void()> act);
+  // A clue's card shown so that it never hides another: while a card is up, the next waits
+  // for it to close and then shows for its own time.
+  void QueueClueTip(const ClueInfo* info, std::function<void()> act);
   void ShowDeleteData(std::function<void()> act);
   // Not enough gold: Yes offers a rewarded advert worth 2 gold.
   void ShowGoldNotEnough();
@@ -78,6 +82,8 @@ class Window_CW : public WindowBase {
 
  private:
   enum class Buttons { Ok, YesNo };
+  bool clueCardUp_ = false;
+  std::deque<std::pair<const ClueInfo*, std::function<void()>>> clueCards_;
   // One Show operation in the fixed order; no title leaves the title as it is.
   void Show(bool sound, std::optional<std::string> title, const std::string& body, Buttons buttons,
             std::function<void()> yes = nullptr, std::function<void()> no = nullptr);

@@ -362,22 +362,10 @@ void PhoneClueWindow::ClearCompoundBar() {
 
 // ---- reasoning ----
 
-void PhoneClueWindow::ReasoningFail(bool IsSave, const std::string& unreadTitle) {
+void PhoneClueWindow::ReasoningFail(bool IsSave) {
   ClearCompoundBar();
-  if (unreadTitle.empty()) {
-    PlayRootParagraph(&MissionBase::m_ReasoningFail, IsSave, [] {});
-    return;
-  }
-  // Where a card's detail is still unread, the toast says which once the failure has been said.
-  engine::Ref<PhoneClueWindow> self(this);
-  PlayRootParagraph(&MissionBase::m_ReasoningFail, IsSave, [self, unreadTitle] {
-    PhoneClueWindow* board = self.Get();
-    Window_Phone* phone = board ? board->m_Phone.Get() : nullptr;
-    if (!phone) return;
-    std::string line = LanguageManager::GetText1("Board_DetailUnread");
-    if (const size_t at = line.find("{0}"); at != std::string::npos) line.replace(at, 3, unreadTitle);
-    phone->ShowFloatText(line);
-  });
+  // The failure paragraph says all there is to say: its callback is empty.
+  PlayRootParagraph(&MissionBase::m_ReasoningFail, IsSave, [] {});
 }
 
 void PhoneClueWindow::Btn_Reasoning() {
@@ -393,14 +381,7 @@ void PhoneClueWindow::Btn_Reasoning() {
       break;
     }
   if (!match) {
-    // No gate here, but an unread card may be why the set is wrong: name the first.
-    std::string unread;
-    for (const auto& slot : m_CompoundList)
-      if (slot && slot->m_Info && !GameDataManager::ClueIsDO(slot->m_Info->ID)) {
-        unread = LanguageManager::GetText1(slot->m_Info->ID);
-        break;
-      }
-    ReasoningFail(false, unread);
+    ReasoningFail(false);
     return;
   }
   if (GameDataManager::HaveInference(match->ID)) {
@@ -434,7 +415,7 @@ void PhoneClueWindow::Btn_ReasoningResult() {
   // An inference whose end dialogue is still unwatched cannot prove the result yet.
   for (auto it = selected.rbegin(); it != selected.rend(); ++it)
     if (!(*it)->EndChat.empty() && !DataMgr::IsDo("WatchChat" + (*it)->EndChat)) {
-      ReasoningFail(true, LanguageManager::GetInferenceTitle((*it)->ID));
+      ReasoningFail(true);
       return;
     }
   std::vector<std::string> ids;

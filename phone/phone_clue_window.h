@@ -121,8 +121,8 @@ class PhoneClueWindow : public engine::Behaviour {
   void OpenPopWin(ResultInfo* info);
   template <class Row>
   void ShowReveal(Row* info, std::function<void(PhoneClueWindow*, const std::string&)> commitFind);
-  // The failure paragraph; with a card's title, then the toast saying its detail is unread.
-  void ReasoningFail(bool IsSave, const std::string& unreadTitle = "");
+  // The bar cleared and the chapter's failure paragraph, with nothing after it.
+  void ReasoningFail(bool IsSave);
   void OpenPage(engine::RectTransform* page);
   void ClosePage(engine::RectTransform* page, bool now);
   engine::Image* TakeFloatingImage();

@@ -210,8 +210,9 @@ void BagCompound::Btn_Compound() {
       if (!wm || !main) return;
       wm->GetItem(main->m_compoundName, true);
       for (const auto& name : main->m_SecondaryCompound)
-        if (!wm->DeleteItem(name)) Log::Fault(FaultKind::Content, "BagCompound", "the bag no longer holds " + name);
-      if (!wm->DeleteItem(main->m_ItemName))
+        if (!wm->DeleteItem(name, false))
+          Log::Fault(FaultKind::Content, "BagCompound", "the bag no longer holds " + name);
+      if (!wm->DeleteItem(main->m_ItemName, false))
         Log::Fault(FaultKind::Content, "BagCompound", "the bag no longer holds " + main->m_ItemName);
     };
     if (BagCompoundGetItem* result = c->_CompoundGetItem.Get()) {

@@ -388,12 +388,6 @@ MissionSceneBase* MissionManagerEx::GetMissionSceneBase(const std::string& Name)
 PanelBase* MissionManagerEx::GetPanelBase(const std::string& matchingStr) const {
   for (const auto& [key, panel] : m_PanelDic)
     if (key.find(matchingStr) != std::string::npos && panel) return panel.Get();
-  // A panel renamed since a save named it keeps its key: a saved exit scene still finds it.
-  if (!matchingStr.empty())
-    for (const auto& [key, panel] : m_PanelDic)
-      if (auto* chapterPanel = dynamic_cast<MPanelBase*>(panel.Get());
-          chapterPanel && chapterPanel->m_OperationName == matchingStr)
-        return chapterPanel;
   return nullptr;
 }
 

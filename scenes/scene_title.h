@@ -2,6 +2,7 @@
 // A place's title, shown over its panel or scene: one title on the screen, outside the zoom of
 // a close-up, on a plate that reads on any room's picture.
 #include "engine/engine.h"
+#include "engine/ui/ui.h"
 
 // On the title text of a panel or scene of a chapter. The title shows only while its panel or
 // scene is the frontmost one open (a scene opened over a panel shows its own title alone, even

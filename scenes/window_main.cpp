@@ -265,18 +265,36 @@ void Window_Main::UseItem(bool Destroy) {
   SetSelected(nullptr);
   m_SecondSelect = nullptr;
   if (Destroy) {
+    const std::shared_ptr<ItemInfo> info = slot->m_Info();
     RemoveItem(slot);
     Sort();
+    if (info) SayGone(*info);
   }
 }
 
-bool Window_Main::DeleteItem(const std::string& name) {
+bool Window_Main::DeleteItem(const std::string& name, bool say) {
   BagItem* slot = GetItemByName(name);
   if (!slot) return false;
+  const std::shared_ptr<ItemInfo> info = slot->m_Info();
   if (slot == selected_.Get()) UnSelect(slot);
   RemoveItem(slot);
   Sort();
+  if (say && info) SayGone(*info);
   return true;
+}
+
+void Window_Main::SayGone(const ItemInfo& info) {
+  const std::string own = "ItemGone_" + info.m_ItemName;
+  const auto& texts = LanguageManager::LanguageData();
+  std::string line;
+  if (texts && texts->FindText(own)) {
+    line = LanguageManager::GetText1(own);
+  } else {
+    line = LanguageManager::GetText1("ItemGone");
+    if (const size_t at = line.find("{0}"); at != std::string::npos)
+      line.replace(at, 3, LanguageManager::GetText1(info.m_ItemName));
+  }
+  if (UIRoot* root = UIRoot::Instance()) root->ShowFloatingText(line, true);
 }
 
 void Window_Main::CloseBagPop(const std::string& ItemName) {
@@ -454,6 +472,13 @@ void Window_Main::OpenBig(const std::shared_ptr<ItemInfo>& info) {
   if (!icon || !info) return;
   icon->sprite = info->m_BigSprite;
   icon->SetNativeSize();
+  // A note's picture draws its lines; the words written on them are a text of their own.
+  if (engine::GameObject* words = icon->gameObject()->FindChild("Words"))
+    if (auto* text = words->GetComponent<engine::Text>()) {
+      const std::string id = info->m_ItemName + "_Words";
+      const auto& texts = LanguageManager::LanguageData();
+      text->SetText(texts && texts->FindText(id) ? LanguageManager::GetText1(id) : std::string());
+    }
   icon->SetEnabled(true);
   icon->gameObject()->SetActive(true);
   if (engine::Image* bg = m_CSBg.Get()) {

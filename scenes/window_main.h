@@ -49,10 +49,15 @@ class Window_Main : public WindowBase {
   bool HasItem(const std::string& name) const;
   bool IsSelectItem() const;
   bool IsSelect(const std::string& name) const;
-  // The selected slot's marks go off; with Destroy its item leaves the bag.
+  // The selected slot's marks go off; with Destroy its item leaves the bag, and says so.
   void UseItem(bool Destroy);
-  // Removes the first slot holding the name; false, nothing changed, when none does.
-  bool DeleteItem(const std::string& name);
+  // The floating line of an item that left the bag: the text "ItemGone_" + its name, else
+  // "ItemGone" with its name in place of {0}.
+  static void SayGone(const ItemInfo& info);
+  // Removes the first slot holding the name; false, nothing changed, when none does. With
+  // `say`, a floating line tells the player where the item went (SayGone). Compounding says
+  // nothing: its card shows what the items became.
+  bool DeleteItem(const std::string& name, bool say = true);
   BagItem* GetItemByName(const std::string& name) const;
   // A bag pop-up closed: its item's slot is no longer selected.
   void CloseBagPop(const std::string& ItemName);

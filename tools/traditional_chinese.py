@@ -28,7 +28,6 @@ COLUMNS = {
     "ResultData": ("resultData", "Ch", "Cht"),
     "Tipsword": ("tipsword", "TextCN", "TextCNT"),
     "Itemtips": ("itemtips", "Ch", "Cht"),
-    "Describe": ("describe", "Ch", "Cht"),
 }
 
 # Names as they are written in traditional Chinese, checked by hand.

@@ -6,11 +6,14 @@
 #include "engine/ui/ui.h"
 
 class DragBase : public engine::Behaviour,
+                 public engine::IInitializePotentialDragHandler,
                  public engine::IBeginDragHandler,
                  public engine::IDragHandler,
                  public engine::IEndDragHandler {
  public:
   virtual void Init();
+  // A drag of the element starts with the finger's first pixel, so it never trails the finger.
+  void OnInitializePotentialDrag(engine::PointerEventData& e) override { e.useDragThreshold = false; }
   void OnBeginDrag(engine::PointerEventData& e) override;
   void OnDrag(engine::PointerEventData& e) override;
   void OnEndDrag(engine::PointerEventData& e) override;
@@ -42,10 +45,13 @@ using MyBeginDragEvent = engine::Event<engine::Vector2>;
 using MyDragEvent = engine::Event<engine::PointerEventData&>;
 
 class DragBtn : public engine::Behaviour,
+                public engine::IInitializePotentialDragHandler,
                 public engine::IBeginDragHandler,
                 public engine::IDragHandler,
                 public engine::IEndDragHandler {
  public:
+  // As DragBase's: the handle moves from the finger's first pixel.
+  void OnInitializePotentialDrag(engine::PointerEventData& e) override { e.useDragThreshold = false; }
   void OnEnable() override;
   void OnBeginDrag(engine::PointerEventData& e) override;
   void OnDrag(engine::PointerEventData& e) override;

@@ -237,6 +237,7 @@ void PopMgr::ClosePop(PopBase* popBase, bool isnow) {
     else HidePopMask();
     if (UIRoot* r = UIRoot::Instance()) r->HideMissionTransion(0.4f);
   });
+  root->BackToViewFade();
 }
 
 void PopMgr::CloseLast(PopBase* popBase) {

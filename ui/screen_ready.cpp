@@ -4,6 +4,7 @@
 #include <string>
 #include <variant>
 
+#include "engine/media/animator.h"
 #include "engine/media/picture_cache.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
@@ -139,13 +140,26 @@ bool ScreenReady::TransitionsAtRest() {
 
 bool ScreenReady::Settled() { return TransitionsAtRest() && engine::PictureCache::Instance().inFlight() == 0; }
 
+bool ScreenReady::AnimationsAtRest() {
+  UIRoot* root = UIRoot::Instance();
+  const engine::TweenHandle* floating = root ? &root->m_FloatingTweener : nullptr;
+  if (engine::Tweens::AnyPlayingToAnEnd(
+          [floating](const engine::TweenHandle& t) { return !floating || !(t == *floating); }))
+    return false;
+  engine::World* world = engine::World::Current();
+  auto* animations = world ? world->FindService<engine::AnimationSystem>() : nullptr;
+  const engine::Animator* banner = root ? root->m_MapNameAnimator.Get() : nullptr;
+  return !animations || !animations->AnyPlayingToAnEnd([banner](const engine::Behaviour& b) { return &b != banner; });
+}
+
 bool ScreenReady::WaitUntilSettled(const std::function<void()>& frame, const std::function<bool()>& whole,
-                                   int maxFrames) {
+                                   int maxFrames, bool atRest) {
+  auto ready = [&] { return Settled() && (!atRest || AnimationsAtRest()) && (!whole || whole()); };
   for (int i = 0; i < maxFrames; ++i) {
-    if (Settled() && (!whole || whole())) return true;
+    if (ready()) return true;
     frame();
   }
-  return Settled() && (!whole || whole());
+  return ready();
 }
 
 void ScreenReady::Reset() {

@@ -13,9 +13,11 @@
 // a rule for those (AddObjectRule).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/media/picture_cache.h"
 #include "engine/templates/event.h"
 #include "foundation/static_state.h"
 
@@ -57,10 +59,18 @@ class ScreenReady {
   static bool TransitionsAtRest();
   // At rest and no picture being decoded.
   static bool Settled();
+  // Nothing on the screen moves towards an end: no tween that ends (a line being typed, a
+  // portrait sliding in, a ball in flight, a bell's swing, a delayed call still to come) and no
+  // animator or animation playing a clip that ends. What loops for ever (a cursor's bob, a
+  // glow's pulse) is the screen's own; so are the notices that live a while and go (the
+  // floating text's rise, the map-name banner), which a picture takes as they are.
+  static bool AnimationsAtRest();
   // Runs `frame` (one frame of the game, drawn) until the screen has settled and `whole`
   // says the last drawing lacked no picture, for at most `maxFrames`; whether it settled.
-  // A picture of the screen taken then shows what a person sees once it has arrived.
-  static bool WaitUntilSettled(const std::function<void()>& frame, const std::function<bool()>& whole, int maxFrames);
+  // A picture of the screen taken then shows what a person sees once it has arrived. With
+  // `atRest` it also waits for the screen's animations to end (AnimationsAtRest).
+  static bool WaitUntilSettled(const std::function<void()>& frame, const std::function<bool()>& whole, int maxFrames,
+                               bool atRest = false);
 
   static void Reset();
   QUORVAN_STATIC_STATE(ScreenReady, Reset);

@@ -211,6 +211,12 @@ void UIRoot::ShowTop(const std::string& ID) {
 
 void UIRoot::ShowTopID(const std::string& ID, bool /*restart*/) { ShowTop(ID); }
 
+void UIRoot::HideTop() {
+  if (CoroutineManager* runner = CoroutineManager::Instance()) runner->RemoveCoroutine("FloatingText");
+  Enable(m_TopMaskBg.Get(), false);
+  Enable(m_TopText.Get(), false);
+}
+
 void UIRoot::ShowMidText(const std::string& textId) {
   if (engine::Text* t = m_MidText.Get()) t->SetText(Lang(textId));
   Enable(m_MidText.Get(), true);
@@ -286,21 +292,32 @@ engine::GameObject* UIRoot::ReachedAt(engine::Vector2 point, bool pastLayers) co
 
 void UIRoot::HoldTap(engine::GameObject* layer, engine::Vector2 point) {
   double patience = kBlockerPatience;
+  bool aimLater = false;
   // A fade holds a tap only once what lies beneath shows through it.
   auto seenThrough = [](const engine::Image* fade) { return fade->drawnColor().a <= kSeenThrough; };
   if (m_Transition && layer == m_Transition->gameObject()) {
     if (!blackClearing_ || !seenThrough(m_Transition.Get())) return;
     patience = kFadePatience;
   } else if (_MissionTransion && layer == _MissionTransion->gameObject()) {
-    if (!missionFadeClearing_ || !seenThrough(_MissionTransion.Get())) return;
+    const bool closing = missionFadeClosing_ && !missionFadeClearing_;
+    if (!closing && (!missionFadeClearing_ || !seenThrough(_MissionTransion.Get()))) return;
     patience = kFadePatience;
+    if (closing) aimLater = true;
   }
-  engine::GameObject* beneath = ReachedAt(point, true);
+  engine::GameObject* beneath = aimLater ? nullptr : ReachedAt(point, true);
   engine::GameObject* aimed = beneath ? TapTarget(beneath) : nullptr;
   // Nothing beneath takes taps: there is nothing to hand it on to.
-  if (!aimed) return;
-  heldTap_ =
-      HeldTap{point, Now(), patience, engine::Ref<engine::GameObject>(layer), engine::Ref<engine::GameObject>(aimed)};
+  if (!aimed && !aimLater) return;
+  engine::EventSystem* events = engine::EventSystem::current();
+  // Held from the press, or from its release on a layer still up: the press's own time.
+  const double pressTime = events && !events->pressedThisFrame() ? events->pointer().clickTime : Now();
+  heldTap_ = HeldTap{point,
+                     Now(),
+                     patience,
+                     pressTime,
+                     aimLater,
+                     engine::Ref<engine::GameObject>(layer),
+                     engine::Ref<engine::GameObject>(aimed)};
 }
 
 void UIRoot::DropHeldTapOf(const engine::Object* layer) {
@@ -312,11 +329,20 @@ void UIRoot::HandOnHeldTap() {
   const bool late = Now() - held.time > held.patience;
   engine::GameObject* front = ReachedAt(held.point, false);
   if (front && SwallowsTaps(front) && !late) return;  // still covered: wait for it to go
-  heldTap_.reset();
-  engine::GameObject* aimed = held.aimed.Get();
+  // Held for what the view comes back to: aimed once the view has come to rest.
+  if (held.aimLater && !late && !ScreenReady::TransitionsAtRest()) return;
   engine::EventSystem* events = engine::EventSystem::current();
-  // A finger down now makes its own tap.
-  if (late || !aimed || !events || events->pointerHeld()) return;
+  // The finger that pressed the layer is still down (a tap takes a tenth of a second, and the
+  // layer went meanwhile): its release, which reaches no button, hands the tap on. A finger
+  // pressed again since makes its own tap.
+  const bool samePress = events && events->pointer().clickTime == held.pressTime;
+  if (events && events->pointerHeld() && samePress && !late) return;
+  heldTap_.reset();
+  engine::GameObject* aimed = held.aimLater && front ? TapTarget(front) : held.aimed.Get();
+  if (late || !aimed || !events || events->pointerHeld() || !samePress) return;
+  // Lifted away from where it went down: a drag, not a tap.
+  const float reach = static_cast<float>(events->pixelDragThreshold);
+  if ((events->pointerPosition() - held.point).sqrMagnitude() >= reach * reach) return;
   engine::Vector2 point = held.point;
   if (!front || TapTarget(front) != aimed) {
     // The view may still be moving back from a close-up's zoom: what the finger was on is
@@ -411,6 +437,7 @@ void UIRoot::ShowMissionTransion(float t, std::function<void()> FinishCallBack) 
   }
   engine::Tweens::Complete(engine::TweenTarget(fade), true);
   missionFadeClearing_ = false;
+  missionFadeClosing_ = false;
   DropHeldTapOf(fade->gameObject());
   fade->raycastTarget = true;
   fade->gameObject()->SetActive(true);
@@ -439,7 +466,7 @@ void UIRoot::HideMissionTransion(float t, std::function<void()> FinishCallBack) 
   engine::Ref<engine::Image> ref(fade);
   engine::Ref<UIRoot> self(this);
   engine::DOFade(fade, 0, t).OnComplete([self, ref, FinishCallBack] {
-    if (self) self->missionFadeClearing_ = false;
+    if (self) self->missionFadeClearing_ = self->missionFadeClosing_ = false;
     if (ref) {
       ref->raycastTarget = false;
       ref->gameObject()->SetActive(false);

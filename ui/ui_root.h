@@ -43,6 +43,9 @@ class UIRoot : public engine::Behaviour {
   // The language text of the id in the top text, for 3 s after the latest call.
   void ShowTop(const std::string& ID);
   void ShowTopID(const std::string& ID, bool restart);
+  // The top text put away at once, its hide stopped: a screen opened over the room (a window,
+  // the phone) leaves none of the room's notices standing over it.
+  void HideTop();
   void ShowMidText(const std::string& textId);
   void CloseMidText();
   void InterstitialAdCloseCall();
@@ -93,8 +96,12 @@ class UIRoot : public engine::Behaviour {
   // was made on what the player already sees beneath. It is held, and once nothing covers its
   // point it is handed on as a tap there, provided the same object still takes it; it is let
   // go otherwise, and when the layer stays too long. Taps on a fade that darkens are for the
-  // screen that goes, and are not held.
+  // screen that goes, and are not held, except while the chapter fade darkens to close a
+  // close-up (BackToViewFade): the player taps what the view comes back to, which is held and
+  // handed to whatever shows at its point once the fade has gone.
   void HoldTap(engine::GameObject* layer, engine::Vector2 point);
+  // Says that the chapter fade just begun darkens to close something, back to the view beneath.
+  void BackToViewFade() { missionFadeClosing_ = true; }
   // Whether `go` is one of the layers that swallow taps.
   bool SwallowsTaps(const engine::GameObject* go) const;
 
@@ -152,7 +159,9 @@ class UIRoot : public engine::Behaviour {
   struct HeldTap {
     engine::Vector2 point;
     double time = 0;
-    double patience = 0;  // seconds the layer may take to go
+    double patience = 0;    // seconds the layer may take to go
+    double pressTime = 0;   // when the finger went down for it (the event system's clock)
+    bool aimLater = false;  // held on a fade that closes: aimed at what shows once it has gone
     engine::Ref<engine::GameObject> layer;
     engine::Ref<engine::GameObject> aimed;
   };
@@ -163,6 +172,7 @@ class UIRoot : public engine::Behaviour {
   std::optional<HeldTap> heldTap_;
   bool blackClearing_ = false;
   bool missionFadeClearing_ = false;
+  bool missionFadeClosing_ = false;
   bool m_MapImgHiding = false;
   static inline StaticRef<UIRoot> s_instance;
 };

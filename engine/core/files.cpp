@@ -192,8 +192,8 @@ int MakeLevels(const std::filesystem::path& folder) {
       if (errno == EEXIST) continue;  // made meanwhile, or something else is there (said below)
       return errno;
     }
-    // 0700 whatever the umask took away (it was made just now, in a folder of this user's).
-    (void)::chmod(it->c_str(), 0700);
+    // 0700 whatever the umask took away; never through a link swapped in meanwhile.
+    (void)::fchmodat(AT_FDCWD, it->c_str(), 0700, AT_SYMLINK_NOFOLLOW);
     // The new folder's name lives in its parent.
     const auto parent = it->parent_path();
     const Fd up(Call(WriteStep::OpenFolder, [&] {
@@ -266,15 +266,16 @@ int OpenFolder(const std::filesystem::path& folder, bool make, std::string* erro
     auto open = [&] { return ::openat(at.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); };
     Fd level(Call(WriteStep::OpenFolder, open));
     if (level.get() < 0 && errno == ENOENT && make) {
-      if (Call(WriteStep::MakeFolder, [&] { return ::mkdirat(at.get(), name.c_str(), 0700); }) != 0 &&
-          errno != EEXIST) {
+      const bool made = Call(WriteStep::MakeFolder, [&] { return ::mkdirat(at.get(), name.c_str(), 0700); }) == 0;
+      if (!made && errno != EEXIST) {
         const int err = errno;
         return failed(WriteStep::MakeFolder, err, "cannot make " + next.string() + ": " + std::strerror(err));
       }
-      // 0700 whatever the umask took away, before it is opened (a umask may leave it unreadable).
-      (void)::fchmodat(at.get(), name.c_str(), 0700, 0);
+      // 0700 whatever the umask took away, before it is opened (a umask may leave it unreadable),
+      // and never through a link swapped in meanwhile.
+      if (made) (void)::fchmodat(at.get(), name.c_str(), 0700, AT_SYMLINK_NOFOLLOW);
       level.Reset(open());
-      if (level.get() >= 0)
+      if (made && level.get() >= 0)
         if (const int err = SyncFd(at.get())) Owe(shown, next, err);
     }
     if (level.get() < 0) {

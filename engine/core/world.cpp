@@ -12,6 +12,7 @@
 #include "engine/core/check.h"
 #include "engine/core/data_layout.h"
 #include "engine/core/dispatcher.h"
+#include "engine/core/files.h"
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"

@@ -337,6 +337,13 @@ void Animation::Tick(double dt) {
 void Animation::Start() {
   if (playAutomatically && clip && !current_.playing) Play();
 }
+bool Animator::PlayingToAnEnd() const {
+  if (speed_ == 0) return false;
+  for (const ClipPlayback& p : layers_)
+    if (p.playing && !p.ended && p.speed != 0 && p.clip && !p.clip->isLooping() && p.clip->length() > 0) return true;
+  return false;
+}
+
 void Animation::OnEnable() { World::Require().Service<AnimationSystem>().Add(this); }
 void Animation::OnDisable() {
   if (auto* w = World::Current())
@@ -363,6 +370,18 @@ void AnimationSystem::Remove(Behaviour* b) {
       r.Reset();
       dirty_ = true;
     }
+}
+
+bool AnimationSystem::AnyPlayingToAnEnd(const std::function<bool(const Behaviour&)>& counts) const {
+  for (const Ref<Behaviour>& r : items_) {
+    const Behaviour* b = r.Get();
+    if (!b || !b->isActiveAndEnabled()) continue;
+    const auto* a = ComponentAs<Animator>(b);
+    const auto* l = a ? nullptr : ComponentAs<Animation>(b);
+    if (!(a ? a->PlayingToAnEnd() : l && l->PlayingToAnEnd())) continue;
+    if (!counts || counts(*b)) return true;
+  }
+  return false;
 }
 
 void AnimationSystem::Update() {

@@ -88,6 +88,8 @@ class Animator : public Behaviour {
   std::shared_ptr<AnimationClip> GetCurrentClip(int layer) const;
   float GetCurrentClipLength(int layer) const;
   int layerCount() const { return static_cast<int>(layers_.size()); }
+  // Whether a layer plays a clip that does not loop and has not reached its end.
+  bool PlayingToAnEnd() const;
 
   // Called when a state whose clip does not loop reaches its end: (state, layer).
   std::function<void(const std::string&, int)> onStateEnd;
@@ -129,6 +131,8 @@ class Animation : public Behaviour {
   void Stop();
   bool IsPlaying() const { return current_.playing && !current_.ended; }
   bool IsPlaying(std::string_view clipName) const { return IsPlaying() && current_.name == clipName; }
+  // Playing a clip that does not loop, not at its end yet.
+  bool PlayingToAnEnd() const { return IsPlaying() && current_.clip && !current_.clip->isLooping(); }
   // State of the current clip (or of the default clip when nothing has played yet).
   AnimationState state() const;
   void SetStateTime(float seconds);
@@ -155,6 +159,9 @@ class AnimationSystem {
   void Add(Behaviour* b);
   void Remove(Behaviour* b);
   void Update();
+  // The animators and animations that play, active and enabled, whose clip comes to an end
+  // and `counts` takes: motion under way, as a screen at rest has none.
+  bool AnyPlayingToAnEnd(const std::function<bool(const Behaviour&)>& counts = {}) const;
 
  private:
   World& world_;

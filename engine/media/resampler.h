@@ -10,6 +10,7 @@
 //   Resampler r;
 //   r.Start(1280, 2272, 720, 1278, image);
 //   for (int y = 0; y < 2272; ++y) r.AddRow(y, rowOfBgraBytes);  // image is whole after the last
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/game_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/tween/tween.h"
 

@@ -230,6 +230,9 @@ class Tweens {
   static std::vector<Tween> TweensOf(TweenTarget target, bool playingOnly = false);
   static int TotalActive();
   static int TotalPlaying();
+  // Whether a tween playing now will come to an end (an endless loop never does; a delay still
+  // running counts) and `counts` takes it: motion under way, as a screen at rest has none.
+  static bool AnyPlayingToAnEnd(const std::function<bool(const TweenHandle&)>& counts = {});
 
   // ---- defaults for tweens made from now on ----
   static void SetDefaultEase(Ease ease);

@@ -505,6 +505,13 @@ int Tweens::TotalActive() {
 int Tweens::TotalPlaying() {
   return ForEach([](const TweenCore& t) { return t.playing && !t.complete && t.TargetAlive(); }, [](TweenCore&) {});
 }
+bool Tweens::AnyPlayingToAnEnd(const std::function<bool(const TweenHandle&)>& counts) {
+  for (const auto& t : Manager().all()) {
+    if (t->killed || t->parent || !t->playing || t->complete || t->loops < 0 || !t->TargetAlive()) continue;
+    if (!counts || counts(TweenHandle(t))) return true;
+  }
+  return false;
+}
 
 void Tweens::SetDefaultEase(Ease ease) { Manager().defaultEase = ease == Ease::Unset ? Ease::OutQuad : ease; }
 Ease Tweens::defaultEase() { return Manager().defaultEase; }

@@ -207,6 +207,10 @@ bool NoLineStart(char32_t c) {
       U"。，、．！？：；）」』》〉】〕］｝〗〙〛’”…‥・ー～ゝゞ々〜,.!?:;)]}%";
   return kClosing.find(c) != std::u32string_view::npos;
 }
+bool SentenceEnd(char32_t c) {
+  static constexpr std::u32string_view kEnds = U"。！？；";
+  return kEnds.find(c) != std::u32string_view::npos;
+}
 bool NoLineEnd(char32_t c) {
   static constexpr std::u32string_view kOpening = U"（「『《〈【〔［｛〖〘〚‘“([{";
   return kOpening.find(c) != std::u32string_view::npos;
@@ -291,6 +295,14 @@ std::vector<std::string> Text::Lines(float width) const {
         auto next = [&] { return keep == line.size() ? cp : line[keep]; };
         while (keep > 1 && line.size() - keep < 3 && (NoLineStart(next()) || NoLineEnd(line[keep - 1]))) --keep;
         if (NoLineStart(next()) || NoLineEnd(line[keep - 1])) keep = line.size();  // nothing better
+        // A sentence that ends within the line's last few characters ends the line, rather than
+        // the line ending on a word cut from the next sentence.
+        if (keep == line.size())
+          for (size_t k = line.size() - 1; k > 0 && line.size() - k <= 3; --k)
+            if (SentenceEnd(line[k - 1]) && !NoLineStart(line[k])) {
+              keep = k;
+              break;
+            }
         std::u32string rest = line.substr(keep);
         line.resize(keep);
         flush();

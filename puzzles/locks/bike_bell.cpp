@@ -2,6 +2,7 @@
 
 #include "engine/tween/shortcuts.h"
 #include "foundation/log.h"
+#include "puzzles/locks/lock_kit.h"
 #include "ui/sound_manager.h"
 
 void BikeBell::OnPointerClick(engine::PointerEventData& /*eventData*/) { PlayKeySound(); }
@@ -63,7 +64,8 @@ engine::Routine BikeBell::SoundPlay() {
 }
 
 void BikeBell::MarkNote(size_t place, const std::string& name) {
-  if (engine::Text* mark = place < m_NoteMarks.size() ? m_NoteMarks[place].Get() : nullptr) mark->SetText(name);
+  if (engine::Text* mark = place < m_NoteMarks.size() ? m_NoteMarks[place].Get() : nullptr)
+    mark->SetText(name.empty() ? name : lock_kit::NoteName(name));
 }
 
 void BikeBell::Finish() {

@@ -1,6 +1,7 @@
 #include "puzzles/locks/lock_kit.h"
 
 #include "engine/tween/tween.h"
+#include "gamedata/language_manager.h"
 
 namespace lock_kit {
 
@@ -15,6 +16,11 @@ void SetColor(engine::Graphic* g, engine::Color color) {
   if (!g) return;
   engine::Tweens::Complete(engine::TweenTarget(g));
   g->color = color;
+}
+
+std::string NoteName(const std::string& id) {
+  LanguageManager* language = LanguageManager::Instance();
+  return language ? language->GetText(id) : id;
 }
 
 }  // namespace lock_kit

@@ -87,4 +87,8 @@ bool StepBack(std::vector<int>& typed, int& current);
 // A colour at once, running tweens on the graphic completed first.
 void SetColor(engine::Graphic* g, engine::Color color);
 
+// A note's name as the player's language writes it: the template names a note by a language
+// text id (a name no row holds shows as it stands).
+std::string NoteName(const std::string& id);
+
 }  // namespace lock_kit

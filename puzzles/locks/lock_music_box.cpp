@@ -46,8 +46,9 @@ void LockMusicBox::ShowEntry() {
     if (!mark) continue;
     // Typing starts over at CurrentIndex 0 even where m_MyKey keeps a short entry.
     const int note = static_cast<int>(i) < CurrentIndex && i < m_MyKey.size() ? m_MyKey[i] : -1;
-    mark->SetText(note >= 0 && static_cast<size_t>(note) < m_NoteNames.size() ? m_NoteNames[static_cast<size_t>(note)]
-                                                                              : m_EmptyMark);
+    mark->SetText(note >= 0 && static_cast<size_t>(note) < m_NoteNames.size()
+                      ? lock_kit::NoteName(m_NoteNames[static_cast<size_t>(note)])
+                      : m_EmptyMark);
   }
 }
 

@@ -19,14 +19,18 @@
 #include "engine/desktop/renderer.h"
 #include "engine/desktop/window.h"
 #include "engine/ui/test_driver.h"
+#include "gamedata/config_chat_data.h"
 #include "gamedata/config_language_data.h"
+#include "gamedata/game_data_manager.h"
 #include "gamedata/language_manager.h"
 #include "menus/window_cw.h"
 #include "menus/window_transitions.h"
 #include "phone/phone_clue_window.h"
 #include "phone/window_chat.h"
 #include "phone/window_phone.h"
+#include "scenes/bag_item.h"
 #include "scenes/operation_base.h"
+#include "scenes/window_main.h"
 #include "tests/scenes/chapter_fixture.h"
 #include "ui/guide.h"
 #include "ui/pop_base.h"
@@ -349,16 +353,69 @@ TEST_F(ScreensTest, ThePhonePagesALockAndTheDialogueWindowShowDrawnContent) {
   }
 }
 
+// A note in the bag, tapped: its big picture shows the words written on its lines and a close
+// cross that a finger reaches, which closes it.
+TEST_F(ScreensTest, ANotesBigPictureShowsItsWordsAndACloseCross) {
+  Start();
+  ResumeChapter(1, "M1_1_Study");
+  auto* main = dynamic_cast<Window_Main*>(WindowManager::Instance()->FindWindow(WindowName::Window_Main));
+  ASSERT_NE(main, nullptr);
+  BagItem* slot = main->GetItem("M1_Note", false);
+  ASSERT_NE(slot, nullptr);
+  Advance(1);
+  engine::UiTestDriver finger(world());
+  ASSERT_TRUE(finger.TapOn(slot->m_Trigger->gameObject())) << finger.lastFault();
+  Advance(0.5);
+  engine::GameObject* icon = main->gameObject()->FindChild("CSIcon");
+  ASSERT_TRUE(icon && icon->activeInHierarchy()) << "the note's big picture";
+  auto* words = icon->FindChild("Words")->GetComponent<engine::Text>();
+  EXPECT_EQ(words->text, LanguageManager::GetText1("M1_Note_Words"));
+  EXPECT_FALSE(words->text.empty());
+  Shot("note_big_picture");
+  engine::GameObject* close = main->gameObject()->FindPath("CSBg/Close");
+  ASSERT_TRUE(close && finger.TapOn(close)) << finger.lastFault();
+  Advance(0.5);
+  EXPECT_FALSE(icon->activeInHierarchy()) << "the cross closed it";
+}
+
+// The notices and the toasts read on whatever lies behind them, a bright room or a close-up:
+// each stands on a solid plate of its own (the contrast check of every shot looks at them).
+TEST_F(ScreensTest, NoticesAndToastsReadOverTheRoomsAndTheirCloseUps) {
+  Start();
+  for (const char* panel : {"M1_1_Study", "M1_6_Toilet", "M1_9_ArtRoom"}) {
+    ResumeChapter(1, panel);
+    if (auto* chat = WindowManager::Instance()->FindWindow(WindowName::Window_Chat); chat && Window_Chat::isOpen)
+      chat->Close();
+    root().ShowTop("M1_Tiles_Rule");
+    root().ShowFloatingText(TextID::RewardGold, true);
+    Advance(0.1);
+    Shot(std::string("notice_") + panel);
+  }
+  // Over a close-up, in front of its frame.
+  engine::GameObject* table = Now()->gameObject()->FindPath("M1_1_Study/Pop/M1_TablePop");
+  ASSERT_NE(table, nullptr);
+  Now()->OpenPanelByNameNoAnim("M1_1_Study");
+  Advance(0.3);
+  table->GetComponent<PopBase>()->Btn_OpenNoAnim();
+  root().ShowTop("M1_Tiles_Rule");
+  root().ShowFloatingText(std::string("+2"), true);
+  Advance(0.1);
+  Shot("notice_over_a_close_up");
+}
+
 // The lines a tap shows in the top banner (an object's line of its own, a tip, a lock's
-// refusal) fit the banner's two lines in the real font, in Chinese and in English: a longer
-// one would be cut off where a person reads it.
+// refusal) fit the banner's two lines in the real font, in Chinese and in English: the banner
+// grows with its words, but its slot under the room's title holds two lines, and a longer one
+// would reach over what lies below.
 TEST_F(ScreensTest, EveryTopLineOfBothChaptersFitsItsBanner) {
   Start();
   engine::Text* top = UIRoot::Instance()->m_TopText.Get();
   ASSERT_NE(top, nullptr);
-  const engine::Rect box = top->rectTransform()->rect();
-  ASSERT_GT(box.width, 0);
   const float lineHeight = engine::CurrentFontMetric().LineHeight(top->fontSize, top->fontStyle);
+  struct {
+    float width, height;
+  } box{top->rectTransform()->rect().width, 2 * lineHeight};
+  ASSERT_GT(box.width, 0);
   const std::string kept = top->text;
   auto isTopLine = [](const std::string& id) {
     for (const char* prefix : {"M1_Say_", "M2_Say_", "M1_Tip_", "M2_Tip_"})

@@ -143,6 +143,40 @@ TEST_F(AnimatorTest, LegacyAnimationPlaysItsDefaultClipAndReportsState) {
   EXPECT_EQ(p->got, (std::vector<std::string>{"End"}));
 }
 
+// Motion that comes to an end, as a picture of a screen at rest waits for: a state that does not
+// loop until its end, never one that loops or stands at speed 0, nor a disabled animator's.
+TEST_F(AnimatorTest, AStateThatEndsIsUnderWayUntilItsEndAndALoopNever) {
+  auto& system = world().Service<AnimationSystem>();
+  EXPECT_FALSE(system.AnyPlayingToAnEnd()) << "nothing played yet";
+  animator->Play("地图名字动画", 0, 0);
+  world().Step(1, 0.25);
+  EXPECT_TRUE(animator->PlayingToAnEnd());
+  EXPECT_TRUE(system.AnyPlayingToAnEnd());
+  EXPECT_FALSE(system.AnyPlayingToAnEnd([&](const Behaviour& b) { return &b != animator; }))
+      << "left out by the caller";
+  animator->SetSpeed(0);
+  EXPECT_FALSE(system.AnyPlayingToAnEnd()) << "held at speed 0";
+  animator->SetSpeed(1);
+  world().Step(4, 0.25);
+  EXPECT_FALSE(system.AnyPlayingToAnEnd()) << "at its end";
+  animator->Play("手机晃动动画", 0, 0);
+  world().Step(3, 0.25);
+  EXPECT_FALSE(system.AnyPlayingToAnEnd()) << "a loop is the screen's own";
+  animator->Play("地图名字动画", 0, 0);
+  animator->SetEnabled(false);
+  EXPECT_FALSE(system.AnyPlayingToAnEnd()) << "disabled";
+
+  GameObject* film = world().CreateGameObject("Film");
+  auto* anim = film->AddComponent<Animation>();
+  anim->clip = AnimationClip::Create("film", 1.0f);
+  anim->playAutomatically = false;
+  ASSERT_TRUE(anim->Play());
+  world().Step(1, 0.25);
+  EXPECT_TRUE(system.AnyPlayingToAnEnd()) << "a legacy clip under way";
+  world().Step(4, 0.25);
+  EXPECT_FALSE(system.AnyPlayingToAnEnd());
+}
+
 TEST_F(AnimatorTest, CurvesDriveRegisteredProperties) {
   float written = -1;
   RegisterAnimatedProperty("EventProbe", "m_Alpha", [&](Component&, float v) { written = v; });

@@ -404,6 +404,36 @@ TEST_F(TweenTest, JumpPathAndBlendableMoves) {
   EXPECT_NEAR(p.y, 8, 1e-4);
 }
 
+// Motion under way that comes to an end: a tween playing or in its delay, a delayed call still
+// to come, a sequence; never an endless loop, a paused tween or one that has ended.
+TEST_F(TweenTest, ATweenThatEndsIsUnderWayUntilItEndsAndAnEndlessLoopNever) {
+  Box a, b;
+  EXPECT_FALSE(Tweens::AnyPlayingToAnEnd());
+  Tween loop = Linear(a, 1, 0.5f).SetLoops(-1, LoopType::Yoyo);
+  Frames(1);
+  EXPECT_FALSE(Tweens::AnyPlayingToAnEnd()) << "an endless loop is no motion towards an end";
+  Tween once = Linear(b, 1, 1).SetDelay(0.5f);
+  EXPECT_TRUE(Tweens::AnyPlayingToAnEnd()) << "in its delay";
+  EXPECT_FALSE(Tweens::AnyPlayingToAnEnd([&](const TweenHandle& t) { return !(t == once); })) << "left out";
+  once.Pause();
+  EXPECT_FALSE(Tweens::AnyPlayingToAnEnd()) << "paused";
+  once.Play();
+  Frames(6);
+  EXPECT_FALSE(Tweens::AnyPlayingToAnEnd()) << "ended";
+  bool called = false;
+  Tweens::DelayedCall(0.5f, [&] { called = true; });
+  EXPECT_TRUE(Tweens::AnyPlayingToAnEnd()) << "a call still to come";
+  Frames(3);
+  EXPECT_TRUE(called);
+  EXPECT_FALSE(Tweens::AnyPlayingToAnEnd());
+  Sequence seq = Tweens::NewSequence();
+  seq.Append(Linear(b, 2, 0.5f));
+  EXPECT_TRUE(Tweens::AnyPlayingToAnEnd()) << "a sequence";
+  Frames(3);
+  EXPECT_FALSE(Tweens::AnyPlayingToAnEnd());
+  loop.Kill();
+}
+
 TEST(TweenEase, StandardFormulasAtHandComputedPoints) {
   struct Case {
     Ease ease;

@@ -222,11 +222,14 @@ TEST(TextTest, ChineseLinesNeverStartWithClosingPunctuationNorEndWithAnOpeningBr
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"一二三四五六七八", {"一二三四", "五六七八"}},  // no punctuation: a plain break
-      {"一二三四。五六", {"一二三", "四。五六"}},      // the full stop takes the last character along
-      {"一二三」。四", {"一二", "三」。四"}},          // a run of closing marks moves as one
-      {"一二三「四五六", {"一二三", "「四五六"}},      // an opening bracket goes down with its word
-      {"。。。。。。", {"。。。。", "。。"}},          // nothing better: the old break
+      {"一二三四五六七八", {"一二三四", "五六七八"}},          // no punctuation: a plain break
+      {"一二三四。五六", {"一二三", "四。五六"}},              // the full stop takes the last character along
+      {"一二三」。四", {"一二", "三」。四"}},                  // a run of closing marks moves as one
+      {"一二三「四五六", {"一二三", "「四五六"}},              // an opening bracket goes down with its word
+      {"。。。。。。", {"。。。。", "。。"}},                  // nothing better: the old break
+      {"一二。三四五六", {"一二。", "三四五六"}},              // a sentence ending near the edge ends the line
+      {"一二三四五六。七八", {"一二三四", "五六。", "七八"}},  // each line looks for its own
+      {"一二。」三四", {"一二。」", "三四"}},                  // not where a closing mark would start the next
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -99,6 +99,12 @@ TEST_F(StartedGameTest, ASecondGameOnTheSameFolderSaysSoAndLeavesItAlone) {
   for (int i = 0; i < 600 && engine::files::ReadAll(data / engine::FolderLock::kFileName).value_or("") != holder + "\n";
        ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Held still, so that whatever changes in the folder from here on is the second game's doing;
+  // a stopped process keeps its lock.
+  ASSERT_EQ(::kill(first, SIGSTOP), 0);
+  int stopped = 0;
+  ASSERT_EQ(::waitpid(first, &stopped, WUNTRACED), first);
+  ASSERT_TRUE(WIFSTOPPED(stopped));
   // A temporary file of a write the first game may be making right now.
   const fs::path inFlight = engine::DataLayout::In(data, engine::DataLayout::kSettings) +=
       ".tmp" + std::to_string(first) + "_7";

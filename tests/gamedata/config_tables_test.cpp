@@ -312,20 +312,25 @@ TEST_F(ConfigTablesTest, ChapterFiltersUseTheWholeNumberBeforeTheUnderscore) {
 }
 
 TEST_F(ConfigTablesTest, ItemDescriptionFollowsTheDeviceLanguage) {
-  // A language without a column of its own reads English rather than nothing.
+  // Read from Ch, En and Ja only: any other device language (traditional Chinese included,
+  // whose column a row may carry) gives the empty description.
   auto des = Config_BagDes::Load(R"({"describe":[{"ID":"i1","Ch":"钥匙","En":"A key","Ja":"鍵","Cht":"鑰匙"}]})");
   const struct {
     engine::SystemLanguage language;
     const char* text;
-  } cases[] = {
-      {engine::SystemLanguage::ChineseSimplified, "钥匙"}, {engine::SystemLanguage::English, "A key"},
-      {engine::SystemLanguage::Portuguese, "A key"},       {engine::SystemLanguage::Japanese, "鍵"},
-      {engine::SystemLanguage::German, "A key"},           {engine::SystemLanguage::ChineseTraditional, "鑰匙"}};
+  } cases[] = {{engine::SystemLanguage::ChineseSimplified, "钥匙"},
+               {engine::SystemLanguage::English, "A key"},
+               {engine::SystemLanguage::Portuguese, "A key"},
+               {engine::SystemLanguage::Japanese, "鍵"},
+               {engine::SystemLanguage::German, ""},
+               {engine::SystemLanguage::ChineseTraditional, ""},
+               {engine::SystemLanguage::Korean, ""}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(static_cast<int>(c.language));
     SetDeviceLanguage(c.language);
     EXPECT_EQ(des->GetItemDesByID("i1"), c.text);
   }
+  for (int index : {3, 4, 5, 7, 8, 0, 9}) EXPECT_EQ(des->GetItemDesByID("i1", index), "") << index;
   EXPECT_EQ(des->GetItemDesByID(""), "");
   EXPECT_EQ(des->GetItemDesByID("i9"), "");
 }

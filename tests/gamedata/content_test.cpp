@@ -160,7 +160,6 @@ TEST_F(ContentTest, TheTraditionalChineseColumnIsConvertedThroughout) {
   for (const auto& r : board->m_Clues) expect(r.Ch, r.Cht, "ClueData " + r.ID);
   for (const auto& r : board->inferenceData) expect(r.Ch, r.Cht, "InferenceData " + r.ID);
   for (const auto& r : board->m_Results) expect(r.Ch, r.Cht, "ResultData " + r.ID);
-  for (const auto& r : des->describe) expect(r.Ch, r.Cht, "Describe " + r.ID);
   for (const auto& r : Map<Tipsword>("Tipsword").tipsword) expect(r.TextCN, r.TextCNT, "Tipsword " + r.ID);
   for (const auto& r : Map<ItemTips>("Itemtips").itemtips) expect(r.Ch, r.Cht, "Itemtips " + r.ID);
 }
@@ -224,12 +223,16 @@ TEST_F(ContentTest, BagItemsAreComplete) {
       EXPECT_FALSE(row.BigPicName.empty());
     }
   }
-  // Every kind the game supports, and not the split kind: selecting one only logs
-  // "暂时不支持此种类型" (it shows the player nothing).
+  // Every kind the game supports but two: not the split kind (selecting one only logs
+  // "暂时不支持此种类型", it shows the player nothing), and not the kind without a clue (its badge
+  // says "再点看说明" like every plain item's, yet its second tap only drops it: one gesture, two
+  // meanings).
   for (int chapter : {1, 2}) {
-    EXPECT_EQ(kinds[chapter].size(), 5u) << "chapter " << chapter << " lacks an item kind";
+    EXPECT_EQ(kinds[chapter].size(), 4u) << "chapter " << chapter << " lacks an item kind";
     EXPECT_FALSE(kinds[chapter].contains(static_cast<int>(ItemType::Split)))
         << "chapter " << chapter << " hands out a split item";
+    EXPECT_FALSE(kinds[chapter].contains(static_cast<int>(ItemType::NormalNoClue)))
+        << "chapter " << chapter << " hands out an item whose second tap opens no card";
   }
   for (const auto& row : des->describe) {
     EXPECT_TRUE(ids.count(row.ID)) << "Describe " << row.ID;

@@ -85,22 +85,24 @@ TEST_F(LanguageTest, FirstRunStoresTheDeviceLanguageOnce) {
   EXPECT_EQ(GameDataManager::GetSetttingData("Language", std::string("-1")), "2");
 }
 
-TEST_F(LanguageTest, OnlyALanguageWithTextsIsStored) {
-  // The game carries Chinese, English and traditional Chinese; a device set to any other
-  // language starts in English, and so does a run whose stored language has no texts.
+TEST_F(LanguageTest, TheStartStoresTheDevicesIndexOnAFirstRunOnlyAndNeverRewritesAStoredOne) {
+  // A fresh install stores the device's index, whatever texts the game has in it; a stored
+  // index stays as it is on every later start, a language without texts of its own included.
   const struct {
     SystemLanguage device;
     int stored;  // before the start; -1 for a fresh install
     int started;
-  } cases[] = {{SystemLanguage::German, -1, 2},
-               {SystemLanguage::Japanese, -1, 2},
-               {SystemLanguage::Korean, -1, 2},
+  } cases[] = {{SystemLanguage::German, -1, 3},
+               {SystemLanguage::Japanese, -1, 6},
+               {SystemLanguage::Korean, -1, 7},
                {SystemLanguage::ChineseTraditional, -1, 8},
                {SystemLanguage::ChineseSimplified, -1, 1},
-               {SystemLanguage::ChineseSimplified, 6, 2},
-               {SystemLanguage::German, 3, 2},
+               {SystemLanguage::Portuguese, -1, 2},
+               {SystemLanguage::ChineseSimplified, 6, 6},
+               {SystemLanguage::German, 3, 3},
                {SystemLanguage::German, 8, 8},
-               {SystemLanguage::English, 1, 1}};
+               {SystemLanguage::English, 1, 1},
+               {SystemLanguage::English, 5, 5}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.device) * 100 + c.stored);
     GameDataManager::Clear();
@@ -110,9 +112,12 @@ TEST_F(LanguageTest, OnlyALanguageWithTextsIsStored) {
     SetDeviceLanguage(c.device);
     GameDataManager::Init();
     if (c.stored != -1) DataMgr::SetLanguage(c.stored);
+    log.Clear();
     LanguageManager::Instance()->Init();
     EXPECT_EQ(DataMgr::Language(), c.started);
-    EXPECT_TRUE(LanguageManager::HasTexts(DataMgr::Language()));
+    EXPECT_EQ(GameDataManager::GetSetttingData("Language", std::string("-1")), std::to_string(c.started));
+    for (const std::string& line : log.Texts(LogLevel::Warning))
+      EXPECT_EQ(line.find("language"), std::string::npos) << "a stored language is no fault: " << line;
   }
 }
 

@@ -65,7 +65,7 @@ TEST_F(DialogTest, EveryShowOperationSetsItsSoundTitleBodyButtonsAndCallbacks) {
       {"ShowBuyTipConfirm", [&](Window_CW* d, Ran& r) { d->ShowBuyTipConfirm(7, yes(r)); }, true, "",
        Replace(T("103"), "[consume]", "7"), YesNo, true, false, ""},
       {"ShowBuyTipConfirm of a free hint", [&](Window_CW* d, Ran& r) { d->ShowBuyTipConfirm(0, yes(r)); }, true, "",
-       T("103_Free"), YesNo, true, false, ""},
+       Replace(T("103"), "[consume]", "0"), YesNo, true, false, ""},
       {"ShowGameRule", [](Window_CW* d, Ran&) { d->ShowGameRule("130"); }, true, T("116"), T("130"), Ok, false, false,
        ""},
       {"ShowSkipGuide", [&](Window_CW* d, Ran& r) { d->ShowSkipGuide(yes(r)); }, true, "", T("157"), YesNo, true, false,

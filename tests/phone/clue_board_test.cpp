@@ -171,35 +171,38 @@ TEST_F(ClueBoardTest, TheResultFailsWhileASelectedInferencesEndDialogueIsUnwatch
   EXPECT_EQ(board()->m_InItemCount, 0);
 }
 
-TEST_F(ClueBoardTest, AFailureOverAnUnreadCardSaysWhichDetailIsUnread) {
-  // The result's gate: an inference whose end dialogue is unwatched; a wrong set of clues, one
-  // of them unread; and a wrong set all read, which names nothing.
+TEST_F(ClueBoardTest, AFailedReasoningPlaysTheFailureParagraphAndNothingAfterIt) {
+  // The failure's callback is empty: whatever made it fail (the result's gate of an unwatched
+  // end dialogue, a wrong set of clues with an unread one, a wrong set all read), the failure
+  // paragraph is all that follows; the chapter's paragraphs say what to try.
   GameDataManager::SaveInference("1_1", 0);
   GameDataManager::SaveInference("1_2", 0);
   Deliver({"1_1", "1_4"});
   phone()->InitMissisonInfo("detective", "");
   OpenPhone();
+  auto expectTheFailureAlone = [this](const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(Shown()) << "the failure paragraph plays";
+    TapThrough();
+    Advance(1);
+    EXPECT_EQ(phone()->m_FloatText->text, "") << "no toast after it";
+    EXPECT_EQ(board()->m_ItemCount + board()->m_InItemCount, 0) << "the bars are cleared";
+  };
+  phone()->m_FloatText->text.clear();
   TapOn(PhonePart("Screen/Clues/InferenceTab"));
   Select(board()->m_InferenceList, {"1_1", "1_2"});
   ReasonResult();
-  TapThrough();
-  const std::string unreadInference = phone()->m_FloatText->text;
-  EXPECT_NE(unreadInference.find(LanguageManager::GetInferenceTitle("1_2")), std::string::npos) << unreadInference;
+  expectTheFailureAlone("the result over an inference whose end dialogue is unwatched");
   TapOn(PhonePart("Screen/Clues/InferencePage/Back"));
   Advance(0.5);
-  phone()->m_FloatText->text.clear();
   TapOn(PhonePart("Screen/Clues/ClueTab"));
   Select(board()->m_ClueList, {"1_1", "1_4"});
   Reason();
-  TapThrough();
-  EXPECT_NE(phone()->m_FloatText->text.find(LanguageManager::GetText1("1_1")), std::string::npos)
-      << phone()->m_FloatText->text;
+  expectTheFailureAlone("a wrong set of clues, one of them unread");
   for (const char* id : {"1_1", "1_4"}) GameDataManager::SaveClue(id, 1);
-  phone()->m_FloatText->text.clear();
   Select(board()->m_ClueList, {"1_1", "1_4"});
   Reason();
-  TapThrough();
-  EXPECT_EQ(phone()->m_FloatText->text, "") << "every card read: the failure alone";
+  expectTheFailureAlone("a wrong set of clues, all read");
 }
 
 TEST_F(ClueBoardTest, CardsAndRevealsSayWhatTheyAre) {

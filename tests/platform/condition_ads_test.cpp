@@ -51,33 +51,33 @@ TEST_F(GameAdsTest, ConditionAdverts) {
   const Case cases[] = {
       {"the same key twice: one advert",
        [this] {
-         Write("1_OpenDrawer");
+         Write("M1_Tiles");
          Advance(7);
-         Write("1_OpenDrawer");
+         Write("M1_Tiles");
        },
        1,
-       {"1_OpenDrawer_AD"},
+       {"M1_Tiles_AD"},
        {}},
       {"no interstitial ready: nothing recorded, a later write shows it",
        [this] {
          host::Host::Of(world()).UpdateProfile([](host::HostProfile& p) { p.SetNetwork(false); });
-         Write("1_OpenDrawer");
-         EXPECT_FALSE(DataMgr::IsDo("1_OpenDrawer_AD"));
+         Write("M1_Tiles");
+         EXPECT_FALSE(DataMgr::IsDo("M1_Tiles_AD"));
          host::Host::Of(world()).UpdateProfile([](host::HostProfile& p) { p.SetNetwork(true); });
-         Write("1_OpenDrawer");
+         Write("M1_Tiles");
        },
        1,
-       {"1_OpenDrawer_AD"},
+       {"M1_Tiles_AD"},
        {}},
       {"two listed keys fewer than 6 s apart: the second is not ready",
        [this] {
-         Write("1_OpenDrawer");
+         Write("M1_Tiles");
          Advance(3);
-         Write("1_Result");
+         Write("First_M2");
        },
        1,
-       {"1_OpenDrawer_AD"},
-       {"1_Result_AD"}},
+       {"M1_Tiles_AD"},
+       {"First_M2_AD"}},
       {"DeleteData is listed: recorded in the open archive",
        [this] {
          Step();
@@ -91,11 +91,11 @@ TEST_F(GameAdsTest, ConditionAdverts) {
       {"the edition without condition adverts",
        [this] {
          Q_SDK::Platform::IsVmr = true;
-         Write("1_OpenDrawer");
+         Write("M1_Tiles");
        },
        0,
        {},
-       {"1_OpenDrawer_AD"}},
+       {"M1_Tiles_AD"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -115,7 +115,7 @@ TEST_F(GameAdsTest, TheMusicPausesForTheInterstitialAndPlaysAgainAfterItsClose) 
   Play();
   ASSERT_TRUE(MusicPlays());
   Q_SDK::DelayCallAction::Instance()->NextFrame([this] {
-    DataMgr::SaveDo("2_OpenWarehouse");
+    DataMgr::SaveDo("M2_LightOn");
     EXPECT_FALSE(MusicPlays()) << "paused for the advert";
   });
   Step(3);
@@ -126,10 +126,10 @@ TEST_F(GameAdsTest, TheMusicPausesForTheInterstitialAndPlaysAgainAfterItsClose) 
 TEST_F(GameAdsTest, WithNoCloseTheFlagIsRecordedAndTheMusicStaysPaused) {
   Play();
   sdk().ScriptInterstitial(RewardOutcome::NoAnswer);
-  Write("2_Result");
+  Write("M2_LightOn");
   Step(5);
   EXPECT_EQ(Interstitials(), 1u);
-  EXPECT_TRUE(DataMgr::IsDo("2_Result_AD"));
+  EXPECT_TRUE(DataMgr::IsDo("M2_LightOn_AD"));
   EXPECT_FALSE(MusicPlays());
 }
 
@@ -174,8 +174,8 @@ class ShowAdTableTest : public ad_testing::AdFixture {
 TEST_F(ShowAdTableTest, TheTableKeepsTheFirstRowOfAConditionAndAMissingTableHasNoRows) {
   ShowAdManager* m = ShowAdManager::Instance();
   ASSERT_NE(m, nullptr);
-  m->ShowAd("1_OpenDrawer");  // before Init: nothing, no failure
-  EXPECT_EQ(m->GetPlayState("1_OpenDrawer"), -1);
+  m->ShowAd("M1_Tiles");  // before Init: nothing, no failure
+  EXPECT_EQ(m->GetPlayState("M1_Tiles"), -1);
   engine::LogCapture log;
   const std::string_view table = R"({"showAdData": [{"ID": 1, "condition": "A", "isPay": 3},
       {"ID": 2, "condition": "A", "isPay": 4}, {"ID": 3, "condition": "", "isPay": 5}, {"ID": 4, "condition": "B", "isPay": 0}]})";

@@ -31,6 +31,15 @@ class BagTest : public SceneFixture {
     info->m_bagItemInfo = &row;
     return bag->GetItem(info, false, false);
   }
+  // An item of the kind without a clue: the chapters hand out none (their badge would promise
+  // a card that a second tap does not open), so the kind is tried on one of its own.
+  BagItem* GiveNoClue() {
+    static const Config_BagInfo row{
+        "9_i97", "Item9_NoClue", static_cast<int>(ItemType::NormalNoClue), "", "", "NoClue", {}, "", {}};
+    auto info = std::make_shared<ItemInfo>("Item9_NoClue", ItemType::NormalNoClue);
+    info->m_bagItemInfo = &row;
+    return bag->GetItem(info, false, false);
+  }
 };
 
 TEST_F(BagTest, TheWindowLoadsWithSixEmptySlotsAndNoErrors) {
@@ -113,7 +122,8 @@ TEST_F(BagTest, ThreeTapsPerKind) {
   };
   const std::vector<Row> rows = {
       {"M1_SpareKey", {{true, false, true}, {true, true, true}, {false, false, false}}, nullptr},
-      {"M1_Teacup", {{true, false, true}, {false, false, false}, {true, false, true}}, nullptr},
+      {"Item9_NoClue", {{true, false, true}, {false, false, false}, {true, false, true}}, nullptr},
+      {"M1_Teacup", {{true, false, true}, {true, true, true}, {false, false, false}}, nullptr},
       {"Item9_Split", {{true, false, false}, {false, false, false}, {true, false, false}}, nullptr},
       {"M1_Letter",
        {{true, false, false}, {false, false, false}, {true, false, false}},
@@ -129,7 +139,9 @@ TEST_F(BagTest, ThreeTapsPerKind) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.item);
-    BagItem* slot = std::string(row.item) == "Item9_Split" ? GiveSplit() : Give(row.item);
+    BagItem* slot = std::string(row.item) == "Item9_Split"    ? GiveSplit()
+                    : std::string(row.item) == "Item9_NoClue" ? GiveNoClue()
+                                                              : Give(row.item);
     engine::LogCapture log;
     for (size_t i = 0; i < row.taps.size(); ++i) {
       SCOPED_TRACE("tap " + std::to_string(i + 1));
@@ -193,7 +205,7 @@ TEST_F(BagTest, GivingByNameWithTheHintSelectsOnlyANormalItem) {
     bool selected;
   };
   for (const Row& row : {Row{"M1_SpareKey", true}, Row{"M1_Letter", false}, Row{"M1_Note", false},
-                         Row{"M1_Lamp", false}, Row{"M1_OldBook", true}, Row{"M1_Teacup", false}}) {
+                         Row{"M1_Lamp", false}, Row{"M1_OldBook", true}, Row{"M1_Teacup", true}}) {
     SCOPED_TRACE(row.item);
     BagItem* slot = bag->GetItem(row.item, true);
     ASSERT_NE(slot, nullptr);

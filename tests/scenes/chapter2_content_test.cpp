@@ -1,6 +1,7 @@
 // The whole chapter-2 root ("Mission2") on the built content: it reads without a fault,
 // holds each chapter-2 class once, every paragraph, text, item and clue it names is in its
 // table, and every key its conditions wait for is written by something of the chapter.
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -115,7 +116,13 @@ TEST_F(Chapter2ContentTest, EveryPanelHasANumberOfItsOwnAndAPlaceOnTheMap) {
     EXPECT_TRUE(place.trans) << "place " << place.Index << " has its marker";
   }
   for (const auto& [number, name] : numbers) EXPECT_TRUE(onMap.count(number)) << name << " is no place of the map";
-  EXPECT_EQ(places->m_Locks.size(), places->m_UnlockInfo.size()) << "every place its cover";
+  // Every place its cover on the flag of its visit; a place behind a shut way one more, on the
+  // flag that opens the way.
+  for (const auto& place : places->m_UnlockInfo)
+    EXPECT_TRUE(std::any_of(places->m_Locks.begin(), places->m_Locks.end(),
+                            [&](const LockPanel& cover) { return cover.UnlockOp == place.Op; }))
+        << "place " << place.Index << " has its cover";
+  EXPECT_GE(places->m_Locks.size(), places->m_UnlockInfo.size());
   world().DestroyImmediate(map);
 }
 

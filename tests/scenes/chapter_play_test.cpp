@@ -32,6 +32,8 @@
 #include "gamedata/tip_manager.h"
 #include "tests/support/game_fixture.h"
 #include "tests/scenes/answer_audit.h"
+#include "tests/scenes/advert_audit.h"
+#include "tests/scenes/way_audit.h"
 
 namespace {
 
@@ -280,19 +282,26 @@ class ChapterPlayTest : public GameFixture {
     validateEvery_ = 30;  // whole chapters: the world checks itself twice a second of play
   }
   void TearDown() override {
+    onFrame_ = nullptr;
     quorvan::singleton_kit::ForgetInstances<M1Guide>();
     GameFixture::TearDown();
   }
   // The script, printing its lines, each noted in `hints` when given.
   ChapterPlay Script(HintOrder* hints = nullptr) {
     return ChapterPlay(
-        world(), [this] { Step(); },
+        world(),
+        [this] {
+          Step();
+          if (onFrame_) onFrame_();
+        },
         [hints](const std::string& line) {
           std::cout << line << "\n";
           if (hints) hints->Note(line);
         });
   }
   MissionBase* Now() { return MissionManager::Instance()->m_MissionNow.Get(); }
+  // Run after every frame of a road, for the audits that watch frame by frame.
+  std::function<void()> onFrame_;
 
   // The checkpoint chapter 1's road `road` leaves: its saves, as the road left them.
   static fs::path Checkpoint(int road) {
@@ -329,6 +338,36 @@ class ChapterPlayTest : public GameFixture {
     }
   }
 
+  // The table's adverts come only at calm moments, and the road wrote a key of each of
+  // `chapters`.
+  static void ExpectCalmAdverts(const scenes_testing::AdvertAudit& adverts, std::vector<int> chapters) {
+    std::string faults;
+    for (const std::string& f : adverts.faults()) faults += "\n  " + f;
+    EXPECT_TRUE(adverts.faults().empty()) << "adverts at moments they would break:" << faults;
+    for (int c : chapters) {
+      const auto keys = adverts.written();
+      EXPECT_TRUE(std::any_of(keys.begin(), keys.end(),
+                              [c](const std::string& k) { return k.rfind(std::to_string(c) + ":", 0) == 0; }))
+          << "no advert key of chapter " << c << " was written on the road";
+    }
+  }
+
+  // The gates walk: at every step every way read as it is, and the map agreeing.
+  static void ExpectTheWaysRead(const scenes_testing::WayAudit& ways) {
+    std::string faults;
+    for (const std::string& f : ways.faults()) faults += "\n  " + f;
+    EXPECT_TRUE(ways.faults().empty()) << ways.faults().size() << " ways that do not read as they are (of "
+                                       << ways.waysSeen().size() << " arrows and doors):" << faults;
+    EXPECT_GE(ways.waysSeen().size(), 20u) << "the road's arrows and doors were looked at";
+    const auto& places = ways.placesSeen();
+    EXPECT_TRUE(std::any_of(places.begin(), places.end(), [](const std::string& p) {
+      return p.rfind("open ", 0) == 0;
+    })) << "a place not yet visited but open was looked at on the map";
+    EXPECT_TRUE(std::any_of(places.begin(), places.end(), [](const std::string& p) {
+      return p.rfind("shut ", 0) == 0;
+    })) << "a place behind a shut way was looked at on the map";
+  }
+
   static void ExpectEveryObjectAnswers(const scenes_testing::AnswerAudit& audit) {
     std::string silent;
     for (const std::string& s : audit.silent()) silent += "\n  " + s;
@@ -345,13 +384,22 @@ class ChapterPlayTest : public GameFixture {
     ChapterPlay play = Script(hints);
     play.SetRoad(road);
     scenes_testing::AnswerAudit audit(world(), scenes_testing::ChapterBackground());
-    play.SetStepDone([&](int, const std::string& step) { audit.Look(step); });
+    scenes_testing::WayAudit ways(world());
+    scenes_testing::AdvertAudit adverts;
+    onFrame_ = [&] { adverts.Frame(world().time().unscaledTime); };
+    play.SetStepDone([&](int, const std::string& step) {
+      audit.Look(step);
+      ways.Look(step);
+    });
     ASSERT_TRUE(play.RunFromTheTitle()) << play.failedStep();
     ASSERT_TRUE(play.RunChapter2Opening()) << play.failedStep();
     const bool done = play.RunChapter2();
     if (afterTheRun) afterTheRun();
     if (HasFatalFailure()) return;
     ExpectEveryObjectAnswers(audit);
+    ExpectTheWaysRead(ways);
+    ExpectCalmAdverts(adverts, {2});
+    onFrame_ = nullptr;
     std::cout << play.SavedState(2) << "\n";
     ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
     for (const std::string& line : log.Texts(engine::LogLevel::Error))
@@ -371,9 +419,18 @@ TEST_F(ChapterPlayTest, TheRoadFromTheTitleToChapterTwosOpening) {
   HintOrder hints(1);
   ChapterPlay play = Script(&hints);
   scenes_testing::AnswerAudit audit(world(), scenes_testing::ChapterBackground());
-  play.SetStepDone([&](int, const std::string& step) { audit.Look(step); });
+  scenes_testing::WayAudit ways(world());
+  scenes_testing::AdvertAudit adverts;
+  onFrame_ = [&] { adverts.Frame(world().time().unscaledTime); };
+  play.SetStepDone([&](int, const std::string& step) {
+    audit.Look(step);
+    ways.Look(step);
+  });
   const bool done = play.Run();
   ExpectEveryObjectAnswers(audit);
+  ExpectTheWaysRead(ways);
+  ExpectCalmAdverts(adverts, {1, 2});
+  onFrame_ = nullptr;
   std::cout << play.SavedState() << "\n";
   ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
   ExpectReached(play, 1);
@@ -417,9 +474,18 @@ TEST_F(ChapterPlayTest, TheSecondRoadTakesBothEndingsWithTheAnswersChosenAgain) 
   ChapterPlay play = Script();
   play.SetRoad(2);
   scenes_testing::AnswerAudit audit(world(), scenes_testing::ChapterBackground());
-  play.SetStepDone([&](int, const std::string& step) { audit.Look(step); });
+  scenes_testing::WayAudit ways(world());
+  scenes_testing::AdvertAudit adverts;
+  onFrame_ = [&] { adverts.Frame(world().time().unscaledTime); };
+  play.SetStepDone([&](int, const std::string& step) {
+    audit.Look(step);
+    ways.Look(step);
+  });
   const bool done = play.Run();
   ExpectEveryObjectAnswers(audit);
+  ExpectTheWaysRead(ways);
+  ExpectCalmAdverts(adverts, {2});  // its chapter 1 solves none of the tiles
+  onFrame_ = nullptr;
   std::cout << play.SavedState() << "\n";
   ASSERT_TRUE(done) << "the step that could not be done: " << play.failedStep();
   ExpectReached(play, 2);
@@ -512,7 +578,7 @@ TEST_F(ChapterPlayTest, ChapterTwosSecondRoadReachesBothEndingsAndEveryOptionalO
   EXPECT_TRUE(DataMgr::IsDo("WatchChat2_031")) << "the Sense ending first";
   EXPECT_TRUE(DataMgr::IsDo("WatchChat2_008") && DataMgr::IsDo("WatchChat2_032")) << "then the Sensibility ending";
   const auto bag = GameDataManager::GetArcBagItems();
-  for (const char* item : {"M2_Chart", "M2_Logbook"})
+  for (const char* item : {"M2_Chart", "M2_Logbook", "M2_Fuse"})
     EXPECT_EQ(std::find(bag.begin(), bag.end(), item), bag.end()) << item << " went to Officer Li";
   EXPECT_EQ(GameDataManager::GetSetttingData("CompletedChapter2", ""), "1");
   EXPECT_EQ(DataMgr::NowChapter(), 3);

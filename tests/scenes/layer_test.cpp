@@ -1,13 +1,16 @@
 // What lies over what on a chapter's screen: a room and everything of it below every window
 // and close-up opened over it, one place title on the screen, and a close-up's zoom leaving the
 // title where it stood, clear of the close cross, the map button and the bag. One table of
-// the cases a player meets, each looked at on a tall phone.
+// the cases a player meets, each looked at on a tall phone. Then the interface's own layers in one
+// order from the room to the toasts, and its notices, close-up frame, dialogue and buttons in
+// their places on four shapes.
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "menus/window_quick_move.h"
+#include "phone/window_chat.h"
 #include "phone/window_phone.h"
 #include "scenes/mission_scene_base.h"
 #include "scenes/scene_title.h"
@@ -16,6 +19,8 @@
 #include "tests/support/case_names.h"
 #include "ui/pop_base.h"
 #include "ui/pop_mgr.h"
+#include "ui/ui_root.h"
+#include "ui/pop_frame.h"
 
 namespace {
 
@@ -231,5 +236,200 @@ INSTANTIATE_TEST_SUITE_P(
         LayerCase{"the_second_storeroom_s_duct_close_up", 2, "M2_12_StorageRoom2", Over::CloseUp, "M2_DuctPop",
                   "储藏室二"}),
     testing_support::NamedCases{});
+
+}  // namespace
+
+// ---- the interface's one stacking order and its places on every shape ------------------------
+
+namespace {
+
+using namespace scenes_testing::boxes;
+
+struct Shape {
+  int width, height;
+};
+std::ostream& operator<<(std::ostream& os, const Shape& s) { return os << s.width << "x" << s.height; }
+
+// The interface's layers, back to front, as the root lays them out: the room (its effects and
+// its title among it), the close-ups' backdrop and the close-ups, the bag pop-up, the notices
+// and the banners, the windows (the main window's frame, the dialogue and the pop-up windows,
+// the dialog on top), the middle text and the toasts.
+const char* const kLayers[] = {"MissionPanel", "PopBack", "PopFit",  "BagPopMask", "BagPopFit",
+                               "Top",          "Banners", "Windows", "Mid",        "Floating"};
+
+class InterfaceLayerTest : public scenes_testing::ChapterFixture, public ::testing::WithParamInterface<Shape> {
+ protected:
+  void SetUp() override {
+    ChapterFixture::SetUp();
+    StartGame(GetParam().width, GetParam().height);
+  }
+  Box ScreenRect() const { return {0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)}; }
+  engine::GameObject* Main(const char* name) { return Window_Main::GetWindow()->gameObject()->FindChild(name); }
+  // A notice long enough to take more than one line.
+  static constexpr const char* kLongNotice = "M1_Tiles_Rule";
+  engine::Image* NoticePlate() { return root().m_TopMaskBg.Get(); }
+  // The controls and plates a notice must leave whole: the room's title plate, the gold bar, the
+  // map button, the bag column and the close-up's close cross.
+  std::vector<std::pair<std::string, Box>> KeptClear() {
+    std::vector<std::pair<std::string, Box>> out;
+    for (const char* name : {"Gold", "MapBtn", "Bag"})
+      if (engine::GameObject* go = Main(name); go && go->activeInHierarchy()) out.emplace_back(name, ScreenBox(go));
+    if (engine::GameObject* cross = root().m_Back->FindChild("Close"); cross && cross->activeInHierarchy())
+      out.emplace_back("the close-up's cross", ScreenBox(cross));
+    if (root().m_BagPopClose->activeInHierarchy())
+      out.emplace_back("the bag pop-up's close", ScreenBox(root().m_BagPopClose.Get()));
+    Walk(Now()->gameObject(), [&](engine::GameObject* go) {
+      if (auto* title = go->GetComponent<SceneTitle>(); title && Drawn(go) && title->m_Plate)
+        out.emplace_back("the title's plate", ScreenBox(title->m_Plate->gameObject()));
+    });
+    return out;
+  }
+  void ExpectClearOf(const std::string& what, const Box& b) {
+    EXPECT_NEAR(b.Cut(ScreenRect()).Area(), b.Area(), 1.0f) << what << " lies off the screen" << Where(b, ScreenRect());
+    for (const auto& [name, o] : KeptClear())
+      EXPECT_LE(b.Cut(o).Area(), 1.0f) << what << " over " << name << Where(b, o);
+  }
+  // A text whose words all show in its rectangle.
+  static void ExpectWhole(engine::Text* text, const std::string& what) {
+    ASSERT_NE(text, nullptr);
+    const float height = text->rectTransform()->rect().height;
+    EXPECT_LE(text->preferredHeight(), height + 0.5f) << what << " \"" << text->text << "\" is cut";
+  }
+};
+
+TEST_P(InterfaceLayerTest, TheLayersLieInOneOrderFromTheRoomToTheToasts) {
+  engine::GameObject* top = root().gameObject();
+  int last = -1;
+  for (const char* name : kLayers) {
+    engine::GameObject* layer = top->FindChild(name);
+    ASSERT_NE(layer, nullptr) << name;
+    const int at = layer->transform()->GetSiblingIndex();
+    EXPECT_GT(at, last) << name << " lies behind the layer before it";
+    last = at;
+    // Nothing of a layer sorts itself out of its place.
+    Walk(layer, [&](engine::GameObject* go) {
+      if (auto* canvas = go->GetComponent<engine::Canvas>(); canvas && go != layer)
+        EXPECT_FALSE(canvas->overrideSorting) << go->Path() << " sorts itself out of its layer";
+    });
+  }
+}
+
+// A notice stands on a solid plate of its own in a slot of its own: under the room's title,
+// over a close-up, clear of every control, its words whole; a toast on a solid plate too; a
+// window that opens puts the room's notice away.
+TEST_P(InterfaceLayerTest, NoticesAndToastsStandOnSolidPlatesInSlotsOfTheirOwn) {
+  ResumeChapter(1, "M1_1_Study");
+  PanelBase* study = Panel("M1_1_Study");
+  ASSERT_NE(study, nullptr);
+  study->gameObject()->FindPath("Pop/M1_TablePop")->GetComponent<PopBase>()->Btn_Open();
+  Advance(1.5);
+  root().ShowTop(kLongNotice);
+  root().ShowFloatingText(std::string("+2"), true);
+  // The toast rises and fades from there as its rule has it.
+  engine::Image* toast = root().m_FloatingBg.Get();
+  EXPECT_NE(toast->sprite, nullptr) << "the toast stands on a plate";
+  EXPECT_GE(toast->color.a, 0.999f) << "the toast's plate is solid when it shows";
+  Advance(0.2);
+  engine::Image* plate = NoticePlate();
+  ASSERT_TRUE(plate->isActiveAndEnabled());
+  EXPECT_GE(plate->drawnColor().a, 0.999f) << "the notice's plate is solid";
+  ExpectClearOf("the notice", ScreenBox(plate->gameObject()));
+  ExpectWhole(root().m_TopText.Get(), "the notice");
+
+  // In front of the open close-up, behind the windows.
+  engine::GameObject* pop = root().m_PopParent->gameObject();
+  EXPECT_GT(root().gameObject()->FindChild("Top")->transform()->GetSiblingIndex(),
+            pop->parent()->parent()->transform()->GetSiblingIndex());
+
+  // A window opened over the room leaves none of its notices standing over the window.
+  root().m_Back->GetComponent<engine::Button>()->onClick.Invoke();
+  Advance(1.5);
+  root().ShowTop(kLongNotice);
+  WindowManager::Instance()->OpenWindow(WindowName::Window_Tips);
+  Advance(0.5);
+  EXPECT_FALSE(plate->isActiveAndEnabled()) << "the study's notice stays over the hint book";
+}
+
+// Every close-up stands in the one frame, laid round it, clear of the bag column; its close
+// cross stands in the top right corner above the bag column on every shape.
+TEST_P(InterfaceLayerTest, EveryCloseUpStandsInTheOneFrameAndItsCrossAboveTheBag) {
+  ResumeChapter(1, "M1_1_Study");
+  const Box bag = ScreenBox(Main("Bag"));
+  // A close-up on its card and a lock on its body.
+  for (const auto& [panel, path] :
+       {std::pair{"M1_1_Study", "Pop/M1_TablePop"}, std::pair{"M1_3_Garden", "Pop/M1_LockBox"}}) {
+    SCOPED_TRACE(path);
+    Now()->OpenPanelByNameNoAnim(panel);
+    Now()->m_CurrentPanel = Panel(panel);
+    Advance(0.5);
+    engine::GameObject* go = Panel(panel)->gameObject()->FindPath(path);
+    ASSERT_NE(go, nullptr);
+    go->GetComponent<PopBase>()->Btn_Open();
+    Advance(1.5);
+    ASSERT_TRUE(go->activeInHierarchy());
+    // The frame beside the holder the close-up opened in (a scene close-up's, the bag pop-up's).
+    engine::GameObject* frame = nullptr;
+    for (engine::GameObject* c : go->parent()->parent()->children())
+      if (c->GetComponent<PopFrame>()) frame = c;
+    ASSERT_NE(frame, nullptr) << "no frame beside " << go->parent()->Path();
+    ASSERT_TRUE(Drawn(frame)) << "the frame shows round the close-up";
+    const Box f = ScreenBox(frame), c = ScreenBox(go);
+    EXPECT_TRUE(f.x0 < c.x0 && f.y0 < c.y0 && f.x1 > c.x1 && f.y1 > c.y1) << "the frame lies round it" << Where(f, c);
+    EXPECT_LE(f.x1, bag.x0 + 1.0f) << "the frame reaches under the bag column" << Where(f, bag);
+    // Its close: the scene close-ups' cross in the top right corner above the bag column, the
+    // bag pop-up's at its own top right corner; neither under the bag column.
+    const bool bagPop = PopMgr::Instance()->OpenedBagPop.Get() != nullptr;
+    engine::GameObject* cross = bagPop ? root().m_BagPopClose.Get() : root().m_Back->FindChild("Close");
+    const Box x = ScreenBox(cross);
+    EXPECT_LE(x.Cut(bag).Area(), 1.0f) << "the close lies under the bag column" << Where(x, bag);
+    EXPECT_NEAR(x.Cut(ScreenRect()).Area(), x.Area(), 1.0f) << "the close lies off the screen";
+    if (!bagPop) EXPECT_GE(x.y0, bag.y1 - 1.0f) << "the close cross stands above the bag column";
+    if (bagPop) PopMgr::Instance()->CloseBagPop();
+    else root().m_Back->GetComponent<engine::Button>()->onClick.Invoke();
+    Advance(1.5);
+    EXPECT_FALSE(Drawn(frame)) << "the frame goes with the close-up";
+  }
+}
+
+// The dialogue stands on an opaque box at the foot of the screen, its portraits on the box
+// (no gap between them on a tall screen) and clear of the bag column, and every line of the
+// paragraph shows whole.
+TEST_P(InterfaceLayerTest, TheDialogueStandsOnAnOpaqueBoxWithItsPortraitsOnIt) {
+  ResumeChapter(1, "M1_1_Study");
+  Window_Chat* chat = Window_Chat::StartChat("1_001", nullptr, false);
+  ASSERT_NE(chat, nullptr);
+  engine::GameObject* box = chat->gameObject()->FindChild("Box");
+  ASSERT_NE(box, nullptr);
+  EXPECT_GE(box->GetComponent<engine::Image>()->color.a, 0.999f) << "the box is opaque";
+  const Box b = ScreenBox(box), bag = ScreenBox(Main("Bag"));
+  EXPECT_NEAR(b.y0, 0.0f, 1.0f) << "the box stands at the screen's foot";
+  for (int line = 0; line < 3; ++line) {
+    SCOPED_TRACE(line);
+    Advance(2.5);
+    ExpectWhole(chat->m_ContentText.Get(), "the line");
+    for (const auto& image : chat->m_ChImages) {
+      if (!image || image->drawnColor().a < 0.5f || !image->sprite) continue;
+      const Box p = ScreenBox(image->gameObject());
+      EXPECT_LE(p.y0, b.y1) << "a gap between the portrait and the box" << Where(p, b);
+      EXPECT_LE(p.x1, bag.x0 + 1.0f) << "the portrait over the bag column" << Where(p, bag);
+    }
+    chat->Btn_ContentClick();
+  }
+}
+
+// The phone and hint buttons keep their places against the screen's edges as the bag does: the
+// hint button under the bag column, the phone button as far from the left edge.
+TEST_P(InterfaceLayerTest, ThePhoneAndHintButtonsKeepTheirPlacesAgainstTheBag) {
+  ResumeChapter(1, "M1_1_Study");
+  const Box bag = ScreenBox(Main("Bag")), hint = ScreenBox(Main("HintBtn")), phone = ScreenBox(Main("PhoneBtn"));
+  const float mid = (hint.x0 + hint.x1) * 0.5f;
+  EXPECT_TRUE(mid > bag.x0 && mid < bag.x1) << "the hint button under the bag column" << Where(hint, bag);
+  EXPECT_NEAR(phone.x0, static_cast<float>(GetParam().width) - hint.x1, 1.0f)
+      << "the two buttons as far from the edges";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, InterfaceLayerTest,
+                         ::testing::Values(Shape{720, 1280}, Shape{720, 1560}, Shape{1440, 2560}, Shape{1536, 2048}),
+                         testing_support::NamedCases{});
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ui/pop_mgr.h"
 #include "puzzles/lock_base.h"
 #include "scenes/operation_base.h"
+#include "scenes/window_main.h"
 #include "tests/scenes/chapter_fixture.h"
 #include "tests/support/case_names.h"
 
@@ -205,12 +206,17 @@ class OpenedLooksTest : public ChapterFixture, public ::testing::WithParamInterf
     ReadDialogues();
   }
   // Every dialogue the step started, read to its end as the player's taps end it.
+  // An item a dialogue gives shows its card, which the player closes to go on.
   void ReadDialogues() {
     for (int i = 0; i < 20; ++i) {
       auto* chat = dynamic_cast<Window_Chat*>(WindowManager::Instance()->FindWindow(WindowName::Window_Chat));
-      if (!chat || !chat->gameObject()->activeInHierarchy()) return;
+      if (!chat || !chat->gameObject()->activeInHierarchy()) break;
       chat->Close();
       Advance(1);
+    }
+    if (Window_Main* main = Window_Main::GetWindow(); main && main->IsOpenItemHint()) {
+      main->CloseWindowItemHint();
+      Advance(0.5);
     }
   }
   void Close(PopBase* pop) {

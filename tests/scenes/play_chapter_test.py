@@ -7,7 +7,13 @@ and names the step. `--shots` leaves a picture and a button list for each step (
 them as it plays: one play serves both). Both roads also play to their end on a tall phone and
 a tablet (SHAPES).
 
-    play_chapter_test.py QUORVAN TABLES_DIR
+With --checkpoints DIR (the sanitized builds) every play starts at chapter 2 from the saves
+chapter 1's road leaves (DIR/chapter2-road1, -road2), so the program plays chapter 2 there and
+chapter 1 stands as its checkpoint holds it (the same board checks hold): chapter 1's roads are
+played whole, under the same sanitizers, by ChapterPlayTest, which also checks that they still
+leave exactly those checkpoints.
+
+    play_chapter_test.py QUORVAN TABLES_DIR [--checkpoints DIR]
 """
 import json
 import re
@@ -74,6 +80,7 @@ def play(quorvan, *args):
 
 def main():
     quorvan, tables = sys.argv[1], Path(sys.argv[2])
+    checkpoints = sys.argv[4] if len(sys.argv) > 4 and sys.argv[3] == "--checkpoints" else None
     clues, inferences = table_ids(tables, "ClueData.json"), table_ids(tables, "InferenceData.json")
     failures = []
     data = tempfile.TemporaryDirectory()
@@ -85,8 +92,10 @@ def main():
     kept = {"1": ["--data-dir", data.name, "--shots", shots.name], "2": []}
     plays = [(road, kept[road]) for road in ("1", "2")]
     plays += [(road, ["--size", size]) for size in SHAPES for road in ("1", "2")]
+    def start(road):
+        return ["--checkpoint", str(Path(checkpoints) / f"chapter2-road{road}")] if checkpoints else []
     runs = {(road, " ".join(args)): subprocess.Popen(
-                [quorvan, "--headless", "--mute", "--play-chapter", "2", "--road", road, *args],
+                [quorvan, "--headless", "--mute", "--play-chapter", "2", "--road", road, *start(road), *args],
                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
             for road, args in plays}
     outputs = {}

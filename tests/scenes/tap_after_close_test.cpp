@@ -317,8 +317,8 @@ TEST_F(TapAfterCloseTest, AnAdvertThatCameOverAClueCardLeavesItItsWholeSecondOnc
   ASSERT_TRUE(AdManager::Instance()->IsInterAdOk(Q_SDK::ADTYPE::A_Auto));
   const int closedBefore = AdManager::ClosedAdverts();
   Window_Main::GetWindow()->GetPhoneClue("1_2", true, true);
-  DataMgr::SaveDo("1_OpenDrawer");  // the key the condition advert waits for
-  ASSERT_TRUE(DataMgr::IsDo("1_OpenDrawer_AD")) << "the advert was asked for";
+  DataMgr::SaveDo("M1_Tiles");  // a key a condition advert waits for
+  ASSERT_TRUE(DataMgr::IsDo("M1_Tiles_AD")) << "the advert was asked for";
   WindowBase* cw = WindowManager::Instance()->FindWindow(WindowName::Window_CW);
   ASSERT_TRUE(cw && cw->gameObject()->activeInHierarchy());
   // In the window the game waits under the advert; its first frame after carries a third of a second.

@@ -4,6 +4,7 @@
 #include "tests/support/game_fixture.h"
 #include "gamedata/data_mgr.h"
 #include "scenes/mission_base.h"
+#include "scenes/mission_manager.h"
 
 namespace {
 
@@ -111,15 +112,28 @@ TEST_F(PanelsTest, OpeningByAnUnknownNameFallsBackToTheFirstPanelOrReturnsEarly)
   EXPECT_TRUE(first->IsOpen);
 }
 
-TEST_F(PanelsTest, APanelRenamedSinceASaveIsFoundByItsKey) {
-  // The first street was renamed for a number of its own; a save still names it by its key.
-  MakePanel<MPanelBase>("M2_1_Pier")->m_OperationName = "M2_1_Pier";
+TEST_F(PanelsTest, ThePanelLookupIsASubstringOfTheNameOrNoneNeverThePanelsKey) {
+  // The first registered panel whose name holds the text wins (panel 1's text is in panel
+  // 10's name); a text that is only a panel's key (its done flag) finds nothing, so a save that
+  // names it opens the first panel, as an unknown name does.
+  auto* pier = MakePanel<MPanelBase>("M2_10_Pier");
+  pier->m_OperationName = "M2_10_Pier";
   auto* street = MakePanel<MPanelBase>("M2_17_Street1");
   street->m_OperationName = "M2_1_Street1";
+  MakePanel<MPanelBase>("M2_1_Park")->m_OperationName = "M2_1_Park";
+  const struct {
+    const char* text;
+    PanelBase* found;
+  } cases[] = {{"M2_1", pier}, {"M2_17", street}, {"Street1", street}, {"M2_1_Street1", nullptr},
+               {"", pier},     {"M2_99", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(MissionManagerEx::Instance()->GetPanelBase(c.text), c.found);
+  }
   engine::LogCapture log;
-  EXPECT_EQ(panels().OpenPanelByName("M2_1_Street1"), street);
-  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "====当前关卡没有Panel面板:M2_1_Street1   默认打开第一个场景"));
-  EXPECT_TRUE(street->IsOpen);
+  EXPECT_EQ(panels().OpenPanelByName("M2_1_Street1"), pier);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "====当前关卡没有Panel面板:M2_1_Street1   默认打开第一个场景"));
+  EXPECT_FALSE(street->IsOpen);
 }
 
 TEST_F(PanelsTest, ADarkClosingTurnsBlackClosesAndFadesBack) {

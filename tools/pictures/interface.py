@@ -183,6 +183,17 @@ for _name, (_face, _ink) in PLATES.items():
     drawing("textures/plates/ui_plate_" + _name, 32, 32)(plate(_face))
 
 
+@drawing("textures/plates/ui_closeup_frame", 32, 32)
+def ui_closeup_frame(p):
+    # The one ground every close-up stands on: a navy plate a little larger than the close-up,
+    # so its rim and an ochre line inside it frame whatever the close-up's own picture is.
+    # Nine-sliced like the plates, so it keeps its width round a note as round a lock.
+    p.parts.append('<rect x="0.5" y="0.5" width="31" height="31" rx="8" fill="%s" stroke="%s" stroke-width="0.7"/>'
+                   % (NIGHT, shade(NIGHT, 0.6)))
+    p.parts.append('<rect x="3.6" y="3.6" width="24.8" height="24.8" rx="6" fill="none" stroke="%s" '
+                   'stroke-width="1.2"/>' % OCHRE)
+
+
 def plate_at(w, h, color):
     """The same plate drawn whole at one size, for the screens shown before the bundles load."""
     def fn(p):
@@ -466,6 +477,13 @@ def ui_place_open(p):
     p.rect(1, 1, PLACE[0] - 2, PLACE[1] - 2, "none", rx=11, line=tint(OCHRE, 0.4))
 
 
+# A place not yet visited but open: dimmed, with no padlock, for the words saying the way there.
+@drawing(SH + "ui_place_unseen", *PLACE)
+def ui_place_unseen(p):
+    p.rect(6, 6, PLACE[0] - 12, PLACE[1] - 12, NAVY, rx=8, line=False, opacity=0.72)
+    p.rect(9, 9, PLACE[0] - 18, PLACE[1] - 18, "none", rx=6, line=tint(OCHRE, 0.3))
+
+
 @drawing(SH + "ui_place_locked", *PLACE)
 def ui_place_locked(p):
     p.rect(6, 6, PLACE[0] - 12, PLACE[1] - 12, NAVY, rx=8, line=False, opacity=0.75)
@@ -691,6 +709,14 @@ def ui_badge_combine(p):
 def ui_slot_chosen(p):
     p.rect(3, 3, 104, 104, "#6fb6ff", rx=8, opacity=0.22, line=False)
     p.stroke("M11 3 H99 Q107 3 107 11 V99 Q107 107 99 107 H11 Q3 107 3 99 V11 Q3 3 11 3 Z", "#6fb6ff", 6)
+
+
+@drawing(SH + "ui_slot_selected", 110, 110)
+def ui_slot_selected(p):
+    # The item in hand: the slot ringed in ochre over a faint warm ground, so the item's own
+    # colours (an ochre key as much as a green bottle) keep reading on it.
+    p.rect(3, 3, 104, 104, OCHRE, rx=8, opacity=0.25, line=False)
+    p.stroke("M11 3 H99 Q107 3 107 11 V99 Q107 107 99 107 H11 Q3 107 3 99 V11 Q3 3 11 3 Z", OCHRE, 6)
 
 
 @drawing(SH + "ui_btn_store", 44, 44)

@@ -86,12 +86,23 @@ def m2_light(p):
     p.path("M60 34 Q68 46 60 58 Q52 46 60 34 Z", OCHRE)
 
 
+@part("m2_insurer_card", 120, 80)
+def m2_insurer_card(p):
+    # The harbour insurer's card from the keeper's old uniform: a name and an address in lines.
+    p.rect(8, 10, 104, 60, PAPER, rx=5)
+    p.circle(28, 32, 9, TEAL)
+    p.line(44, 28, 100, 28, NAVY, 3)
+    p.line(44, 38, 88, 38, STONE, 2)
+    p.line(20, 54, 100, 54, STONE, 2)
+
+
 for _path, _src, _w, _h in (
         ("item2_carkey", "m2_carkey", 100, 100), ("item2_chart", "m2_chart", 100, 100),
         ("item2_crowbar", "m2_crowbar", 120, 90), ("item2_fuse", "m2_fuse", 100, 100),
         ("item2_lantern", "m2_lantern", 120, 90), ("item2_light", "m2_light", 120, 90),
         ("item2_logbook", "m2_logbook", 100, 100), ("item2_matches", "m2_matches", 120, 90),
-        ("item2_photo", "m2_photo", 100, 100), ("item2_wick", "m2_wick", 120, 90)):
+        ("item2_photo", "m2_photo", 100, 100), ("item2_wick", "m2_wick", 120, 90),
+        ("item2_glove", "m2_glove", 140, 90), ("item2_card", "m2_insurer_card", 120, 80)):
     icon(C2I + _path, _src, _w, _h)
 
 card(C2 + "clue2_chart", [("m2_chart", 100, 100, 60, 60, 2.8)], back=SAND)
