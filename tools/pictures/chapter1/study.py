@@ -121,7 +121,9 @@ def m1_scratch_cover(p):
     # Candle wax spilt on the floorboards and gone hard: a flat ivory puddle with a thicker rim,
     # its lobes where it ran along the boards, a glossy sheen, splashes round it and the stub of
     # the candle that dripped it (opaque over the print under it).
-    wax = "#e6dcc2"
+    wax = "#d6c9a8"
+    # seen on the floor in the room's perspective: flatter than it is wide
+    p.parts.append('<g transform="translate(0 22) scale(1 0.78)">')
     p.path(GRIME, wax, line=shade(wax, 0.7))
     p.parts.append('<clipPath id="grime"><path d="%s"/></clipPath><g clip-path="url(#grime)">' % GRIME)
     p.path(GRIME, "none", line=shade(wax, 0.82))
@@ -140,7 +142,7 @@ def m1_scratch_cover(p):
     p.rect(104, 84, 56, 22, CREAM, rx=6)
     p.rect(104, 84, 12, 22, shade(CREAM, 0.85), rx=6, line=False)
     p.line(160, 95, 170, 95, "#2a2420", 3)
-    p.parts.append("</g>")
+    p.parts.append("</g></g>")
 
 
 @drawing(C1 + "m1_lamp", 100, 100)
@@ -202,12 +204,15 @@ def m1_bell(p):
 
 @drawing(C1 + "m1_scratch_hidden", 200, 200)
 def m1_scratch_hidden(p):
+    # in the same perspective as the wax over it
+    p.parts.append('<g transform="translate(0 22) scale(1 0.78)">')
     p.path(GRIME, "#5a4232", line=False)
-    # a muddy boot print under the grime
+    # a muddy boot print under the wax
     p.ellipse(90, 80, 30, 44, "#3a2a20", line=False)
     p.ellipse(112, 150, 24, 26, "#3a2a20", line=False)
     for i in range(4):
         p.circle(72 + i * 12, 44 - (i % 2) * 4, 5, "#3a2a20", line=False)
+    p.parts.append("</g>")
 
 
 @drawing(C1 + "m1_drawer_open", 500, 500)
@@ -333,12 +338,13 @@ def m1_schoolbag_open(p):
 
 
 def musicbox_body(p):
-    """The music box on the study's shelf, its little bell's bracket on a post rising from the
-    box (left of the strip where the bell's tune is written out)."""
+    """The music box on the study's shelf, its little bell's bracket on a post clamped to the
+    box's side (left of the strip where the bell's tune is written out)."""
     p.rect(4, 4, 592, 792, "#3d2f3d", rx=24)
-    p.rect(60, 158, 150, 10, WOOD, rx=3)
-    p.rect(126, 166, 18, 234, shade(WOOD, 0.8))  # its post, down behind the lid to the box
+    p.rect(54, 158, 156, 10, WOOD, rx=3)
+    p.rect(54, 160, 16, 300, shade(WOOD, 0.8))  # its post, at the box's side, clear of the lid
     p.rect(80, 400, 440, 220, PLUM, rx=16)
+    p.rect(48, 440, 40, 24, shade(OCHRE, 0.75), rx=5)  # the clamp that holds it to the box
 
 
 @drawing(C1 + "m1_musicbox", 600, 800)
