@@ -2,7 +2,7 @@
 
 from ..base import (BRICK, C1, CREAM, NAVY, OCHRE, PAPER, SAGE, SKY, SLATE, STONE, TEAL, WOOD, drawing, n, shade,
     tint)
-from ..pieces import H, W, X0, X1, contact, door, lamp_glow, room
+from ..pieces import H, W, X0, X1, contact, door, lamp_glow, rug, room
 from .toilet import mirror
 from .common import tiles
 
@@ -34,7 +34,7 @@ def m1_toiletgate(p):
     for dx, dy in ((-40, -60), (-10, -90), (20, -80), (44, -50), (0, -40)):
         p.stroke("M580 782 Q%d %d %d %d" % (580 + dx / 2, 782 + dy, 580 + dx, 782 + dy / 2), SAGE, 7)
     contact(p, 580, 852, 36, 5)
-    p.rect(X0, 1200, X1 - X0, 60, shade("#5e5248", 0.8), line=False, opacity=0.7)
+    rug(p, 320, 1196, 240, 50, shade("#5e5248", 0.8), fringe=False)  # the mat before the door
     p.rect(304, 232, 32, 18, SLATE, rx=4)  # the lamp over the door, clear of the room's title
     lamp_glow(p, 320, 256, 70)
 

@@ -16,7 +16,7 @@ def bench(p, x, foot, w=150):
         p.rect(x + dx, foot - 90, 8, 36, shade(WOOD, 0.7))
 
 
-def park(p, seed, extra=None, bench_at=(30, 1040)):
+def park(p, seed, extra=None, bench_at=(30, 920)):
     outdoor(p, "#2f3d5a", "#3f5a40", horizon=720, night=True)
     for i in range(-1, 6):
         tree(p, -20 + i * 170 + (seed * 30) % 60, 730, 1.0 + (i + seed) % 3 * 0.15, leaf=[SAGE, shade(SAGE, 0.85)][i % 2])
