@@ -106,7 +106,7 @@ def lamp_glow(p, cx, cy, r, color=OCHRE, strength=0.25):
     """A lamp's light: a soft falloff from its middle to nothing at r, no rings. The gradient's
     name follows from its looks, so two drawings embedded in one picture never differ on it."""
     name = "glow" + hashlib.md5(("%s %s %s" % (color, strength, r)).encode()).hexdigest()[:10]
-    stops = ((0, min(0.9, strength * 1.9)), (0.45, min(0.8, strength * 1.4)), (0.75, strength * 0.7), (1, 0))
+    stops = ((0, min(0.9, strength * 2.6)), (0.4, min(0.85, strength * 1.9)), (0.72, strength * 0.9), (1, 0))
     p.parts.append('<defs><radialGradient id="%s">%s</radialGradient></defs>' % (name, "".join(
         '<stop offset="%s" stop-color="%s" stop-opacity="%.3f"/>' % (o, color, a) for o, a in stops)))
     p.circle(cx, cy, r, "url(#%s)" % name, line=False)
@@ -258,9 +258,9 @@ def card_backdrop(scene):
             x, y = X0 + (i * 137) % (X1 - X0), Y0 + (i * 71) % 820
             p.circle(x, y, 1.5 + i % 3 * 0.6, CREAM, line=False, opacity=0.35 + (i % 4) * 0.12)
         # a thin gold frame round the card's words, inside the box
-        p.rect(40, 110, 560, 640, "none", rx=18, line=shade(OCHRE, 0.7))
-        p.rect(52, 122, 536, 616, "none", rx=12, line=shade(OCHRE, 0.45))
-        for x, y in ((40, 110), (600, 110), (40, 750), (600, 750)):
+        p.rect(28, 110, 584, 640, "none", rx=18, line=shade(OCHRE, 0.7))
+        p.rect(40, 122, 560, 616, "none", rx=12, line=shade(OCHRE, 0.45))
+        for x, y in ((28, 110), (612, 110), (28, 750), (612, 750)):
             p.circle(x, y, 8, OCHRE)
         scene(p)
     return fn
