@@ -257,10 +257,10 @@ def card_backdrop(scene):
         for i in range(40):
             x, y = X0 + (i * 137) % (X1 - X0), Y0 + (i * 71) % 820
             p.circle(x, y, 1.5 + i % 3 * 0.6, CREAM, line=False, opacity=0.35 + (i % 4) * 0.12)
-        # a thin gold frame round the card's words, inside the box
+        scene(p)
+        # a thin gold frame round the card's words, inside the box, whole over the place below
         p.rect(28, 110, 584, 640, "none", rx=18, line=shade(OCHRE, 0.7))
         p.rect(40, 122, 560, 616, "none", rx=12, line=shade(OCHRE, 0.45))
         for x, y in ((28, 110), (612, 110), (28, 750), (612, 750)):
             p.circle(x, y, 8, OCHRE)
-        scene(p)
     return fn
