@@ -77,6 +77,8 @@ inline const std::vector<DrawnThing>& ChapterDrawnThings() {
     return DrawnThing{picture, what, x / 500.0f, y / 500.0f};
   };
   static const std::vector<DrawnThing> list = {
+      room("m1_study", "the study's broken window", 320, 300),
+      room("m1_compartment", "the curtained niche, before the truth is found", 320, 418),
       room("m1_hall", "the hall's painting", 320, 220),
       closeUp("m1_noticeboard_pop", "the notice board's timetable", 74, 95),
       closeUp("m1_noticeboard_pop", "its notices and flyer", 431, 120),
