@@ -8,10 +8,12 @@ file graph that hold more than one folder. The engine's subfolders count as fold
 own, in the engine's layer order (ENGINE_ORDER), so an upward include or a circle inside the
 engine fails as one between game folders does.
 
-  tools/include_graph.py [--root DIR] [--check] [--files] [--known FILE]
+  tools/include_graph.py [--root DIR] [--check] [--files] [--quiet] [--known FILE]
 
 --check exits with status 1 when there is an upward arrow or a circle across folders.
 --files also lists, for each upward arrow, the include lines behind it.
+--quiet prints nothing while the graph keeps the order, and else only what breaks it, with
+its include lines (the build runs the check so, before it compiles a folder's sources).
 --known names a file of upward includes still to be taken out, one "file -> included" a line
 (# starts a comment): --check then leaves them out of the graph, and fails on any other
 upward include, on a circle that remains without them, and on a listed include that is gone
@@ -60,7 +62,9 @@ ENGINE_TOP = "engine"
 ROOMS = ["engine/" + layer for layer in ENGINE_ORDER] + [ENGINE_TOP] + FOLDER_ORDER[1:]
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+# Both forms: an include in angle brackets that names a file of the tree finds it through the
+# same include path as one in quotes.
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 
 
 def source_files(root):
@@ -75,12 +79,14 @@ def source_files(root):
                     yield os.path.relpath(os.path.join(here, name), root).replace(os.sep, "/")
 
 
-def resolve(root, including, target):
-    """The file an include names, relative to the root: beside the including file first, as
-    the compiler looks, then from the root (the include path of every target)."""
-    beside = os.path.normpath(os.path.join(os.path.dirname(including), target)).replace(os.sep, "/")
-    if os.path.isfile(os.path.join(root, beside)):
-        return beside
+def resolve(root, including, target, quoted=True):
+    """The file an include names, relative to the root: beside the including file first (for
+    the quoted form), as the compiler looks, then from the root (the include path of every
+    target)."""
+    if quoted:
+        beside = os.path.normpath(os.path.join(os.path.dirname(including), target)).replace(os.sep, "/")
+        if os.path.isfile(os.path.join(root, beside)):
+            return beside
     from_root = os.path.normpath(target).replace(os.sep, "/")
     if os.path.isfile(os.path.join(root, from_root)):
         return from_root
@@ -123,7 +129,8 @@ def read_graph(root):
                 m = INCLUDE.match(line)
                 if not m:
                     continue
-                target = resolve(root, path, m.group(1))
+                quoted = m.group(1) is not None
+                target = resolve(root, path, m.group(1) if quoted else m.group(2), quoted)
                 if target and folder_of(target):
                     found.append((target, number))
         edges[path] = found
@@ -209,6 +216,23 @@ def analyse(root, known=frozenset()):
     return edges, folder_arrows, upward, folder_circles, file_circles
 
 
+def print_breaks(upward, folder_circles, file_circles, stale, rank):
+    """What breaks the folder order, each with the lines behind it, on the error stream."""
+    out = sys.stderr
+    for (a, b), uses in sorted(upward.items(), key=lambda kv: (rank[kv[0][0]], rank[kv[0][1]])):
+        print("%s includes %s, above it in the folders' order (%s):" % (a, b, " < ".join(ROOMS)), file=out)
+        for path, line, target in uses:
+            print("  %s:%d includes %s" % (path, line, target), file=out)
+    for comp in folder_circles:
+        print("A circle of folders: " + ", ".join(sorted(comp, key=rank.get)), file=out)
+    for comp, spanned in file_circles:
+        print("A circle of files across %s:" % ", ".join(spanned), file=out)
+        for path in comp:
+            print("  " + path, file=out)
+    for src, dst in stale:
+        print("A known upward include is gone, take it off the list: %s -> %s" % (src, dst), file=out)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
@@ -217,6 +241,8 @@ def main():
                         help="exit 1 on an upward arrow or a circle across folders")
     parser.add_argument("--files", action="store_true",
                         help="list the include lines behind each upward arrow")
+    parser.add_argument("--quiet", action="store_true",
+                        help="print only what breaks the order, with its include lines")
     parser.add_argument("--known", help="upward includes still to be taken out (see above)")
     args = parser.parse_args()
 
@@ -225,6 +251,11 @@ def main():
                    {(p, t) for p, ts in read_graph(args.root).items() for t, _ in ts})
     edges, arrows, upward, folder_circles, file_circles = analyse(args.root, known)
     rank = {name: i for i, name in enumerate(ROOMS)}
+    broken = bool(upward or folder_circles or file_circles or stale)
+    if args.quiet:
+        if broken:
+            print_breaks(upward, folder_circles, file_circles, stale, rank)
+        return 1 if args.check and broken else 0
 
     print("Folder order, lowest first: " + " < ".join(ROOMS))
     print("%d files, %d includes within the folders" % (len(edges), sum(len(t) for t in edges.values())))
@@ -257,7 +288,7 @@ def main():
         for src, dst in stale:
             print("  gone, take it off the list: %s -> %s" % (src, dst))
 
-    if args.check and (upward or folder_circles or file_circles or stale):
+    if args.check and broken:
         print()
         print("The include graph breaks the folder order (see above).", file=sys.stderr)
         return 1

@@ -96,6 +96,33 @@ class IncludeGraphTest(unittest.TestCase):
         _, _, upward, _, _ = include_graph.analyse(root)
         self.assertEqual(upward, {})
 
+    def test_an_include_in_angle_brackets_counts_as_one_in_quotes(self):
+        root = tree({
+            "ui/window.h": "#pragma once\n",
+            "foundation/log.cpp": "#include <vector>\n#include <ui/window.h>\n",
+        })
+        _, _, upward, _, _ = include_graph.analyse(root)
+        self.assertEqual({pair: [u[:2] for u in uses] for pair, uses in upward.items()},
+                         {("foundation", "ui"): [("foundation/log.cpp", 2)]})
+
+    def test_quiet_says_nothing_while_the_order_holds_and_only_the_breaks_when_not(self):
+        # The build runs the check so: a kept order adds no line to its log, a broken one
+        # names the including line.
+        root = tree({
+            "foundation/log.h": "#pragma once\n",
+            "ui/window.h": '#include "foundation/log.h"\n',
+        })
+        kept = check(root, "--quiet")
+        self.assertEqual((kept.returncode, kept.stdout, kept.stderr), (0, "", ""))
+        with open(os.path.join(root, "foundation/count.cpp"), "w", encoding="utf-8") as f:
+            f.write('#include "foundation/log.h"\n\n#include "ui/window.h"\n')
+        broken = check(root, "--quiet")
+        self.assertEqual(broken.returncode, 1)
+        self.assertEqual(broken.stdout, "")
+        self.assertIn("foundation includes ui, above it in the folders' order", broken.stderr)
+        self.assertIn("foundation/count.cpp:3 includes ui/window.h", broken.stderr)
+        self.assertNotIn("Arrows between folders", broken.stderr)
+
 
 if __name__ == "__main__":
     unittest.main()
