@@ -57,11 +57,12 @@ def m1_toilet(p):
     p.circle(510, 620, 6, OCHRE)
     for x in (300, 416, 532):
         p.rect(x - 3, 406, 6, 406, shade(TEAL, 0.7))
-    # a mop in its bucket, a drain in the floor: what fills the floor a tall screen shows
-    p.path("M440 960 L448 1040 H512 L520 960 Z", OCHRE)
-    p.ellipse(480, 960, 40, 9, shade(OCHRE, 0.7))
-    p.line(492, 962, 540, 780, WOOD, 6)
-    contact(p, 480, 1042, 48, 7)
+    # a mop in its bucket, a drain in the floor: what fills the floor a tall screen shows; the
+    # bucket stands between the two arrows, clear of the bag column and the hint button
+    p.path("M280 960 L288 1040 H352 L360 960 Z", OCHRE)
+    p.ellipse(320, 960, 40, 9, shade(OCHRE, 0.7))
+    p.line(332, 962, 372, 790, WOOD, 6)
+    contact(p, 320, 1042, 48, 7)
     p.circle(200, 980, 16, shade(floor, 0.7))
     for dx in (-8, 0, 8):
         p.line(200 + dx, 968, 200 + dx, 992, shade(floor, 0.5), 2)
