@@ -102,7 +102,7 @@ const std::vector<RoadStep> kChapter1 = Road({
     {2, G::Drag, "M1_3_Garden/Telescope", "telescope", "moved", "the telescope dragged along the garden wall"},
     {2, G::Hand, "", "", "", "the hand emptied"},
     {2, G::Tap, "M1_3_Garden/Rope", "", "tip:M1_Tip_Rope; settle:1.5", "the red rope, bare-handed: its tip"},
-    {2, G::Use, "M1_3_Garden/Rope", "M1_LitLamp", "done:M1_Rope", "the red rope burnt through with the lit lamp"},
+    {2, G::Use, "M1_3_Garden/Rope", "M1_LitLamp", "done:M1_Rope; seen:1_rope", "the red rope burnt through with the lit lamp"},
     {2, G::Hand, "", "", "", "the hand emptied"},
     {0, G::Read, "M1_3_Garden/M1_LockClue/Label", "tag", "answer:tag=1", "the tag beside the lock: its first digit"},
     {0, G::Tap, "M1_3_Garden/Btn_Lock", "", "open:M1_LockBox", "the garden's lock"},
