@@ -340,7 +340,9 @@ void Animation::Start() {
 bool Animator::PlayingToAnEnd() const {
   if (speed_ == 0) return false;
   for (const ClipPlayback& p : layers_)
-    if (p.playing && !p.ended && p.speed != 0 && p.clip && !p.clip->isLooping() && p.clip->length() > 0) return true;
+    if (p.playing && !p.ended && p.speed != 0 && p.clip && !p.clip->isLooping() && p.clip->length() > 0 &&
+        !p.clip->curves().empty())
+      return true;
   return false;
 }
 

@@ -88,7 +88,8 @@ class Animator : public Behaviour {
   std::shared_ptr<AnimationClip> GetCurrentClip(int layer) const;
   float GetCurrentClipLength(int layer) const;
   int layerCount() const { return static_cast<int>(layers_.size()); }
-  // Whether a layer plays a clip that does not loop and has not reached its end.
+  // Whether a layer plays a clip that moves something (it binds curves), does not loop and has
+  // not reached its end; a clip of events alone is a timer, and the screen under it is at rest.
   bool PlayingToAnEnd() const;
 
   // Called when a state whose clip does not loop reaches its end: (state, layer).
@@ -131,8 +132,10 @@ class Animation : public Behaviour {
   void Stop();
   bool IsPlaying() const { return current_.playing && !current_.ended; }
   bool IsPlaying(std::string_view clipName) const { return IsPlaying() && current_.name == clipName; }
-  // Playing a clip that does not loop, not at its end yet.
-  bool PlayingToAnEnd() const { return IsPlaying() && current_.clip && !current_.clip->isLooping(); }
+  // Playing a clip that moves something and does not loop, not at its end yet (as Animator's).
+  bool PlayingToAnEnd() const {
+    return IsPlaying() && current_.clip && !current_.clip->isLooping() && !current_.clip->curves().empty();
+  }
   // State of the current clip (or of the default clip when nothing has played yet).
   AnimationState state() const;
   void SetStateTime(float seconds);

@@ -66,7 +66,9 @@ class AnimatorTest : public ::testing::Test, public testing_support::WorldFixtur
     once->AddEvent(0.3f, "Hit", 3);
     once->AddEvent(0.31f, "Hit", 31);
     once->AddEvent(1.0f, "End");
+    once->SetCurve("", "EventProbe", "m_Shown", AnimationCurve::Linear(0, 0, 1, 1));
     auto looping = AnimationClip::Create("shake", 0.5f, true);
+    looping->SetCurve("", "EventProbe", "m_Shown", AnimationCurve::Linear(0, 0, 0.5f, 1));
     looping->AddEvent(0.1f, "Say", std::string("tick"));
     controller = AnimatorController::Create("banner");
     controller->AddState("地图名字动画", once).AddState("手机晃动动画", looping);
@@ -169,12 +171,27 @@ TEST_F(AnimatorTest, AStateThatEndsIsUnderWayUntilItsEndAndALoopNever) {
   GameObject* film = world().CreateGameObject("Film");
   auto* anim = film->AddComponent<Animation>();
   anim->clip = AnimationClip::Create("film", 1.0f);
+  anim->clip->SetCurve("", "EventProbe", "m_Shown", AnimationCurve::Linear(0, 0, 1, 1));
   anim->playAutomatically = false;
   ASSERT_TRUE(anim->Play());
   world().Step(1, 0.25);
   EXPECT_TRUE(system.AnyPlayingToAnEnd()) << "a legacy clip under way";
   world().Step(4, 0.25);
   EXPECT_FALSE(system.AnyPlayingToAnEnd());
+
+  // A clip of events alone (a card's five seconds) times something and moves nothing.
+  auto timer = AnimationClip::Create("timer", 5.0f);
+  timer->AddEvent(5.0f, "End");
+  anim->clip = timer;
+  ASSERT_TRUE(anim->Play());
+  world().Step(1, 0.25);
+  EXPECT_TRUE(anim->IsPlaying());
+  EXPECT_FALSE(system.AnyPlayingToAnEnd()) << "a timer";
+  controller->AddState("timer", timer);
+  animator->SetEnabled(true);
+  animator->Play("timer", 0, 0);
+  world().Step(1, 0.25);
+  EXPECT_FALSE(animator->PlayingToAnEnd()) << "a timer";
 }
 
 TEST_F(AnimatorTest, CurvesDriveRegisteredProperties) {
