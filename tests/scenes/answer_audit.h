@@ -78,7 +78,7 @@ inline const std::vector<DrawnThing>& ChapterDrawnThings() {
   };
   static const std::vector<DrawnThing> list = {
       room("m1_study", "the study's broken window", 320, 300),
-      room("m1_compartment", "the curtained niche, before the truth is found", 320, 418),
+      room("m1_compartment", "the sealed curtain, before the truth is found", 290, 378),
       room("m1_hall", "the hall's painting", 320, 220),
       room("m1_toilet", "the washroom's mirror", 150, 445),
       room("m1_toilet", "its soap on the shelf", 150, 552),
