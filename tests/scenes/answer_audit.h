@@ -88,7 +88,7 @@ inline const std::vector<DrawnThing>& ChapterDrawnThings() {
       room("m1_toilet", "the open stall", 356, 620),
       room("m1_toilet", "the shut stall", 460, 620),
       room("m1_toilet", "the floor drain", 200, 980),
-      room("m1_toilet", "the mop and bucket", 320, 1000),
+      room("m1_toilet", "the mop and bucket", 370, 890),
       closeUp("m1_noticeboard_pop", "the notice board's timetable", 74, 95),
       closeUp("m1_noticeboard_pop", "its notices and flyer", 431, 120),
       closeUp("m1_noticeboard_pop", "its lost-and-found card", 72, 238),

@@ -28,8 +28,8 @@ struct OpenedCase {
   std::vector<const char*> before;  // what the road has done before
   std::vector<const char*> saved;   // what the opening saves
   const char* object;               // the room's object, tapped for its close-up
-  const char* opener;               // the lock or operation that opens it (in its close-up, or the room's own
-                                    // operation that an item's use completes); "" when the tap does
+  const char* opener;               // the lock, operation or part that opens it (in its close-up, or the room's
+                                    // own operation that an item's use completes); "" when the tap does
   const char* roomSeen;             // what shows at the object's centre once open; "" when it is gone
   const char* closeUp;              // a part of the close-up; "" when none is checked
   const char* closeUpSeen;          // what shows at that part's centre once open
@@ -167,6 +167,16 @@ const OpenedCase kCases[] = {
      "M2_11_StorageRoom1/Btn_SeaChest/Opened",
      "M2_11_StorageRoom1/Pop/M2_SeaChest/Solved",
      "M2_11_StorageRoom1/Pop/M2_SeaChest/Solved"},
+    {"the car's boot",
+     2,
+     "M2_19_Street3",
+     {"2_ArriveHarbor", "M2_InStreet3", "2_ClimbTower"},
+     {"M2_CarTrunk"},
+     "M2_19_Street3/Btn_Car",
+     "M2_19_Street3/Pop/M2_CarKeyPop/M2_CarTrunk",
+     "M2_19_Street3/Btn_Car",
+     "M2_19_Street3/Pop/M2_CarKeyPop/M2_CarTrunk",
+     "M2_19_Street3/Pop/M2_CarKeyPop/M2_CarTrunk/Opened"},
     {"the bookshop's torn page",
      2,
      "M2_16_BookStore2",
@@ -277,9 +287,10 @@ TEST_P(OpenedLooksTest, AnObjectOpenedInPlayShowsOpenInItsRoomAndItsCloseUp) {
     engine::UiTestDriver input(world());
     ASSERT_TRUE(input.TapOn(object)) << input.lastFault();
     Advance(1);
-    // Solved as its skip solves it, or done as its item use does.
+    // Solved as its skip solves it, done as its item use does, or opened by a tap on it.
     if (auto* lock = opener->GetComponent<LockBase>()) lock->LockOpen();
     else if (auto* op = opener->GetComponent<OperationBase>()) op->DoCompleteTween();
+    else ASSERT_TRUE(input.TapOn(opener)) << input.lastFault();
     Advance(2);
     ReadDialogues();
     Close(pop);

@@ -19,6 +19,8 @@
 #include "engine/media/sprite.h"
 #include "engine/core/files.h"
 #include "engine/templates/template.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
 #include "game/lock_sandbox.h"
 #include "menus/component_skip.h"
 #include "menus/window_quick_move.h"
@@ -696,6 +698,92 @@ TEST_F(TemplateWarningTest, EveryTemplateOfTheGameInstantiatesWithoutATemplateWa
   std::string all;
   for (const std::string& f : faults) all += "\n  " + f;
   EXPECT_TRUE(faults.empty()) << faults.size() << " template faults:" << all;
+}
+
+// A picture drawn beyond its box is packed with its four bands: wherever a template shows it,
+// the bands stand round it, or a taller or wider screen shows the picture's edge drawn on.
+TEST_F(TemplateWarningTest, EveryPictureDrawnBeyondItsBoxHasItsFourBandsWhereverItIsShown) {
+  StartGame(720, 1280);
+  std::vector<std::pair<std::string, std::string>> templates;  // bundle, template
+  for (const char* b : {"prefabs", "chapter1_prefabs", "chapter2_prefabs"})
+    for (const std::string& name : TemplatesOf(dir_.path() / "assets", b)) templates.emplace_back(b, name);
+  for (int chapter : {1, 2})
+    for (const char* part : {"_prefabs", "_textures", "_others"})
+      LoadBundle("chapter" + std::to_string(chapter) + part);
+  auto* bundles = AssetBundleManager::Instance();
+  auto drawnBeyond = [&](const std::string& sprite) {
+    for (const char* b : {"chapter1_textures", "chapter2_textures"})
+      if (auto loaded = engine::AssetBundle::FindLoaded(b); loaded && loaded->Contains(sprite + "_left")) return true;
+    return false;
+  };
+  const char* kBands[] = {"_above", "_below", "_left", "_right"};
+  std::vector<std::string> faults;
+  size_t shown = 0;
+  for (const auto& [bundle, name] : templates) {
+    auto tmpl = bundles->LoadAsset<engine::Template>(bundle, name);
+    engine::GameObject* copy = tmpl ? engine::Instantiate(tmpl, Layer(Depth::Top)) : nullptr;
+    if (!copy) continue;
+    for (engine::Image* image : copy->GetComponentsInChildren<engine::Image>(true)) {
+      if (!image->sprite) continue;
+      const std::string sprite = image->sprite->name();
+      if (sprite.find("_above") != std::string::npos || sprite.find("_below") != std::string::npos ||
+          sprite.find("_left") != std::string::npos || sprite.find("_right") != std::string::npos ||
+          !drawnBeyond(sprite))
+        continue;
+      ++shown;
+      for (const char* band : kBands) {
+        bool found = false;
+        for (engine::GameObject* child : image->gameObject()->children()) {
+          auto* picture = child->GetComponent<engine::Image>();
+          if (picture && picture->sprite && picture->sprite->name() == sprite + band &&
+              child->GetComponent<engine::ShownInsideParent>())
+            found = true;
+        }
+        if (!found) faults.push_back(bundle + "/" + name + " " + image->gameObject()->name() + ": no " + band);
+      }
+    }
+    engine::DestroyImmediate(copy);
+  }
+  EXPECT_GT(shown, 40u) << "the rooms, the films' scenes, the cards";
+  std::string all;
+  for (const std::string& f : faults) all += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " bands missing:" << all;
+}
+
+// A room draws its children in their order: its things first, then its title plate and title,
+// then its close-ups' holder last, so nothing of the room covers the title or a close-up.
+TEST_F(TemplateWarningTest, EveryRoomDrawsItsThingsBelowItsTitleAndItsCloseUpsAboveAll) {
+  StartGame(720, 1280);
+  std::vector<std::string> faults;
+  size_t rooms = 0;
+  for (int chapter : {1, 2}) {
+    const std::string bundle = "chapter" + std::to_string(chapter) + "_prefabs";
+    LoadBundle(bundle);
+    auto tmpl =
+        AssetBundleManager::Instance()->LoadAsset<engine::Template>(bundle, "Mission" + std::to_string(chapter));
+    engine::GameObject* copy = tmpl ? engine::Instantiate(tmpl, Layer(Depth::Top)) : nullptr;
+    ASSERT_NE(copy, nullptr) << bundle;
+    std::function<void(engine::GameObject*)> look = [&](engine::GameObject* go) {
+      const auto& kids = go->children();
+      auto plate = std::find_if(kids.begin(), kids.end(), [](auto* c) { return c->name() == "PlacePlate"; });
+      if (plate != kids.end()) {
+        ++rooms;
+        for (auto it = plate + 1; it != kids.end(); ++it) {
+          const std::string& name = (*it)->name();
+          if (name == "Place") continue;
+          if (name == "Pop" && it + 1 == kids.end()) continue;
+          faults.push_back(go->name() + "/" + name + (name == "Pop" ? " is not last" : " is drawn over the title"));
+        }
+      }
+      for (engine::GameObject* c : kids) look(c);
+    };
+    look(copy);
+    engine::DestroyImmediate(copy);
+  }
+  EXPECT_GT(rooms, 25u) << "the rooms of both chapters";
+  std::string all;
+  for (const std::string& f : faults) all += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " out of order:" << all;
 }
 
 // The quick-move window puts its pins at the markers' local positions: each marker lies in the

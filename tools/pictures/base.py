@@ -65,8 +65,10 @@ class Pic:
         self.parts.append('<path d="%s"%s/>' % (d, self._style(fill, line, opacity)))
         return self
 
-    def stroke(self, d, color, width=LINE * 2, opacity=1, cap="round"):
+    def stroke(self, d, color, width=LINE * 2, opacity=1, cap="round", dash=None):
         o = ' opacity="%s"' % n(opacity) if opacity < 1 else ""
+        if dash:  # (on, off) in units: a course or a contour on a chart
+            o += ' stroke-dasharray="%s %s"' % (n(dash[0]), n(dash[1]))
         self.parts.append('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="%s" '
                           'stroke-linejoin="round"%s/>' % (d, color, n(width), cap, o))
         return self

@@ -367,7 +367,7 @@ def ui_title_bg(p):
     # picture of its own) fades in and the start zooms. A taller screen shows more sky and more
     # of the lawn and the drive, a wider one more of the grounds and their trees.
     night_sky(p, "titlesky", top="#10131f", bottom="#1f2433")
-    moon(p, 548, 300, 44)
+    moon(p, 572, 292, 40)  # clear of the chimney and the roof, its halo too
     for x, sc in ((X0 + 30, 1.2), (30, 1.35), (610, 1.3), (W + 80, 1.1)):  # dark trees either side
         p.rect(x - 12 * sc, 760 - 200 * sc, 24 * sc, 200 * sc, "#151a26", line=False)
         p.circle(x, 760 - 250 * sc, 80 * sc, "#171c2a", line=False)

@@ -1,5 +1,6 @@
 """Pieces every family of drawings draws with: rooms, windows, doors, shelves, glows, and the
 makers of close-ups, bag icons, clue cards and hint pictures from other drawings."""
+import hashlib
 
 from .base import (BRICK, CREAM, DRAWINGS, EX, EY, NAVY, NIGHT, OCHRE, PAPER, PLUM, SAGE, SAND, SKY, SLATE, TEAL,
     WOOD, drawing, part, shade, tint)
@@ -83,9 +84,32 @@ def shelf(p, x, y, w, h, rows=4, seed=1):
         p.rect(x, top + rh - 8, w, 8, shade(WOOD, 0.85), line=False)
 
 
+def rug(p, cx, y, w, h, color, trim=None, fringe=True):
+    """A rug lying on the floor below the box, seen in the room's perspective (its near edge
+    wider), with a border and a fringe at its near edge: a thing on the floor, not a band."""
+    trim = trim or tint(color, 0.35)
+    near = w * 1.12
+    p.ellipse(cx, y + h + 4, near / 2, 6, NAVY, line=False, opacity=0.18)
+    p.poly([(cx - w / 2, y), (cx + w / 2, y), (cx + near / 2, y + h), (cx - near / 2, y + h)], color)
+    inset = 10
+    p.poly([(cx - w / 2 + inset, y + inset * 0.6), (cx + w / 2 - inset, y + inset * 0.6),
+            (cx + near / 2 - inset * 1.1, y + h - inset * 0.6), (cx - near / 2 + inset * 1.1, y + h - inset * 0.6)],
+           "none", line=trim)
+    p.line(cx - w * 0.2, y + h * 0.5, cx + w * 0.2, y + h * 0.5, trim, 3)
+    if fringe:
+        for k in range(int(near // 14)):
+            x = cx - near / 2 + 8 + k * 14
+            p.line(x, y + h, x, y + h + 7, trim, 2)
+
+
 def lamp_glow(p, cx, cy, r, color=OCHRE, strength=0.25):
-    for i, f in enumerate((1.0, 0.7, 0.45)):
-        p.circle(cx, cy, r * f, color, line=False, opacity=strength * (0.5 + i * 0.25))
+    """A lamp's light: a soft falloff from its middle to nothing at r, no rings. The gradient's
+    name follows from its looks, so two drawings embedded in one picture never differ on it."""
+    name = "glow" + hashlib.md5(("%s %s %s" % (color, strength, r)).encode()).hexdigest()[:10]
+    stops = ((0, min(0.9, strength * 2.6)), (0.4, min(0.85, strength * 1.9)), (0.72, strength * 0.9), (1, 0))
+    p.parts.append('<defs><radialGradient id="%s">%s</radialGradient></defs>' % (name, "".join(
+        '<stop offset="%s" stop-color="%s" stop-opacity="%.3f"/>' % (o, color, a) for o, a in stops)))
+    p.circle(cx, cy, r, "url(#%s)" % name, line=False)
 
 
 def outdoor(p, sky, ground, horizon=760, night=False):
@@ -233,10 +257,10 @@ def card_backdrop(scene):
         for i in range(40):
             x, y = X0 + (i * 137) % (X1 - X0), Y0 + (i * 71) % 820
             p.circle(x, y, 1.5 + i % 3 * 0.6, CREAM, line=False, opacity=0.35 + (i % 4) * 0.12)
-        # a thin gold frame round the card's words, inside the box
-        p.rect(40, 110, 560, 640, "none", rx=18, line=shade(OCHRE, 0.7))
-        p.rect(52, 122, 536, 616, "none", rx=12, line=shade(OCHRE, 0.45))
-        for x, y in ((40, 110), (600, 110), (40, 750), (600, 750)):
-            p.circle(x, y, 8, OCHRE)
         scene(p)
+        # a thin gold frame round the card's words, inside the box, whole over the place below
+        p.rect(28, 110, 584, 640, "none", rx=18, line=shade(OCHRE, 0.7))
+        p.rect(40, 122, 560, 616, "none", rx=12, line=shade(OCHRE, 0.45))
+        for x, y in ((28, 110), (612, 110), (28, 750), (612, 750)):
+            p.circle(x, y, 8, OCHRE)
     return fn

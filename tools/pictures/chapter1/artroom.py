@@ -2,7 +2,7 @@
 
 from ..base import (BRICK, C1, CREAM, NAVY, OCHRE, PAPER, PLUM, SAGE, SAND, SKY, SLATE, TEAL, WOOD, drawing,
     shade, tint)
-from ..pieces import H, W, X0, X1, Y1, closeup, contact, room, window
+from ..pieces import H, W, X0, X1, Y1, closeup, contact, lamp_glow, room, window
 from ..portraits import SKIN2
 from .common import M1_JARS
 
@@ -36,7 +36,7 @@ def m1_artroom(p):
     p.circle(530, 575, 26, BRICK, line=False, opacity=0.8)
     contact(p, 530, 840, 66, 6)
     for i, c in enumerate((SAND, SLATE, CREAM)):
-        p.rect(X0 + 20 + i * 26, 620 + i * 20, 90, 210 - i * 20, c, rx=2)
+        p.rect(X0 + 6 + i * 22, 620 + i * 20, 70, 210 - i * 20, c, rx=2)  # clear of the passage
     # paint spilt on the floor a tall screen shows, a drop cloth
     p.poly([(X0, 1160), (260, 1150), (300, Y1), (X0, Y1)], CREAM, opacity=0.75)
     for x, y, c in ((120, 1200, BRICK), (190, 1250, TEAL), (420, 1000, OCHRE), (520, 1190, SAGE)):
@@ -45,14 +45,34 @@ def m1_artroom(p):
 
 @drawing(C1 + "m1_artroom_passage", 56, 280)
 def m1_artroom_passage(p):
-    # The corner's wall panel slid aside once the paint jars are in order: the dark way to the
-    # hidden room behind it, its floor running in, the panel's edge standing at its side.
+    # The corner's wall panel slid aside once the paint jars are in order: a framed opening,
+    # the hidden room's stones and its lamp's warm light deep in the dark, its floor running in
+    # to the threshold, and the panel's edge, with its finger pull, standing in the frame.
     wall = "#8a7560"
-    p.rect(0, 0, 56, 280, shade(wall, 0.72))
-    p.rect(6, 6, 50, 274, "#17130f", line=False)
-    p.poly([(14, 280), (56, 280), (48, 210), (24, 210)], "#3a3128", line=False, opacity=0.85)
-    p.rect(40, 6, 16, 274, shade(wall, 0.9))
-    p.circle(46, 140, 3, OCHRE, line=False)
+    p.parts.append('<defs><linearGradient id="passagedark" x1="0" y1="0" x2="0" y2="1">'
+                   '<stop offset="0" stop-color="#0e0c0b"/><stop offset="0.7" stop-color="#1d1915"/>'
+                   '<stop offset="1" stop-color="#2a241e"/></linearGradient></defs>')
+    p.rect(0, 0, 56, 280, tint(wall, 0.12))  # the frame round the opening
+    p.rect(5, 7, 48, 273, "url(#passagedark)", line=False)
+    for row in range(7):  # the far wall's stones, barely lit, cut by the opening's sides
+        y = 14 + row * 26
+        for x in range(-6 + (row % 2) * 10, 38, 20):
+            left, right = max(x, 7), min(x + 18, 38)
+            if right - left > 3:
+                p.rect(left, y, right - left, 24, "#25232b", line="#1b1a21", opacity=0.8)
+    lamp_glow(p, 24, 120, 20, strength=0.14)
+    # the floor running in, its boards narrowing to the far wall
+    p.poly([(5, 280), (45, 280), (38, 196), (14, 196)], "#3a332c", line=False)
+    for x0, x1 in ((14, 5), (22, 18), (30, 32), (38, 45)):
+        p.line(x1, 280, x0, 196, "#2a251f", 1)
+    p.rect(3, 272, 44, 8, shade(wall, 0.8))  # the threshold
+    # the slid panel's edge: the wall's wainscot on it, the pull it was slid by, its shadow
+    p.rect(38, 7, 6, 273, NAVY, line=False, opacity=0.45)
+    p.rect(42, 7, 14, 273, shade(wall, 0.92))
+    p.line(42, 7, 42, 280, shade(wall, 0.6), 1.5)
+    p.line(44, 200, 56, 200, shade(wall, 0.7), 1.5)
+    p.rect(45, 128, 6, 22, OCHRE, rx=3)
+    p.rect(0, 0, 56, 7, tint(wall, 0.25))  # the lintel
 
 
 @drawing(C1 + "m1_catpainting", 160, 100)

@@ -112,29 +112,23 @@ card(C1 + "inf1_drugged", [("m1_teacup", 160, 120, 40, 160, 1.6), ("m1_drops", 2
 @drawing(C1I + "item1_letter_back", 440, 520)
 def item1_letter_back(p):
     # The torn letter turned over, its pieces taped together: the front's lines show through
-    # faintly, and in the middle a pencilled ring beside a small padlock, where the number
-    # written on the back stands (the number is a text of the pop-up, laid over the ring).
+    # faintly round the middle, where the line written on the back stands (a text of the
+    # pop-up, laid inside the paper's margins).
     paper = tint(SAND, 0.45)
     p.poly([(18, 22), (420, 14), (426, 500), (300, 508), (236, 486), (168, 510), (98, 490), (14, 502)], paper)
-    # the tears, each held by a strip of tape
+    # the tears, each held by a strip of tape, clear of the written line
     p.stroke("M18 150 L120 162 L196 140 L300 168 L424 148", shade(paper, 0.7), 2.5)
-    p.stroke("M150 498 L170 420 L150 360 L176 330", shade(paper, 0.7), 2.5)
-    for x, y, a in ((70, 156, -4), (250, 154, 8), (380, 150, -6), (162, 440, 78), (160, 366, 70)):
+    p.stroke("M150 498 L170 420 L150 360 L176 340", shade(paper, 0.7), 2.5)
+    for x, y, a in ((70, 156, -4), (250, 154, 8), (380, 150, -6), (162, 440, 78), (158, 372, 70)):
         p.parts.append('<g transform="rotate(%d %d %d)">' % (a, x, y))
         p.rect(x - 30, y - 11, 60, 22, CREAM, line=False, opacity=0.55)
         p.parts.append("</g>")
     # the front's writing, seen through the paper
     for i in range(9):
         y = 60 + i * 48
-        if 190 < y < 330:
+        if 180 < y < 340:
             continue
         p.line(380 - (i * 37) % 70, y, 60, y + 3, shade(paper, 0.82), 5)
-    # the pencilled ring and the padlock beside it
-    pencil = shade(paper, 0.42)
-    p.stroke("M300 232 Q316 262 290 290 Q250 318 190 314 Q126 306 124 264 Q124 222 190 206 Q262 194 312 226", pencil, 3)
-    p.rect(66, 254, 36, 30, "none", line=pencil, rx=4)
-    p.stroke("M73 254 L73 244 Q84 226 95 244 L95 254", pencil, 3)
-    p.circle(84, 267, 3.5, pencil, line=False)
     # the corner of a stamp and the ink blot of the front's seal
     p.circle(360, 440, 20, BRICK, line=False, opacity=0.35)
 

@@ -1,6 +1,6 @@
 """Chapter 1, the cellar: its background, its objects, their close-ups and opened looks."""
 
-from ..base import BRICK, C1, NAVY, PLUM, SAGE, SLATE, STONE, WOOD, drawing, n, shade, tint
+from ..base import BRICK, C1, NAVY, OCHRE, PLUM, SAGE, SLATE, STONE, WOOD, drawing, n, shade, tint
 from ..pieces import H, W, X0, X1, contact, lamp_glow, room
 from .common import MUD
 
@@ -33,11 +33,14 @@ def m1_cellar(p):
     p.line(X0, 110, X1, 110, shade("#332e2a", 0.7), 3)
     contact(p, 170, 650, 80, 7)
     contact(p, 380, 630, 110, 8)
-    # barrels on the floor nearer the stairs, more in the dark beyond
-    for x, y in ((110, 900), (250, 920), (520, 960), (X0 + 20, 880), (W + 60, 900)):
-        barrel(p, x, y + 90)
-    p.rect(300, 110, 40, 30, STONE)
-    lamp_glow(p, 320, 160, 80)
+    # barrels on the floor nearer the stairs (clear of the phone's and the hint's buttons), more
+    # in the dark beyond
+    for x, foot in ((110, 880), (250, 900), (520, 890), (X0 + 20, 900), (W + 60, 920)):
+        barrel(p, x, foot)
+    p.line(320, 110, 320, 226, shade(STONE, 0.5), 2)  # the bulb on its flex, below the room's title
+    p.rect(308, 226, 24, 16, STONE)
+    p.circle(320, 252, 12, OCHRE)
+    lamp_glow(p, 320, 256, 80)
 
 
 @drawing(C1 + "m1_cellar_boots", 160, 160)

@@ -38,8 +38,8 @@ def m1_compartment(p):
     for x, foot in ((196, 760), (444, 760), (170, 900), (470, 900)):  # candles round the circle
         candle(p, x, foot)
         contact(p, x, foot + 2, 14, 3)
-    p.rect(280, 140, 80, 30, STONE)
-    lamp_glow(p, 320, 150, 120, color=BRICK, strength=0.18)
+    p.rect(296, 196, 48, 26, STONE)  # its lamp, on the end wall under the low ceiling
+    lamp_glow(p, 320, 240, 84, color=BRICK, strength=0.18)
 
 
 @drawing(C1 + "m1_curtain", 260, 300)
@@ -88,15 +88,23 @@ def m1_compartment_close(p):
 
 @drawing(C1 + "m1_magic_circle", 200, 200)
 def m1_magic_circle(p):
-    # The circle chalked on the floorboards, a star in its ring.
-    chalk = tint(OCHRE, 0.3)
-    p.circle(100, 100, 84, "none", line=chalk)
-    p.stroke("M100 20 L170 140 L30 140 Z M100 180 L30 60 L170 60 Z", chalk, 4)
-    p.circle(100, 100, 60, "none", line=chalk)
-    p.circle(100, 100, 10, chalk)
-    for a in range(0, 360, 45):
-        x, y = 100 + 72 * math.cos(math.radians(a)), 100 + 72 * math.sin(math.radians(a))
-        p.circle(x, y, 4, chalk, line=False)
+    # The uncle's surprise chalked on the floorboards under the soot: a birthday cake with its
+    # candles lit, balloons on their strings, a ring of little stars round it (the words are the
+    # line the detective reads).
+    chalk = tint(OCHRE, 0.55)
+    p.circle(100, 100, 86, "none", line=chalk)
+    for a in range(0, 360, 30):
+        x, y = 100 + 78 * math.cos(math.radians(a)), 100 + 78 * math.sin(math.radians(a))
+        p.stroke("M%s %s l0 -6 M%s %s l0 6 M%s %s l-6 0 M%s %s l6 0" % ((n(x), n(y)) * 4), chalk, 2)
+    p.stroke("M58 148 H142 V118 Q142 112 136 112 H64 Q58 112 58 118 Z", chalk, 3)  # the cake
+    p.stroke("M66 112 V96 H134 V112 M58 132 Q72 124 86 132 T114 132 T142 132", chalk, 3)
+    for x in (80, 100, 120):  # its candles and their flames
+        p.stroke("M%d 96 V80" % x, chalk, 3)
+        p.path("M%d 66 Q%d 72 %d 76 Q%d 72 %d 66 Z" % (x, x + 5, x, x - 5, x), chalk, line=False)
+    for cx, cy in ((46, 66), (154, 60)):  # balloons
+        p.ellipse(cx, cy, 13, 16, "none", line=chalk)
+        p.stroke("M%d %d Q%d %d %d %d" % (cx, cy + 16, cx + 6, cy + 34, cx - 2, cy + 52), chalk, 2)
+    p.line(40, 164, 160, 164, chalk, 2)
 
 
 @drawing(C1R + "m1_soot", 200, 200)

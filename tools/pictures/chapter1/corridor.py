@@ -133,6 +133,8 @@ def m1_scare(p):
     # The painting's scare: a pale face with hollow eyes leaning out of the canvas, long dark
     # hair falling about it, two thin hands reaching for whoever looks.
     hair, face, hollow = "#1b1e2a", "#dfe4d4", "#141722"
+    # drawn a little smaller, its hands ending above the plaque's colour bands below it
+    p.parts.append('<g transform="translate(18 0) scale(0.88)">')
     p.path("M150 14 Q60 16 52 120 Q44 210 20 286 L40 298 L60 276 L80 298 L100 276 L120 298 L140 276 L160 298 L180 276 L200 298 L220 276 L240 298 L260 276 Q256 210 248 120 Q240 16 150 14 Z", hair)
     p.ellipse(150, 132, 66, 86, face)
     p.path("M86 110 Q96 40 150 38 Q206 40 214 110 Q190 70 150 70 Q112 70 86 110 Z", hair)
@@ -146,6 +148,7 @@ def m1_scare(p):
         p.path("M%d 296 Q%d 250 %d 236 L%d 206 L%d 232 L%d 200 L%d 230 L%d 204 L%d 234 L%d 216 L%d 244 Q%d 270 %d 296 Z" % (
             x - 30 * s, x - 28 * s, x - 16 * s, x - 26 * s, x - 12 * s, x - 4 * s, x + 4 * s, x + 14 * s,
             x + 14 * s, x + 28 * s, x + 20 * s, x + 26 * s, x + 30 * s), face)
+    p.parts.append("</g>")
 
 
 @drawing(C1 + "m1_scare_light", 500, 500)

@@ -1,6 +1,6 @@
 """Chapter 1, the garden: its background, its objects, their close-ups and opened looks."""
 
-from ..base import (BRICK, C1, CREAM, NAVY, OCHRE, PAPER, PLUM, ROSE, SAGE, SAND, SLATE, STONE, WOOD, drawing,
+from ..base import (BRICK, C1, CREAM, DRAWINGS, NAVY, OCHRE, PAPER, PLUM, ROSE, SAGE, SAND, SLATE, STONE, WOOD, drawing,
     n, shade, tint)
 from ..pieces import H, W, X0, X1, Y1, contact, outdoor, tree
 
@@ -155,19 +155,47 @@ def turn_arrow(p, cx, top, color=OCHRE, w=40):
             (cx + w * 0.22, top + w * 0.9), (cx - w * 0.22, top + w * 0.9), (cx - w * 0.22, top + w * 0.55)], color)
 
 
-@drawing(C1 + "m1_lockbox", 600, 800)
-def m1_lockbox(p):
-    # The garden's padlock: two number wheels (pictures of their own) in their windows on the
-    # lock's face, an arrow over each showing that a tap rolls the next digit up.
-    p.rect(6, 6, 588, 788, shade(STONE, 0.6), rx=24)
-    p.rect(60, 220, 480, 420, STONE, rx=30)
-    p.rect(90, 250, 420, 360, tint(STONE, 0.15), rx=22, line=False)
+def chest_front(p, lid_up=0):
+    """The garden chest's front behind its padlock: planks, iron bands, the hasp the lock hangs
+    on; with lid_up the lid stands raised that far on the dark inside."""
+    p.rect(6, 6, 588, 788, shade(WOOD, 0.45), rx=24)
+    if lid_up:
+        p.rect(30, 120 - lid_up, 540, 70, shade(WOOD, 0.85), rx=8)
+        p.rect(30, 176 - lid_up, 540, 14, shade(WOOD, 0.6), line=False)
+        p.rect(30, 190 - lid_up, 540, lid_up + 10, "#17130f", line=False)
+    else:
+        p.rect(30, 120, 540, 80, shade(WOOD, 0.85), rx=8)
+    p.rect(30, 200, 540, 560, WOOD, rx=8)
+    for y in (300, 420, 540, 660):
+        p.line(34, y, 566, y, shade(WOOD, 0.7), 3)
+    for x in (70, 530):
+        p.rect(x - 16, 120 - lid_up if lid_up else 120, 32, 640 + (lid_up or 0), shade(SLATE, 0.8), rx=4)
+        for y in (240, 480, 720):
+            p.circle(x, y, 5, tint(SLATE, 0.3), line=False)
+
+
+def padlock_body(p):
+    """The padlock's brass-rimmed steel body with its two wheel windows and its keyhole."""
+    p.rect(62, 224, 476, 416, shade(OCHRE, 0.7), rx=32)
+    p.rect(74, 236, 452, 392, STONE, rx=26)
+    p.rect(96, 256, 408, 350, tint(STONE, 0.15), rx=20, line=False)
+    p.rect(96, 256, 408, 18, tint(STONE, 0.35), rx=9, line=False)
     p.rect(130, 270, 340, 230, shade(STONE, 0.8), rx=14)
     for cx in (220, 380):
         p.rect(cx - 58, 342, 116, 116, shade(STONE, 0.55), rx=10)
-        turn_arrow(p, cx, 284, OCHRE, 44)
-    p.circle(300, 560, 18, NAVY)
+    p.circle(300, 560, 20, NAVY)
     p.rect(294, 560, 12, 34, NAVY, line=False)
+    p.circle(300, 560, 26, "none", line=shade(OCHRE, 0.7))
+
+
+@drawing(C1 + "m1_lockbox", 600, 800)
+def m1_lockbox(p):
+    # The garden's padlock on the chest's hasp: two number wheels (pictures of their own, each
+    # with the arrow that says a tap rolls its next digit up) in their windows on the lock's
+    # face; its shackle (a picture of its own) through the hasp above.
+    chest_front(p)
+    p.rect(250, 150, 100, 70, shade(SLATE, 0.7), rx=10)  # the hasp's staple
+    padlock_body(p)
 
 
 @drawing(C1 + "m1_shackle", 200, 80)
@@ -187,17 +215,23 @@ def m1_dial(p):
     p.rect(6, 74, 88, 8, shade(PAPER, 0.9), line=False)
     for y in (10, 90):
         p.line(14, y, 86, y, shade(PAPER, 0.65), 1.5)
+    turn_arrow(p, 50, 5, shade(OCHRE, 0.85), 14)  # on the wheel itself, which is what a tap turns
 
 
 @drawing(C1 + "m1_lockbox_open", 600, 800)
 def m1_lockbox_open(p):
-    p.rect(6, 6, 588, 788, shade(STONE, 0.6), rx=24)
-    p.stroke("M200 230 V110 Q300 0 400 110 V150", shade(STONE, 0.7), 40, cap="butt")
-    p.stroke("M200 230 V110 Q300 0 400 110 V150", tint(STONE, 0.3), 26, cap="butt")
-    p.rect(60, 220, 480, 420, STONE, rx=30)
-    p.rect(90, 250, 420, 360, tint(STONE, 0.15), rx=22, line=False)
-    p.circle(300, 430, 70, SAGE)
-    p.stroke("M262 430 L292 462 L342 398", CREAM, 16)
+    # The padlock solved: its shackle sprung up out of the body and off the hasp, the lock
+    # hanging loose, the chest's lid lifted on the dark inside; the wheels rest in their windows.
+    chest_front(p, lid_up=40)
+    p.rect(250, 110, 100, 70, shade(SLATE, 0.7), rx=10)  # the hasp, swung free of the lid
+    p.rect(278, 128, 44, 26, "#17130f", rx=8, line=False)
+    p.stroke("M200 236 V80 Q300 -20 400 80 V130", shade(STONE, 0.7), 40, cap="butt")
+    p.stroke("M200 236 V80 Q300 -20 400 80 V130", tint(STONE, 0.3), 26, cap="butt")
+    p.rect(380, 200, 40, 36, shade(STONE, 0.5), rx=6)  # the shackle's empty socket
+    padlock_body(p)
+    for cx in (220, 380):
+        p.embed(DRAWINGS["m1_dial"][3], 100, 100, cx - 50, 350, 1)
+        p.rect(cx - 58, 342, 116, 116, "none", rx=10, line=shade(STONE, 0.45))
 
 
 def rose(p, x, y, r=14):

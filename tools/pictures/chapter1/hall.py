@@ -2,7 +2,7 @@
 
 from ..base import (BRICK, C1, CREAM, NAVY, OCHRE, PAPER, SAGE, SAND, SKY, SLATE, STONE, TEAL, WOOD, drawing, n,
     shade, tint)
-from ..pieces import H, W, X0, X1, Y0, contact, door, lamp_glow, room
+from ..pieces import H, W, X0, X1, Y0, contact, door, lamp_glow, rug, room
 from .common import MUD
 from .study import m1_spare_key
 
@@ -51,11 +51,11 @@ def m1_hall(p):
     for i in range(6):
         p.rect(250 + i * 12, 864 + i * 40, 140 - i * 24, 40, shade(STONE, 1 - i * 0.08))
     # a runner along the hall a tall screen shows, a chandelier's chain above the box
-    p.rect(X0, 1200, X1 - X0, 70, BRICK, line=False, opacity=0.85)
-    p.rect(X0, 1212, X1 - X0, 46, OCHRE, line=False, opacity=0.35)
-    p.line(320, Y0, 320, 92, shade(OCHRE, 0.6), 3)
-    p.path("M270 92 Q320 132 370 92 Z", shade(OCHRE, 0.85))
-    lamp_glow(p, 320, 140, 110)
+    rug(p, 320, 1192, 420, 60, BRICK, OCHRE)
+    # the chandelier hangs on its chain below the room's title, its light clear of the title's plate
+    p.line(320, Y0, 320, 236, shade(OCHRE, 0.6), 3)
+    p.path("M280 236 Q320 268 360 236 Z", shade(OCHRE, 0.85))
+    lamp_glow(p, 320, 262, 100)
 
 
 @drawing(C1 + "m1_phonestart", 200, 120)

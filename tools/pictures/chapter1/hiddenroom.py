@@ -1,7 +1,7 @@
 """Chapter 1, the hidden room: its background, its objects, their close-ups and opened looks."""
 
 from ..base import BRICK, C1, CREAM, NAVY, OCHRE, PAPER, SAND, SLATE, STONE, TEAL, WOOD, drawing, shade, tint
-from ..pieces import H, W, X0, X1, closeup, contact, lamp_glow, room
+from ..pieces import H, W, X0, X1, closeup, contact, lamp_glow, rug, room
 
 
 @drawing(C1 + "m1_hiddenroom", W, H, beyond=True)
@@ -39,8 +39,11 @@ def m1_hiddenroom(p):
     p.circle(526, 210, 5, BRICK)
     p.rect(490, 300, 110, 150, SAND, rx=2)
     p.stroke("M505 330 H585 M505 360 H570 M505 390 H580", shade(SAND, 0.6), 3)
-    p.rect(X0, 1160, X1 - X0, 90, "#4a3a44", line=False, opacity=0.7)  # a worn rug
-    lamp_glow(p, 320, 140, 120, strength=0.2)
+    rug(p, 300, 1164, 360, 70, "#4a3a44")  # a worn rug
+    # a wall lamp between the slip and the title, its light clear of both
+    p.rect(196, 196, 34, 20, SLATE, rx=4)
+    p.path("M188 216 L238 216 L226 242 L200 242 Z", OCHRE)
+    lamp_glow(p, 213, 232, 70, strength=0.2)
 
 
 @drawing(C1 + "m1_paperslip", 160, 70)
@@ -90,14 +93,25 @@ def m1_doc(p):
 
 @drawing(C1 + "m1_radio", 120, 90)
 def m1_radio(p):
-    p.rect(6, 18, 108, 66, WOOD, rx=10)
-    p.circle(40, 52, 20, SAND)
-    for r in (6, 12):
-        p.circle(40, 52, r, "none", line=shade(SAND, 0.6))
-    p.rect(70, 34, 34, 14, CREAM, rx=3)
-    p.circle(80, 64, 6, OCHRE)
-    p.circle(96, 64, 6, OCHRE)
+    # A valve radio in a wooden case: the cloth of its speaker behind a fretted ring, the tuning
+    # dial's scale and needle, its two knobs, the aerial drawn out at its back.
     p.line(60, 18, 90, 2, SLATE, 3)
+    p.rect(6, 18, 108, 66, WOOD, rx=10)
+    p.rect(6, 18, 108, 8, tint(WOOD, 0.15), rx=6, line=False)
+    p.circle(40, 52, 20, SAND)
+    for y in range(38, 68, 5):  # the speaker's cloth
+        p.line(24, y, 56, y, shade(SAND, 0.8), 1.2)
+    for r in (8, 14):
+        p.circle(40, 52, r, "none", line=shade(SAND, 0.6))
+    p.rect(68, 32, 38, 16, CREAM, rx=3)
+    for x in range(72, 104, 5):  # the dial's scale and its needle
+        p.line(x, 35, x, 39, shade(CREAM, 0.6), 1)
+    p.line(86, 34, 88, 46, BRICK, 1.5)
+    for x in (80, 96):
+        p.circle(x, 64, 6, OCHRE)
+        p.line(x, 60, x, 64, shade(OCHRE, 0.6), 1.5)
+    for x in (16, 104):
+        p.rect(x - 4, 82, 8, 5, shade(WOOD, 0.6), rx=2)
 
 
 @drawing(C1 + "m1_speaker", 120, 70)
@@ -110,9 +124,22 @@ def m1_speaker(p):
 
 @drawing(C1 + "m1_phonograph", 120, 70)
 def m1_phonograph(p):
-    p.rect(20, 44, 70, 22, WOOD, rx=4)
-    p.ellipse(55, 44, 34, 8, NAVY)
-    p.path("M70 40 L90 20 Q104 2 116 10 Q112 28 94 28 Z", OCHRE)
+    # The professor's gramophone: its wooden case with the crank at its side, a record on the
+    # turntable under the tone arm, the brass horn flaring up from the back.
+    for x in (20, 84):
+        p.rect(x, 62, 8, 6, shade(WOOD, 0.6), rx=2)
+    p.rect(14, 40, 84, 24, WOOD, rx=4)
+    p.rect(22, 46, 68, 13, shade(WOOD, 0.8), rx=3, line=False)
+    p.stroke("M98 52 L108 56 L108 62", shade(STONE, 0.8), 2.5)  # the crank
+    p.circle(108, 63, 3, shade(WOOD, 0.6))
+    p.ellipse(52, 40, 32, 7, "#1b1b22")  # the record and its grooves
+    p.ellipse(52, 40, 22, 4.6, "none", line="#34343e")
+    p.ellipse(52, 40, 7, 2, BRICK, line=False)
+    p.path("M82 38 Q82 26 90 20 L108 4 Q122 10 116 26 L102 28 Q92 30 88 38 Z", OCHRE)  # the horn
+    p.ellipse(112, 15, 6, 11, shade(OCHRE, 0.6), line=False, opacity=0.8)
+    p.stroke("M84 30 Q96 20 104 10", tint(OCHRE, 0.5), 2, 0.8)
+    p.stroke("M86 37 L66 40", STONE, 3)  # the tone arm on the record
+    p.circle(86, 37, 3, SLATE)
 
 
 @drawing(C1 + "m1_computer", 160, 100)

@@ -60,8 +60,10 @@ def m1_end_sense(p):
     # The Head's ending: dawn over the manor, the police car at the gate, its lamp turning;
     # Inspector Li leads Chen Ming to it, the case closed.
     outdoor(p, "#4a5478", "#34442f", horizon=860)
-    for i, c in enumerate(("#7a6a7a", "#a07a6a", "#c99a6a")):  # the dawn low over the roofs
-        p.rect(X0, 700 + i * 50, X1 - X0, 50, c, line=False, opacity=0.6)
+    p.parts.append('<defs><linearGradient id="dawn" x1="0" y1="0" x2="0" y2="1"><stop offset="0" '
+                   'stop-color="#c99a6a" stop-opacity="0"/><stop offset="1" stop-color="#c99a6a" '
+                   'stop-opacity="0.75"/></linearGradient></defs>')
+    p.rect(X0, 560, X1 - X0, 300, "url(#dawn)", line=False)  # the dawn low over the roofs
     p.path("M%d 860 Q160 740 320 760 Q480 740 %d 860 Z" % (X0, X1), "#3b4a35")
     manor(p, 320, 820, 0.8, lit=(), dawn=True)
     p.poly([(300, 820), (340, 820), (440, Y1), (200, Y1)], shade(SAND, 0.7))

@@ -118,24 +118,31 @@ GRIME = ("M24 60 Q20 22 64 18 Q100 6 140 20 Q186 26 182 70 Q196 110 178 146 Q170
 
 @drawing(C1R + "m1_scratch_cover", 200, 200)
 def m1_scratch_cover(p):
-    # Dried mud trodden into the floorboards, asking to be wiped: the earth of the garden's beds,
-    # cracked as it dried, clods at its edge and a few stalks in it (opaque over the print).
-    mud = "#6a5140"
-    p.path(GRIME, mud, line=shade(mud, 0.75))
+    # Candle wax spilt on the floorboards and gone hard: a flat ivory puddle with a thicker rim,
+    # its lobes where it ran along the boards, a glossy sheen, splashes round it and the stub of
+    # the candle that dripped it (opaque over the print under it).
+    wax = "#d6c9a8"
+    # seen on the floor in the room's perspective: flatter than it is wide
+    p.parts.append('<g transform="translate(0 22) scale(1 0.78)">')
+    p.path(GRIME, wax, line=shade(wax, 0.7))
     p.parts.append('<clipPath id="grime"><path d="%s"/></clipPath><g clip-path="url(#grime)">' % GRIME)
-    for y in range(30, 200, 34):  # the boards seen through the thinner mud at the edges
-        p.line(0, y, 200, y + 8, shade(mud, 0.86), 2)
-    for i in range(9):
-        x, y = 30 + (i * 53) % 140, 30 + (i * 71) % 140
-        p.ellipse(x, y, 22 + i % 3 * 6, 14 + i % 2 * 5, tint(mud, 0.08 + (i % 3) * 0.05), line=False)
-    # the cracks of drying earth
-    p.stroke("M34 64 L58 76 L84 66 L104 82 L132 72 L160 86 M58 76 L62 102 L44 124 M104 82 L100 108 "
-             "L126 120 L132 146 M62 102 L100 108 M84 66 L88 42 M132 72 L140 48 M126 120 L158 112 "
-             "M44 124 L70 140 L96 136 L100 108 M70 140 L66 166 M96 136 L110 164", shade(mud, 0.62), 1.8, 0.75)
+    p.path(GRIME, "none", line=shade(wax, 0.82))
+    for y in range(30, 200, 34):  # the boards' joints faint under its thinner edges
+        p.line(0, y, 200, y + 8, shade(wax, 0.93), 2)
+    for i in range(6):  # where it pooled thicker as it cooled
+        x, y = 40 + (i * 53) % 120, 40 + (i * 71) % 120
+        p.ellipse(x, y, 26 + i % 3 * 6, 16 + i % 2 * 5, tint(wax, 0.2), line=False)
+    p.stroke("M46 58 Q80 40 120 46 M58 130 Q96 146 142 128", CREAM, 6, 0.7)  # its sheen
+    p.stroke("M52 60 Q78 48 104 50", "#ffffff", 3, 0.6)
     p.parts.append("</g>")
-    for x, y, r in ((24, 70, 7), (178, 96, 6), (60, 180, 8), (150, 22, 5), (188, 140, 4), (12, 120, 4)):
-        p.circle(x, y, r, shade(mud, 0.8))
-    p.stroke("M52 40 L82 28 M130 160 L160 150", SAND, 2.5, 0.8)  # stalks from the rose bed
+    for x, y, r in ((22, 70, 7), (180, 96, 6), (58, 182, 8), (150, 20, 5), (190, 142, 4), (10, 120, 4)):
+        p.circle(x, y, r, wax, line=shade(wax, 0.7))
+    # the candle's stub, lying in the wax where it fell
+    p.parts.append('<g transform="rotate(-24 132 96)">')
+    p.rect(104, 84, 56, 22, CREAM, rx=6)
+    p.rect(104, 84, 12, 22, shade(CREAM, 0.85), rx=6, line=False)
+    p.line(160, 95, 170, 95, "#2a2420", 3)
+    p.parts.append("</g></g>")
 
 
 @drawing(C1 + "m1_lamp", 100, 100)
@@ -181,21 +188,31 @@ def m1_teacup(p):
 
 @drawing(C1 + "m1_bell", 80, 80)
 def m1_bell(p):
-    p.path("M14 56 Q14 18 40 16 Q66 18 66 56 Z", OCHRE)
-    p.rect(8, 54, 64, 10, shade(OCHRE, 0.85), rx=4)
-    p.circle(40, 12, 6, SLATE)
-    p.circle(40, 70, 6, SLATE)
-    p.stroke("M24 40 Q28 26 38 22", tint(OCHRE, 0.5), 3)
+    # A bicycle bell: its low domed brass cap on the clamp round a stub of handlebar, the thumb
+    # lever that rings it sticking out from under its rim.
+    p.rect(4, 60, 72, 12, tint(STONE, 0.2), rx=6)  # the handlebar
+    p.rect(4, 62, 72, 3, CREAM, line=False, opacity=0.5)
+    p.rect(32, 50, 16, 14, SLATE, rx=3)  # the clamp
+    p.ellipse(40, 50, 28, 7, shade(OCHRE, 0.7))  # the dome's rim
+    p.path("M12 50 Q12 24 40 22 Q68 24 68 50 Z", OCHRE)
+    p.path("M20 47 Q21 31 40 30 Q59 31 60 47", "none", line=shade(OCHRE, 0.75))
+    p.stroke("M22 42 Q25 31 34 27", tint(OCHRE, 0.55), 3)
+    p.circle(40, 23, 3, shade(OCHRE, 0.75))
+    p.stroke("M60 52 L74 44", SLATE, 4)  # the lever and its thumb pad
+    p.circle(74, 43, 5, shade(STONE, 0.9))
 
 
 @drawing(C1 + "m1_scratch_hidden", 200, 200)
 def m1_scratch_hidden(p):
+    # in the same perspective as the wax over it
+    p.parts.append('<g transform="translate(0 22) scale(1 0.78)">')
     p.path(GRIME, "#5a4232", line=False)
-    # a muddy boot print under the grime
+    # a muddy boot print under the wax
     p.ellipse(90, 80, 30, 44, "#3a2a20", line=False)
     p.ellipse(112, 150, 24, 26, "#3a2a20", line=False)
     for i in range(4):
         p.circle(72 + i * 12, 44 - (i % 2) * 4, 5, "#3a2a20", line=False)
+    p.parts.append("</g>")
 
 
 @drawing(C1 + "m1_drawer_open", 500, 500)
@@ -267,33 +284,67 @@ def m1_schoolbag_small_open(p):
         p.circle(x, 74, 5, (OCHRE, TEAL, SAGE, PLUM)[k], line=False)
 
 
-@drawing(C1 + "m1_schoolbag", 500, 500)
-def m1_schoolbag(p):
+def schoolbag_body(p):
+    """The girl's leather school bag, close: its body with stitched seams, straps and buckles at
+    its sides, the colour clasp's plate in the middle of its front."""
     p.rect(4, 4, 492, 492, shade(WOOD, 0.6), rx=24)
     p.stroke("M150 120 Q250 20 350 120", shade(BRICK, 0.7), 26)
     p.rect(40, 110, 420, 360, BRICK, rx=40)
-    p.rect(60, 40, 380, 110, shade(BRICK, 0.85), rx=30)
+    p.rect(54, 124, 392, 332, "none", rx=32, line=shade(BRICK, 0.75))
+    p.stroke("M58 130 H442", tint(BRICK, 0.2), 2, 0.5)
+    p.rect(40, 420, 420, 50, shade(BRICK, 0.85), rx=20, line=False)
+    for x in (40, 428):  # the side straps and their buckles
+        p.rect(x, 200, 32, 220, shade(BRICK, 0.7), rx=6)
+        p.rect(x + 2, 300, 28, 30, "none", rx=4, line=OCHRE)
+
+
+@drawing(C1 + "m1_schoolbag", 500, 500)
+def m1_schoolbag(p):
+    # Shut: its flap down over the front, the clasp's plate (the colour buttons are pictures of
+    # their own laid on it).
+    schoolbag_body(p)
+    p.path("M40 150 Q40 60 130 60 H370 Q460 60 460 150 V300 Q460 330 430 330 H70 Q40 330 40 300 Z",
+           shade(BRICK, 0.85))
+    p.stroke("M58 150 Q58 78 130 78 H370 Q442 78 442 150 V296", tint(BRICK, 0.15), 2, 0.6)
     p.rect(40, 260, 420, 16, shade(BRICK, 0.7), line=False)
+    p.stroke("M170 64 Q250 6 330 64", shade(BRICK, 0.6), 22)  # the handle, over the flap
 
 
 @drawing(C1 + "m1_schoolbag_open", 500, 500)
 def m1_schoolbag_open(p):
-    p.rect(4, 4, 492, 492, shade(WOOD, 0.6), rx=24)
-    p.rect(40, 110, 420, 360, BRICK, rx=40)
-    p.rect(70, 130, 360, 120, shade(BRICK, 0.5), rx=20)
-    p.rect(110, 100, 120, 150, PAPER, rx=4)
-    p.rect(250, 120, 110, 130, TEAL, rx=4)
-    p.circle(250, 370, 60, SAGE)
-    p.stroke("M218 370 L242 394 L284 346", CREAM, 14)
+    # Opened at its clasp: the flap thrown back over the top, the girl's things standing up in
+    # it (an exercise book, a drawing pad, a pencil case, a ruler), the clasp's plate hanging
+    # open with its lamps lit.
+    schoolbag_body(p)
+    p.path("M52 126 Q52 40 130 36 H370 Q448 40 448 126 Z", shade(BRICK, 0.6))  # the flap, thrown back
+    p.rect(70, 126, 360, 120, shade(BRICK, 0.45), rx=18)
+    p.rect(110, 70, 120, 170, PAPER, rx=4)  # the exercise book
+    for y in (110, 140, 170, 200):
+        p.line(126, y, 214, y, shade(PAPER, 0.75), 2)
+    p.rect(110, 70, 14, 170, shade(PAPER, 0.85), line=False)
+    p.rect(238, 92, 120, 150, TEAL, rx=4)  # the drawing pad
+    p.circle(298, 150, 26, tint(TEAL, 0.5), line=False)
+    p.poly([(262, 220), (298, 180), (336, 220)], tint(SAGE, 0.3), line=False)
+    p.rect(364, 60, 16, 190, OCHRE, rx=3)  # the ruler
+    for y in range(76, 240, 16):
+        p.line(364, y, 372, y, shade(OCHRE, 0.6), 1.5)
+    p.rect(84, 200, 160, 40, PLUM, rx=16)  # the pencil case
+    p.rect(158, 210, 14, 20, OCHRE, rx=3)
+    # the clasp's plate, swung down open, its lamps lit
+    p.rect(140, 300, 220, 100, shade(WOOD, 0.5), rx=14)
+    for k, c in enumerate((OCHRE, TEAL, SAGE, PLUM, BRICK, SKY)):
+        p.circle(170 + k * 32, 340, 11, c)
+    p.stroke("M236 372 L248 384 L268 360", SAGE, 7)
 
 
 def musicbox_body(p):
-    """The music box on the study's shelf, its little bell's bracket above it (left of the strip
-    where the bell's tune is written out)."""
+    """The music box on the study's shelf, its little bell's bracket on a post clamped to the
+    box's side (left of the strip where the bell's tune is written out)."""
     p.rect(4, 4, 592, 792, "#3d2f3d", rx=24)
-    p.rect(60, 158, 150, 10, WOOD, rx=3)
-    p.rect(126, 166, 18, 26, shade(WOOD, 0.8))
+    p.rect(54, 158, 156, 10, WOOD, rx=3)
+    p.rect(54, 160, 16, 300, shade(WOOD, 0.8))  # its post, at the box's side, clear of the lid
     p.rect(80, 400, 440, 220, PLUM, rx=16)
+    p.rect(48, 440, 40, 24, shade(OCHRE, 0.75), rx=5)  # the clamp that holds it to the box
 
 
 @drawing(C1 + "m1_musicbox", 600, 800)

@@ -1,7 +1,7 @@
 """Chapter 1, the toilet: its background, its objects, their close-ups and opened looks."""
 
 from ..base import BRICK, C1, CREAM, NIGHT, OCHRE, PAPER, ROSE, SKY, SLATE, STONE, TEAL, WOOD, drawing, shade, tint
-from ..pieces import H, W, X0, X1, Y0, Y1, closeup, contact, window
+from ..pieces import H, W, X0, X1, Y0, Y1, closeup, contact, rug, window
 from .common import MUD, tiles
 
 
@@ -57,16 +57,15 @@ def m1_toilet(p):
     p.circle(510, 620, 6, OCHRE)
     for x in (300, 416, 532):
         p.rect(x - 3, 406, 6, 406, shade(TEAL, 0.7))
-    # a mop in its bucket, a drain in the floor: what fills the floor a tall screen shows; the
-    # bucket stands between the two arrows, clear of the bag column and the hint button
-    p.path("M280 960 L288 1040 H352 L360 960 Z", OCHRE)
-    p.ellipse(320, 960, 40, 9, shade(OCHRE, 0.7))
-    p.line(332, 962, 372, 790, WOOD, 6)
-    contact(p, 320, 1042, 48, 7)
+    # a mop in its bucket, a drain in the floor: what fills the floor a tall screen shows
+    p.path("M330 850 L338 930 H402 L410 850 Z", OCHRE)  # clear of the hint's button
+    p.ellipse(370, 850, 40, 9, shade(OCHRE, 0.7))
+    p.line(382, 852, 430, 670, WOOD, 6)
+    contact(p, 370, 932, 48, 7)
     p.circle(200, 980, 16, shade(floor, 0.7))
     for dx in (-8, 0, 8):
         p.line(200 + dx, 968, 200 + dx, 992, shade(floor, 0.5), 2)
-    p.rect(X0, 1180, X1 - X0, 60, shade(floor, 0.85), line=False, opacity=0.6)  # the doormat by the way out
+    rug(p, 320, 1186, 260, 50, shade(floor, 0.8), fringe=False)  # the doormat by the way out
 
 
 @drawing(C1 + "m1_smallwindow", 160, 100)

@@ -2,7 +2,7 @@
 
 from ..base import (BRICK, C1, CREAM, NAVY, OCHRE, PAPER, SAGE, SKY, SLATE, STONE, TEAL, WOOD, drawing, n, shade,
     tint)
-from ..pieces import H, W, X0, X1, contact, door, lamp_glow, room
+from ..pieces import H, W, X0, X1, contact, door, lamp_glow, rug, room
 from .toilet import mirror
 from .common import tiles
 
@@ -34,8 +34,9 @@ def m1_toiletgate(p):
     for dx, dy in ((-40, -60), (-10, -90), (20, -80), (44, -50), (0, -40)):
         p.stroke("M580 782 Q%d %d %d %d" % (580 + dx / 2, 782 + dy, 580 + dx, 782 + dy / 2), SAGE, 7)
     contact(p, 580, 852, 36, 5)
-    p.rect(X0, 1200, X1 - X0, 60, shade("#5e5248", 0.8), line=False, opacity=0.7)
-    lamp_glow(p, 320, 200, 80)
+    rug(p, 320, 1196, 240, 50, shade("#5e5248", 0.8), fringe=False)  # the mat before the door
+    p.rect(304, 232, 32, 18, SLATE, rx=4)  # the lamp over the door, clear of the room's title
+    lamp_glow(p, 320, 256, 70)
 
 
 @drawing(C1 + "m1_faucet", 120, 120)
@@ -74,16 +75,52 @@ def m1_dispenser(p):
 
 @drawing(C1 + "m1_dispenser_pop", 500, 500)
 def m1_dispenser_pop(p):
-    # The dispenser close: its bottle dry but for a film at the bottom, a red "out of order"
-    # tag on the tap, the drip tray dry and its plug lying loose on the floor.
+    # The dispenser close: its ribbed bottle dry but for a film at the bottom, the hot and cold
+    # taps in their alcove, a red "out of order" tag hung on the hot one, the drip tray dry, the
+    # cupboard below, and its cord run down to the plug lying loose on the floor.
     p.rect(4, 4, 492, 492, shade(WOOD, 0.75), rx=18)
     p.rect(26, 26, 448, 448, "#5d6a70", rx=10)
+    for y in range(26, 380, 44):  # the wall's tiles behind it
+        p.line(26, y, 474, y, shade("#5d6a70", 0.85), 2)
+    for x in range(70, 474, 44):
+        p.line(x, 26, x, 380, shade("#5d6a70", 0.85), 2)
     p.rect(26, 380, 448, 94, "#4a4f55", rx=10)
-    dispenser(p, 3.6, 88, 40)
-    p.stroke("M376 392 Q380 426 404 430", NAVY, 7)
-    p.rect(402, 420, 30, 20, NAVY, rx=4)
-    p.rect(432, 424, 12, 4, SLATE, line=False)
-    p.rect(432, 432, 12, 4, SLATE, line=False)
+    p.ellipse(250, 392, 160, 12, NAVY, line=False, opacity=0.3)
+    # the bottle upside down in its collar
+    p.rect(142, 54, 216, 130, tint(SKY, 0.55), rx=34)
+    for y in (84, 114, 144):
+        p.line(146, y, 354, y, tint(SKY, 0.3), 3)
+    p.rect(160, 66, 18, 100, CREAM, rx=9, line=False, opacity=0.5)
+    p.rect(150, 160, 200, 16, tint(SKY, 0.3), rx=8, line=False, opacity=0.8)  # the last of the water, at its neck
+    p.rect(196, 176, 108, 18, shade(SKY, 0.8), rx=6)
+    # the body: its front, its shaded side, the tap alcove
+    p.rect(106, 188, 288, 196, PAPER, rx=18)
+    p.rect(350, 192, 40, 188, shade(PAPER, 0.85), rx=14, line=False)
+    p.rect(150, 226, 200, 110, shade(PAPER, 0.6), rx=12)
+    p.rect(160, 236, 180, 90, "#3e4248", rx=8, line=False)
+    for x, c in ((214, BRICK), (286, TEAL)):  # the hot and the cold tap
+        p.rect(x - 18, 236, 36, 20, shade(c, 0.8), rx=4)
+        p.rect(x - 8, 254, 16, 18, STONE, rx=3)
+        p.rect(x - 22, 228, 44, 10, c, rx=5)
+    p.rect(170, 312, 160, 16, STONE, rx=4)  # the drip tray, dry
+    for x in range(182, 324, 14):
+        p.line(x, 314, x, 326, shade(STONE, 0.7), 2)
+    p.rect(170, 346, 160, 30, shade(PAPER, 0.85), rx=6)
+    p.rect(236, 356, 28, 8, shade(PAPER, 0.55), rx=4)
+    for x in (124, 376):
+        p.rect(x - 12, 382, 24, 10, shade(SLATE, 0.8), rx=3)
+    # the tag on its string from the hot tap
+    p.line(214, 270, 296, 312, shade(BRICK, 0.6), 3)
+    p.poly([(282, 306), (330, 300), (334, 346), (286, 350)], BRICK)
+    p.circle(292, 312, 4, CREAM, line=False)
+    p.line(296, 326, 322, 323, CREAM, 3)
+    p.line(296, 336, 316, 334, CREAM, 3)
+    # the cord, down the side to the floor, and the plug lying loose
+    p.stroke("M388 300 Q400 340 384 392 Q376 426 396 430", NAVY, 7)
+    p.rect(396, 414, 36, 24, NAVY, rx=5)
+    p.rect(432, 418, 14, 5, STONE, line=False)
+    p.rect(432, 429, 14, 5, STONE, line=False)
+    p.ellipse(414, 442, 30, 4, NAVY, line=False, opacity=0.35)
 
 
 @drawing(C1 + "m1_basin", 150, 100)

@@ -1,7 +1,7 @@
 """Chapter 2: the bag's items, the clue and inference cards, and the pictures they show."""
 
-from ..base import (BRICK, C2, C2I, CREAM, NAVY, OCHRE, PAPER, PLUM, ROSE, SAND, SKY, SLATE, STONE, TEAL,
-    drawing, part, shade, tint)
+from ..base import (BRICK, C2, C2I, CREAM, NAVY, OCHRE, PAPER, PLUM, ROSE, SAGE, SAND, SKY, SLATE, STONE, TEAL, WOOD,
+    drawing, n, part, shade, tint)
 from ..pieces import card, icon, lamp_glow
 from .pier import m2_lantern
 
@@ -13,23 +13,76 @@ def m2_note_small(p):
     p.line(16, 34, 40, 32, shade(PAPER, 0.6), 2)
 
 
+def sea_chart(p, k):
+    """The first mate's sea chart, drawn in 480 units and scaled by k: the coast with the
+    lighthouse on its headland, the reef off it, the buoyed channel into the harbour with the
+    course along it rubbed out, and the course drawn over it in red, straight onto the reef."""
+    def s(v):
+        return v * k
+
+    def pts(*xy):
+        return [(s(x), s(y)) for x, y in xy]
+
+    w = max(1.2, 2.4 * k / 0.6)  # lines that still read on the bag's small picture
+    paper = tint(SAND, 0.55)
+    p.rect(s(30), s(58), s(420), s(364), paper, rx=s(4))
+    p.rect(s(44), s(72), s(392), s(336), tint(SKY, 0.5), line=False)
+    for d in ("M44 250 Q150 210 200 300 T300 408", "M44 330 Q120 300 160 360 T220 408",
+              "M120 72 Q160 120 230 110 T330 72"):  # depth lines
+        p.stroke(_scaled(d, k), tint(SKY, 0.15), w * 0.6, dash=(s(10), s(8)))
+    # the land along the top and the right, the harbour in its bay, the headland and its tower
+    p.path(_scaled("M44 72 H436 V330 Q404 322 388 290 Q372 250 334 236 Q300 226 286 196 Q270 160 232 150 "
+                   "Q196 146 176 124 Q150 100 104 104 Q70 108 44 124 Z", k), SAND)
+    p.path(_scaled("M436 120 Q400 150 396 200 Q410 230 436 236 Z", k), SAGE, line=False, opacity=0.6)
+    p.rect(s(350), s(248), s(34), s(8), WOOD, line=False)  # the harbour's quay
+    p.rect(s(196), s(120), s(14), s(26), CREAM)
+    p.poly(pts((192, 122), (203, 110), (214, 122)), BRICK)
+    for a in (-1, 1):
+        p.line(s(203 + 14 * a), s(116), s(203 + 40 * a), s(104), OCHRE, w * 0.8)
+    # the reef off the headland: rocks in a ring of breakers
+    p.ellipse(s(176), s(214), s(46), s(22), tint(SKY, 0.8), line=tint(SKY, 0.1))
+    for x, y in ((160, 210), (178, 220), (194, 206), (170, 200)):
+        p.stroke(_scaled("M%d %d l8 8 M%d %d l-8 8" % (x - 4, y - 4, x + 4, y - 4), k), NAVY, w)
+    # the channel's buoys in pairs, red to port and green to starboard, from sea to harbour
+    for (x, y) in ((112, 382), (170, 338), (228, 304), (286, 282), (332, 266)):
+        p.circle(s(x - 16), s(y - 20), s(6), BRICK)
+        p.circle(s(x + 16), s(y + 18), s(6), SAGE)
+    old = "M90 400 Q150 356 200 326 Q260 292 300 278 L356 262"
+    p.stroke(_scaled(old, k), NAVY, w, dash=(s(12), s(9)))
+    p.ellipse(s(262), s(294), s(34), s(16), tint(SKY, 0.5), line=False, opacity=0.9)  # rubbed out
+    p.stroke(_scaled("M232 306 Q200 262 184 226", k), BRICK, w * 1.6)
+    p.stroke(_scaled("M178 240 L184 226 L196 236", k), BRICK, w * 1.6)
+    # the compass rose in the open sea
+    cx, cy = 388, 372
+    p.poly(pts((cx, cy - 30), (cx + 7, cy), (cx, cy + 30), (cx - 7, cy)), NAVY)
+    p.poly(pts((cx - 30, cy), (cx, cy - 7), (cx + 30, cy), (cx, cy + 7)), shade(SAND, 0.8))
+    p.poly(pts((cx, cy - 30), (cx + 7, cy), (cx - 7, cy)), BRICK)
+    p.circle(s(cx), s(cy), s(4), OCHRE)
+    # the chart's ruled border and its rolled ends
+    p.rect(s(44), s(72), s(392), s(336), "none", line=shade(SAND, 0.6))
+    for y in (46, 410):
+        p.rect(s(22), s(y), s(436), s(24), tint(SAND, 0.3), rx=s(12))
+        p.rect(s(30), s(y + 14), s(420), s(4), shade(SAND, 0.85), line=False, opacity=0.6)
+
+
+def _scaled(d, k):
+    """A path's numbers times k (its commands stay)."""
+    out = []
+    for tok in d.replace(",", " ").split():
+        head = tok[0] if tok[0].isalpha() else ""
+        body = tok[len(head):]
+        out.append(head + (n(float(body) * k) if body else ""))
+    return " ".join(out)
+
+
 @part("m2_chart", 100, 100)
 def m2_chart(p):
-    p.rect(10, 18, 80, 64, tint(SKY, 0.3))
-    p.poly([(30, 40), (46, 30), (56, 44), (44, 56)], SAND, line=False)
-    p.stroke("M20 70 Q50 50 80 62", BRICK, 3)
-    p.circle(70, 36, 5, BRICK, line=False)
+    sea_chart(p, 100 / 480)
 
 
 @drawing(C2I + "item2_chart_big", 480, 480)
 def item2_chart_big(p):
-    p.rect(30, 60, 420, 360, tint(SKY, 0.3), rx=6)
-    p.poly([(90, 140), (180, 110), (230, 170), (170, 230), (110, 210)], SAND)
-    p.poly([(300, 280), (380, 260), (400, 330), (320, 350)], SAND)
-    p.stroke("M60 380 Q200 300 300 330 T440 240", BRICK, 6)
-    for x, y in ((250, 250), (270, 262), (262, 240)):
-        p.circle(x, y, 8, NAVY)
-    p.stroke("M400 100 l20 -20 M400 100 l-20 -20 M400 100 v40", NAVY, 4)
+    sea_chart(p, 1.0)
 
 
 @part("m2_photo", 100, 100)
@@ -105,7 +158,7 @@ for _path, _src, _w, _h in (
         ("item2_glove", "m2_glove", 140, 90), ("item2_card", "m2_insurer_card", 120, 80)):
     icon(C2I + _path, _src, _w, _h)
 
-card(C2 + "clue2_chart", [("m2_chart", 100, 100, 60, 60, 2.8)], back=SAND)
+card(C2 + "clue2_chart", [("m2_chart", 100, 100, 30, 30, 3.4)], back=SAND)
 card(C2 + "clue2_fuse", [("m2_fuse", 100, 100, 60, 60, 2.8)], back=SLATE)
 card(C2 + "clue2_insurance", [("m1_doc", 120, 90, 50, 80, 2.5)], back=TEAL)
 card(C2 + "clue2_note", [("m2_note_small", 60, 60, 70, 70, 4.4)], back=PLUM)

@@ -87,14 +87,12 @@ DARK = "#07080c"
 def m2_darkness(p):
     # The unlit lamp room: pitch dark, but for a faint circle about the great lamp, its glass
     # and brass just made out. Its edge is the darkness that the scene lays round it.
-    def ring(r0, r1, o):
-        d = "M0 0 H420 V420 H0 Z" if r1 is None else ("M210 %s a%s %s 0 1 0 0.01 0 Z" % (n(210 - r1), n(r1), n(r1)))
-        p.parts.append('<path d="%s M210 %s a%s %s 0 1 1 -0.01 0 Z" fill="%s" fill-rule="evenodd" opacity="%s"/>' % (
-            d, n(210 - r0), n(r0), n(r0), DARK, n(o)))
-    ring(200, None, 1)
-    for r0, r1, o in ((168, 200, 0.95), (134, 168, 0.9), (96, 134, 0.85)):
-        ring(r0, r1, o)
-    p.circle(210, 210, 96, DARK, line=False, opacity=0.8)
+    p.parts.append('<defs><radialGradient id="lampdark" gradientUnits="userSpaceOnUse" cx="210" cy="210" r="200">'
+                   '<stop offset="0" stop-color="%s" stop-opacity="0.8"/>'
+                   '<stop offset="0.45" stop-color="%s" stop-opacity="0.84"/>'
+                   '<stop offset="0.75" stop-color="%s" stop-opacity="0.93"/>'
+                   '<stop offset="1" stop-color="%s" stop-opacity="1"/></radialGradient></defs>' % ((DARK,) * 4))
+    p.rect(0, 0, 420, 420, "url(#lampdark)", line=False)
 
 
 @drawing(C2 + "m2_controlbox", 260, 200)

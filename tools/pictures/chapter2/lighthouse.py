@@ -30,7 +30,7 @@ def m2_lighthouse(p):
     window(p, 150, 150, 80, 120, night=True, frame=STONE)
     p.rect(X0 + 20, 820, 80, 40, WOOD)  # a coil of rope and a crate by the wall
     p.ellipse(560, 900, 50, 14, "#8a7a5a", line="#6a5a40")
-    lamp_glow(p, 190, 210, 100, CREAM, 0.12)
+    lamp_glow(p, 190, 214, 62, CREAM, 0.12)  # the moonlight at the window, clear of the title
 
 
 @drawing(C2 + "m2_wick", 120, 90)

@@ -4,7 +4,7 @@ import math
 
 from ..base import (BRICK, C2, CREAM, DRAWINGS, NAVY, OCHRE, PAPER, PLUM, ROSE, SAGE, SAND, SKY, SLATE, STONE,
     TEAL, WOOD, drawing, n, part, Pic, shade, tint)
-from ..pieces import H, W, X0, X1, contact, lamp_glow, room, window
+from ..pieces import H, W, X0, X1, contact, lamp_glow, rug, room, window
 from ..portraits import SKIN
 
 
@@ -45,12 +45,12 @@ def m2_livingroom1(p):
     contact(p, 300, 690, 80, 7)  # the armchair's shadow
     p.ellipse(320, 900, 280, 70, SAGE)  # the rug
     p.ellipse(320, 900, 210, 48, tint(SAGE, 0.2), opacity=0.7)
-    # the television's low table in front
-    p.rect(56, 880, 228, 14, WOOD)
-    p.rect(66, 894, 208, 56, shade(WOOD, 0.8))
-    p.rect(80, 904, 80, 36, shade(WOOD, 0.65), rx=3)
-    p.rect(180, 904, 80, 36, shade(WOOD, 0.65), rx=3)
-    contact(p, 170, 952, 120, 8)
+    # the television's low table in front, clear of the phone's button below it
+    p.rect(56, 830, 228, 14, WOOD)
+    p.rect(66, 844, 208, 56, shade(WOOD, 0.8))
+    p.rect(80, 854, 80, 36, shade(WOOD, 0.65), rx=3)
+    p.rect(180, 854, 80, 36, shade(WOOD, 0.65), rx=3)
+    contact(p, 170, 902, 120, 8)
     p.rect(X0, 1200, X1 - X0, 14, shade("#6b4f3a", 0.7), line=False)
 
 
@@ -83,7 +83,7 @@ def m2_livingroom2(p):
     p.rect(330, 870, 200, 40, tint(ROSE, 0.1), rx=16)
     p.rect(70, 910, 60, 120, shade(ROSE, 0.85), rx=18)
     p.rect(510, 910, 60, 120, shade(ROSE, 0.85), rx=18)
-    p.rect(X0, 1200, X1 - X0, 80, SAGE, line=False, opacity=0.6)
+    rug(p, 320, 1190, 440, 66, shade(SAGE, 0.85), CREAM)
 
 
 @drawing(C2 + "m2_desklamp", 160, 100)

@@ -16,7 +16,7 @@ def bench(p, x, foot, w=150):
         p.rect(x + dx, foot - 90, 8, 36, shade(WOOD, 0.7))
 
 
-def park(p, seed, extra=None, bench_at=(30, 1040)):
+def park(p, seed, extra=None, bench_at=(30, 920)):
     outdoor(p, "#2f3d5a", "#3f5a40", horizon=720, night=True)
     for i in range(-1, 6):
         tree(p, -20 + i * 170 + (seed * 30) % 60, 730, 1.0 + (i + seed) % 3 * 0.15, leaf=[SAGE, shade(SAGE, 0.85)][i % 2])
@@ -37,11 +37,11 @@ def park(p, seed, extra=None, bench_at=(30, 1040)):
 @drawing(C2 + "m2_park1", W, H, beyond=True)
 def m2_park1(p):
     def post(p):
-        # the lamp box's post on the lawn beside the path
-        p.rect(162, 852, 16, 40, SLATE)
-        p.rect(150, 888, 40, 8, shade(SLATE, 0.8))
-        contact(p, 170, 896, 36, 5)
-        p.stroke("M178 880 Q240 900 300 892 Q400 880 450 900", NAVY, 3, 0.6)  # its cable to the lamp
+        # the lamp box's post on the lawn just past the bench's end, not standing on it
+        p.rect(172, 852, 16, 40, SLATE)
+        p.rect(160, 888, 40, 8, shade(SLATE, 0.8))
+        contact(p, 180, 896, 36, 5)
+        p.stroke("M188 880 Q250 900 310 892 Q400 880 450 900", NAVY, 3, 0.6)  # its cable to the lamp
     park(p, 0, post)
 
 

@@ -36,8 +36,9 @@ def storage(p, wall, seed):
         p.rect(x, 1136, 30, 18, shade(WOOD, 0.65))
     for x, y in ((420, 1000), (160, 1060), (520, 1210), (300, 1250)):
         p.stroke("M%d %d l30 -6 M%d %d l24 8 M%d %d l-20 6" % (x, y, x + 10, y + 6, x + 30, y + 2), SAND, 2.5, 0.8)
-    p.path("M480 1090 Q470 1030 520 1020 Q570 1030 560 1090 Z", "#8a7a5a")
-    contact(p, 520, 1092, 44, 6)
+    p.path("M470 900 Q460 840 510 830 Q560 840 550 900 Z", "#8a7a5a")  # the sack, clear of the arrows
+    p.stroke("M492 834 Q510 846 528 834", shade("#8a7a5a", 0.7), 3)
+    contact(p, 510, 902, 44, 6)
 
 
 @drawing(C2 + "m2_storage1", W, H, beyond=True)

@@ -189,6 +189,18 @@ def m2_trunk(p):
     p.rect(44, 30, 32, 14, STONE, rx=5)
 
 
+@drawing(C2 + "m2_trunk_open", 120, 80)
+def m2_trunk_open(p):
+    # The boot opened with the key ring: its lid swung up out of the way, the empty, carpeted
+    # inside under the sill, nothing in it.
+    p.rect(8, 8, 104, 64, "#1d1a1c", rx=10)
+    p.rect(14, 40, 92, 26, "#3a3436", rx=4, line=False)  # the carpet on its floor
+    for x in range(24, 104, 14):
+        p.line(x, 42, x - 4, 64, shade("#3a3436", 0.8), 1.5)
+    p.rect(8, 4, 104, 12, tint(BRICK, 0.15), rx=5)  # the lid's edge, raised over it
+    p.rect(8, 66, 104, 8, shade(BRICK, 0.8), rx=3)  # the sill
+
+
 @drawing(C2 + "m2_poster", 200, 140)
 def m2_poster(p):
     # The insurance advert: an umbrella over a house, pinned to the wall.
