@@ -220,10 +220,16 @@ void Guide::OnPointerClick(engine::PointerEventData& e) {
 }
 
 void Guide::OnBeginDrag(engine::PointerEventData& e) {
-  if (m_GuideType != 1 || !ChargeEventIn(e.position)) return;
+  if (m_GuideType != 1) return;
+  // Judged where the finger went down: a quick drag's first move may already lie outside the
+  // hole it started in.
+  if (!ChargeEventIn(e.pressPosition)) {
+    ShowWords(StepWords(), true);
+    return;
+  }
   auto* events = engine::EventSystem::current();
   if (!events) return;
-  const auto hits = events->RaycastAll(e.position);
+  const auto hits = events->RaycastAll(e.pressPosition);
   if (hits.size() < 2 || !hits[1].gameObject) return;
   auto* scroll = hits[1].gameObject->GetComponent<engine::ScrollRect>();
   if (!scroll) return;

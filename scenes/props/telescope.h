@@ -9,9 +9,13 @@
 #include "engine/media/material.h"
 #include "engine/ui/ui.h"
 
-class Telescope : public engine::Behaviour, public engine::IDragHandler {
+// Both start their drag at the finger's first pixel, as every dragged thing does.
+class Telescope : public engine::Behaviour,
+                  public engine::IInitializePotentialDragHandler,
+                  public engine::IDragHandler {
  public:
   void Start() override;
+  void OnInitializePotentialDrag(engine::PointerEventData& e) override { e.useDragThreshold = false; }
   void OnDrag(engine::PointerEventData& eventData) override;
 
   engine::Ref<engine::RectTransform> m_MoveTrans;
@@ -19,9 +23,12 @@ class Telescope : public engine::Behaviour, public engine::IDragHandler {
   float m_MoveDis = 10;
 };
 
-class Telescope2 : public engine::Behaviour, public engine::IDragHandler {
+class Telescope2 : public engine::Behaviour,
+                   public engine::IInitializePotentialDragHandler,
+                   public engine::IDragHandler {
  public:
   void OnEnable() override;
+  void OnInitializePotentialDrag(engine::PointerEventData& e) override { e.useDragThreshold = false; }
   void OnDrag(engine::PointerEventData& eventData) override;
 
   engine::Ref<engine::Image> m_Mask;

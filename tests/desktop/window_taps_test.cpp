@@ -2,8 +2,8 @@
 // the close and lifted a tenth of a second later, its press and release arriving as the window's
 // own mouse events in frames of their own, the frames drawn into the window. For every kind of
 // close (a close-up, a lock, the common dialog, a dialogue, the phone and a clue's details, a new
-// clue's card, an item's panel, the hint book, the map, an item's big picture) the tap does what
-// the same tap made a second after the close does.
+// clue's card, an inference's details, an item's panel, the hint book, the map, an item's big
+// picture) the tap does what the same tap made a second after the close does.
 #include <SDL.h>
 
 #include <cctype>
@@ -153,7 +153,8 @@ class WindowTapsTest : public scenes_testing::ChapterFixture {
         s += ", an item's panel";
     }
     if (PhoneClueWindow* board = PhoneClueWindow::Instance())
-      s += ", " + std::to_string(board->m_ItemCount) + " in the bar";
+      s += ", " + std::to_string(board->m_ItemCount) + " in the bar, " + std::to_string(board->m_InItemCount) +
+           " in the inference bar";
     return s;
   }
 
@@ -246,6 +247,16 @@ const Case kCases[] = {
      },
      [](WindowTapsTest& t) { t.Tap(t.PhonePart("Screen/Clues/ClueDetail/Back"), 0); },
      [](WindowTapsTest&) { return PhoneClueWindow::Instance()->m_ClueList[1]->m_Icon->gameObject(); }},
+    {"an inference's details closed, then the other inference",
+     [](WindowTapsTest& t) {
+       for (const char* id : {"1_1", "1_2"}) PhoneClueWindow::Instance()->AddInference(id, true);
+       t.Tap(Window_Main::GetWindow()->gameObject()->FindChild("PhoneBtn"));
+       t.Tap(t.PhonePart("Screen/Clues/InferenceTab"), 1);
+       t.Tap(PhoneClueWindow::Instance()->m_InferenceList[1]->gameObject()->FindChild("Detail"), 1);
+       t.ReadWhatPlays();
+     },
+     [](WindowTapsTest& t) { t.Tap(t.PhonePart("Screen/Clues/ClueDetail/Back"), 0); },
+     [](WindowTapsTest&) { return PhoneClueWindow::Instance()->m_InferenceList[0]->m_Icon->gameObject(); }},
     {"the clue page closed, then the inference tab",
      [](WindowTapsTest& t) {
        t.Tap(Window_Main::GetWindow()->gameObject()->FindChild("PhoneBtn"));

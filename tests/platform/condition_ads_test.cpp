@@ -115,7 +115,7 @@ TEST_F(GameAdsTest, TheMusicPausesForTheInterstitialAndPlaysAgainAfterItsClose) 
   Play();
   ASSERT_TRUE(MusicPlays());
   Q_SDK::DelayCallAction::Instance()->NextFrame([this] {
-    DataMgr::SaveDo("M2_LightOn");
+    DataMgr::SaveDo("WatchChat2_lighton");
     EXPECT_FALSE(MusicPlays()) << "paused for the advert";
   });
   Step(3);
@@ -126,10 +126,10 @@ TEST_F(GameAdsTest, TheMusicPausesForTheInterstitialAndPlaysAgainAfterItsClose) 
 TEST_F(GameAdsTest, WithNoCloseTheFlagIsRecordedAndTheMusicStaysPaused) {
   Play();
   sdk().ScriptInterstitial(RewardOutcome::NoAnswer);
-  Write("M2_LightOn");
+  Write("WatchChat2_lighton");
   Step(5);
   EXPECT_EQ(Interstitials(), 1u);
-  EXPECT_TRUE(DataMgr::IsDo("M2_LightOn_AD"));
+  EXPECT_TRUE(DataMgr::IsDo("WatchChat2_lighton_AD"));
   EXPECT_FALSE(MusicPlays());
 }
 

@@ -77,7 +77,18 @@ inline const std::vector<DrawnThing>& ChapterDrawnThings() {
     return DrawnThing{picture, what, x / 500.0f, y / 500.0f};
   };
   static const std::vector<DrawnThing> list = {
+      room("m1_study", "the study's broken window", 320, 300),
+      room("m1_compartment", "the sealed curtain, before the truth is found", 290, 378),
       room("m1_hall", "the hall's painting", 320, 220),
+      room("m1_toilet", "the washroom's mirror", 150, 445),
+      room("m1_toilet", "its soap on the shelf", 150, 552),
+      room("m1_toilet", "its basin", 150, 700),
+      room("m1_toilet", "its towel", 20, 630),
+      room("m1_toilet", "its bin", 256, 786),
+      room("m1_toilet", "the open stall", 356, 620),
+      room("m1_toilet", "the shut stall", 460, 620),
+      room("m1_toilet", "the floor drain", 200, 980),
+      room("m1_toilet", "the mop and bucket", 370, 890),
       closeUp("m1_noticeboard_pop", "the notice board's timetable", 74, 95),
       closeUp("m1_noticeboard_pop", "its notices and flyer", 431, 120),
       closeUp("m1_noticeboard_pop", "its lost-and-found card", 72, 238),

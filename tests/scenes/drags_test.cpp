@@ -1,7 +1,8 @@
 // Drags follow the finger: the bookstore clock's hands, dragged by a finger in the window's
 // pixels, turn from the first pixel of the drag, come to rest on the number the finger lets go
 // over (the nearest of the dial's twelve steps, by its step rule), and the hand that turns is
-// the one drawn under the finger, the hands apart or over each other.
+// the one drawn under the finger, the hands apart or over each other; and every dragged thing
+// of both chapters starts its drag at the first pixel.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -158,6 +159,46 @@ TEST_F(DragsTest, TheHandGrabbedIsTheOneUnderTheFinger) {
     // Back to twelve for the next case.
     Turn(static_cast<float>(Reading(Hand("Minute"))), 12, 150);
     Turn(static_cast<float>(Reading(Hand("Hour"))), 12, 60);
+  }
+}
+
+// Every thing of both chapters that a finger drags (a part, a hand, a slider, a light, a
+// telescope's view) starts its drag at the finger's first pixel: none keeps the event
+// system's threshold, under which the first pixels of a drag would move nothing.
+TEST_F(DragsTest, EveryDraggedThingOfBothChaptersStartsItsDragAtTheFirstPixel) {
+  StartGame(720, 1280);
+  struct Chapter {
+    int number;
+    const char* room;
+    std::vector<const char*> keys;
+  };
+  const Chapter chapters[] = {{1, "M1_1_Study", {}}, {2, "M2_1_Pier", {"2_ArriveHarbor"}}};
+  for (const Chapter& c : chapters) {
+    GameDataManager::GetMissionDatas(c.number);
+    DataMgr::SetNowChapter(c.number);
+    for (const char* key : c.keys) DataMgr::SaveDo(key);
+    ResumeChapter(c.number, c.room);
+    Advance(1);
+    ASSERT_TRUE(Now()) << "chapter " << c.number;
+    int dragged = 0;
+    std::vector<engine::GameObject*> all{Now()->gameObject()};
+    for (size_t i = 0; i < all.size(); ++i) {
+      engine::GameObject* go = all[i];
+      for (engine::GameObject* child : go->children()) all.push_back(child);
+      for (engine::Component* component : go->components()) {
+        if (!dynamic_cast<engine::IDragHandler*>(component)) continue;
+        ++dragged;
+        auto* first = dynamic_cast<engine::IInitializePotentialDragHandler*>(component);
+        engine::PointerEventData press;
+        press.useDragThreshold = true;
+        if (first) first->OnInitializePotentialDrag(press);
+        std::string path;
+        for (engine::GameObject* g = go; g && g != Now()->gameObject(); g = g->parent())
+          path = g->name() + (path.empty() ? "" : "/" + path);
+        EXPECT_FALSE(press.useDragThreshold) << path << " waits for the drag threshold";
+      }
+    }
+    EXPECT_GT(dragged, 0) << "chapter " << c.number << " has its dragged things";
   }
 }
 

@@ -3,6 +3,8 @@
 // after a restart from the saves. Each case names the keys that must hold before, the keys
 // the opening leaves, the room's object and what shows at its centre once it is open, and a
 // part of the close-up and what shows there.
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -309,6 +311,36 @@ TEST_P(OpenedLooksTest, AnOpenedObjectShowsOpenAgainAfterARestartFromTheSaves) {
   CheckRoomAndCloseUp(c);
   Restart();
   Resume(c, {});
+  CheckRoomAndCloseUp(c);
+}
+
+// The vent's close-up does not wait for its closing to show the screws' work: the grille
+// shows open while the close-up is still up.
+class OpenedWhileSeenTest : public OpenedLooksTest {};
+
+TEST_F(OpenedWhileSeenTest, TheVentShowsOpenInItsCloseUpAsSoonAsItsScrewsAreOut) {
+  const OpenedCase& c = *std::find_if(std::begin(kCases), std::end(kCases), [](const OpenedCase& k) {
+    return std::string(k.what) == "the storeroom's vent";
+  });
+  StartGame();
+  Resume(c, c.before);
+  // Found before the close-up opens: it moves under the interface's root while it shows.
+  engine::GameObject* screws = At(c.opener);
+  engine::GameObject* grille = At(c.closeUp);
+  ASSERT_TRUE(screws && grille);
+  engine::UiTestDriver input(world());
+  ASSERT_TRUE(input.TapOn(At(c.object))) << input.lastFault();
+  Advance(1);
+  PopBase* pop = CloseUpOf(screws);
+  ASSERT_TRUE(pop && pop->gameObject()->activeInHierarchy());
+  screws->GetComponent<OperationBase>()->DoCompleteTween();
+  Advance(2);
+  ReadDialogues();
+  EXPECT_TRUE(pop->gameObject()->activeInHierarchy()) << "the close-up is still up";
+  EXPECT_TRUE(DataMgr::IsDo("M2_DuctEnd"));
+  EXPECT_EQ(Name(SeenAtCentreOf(grille)), Name(grille)) << "the open grille shows";
+  Close(pop);
+  ReadDialogues();
   CheckRoomAndCloseUp(c);
 }
 

@@ -159,6 +159,48 @@ TEST_F(GuideTest, AScrollStepHandsTheDragToTheScrollViewBeneathAndCompletesAtIts
   EXPECT_FALSE(guide->gameObject()->activeSelf());
 }
 
+TEST_F(GuideTest, AScrollStepIsJudgedWhereTheFingerWentDownAndADragBegunOutsideSaysTheStepAgain) {
+  GameObject* view = Box("View", root, {100, 200}, {300, 400});
+  GameObject* content = Box("Content", view, {0, 0}, {300, 1200}, false);
+  auto* scroll = view->AddComponent<engine::ScrollRect>();
+  scroll->content = RectTransform::Of(content);
+  scroll->viewport = RectTransform::Of(view);
+  scroll->horizontal = false;
+  UiLinks::GetText = [](const std::string& id) { return "text:" + id; };
+  auto* words = Box("Words", guide->gameObject(), {0, 0}, {300, 60}, false)->AddComponent<engine::Text>();
+  guide->m_StepText = words;
+  guide->gameObject()->SetAsLastSibling();
+  struct Case {
+    const char* what;
+    Vector2 press, firstMove;
+    bool handed;
+  };
+  const Case cases[] = {
+      {"a slow drag from the centre", {100, 200}, {100, 212}, true},
+      // A quick drag's first move already lies beyond the hole (radius 50).
+      {"a quick drag from the rim", {100, 245}, {100, 320}, true},
+      {"a drag begun below the hole and moving into it", {100, 120}, {100, 200}, false},
+  };
+  for (const Case& c : cases) {
+    done = 0;
+    Step(1);
+    fx.world().Advance(1);
+    words->rectTransform()->SetLocalScale({1, 1, 1});
+    driver.Press(Screen(c.press));
+    driver.Move(Screen(c.firstMove));
+    driver.Move(Screen(c.firstMove + Vector2(0, 40)));
+    fx.world().Advance(0.1);
+    const float pulse = words->rectTransform()->localScale().x;
+    driver.Release(Screen(c.firstMove + Vector2(0, 40)));
+    EXPECT_EQ(done, c.handed ? 1 : 0) << c.what;
+    EXPECT_EQ(guide->gameObject()->activeSelf(), !c.handed) << c.what;
+    // Refused, the step's words pulse as they do for a tap the mask swallows.
+    if (c.handed) EXPECT_FLOAT_EQ(pulse, 1) << c.what;
+    else EXPECT_GT(pulse, 1.01f) << c.what;
+    EXPECT_EQ(words->text, "text:GuideDrag") << c.what;
+  }
+}
+
 TEST_F(GuideTest, AScrollStepWithoutAScrollViewBeneathDoesNotComplete) {
   Step(1);
   driver.Drag(Screen({100, 200}), Screen({100, 260}));

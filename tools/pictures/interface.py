@@ -487,11 +487,12 @@ def ui_place_unseen(p):
 @drawing(SH + "ui_place_locked", *PLACE)
 def ui_place_locked(p):
     p.rect(6, 6, PLACE[0] - 12, PLACE[1] - 12, NAVY, rx=8, line=False, opacity=0.75)
-    cx, cy = PLACE[0] / 2, PLACE[1] / 2
-    p.stroke("M%s %s V%s A14 14 0 0 1 %s %s V%s" % (n(cx - 14), n(cy), n(cy - 12), n(cx + 14), n(cy - 12), n(cy)),
-             STONE, 7)
-    p.rect(cx - 22, cy - 4, 44, 34, OCHRE, rx=5)
-    p.circle(cx, cy + 10, 5, NAVY, line=False)
+    # The padlock in the upper half: the lower one holds the line saying what shuts the place.
+    cx, cy = PLACE[0] / 2, PLACE[1] * 0.3
+    p.stroke("M%s %s V%s A11 11 0 0 1 %s %s V%s" % (n(cx - 11), n(cy), n(cy - 9), n(cx + 11), n(cy - 9), n(cy)),
+             STONE, 6)
+    p.rect(cx - 18, cy - 3, 36, 26, OCHRE, rx=4)
+    p.circle(cx, cy + 8, 4, NAVY, line=False)
 
 
 @drawing(SH + "ui_tab", 130, 70)
