@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/templates/references.h"
+#include "engine/ui/graphic.h"
 
 class EndingShow : public engine::Behaviour {
  public:
