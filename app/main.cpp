@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -340,6 +341,12 @@ int PlayChapter(engine::World& world, const Options& options) {
   };
   ChapterPlay play(world, frame, [](const std::string& line) { std::printf("play-chapter: %s\n", line.c_str()); });
   play.SetRoad(road);
+#ifdef QUORVAN_HAVE_DESKTOP
+  // The road calls these after this block, so they live as long as the road does.
+  std::function<void(const std::string&)> shoot;
+  int momentStep = 0;
+  char moment = 0;
+#endif
   if (!options.shots.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(options.shots, ec);
@@ -352,7 +359,7 @@ int PlayChapter(engine::World& world, const Options& options) {
       std::fprintf(stderr, "quorvan: --shots: nothing to draw the screen with\n");
       return kNotDone;
     }
-    auto shoot = [&](const std::string& path) {
+    shoot = [&](const std::string& path) {
       // The screen as a person sees it once it has arrived and come to rest: no fade or zoom
       // under way, every picture in, and its animations at their end (a line typed whole, a
       // ball landed, a bell still), for at most five seconds of game time. The renderer is
@@ -370,8 +377,6 @@ int PlayChapter(engine::World& world, const Options& options) {
       }
       if (canvas->SavePng(path)) engine::desktop::WriteButtonRects(world, options.height, path + ".json");
     };
-    int momentStep = 0;
-    char moment = 0;
     play.SetStepDone([&](int n, const std::string& says) {
       shoot((std::filesystem::path(options.shots) / ShotName(n, says, 0)).string());
     });
