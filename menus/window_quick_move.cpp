@@ -192,8 +192,8 @@ WorldBox WorldBoxOf(engine::GameObject* go) {
     b.x0 = std::min(b.x0, c.x), b.y0 = std::min(b.y0, c.y), b.x1 = std::max(b.x1, c.x), b.y1 = std::max(b.y1, c.y);
   return b;
 }
-// What is left between the map and the bars above and below it.
-constexpr float kBarGap = 8;
+// What is left between the map and the bars above and below it (the phone button's light included).
+constexpr float kBarGap = 16;
 }  // namespace
 
 void Window_QuickMove::FitBetweenTheBars() {
