@@ -1,6 +1,9 @@
 #include "app/window_person.h"
 
 #include <memory>
+#include <string>
+
+#include "gamedata/extension.h"
 
 using engine::desktop::Popup;
 
@@ -69,14 +72,28 @@ void WindowPerson::ShowWeb(const std::string& url) {
   popups_.Show(std::move(p));
 }
 
+namespace {
+
+// The advert stands in for the network's own, which speaks the game's language: its words come
+// from the game's text table, in English only while that table is not loaded yet.
+std::string AdvertWord(const char* id, const char* english) {
+  std::string said = Extension::ToLanguage(id);
+  return said.empty() || said == id ? english : said;
+}
+
+}  // namespace
+
 bool WindowPerson::ShowAdvert(AdvertKind kind, std::function<void(bool watched)> closed) {
   // The simulated network's advert: nothing to watch, but it stands where a phone shows it.
+  const bool rewarded = kind == AdvertKind::Rewarded;
   Popup p;
-  p.title = kind == AdvertKind::Rewarded ? "Rewarded video advert" : "Advert";
-  p.message = kind == AdvertKind::Rewarded ? "A video advert plays here. Watched to its end, it gives its reward."
-                                           : "A full-screen advert plays here.";
-  p.buttons = kind == AdvertKind::Rewarded ? std::vector<std::string>{"Close early", "Watched to the end"}
-                                           : std::vector<std::string>{"Close"};
+  p.title = rewarded ? AdvertWord("Advert_VideoTitle", "Rewarded video advert") : AdvertWord("Advert_Title", "Advert");
+  p.message =
+      rewarded ? AdvertWord("Advert_VideoText", "A video advert plays here. Watched to its end, it gives its reward.")
+               : AdvertWord("Advert_Text", "A full-screen advert plays here.");
+  p.buttons = rewarded ? std::vector<std::string>{AdvertWord("Advert_CloseEarly", "Close early"),
+                                                  AdvertWord("Advert_Watched", "Watched to the end")}
+                       : std::vector<std::string>{AdvertWord("Advert_Close", "Close")};
   p.answer = [kind, closed = std::move(closed)](int i) {
     if (closed) closed(kind == AdvertKind::Interstitial || i == 1);
   };

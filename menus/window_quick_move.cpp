@@ -179,8 +179,52 @@ void Window_QuickMove::Bob(engine::RectTransform* marker, engine::Vector3 at) {
   engine::DOLocalMoveY(marker, at.y + 10.0f, 0.33f).SetLoops(-1, engine::LoopType::Yoyo);
 }
 
+namespace {
+// The rectangle of `go` in world space, as x0, y0, x1, y1.
+struct WorldBox {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+WorldBox WorldBoxOf(engine::GameObject* go) {
+  engine::Vector3 corners[4];
+  engine::RectTransform::Of(go)->GetWorldCorners(corners);
+  WorldBox b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const engine::Vector3& c : corners)
+    b.x0 = std::min(b.x0, c.x), b.y0 = std::min(b.y0, c.y), b.x1 = std::max(b.x1, c.x), b.y1 = std::max(b.y1, c.y);
+  return b;
+}
+// What is left between the map and the bars above and below it (the phone button's light included).
+constexpr float kBarGap = 16;
+}  // namespace
+
+void Window_QuickMove::FitBetweenTheBars() {
+  engine::GameObject* bgObject = gameObject()->FindChild("Bg");
+  WindowManager* windows = WindowManager::Instance();
+  WindowBase* main = windows ? windows->FindWindow(WindowName::Window_Main) : nullptr;
+  if (!bgObject || !main) return;
+  engine::RectTransform* bg = engine::RectTransform::Of(bgObject);
+  engine::RectTransform* self = engine::RectTransform::Of(gameObject());
+  const WorldBox screen = WorldBoxOf(gameObject());
+  const float perUnit = self->rect().height > 0 ? (screen.y1 - screen.y0) / self->rect().height : 0;
+  if (perUnit <= 0) return;
+  // The gold bar and the map button above, the phone and hint buttons below, each whole in view.
+  float top = screen.y1, bottom = screen.y0;
+  for (const char* name : {"Gold", "MapBtn"})
+    if (engine::GameObject* bar = main->gameObject()->FindChild(name)) top = std::min(top, WorldBoxOf(bar).y0);
+  for (const char* name : {"PhoneBtn", "HintBtn"})
+    if (engine::GameObject* button = main->gameObject()->FindChild(name))
+      bottom = std::max(bottom, WorldBoxOf(button).y1);
+  const float room = (top - bottom) / perUnit - 2 * kBarGap;
+  const engine::Rect size = bg->rect();
+  if (size.height <= 0 || size.width <= 0 || room <= 0) return;
+  const float scale = std::min({1.0f, room / size.height, self->rect().width / size.width});
+  bg->SetLocalScale({scale, scale, 1});
+  const float middle = ((top + bottom) / 2 - (screen.y0 + screen.y1) / 2) / perUnit;
+  bg->SetAnchoredPosition({bg->anchoredPosition().x, middle});
+}
+
 void Window_QuickMove::Open() {
   WindowBase::Open();
+  FitBetweenTheBars();
   m_PanelIndex = -1;
   isLimit = false;
   if (m_Cursor) m_Cursor->gameObject()->SetActive(false);

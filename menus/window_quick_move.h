@@ -74,6 +74,7 @@ class Window_QuickMove : public WindowBase {
 
  private:
   static void Bob(engine::RectTransform* marker, engine::Vector3 at);
+  void FitBetweenTheBars();
 };
 
 QUORVAN_RECORD(QuickMoveUnlockInfo, FIELD(Index), FIELD(Op), FIELD(trans), FIELD(Placegroup));

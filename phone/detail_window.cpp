@@ -16,6 +16,10 @@ constexpr float kCloseGap = 46;
 constexpr float kCloseBelowText = 72;
 // The panel's margin around what it holds.
 constexpr float kPanelMargin = 24;
+// The panel stands in the middle of the phone's screen, raised where it would reach the board's
+// reason buttons (their tops 318 units under the middle) and kept under the page's title.
+constexpr float kPanelLowest = -310;
+constexpr float kPanelHighest = 405;
 
 void PlaceAt(engine::Component* c, float y) {
   if (!c) return;
@@ -56,6 +60,10 @@ void DetailWindow::PlaceAround(float width, float height, bool withText) {
   bottom -= kPanelMargin;
   panel->SetSizeDelta({across + 2 * kPanelMargin, top - bottom});
   panel->SetAnchoredPosition({0, (top + bottom) / 2});
+  if (engine::RectTransform* frame = Bg.Get()) {
+    const float raise = std::min(std::max(-(top + bottom) / 2, kPanelLowest - bottom), kPanelHighest - top);
+    frame->SetAnchoredPosition({frame->anchoredPosition().x, raise});
+  }
 }
 
 void DetailWindow::ShowFrame(float width, float height, float inset, const std::shared_ptr<engine::Sprite>& sprite) {

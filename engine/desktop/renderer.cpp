@@ -599,6 +599,11 @@ void UiRenderer::MemoryShort() noexcept {
   }
 }
 
+namespace {
+void AddArea(std::vector<Rect>& out, Rect r, const Rect& screen);
+void Consolidate(std::vector<Rect>& out, const Rect& screen);
+}  // namespace
+
 void UiRenderer::DrawFrame(World& world, int width, int height, Color background) {
   ++frame_;
   if (width != width_ || height != height_) invalid_ = true;
@@ -648,6 +653,13 @@ void UiRenderer::DrawFrame(World& world, int width, int height, Color background
     const bool fold = plan.raisedFrom < 0 && veil.kind == Command::Kind::Fill && !DimsAsBefore(veil);
     dimmedOnScreen_.clear();
     for (const Rect& a : layerAreas_) RenderLayer(static_cast<size_t>(dim), a, plan.raisedFrom, fold ? &veil : nullptr);
+    // The layer is made on the screen: what lies over the boundary is drawn there again (a layer
+    // raised to a dimming that came the frame before covers the screen, though nothing changed).
+    if (!layerAreas_.empty()) {
+      const Rect screen{0, 0, width_, height_};
+      for (const Rect& a : layerAreas_) AddArea(areas, a, screen);
+      Consolidate(areas, screen);
+    }
     layerOwner_ = commands_[static_cast<size_t>(dim)].owner;
     layerOrdinal_ = commands_[static_cast<size_t>(dim)].ordinal;
   }

@@ -211,6 +211,14 @@ bool SentenceEnd(char32_t c) {
   static constexpr std::u32string_view kEnds = U"。！？；";
   return kEnds.find(c) != std::u32string_view::npos;
 }
+// The line ends a sentence, closing marks after its full stop included.
+bool EndsSentence(const std::u32string& line) {
+  for (size_t i = line.size(); i > 0; --i) {
+    if (SentenceEnd(line[i - 1])) return true;
+    if (!NoLineStart(line[i - 1])) return false;
+  }
+  return false;
+}
 bool NoLineEnd(char32_t c) {
   static constexpr std::u32string_view kOpening = U"（「『《〈【〔［｛〖〘〚‘“([{";
   return kOpening.find(c) != std::u32string_view::npos;
@@ -259,19 +267,52 @@ std::string Text::VisibleText() const {
 
 std::vector<std::string> Text::Lines(float width) const {
   const FontMetric& fm = CurrentFontMetric();
-  std::vector<std::string> lines;
+  std::vector<std::u32string> lines;
   const std::u32string all = Decode(VisibleText());
   std::u32string line;
   float lineWidth = 0;
   size_t lastSpace = std::u32string::npos;
+  // The line under way began where a line of Chinese text was cut, not at a space or a new line.
+  bool cutAbove = false;
   auto flush = [&] {
-    lines.push_back(Encode(line));
+    lines.push_back(std::move(line));
     line.clear();
     lineWidth = 0;
     lastSpace = std::u32string::npos;
+    cutAbove = false;
+  };
+  auto widthOf = [&](std::u32string_view s) {
+    float w = 0;
+    for (char32_t c : s) w += fm.Advance(c, fontSize, fontStyle);
+    return w;
+  };
+  // A paragraph does not end on a line of one or two characters cut from its last word (a
+  // "痕。" alone under "……划"): the line above hands down a few more, where it stays long
+  // enough and no rule of the break is broken. A short sentence of its own keeps its line.
+  auto mendShortEnd = [&] {
+    if (!cutAbove || lines.empty() || width < 0) return;
+    constexpr size_t kShortest = 3;
+    const auto letters = [](std::u32string_view s) {
+      return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char32_t c) { return !NoLineStart(c); }));
+    };
+    const size_t have = letters(line);
+    if (have == 0 || have >= kShortest) return;
+    std::u32string& above = lines.back();
+    if (EndsSentence(above)) return;
+    for (size_t take = kShortest - have; take <= kShortest && above.size() >= take + 4; ++take) {
+      const std::u32string_view moved = std::u32string_view(above).substr(above.size() - take);
+      if (NoLineStart(moved.front()) || NoLineEnd(above[above.size() - take - 1])) continue;
+      if (std::any_of(moved.begin(), moved.end(), [](char32_t c) { return c == U' ' || SentenceEnd(c); })) break;
+      if (widthOf(moved) + lineWidth > width + 1e-3f) break;
+      line.insert(0, moved);
+      lineWidth += widthOf(moved);
+      above.resize(above.size() - take);
+      return;
+    }
   };
   for (char32_t cp : all) {
     if (cp == U'\n') {
+      mendShortEnd();
       flush();
       continue;
     }
@@ -287,7 +328,7 @@ std::vector<std::string> Text::Lines(float width) const {
         line.resize(lastSpace);
         flush();
         line = rest;
-        for (char32_t r : line) lineWidth += fm.Advance(r, fontSize, fontStyle);
+        lineWidth = widthOf(line);
       } else {
         // Closing punctuation never starts a line and an opening bracket never ends one, as
         // Chinese text is set: a few characters move down with it instead.
@@ -307,15 +348,20 @@ std::vector<std::string> Text::Lines(float width) const {
         line.resize(keep);
         flush();
         line = rest;
-        for (char32_t r : line) lineWidth += fm.Advance(r, fontSize, fontStyle);
+        lineWidth = widthOf(line);
+        cutAbove = true;
       }
     }
     if (cp == U' ') lastSpace = line.size();
     line.push_back(cp);
     lineWidth += adv;
   }
-  lines.push_back(Encode(line));
-  return lines;
+  mendShortEnd();
+  lines.push_back(std::move(line));
+  std::vector<std::string> out;
+  out.reserve(lines.size());
+  for (const std::u32string& l : lines) out.push_back(Encode(l));
+  return out;
 }
 
 bool Text::Kept(const Measure& m, float width) const {

@@ -201,6 +201,44 @@ TEST_F(DrawTest, WhatLiesUnderADimmingLayerIsDrawnOnceAndRedrawnWhenItChanges) {
   EXPECT_EQ(At(30, 30).g, At(80, 80).g);  // the spot is gone from under the dimming
 }
 
+// A pop-up over a page that already dims the room: the frame after it came, with nothing new,
+// raises the kept layer to the pop-up's dimming and must still show the pop-up and its dimming.
+TEST_F(DrawTest, ADimmingThatCameOverAnotherStaysOnTheScreenWhenTheLayerIsRaisedToIt) {
+  Fill("Back", nullptr, 0, 0, W, H, Color{0, 0, 1, 1});
+  Fill("PageDim", nullptr, 0, 0, W, H, Color{0, 0, 0, 0.5f});
+  Fill("Page", nullptr, 20, 20, 160, 160, Color{0.2f, 0.2f, 0.3f, 1});
+  Image* slot = Fill("Slot", nullptr, 30, 100, 20, 20, Color{1, 1, 0, 1});
+  Image* dim = Fill("PopupDim", nullptr, 0, 0, W, H, Color{0, 0, 0, 0.6f});
+  Image* frame = Fill("Frame", nullptr, 40, 40, 120, 120, Color{0.3f, 0.3f, 0.5f, 1});
+  auto popup = [&](bool open) {
+    dim->gameObject()->SetActive(open);
+    frame->gameObject()->SetActive(open);
+  };
+  popup(false);
+  Draw();
+  Draw();
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"the pop-up opens as the page changes under it",
+       [&] {
+         popup(true), slot->color = Color{0, 1, 0, 1};
+       }},
+      {"a frame with nothing new", [] {}},
+      {"another", [] {}},
+      {"the pop-up closes", [&] { popup(false); }},
+      {"it opens again over a still page", [&] { popup(true); }},
+      {"a frame with nothing new after it", [] {}},
+      {"the page changes under it", [&] { slot->gameObject()->SetActive(false); }},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    Draw();
+    EXPECT_EQ(DifferingFromAFreshDraw(), 0) << step.what;
+  }
+}
+
 TEST_F(DrawTest, TwoChangesFarApartRedrawOnlyTheirOwnAreas) {
   Fill("Back", nullptr, 0, 0, W, H, Color{0, 0, 1, 1});
   Image* a = Fill("A", nullptr, 5, 5, 10, 10, Color{1, 0, 0, 1});

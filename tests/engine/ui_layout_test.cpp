@@ -238,6 +238,30 @@ TEST(TextTest, ChineseLinesNeverStartWithClosingPunctuationNorEndWithAnOpeningBr
   }
 }
 
+TEST(TextTest, AParagraphEndsOnMoreThanAWordCutFromItsLastLine) {
+  testing_support::WorldFixture fx;
+  auto* t = fx.world().CreateGameObject("T")->AddComponent<engine::Text>();
+  t->fontSize = 20;  // six full-width characters to a line of 120, twelve half-width
+  struct Case {
+    const char* text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"一二三四五六七八九十一二三。", {"一二三四五六", "七八九十", "一二三。"}},  // "三。" alone takes two more
+      {"一二三四五六七八。\n一", {"一二三四五", "六七八。", "一"}},                // each paragraph's own end
+      {"一二三四五六七八九十一。二三", {"一二三四五六", "七八九十一。", "二三"}},  // a short sentence of its own
+      {"一二三四五六七八九十一「二", {"一二三四五六", "七八九十", "一「二"}},      // no opening mark left at the end
+      {"一二三四五六七。", {"一二三四", "五六七。"}},                              // two of four, not six and one
+      {"一二三四五六七八九十一二三四五六七八", {"一二三四五六", "七八九十一二", "三四五六七八"}},
+      {"abcdefghij kl", {"abcdefghij", "kl"}},  // words cut at spaces keep their lines
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    t->text = c.text;
+    EXPECT_EQ(t->Lines(120), c.lines);
+  }
+}
+
 // A rectangle laid out for a reference box shows it whole on a parent of any shape: scaled by
 // the factor at which the box fits, stretched over the parent in those units, so what is placed
 // from its centre keeps its place in the box and what is anchored to an edge keeps that edge.

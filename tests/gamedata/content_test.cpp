@@ -121,6 +121,10 @@ TEST_F(ContentTest, TextsCoverEveryFixedAndQuotedId) {
         "145", "146", "147", "148", "150", "155", "156",   "157", "158", "159", "160", "161", "165", "166",
         "167", "168", "171", "172", "173", "174", "174_1", "175", "176", "177", "178", "535"})
     ExpectText(id, "a window");
+  // The simulated network's advert speaks the game's language too (app/window_person.cpp).
+  for (const char* id : {"Advert_Title", "Advert_Text", "Advert_VideoTitle", "Advert_VideoText", "Advert_Close",
+                         "Advert_CloseEarly", "Advert_Watched"})
+    ExpectText(id, "the advert");
   for (int chapter : {1, 2}) {
     ExpectText("Title" + std::to_string(chapter), "the clue board");
     ExpectText("Intro_" + std::to_string(chapter), "the clue board");

@@ -57,6 +57,21 @@ class ClueBoardTest : public PhoneFixture {
       const Box b = ScreenBox(part);
       EXPECT_NEAR(b.Cut(on).Area(), b.Area(), 1.0f) << what << ": " << part->name() << " off the panel" << Where(b, on);
     }
+    // On the phone's screen, and clear of the page's reason button beneath: neither its close
+    // button nor its frame stands on it.
+    const Box screen = ScreenBox(PhonePart("Screen"));
+    EXPECT_NEAR(on.Cut(screen).Area(), on.Area(), 1.0f)
+        << what << ": the panel runs off the phone" << Where(on, screen);
+    for (const char* page : {"Screen/Clues/CluePage", "Screen/Clues/InferencePage"}) {
+      engine::GameObject* shown = PhonePart(page);
+      if (!shown || !shown->activeInHierarchy()) continue;
+      const Box reason = ScreenBox(shown->FindChild("Reason"));
+      const Box close = ScreenBox(popup->CloseBtn2.Get());
+      EXPECT_LE(close.Cut(reason).Area(), 0.0f)
+          << what << ": its close button on " << page << "'s reason button" << Where(close, reason);
+      EXPECT_LE(on.Cut(reason).Area(), 0.0f)
+          << what << ": its panel on " << page << "'s reason button" << Where(on, reason);
+    }
   }
   // Reads a card's detail and taps through its end dialogue.
   void ReadDetail(PhoneClue* card) {

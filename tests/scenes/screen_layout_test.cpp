@@ -296,6 +296,38 @@ TEST_P(ScreenLayoutTest, TheItemHintPanelLiesClearOfTheBagColumn) {
   EXPECT_GE(h.x0, 0.0f);
 }
 
+// The map opens whole on the screen, between the top bar and the phone and hint buttons, which
+// stay whole beside it instead of being cut by its edge; in both chapters.
+TEST_P(ScreenLayoutTest, TheMapLiesOnTheScreenClearOfTheBarsAndButtons) {
+  StartGame(GetParam().width, GetParam().height);
+  const Box screen{0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
+  for (int chapter : {1, 2}) {
+    SCOPED_TRACE("chapter " + std::to_string(chapter));
+    if (chapter == 2) Restart(GetParam().width, GetParam().height);
+    ResumeChapter(chapter, chapter == 1 ? "M1_1_Study" : "M2_1_Pier");
+    auto* map = WindowManager::Instance()->OpenWindow<Window_QuickMove>(WindowName::Window_QuickMove);
+    ASSERT_NE(map, nullptr);
+    Advance(0.5);
+    engine::GameObject* bg = map->gameObject()->FindChild("Bg");
+    ASSERT_NE(bg, nullptr);
+    const Box m = ScreenBox(bg);
+    EXPECT_NEAR(m.Cut(screen).Area(), m.Area(), 1.0f) << "the map runs off the screen" << Where(m, screen);
+    EXPECT_NEAR((m.x0 + m.x1) / 2, screen.x1 / 2, 1.0f) << "the map stands in the middle across";
+    auto* main = WindowManager::Instance()->FindWindow(WindowName::Window_Main);
+    ASSERT_NE(main, nullptr);
+    for (const char* name : {"Gold", "MapBtn", "PhoneBtn", "HintBtn"}) {
+      engine::GameObject* go = main->gameObject()->FindChild(name);
+      ASSERT_NE(go, nullptr) << name;
+      const Box b = ScreenBox(go);
+      EXPECT_LE(b.Cut(m).Area(), 0.0f) << name << " under the map" << Where(b, m);
+    }
+    // Its places stay big enough to tap.
+    EXPECT_GE(bg->transform()->localScale().x, 0.8f) << "the map is made too small";
+    map->Close();
+    Advance(0.5);
+  }
+}
+
 // ---- a way out of every screen ---------------------------------------------------------------
 
 // What a person takes for a way out: an arrow on to another place or back, a back, close or

@@ -6,6 +6,7 @@
 // screen. The map's places agree with the game: a place visited shows as open, one not yet
 // visited but reachable (through the open ways from the rooms visited) says how to get there
 // and shows no padlock, one behind a way still shut shows its padlock and what shuts it.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -170,6 +171,13 @@ class WayAudit {
         const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
         if (r.xMin() < -1 || r.yMin() < -1 || r.xMax() > w + 1 || r.yMax() > h + 1)
           Fault(name + ": its plate runs off the screen");
+        // The plate stands at the way it names, as an arrow's does, not floating off it.
+        engine::Rect at;
+        if (engine::UiTestDriver::ScreenRectOf(way.go, at)) {
+          const float gap = std::max({r.yMin() - at.yMax(), at.yMin() - r.yMax(), 0.0f});
+          const bool across = r.xMin() < at.xMax() && at.xMin() < r.xMax();
+          if (gap > r.height / 2 || !across) Fault(name + ": its plate stands off the way it names");
+        }
       }
     }
   }

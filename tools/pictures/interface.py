@@ -447,6 +447,34 @@ def ui_quickmove_bg(p):
     p.stroke("M195 690 Q220 760 300 860 M470 740 Q480 800 470 860", tint(SAND, 0.1), 5, 0.6)
     for x, y in ((140, 700), (380, 660), (560, 860), (330, 780), (180, 900), (500, 920)):
         p.circle(x, y, 14, shade(SAGE, 0.85))
+    # the outbuildings' doors and windows, and a well in the yard of the first
+    for x, y, w, h in ((150, 640, 90, 50), (260, 860, 70, 40), (420, 860, 110, 46), (520, 640, 60, 44)):
+        p.rect(x + w / 2 - 7, y + h - 20, 14, 20, shade("#46543f", 0.75), line=False)
+        p.rect(x + 8, y + 10, 12, 10, shade("#46543f", 0.8), line=False)
+        p.rect(x + w - 20, y + 10, 12, 10, shade("#46543f", 0.8), line=False)
+    p.circle(262, 664, 9, shade("#46543f", 0.9), line=ink)
+    p.circle(262, 664, 4, tint(SKY, 0.05), line=False, opacity=0.8)
+    # a ploughed field on the hill, its furrows, and the hedgerows' fences along the river
+    p.path("M300 610 L380 604 L392 650 L312 658 Z", "#4e5f45", line=ink)
+    for i in range(1, 6):
+        p.line(300 + i * 2, 610 + i * 8, 380 + i * 2, 604 + i * 8, shade("#4e5f45", 0.8), 1.5, 0.8)
+    p.stroke("M120 775 H360", tint(SAND, 0.05), 1.5, 0.5, dash=(6, 5))
+    # the reeds at the pond's edge and the bridges where the paths cross the river
+    for x, y in ((424, 740), (432, 746), (440, 742), (506, 744), (514, 740)):
+        p.line(x, y, x + 2, y - 14, shade(SAGE, 0.8), 2, 0.9)
+    for x, y in ((262, 804), (471, 806)):
+        p.rect(x - 10, y - 18, 20, 36, shade(WOOD, 0.95), line=shade(WOOD, 0.6), rx=2)
+        for k in range(1, 4):
+            p.line(x - 10, y - 18 + k * 9, x + 10, y - 18 + k * 9, shade(WOOD, 0.7), 1.5)
+        p.line(x - 12, y - 20, x - 12, y + 20, shade(WOOD, 0.55), 2.5)
+        p.line(x + 12, y - 20, x + 12, y + 20, shade(WOOD, 0.55), 2.5)
+    # a sheep or two on the hill, a cart by the second outbuilding
+    for x, y in ((60, 660), (84, 648)):
+        p.ellipse(x, y, 9, 6, tint(PAPER, 0.1), line=ink)
+        p.circle(x + 8, y - 3, 3, shade(STONE, 0.6), line=False)
+    p.rect(588, 662, 22, 12, shade(WOOD, 0.9), line=ink, rx=2)
+    p.circle(592, 676, 4, shade(WOOD, 0.6), line=False)
+    p.circle(606, 676, 4, shade(WOOD, 0.6), line=False)
     # the compass at the lower left
     p.circle(80, 880, 36, "none", line=SAND)
     p.poly([(80, 846), (88, 880), (80, 914), (72, 880)], SAND)

@@ -64,7 +64,10 @@ def door(p, x, y, w, h, fill=WOOD, knob=OCHRE):
     p.circle(x + w * 0.85, y + h * 0.5, 7, knob)
 
 
-def shelf(p, x, y, w, h, rows=4, seed=1):
+def shelf(p, x, y, w, h, rows=4, seed=1, shadows=False, bare_row=None, low=None):
+    """A bookcase of `rows` boards of books. With `shadows`, a lamp at the upper left throws each
+    book's shadow on the back board, except on the row `bare_row`; `low` (row, x0, x1) makes the
+    books between x0 and x1 of that row low ones, leaving room above them."""
     p.rect(x, y, w, h, WOOD)
     colors = [BRICK, TEAL, OCHRE, SAGE, PLUM, SLATE, PAPER]
     rh = h / rows
@@ -72,6 +75,7 @@ def shelf(p, x, y, w, h, rows=4, seed=1):
     for r in range(rows):
         top = y + r * rh
         p.rect(x + 6, top + 6, w - 12, rh - 12, shade(WOOD, 0.6), line=False)
+        books = []
         bx = x + 10
         while bx < x + w - 24:
             k = (k * 37 + 11) % 101
@@ -79,9 +83,25 @@ def shelf(p, x, y, w, h, rows=4, seed=1):
             bh = rh - 20 - (k % 4) * 6
             if bx + bw > x + w - 10:
                 break
-            p.rect(bx, top + rh - 8 - bh, bw, bh, colors[k % len(colors)], line=True)
+            if low and low[0] == r and low[1] <= bx and bx + bw <= low[2]:
+                bh = rh * 0.36
+            books.append((bx, top + rh - 8 - bh, bw, bh, colors[k % len(colors)]))
             bx += bw + 2
-        p.rect(x, top + rh - 8, w, 8, shade(WOOD, 0.85), line=False)
+        cast = shadows and r != bare_row
+        bottom = top + rh - 8
+        if cast:
+            for bx, by, bw, bh, _ in books:
+                p.poly([(bx + bw, by), (bx + bw + 12, by + 9), (bx + bw + 12, bottom), (bx + bw, bottom)],
+                       NAVY, line=False, opacity=0.6)
+        for bx, by, bw, bh, color in books:
+            p.rect(bx, by, bw, bh, color, line=True)
+            if cast:
+                p.rect(bx + bw * 0.62, by + 1, bw * 0.38 - 1, bh - 2, NAVY, line=False, opacity=0.3)
+        p.rect(x, bottom, w, 8, shade(WOOD, 0.85), line=False)
+        if cast:
+            for bx, by, bw, bh, _ in books:
+                p.poly([(bx, bottom), (bx + bw, bottom), (bx + bw + 7, bottom + 7), (bx + 7, bottom + 7)],
+                       NAVY, line=False, opacity=0.5)
 
 
 def rug(p, cx, y, w, h, color, trim=None, fringe=True):

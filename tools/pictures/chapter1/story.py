@@ -137,6 +137,32 @@ def m1_card_scene(p):
     p.rect(220, 770, 26, 70, manor_shadow, line=False)
     p.rect(395, 890, 30, 40, OCHRE, line=False, opacity=0.85)
     lamp_glow(p, 410, 910, 60, OCHRE, 0.15)
+    # the dark windows and the door of the manor, drawn a shade lighter than its wall
+    for x, y in ((215, 890), (290, 890), (215, 945), (395, 945)):
+        p.rect(x, y, 30, 40, "#232a3a", line=False)
+        p.line(x + 15, y, x + 15, y + 40, manor_shadow, 2)
+    p.rect(300, 940, 40, 50, "#232a3a", line=False)
+    p.circle(331, 966, 2.5, shade(OCHRE, 0.6), line=False)
+    # the path from the door down the rise, between the lawns, to the gate at the card's foot
+    p.path("M300 990 H340 Q370 1050 420 1100 Q460 1140 470 %d H370 Q360 1140 330 1100 Q300 1050 300 990 Z" % Y1,
+           "#1d2330", line=False)
+    # the railings along the foot of the rise, the gate open on the path, a lamp by the gate
+    rail = "#0f131b"
+    p.line(X0, 1080, 345, 1080, rail, 3)
+    p.line(465, 1080, X1, 1080, rail, 3)
+    for x in list(range(X0 + 10, 345, 22)) + list(range(470, X1, 22)):
+        p.line(x, 1080, x, 1048, rail, 2.5)
+        p.poly([(x - 3, 1050), (x, 1042), (x + 3, 1050)], rail, line=False)
+    for x in (345, 465):
+        p.rect(x - 6, 1030, 12, 60, rail, line=False)
+        p.circle(x, 1028, 7, rail, line=False)
+    p.rect(496, 990, 5, 90, rail, line=False)
+    p.rect(489, 978, 19, 16, OCHRE, line=False, opacity=0.8)
+    lamp_glow(p, 498, 986, 46, OCHRE, 0.14)
+    # shrubs along the railings and the lawns, in the night's own dark
+    for x, y, r in ((60, 1060, 26), (120, 1066, 20), (250, 1062, 24), (560, 1060, 26), (620, 1066, 18)):
+        p.circle(x, y, r, "#121722", line=False)
+        p.circle(x - r * 0.3, y - r * 0.35, r * 0.45, "#182030", line=False)
 
 
 drawing(C1 + "m1_card_bg", W, H, beyond=True)(card_backdrop(m1_card_scene))

@@ -168,16 +168,23 @@ def m2_statue_pop(p):
     captain_bust(p, 260, 400, 2.2)
 
 
+# The close-up's bookcase: its third row holds low books in the middle, and once the lamp is
+# lit that row alone throws no shadow: a painted front with the note pushed in behind it.
+SHELF_LOW = (2, 80, 232)
+
+
 @drawing(C2 + "m2_shelf", 300, 360)
 def m2_shelf(p):
-    shelf(p, 4, 4, 292, 352, rows=4, seed=6)
+    shelf(p, 4, 4, 292, 352, rows=4, seed=6, low=SHELF_LOW)
     p.rect(4, 4, 292, 352, NAVY, line=False, opacity=0.45)
 
 
 @drawing(C2 + "m2_shelf_lit", 300, 360)
 def m2_shelf_lit(p):
-    shelf(p, 4, 4, 292, 352, rows=4, seed=6)
+    shelf(p, 4, 4, 292, 352, rows=4, seed=6, shadows=True, bare_row=2, low=SHELF_LOW)
     p.rect(4, 4, 292, 352, OCHRE, line=False, opacity=0.12)
+    # the bare row catches the light whole
+    p.rect(10, 186, 280, 68, CREAM, line=False, opacity=0.10)
 
 
 @drawing(C2 + "m2_hidden_door", 160, 100)
@@ -245,9 +252,16 @@ def m2_door_key(p):
 
 @drawing(C2 + "m2_note_tucked", 120, 70)
 def m2_note_tucked(p):
-    # The note tucked between the books: a folded slip wide enough for its caption.
-    p.poly([(6, 10), (112, 4), (116, 60), (8, 66)], CREAM)
-    p.line(60, 7, 62, 63, shade(CREAM, 0.85), 2)
+    # The note pushed in behind the shadowless row: its top stands out above the low books (the
+    # shelf's picture beneath the rest of the box), lit, written on, its corner turned towards
+    # the finger so it reads as something to take.
+    p.rect(6, 0, 100, 38, CREAM, rx=6, line=False, opacity=0.3)
+    p.poly([(14, 12), (100, 6), (103, 36), (12, 36)], shade(CREAM, 0.8), line=False, opacity=0.6)
+    p.poly([(10, 8), (96, 3), (100, 36), (10, 36)], CREAM, line=shade(NAVY, 1.2))
+    p.poly([(96, 3), (100, 16), (86, 14)], shade(CREAM, 0.8), line=shade(NAVY, 1.2))
+    for i, y in enumerate((14, 22, 30)):
+        p.stroke("M18 %d q8 -3 16 0 t16 0 t16 0 t%d 0" % (y, 22 - i * 6), NAVY, 2, opacity=0.8)
+    p.stroke("M100 22 l8 -8 M104 30 l10 -2 M102 12 l4 -9", CREAM, 2.5)
 
 
 @drawing(C2 + "m2_page_left", 120, 120)

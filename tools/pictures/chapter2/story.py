@@ -103,6 +103,33 @@ def m2_card_scene(p):
     p.poly([(474, 860), (484, 790), (528, 790), (538, 860)], "#1a2130", line=False)
     p.rect(478, 770, 56, 22, "#1a2130", line=False)
     p.poly([(474, 770), (506, 750), (538, 770)], "#1a2130", line=False)
+    # the lamp room's glass catching the sky, the gallery rail round it, the keeper's window
+    for x in (484, 498, 512, 526):
+        p.line(x, 772, x, 790, "#2c3a55", 2)
+    p.line(472, 792, 540, 792, "#0c1018", 3)
+    p.rect(500, 820, 10, 16, "#2a3550", line=False)
+    # rocks at the point and the breakwater running out from it, its posts in the swell
+    for x, y, r in ((352, 898, 18), (386, 890, 22), (600, 852, 20), (640, 846, 24)):
+        p.ellipse(x, y, r, r * 0.55, "#0d1119", line=False)
+    p.poly([(330, 900), (180, 930), (172, 944), (330, 916)], "#0e131c", line=False)
+    for x, y in ((196, 930), (226, 924), (256, 918), (286, 912)):
+        p.rect(x - 3, y - 14, 6, 26, "#0b0f16", line=False)
+    # the moon low over the sea, above the card's words, and its path on the water: broken
+    # strokes, shorter with the distance
+    p.circle(150, 62, 20, tint(CREAM, 0.2), line=False, opacity=0.9)
+    p.circle(142, 56, 5, shade(CREAM, 0.9), line=False, opacity=0.5)
+    for i in range(8):
+        y = 930 + i * 34
+        half = 18 + i * 9
+        p.line(150 - half, y, 150 - half / 3, y, tint("#24324a", 0.35), 3, 0.7)
+        p.line(150 + half / 4, y + 4, 150 + half, y + 4, tint("#24324a", 0.3), 3, 0.6)
+    # a boat moored off the breakwater, and a buoy with its small light
+    p.path("M60 960 Q100 978 150 960 L142 974 Q100 986 68 974 Z", "#0b0f16", line=False)
+    p.line(104, 962, 104, 912, "#0b0f16", 2.5)
+    p.line(104, 914, 136, 956, "#0b0f16", 1.5)
+    p.poly([(560, 1010), (570, 980), (580, 1010)], "#0d1119", line=False)
+    p.circle(570, 976, 4, BRICK, line=False)
+    lamp_glow(p, 570, 976, 26, BRICK, 0.2)
 
 
 drawing(C2 + "m2_card_bg", W, H, beyond=True)(card_backdrop(m2_card_scene))

@@ -20,5 +20,5 @@ tip_of(C2 + "tip2_6", [("m2_crowbar", 10, 110, 1.6), ("arrow_hint", 196, 155, 0.
 tip_of(C2 + "tip2_7", [("m2_generator", 58, 60, 2.4)])
 tip_of(C2 + "tip2_8", [("m2_breaker", 136, 28, 1.9)], back=NAVY)
 tip_of(C2 + "tip2_15", [("m2_lightswitch", 58, 60, 2.4)], back=NAVY)
-tip_of(C2 + "tip2_9", [("m2_shelf_lit", 115, 18, 0.9)], back=NAVY)
+tip_of(C2 + "tip2_9", [("m2_shelf_lit", 115, 18, 0.9), ("m2_note_tucked", 205, 190.8, 0.9)], back=NAVY)
 tip_of(C2 + "tip2_10", [("inf2_dark", 20, 70, 0.55), ("inf2_reef", 260, 70, 0.55)], back=PLUM)
