@@ -166,7 +166,7 @@ class ScreenLayoutTest : public ChapterFixture, public ::testing::WithParamInter
         if (pop->gameObject()->activeInHierarchy()) {
           for (std::string& f : Covered(pop->gameObject(), Overlays())) faults.push_back(std::move(f));
           if (pictures_)
-            if (std::string f = FrameFault(); !f.empty()) faults.push_back(pop->gameObject()->Path() + ": " + f);
+            if (std::string f = FrameFault(pop); !f.empty()) faults.push_back(pop->gameObject()->Path() + ": " + f);
         }
         pop->Btn_CloseNow();
         Advance(0.1);
@@ -176,8 +176,11 @@ class ScreenLayoutTest : public ChapterFixture, public ::testing::WithParamInter
   }
   // The open close-up's frame whole on the screen and clear of the overlays: a frame cut by the
   // screen's edge or run under the bag reads as a close-up that does not fit.
-  std::string FrameFault() {
-    engine::GameObject* frame = root().m_PopScaleTrans->gameObject()->FindChild("PopFrame");
+  std::string FrameFault(PopBase* pop) {
+    // A lock stands in the bag pop-up's holder, a scene close-up in the scene pop-ups' one.
+    const bool bagPop = pop->gameObject()->parent() == root().m_BagPopParent->gameObject();
+    engine::GameObject* frame = bagPop ? root().m_BagPopScaleTrans->gameObject()->FindChild("BagPopFrame")
+                                       : root().m_PopScaleTrans->gameObject()->FindChild("PopFrame");
     if (!frame || !Drawn(frame)) return "no frame drawn";
     const Box b = ScreenBox(frame);
     const float w = static_cast<float>(GetParam().width), h = static_cast<float>(GetParam().height);
