@@ -301,6 +301,7 @@ TEST_P(ScreenLayoutTest, TheItemHintPanelLiesClearOfTheBagColumn) {
 // above the Next button or the two answers offered below it.
 TEST_P(ScreenLayoutTest, TheChatListKeepsAMarginBelowTheMetersAndEndsAboveItsButtons) {
   StartGame(GetParam().width, GetParam().height);
+  ResumeChapter(1, "M1_1_Study");
   auto* main = WindowManager::Instance()->FindWindow(WindowName::Window_Main);
   ASSERT_NE(main, nullptr);
   engine::GameObject* panel = main->gameObject()->FindPath("PhoneRect/Window_Phone/Screen/Chats/Panel");
