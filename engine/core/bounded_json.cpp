@@ -1,11 +1,35 @@
 #include "engine/core/bounded_json.h"
 
+#include <cstddef>
+#include <iterator>
 #include <new>
 #include <set>
 #include <vector>
 
 namespace engine {
 namespace {
+
+// A pointer into the text, of a type no other file has: the parser instantiated over it is
+// this file's alone, so no other object's copy of it can be the one linked.
+struct TextByte {
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+  const char* at = nullptr;
+  reference operator*() const { return *at; }
+  TextByte& operator++() {
+    ++at;
+    return *this;
+  }
+  TextByte operator++(int) {
+    TextByte was = *this;
+    ++at;
+    return was;
+  }
+  bool operator==(const TextByte&) const = default;
+};
 
 // Tracks the member names of each open object; arrays push an empty set so ends pair up.
 class DuplicateFinder : public nlohmann::json_sax<nlohmann::json> {
@@ -80,5 +104,12 @@ bool JsonNestingWithin(std::string_view text, int maxDepth) {
   }
   return true;
 }
+
+template <class J>
+J ParseJsonText(std::string_view text) {
+  return J::parse(TextByte{text.data()}, TextByte{text.data() + text.size()}, nullptr, false);
+}
+template nlohmann::json ParseJsonText<nlohmann::json>(std::string_view);
+template nlohmann::ordered_json ParseJsonText<nlohmann::ordered_json>(std::string_view);
 
 }  // namespace engine

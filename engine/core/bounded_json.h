@@ -24,6 +24,15 @@ bool JsonNestingWithin(std::string_view text, int maxDepth = kMaxJsonDepth);
 // have passed JsonNestingWithin; for text that is not JSON, what was seen before the fault.
 bool JsonHasDuplicateKeys(std::string_view text);
 
+// The library's parser run over `text`, a discarded value when it is not JSON. Built for the
+// two document types only, in bounded_json.cpp: there the parser is the engine's own optimised
+// copy, where an inline one would be linked from whichever object came first, in a test
+// program its unoptimised copy, several times slower.
+template <class J>
+J ParseJsonText(std::string_view text);
+extern template nlohmann::json ParseJsonText<nlohmann::json>(std::string_view);
+extern template nlohmann::ordered_json ParseJsonText<nlohmann::ordered_json>(std::string_view);
+
 // Parses `text` as JSON when its nesting is within `maxDepth`; otherwise, or when it is not
 // JSON, a discarded value (`is_discarded()`), and `error` (when given) says which. Never
 // throws on bad input.
@@ -33,7 +42,7 @@ J ParseJsonBounded(std::string_view text, std::string* error = nullptr, int maxD
     if (error) *error = "it nests deeper than " + std::to_string(maxDepth) + " levels";
     return J(J::value_t::discarded);
   }
-  J parsed = J::parse(text.begin(), text.end(), nullptr, false);
+  J parsed = ParseJsonText<J>(text);
   if (parsed.is_discarded() && error) *error = "it is not valid JSON";
   return parsed;
 }

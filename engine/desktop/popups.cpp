@@ -1,6 +1,8 @@
 #include "engine/desktop/popups.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 namespace engine::desktop {
 
@@ -11,6 +13,22 @@ size_t SeqLen(unsigned char c) {
   if (c >= 0xE0) return c < 0xF0 ? 3 : 1;
   if (c >= 0xC0) return 2;
   return 1;
+}
+
+// Punctuation that closes what comes before it; a line never starts with it.
+bool ClosesBefore(std::string_view ch) {
+  static constexpr std::string_view kClosing[] = {"，", "。", "、", "？", "！", "；", "：", "）",
+                                                  "」", "』", "》", "〉", "】", "…",  "”",  "’",
+                                                  ",",  ".",  "?",  "!",  ";",  ":",  ")"};
+  return std::find(std::begin(kClosing), std::end(kClosing), ch) != std::end(kClosing);
+}
+
+// Where the last UTF-8 character of `s` starts.
+size_t LastCharStart(const std::string& s) {
+  size_t at = s.size();
+  while (at > 0 && (static_cast<unsigned char>(s[--at]) & 0xC0) == 0x80) {
+  }
+  return at;
 }
 
 Color Rgba(int r, int g, int b, int a) { return Color{r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
@@ -40,7 +58,14 @@ std::vector<std::string> WrapText(const std::string& utf8, int width,
           out.push_back(line.substr(0, lastSpace));
           line = line.substr(lastSpace + 1);
         } else {
-          out.push_back(line);
+          // Closing punctuation takes the character before it along to the new line.
+          const size_t last = LastCharStart(line);
+          if (last > 0 && ClosesBefore(std::string_view(para).substr(i, n))) {
+            out.push_back(line.substr(0, last));
+            i -= line.size() - last;
+          } else {
+            out.push_back(line);
+          }
           line.clear();
         }
         lastSpace = std::string::npos;

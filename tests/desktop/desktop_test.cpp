@@ -825,6 +825,10 @@ TEST(Popups, WrapAtSpacesOrBetweenCharacters) {
       {"abcdefgh", 3, {"abc", "def", "gh"}},
       {"a\nb", 10, {"a", "b"}},
       {"侦探侦探", 6, {"侦探", "侦探"}},  // three bytes a character; never split inside one
+      // A line never starts with closing punctuation: the character before it comes along.
+      {"侦探侦探？", 12, {"侦探侦", "探？"}},
+      {"侦探，侦探。", 6, {"侦", "探，", "侦", "探。"}},
+      {"abc.", 3, {"ab", "c."}},
       {"", 5, {""}},
   };
   for (const Case& c : cases) EXPECT_EQ(engine::desktop::WrapText(c.text, c.width, measure), c.lines) << c.text;

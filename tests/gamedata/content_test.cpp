@@ -125,6 +125,14 @@ TEST_F(ContentTest, TextsCoverEveryFixedAndQuotedId) {
   for (const char* id : {"Advert_Title", "Advert_Text", "Advert_VideoTitle", "Advert_VideoText", "Advert_Close",
                          "Advert_CloseEarly", "Advert_Watched"})
     ExpectText(id, "the advert");
+  // So do the stand-ins for the phone's own dialogs there: permissions, privacy, pages, alerts.
+  for (const char* id :
+       {"System_OK", "System_Close", "System_Agree", "System_Disagree", "System_PermissionTitle",
+        "System_PermissionAsk", "System_Allow", "System_Deny", "System_DenyForGood", "System_Permission_INTERNET",
+        "System_Permission_ACCESS_NETWORK_STATE", "System_Permission_READ_PHONE_STATE",
+        "System_Permission_WRITE_EXTERNAL_STORAGE", "System_PermissionOther", "System_WebTitle",
+        "System_NotificationTitle", "System_NotificationText"})
+    ExpectText(id, "a phone dialog");
   for (int chapter : {1, 2}) {
     ExpectText("Title" + std::to_string(chapter), "the clue board");
     ExpectText("Intro_" + std::to_string(chapter), "the clue board");

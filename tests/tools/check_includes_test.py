@@ -1,0 +1,62 @@
+#!/usr/bin/env python3
+"""The no-precompiled-headers check on a planted checkout: a source that uses std::set while
+only the forced "precompiled" header includes <set> fails, named; with its own include it
+passes; a source outside the program's folders is not looked at."""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "check_includes.py")
+COMPILER = shutil.which("clang++") or shutil.which("g++")
+
+
+@unittest.skipUnless(COMPILER, "no C++ compiler")
+class CheckIncludesTest(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.root)
+        os.makedirs(os.path.join(self.root, "engine"))
+        os.makedirs(os.path.join(self.root, "tests"))
+        os.makedirs(os.path.join(self.root, "build"))
+        self.write("build/pch.h", "#include <set>\n")
+        self.write("tests/leans.cpp", "std::set<int> s;\n")
+        entries = []
+        for src in ("engine/uses.cpp", "tests/leans.cpp"):
+            entries.append({"directory": os.path.join(self.root, "build"), "file": os.path.join(self.root, src),
+                            "command": f"{COMPILER} -std=c++20 -include {self.root}/build/pch.h "
+                                       f"-o x.o -c {os.path.join(self.root, src)}"})
+        self.write("build/compile_commands.json", json.dumps(entries))
+
+    def write(self, rel, text):
+        with open(os.path.join(self.root, rel), "w", encoding="utf-8") as f:
+            f.write(text)
+
+    def check(self):
+        return subprocess.run([sys.executable, TOOL, "--root", self.root, "build"], capture_output=True, text=True)
+
+    def test_a_source_leaning_on_the_forced_header_fails_and_its_own_include_passes(self):
+        self.write("engine/uses.cpp", "std::set<int> s;\n")
+        run = self.check()
+        self.assertEqual(run.returncode, 1, run.stderr)
+        self.assertIn("engine/uses.cpp", run.stderr)
+        self.assertIn("1 of 1 sources", run.stderr)
+        self.assertNotIn("tests/leans.cpp", run.stderr)
+        self.write("engine/uses.cpp", "#include <set>\nstd::set<int> s;\n")
+        run = self.check()
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn("1 sources compile", run.stdout)
+
+    def test_a_build_folder_without_commands_is_told(self):
+        os.remove(os.path.join(self.root, "build", "compile_commands.json"))
+        run = self.check()
+        self.assertEqual(run.returncode, 2)
+        self.assertIn("no compile commands", run.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
