@@ -137,6 +137,8 @@ void Window_Chat::StartChat(const std::string& ParagraphId, const std::vector<st
   m_IsBegin = false;
   StopCoroutine(m_StartRoutine);
   if (AdManager* ads = AdManager::Instance()) ads->HideBannerAd();
+  // The dialogue stands over any open close-up: its skip is the one way on while it plays.
+  if (UIRoot* root = UIRoot::Instance()) root->ShowCloseMarks(false);
   if (m_TextsId.empty()) {
     Log::Fault(FaultKind::Content, "Window_Chat", "the paragraph " + ParagraphId + " has no lines; it ends at once");
     Close();
@@ -342,6 +344,7 @@ void Window_Chat::Close() {
     if (engine::RectTransform* holder = SlotHolder(slot)) holder->SetAnchoredPosition({kAwayX[slot], kHolderY});
   }
   if (engine::Text* content = m_ContentText.Get()) content->SetText("");
+  if (UIRoot* root = UIRoot::Instance()) root->ShowCloseMarks(true);
 
   WindowBase::Close();
   // Taken out before it runs, so a dialogue started inside it keeps its own callback.
@@ -363,6 +366,7 @@ void Window_Chat::OnDestroy() {
   m_Running = false;
   isOpen = false;
   m_FinishedCallBack = nullptr;
+  if (UIRoot* root = UIRoot::Instance()) root->ShowCloseMarks(true);
 }
 
 QUORVAN_COMPONENT(Window_Chat, WindowBase, FIELD(m_ChImages), FIELD(m_ChNameTexts), FIELD(m_ContentText),

@@ -506,6 +506,18 @@ void UIRoot::Btn_CloseBagPop() {
   PopMgr::Instance()->CloseBagPop();
 }
 
+void UIRoot::ShowCloseMarks(bool shown) {
+  auto set = [shown](engine::GameObject* mark) {
+    if (!mark) return;
+    for (engine::Graphic* g : mark->GetComponentsInChildren<engine::Graphic>(true))
+      if (g->enabled() != shown) g->SetEnabled(shown);
+  };
+  // The backdrop's own picture is the close-up's dimming, kept; only the mark on it goes.
+  if (engine::GameObject* back = m_Back.Get())
+    for (engine::GameObject* mark : back->children()) set(mark);
+  set(m_BagPopClose.Get());
+}
+
 // ---- map name and map image ----
 
 void UIRoot::ShowMapName(const std::string& name) {

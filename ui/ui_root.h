@@ -66,6 +66,9 @@ class UIRoot : public engine::Behaviour {
   // ---- pop-up close controls ----
   void Btn_ClosePop();
   void Btn_CloseBagPop();
+  // The close marks of the open close-up and bag pop-up out of sight (false) or back: a
+  // dialogue over them is what is tapped next, and its skip would read as a second close.
+  void ShowCloseMarks(bool shown);
 
   // ---- map name and map image ----
   void ShowMapName(const std::string& name);

@@ -1,6 +1,7 @@
 // The dialogue window: speakers and their slots, the tap rules, the one pending end callback,
 // the watched record, breaking off, the lock-out of a restarted dialogue and the skip caption.
 #include <algorithm>
+#include <vector>
 
 #include "tests/phone/chat_fixture.h"
 #include "foundation/log.h"
@@ -197,6 +198,20 @@ TEST_F(WindowChatTest, CloseResetsTheWindowAndStopsTheCursor) {
   chat()->gameObject()->SetActive(true);
   Advance(0.3);
   EXPECT_FLOAT_EQ(chat()->m_CursorTrans->anchoredPosition().y, stopped) << "paused";
+}
+
+// A dialogue over an open close-up or bag pop-up leaves its skip the one close-like control.
+TEST_F(WindowChatTest, TheCloseUpsCloseMarksStepOutOfSightWhileADialoguePlays) {
+  std::vector<engine::Graphic*> marks;
+  for (engine::GameObject* mark : root().m_Back->children())
+    for (engine::Graphic* g : mark->GetComponentsInChildren<engine::Graphic>(true)) marks.push_back(g);
+  for (engine::Graphic* g : root().m_BagPopClose->GetComponentsInChildren<engine::Graphic>(true)) marks.push_back(g);
+  ASSERT_GE(marks.size(), 2u);
+  ASSERT_TRUE(Window_Chat::StartChat("T_two", nullptr, false));
+  Step();
+  for (engine::Graphic* g : marks) EXPECT_FALSE(g->enabled()) << g->gameObject()->Path() << " while it plays";
+  TapThrough();
+  for (engine::Graphic* g : marks) EXPECT_TRUE(g->enabled()) << g->gameObject()->Path() << " after it";
 }
 
 // ---- the end callback ----

@@ -163,13 +163,33 @@ class ScreenLayoutTest : public ChapterFixture, public ::testing::WithParamInter
         if (!pop) continue;
         pop->Btn_OpenNoAnim();
         Advance(0.3);
-        if (pop->gameObject()->activeInHierarchy())
+        if (pop->gameObject()->activeInHierarchy()) {
           for (std::string& f : Covered(pop->gameObject(), Overlays())) faults.push_back(std::move(f));
+          if (pictures_)
+            if (std::string f = FrameFault(pop); !f.empty()) faults.push_back(pop->gameObject()->Path() + ": " + f);
+        }
         pop->Btn_CloseNow();
         Advance(0.1);
       }
     }
     return faults;
+  }
+  // The open close-up's frame whole on the screen and clear of the overlays: a frame cut by the
+  // screen's edge or run under the bag reads as a close-up that does not fit.
+  std::string FrameFault(PopBase* pop) {
+    // A lock stands in the bag pop-up's holder, a scene close-up in the scene pop-ups' one.
+    const bool bagPop = pop->gameObject()->parent() == root().m_BagPopParent->gameObject();
+    engine::GameObject* frame = bagPop ? root().m_BagPopScaleTrans->gameObject()->FindChild("BagPopFrame")
+                                       : root().m_PopScaleTrans->gameObject()->FindChild("PopFrame");
+    if (!frame || !Drawn(frame)) return "no frame drawn";
+    const Box b = ScreenBox(frame);
+    const float w = static_cast<float>(GetParam().width), h = static_cast<float>(GetParam().height);
+    const Box whole{0, 0, w, h};
+    if (b.x0 < -0.5f || b.y0 < -0.5f || b.x1 > w + 0.5f || b.y1 > h + 0.5f)
+      return "frame cut by the screen's edge" + Where(b, whole);
+    for (const auto& [name, o] : Overlays())
+      if (b.Cut(o).Area() > 16.0f) return "frame under " + name + Where(b, o);
+    return "";
   }
   // Reads the dialogues and cards an entry plays, as a person does before looking for the way
   // on, and a thread the phone's limiter leads to (the limiter lets only the phone button be
