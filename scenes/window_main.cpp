@@ -283,6 +283,40 @@ bool Window_Main::DeleteItem(const std::string& name, bool say) {
   return true;
 }
 
+namespace {
+
+// A line about the bag is read beside it: the floating line's plate moves left until it ends a
+// little short of the bag column instead of running under it, never past the screen's left edge.
+void KeepClearOfTheBag(Window_Main* main, engine::RectTransform* box) {
+  engine::GameObject* bag =
+      main && main->gameObject()->activeInHierarchy() ? main->gameObject()->FindChild("Bag") : nullptr;
+  if (!box || !bag || !bag->activeInHierarchy() || box->sizeDelta().x <= 0) return;
+  static float home = box->localPosition().x;
+  engine::Vector3 position = box->localPosition();
+  position.x = home;
+  box->SetLocalPosition(position);
+  auto span = [](engine::RectTransform* r) {
+    engine::Vector3 c[4];
+    r->GetWorldCorners(c);
+    float lo = c[0].x, hi = c[0].x;
+    for (const engine::Vector3& v : c) lo = std::min(lo, v.x), hi = std::max(hi, v.x);
+    return std::pair{lo, hi};
+  };
+  const auto [left, right] = span(box);
+  const float bagLeft = span(engine::RectTransform::Of(bag)).first;
+  const float perUnit = (right - left) / box->sizeDelta().x;
+  if (perUnit <= 0) return;
+  const float margin = 12 * perUnit;
+  const float over = right - (bagLeft - margin);
+  if (over <= 0) return;
+  engine::RectTransform* screen = engine::RectTransform::Of(UIRoot::Instance()->gameObject());
+  const float room = screen ? left - (span(screen).first + margin) : over;
+  position.x = home - std::min(over, std::max(room, 0.0f)) / perUnit * box->localScale().x;
+  box->SetLocalPosition(position);
+}
+
+}  // namespace
+
 void Window_Main::SayGone(const ItemInfo& info) {
   const std::string own = "ItemGone_" + info.m_ItemName;
   const auto& texts = LanguageManager::LanguageData();
@@ -294,7 +328,10 @@ void Window_Main::SayGone(const ItemInfo& info) {
     if (const size_t at = line.find("{0}"); at != std::string::npos)
       line.replace(at, 3, LanguageManager::GetText1(info.m_ItemName));
   }
-  if (UIRoot* root = UIRoot::Instance()) root->ShowFloatingText(line, true);
+  if (UIRoot* root = UIRoot::Instance()) {
+    root->ShowFloatingText(line, true);
+    KeepClearOfTheBag(GetWindow(), root->m_FloatingTrans.Get());
+  }
 }
 
 void Window_Main::CloseBagPop(const std::string& ItemName) {

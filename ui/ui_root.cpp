@@ -212,6 +212,10 @@ void UIRoot::ShowFloatingText(TextID textId, bool restart) {
 
 void UIRoot::ShowTop(const std::string& ID) {
   topOfGame_ = false;
+  // The new notice replaces a floating line still rising from an earlier step, which would
+  // otherwise hang on over whatever this one's moment opens.
+  if (m_FloatingTweener.valid() && m_FloatingTweener.IsPlaying())
+    m_FloatingTweener.Goto(m_FloatingTweener.Duration(), false);
   if (engine::Text* t = m_TopText.Get()) t->SetText(Lang(ID));
   Enable(m_TopText.Get(), true);
   Enable(m_TopMaskBg.Get(), true);

@@ -417,6 +417,27 @@ TEST_P(InterfaceLayerTest, TheDialogueStandsOnAnOpaqueBoxWithItsPortraitsOnIt) {
   }
 }
 
+// The line saying an item left the bag is read beside the bag column, whole on the screen and
+// on its solid plate, never under the column; a new top notice replaces it while it still rises.
+TEST_P(InterfaceLayerTest, TheLineOfAnItemGoneEndsShortOfTheBagAndANewNoticeReplacesIt) {
+  ResumeChapter(1, "M1_1_Study");
+  ItemInfo gone;
+  gone.m_ItemName = "M1_OldBook";
+  Window_Main::SayGone(gone);
+  Advance(0.2);
+  engine::Image* plate = root().m_FloatingBg.Get();
+  ASSERT_NE(plate, nullptr);
+  EXPECT_GE(plate->color.a, 0.99f) << "solid while it is read";
+  const Box b = ScreenBox(plate->gameObject()), bag = ScreenBox(Main("Bag"));
+  EXPECT_LE(b.x1, bag.x0) << "the line runs under the bag column" << Where(b, bag);
+  EXPECT_NEAR(b.Cut(ScreenRect()).Area(), b.Area(), 1.0f) << "the line lies off the screen" << Where(b, ScreenRect());
+  ExpectWhole(root().m_FloatingText.Get(), "the line");
+  root().ShowTop("535");
+  Advance(0.1);
+  EXPECT_NEAR(plate->color.a, 0.0f, 1e-3f) << "the old line is gone under the new notice";
+  EXPECT_NEAR(root().m_FloatingText->color.a, 0.0f, 1e-3f);
+}
+
 // The phone and hint buttons keep their places against the screen's edges as the bag does: the
 // hint button under the bag column, the phone button as far from the left edge.
 TEST_P(InterfaceLayerTest, ThePhoneAndHintButtonsKeepTheirPlacesAgainstTheBag) {

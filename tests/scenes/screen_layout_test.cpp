@@ -316,6 +316,73 @@ TEST_P(ScreenLayoutTest, TheItemHintPanelLiesClearOfTheBagColumn) {
   EXPECT_GE(h.x0, 0.0f);
 }
 
+// The phone's chat list starts a margin below the Sensibility and Sense meters, so a bubble
+// scrolled under its top edge is not pressed against them, and at each height it takes it ends
+// above the Next button or the two answers offered below it.
+TEST_P(ScreenLayoutTest, TheChatListKeepsAMarginBelowTheMetersAndEndsAboveItsButtons) {
+  StartGame(GetParam().width, GetParam().height);
+  ResumeChapter(1, "M1_1_Study");
+  auto* main = WindowManager::Instance()->FindWindow(WindowName::Window_Main);
+  ASSERT_NE(main, nullptr);
+  engine::GameObject* panel = main->gameObject()->FindPath("PhoneRect/Window_Phone/Screen/Chats/Panel");
+  ASSERT_NE(panel, nullptr);
+  engine::GameObject* list = panel->FindChild("Scroll");
+  ASSERT_NE(list, nullptr);
+  auto gap = [](const Box& a, const Box& b) { return std::max(a.y0 - b.y1, b.y0 - a.y1); };
+  auto* rect = engine::RectTransform::Of(list);
+  const engine::Vector2 size = rect->sizeDelta();
+  const float unit = (ScreenBox(list).x1 - ScreenBox(list).x0) / size.x;  // screen pixels per layout unit
+  for (const char* meter :
+       {"SensibilityCaption", "SensibilityBarBg", "SensibilityBarText", "SenseCaption", "SenseBarBg", "SenseBarText"}) {
+    engine::GameObject* go = panel->FindChild(meter);
+    ASSERT_NE(go, nullptr) << meter;
+    EXPECT_GE(gap(ScreenBox(go), ScreenBox(list)), 16 * unit) << meter << " presses on the list's top";
+    EXPECT_GE(gap(ScreenBox(go), ScreenBox(panel->FindChild("Back"))), 0.0f) << meter << " under the Back button";
+  }
+  const std::pair<float, std::vector<const char*>> heights[] = {{500, {"Next"}}, {430, {"Branch0", "Branch1"}}};
+  for (const auto& [height, below] : heights) {
+    rect->SetSizeDelta({size.x, height});
+    for (const char* button : below)
+      EXPECT_GE(gap(ScreenBox(list), ScreenBox(panel->FindChild(button))), 0.0f)
+          << "the list " << height << " high runs under " << button;
+  }
+  rect->SetSizeDelta(size);
+}
+
+// Once the paint jars slide the art room's wall open, its corner passage stands whole on the
+// screen, in from its edge and clear of the bag and the buttons, and one plate names the hidden
+// room, at the passage (the arrow to the same room carries none).
+TEST_P(ScreenLayoutTest, TheArtRoomsOpenedPassageStandsWholeOnTheScreenUnderOnePlate) {
+  StartGame(GetParam().width, GetParam().height);
+  ResumeChapter(1, "M1_9_ArtRoom");
+  engine::GameObject* room = Now()->gameObject()->FindChild("M1_9_ArtRoom");
+  ASSERT_NE(room, nullptr);
+  engine::GameObject* passage = room->FindChild("Passage");
+  ASSERT_NE(passage, nullptr);
+  for (const char* way : {"Btn_Next", "Passage"}) room->FindChild(way)->SetActive(true);  // as the jars leave them
+  Advance(0.1);
+  const float w = static_cast<float>(GetParam().width), h = static_cast<float>(GetParam().height);
+  const Box p = ScreenBox(passage);
+  EXPECT_GE(p.x0, 0.005f * w) << "the passage starts at " << p.x0 << ", cut by the screen's edge";
+  EXPECT_GE(p.y0, 0.0f);
+  EXPECT_LE(p.y1, h);
+  std::vector<engine::GameObject*> plates;
+  Walk(room, [&](engine::GameObject* go) {
+    auto* name = go->name() == "New" && go->activeInHierarchy() ? go->FindChild("Name") : nullptr;
+    auto* text = name ? name->GetComponent<LanguageText>() : nullptr;
+    if (text && text->m_LanguageKey == "Place_HiddenRoom") plates.push_back(go);
+  });
+  ASSERT_EQ(plates.size(), 1u) << "plates naming the hidden room";
+  EXPECT_EQ(plates[0]->parent(), passage) << "the plate stands at the passage";
+  const Box plate = ScreenBox(plates[0]);
+  EXPECT_GE(plate.x0, 0.0f);
+  EXPECT_LE(plate.y1, h);
+  for (const auto& [name, o] : Overlays()) {
+    EXPECT_LE(p.Cut(o).Area(), 16.0f) << "the passage runs under " << name << Where(p, o);
+    EXPECT_LE(plate.Cut(o).Area(), 16.0f) << "its plate runs under " << name << Where(plate, o);
+  }
+}
+
 // The map opens whole on the screen, between the top bar and the phone and hint buttons, which
 // stay whole beside it instead of being cut by its edge; in both chapters.
 TEST_P(ScreenLayoutTest, TheMapLiesOnTheScreenClearOfTheBarsAndButtons) {

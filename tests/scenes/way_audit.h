@@ -138,7 +138,12 @@ class WayAudit {
     seen_.insert(name);
     engine::GameObject* plate = way.go->FindChild("New");
     if (!plate) {
-      Fault(name + ": no plate saying where it leads");
+      // Two ways of one room to the same room (the art room's passage and its arrow) carry one
+      // plate between them, so the screen names the room once.
+      const bool named = std::any_of(ways_.begin(), ways_.end(), [&](const Way& other) {
+        return other.go != way.go && other.from == way.from && other.to == way.to && other.go->FindChild("New");
+      });
+      if (!named) Fault(name + ": no plate saying where it leads");
       return;
     }
     const bool fresh = !Visited(way.to);
@@ -161,9 +166,13 @@ class WayAudit {
     MissionSceneBase* over = MissionManager::Instance()->NowOpenScene.Get();
     const std::string shown = over && over->IsOpen ? over->name() : current->name();
     engine::UiTestDriver finger(world_);
+    std::map<std::string, int> plates;  // the plates shown, by the room they name
     for (const Way& way : ways_) {
       if (way.from != shown || !way.go->activeInHierarchy()) continue;
       const std::string name = way.from + "/" + way.go->name();
+      if (engine::GameObject* plate = way.go->FindChild("New");
+          plate && plate->activeInHierarchy() && ++plates[way.to] == 2)
+        Fault(way.from + ": two plates name " + way.to);
       if (engine::UiTestDriver::Aim aim = finger.AimAt(way.go); !aim) Fault(name + " cannot be reached: " + aim.fault);
       engine::GameObject* plate = way.go->FindChild("New");
       engine::Rect r;

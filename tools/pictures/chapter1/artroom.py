@@ -43,36 +43,37 @@ def m1_artroom(p):
         p.ellipse(x, y, 22, 8, c, line=False, opacity=0.8)
 
 
-@drawing(C1 + "m1_artroom_passage", 56, 280)
+@drawing(C1 + "m1_artroom_passage", 84, 280)
 def m1_artroom_passage(p):
-    # The corner's wall panel slid aside once the paint jars are in order: a framed opening,
-    # the hidden room's stones and its lamp's warm light deep in the dark, its floor running in
-    # to the threshold, and the panel's edge, with its finger pull, standing in the frame.
+    # The corner's wall panel slid aside once the paint jars are in order: a whole doorway, its
+    # frame on both sides, the hidden room's stones and its lamp's warm light deep in the dark,
+    # its floor running in to the threshold, and the panel, with its finger pull, slid into the
+    # right-hand jamb.
     wall = "#8a7560"
     p.parts.append('<defs><linearGradient id="passagedark" x1="0" y1="0" x2="0" y2="1">'
                    '<stop offset="0" stop-color="#0e0c0b"/><stop offset="0.7" stop-color="#1d1915"/>'
                    '<stop offset="1" stop-color="#2a241e"/></linearGradient></defs>')
-    p.rect(0, 0, 56, 280, tint(wall, 0.12))  # the frame round the opening
-    p.rect(5, 7, 48, 273, "url(#passagedark)", line=False)
-    for row in range(7):  # the far wall's stones, barely lit, cut by the opening's sides
-        y = 14 + row * 26
-        for x in range(-6 + (row % 2) * 10, 38, 20):
-            left, right = max(x, 7), min(x + 18, 38)
+    p.rect(0, 0, 84, 280, tint(wall, 0.12))  # the frame round the opening
+    p.rect(7, 9, 70, 271, "url(#passagedark)", line=False)
+    for row in range(7):  # the far wall's stones, barely lit, seen through the opening
+        y = 16 + row * 26
+        for x in range(-2 + (row % 2) * 11, 66, 22):
+            left, right = max(x, 9), min(x + 20, 64)
             if right - left > 3:
                 p.rect(left, y, right - left, 24, "#25232b", line="#1b1a21", opacity=0.8)
-    lamp_glow(p, 24, 120, 20, strength=0.14)
+    lamp_glow(p, 38, 120, 24, strength=0.14)
     # the floor running in, its boards narrowing to the far wall
-    p.poly([(5, 280), (45, 280), (38, 196), (14, 196)], "#3a332c", line=False)
-    for x0, x1 in ((14, 5), (22, 18), (30, 32), (38, 45)):
+    p.poly([(7, 280), (66, 280), (52, 196), (20, 196)], "#3a332c", line=False)
+    for x0, x1 in ((20, 7), (31, 25), (42, 46), (52, 66)):
         p.line(x1, 280, x0, 196, "#2a251f", 1)
-    p.rect(3, 272, 44, 8, shade(wall, 0.8))  # the threshold
-    # the slid panel's edge: the wall's wainscot on it, the pull it was slid by, its shadow
-    p.rect(38, 7, 6, 273, NAVY, line=False, opacity=0.45)
-    p.rect(42, 7, 14, 273, shade(wall, 0.92))
-    p.line(42, 7, 42, 280, shade(wall, 0.6), 1.5)
-    p.line(44, 200, 56, 200, shade(wall, 0.7), 1.5)
-    p.rect(45, 128, 6, 22, OCHRE, rx=3)
-    p.rect(0, 0, 56, 7, tint(wall, 0.25))  # the lintel
+    p.rect(5, 272, 74, 8, shade(wall, 0.8))  # the threshold
+    # the slid panel's edge in the right-hand jamb: the wall's wainscot on it, its pull, its shadow
+    p.rect(60, 9, 6, 271, NAVY, line=False, opacity=0.45)
+    p.rect(64, 9, 13, 271, shade(wall, 0.92))
+    p.line(64, 9, 64, 280, shade(wall, 0.6), 1.5)
+    p.line(66, 200, 77, 200, shade(wall, 0.7), 1.5)
+    p.rect(67, 128, 6, 22, OCHRE, rx=3)
+    p.rect(0, 0, 84, 9, tint(wall, 0.25))  # the lintel
 
 
 @drawing(C1 + "m1_catpainting", 160, 100)

@@ -90,10 +90,12 @@ def m2_park4(p):
         p.circle(x, 752, 30 + (i % 2) * 6, [SAGE, shade(SAGE, 0.85)][i % 2])
     p.rect(X0, 770, X1 - X0, 30, STONE, line=False)
     p.poly([(20, 800), (120, 800), (330, Y1), (-110, Y1)], "#a89a7c")
-    for x, y in ((420, 960), (520, 1100), (380, 1220), (X0 + 40, 1000)):  # flower beds in the lawn
-        p.ellipse(x, y, 60, 16, shade("#3f5a40", 0.85), line=False)
-        for dx in (-30, 0, 30):
-            p.circle(x + dx, y - 6, 8, [BRICK, OCHRE, PAPER][(dx // 30 + 1) % 3])
+    # One flower bed, beside the path and above the bottom band, where the phone and hint
+    # buttons and the arrows sit at every window shape (clear of the cat's paw prints too).
+    x, y = 215, 882
+    p.ellipse(x, y, 60, 16, shade("#3f5a40", 0.85), line=False)
+    for dx in (-30, 0, 30):
+        p.circle(x + dx, y - 6, 8, [BRICK, OCHRE, PAPER][(dx // 30 + 1) % 3])
 
 
 @drawing(C2 + "m2_cat", 160, 100)
