@@ -155,7 +155,7 @@ void World::Frame(double unscaledDelta) {
   RunDestroys();
   if (validateEachFrame_ && ++framesSinceValidate_ >= static_cast<uint64_t>(validateEvery_)) {
     framesSinceValidate_ = 0;
-    Validate();
+    ValidateFrame();
   }
 }
 
@@ -222,6 +222,7 @@ void World::AddToList(std::vector<Behaviour*>& list, Behaviour* b, bool late) {
   if (index >= 0) return;
   index = static_cast<int32_t>(list.size());
   list.push_back(b);
+  ++listChanges_;
 }
 
 void World::RemoveFromList(std::vector<Behaviour*>& list, Behaviour* b, bool late) {
@@ -230,6 +231,7 @@ void World::RemoveFromList(std::vector<Behaviour*>& list, Behaviour* b, bool lat
   list[static_cast<size_t>(index)] = nullptr;
   index = -1;
   (late ? lateHoles_ : updateHoles_)++;
+  ++listChanges_;
 }
 
 void World::Compact(std::vector<Behaviour*>& list, bool late) {
@@ -244,6 +246,7 @@ void World::Compact(std::vector<Behaviour*>& list, bool late) {
   }
   list.resize(out);
   holes = 0;
+  ++listChanges_;
 }
 
 void World::RunTimers() {
@@ -311,8 +314,27 @@ bool World::ValidateList(const std::vector<Behaviour*>& list, bool late, size_t 
 
 bool World::Validate() const {
   bool ok = ValidateList(updates_, false, updateHoles_);
-  ok &= ValidateList(lateUpdates_, true, lateHoles_);
+  ok = ValidateList(lateUpdates_, true, lateHoles_) && ok;
+  ok = ValidateTree() && ok;
+  return ValidateHooks() && ok;
+}
 
+void World::ValidateFrame() {
+  // The lists and hooks are checked every frame; the tree, walked whole, only after a frame
+  // that changed it or the update lists (every change goes through Restructured or the lists'
+  // own calls), since an unchanged tree that held last frame holds now.
+  ValidateList(updates_, false, updateHoles_);
+  ValidateList(lateUpdates_, true, lateHoles_);
+  ValidateHooks();
+  if (structure_ == walkedStructure_ && listChanges_ == walkedLists_) return;
+  if (ValidateTree()) {
+    walkedStructure_ = structure_;
+    walkedLists_ = listChanges_;
+  }
+}
+
+bool World::ValidateTree() const {
+  bool ok = true;
   // The tree: each child names its parent, each object this world, each component its object;
   // a behaviour in a list is found there at its own index.
   std::vector<const GameObject*> stack;
@@ -373,6 +395,11 @@ bool World::Validate() const {
                             std::string(list == &updates_ ? "the update list" : "the late update list") + " holds " +
                                 b->name() + ", whose object is not in the tree");
 
+  return ok;
+}
+
+bool World::ValidateHooks() const {
+  bool ok = true;
   // The hooks: one id each, none left removed once no walk runs.
   std::vector<int> ids;
   for (const auto& h : hooks_) {

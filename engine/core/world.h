@@ -154,6 +154,9 @@ class World {
   bool validatesEachFrame() const { return validateEachFrame_; }
 
  private:
+  void ValidateFrame();
+  bool ValidateTree() const;
+  bool ValidateHooks() const;
   friend class GameObject;
   friend class Behaviour;
   friend class Component;
@@ -206,6 +209,10 @@ class World {
   bool validateEachFrame_;
   int validateEvery_;
   uint64_t framesSinceValidate_ = 0;
+  // What the last sound walk of the tree saw: the structure's version and the lists' changes.
+  uint64_t listChanges_ = 0;
+  uint64_t walkedStructure_ = 0;
+  uint64_t walkedLists_ = ~uint64_t{0};
   double lastClock_ = 0;
   double startClock_ = 0;
   double manualClock_ = 0;

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <new>
 #include <set>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/log.h"
@@ -29,10 +32,26 @@ PixelShape PixelShape::Of(const uint32_t* argb, int width, int height) {
   p.opaque = true;
   p.uniform = count > 0;
   const uint32_t first = count ? argb[0] : 0;
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t v = argb[i];
-    if ((v >> 24) != 255) p.opaque = false;
-    if (v != first) p.uniform = false;
+  // Both answers are known at the first pixel that differs and the first that is not opaque, so
+  // the walk stops there; a large opaque picture is read in blocks, a few words at once.
+  size_t i = 0;
+  while (i < count && argb[i] == first) ++i;
+  p.uniform = count > 0 && i == count;
+  constexpr size_t kBlock = 64;
+  for (i = 0; p.opaque && i < count; i += kBlock) {
+    const size_t end = std::min(count, i + kBlock);
+    uint32_t all = 0xffffffffu;
+    size_t j = i;
+#if defined(__SSE2__)
+    __m128i words = _mm_set1_epi32(-1);
+    for (; j + 4 <= end; j += 4)
+      words = _mm_and_si128(words, _mm_loadu_si128(reinterpret_cast<const __m128i*>(argb + j)));
+    alignas(16) uint32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), words);
+    all = lanes[0] & lanes[1] & lanes[2] & lanes[3];
+#endif
+    for (; j < end; ++j) all &= argb[j];
+    p.opaque = (all >> 24) == 255;
   }
   p.innerX1 = p.opaque ? width : 0;
   p.innerY1 = p.opaque ? height : 0;

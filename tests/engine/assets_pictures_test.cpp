@@ -128,6 +128,40 @@ TEST(PictureDecodingTest, AWholePictureAtItsOwnSizeGivesLibpngsPixelsPremultipli
   }
 }
 
+// What a picture's pixels say of it: the renderer skips what an opaque one hides and fills a
+// uniform one. A single odd pixel anywhere, in a block's middle or in the tail past the last
+// whole block, changes the answer.
+TEST(PictureDecodingTest, AShapeIsOpaqueOrUniformOnlyWhenEveryPixelIs) {
+  struct Case {
+    const char* what;
+    int width, height;
+    int oddAt;  // -1: none
+    uint32_t odd;
+    bool opaque, uniform;
+  };
+  const uint32_t solid = 0xff336699u;
+  const Case cases[] = {
+      {"all one opaque colour", 70, 9, -1, 0, true, true},
+      {"one other opaque colour at the end", 70, 9, 629, 0xff000000u, true, false},
+      {"one soft pixel in a block's middle", 70, 9, 100, 0xfe336699u, false, false},
+      {"one soft pixel in the tail", 67, 1, 66, 0x80336699u, false, false},
+      {"one soft pixel first", 3, 3, 0, 0x00000000u, false, false},
+      {"empty", 0, 0, -1, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> argb(static_cast<size_t>(c.width) * static_cast<size_t>(c.height), solid);
+    if (c.oddAt >= 0) argb[static_cast<size_t>(c.oddAt)] = c.odd;
+    const engine::PixelShape shape = engine::PixelShape::Of(argb.data(), c.width, c.height);
+    EXPECT_EQ(shape.opaque, c.opaque) << c.what;
+    EXPECT_EQ(shape.uniform, c.uniform) << c.what;
+  }
+  // A transparent picture alike in every pixel is uniform, not opaque.
+  const std::vector<uint32_t> clear(64, 0u);
+  const engine::PixelShape shape = engine::PixelShape::Of(clear.data(), 8, 8);
+  EXPECT_TRUE(shape.uniform);
+  EXPECT_FALSE(shape.opaque);
+}
+
 TEST(PictureDecodingTest, BrokenAndHugePicturesFailWithACause) {
   const std::string png = engine::codecs::EncodePng(Solid(64, 64, {9, 9, 9, 255}));
   std::string why;

@@ -245,4 +245,28 @@ TEST_F(WorldValidateTest, RunsAfterEveryFrameWhenTheWorldIsToldTo) {
   EXPECT_TRUE(checks.found.empty());
 }
 
+// The frame walks the tree again after any change to it or to the update lists: a break left by a
+// frame that changed the tree is found at that frame's end, and said each frame until mended.
+TEST_F(WorldValidateTest, TheFramesWalkOfTheTreeFollowsEachChange) {
+  testing_support::TempDir dir;
+  engine::WorldOptions options = testing_support::OptionsFor(dir.path());
+  options.validateEachFrame = true;
+  engine::World w(options);
+  w.CreateGameObject("A")->AddComponent<Ticker>();
+  GameObject* b = w.CreateGameObject("B");
+  w.Step();
+  CheckCollector checks;
+  const engine::WorldTesting::Mend mend = engine::WorldTesting::RootWithAParent(w);
+  b->AddComponent<Ticker>();  // a change in the same frame as the break
+  w.Step();
+  EXPECT_FALSE(checks.found.empty()) << "the frame after a change did not walk the tree";
+  checks.found.clear();
+  w.Step();
+  EXPECT_FALSE(checks.found.empty()) << "a break found once must be said until mended";
+  mend();
+  checks.found.clear();
+  w.Step();
+  EXPECT_TRUE(checks.found.empty());
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "tests/scenes/chapter_fixture.h"
 #include "tests/scenes/screen_boxes.h"
 #include "tests/support/case_names.h"
+#include "tests/support/sanitized.h"
 #include "ui/pop_base.h"
 #include "ui/pop_mgr.h"
 #include "ui/ui_root.h"
@@ -449,8 +450,9 @@ TEST_P(InterfaceLayerTest, ThePhoneAndHintButtonsKeepTheirPlacesAgainstTheBag) {
       << "the two buttons as far from the edges";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, InterfaceLayerTest,
-                         ::testing::Values(Shape{720, 1280}, Shape{720, 1560}, Shape{1440, 2560}, Shape{1536, 2048}),
-                         testing_support::NamedCases{});
+const std::vector<Shape> kShapes = testing_support::ShapesToPlay<Shape>(
+    {{720, 1280}, {720, 1560}, {1440, 2560}, {1536, 2048}}, {720, 1560}, {1536, 2048});
+
+INSTANTIATE_TEST_SUITE_P(Shapes, InterfaceLayerTest, ::testing::ValuesIn(kShapes), testing_support::NamedCases{});
 
 }  // namespace

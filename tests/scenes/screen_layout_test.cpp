@@ -33,6 +33,7 @@
 #include "scenes/mission_scene_base.h"
 #include "ui/guide.h"
 #include "tests/support/case_names.h"
+#include "tests/support/sanitized.h"
 #include "tests/scenes/answer_audit.h"
 #include "tests/scenes/screen_boxes.h"
 
@@ -572,15 +573,12 @@ TEST_P(WayOutTest, EveryPanelCloseUpLockAndWindowOfBothChaptersHasAWayOutOnTheSc
   ExpectEveryChapter([this](int chapter) { return CheckChapter(chapter); }, "without a way out or silent");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, WayOutTest,
-                         ::testing::Values(Screen{720, 1280}, Screen{1080, 1920}, Screen{720, 1560}, Screen{1080, 2340},
-                                           Screen{1536, 2048}),
-                         testing_support::NamedCases{});
+const std::vector<Screen> kScreens = testing_support::ShapesToPlay<Screen>(
+    {{720, 1280}, {1080, 1920}, {720, 1560}, {1080, 2340}, {1536, 2048}}, {720, 1560}, {1536, 2048});
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
-                         ::testing::Values(Screen{720, 1280}, Screen{1080, 1920}, Screen{720, 1560}, Screen{1080, 2340},
-                                           Screen{1536, 2048}),
-                         testing_support::NamedCases{});
+INSTANTIATE_TEST_SUITE_P(Screens, WayOutTest, ::testing::ValuesIn(kScreens), testing_support::NamedCases{});
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest, ::testing::ValuesIn(kScreens), testing_support::NamedCases{});
 
 // ---- rooms that keep their shape ---------------------------------------------------------------
 
