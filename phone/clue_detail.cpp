@@ -19,6 +19,7 @@ bool Unwatched(const std::string& endChat) { return !endChat.empty() && !DataMgr
 void ClueDetail::Show(const LanguageInfo& row, const std::string& title, const std::shared_ptr<engine::Sprite>& sprite,
                       engine::Vector2 frame, const std::string& endChat, std::function<void()> markRead) {
   gameObject()->SetActive(true);
+  PhoneClueWindow::TakeTaps(gameObject(), true);
   PhoneClueWindow::BlockUITouch(true);
   SoundManager::PlayBtnClick();
   LanguageManager* lang = LanguageManager::Instance();
@@ -75,6 +76,7 @@ void ClueDetail::Btn_Close() {
 
 void ClueDetail::Close() {
   if (!gameObject()->activeSelf()) return;
+  PhoneClueWindow::TakeTaps(gameObject(), false);
   auto* rect = engine::RectTransform::Of(gameObject());
   engine::Ref<ClueDetail> self(this);
   engine::DOLocalMove(rect, {500, 0, 0}, 0.15f).SetEase(engine::Ease::OutQuad).OnComplete([self] {
