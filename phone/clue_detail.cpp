@@ -42,7 +42,7 @@ void ClueDetail::Show(const LanguageInfo& row, const std::string& title, const s
 }
 
 void ClueDetail::Open(ClueInfo* info) {
-  if (!info) return;
+  if (!info || FinishClosing()) return;
   m_ClueInfo = info;
   const std::string id = info->ID;
   Show(*info, LanguageManager::GetText1(id), info->m_Sprite, Window1, info->EndChat,
@@ -50,7 +50,7 @@ void ClueDetail::Open(ClueInfo* info) {
 }
 
 void ClueDetail::Open(InferenceInfo* info) {
-  if (!info) return;
+  if (!info || FinishClosing()) return;
   m_InferenceInfo = info;
   const std::string id = info->ID;
   Show(*info, LanguageManager::GetInferenceTitle(id), info->m_Sprite, Window1, info->EndChat,
@@ -58,7 +58,7 @@ void ClueDetail::Open(InferenceInfo* info) {
 }
 
 void ClueDetail::Open(ResultInfo* info) {
-  if (!info) return;
+  if (!info || FinishClosing()) return;
   m_ResultInfo = info;
   const std::string id = info->ID;
   Show(*info, LanguageManager::GetText1(id), info->m_Sprite, Window2, info->EndChat,
@@ -75,7 +75,8 @@ void ClueDetail::Btn_Close() {
 }
 
 void ClueDetail::Close() {
-  if (!gameObject()->activeSelf()) return;
+  if (!gameObject()->activeSelf() || closing_) return;
+  closing_ = true;
   PhoneClueWindow::TakeTaps(gameObject(), false);
   auto* rect = engine::RectTransform::Of(gameObject());
   engine::Ref<ClueDetail> self(this);
@@ -84,7 +85,14 @@ void ClueDetail::Close() {
   });
 }
 
-void ClueDetail::AfterClosed() {
+bool ClueDetail::FinishClosing() {
+  if (!closing_) return false;
+  engine::Tweens::Kill(engine::TweenTarget(engine::RectTransform::Of(gameObject())), false);
+  return AfterClosed();
+}
+
+bool ClueDetail::AfterClosed() {
+  closing_ = false;
   if (m_Title) m_Title->text.clear();
   if (m_Text) m_Text->text.clear();
   if (m_Pic) m_Pic->sprite = nullptr;
@@ -104,7 +112,7 @@ void ClueDetail::AfterClosed() {
   }
   if (endChat.empty()) {
     Forget();
-    return;
+    return false;
   }
   engine::Ref<ClueDetail> self(this);
   Window_Chat::StartChat(
@@ -119,10 +127,12 @@ void ClueDetail::AfterClosed() {
         detail->Forget();
       },
       true);
+  return true;
 }
 
 void ClueDetail::CloseNow() {
   engine::Tweens::Complete(engine::TweenTarget(engine::RectTransform::Of(gameObject())), false);
+  closing_ = false;
   engine::RectTransform::Of(gameObject())->SetLocalPosition({500, 0, 0});
   if (m_Title) m_Title->text.clear();
   if (m_Text) m_Text->text.clear();

@@ -509,6 +509,8 @@ void PhoneClueWindow::CloseDetailPanelNow() {
 
 void PhoneClueWindow::OpenPage(engine::RectTransform* page) {
   if (!page) return;
+  // Opened again while it slides away: the slide out, which would hide it, ends here.
+  engine::Tweens::Kill(engine::TweenTarget(page), false);
   page->gameObject()->SetActive(true);
   TakeTaps(page->gameObject(), true);
   BlockUITouch(true);

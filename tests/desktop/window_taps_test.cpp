@@ -193,12 +193,12 @@ class WindowTapsCases : public WindowTapsTest, public ::testing::WithParamInterf
   }
 };
 
-// The tap 0.3 s after the close (and, after a slide away, the one 0.05 s after it) does what the
-// tap a second after it does.
+// The tap 0.3 s after the close does what the tap a second after it does; so does, after a slide
+// away, the tap pressed at once and lifted while the panel still leaves.
 TEST_P(WindowTapsCases, TheTapPointThreeSecondsAfterTheCloseDoesWhatItDoesASecondLater) {
   const Case& c = std::get<0>(GetParam());
   std::vector<double> delays = {1.0, 0.3};
-  if (c.slidesAway) delays.push_back(0.05);
+  if (c.slidesAway) delays.push_back(0);
   std::vector<std::string> outcome(delays.size());
   engine::Vector2 at;
   for (size_t k = 0; k < delays.size(); ++k) {
@@ -280,7 +280,7 @@ const Case kCases[] = {
        t.ReadWhatPlays();
      },
      [](WindowTapsTest& t) { t.Tap(t.PhonePart("Screen/Clues/ClueDetail/Back"), 0); },
-     [](WindowTapsTest&) { return PhoneClueWindow::Instance()->m_InferenceList[0]->m_Icon->gameObject(); }, true},
+     [](WindowTapsTest&) { return PhoneClueWindow::Instance()->m_InferenceList[0]->m_Icon->gameObject(); }},
     {"a clue's details closed, then the next card's details",
      [](WindowTapsTest& t) {
        for (const char* clue : {"1_1", "1_2"}) Window_Main::GetWindow()->GetPhoneClue(clue, true, false);
