@@ -1109,14 +1109,9 @@ void UiRenderer::Execute(const Command& c, const Rect& clip) {
       const bool direct = px.opaque && c.color == 0xFFFFFFFFu;
       const bool unit = incx == 0x10000;
       const int64_t pos0 = incx / 2 + (clip.x0 - d.x0) * incx;
-      if (!unit) {
-        // Stretched: the source column of each target column, once for the whole piece.
-        columns_.resize(static_cast<size_t>(n));
-        int64_t pos = pos0;
-        for (int i = 0; i < n; ++i, pos += incx) columns_[static_cast<size_t>(i)] = static_cast<int32_t>(pos >> 16);
-      }
-      const int32_t* columns = columns_.data();
-      const int readable = px.width - c.sx;  // what a row's gather may read: the rest of the row
+      // Stretched: the source column of each target column, and how to fetch them, once for
+      // the whole piece; a row's gather may read the rest of its row.
+      if (!unit) columns_.Set(pos0, incx, n, px.width - c.sx);
       int lastSy = -1;
       const uint32_t* lastRow = nullptr;
       for (int y = clip.y0; y < clip.y1; ++y) {
@@ -1131,13 +1126,13 @@ void UiRenderer::Execute(const Command& c, const Rect& clip) {
         } else if (direct) {
           // Rows of an enlarged picture repeat: the row above is copied.
           if (sy == lastSy) blend::Copy(row, lastRow, n);
-          else blend::Gather(row, src, columns, n, readable);
+          else blend::Gather(row, src, columns_);
           lastSy = sy;
           lastRow = row;
         } else if (c.color == 0xFFFFFFFFu) {
-          blend::GatherOver(row, src, columns, n, readable);
+          blend::GatherOver(row, src, columns_);
         } else {
-          blend::GatherOverModulated(row, src, columns, n, readable, c.color);
+          blend::GatherOverModulated(row, src, columns_, c.color);
         }
       }
       break;
