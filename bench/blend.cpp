@@ -144,35 +144,44 @@ void BM_FrameOverModulated(benchmark::State& state) {
   Report(state);
 }
 // A picture drawn scaled over the whole frame, as a zoom draws a room: the source columns of the
-// target's as the renderer works them out (16.16 fixed point, from the pixel centres), every
-// row fetched (an enlarged opaque picture copies its repeated rows instead, which this leaves
-// out). Scales of a hundredth: 250 is a close-up's zoom at its largest, 110 a zoom's first
-// steps, 75 a picture made smaller. Kinds: 0 opaque (a copy), 1 over, 2 over tinted.
+// target's as the renderer works them out (16.16 fixed point, from the pixel centres). Scales
+// of a hundredth: 250 is a close-up's zoom at its largest, 110 a zoom's first steps, 75 a
+// picture made smaller. Kinds: 0 opaque (a copy), every row fetched; 1 over, 2 over tinted;
+// 3 opaque as the renderer draws it, an enlarged picture's repeated rows copied from the row
+// above.
 void BM_FrameScaled(benchmark::State& state) {
   const blend::RowLoops* loops = blend::LoopsOf(static_cast<Width>(state.range(0)));
   if (!loops) return state.SkipWithError("this machine does not run that width");
   const int scale = static_cast<int>(state.range(1)), kind = static_cast<int>(state.range(2));
   Frames& f = TheFrames();
-  // The source: as many pixels as the frame shows of it, from the frame-sized pictures.
-  const int sw = std::min(kW, kW * 100 / scale), sh = std::min(kH, kH * 100 / scale);
-  const std::vector<uint32_t>& px = kind == 0 ? f.under : f.picture;
+  // The source: as many pixels as the frame shows of it, tiled from the frame-sized pictures.
+  const int sw = kW * 100 / scale, sh = kH * 100 / scale;
+  const std::vector<uint32_t>& tile = kind == 0 || kind == 3 ? f.under : f.picture;
+  std::vector<uint32_t> px(size_t{static_cast<size_t>(sw)} * static_cast<size_t>(sh));
+  for (int y = 0; y < sh; ++y)
+    for (int x = 0; x < sw; ++x)
+      px[static_cast<size_t>(y) * static_cast<size_t>(sw) + static_cast<size_t>(x)] =
+          tile[static_cast<size_t>(y % kH) * kW + static_cast<size_t>(x % kW)];
   const int64_t incx = (int64_t{sw} << 16) / kW, incy = (int64_t{sh} << 16) / kH;
-  std::vector<int32_t> columns(kW);
-  for (int i = 0; i < kW; ++i) columns[static_cast<size_t>(i)] = static_cast<int32_t>((incx / 2 + i * incx) >> 16);
+  blend::Columns columns;
+  columns.Set(incx / 2, incx, kW, sw);
   f.target = f.under;
   for (auto _ : state) {
+    int lastSy = -1;
     for (int y = 0; y < kH; ++y) {
-      const uint32_t* src = px.data() + size_t{kW} * static_cast<size_t>((incy / 2 + y * incy) >> 16);
+      const int sy = static_cast<int>((incy / 2 + y * incy) >> 16);
+      const uint32_t* src = px.data() + static_cast<size_t>(sw) * static_cast<size_t>(sy);
       uint32_t* d = f.target.data() + size_t{kW} * y;
-      if (kind == 0) loops->gather(d, src, columns.data(), kW, kW);
-      else if (kind == 1) loops->gatherOver(d, src, columns.data(), kW, kW);
-      else loops->gatherOverModulated(d, src, columns.data(), kW, kW, kTint);
+      if (kind == 3 && sy == lastSy) loops->copy(d, d - kW, kW);
+      else if (kind == 0 || kind == 3) loops->gather(d, src, columns);
+      else if (kind == 1) loops->gatherOver(d, src, columns);
+      else loops->gatherOverModulated(d, src, columns, kTint);
+      lastSy = sy;
     }
     benchmark::ClobberMemory();
   }
-  state.SetLabel(std::string(engine::cpu::NameOf(static_cast<Width>(state.range(0)))) + (kind == 0   ? " copy"
-                                                                                         : kind == 1 ? " over"
-                                                                                                     : " tinted"));
+  static const char* const kKinds[] = {" copy", " over", " tinted", " copy, repeated rows copied"};
+  state.SetLabel(std::string(engine::cpu::NameOf(static_cast<Width>(state.range(0)))) + kKinds[kind]);
   Report(state);
 }
 
@@ -189,7 +198,7 @@ BENCHMARK(BM_FrameKeepFillOver)
 BENCHMARK(BM_FrameScaled)
     ->ArgsProduct({{static_cast<int>(Width::Scalar), static_cast<int>(Width::Sse2), static_cast<int>(Width::Avx2)},
                    {75, 110, 250},
-                   {0, 1, 2}})
+                   {0, 1, 2, 3}})
     ->Unit(benchmark::kMicrosecond);
 
 #if defined(QUORVAN_BENCH_PIXMAN)

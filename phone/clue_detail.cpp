@@ -19,6 +19,7 @@ bool Unwatched(const std::string& endChat) { return !endChat.empty() && !DataMgr
 void ClueDetail::Show(const LanguageInfo& row, const std::string& title, const std::shared_ptr<engine::Sprite>& sprite,
                       engine::Vector2 frame, const std::string& endChat, std::function<void()> markRead) {
   gameObject()->SetActive(true);
+  PhoneClueWindow::TakeTaps(gameObject(), true);
   PhoneClueWindow::BlockUITouch(true);
   SoundManager::PlayBtnClick();
   LanguageManager* lang = LanguageManager::Instance();
@@ -41,7 +42,7 @@ void ClueDetail::Show(const LanguageInfo& row, const std::string& title, const s
 }
 
 void ClueDetail::Open(ClueInfo* info) {
-  if (!info) return;
+  if (!info || FinishClosing()) return;
   m_ClueInfo = info;
   const std::string id = info->ID;
   Show(*info, LanguageManager::GetText1(id), info->m_Sprite, Window1, info->EndChat,
@@ -49,7 +50,7 @@ void ClueDetail::Open(ClueInfo* info) {
 }
 
 void ClueDetail::Open(InferenceInfo* info) {
-  if (!info) return;
+  if (!info || FinishClosing()) return;
   m_InferenceInfo = info;
   const std::string id = info->ID;
   Show(*info, LanguageManager::GetInferenceTitle(id), info->m_Sprite, Window1, info->EndChat,
@@ -57,7 +58,7 @@ void ClueDetail::Open(InferenceInfo* info) {
 }
 
 void ClueDetail::Open(ResultInfo* info) {
-  if (!info) return;
+  if (!info || FinishClosing()) return;
   m_ResultInfo = info;
   const std::string id = info->ID;
   Show(*info, LanguageManager::GetText1(id), info->m_Sprite, Window2, info->EndChat,
@@ -74,7 +75,9 @@ void ClueDetail::Btn_Close() {
 }
 
 void ClueDetail::Close() {
-  if (!gameObject()->activeSelf()) return;
+  if (!gameObject()->activeSelf() || closing_) return;
+  closing_ = true;
+  PhoneClueWindow::TakeTaps(gameObject(), false);
   auto* rect = engine::RectTransform::Of(gameObject());
   engine::Ref<ClueDetail> self(this);
   engine::DOLocalMove(rect, {500, 0, 0}, 0.15f).SetEase(engine::Ease::OutQuad).OnComplete([self] {
@@ -82,7 +85,14 @@ void ClueDetail::Close() {
   });
 }
 
-void ClueDetail::AfterClosed() {
+bool ClueDetail::FinishClosing() {
+  if (!closing_) return false;
+  engine::Tweens::Kill(engine::TweenTarget(engine::RectTransform::Of(gameObject())), false);
+  return AfterClosed();
+}
+
+bool ClueDetail::AfterClosed() {
+  closing_ = false;
   if (m_Title) m_Title->text.clear();
   if (m_Text) m_Text->text.clear();
   if (m_Pic) m_Pic->sprite = nullptr;
@@ -102,7 +112,7 @@ void ClueDetail::AfterClosed() {
   }
   if (endChat.empty()) {
     Forget();
-    return;
+    return false;
   }
   engine::Ref<ClueDetail> self(this);
   Window_Chat::StartChat(
@@ -117,10 +127,12 @@ void ClueDetail::AfterClosed() {
         detail->Forget();
       },
       true);
+  return true;
 }
 
 void ClueDetail::CloseNow() {
   engine::Tweens::Complete(engine::TweenTarget(engine::RectTransform::Of(gameObject())), false);
+  closing_ = false;
   engine::RectTransform::Of(gameObject())->SetLocalPosition({500, 0, 0});
   if (m_Title) m_Title->text.clear();
   if (m_Text) m_Text->text.clear();

@@ -42,5 +42,11 @@ class ClueDetail : public engine::Behaviour {
   void Show(const LanguageInfo& row, const std::string& title, const std::shared_ptr<engine::Sprite>& sprite,
             engine::Vector2 frame, const std::string& endChat, std::function<void()> markRead);
   void Forget();
-  void AfterClosed();
+  // Whether the closed panel's end dialogue now plays.
+  bool AfterClosed();
+  // A slide out still under way ends at once (a row opened meanwhile takes the panel); whether
+  // the end dialogue it leads to now plays.
+  bool FinishClosing();
+
+  bool closing_ = false;
 };

@@ -73,6 +73,16 @@ std::vector<std::string> Ids(const std::vector<engine::Ref<SelectClueItem>>& bar
 
 void PhoneClueWindow::BlockUITouch(bool on) { UIRoot::SetTouch(UIRoot::TouchLayer::UI, !on); }
 
+void PhoneClueWindow::TakeTaps(engine::GameObject* panel, bool on) {
+  if (!panel) return;
+  auto* group = panel->GetComponent<engine::CanvasGroup>();
+  if (!group) {
+    if (on) return;
+    group = panel->AddComponent<engine::CanvasGroup>();
+  }
+  group->blocksRaycasts = on;
+}
+
 void PhoneClueWindow::CheckMainLight() {
   if (Window_Main* bag = Window_Main::GetWindow()) bag->CheckNew();
 }
@@ -499,7 +509,10 @@ void PhoneClueWindow::CloseDetailPanelNow() {
 
 void PhoneClueWindow::OpenPage(engine::RectTransform* page) {
   if (!page) return;
+  // Opened again while it slides away: the slide out, which would hide it, ends here.
+  engine::Tweens::Kill(engine::TweenTarget(page), false);
   page->gameObject()->SetActive(true);
+  TakeTaps(page->gameObject(), true);
   BlockUITouch(true);
   SoundManager::PlayBtnClick();
   engine::DOLocalMove(page, {0, 0, 0}, 0.15f).SetEase(engine::Ease::OutQuad).OnComplete([] { BlockUITouch(false); });
@@ -517,6 +530,7 @@ void PhoneClueWindow::ClosePage(engine::RectTransform* page, bool now) {
     phone->Refre();
     if (!phone->m_Triggers.empty() && phone->m_Triggers[0]) phone->m_Triggers[0]->Select();
   }
+  TakeTaps(page->gameObject(), false);
   engine::Ref<engine::RectTransform> ref(page);
   engine::DOLocalMove(page, {500, 0, 0}, 0.3f).OnComplete([ref] {
     if (engine::RectTransform* p = ref.Get()) p->gameObject()->SetActive(false);

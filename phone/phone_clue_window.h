@@ -111,6 +111,9 @@ class PhoneClueWindow : public engine::Behaviour {
 
   // The interface touch blocker of the page slides and flying icons.
   static void BlockUITouch(bool on);
+  // Whether a page or panel of the board takes taps: one sliding away takes none, so a tap
+  // there reaches what it uncovers instead of being swallowed by a panel already leaving.
+  static void TakeTaps(engine::GameObject* panel, bool on);
   // The main window's phone light (and with it this page's lights).
   static void CheckMainLight();
 

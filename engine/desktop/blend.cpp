@@ -1,5 +1,7 @@
 #include "engine/desktop/blend.h"
 
+#include <utility>
+
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
@@ -72,14 +74,20 @@ void OverScalar(uint32_t* d, const uint32_t* s, int n) {
 void OverModulatedScalar(uint32_t* d, const uint32_t* s, int n, uint32_t m) {
   for (int i = 0; i < n; ++i) d[i] = Over(Modulate(s[i], m), d[i]);
 }
-void GatherScalar(uint32_t* d, const uint32_t* s, const int32_t* col, int n, int /*sw*/) {
+// The scaled rules over n pixels from the columns `col`.
+void GatherScalar(uint32_t* d, const uint32_t* s, const int32_t* col, int n) {
   for (int i = 0; i < n; ++i) d[i] = s[col[i]];
 }
-void GatherOverScalar(uint32_t* d, const uint32_t* s, const int32_t* col, int n, int /*sw*/) {
+void GatherOverScalar(uint32_t* d, const uint32_t* s, const int32_t* col, int n) {
   for (int i = 0; i < n; ++i) d[i] = Over(s[col[i]], d[i]);
 }
-void GatherOverModulatedScalar(uint32_t* d, const uint32_t* s, const int32_t* col, int n, int /*sw*/, uint32_t m) {
+void GatherOverModulatedScalar(uint32_t* d, const uint32_t* s, const int32_t* col, int n, uint32_t m) {
   for (int i = 0; i < n; ++i) d[i] = Over(Modulate(s[col[i]], m), d[i]);
+}
+void GatherScalar(uint32_t* d, const uint32_t* s, const Columns& c) { GatherScalar(d, s, c.at(), c.size()); }
+void GatherOverScalar(uint32_t* d, const uint32_t* s, const Columns& c) { GatherOverScalar(d, s, c.at(), c.size()); }
+void GatherOverModulatedScalar(uint32_t* d, const uint32_t* s, const Columns& c, uint32_t m) {
+  GatherOverModulatedScalar(d, s, c.at(), c.size(), m);
 }
 
 #if defined(__SSE2__)
@@ -140,13 +148,13 @@ inline __m128i Fetch4(const uint32_t* s, const int32_t* col) {
                         static_cast<int>(s[col[3]]));
 }
 
-void GatherSse2(uint32_t* d, const uint32_t* s, const int32_t* col, int n, int sw) {
+void GatherSse2(uint32_t* d, const uint32_t* s, const int32_t* col, int n) {
   int i = 0;
   for (; i + 4 <= n; i += 4) Store(d + i, Fetch4(s, col + i));
-  GatherScalar(d + i, s, col + i, n - i, sw);
+  GatherScalar(d + i, s, col + i, n - i);
 }
 
-void GatherOverSse2(uint32_t* d, const uint32_t* s, const int32_t* col, int n, int sw) {
+void GatherOverSse2(uint32_t* d, const uint32_t* s, const int32_t* col, int n) {
   int i = 0;
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u)), clear = _mm_setzero_si128();
   for (; i + 4 <= n; i += 4) {
@@ -154,17 +162,22 @@ void GatherOverSse2(uint32_t* d, const uint32_t* s, const int32_t* col, int n, i
     if (AlphaMask(v, opaque) == 0xFFFF) Store(d + i, v);
     else if (AlphaMask(v, clear) != 0xFFFF) Store(d + i, Over4(v, Load(d + i)));
   }
-  GatherOverScalar(d + i, s, col + i, n - i, sw);
+  GatherOverScalar(d + i, s, col + i, n - i);
 }
 
-void GatherOverModulatedSse2(uint32_t* d, const uint32_t* s, const int32_t* col, int n, int sw, uint32_t m) {
+void GatherOverModulatedSse2(uint32_t* d, const uint32_t* s, const int32_t* col, int n, uint32_t m) {
   int i = 0;
   const __m128i m16 = Widen(m), clear = _mm_setzero_si128();
   for (; i + 4 <= n; i += 4) {
     const __m128i v = Fetch4(s, col + i);
     if (AlphaMask(v, clear) != 0xFFFF) Store(d + i, Over4(Modulate4(v, m16), Load(d + i)));
   }
-  GatherOverModulatedScalar(d + i, s, col + i, n - i, sw, m);
+  GatherOverModulatedScalar(d + i, s, col + i, n - i, m);
+}
+void GatherSse2(uint32_t* d, const uint32_t* s, const Columns& c) { GatherSse2(d, s, c.at(), c.size()); }
+void GatherOverSse2(uint32_t* d, const uint32_t* s, const Columns& c) { GatherOverSse2(d, s, c.at(), c.size()); }
+void GatherOverModulatedSse2(uint32_t* d, const uint32_t* s, const Columns& c, uint32_t m) {
+  GatherOverModulatedSse2(d, s, c.at(), c.size(), m);
 }
 
 // Eight pixels at a time. Each 128-bit half of a register is handled as the four-pixel loops
@@ -207,44 +220,71 @@ QUORVAN_AVX2 inline __m256i Modulate8(__m256i s, __m256i m16) {
 QUORVAN_AVX2 inline __m256i Widen8(uint32_t c) {
   return _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(c)), _mm256_setzero_si256());
 }
-// Eight source pixels at eight columns. Where they lie within eight (a picture enlarged) or
-// sixteen pixels (made at most half as large), those are loaded whole and shuffled into
-// place, as fast as a copy; further apart, or too near the end of what may be read, they are
-// gathered.
-QUORVAN_AVX2 inline __m256i Fetch8(const uint32_t* s, const int32_t* col, int sw) {
-  const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(col));
-  const int base = col[0], span = col[7] - base;
-  if (span < 16 && base + 16 <= sw) {
-    // The shuffle reads the low three bits of each index: the first eight or the next eight.
-    const __m256i rel = _mm256_sub_epi32(at, _mm256_set1_epi32(base));
-    const __m256i lo = _mm256_permutevar8x32_epi32(Load8(s + base), rel);
-    if (span < 8) return lo;
-    const __m256i hi = _mm256_permutevar8x32_epi32(Load8(s + base + 8), rel);
-    return _mm256_blendv_epi8(lo, hi, _mm256_cmpgt_epi32(rel, _mm256_set1_epi32(7)));
+// The eight source pixels of the run starting at target pixel i (a multiple of eight), as the
+// columns planned: shuffled out of one or two loads, or gathered. The plan's arrays are read
+// into locals first: the stores to the row might otherwise be taken to change them.
+struct Plan {
+  const int32_t *at, *lanes, *starts;
+  const uint8_t* fetches;
+  explicit Plan(const Columns& c) : at(c.at()), lanes(c.lanes()), starts(c.starts()), fetches(c.fetches()) {}
+};
+QUORVAN_AVX2 inline __m256i Fetch8(const uint32_t* s, const Plan& c, int i) {
+  const __m256i lane = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.lanes + i));
+  const uint32_t* from = s + c.starts[i >> 3];
+  switch (c.fetches[i >> 3]) {
+    case Columns::kOneLoad: return _mm256_permutevar8x32_epi32(Load8(from), lane);
+    case Columns::kTwoLoads: {
+      // The shuffles read the low three bits of each lane; the top bit picks the second load.
+      const __m256i lo = _mm256_permutevar8x32_epi32(Load8(from), lane);
+      const __m256i hi = _mm256_permutevar8x32_epi32(Load8(from + 8), lane);
+      return _mm256_castps_si256(
+          _mm256_blendv_ps(_mm256_castsi256_ps(lo), _mm256_castsi256_ps(hi), _mm256_castsi256_ps(lane)));
+    }
+    default:
+      return _mm256_i32gather_epi32(reinterpret_cast<const int*>(s),
+                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.at + i)), 4);
   }
-  if (span < 8 && base + 8 <= sw)
-    return _mm256_permutevar8x32_epi32(Load8(s + base), _mm256_sub_epi32(at, _mm256_set1_epi32(base)));
-  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(s), at, 4);
+}
+// The same where every run is one load: nothing to choose.
+QUORVAN_AVX2 inline __m256i FetchOne8(const uint32_t* s, const Plan& c, int i) {
+  return _mm256_permutevar8x32_epi32(Load8(s + c.starts[i >> 3]),
+                                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.lanes + i)));
 }
 
-QUORVAN_AVX2 void GatherAvx2(uint32_t* d, const uint32_t* s, const int32_t* col, int n, int sw) {
+QUORVAN_AVX2 void GatherAvx2(uint32_t* d, const uint32_t* s, const Columns& columns) {
+  const int n = columns.size();
+  const Plan c(columns);
   int i = 0;
-  for (; i + 8 <= n; i += 8) Store8(d + i, Fetch8(s, col + i, sw));
-  GatherSse2(d + i, s, col + i, n - i, sw);
+  if (columns.oneLoadEach()) {
+    for (; i + 16 <= n; i += 16) {
+      const __m256i a = FetchOne8(s, c, i), b = FetchOne8(s, c, i + 8);
+      Store8(d + i, a);
+      Store8(d + i + 8, b);
+    }
+    for (; i + 8 <= n; i += 8) Store8(d + i, FetchOne8(s, c, i));
+  } else {
+    for (; i + 8 <= n; i += 8) Store8(d + i, Fetch8(s, c, i));
+  }
+  GatherSse2(d + i, s, c.at + i, n - i);
 }
 
-QUORVAN_AVX2 void GatherOverAvx2(uint32_t* d, const uint32_t* s, const int32_t* col, int n, int sw) {
-  int i = 0;
-  for (; i + 8 <= n; i += 8) Store8(d + i, Over8(Fetch8(s, col + i, sw), Load8(d + i)));
-  GatherOverSse2(d + i, s, col + i, n - i, sw);
+// The blends fetch the source row into the columns' own row first, then blend it as an
+// unscaled picture is: fetching among the target's loads and stores ran at half the speed,
+// and an enlarged picture's next target row often reads the same source row, fetched already.
+QUORVAN_AVX2 void OverAvx2(uint32_t* d, const uint32_t* s, int n);
+QUORVAN_AVX2 void OverModulatedAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t m);
+QUORVAN_AVX2 const uint32_t* FetchedAvx2(const uint32_t* s, const Columns& columns) {
+  uint32_t* row = columns.FetchedRow(s);
+  if (row) GatherAvx2(row, s, columns);
+  return columns.Fetched();
 }
 
-QUORVAN_AVX2 void GatherOverModulatedAvx2(uint32_t* d, const uint32_t* s, const int32_t* col, int n, int sw,
-                                          uint32_t m) {
-  int i = 0;
-  const __m256i m16 = Widen8(m);
-  for (; i + 8 <= n; i += 8) Store8(d + i, Over8(Modulate8(Fetch8(s, col + i, sw), m16), Load8(d + i)));
-  GatherOverModulatedSse2(d + i, s, col + i, n - i, sw, m);
+QUORVAN_AVX2 void GatherOverAvx2(uint32_t* d, const uint32_t* s, const Columns& columns) {
+  OverAvx2(d, FetchedAvx2(s, columns), columns.size());
+}
+
+QUORVAN_AVX2 void GatherOverModulatedAvx2(uint32_t* d, const uint32_t* s, const Columns& columns, uint32_t m) {
+  OverModulatedAvx2(d, FetchedAvx2(s, columns), columns.size(), m);
 }
 
 QUORVAN_AVX2 void CopyAvx2(uint32_t* d, const uint32_t* s, int n) {
@@ -339,14 +379,58 @@ void FillOverFrom(uint32_t* d, const uint32_t* s, int n, uint32_t c) { Active().
 void KeepFillOver(uint32_t* keep, uint32_t* d, int n, uint32_t c) { Active().keepFillOver(keep, d, n, c); }
 void Over(uint32_t* d, const uint32_t* s, int n) { Active().over(d, s, n); }
 void OverModulated(uint32_t* d, const uint32_t* s, int n, uint32_t m) { Active().overModulated(d, s, n, m); }
-void Gather(uint32_t* d, const uint32_t* s, const int32_t* columns, int n, int sw) {
-  Active().gather(d, s, columns, n, sw);
+void Gather(uint32_t* d, const uint32_t* s, const Columns& columns) { Active().gather(d, s, columns); }
+void GatherOver(uint32_t* d, const uint32_t* s, const Columns& columns) { Active().gatherOver(d, s, columns); }
+void GatherOverModulated(uint32_t* d, const uint32_t* s, const Columns& columns, uint32_t m) {
+  Active().gatherOverModulated(d, s, columns, m);
 }
-void GatherOver(uint32_t* d, const uint32_t* s, const int32_t* columns, int n, int sw) {
-  Active().gatherOver(d, s, columns, n, sw);
+
+void Columns::Set(int64_t pos0, int64_t inc, int n, int sw) {
+  n_ = n, sw_ = sw;
+  fetchedFrom_ = nullptr;
+  const auto count = static_cast<size_t>(std::max(n, 0)), runs = count / 8;
+  at_.resize(count);
+  lane_.resize(count);
+  start_.resize(runs);
+  fetch_.resize(runs);
+  int64_t pos = pos0;
+  for (size_t i = 0; i < count; ++i, pos += inc) at_[i] = static_cast<int32_t>(pos >> 16);
+  oneLoadEach_ = true;
+  for (size_t r = 0; r < runs; ++r) {
+    const int32_t* at = at_.data() + r * 8;
+    const int32_t span = at[7] - at[0];
+    // A load may start before the run's first column, so that it ends where a row may be read.
+    int32_t start = 0;
+    Fetch fetch = kGathered;
+    if (span < 8 && sw >= 8) start = std::min(at[0], sw - 8), fetch = kOneLoad;
+    else if (span < 16 && sw >= 16) start = std::min(at[0], sw - 16), fetch = kTwoLoads;
+    start_[r] = start;
+    fetch_[r] = fetch;
+    oneLoadEach_ = oneLoadEach_ && fetch == kOneLoad;
+    for (size_t k = 0; k < 8; ++k) {
+      const int32_t rel = fetch == kGathered ? 0 : at[k] - start;
+      lane_[r * 8 + k] = static_cast<int32_t>(static_cast<uint32_t>(rel & 7) | (rel >= 8 ? 0x80000000u : 0u));
+    }
+  }
 }
-void GatherOverModulated(uint32_t* d, const uint32_t* s, const int32_t* columns, int n, int sw, uint32_t m) {
-  Active().gatherOverModulated(d, s, columns, n, sw, m);
+
+uint32_t* Columns::FetchedRow(const uint32_t* s) const {
+  if (s == fetchedFrom_) return nullptr;
+  fetchedFrom_ = s;
+  fetched_.resize(static_cast<size_t>(std::max(n_, 0)));
+  return fetched_.data();
+}
+
+void Columns::swap(Columns& other) noexcept {
+  std::swap(n_, other.n_);
+  std::swap(sw_, other.sw_);
+  std::swap(oneLoadEach_, other.oneLoadEach_);
+  at_.swap(other.at_);
+  lane_.swap(other.lane_);
+  start_.swap(other.start_);
+  fetch_.swap(other.fetch_);
+  fetched_.swap(other.fetched_);
+  std::swap(fetchedFrom_, other.fetchedFrom_);
 }
 
 void Premultiply(uint32_t* d, const uint32_t* s, int n) {

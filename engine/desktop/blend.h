@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/cpu.h"
 
@@ -75,14 +76,50 @@ void Premultiply(uint32_t* d, const uint32_t* s, int n);
 // or-ed into `differ`, so that a caller learns whether a picture is opaque and of one colour.
 void FromRgba(uint32_t* d, const uint8_t* rgba, int n, uint32_t first, uint32_t& alphas, uint32_t& differ);
 
-// The scaled draws: target pixel i takes the source pixel s[columns[i]]. The columns never
-// fall, and each lies below `sw`, the pixels of `s` that may be read (the rest of its row).
+// The source columns of a scaled row, worked out once for a rectangle and read by every row:
+// target pixel i takes the source pixel at(i), from 16.16 fixed-point positions that start at
+// `pos0` and step by `inc` (so the columns never fall). `sw` is how many pixels of a source row
+// may be read (the rest of its row); every column lies below it. Beside the columns, each run
+// of eight target pixels keeps how the widest loops fetch it: one or two loads of eight source
+// pixels from a start and the lane of each pixel in them, or a gather where they lie further
+// apart, so a row's fetch is a load and a shuffle with nothing worked out.
+class Columns {
+ public:
+  void Set(int64_t pos0, int64_t inc, int n, int sw);
+  int size() const { return n_; }
+  int readable() const { return sw_; }
+  const int32_t* at() const { return at_.data(); }
+  int32_t at(int i) const { return at_[static_cast<size_t>(i)]; }
+  // Per run of eight: the first source pixel loaded, and how.
+  enum Fetch : uint8_t { kOneLoad, kTwoLoads, kGathered };
+  const int32_t* starts() const { return start_.data(); }
+  const uint8_t* fetches() const { return fetch_.data(); }
+  // Per pixel of a run: its lane in the load(s), the top bit set for the second load's.
+  const int32_t* lanes() const { return lane_.data(); }
+  // Whether every run is fetched with one load (a picture enlarged, or left at its size).
+  bool oneLoadEach() const { return oneLoadEach_; }
+  // The last source row fetched whole at the columns, for the blends: null from FetchedRow
+  // when `s` is that row still, else the row to fetch it into. Set forgets it.
+  uint32_t* FetchedRow(const uint32_t* s) const;
+  const uint32_t* Fetched() const { return fetched_.data(); }
+  void swap(Columns& other) noexcept;
+
+ private:
+  int n_ = 0, sw_ = 0;
+  bool oneLoadEach_ = true;
+  std::vector<int32_t> at_, lane_, start_;
+  std::vector<uint8_t> fetch_;
+  mutable std::vector<uint32_t> fetched_;
+  mutable const uint32_t* fetchedFrom_ = nullptr;
+};
+
+// The scaled draws, over the first `columns.size()` pixels of d from the source row s.
 // d = s at the columns.
-void Gather(uint32_t* d, const uint32_t* s, const int32_t* columns, int n, int sw);
+void Gather(uint32_t* d, const uint32_t* s, const Columns& columns);
 // d = (s at the columns) over d.
-void GatherOver(uint32_t* d, const uint32_t* s, const int32_t* columns, int n, int sw);
+void GatherOver(uint32_t* d, const uint32_t* s, const Columns& columns);
 // d = (s at the columns, modulated by m) over d.
-void GatherOverModulated(uint32_t* d, const uint32_t* s, const int32_t* columns, int n, int sw, uint32_t m);
+void GatherOverModulated(uint32_t* d, const uint32_t* s, const Columns& columns, uint32_t m);
 
 // The blending row loops of one width, for the tests that hold each to the one-pixel rules and
 // the benchmarks that set them side by side. Null for a width this machine or build lacks.
@@ -92,9 +129,9 @@ struct RowLoops {
   void (*keepFillOver)(uint32_t* keep, uint32_t* d, int n, uint32_t c);
   void (*over)(uint32_t* d, const uint32_t* s, int n);
   void (*overModulated)(uint32_t* d, const uint32_t* s, int n, uint32_t m);
-  void (*gather)(uint32_t* d, const uint32_t* s, const int32_t* columns, int n, int sw);
-  void (*gatherOver)(uint32_t* d, const uint32_t* s, const int32_t* columns, int n, int sw);
-  void (*gatherOverModulated)(uint32_t* d, const uint32_t* s, const int32_t* columns, int n, int sw, uint32_t m);
+  void (*gather)(uint32_t* d, const uint32_t* s, const Columns& columns);
+  void (*gatherOver)(uint32_t* d, const uint32_t* s, const Columns& columns);
+  void (*gatherOverModulated)(uint32_t* d, const uint32_t* s, const Columns& columns, uint32_t m);
 };
 const RowLoops* LoopsOf(cpu::Width width);
 // The width the row functions above run at.

@@ -26,6 +26,7 @@
 
 #include "engine/media/picture_cache.h"
 #include "engine/core/world.h"
+#include "engine/desktop/blend.h"
 #include "engine/desktop/font.h"
 #include "engine/ui/graphic.h"
 
@@ -311,7 +312,7 @@ class UiRenderer {
   UiOverlay* overlay_ = nullptr;
   bool painting_ = false;
   bool shortSaid_ = false;          // the last frame ran out of memory, and it was said
-  std::vector<int32_t> columns_;    // a stretched copy's source columns
+  blend::Columns columns_;          // a stretched copy's source columns
   std::vector<uint32_t> gathered_;  // and one row of its source pixels
   struct Scratch;                   // a quad's or a fan's vertices while they are made
   std::unique_ptr<Scratch> scratch_;

@@ -173,11 +173,12 @@ TEST(Blend, EveryWidthGathersScaledRowsAsTheOnePixelRules) {
         for (int n : {k.targetWidth - x0, std::min(k.targetWidth - x0, 9), std::min(k.targetWidth - x0, 17)}) {
           SCOPED_TRACE(testing::Message() << k.sourceWidth << " to " << k.targetWidth << ", " << n << " from " << x0);
           const int64_t inc = (int64_t{k.sourceWidth} << 16) / k.targetWidth;
-          std::vector<int32_t> columns(static_cast<size_t>(n));
-          for (int i = 0; i < n; ++i)
-            columns[static_cast<size_t>(i)] = static_cast<int32_t>((inc / 2 + (x0 + i) * inc) >> 16);
           // What may be read ends right after the last column read (a piece's right edge).
-          const int readable = n > 0 ? columns.back() + 1 : 0;
+          const int readable = n > 0 ? static_cast<int>((inc / 2 + (x0 + n - 1) * inc) >> 16) + 1 : 0;
+          blend::Columns columns;
+          columns.Set(inc / 2 + x0 * inc, inc, n, readable);
+          ASSERT_EQ(columns.size(), n);
+          for (int i = 0; i < n; ++i) ASSERT_EQ(columns.at(i), static_cast<int32_t>((inc / 2 + (x0 + i) * inc) >> 16));
           const std::vector<uint32_t> src = Pixels(rng, readable), under = Pixels(rng, n + 1);
           const uint32_t tint = blend::Premultiply(static_cast<uint32_t>(rng()));
           auto run = [&](auto loop, auto rule) {
@@ -187,11 +188,11 @@ TEST(Blend, EveryWidthGathersScaledRowsAsTheOnePixelRules) {
             ASSERT_EQ(d.back(), under.back());
           };
           const uint32_t* s = src.data();
-          const int32_t* c = columns.data();
-          run([&](uint32_t* d) { loops->gather(d, s, c, n, readable); }, [&](int i) { return s[c[i]]; });
-          run([&](uint32_t* d) { loops->gatherOver(d, s, c, n, readable); },
+          const int32_t* c = columns.at();
+          run([&](uint32_t* d) { loops->gather(d, s, columns); }, [&](int i) { return s[c[i]]; });
+          run([&](uint32_t* d) { loops->gatherOver(d, s, columns); },
               [&](int i) { return blend::Over(s[c[i]], under[static_cast<size_t>(i)]); });
-          run([&](uint32_t* d) { loops->gatherOverModulated(d, s, c, n, readable, tint); },
+          run([&](uint32_t* d) { loops->gatherOverModulated(d, s, columns, tint); },
               [&](int i) { return blend::Over(blend::Modulate(s[c[i]], tint), under[static_cast<size_t>(i)]); });
         }
   }

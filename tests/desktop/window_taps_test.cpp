@@ -3,7 +3,9 @@
 // own mouse events in frames of their own, the frames drawn into the window. For every kind of
 // close (a close-up, a lock, the common dialog, a dialogue, the phone and a clue's details, a new
 // clue's card, an inference's details, an item's panel, the hint book, the map, an item's big
-// picture) the tap does what the same tap made a second after the close does.
+// picture) the tap does what the same tap made a second after the close does; a panel that
+// slides away is also tapped at once, where it is leaving. Every case runs at each size whose
+// layout or scale differs: the phone's own 720x1280, a taller 720x1560 and a large 1440x2560.
 #include <SDL.h>
 
 #include <cctype>
@@ -11,11 +13,13 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/desktop/window.h"
 #include "engine/ui/test_driver.h"
 #include "gamedata/config_inference_data.h"
+#include "gamedata/data_mgr.h"
 #include "menus/window_cw.h"
 #include "phone/phone_chats_window.h"
 #include "phone/window_chat.h"
@@ -28,8 +32,6 @@
 #include "ui/pop_mgr.h"
 
 namespace {
-
-constexpr int W = 720, H = 1280;
 
 class WindowTapsTest : public scenes_testing::ChapterFixture {
  public:
@@ -46,13 +48,13 @@ class WindowTapsTest : public scenes_testing::ChapterFixture {
   // Chapter 1 in its garden, its opening read, in a window of its own.
   void InTheGarden() {
     window_.reset();
-    Restart(W, H);
+    Restart(w_, h_);
     ResumeChapter(1, "M1_3_Garden");
     ReadWhatPlays();
     engine::desktop::WindowOptions options;
     options.driver = "dummy";
-    options.width = W;
-    options.height = H;
+    options.width = w_;
+    options.height = h_;
     options.logTaps = std::getenv("QUORVAN_LOG_TAPS") != nullptr;
     std::string error;
     window_ = engine::desktop::DesktopWindow::Open(world(), options, &error);
@@ -76,7 +78,7 @@ class WindowTapsTest : public scenes_testing::ChapterFixture {
     e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
     e.button.x = static_cast<Sint32>(screen.x);
-    e.button.y = static_cast<Sint32>(H - screen.y);
+    e.button.y = static_cast<Sint32>(h_ - screen.y);
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   }
   // A finger's tap through the window: pressed, held a tenth of a second, released.
@@ -146,6 +148,9 @@ class WindowTapsTest : public scenes_testing::ChapterFixture {
     if (engine::GameObject* page = Window_Phone::Instance() ? PhonePart("Screen/Clues/CluePage") : nullptr;
         page && page->activeInHierarchy())
       s += ", its clue page";
+    if (engine::GameObject* detail = Window_Phone::Instance() ? PhonePart("Screen/Clues/ClueDetail") : nullptr;
+        detail && detail->activeInHierarchy())
+      s += ", a row's details";
     if (Window_Main* main = Window_Main::GetWindow()) {
       if (BagItem* item = main->m_SelectedItem(); item && item->m_Info())
         s += ", in hand " + item->m_Info()->m_ItemName;
@@ -158,6 +163,7 @@ class WindowTapsTest : public scenes_testing::ChapterFixture {
     return s;
   }
 
+  int w_ = 720, h_ = 1280;
   std::unique_ptr<engine::desktop::DesktopWindow> window_;
 };
 
@@ -167,19 +173,35 @@ struct Case {
   std::function<void(WindowTapsTest&)> close;  // the tap or call that closes it
   // Where the measured tap lands: the object it is meant for.
   std::function<engine::GameObject*(WindowTapsTest&)> target;
+  // What closes slides away (a phone panel): the tap is also made at once, while it leaves.
+  bool slidesAway = false;
+};
+
+struct Size {
+  int w, h;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const Size& s, std::ostream* os) { *os << s.w << "x" << s.h; }
 
-class WindowTapsCases : public WindowTapsTest, public ::testing::WithParamInterface<Case> {};
+class WindowTapsCases : public WindowTapsTest, public ::testing::WithParamInterface<std::tuple<Case, Size>> {
+ public:
+  void SetUp() override {
+    w_ = std::get<1>(GetParam()).w;
+    h_ = std::get<1>(GetParam()).h;
+    WindowTapsTest::SetUp();
+  }
+};
 
-// The tap 0.3 s after the close does what the tap a second after it does.
+// The tap 0.3 s after the close does what the tap a second after it does; so does, after a slide
+// away, the tap pressed at once and lifted while the panel still leaves.
 TEST_P(WindowTapsCases, TheTapPointThreeSecondsAfterTheCloseDoesWhatItDoesASecondLater) {
-  const Case& c = GetParam();
-  std::string outcome[2];
+  const Case& c = std::get<0>(GetParam());
+  std::vector<double> delays = {1.0, 0.3};
+  if (c.slidesAway) delays.push_back(0);
+  std::vector<std::string> outcome(delays.size());
   engine::Vector2 at;
-  const double delays[2] = {1.0, 0.3};
-  for (int k = 0; k < 2; ++k) {
+  for (size_t k = 0; k < delays.size(); ++k) {
     SCOPED_TRACE(delays[k]);
     InTheGarden();
     ASSERT_FALSE(HasFatalFailure());
@@ -196,7 +218,9 @@ TEST_P(WindowTapsCases, TheTapPointThreeSecondsAfterTheCloseDoesWhatItDoesASecon
     Frames(3);
     outcome[k] = State();
   }
-  EXPECT_EQ(outcome[1], outcome[0]) << "a second after the close the tap gives " << outcome[0];
+  for (size_t k = 1; k < delays.size(); ++k)
+    EXPECT_EQ(outcome[k], outcome[0]) << "the tap " << delays[k] << " s after the close; a second after it gives "
+                                      << outcome[0];
 }
 
 const Case kCases[] = {
@@ -246,7 +270,7 @@ const Case kCases[] = {
        t.ReadWhatPlays();
      },
      [](WindowTapsTest& t) { t.Tap(t.PhonePart("Screen/Clues/ClueDetail/Back"), 0); },
-     [](WindowTapsTest&) { return PhoneClueWindow::Instance()->m_ClueList[1]->m_Icon->gameObject(); }},
+     [](WindowTapsTest&) { return PhoneClueWindow::Instance()->m_ClueList[1]->m_Icon->gameObject(); }, true},
     {"an inference's details closed, then the other inference",
      [](WindowTapsTest& t) {
        for (const char* id : {"1_1", "1_2"}) PhoneClueWindow::Instance()->AddInference(id, true);
@@ -257,13 +281,37 @@ const Case kCases[] = {
      },
      [](WindowTapsTest& t) { t.Tap(t.PhonePart("Screen/Clues/ClueDetail/Back"), 0); },
      [](WindowTapsTest&) { return PhoneClueWindow::Instance()->m_InferenceList[0]->m_Icon->gameObject(); }},
+    {"a clue's details closed, then the next card's details",
+     [](WindowTapsTest& t) {
+       for (const char* clue : {"1_1", "1_2"}) Window_Main::GetWindow()->GetPhoneClue(clue, true, false);
+       t.Tap(Window_Main::GetWindow()->gameObject()->FindChild("PhoneBtn"));
+       t.Tap(t.PhonePart("Screen/Clues/ClueTab"), 1);
+       t.Tap(PhoneClueWindow::Instance()->m_ClueList[0]->gameObject()->FindChild("Detail"), 1);
+       t.ReadWhatPlays();
+     },
+     [](WindowTapsTest& t) { t.Tap(t.PhonePart("Screen/Clues/ClueDetail/Back"), 0); },
+     [](WindowTapsTest&) { return PhoneClueWindow::Instance()->m_ClueList[1]->gameObject()->FindChild("Detail"); },
+     true},
+    {"an inference's details closed, then the other inference's details",
+     [](WindowTapsTest& t) {
+       // Their end dialogues seen: the board stays in front after the close.
+       for (const char* chat : {"1_006", "1_007"}) DataMgr::SaveDo(std::string("WatchChat") + chat);
+       for (const char* id : {"1_1", "1_2"}) PhoneClueWindow::Instance()->AddInference(id, true);
+       t.Tap(Window_Main::GetWindow()->gameObject()->FindChild("PhoneBtn"));
+       t.Tap(t.PhonePart("Screen/Clues/InferenceTab"), 1);
+       t.Tap(PhoneClueWindow::Instance()->m_InferenceList[1]->gameObject()->FindChild("Detail"), 1);
+       t.ReadWhatPlays();
+     },
+     [](WindowTapsTest& t) { t.Tap(t.PhonePart("Screen/Clues/ClueDetail/Back"), 0); },
+     [](WindowTapsTest&) { return PhoneClueWindow::Instance()->m_InferenceList[0]->gameObject()->FindChild("Detail"); },
+     true},
     {"the clue page closed, then the inference tab",
      [](WindowTapsTest& t) {
        t.Tap(Window_Main::GetWindow()->gameObject()->FindChild("PhoneBtn"));
        t.Tap(t.PhonePart("Screen/Clues/ClueTab"), 1);
      },
      [](WindowTapsTest& t) { t.Tap(t.PhonePart("Screen/Clues/CluePage/Back"), 0); },
-     [](WindowTapsTest& t) { return t.PhonePart("Screen/Clues/InferenceTab"); }},
+     [](WindowTapsTest& t) { return t.PhonePart("Screen/Clues/InferenceTab"); }, true},
     {"a new clue's card gone by itself, then the arrow", [](WindowTapsTest&) {},
      [](WindowTapsTest& t) {
        Window_Main::GetWindow()->GetPhoneClue("1_1", true, true);
@@ -310,10 +358,12 @@ const Case kCases[] = {
      [](WindowTapsTest& t) { return t.At("M1_3_Garden/Btn_Next"); }},
 };
 
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+const Size kSizes[] = {{720, 1280}, {720, 1560}, {1440, 2560}};
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, Size>>& info) {
   std::string name;
   bool up = true;
-  for (const char* p = info.param.what; *p; ++p) {
+  for (const char* p = std::get<0>(info.param).what; *p; ++p) {
     const unsigned char ch = static_cast<unsigned char>(*p);
     if (std::isalnum(ch)) {
       name += up ? static_cast<char>(std::toupper(ch)) : static_cast<char>(ch);
@@ -322,9 +372,11 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
       up = true;
     }
   }
-  return name;
+  const Size& size = std::get<1>(info.param);
+  return name + "At" + std::to_string(size.w) + "x" + std::to_string(size.h);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKindOfClose, WindowTapsCases, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(EveryKindOfClose, WindowTapsCases,
+                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::ValuesIn(kSizes)), CaseName);
 
 }  // namespace
