@@ -61,6 +61,41 @@ void BM_DrawTitleScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTitleScreen)->Unit(benchmark::kMillisecond);
 
+// A large picture turning (a close-up's rays of light), drawn as two textured triangles: it
+// turns a little every frame, so each frame draws it again whole.
+void BM_DrawTurningPicture(benchmark::State& state) {
+  engine::WorldOptions o;
+  o.folders.persistentData = (std::filesystem::temp_directory_path() / "quorvan-bench-desktop").string();
+  engine::World world(o);
+  std::string error;
+  auto canvas = engine::desktop::OffscreenCanvas::Create(world, 720, 1280, {}, &error);
+  if (!canvas) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  engine::GameObject* root = world.CreateGameObject("UIRoot");
+  root->AddComponent<engine::Canvas>();
+  auto tex = engine::Texture2D::Create("rays", 512, 512);
+  for (int y = 0; y < 512; ++y)
+    for (int x = 0; x < 512; ++x)
+      tex->SetPixel(x, y, ((x / 32 + y / 32) % 2) ? engine::Color{1, 0.9f, 0.5f, 0.6f} : engine::Color{1, 1, 1, 0});
+  tex->SetFilterMode(engine::FilterMode::Point);
+  engine::GameObject* go = Box(world, "Light", root, {0.5f, 0.5f}, {0, 0}, {600, 600});
+  auto* img = go->AddComponent<engine::Image>();
+  img->sprite = engine::Sprite::FromTexture(tex);
+  auto* rt = engine::RectTransform::Of(go);
+  rt->SetPivot({0.5f, 0.5f});
+  world.Step();
+  float angle = 10;
+  for (auto _ : state) {
+    angle += 0.5f;
+    rt->SetLocalEulerAngles({0, 0, angle});
+    world.Step();
+    canvas->Draw();
+  }
+}
+BENCHMARK(BM_DrawTurningPicture)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1153,6 +1153,17 @@ void UiRenderer::Execute(const Command& c, const Rect& clip) {
   }
 }
 
+namespace {
+// The texel column (or row) at position f of a picture `size` texels across: f floored and
+// held to the picture (a position outside it, or not a number, takes the edge's texel). Held
+// first, the floor is the conversion's truncation, without the C library's call (which took
+// half of a rotated picture's time).
+inline int TexelAt(float f, float size, int last) {
+  const float held = f > 0.0f ? (f < size ? f : size) : 0.0f;
+  return std::min(static_cast<int>(held), last);
+}
+}  // namespace
+
 void UiRenderer::DrawTriangles(const Command& c, const Rect& clip) {
   const auto* v = reinterpret_cast<const SDL_Vertex*>(vertexPool_.data()) + c.firstVertex;
   const int* idx = indexPool_.data() + c.firstIndex;
@@ -1211,10 +1222,13 @@ void UiRenderer::DrawTriangles(const Command& c, const Rect& clip) {
       gathered_.resize(static_cast<size_t>(n));
       float u = ux * (static_cast<float>(x0) + 0.5f) + uy * yc + u0;
       float vv = vx * (static_cast<float>(x0) + 0.5f) + vy * yc + v0;
+      const float uMax = static_cast<float>(px->width), vMax = static_cast<float>(px->height);
+      const uint32_t* texels = px->data;
+      const size_t stride = static_cast<size_t>(px->width);
+      uint32_t* out = gathered_.data();
       for (int i = 0; i < n; ++i, u += ux, vv += vx) {
-        const int tx = std::clamp(static_cast<int>(std::floor(u)), 0, px->width - 1);
-        const int ty = std::clamp(static_cast<int>(std::floor(vv)), 0, px->height - 1);
-        gathered_[static_cast<size_t>(i)] = px->data[static_cast<size_t>(ty) * px->width + tx];
+        const int tx = TexelAt(u, uMax, px->width - 1), ty = TexelAt(vv, vMax, px->height - 1);
+        out[i] = texels[static_cast<size_t>(ty) * stride + static_cast<size_t>(tx)];
       }
       if (colour == 0xFFFFFFFFu) blend::Over(row, gathered_.data(), n);
       else blend::OverModulated(row, gathered_.data(), n, colour);
