@@ -58,7 +58,10 @@ void PopBase::Btn_OpenNoAnim() {
   PopMgr::Instance()->OpenPopNoAnim(this, "");
 }
 
-void PopBase::Btn_Close() { PopMgr::Instance()->ClosePop(this, false); }
+void PopBase::Btn_Close() {
+  PopMgr::Instance()->PutAwayNoticeOf(this);
+  PopMgr::Instance()->ClosePop(this, false);
+}
 
 void PopBase::Btn_CloseNow() { PopMgr::Instance()->ClosePop(this, true); }
 
@@ -150,7 +153,10 @@ void BagPopBase::Btn_Open() {
   PopMgr::Instance()->OpenPop(this, "");
 }
 
-void BagPopBase::Btn_Close() { PopMgr::Instance()->CloseBagPop(); }
+void BagPopBase::Btn_Close() {
+  PopMgr::Instance()->PutAwayNoticeOf(this);
+  PopMgr::Instance()->CloseBagPop();
+}
 
 void BagPopBase::Close() {
   PopBase::Close();

@@ -62,6 +62,8 @@ class PopBase : public GameBase {
   engine::Ref<engine::Transform> m_InitTransform;
   engine::Ref<ComponentPostprocessBase> m_Postprocess;
   int chat_index = 0;
+  // The top texts shown before it opened (UIRoot::TopShown).
+  unsigned topShownAtOpen_ = 0;
 };
 
 class BagPopBase : public PopBase {

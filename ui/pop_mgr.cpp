@@ -100,6 +100,7 @@ void PopMgr::Register(PopBase* popBase, std::string popName, bool animated) {
     return;
   }
   if (popName.empty()) popName = popBase->gameObject()->name();
+  if (UIRoot* root = UIRoot::Instance()) popBase->topShownAtOpen_ = root->TopShown();
   engine::RectTransform* rect = engine::RectTransform::Of(popBase->gameObject());
   const bool isBagPop = dynamic_cast<BagPopBase*>(popBase) != nullptr;
   if (isBagPop) {
@@ -238,6 +239,16 @@ void PopMgr::ClosePop(PopBase* popBase, bool isnow) {
     if (UIRoot* r = UIRoot::Instance()) r->HideMissionTransion(0.4f);
   });
   root->BackToViewFade();
+}
+
+void PopMgr::PutAwayNoticeOf(PopBase* popBase) {
+  if (UIRoot* root = UIRoot::Instance(); root && popBase) root->HideRoomTopShownSince(popBase->topShownAtOpen_);
+}
+
+PopBase* PopMgr::FrontPop() const {
+  for (auto it = m_OpenedPops.rbegin(); it != m_OpenedPops.rend(); ++it)
+    if (PopBase* pop = it->Get()) return pop;
+  return nullptr;
 }
 
 void PopMgr::CloseLast(PopBase* popBase) {

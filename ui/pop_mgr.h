@@ -22,6 +22,11 @@ class PopMgr : public Singleton<PopMgr> {
   // Closes the pop-up opened last; with none, hides the masks and warns.
   void ClosePop(bool isnow);
   void ClosePop(PopBase* popBase, bool isnow);
+  // The player closes it (its close mark, the bag pop-up's close): the notice said on it before
+  // goes with it, as a room's does (UIRoot::HideRoomTopShownSince).
+  void PutAwayNoticeOf(PopBase* popBase);
+  // The pop-up opened last that is still there.
+  PopBase* FrontPop() const;
   void CloseAllPop();
   void ClearAll();
   void OpenBagPop(const std::string& BagPopName);

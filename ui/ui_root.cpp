@@ -36,6 +36,11 @@ double Now() {
   return world ? world->time().unscaledTime : 0;
 }
 
+int64_t Frame() {
+  engine::World* world = engine::World::Current();
+  return world ? world->time().frameCount : -1;
+}
+
 // Where a finger at `point` lands: the front hit, past masks that hand the tap on there.
 template <class Skip>
 engine::GameObject* FrontHit(engine::Vector2 point, Skip skip) {
@@ -212,6 +217,8 @@ void UIRoot::ShowFloatingText(TextID textId, bool restart) {
 
 void UIRoot::ShowTop(const std::string& ID) {
   topOfGame_ = false;
+  ++topShown_;
+  topShownFrame_ = Frame();
   // The new notice replaces a floating line still rising from an earlier step, which would
   // otherwise hang on over whatever this one's moment opens.
   if (m_FloatingTweener.valid() && m_FloatingTweener.IsPlaying())
@@ -228,6 +235,11 @@ void UIRoot::ShowTopID(const std::string& ID, bool /*restart*/) { ShowTop(ID); }
 
 void UIRoot::HideRoomTop() {
   if (!topOfGame_) HideTop();
+}
+
+void UIRoot::HideRoomTopShownSince(unsigned shown) {
+  // A line said in this very frame is what closes it says (an operation that closes it).
+  if (topShown_ != shown && topShownFrame_ != Frame()) HideRoomTop();
 }
 
 void UIRoot::HideTop() {
@@ -498,11 +510,13 @@ void UIRoot::HideMissionTransion(float t, std::function<void()> FinishCallBack) 
 
 void UIRoot::Btn_ClosePop() {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(SoundName::button);
+  PopMgr::Instance()->PutAwayNoticeOf(PopMgr::Instance()->FrontPop());
   PopMgr::Instance()->ClosePop(false);
 }
 
 void UIRoot::Btn_CloseBagPop() {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(SoundName::button);
+  PopMgr::Instance()->PutAwayNoticeOf(PopMgr::Instance()->OpenedBagPop.Get());
   PopMgr::Instance()->CloseBagPop();
 }
 

@@ -3,6 +3,7 @@
 // masks, the two full-screen fades, the two touch blockers, the floating, top and middle
 // texts, the map-name banner and map image, and the tutorial mask, click limiter and
 // skippable-animation player it owns. Every field but the last four is set by the template.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -49,6 +50,11 @@ class UIRoot : public engine::Behaviour {
   // The same when another room comes in, unless the notice is the game's own about the player's
   // progress (a save that cannot be written), which is said once and keeps its 3 s.
   void HideRoomTop();
+  // Counts the top texts shown; a close-up notes the count when it opens, and a notice said on
+  // it in an earlier frame goes when the player closes it (HideRoomTopShownSince): its line was
+  // about the close-up.
+  unsigned TopShown() const { return topShown_; }
+  void HideRoomTopShownSince(unsigned shown);
   void ShowMidText(const std::string& textId);
   void CloseMidText();
   void InterstitialAdCloseCall();
@@ -153,6 +159,8 @@ class UIRoot : public engine::Behaviour {
 
  private:
   bool topOfGame_ = false;
+  unsigned topShown_ = 0;
+  int64_t topShownFrame_ = -1;
   struct TouchHold {
     const engine::Object* owner = nullptr;  // null: the shared hold
     engine::Ref<engine::Object> life;

@@ -169,6 +169,43 @@ TEST_F(PopsTest, ClosingTheLastAtOnceSkipsTheFadeAndNoneOpenOnlyWarns) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "========没有可关闭的pop了==========="));
 }
 
+// A notice said on a close-up is about it: the player closing the close-up (its close mark, a
+// lock's close) puts it away, behind the fade as at once. The room's notice said before it
+// opened keeps its 3 s, and so does a line said as it closes itself (a lock's "opened", an
+// operation that closes it in the moment it says its line).
+TEST_F(PopsTest, ThePlayerClosingACloseUpPutsAwayTheNoticeSaidOnItButNotTheRoomsOwn) {
+  PopBase* car = MakePop("M2_Car");
+  root().ShowTop("535");
+  pops().OpenPopNoAnim(car);
+  Step();
+  root().Btn_ClosePop();
+  EXPECT_TRUE(root().m_TopText->enabled()) << "said in the room before the close-up opened";
+  Advance(1);
+  pops().OpenPopNoAnim(car);
+  root().ShowTop("535");
+  Step();
+  root().Btn_ClosePop();
+  EXPECT_FALSE(root().m_TopText->enabled()) << "said on the close-up: gone as its close starts";
+  EXPECT_FALSE(root().m_TopMaskBg->enabled());
+  Advance(1);
+  pops().OpenPopNoAnim(car);
+  root().ShowTop("535");
+  Step();
+  pops().ClosePop(car, true);
+  EXPECT_TRUE(root().m_TopText->enabled()) << "it closed itself";
+  Advance(3.1);
+  pops().OpenPopNoAnim(car);
+  root().ShowTop("535");
+  root().Btn_ClosePop();
+  EXPECT_TRUE(root().m_TopText->enabled()) << "said in the moment it closes";
+  Advance(3.1);
+  pops().OpenBagPop("KeyPop");
+  root().ShowTop("535");
+  Step();
+  root().Btn_CloseBagPop();
+  EXPECT_FALSE(root().m_TopText->enabled()) << "said on the lock";
+}
+
 TEST_F(PopsTest, APopOpenedUnderATakenNameReplacesTheOtherInTheStack) {
   PopBase* a = MakePop("PopA");
   PopBase* b = MakePop("PopB");

@@ -132,6 +132,22 @@ def placeholder_circle(p):
     p.circle(64, 64, 62, "#ffffff", line="#b4b4b4")
 
 
+# The chat list's soft edges, tinted the list's colour: a bubble scrolled past an edge fades out
+# there instead of ending in a cut. Opaque at the edge, clear inwards.
+def list_fade(top):
+    def fn(p):
+        at_top, at_bottom = ("1", "0") if top else ("0", "1")
+        p.parts.append('<defs><linearGradient id="fade" x1="0" y1="0" x2="0" y2="1"><stop offset="0" '
+                       'stop-color="#ffffff" stop-opacity="%s"/><stop offset="1" stop-color="#ffffff" '
+                       'stop-opacity="%s"/></linearGradient></defs>' % (at_top, at_bottom))
+        p.rect(0, 0, 8, 32, "url(#fade)", line=False)
+    return fn
+
+
+drawing(SH + "chat_fade_top", 8, 32)(list_fade(True))
+drawing(SH + "chat_fade_bottom", 8, 32)(list_fade(False))
+
+
 # The windows' cards, buttons and marks. Their labels are texts of the windows, laid over them.
 def card_panel(w, h, back=NAVY, frame=OCHRE):
     """A window's card: a ground framed twice, the corners cut by short strokes."""
