@@ -2,10 +2,12 @@
 // background, a title, two labelled buttons and a half-transparent fog, per frame.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <memory>
+#include <string>
 
 #include "engine/desktop/window.h"
 #include "engine/ui/ui.h"
+#include "tests/support/temp_world.h"
 
 namespace {
 
@@ -20,16 +22,29 @@ engine::GameObject* Box(engine::World& w, const char* name, engine::GameObject* 
   return go;
 }
 
-void BM_DrawTitleScreen(benchmark::State& state) {
+// A world on a data folder of its own (a fixed name in the shared temporary folder could be
+// another user's, or another bench's locked folder) and a canvas of the window's default size.
+engine::WorldOptions Options(const testing_support::TempDir& dir) {
   engine::WorldOptions o;
-  o.folders.persistentData = (std::filesystem::temp_directory_path() / "quorvan-bench-desktop").string();
-  engine::World world(o);
+  o.folders.persistentData = dir.path().string();
+  return o;
+}
+struct Stage {
+  testing_support::TempDir dir;
+  engine::World world{Options(dir)};
   std::string error;
-  auto canvas = engine::desktop::OffscreenCanvas::Create(world, 720, 1280, {}, &error);
-  if (!canvas) {
-    state.SkipWithError(error.c_str());
+  std::unique_ptr<engine::desktop::OffscreenCanvas> canvas =
+      engine::desktop::OffscreenCanvas::Create(world, 720, 1280, {}, &error);
+};
+
+void BM_DrawTitleScreen(benchmark::State& state) {
+  Stage stage;
+  if (!stage.canvas) {
+    state.SkipWithError(stage.error.c_str());
     return;
   }
+  engine::World& world = stage.world;
+  auto& canvas = stage.canvas;
   engine::GameObject* root = world.CreateGameObject("UIRoot");
   root->AddComponent<engine::Canvas>();
   auto* scaler = root->AddComponent<engine::CanvasScaler>();
@@ -64,15 +79,13 @@ BENCHMARK(BM_DrawTitleScreen)->Unit(benchmark::kMillisecond);
 // A large picture turning (a close-up's rays of light), drawn as two textured triangles: it
 // turns a little every frame, so each frame draws it again whole.
 void BM_DrawTurningPicture(benchmark::State& state) {
-  engine::WorldOptions o;
-  o.folders.persistentData = (std::filesystem::temp_directory_path() / "quorvan-bench-desktop").string();
-  engine::World world(o);
-  std::string error;
-  auto canvas = engine::desktop::OffscreenCanvas::Create(world, 720, 1280, {}, &error);
-  if (!canvas) {
-    state.SkipWithError(error.c_str());
+  Stage stage;
+  if (!stage.canvas) {
+    state.SkipWithError(stage.error.c_str());
     return;
   }
+  engine::World& world = stage.world;
+  auto& canvas = stage.canvas;
   engine::GameObject* root = world.CreateGameObject("UIRoot");
   root->AddComponent<engine::Canvas>();
   auto tex = engine::Texture2D::Create("rays", 512, 512);
