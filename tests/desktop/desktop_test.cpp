@@ -1,6 +1,7 @@
 // The desktop backend without a display: drawing into memory, the font's metric, the
 // window's pop-ups and the mixer on SDL's silent driver.
 #include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,7 +12,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include "engine/desktop/audio_device.h"
+#include "engine/desktop/font.h"
 #include "engine/desktop/popups.h"
 #include "engine/desktop/window.h"
 #include "engine/ui/event_system.h"
@@ -755,6 +759,53 @@ TEST_F(DrawTest, TextIsMeasuredWithTheFontAndAligned) {
     EXPECT_EQ(canvas->renderer().stats().texts, 1);
     fx.world().DestroyImmediate(t->gameObject());
   }
+}
+
+// The font is read once and each face reads it from memory: every line, at more sizes than
+// faces are kept (so a face takes another size) and in each style, is the one SDL_ttf draws
+// from the file itself; a file that is missing or no font leaves the set unusable.
+TEST(FontSetTest, LinesFromTheFontInMemoryAreTheFilesOwn) {
+  const std::string path = engine::desktop::DefaultFontPath();
+  engine::desktop::FontSet fonts(path);
+  ASSERT_TRUE(fonts.ok()) << path;
+  const char* line = "侦探 Detective 0123 · 新邮件到了：点手机";
+  const int sizes[] = {12, 20, 34, 36, 25, 45, 17, 60, 34, 20};
+  static_assert(std::size(sizes) > engine::desktop::FontSet::kMaxFaces);
+  for (const engine::FontStyle style : {engine::FontStyle::Normal, engine::FontStyle::Bold}) {
+    for (const int size : sizes) {
+      SCOPED_TRACE(std::to_string(size) + " px, style " + std::to_string(static_cast<int>(style)));
+      SDL_Surface* got = fonts.RenderLine(line, size, style);
+      TTF_Font* file = TTF_OpenFont(path.c_str(), size);
+      ASSERT_NE(file, nullptr) << TTF_GetError();
+      if (style == engine::FontStyle::Bold) TTF_SetFontStyle(file, TTF_STYLE_BOLD);
+      SDL_Surface* want = TTF_RenderUTF8_Blended(file, line, SDL_Color{255, 255, 255, 255});
+      ASSERT_NE(got, nullptr);
+      ASSERT_NE(want, nullptr);
+      EXPECT_EQ(got->format->format, want->format->format);
+      ASSERT_EQ(got->w, want->w);
+      ASSERT_EQ(got->h, want->h);
+      for (int y = 0; y < got->h; ++y)
+        ASSERT_EQ(std::memcmp(static_cast<const uint8_t*>(got->pixels) + static_cast<ptrdiff_t>(y) * got->pitch,
+                              static_cast<const uint8_t*>(want->pixels) + static_cast<ptrdiff_t>(y) * want->pitch,
+                              static_cast<size_t>(got->w) * 4),
+                  0)
+            << "row " << y;
+      SDL_FreeSurface(got);
+      SDL_FreeSurface(want);
+      TTF_CloseFont(file);
+    }
+  }
+
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("quorvan-font-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "junk.ttf") << "not a font at all";
+  for (const std::filesystem::path& bad : {dir / "missing.ttf", dir / "junk.ttf"}) {
+    engine::desktop::FontSet broken(bad.string());
+    EXPECT_FALSE(broken.ok()) << bad;
+    EXPECT_EQ(broken.RenderLine("侦探", 20, engine::FontStyle::Normal), nullptr);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(DrawTest, ScreenshotsAndButtonRectanglesAreWritten) {
