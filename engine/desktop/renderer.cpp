@@ -1015,17 +1015,31 @@ void UiRenderer::ComposeLayer(const Command& dimming, const Rect& r) {
     DimOntoScreen(dimming, r);
     return;
   }
-  // What changed in the layer (all of it, under a new dimming) is dimmed once, when a part of
-  // it is first put back; then only copied.
+  // What changed in the layer (all of it, under a new dimming) is dimmed once, where it is
+  // first put back and only there (a fade's step that stays for a frame or two, with a cursor
+  // blinking over it, dims the cursor's box, not the screen); then only copied.
   for (size_t i = 0; i < undimmed_.size();) {
-    if (Intersect(undimmed_[i], r).empty()) {
+    const Rect u = undimmed_[i];
+    const Rect x = Intersect(u, r);
+    if (x.empty()) {
       ++i;
       continue;
     }
-    DimLayer(dimming, undimmed_[i], dimmedSurface_);
-    stats_.pixelsDimmed += undimmed_[i].area();
+    DimLayer(dimming, x, dimmedSurface_);
+    stats_.pixelsDimmed += x.area();
     undimmed_[i] = undimmed_.back();
     undimmed_.pop_back();
+    // The rest of it stays to be dimmed: outside `r`, so the loop passes over it.
+    const Rect rest[4] = {
+        {u.x0, u.y0, u.x1, x.y0}, {u.x0, x.y1, u.x1, u.y1}, {u.x0, x.y0, x.x0, x.y1}, {x.x1, x.y0, u.x1, x.y1}};
+    for (const Rect& part : rest)
+      if (!part.empty()) undimmed_.push_back(part);
+  }
+  // Too many parts: one around them all (dimming a pixel again gives it the same value).
+  if (undimmed_.size() > 12) {
+    Rect all;
+    for (const Rect& a : undimmed_) all = Union(all, a);
+    undimmed_.assign(1, all);
   }
   auto* base = static_cast<uint8_t*>(target_->pixels);
   for (int y = r.y0; y < r.y1; ++y)

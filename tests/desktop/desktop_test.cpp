@@ -315,7 +315,8 @@ TEST_F(DrawTest, WhatChangesOverOrUnderADimmingOrTheDimmingsFadeDrawsOnlyWhatItM
 
 // The layer under a dimming is dimmed once while the dimming and what lies under it stay as
 // they are, and then put back by copying; what changes under it is dimmed again there only, a
-// new dimming (or a veil's hole moved) all of it once. A dimming fill and a veil with a hole.
+// new dimming (or a veil's hole moved) all of it once, and a dimming that stays is dimmed into
+// its copy only where a part is first put back. A dimming fill and a veil with a hole.
 TEST_F(DrawTest, TheDimmedLayerIsDimmedOnceAndCopiedWhileNothingUnderItChanges) {
   for (bool veiled : {false, true}) {
     SCOPED_TRACE(veiled ? "a veil with a hole" : "a dimming fill");
@@ -343,13 +344,13 @@ TEST_F(DrawTest, TheDimmedLayerIsDimmedOnceAndCopiedWhileNothingUnderItChanges) 
       int64_t least, most;  // pixels dimmed anew
     } steps[] = {
         {"nothing", [] {}, 0, 0},
-        // The dimming came two frames ago: the first time its layer is put back, it is dimmed
-        // once, all of it.
+        // The dimming came two frames ago: where its layer is first put back (the ring's two
+        // places), it is dimmed once, there only.
         {"the ring over the dimming moves",
          [&] {
            RectTransform::Of(ring->gameObject())->SetAnchoredPosition({130, 60});
          },
-         int64_t{W} * H, int64_t{W} * H},
+         2 * 20 * 20, 2 * 20 * 20},
         {"the ring fades",
          [&] {
            ring->color = Color{1, 1, 1, 0.4f};
@@ -365,13 +366,15 @@ TEST_F(DrawTest, TheDimmedLayerIsDimmedOnceAndCopiedWhileNothingUnderItChanges) 
            spot->color = Color{0, 1, 0, 1};
          },
          40 * 40, 40 * 40},
-        {"the ring moves again",
+        // Its new place is dimmed (and its old one again where the spot's part, still to be
+        // dimmed, was joined to what lies around it).
+        {"the ring moves where the layer was not put back yet",
          [&] {
            RectTransform::Of(ring->gameObject())->SetAnchoredPosition({20, 150});
          },
-         0, 0},
+         20 * 20, 2 * 20 * 20},
         // A new dimming (a fade changes it every frame): all of it dimmed straight onto the screen,
-        // in the next frame into the copy where it is first put back, and then copied.
+        // in the next frame into the copy where a part is first put back, and then copied.
         {"the dimming darkens",
          [&] {
            dim->color = Color{0, 0, 0, 0.6f};
@@ -386,7 +389,7 @@ TEST_F(DrawTest, TheDimmedLayerIsDimmedOnceAndCopiedWhileNothingUnderItChanges) 
          [&] {
            RectTransform::Of(ring->gameObject())->SetAnchoredPosition({120, 120});
          },
-         int64_t{W} * H, int64_t{W} * H},
+         2 * 20 * 20, 2 * 20 * 20},
         {"the ring moves once more",
          [&] {
            RectTransform::Of(ring->gameObject())->SetAnchoredPosition({20, 150});
@@ -411,7 +414,12 @@ TEST_F(DrawTest, TheDimmedLayerIsDimmedOnceAndCopiedWhileNothingUnderItChanges) 
          [&] {
            RectTransform::Of(spot->gameObject())->SetAnchoredPosition({10, 10});
          },
-         int64_t{W} * H, int64_t{W} * H + 44 * 42},
+         44 * 42, 44 * 42},
+        {"the ring moves where the layer was not put back under this dimming",
+         [&] {
+           RectTransform::Of(ring->gameObject())->SetAnchoredPosition({150, 30});
+         },
+         2 * 20 * 20, 2 * 20 * 20},
     };
     for (const Step& step : steps) {
       step.change();
