@@ -166,6 +166,54 @@ void BM_NewLineFromTheFontSet(benchmark::State& state) {
 }
 BENCHMARK(BM_NewLineFromTheFontSet)->Unit(benchmark::kMicrosecond);
 
+// A room zooming under a still veil at a large phone's size (1440 x 2560), as a close-up's or
+// the compartment's zoom draws it: an opaque background, a dark half-transparent layer and two
+// translucent pictures, all scaled anew every frame, under a faint full-screen dimming that
+// stays as it is.
+void BM_DrawZoomUnderStillVeil(benchmark::State& state) {
+  testing_support::TempDir dir;
+  engine::World world{Options(dir)};
+  std::string error;
+  auto canvas = engine::desktop::OffscreenCanvas::Create(world, 1440, 2560, {}, &error);
+  if (!canvas) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  engine::GameObject* root = world.CreateGameObject("UIRoot");
+  root->AddComponent<engine::Canvas>();
+  auto picture = [](const char* name, int w, int h, float alpha) {
+    auto tex = engine::Texture2D::Create(name, w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        tex->SetPixel(x, y, engine::Color{(x % 97) / 97.0f, (y % 89) / 89.0f, 0.5f, (x / 40 + y / 40) % 3 ? alpha : 1});
+    tex->SetFilterMode(engine::FilterMode::Point);
+    return engine::Sprite::FromTexture(tex);
+  };
+  engine::GameObject* room = Box(world, "Room", root, {0.5f, 0.5f}, {0, 0}, {1440, 2560});
+  auto* bg = Box(world, "Bg", room, {0.5f, 0.5f}, {0, 0}, {1440, 2560})->AddComponent<engine::Image>();
+  bg->sprite = picture("bg", 1280, 2272, 1);
+  Box(world, "Mask", room, {0.5f, 0.5f}, {0, 0}, {1300, 2300})->AddComponent<engine::Image>()->color = {0, 0, 0, 0.3f};
+  for (int i = 0; i < 2; ++i) {
+    auto* prop = Box(world, i ? "Curtain" : "Door", room, {0.5f, 0.5f}, {0, 300.0f - 600 * i}, {840, 960})
+                     ->AddComponent<engine::Image>();
+    prop->sprite = picture(i ? "curtain" : "door", 520, 600, 0.5f);
+  }
+  Box(world, "Veil", root, {0.5f, 0.5f}, {0, 0}, {1440, 2560})->AddComponent<engine::Image>()->color = {0, 0, 0, 0.05f};
+  auto* rt = engine::RectTransform::Of(room);
+  world.Step();
+  canvas->Draw();
+  int frame = 0;
+  for (auto _ : state) {
+    // In over 72 frames and out again, as the zoom's tween goes.
+    const int t = frame++ % 144;
+    const float k = 1 + 0.5f * static_cast<float>(t < 72 ? t : 144 - t) / 72;
+    rt->SetLocalScale({k, k, 1});
+    world.Step();
+    canvas->Draw();
+  }
+}
+BENCHMARK(BM_DrawZoomUnderStillVeil)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -650,7 +650,14 @@ void UiRenderer::DrawFrame(World& world, int width, int height, Color background
     // screen dimmed straight from the layer: where the layer is drawn again, it is dimmed in
     // the pass that keeps it, and not dimmed again where it is put back.
     const Command& veil = commands_[static_cast<size_t>(dim)];
-    const bool fold = plan.raisedFrom < 0 && veil.kind == Command::Kind::Fill && !DimsAsBefore(veil);
+    // So does a still dimming over a layer drawn again over most of the screen (the room under
+    // it zooms): its dimmed copy would be made whole and copied back each frame. The copy is
+    // made again once the layer rests.
+    int64_t redrawn = 0;
+    for (const Rect& a : layerAreas_) redrawn += a.area();
+    const bool moving = redrawn * 2 > int64_t{width_} * height_;
+    const bool fold = plan.raisedFrom < 0 && veil.kind == Command::Kind::Fill && (moving || !DimsAsBefore(veil));
+    if (fold) dimmedWith_.reset();
     dimmedOnScreen_.clear();
     for (const Rect& a : layerAreas_) RenderLayer(static_cast<size_t>(dim), a, plan.raisedFrom, fold ? &veil : nullptr);
     // The layer is made on the screen: what lies over the boundary is drawn there again (a layer

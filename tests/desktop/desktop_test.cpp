@@ -431,6 +431,57 @@ TEST_F(DrawTest, TheDimmedLayerIsDimmedOnceAndCopiedWhileNothingUnderItChanges) 
   }
 }
 
+// A room zooming under a dimming that stays as it is (a close-up's backdrop, the faint veil
+// over a room): most of the layer is drawn again every frame, so it is dimmed in the pass that
+// keeps it, each pixel once, and the dimmed copy is made again, once, when the room rests.
+TEST_F(DrawTest, AStillDimmingOverARoomThatZoomsIsDimmedAsTheRoomIsKept) {
+  Fill("Back", nullptr, 0, 0, W, H, Color{0, 0, 1, 1});
+  GameObject* room = Box("Room", nullptr, 0, 0, W, H);
+  Fill("Wall", room, 0, 0, W, H, Color{0.8f, 0.7f, 0.2f, 1});
+  Image* door = Fill("Door", room, 60, 40, 60, 100, Color{1, 0, 0, 0.6f});
+  Fill("Dim", nullptr, 0, 0, W, H, Color{0, 0, 0, 0.3f});
+  Image* ring = Fill("Ring", nullptr, 150, 150, 20, 20, Color{1, 1, 1, 0.8f});
+  Draw();
+  Draw();
+  for (int step = 1; step <= 4; ++step) {
+    const float k = 1 + 0.1f * static_cast<float>(step);
+    RectTransform::Of(room)->SetLocalScale({k, k, 1});
+    Draw();
+    EXPECT_EQ(canvas->renderer().stats().pixelsDimmed, int64_t{W} * H) << "zoom step " << step;
+    EXPECT_EQ(DifferingFromAFreshDraw(), 0) << "zoom step " << step;
+  }
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int64_t least, most;  // pixels dimmed anew
+  } steps[] = {
+      {"the room rests", [] {}, 0, 0},
+      {"the ring over the dimming moves: the copy is made",
+       [&] {
+         RectTransform::Of(ring->gameObject())->SetAnchoredPosition({20, 150});
+       },
+       int64_t{W} * H, int64_t{W} * H},
+      {"the ring moves again: copied",
+       [&] {
+         RectTransform::Of(ring->gameObject())->SetAnchoredPosition({150, 20});
+       },
+       0, 0},
+      // A small change under it keeps the copy and dims only there.
+      {"the door under it darkens",
+       [&] {
+         door->color = Color{0.5f, 0, 0, 0.6f};
+       },
+       1, int64_t{W} * H / 2},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    Draw();
+    EXPECT_GE(canvas->renderer().stats().pixelsDimmed, step.least) << step.what;
+    EXPECT_LE(canvas->renderer().stats().pixelsDimmed, step.most) << step.what;
+    EXPECT_EQ(DifferingFromAFreshDraw(), 0) << step.what;
+  }
+}
+
 TEST_F(DrawTest, AWindowPopupIsPartOfTheFrameAndWhatChangesUnderItRedrawsOnlyThere) {
   Fill("Back", nullptr, 0, 0, W, H, Color{0, 0, 1, 1});
   Image* spot = Fill("Spot", nullptr, 10, 10, 20, 20, Color{1, 0, 0, 1});
