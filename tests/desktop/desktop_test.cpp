@@ -456,14 +456,21 @@ TEST_F(DrawTest, AStillDimmingOverARoomThatZoomsIsDimmedAsTheRoomIsKept) {
     int64_t least, most;  // pixels dimmed anew
   } steps[] = {
       {"the room rests", [] {}, 0, 0},
-      {"the ring over the dimming moves: the copy is made",
+      // The copy is made where the layer is first put back (the ring's two places), and there
+      // only; then copied there.
+      {"the ring over the dimming moves: the copy is made there",
        [&] {
          RectTransform::Of(ring->gameObject())->SetAnchoredPosition({20, 150});
        },
-       int64_t{W} * H, int64_t{W} * H},
-      {"the ring moves again: copied",
+       2 * 20 * 20, 2 * 20 * 20},
+      {"the ring moves again: made at its new place, copied at the old",
        [&] {
          RectTransform::Of(ring->gameObject())->SetAnchoredPosition({150, 20});
+       },
+       20 * 20, 20 * 20},
+      {"the ring moves back: copied",
+       [&] {
+         RectTransform::Of(ring->gameObject())->SetAnchoredPosition({20, 150});
        },
        0, 0},
       // A small change under it keeps the copy and dims only there.
