@@ -1,10 +1,15 @@
 // Drawing a title-like screen into memory at the window's default size: a full-screen
-// background, a title, two labelled buttons and a half-transparent fog, per frame.
+// background, a title, two labelled buttons and a half-transparent fog, per frame; a turning
+// picture; and a new line of text.
+#include <SDL.h>
+#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 
+#include "engine/desktop/font.h"
 #include "engine/desktop/window.h"
 #include "engine/ui/ui.h"
 #include "tests/support/temp_world.h"
@@ -108,6 +113,106 @@ void BM_DrawTurningPicture(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawTurningPicture)->Unit(benchmark::kMillisecond);
+
+// A line of Chinese never drawn before, at the sizes the roads draw most (more of them than
+// faces are kept, so a face takes another size as in a thread's or a pop-up's first frame): as
+// SDL_ttf draws it from the font file, and as the font set draws it from the file read into
+// memory, which the renderer uses.
+const int kLineSizes[] = {34, 25, 20, 27, 29, 23, 32, 45};
+const char kHan[] = "按住亮圈里的物品栏向上拖看看下面新邮件到了点手机读一读这封茶几面上有道划痕像是钥匙从窗口扔";
+
+std::string NewLine(int64_t n) {
+  // Twelve of its characters (three bytes each), starting further on each time.
+  const size_t count = (sizeof kHan - 1) / 3;
+  std::string line;
+  for (size_t i = 0; i < 12; ++i) line.append(kHan + ((static_cast<size_t>(n) * 7 + i * 5) % count) * 3, 3);
+  return line;
+}
+
+void BM_NewLineFromTheFontFile(benchmark::State& state) {
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    state.SkipWithError(TTF_GetError());
+    return;
+  }
+  TTF_Font* font = TTF_OpenFont(engine::desktop::DefaultFontPath().c_str(), kLineSizes[0]);
+  if (!font) {
+    state.SkipWithError(TTF_GetError());
+    return;
+  }
+  int64_t n = 0;
+  for (auto _ : state) {
+    TTF_SetFontSize(font, kLineSizes[n % std::size(kLineSizes)]);
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, NewLine(n++).c_str(), SDL_Color{255, 255, 255, 255});
+    benchmark::DoNotOptimize(s);
+    SDL_FreeSurface(s);
+  }
+  TTF_CloseFont(font);
+}
+BENCHMARK(BM_NewLineFromTheFontFile)->Unit(benchmark::kMicrosecond);
+
+void BM_NewLineFromTheFontSet(benchmark::State& state) {
+  engine::desktop::FontSet fonts(engine::desktop::DefaultFontPath());
+  if (!fonts.ok()) {
+    state.SkipWithError("the interface font cannot be used");
+    return;
+  }
+  int64_t n = 0;
+  for (auto _ : state) {
+    SDL_Surface* s = fonts.RenderLine(NewLine(n), kLineSizes[n % std::size(kLineSizes)], engine::FontStyle::Normal);
+    ++n;
+    benchmark::DoNotOptimize(s);
+    SDL_FreeSurface(s);
+  }
+}
+BENCHMARK(BM_NewLineFromTheFontSet)->Unit(benchmark::kMicrosecond);
+
+// A room zooming under a still veil at a large phone's size (1440 x 2560), as a close-up's or
+// the compartment's zoom draws it: an opaque background, a dark half-transparent layer and two
+// translucent pictures, all scaled anew every frame, under a faint full-screen dimming that
+// stays as it is.
+void BM_DrawZoomUnderStillVeil(benchmark::State& state) {
+  testing_support::TempDir dir;
+  engine::World world{Options(dir)};
+  std::string error;
+  auto canvas = engine::desktop::OffscreenCanvas::Create(world, 1440, 2560, {}, &error);
+  if (!canvas) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  engine::GameObject* root = world.CreateGameObject("UIRoot");
+  root->AddComponent<engine::Canvas>();
+  auto picture = [](const char* name, int w, int h, float alpha) {
+    auto tex = engine::Texture2D::Create(name, w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        tex->SetPixel(x, y, engine::Color{(x % 97) / 97.0f, (y % 89) / 89.0f, 0.5f, (x / 40 + y / 40) % 3 ? alpha : 1});
+    tex->SetFilterMode(engine::FilterMode::Point);
+    return engine::Sprite::FromTexture(tex);
+  };
+  engine::GameObject* room = Box(world, "Room", root, {0.5f, 0.5f}, {0, 0}, {1440, 2560});
+  auto* bg = Box(world, "Bg", room, {0.5f, 0.5f}, {0, 0}, {1440, 2560})->AddComponent<engine::Image>();
+  bg->sprite = picture("bg", 1280, 2272, 1);
+  Box(world, "Mask", room, {0.5f, 0.5f}, {0, 0}, {1300, 2300})->AddComponent<engine::Image>()->color = {0, 0, 0, 0.3f};
+  for (int i = 0; i < 2; ++i) {
+    auto* prop = Box(world, i ? "Curtain" : "Door", room, {0.5f, 0.5f}, {0, 300.0f - 600 * i}, {840, 960})
+                     ->AddComponent<engine::Image>();
+    prop->sprite = picture(i ? "curtain" : "door", 520, 600, 0.5f);
+  }
+  Box(world, "Veil", root, {0.5f, 0.5f}, {0, 0}, {1440, 2560})->AddComponent<engine::Image>()->color = {0, 0, 0, 0.05f};
+  auto* rt = engine::RectTransform::Of(room);
+  world.Step();
+  canvas->Draw();
+  int frame = 0;
+  for (auto _ : state) {
+    // In over 72 frames and out again, as the zoom's tween goes.
+    const int t = frame++ % 144;
+    const float k = 1 + 0.5f * static_cast<float>(t < 72 ? t : 144 - t) / 72;
+    rt->SetLocalScale({k, k, 1});
+    world.Step();
+    canvas->Draw();
+  }
+}
+BENCHMARK(BM_DrawZoomUnderStillVeil)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

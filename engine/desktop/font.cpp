@@ -4,6 +4,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
 
 #include "engine/core/log.h"
 
@@ -14,7 +17,17 @@ FontSet::FontSet(std::string path) : path_(std::move(path)) {
     LogFault(FaultKind::Program, "Font", std::string("Font: SDL_ttf does not start: ") + TTF_GetError());
     return;
   }
-  TTF_Font* probe = TTF_OpenFont(path_.c_str(), 16);
+  // The file is read once and every face reads it from memory: a glyph's tables are then a copy
+  // away, not a seek and a read of the file for each.
+  if (FILE* file = std::fopen(path_.c_str(), "rb")) {
+    std::error_code unknown;
+    if (const auto size = std::filesystem::file_size(path_, unknown); !unknown) data_.reserve(size);
+    char chunk[1 << 16];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) data_.insert(data_.end(), chunk, chunk + n);
+    if (std::ferror(file)) data_.clear();
+    std::fclose(file);
+  }
+  TTF_Font* probe = Open(16);
   if (!probe) {
     LogFault(FaultKind::Program, "Font", "Font: cannot open " + path_ + ": " + TTF_GetError());
     return;
@@ -54,7 +67,7 @@ TTF_Font* FontSet::At(int pixelSize, FontStyle style) {
     faces_.erase(oldest);
   }
 #endif
-  if (!f) f = TTF_OpenFont(path_.c_str(), pixelSize);
+  if (!f) f = Open(pixelSize);
   if (!f) {
     LogFault(FaultKind::Program, "Font",
              "Font: cannot open " + path_ + " at " + std::to_string(pixelSize) + " px: " + TTF_GetError());
@@ -64,6 +77,15 @@ TTF_Font* FontSet::At(int pixelSize, FontStyle style) {
   TTF_SetFontStyle(f, ttfStyle);
   faces_[key] = Face{f, ++uses_};
   return f;
+}
+
+TTF_Font* FontSet::Open(int pixelSize) {
+  if (data_.empty() || data_.size() > static_cast<size_t>(INT_MAX)) {
+    SDL_SetError("the file cannot be read");
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(data_.data(), static_cast<int>(data_.size()));
+  return rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
 }
 
 float FontSet::Advance(char32_t cp, int pixelSize, FontStyle style) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/ui/graphic.h"
 
@@ -36,7 +37,10 @@ class FontSet {
   SDL_Surface* RenderLine(const std::string& utf8, int pixelSize, FontStyle style);
 
  private:
+  TTF_Font* Open(int pixelSize);
+
   std::string path_;
+  std::vector<unsigned char> data_;  // the font file, which every face reads
   bool ok_ = false;
   struct Face {
     TTF_Font* font = nullptr;

@@ -650,7 +650,14 @@ void UiRenderer::DrawFrame(World& world, int width, int height, Color background
     // screen dimmed straight from the layer: where the layer is drawn again, it is dimmed in
     // the pass that keeps it, and not dimmed again where it is put back.
     const Command& veil = commands_[static_cast<size_t>(dim)];
-    const bool fold = plan.raisedFrom < 0 && veil.kind == Command::Kind::Fill && !DimsAsBefore(veil);
+    // So does a still dimming over a layer drawn again over most of the screen (the room under
+    // it zooms): its dimmed copy would be made whole and copied back each frame. The copy is
+    // made again once the layer rests.
+    int64_t redrawn = 0;
+    for (const Rect& a : layerAreas_) redrawn += a.area();
+    const bool moving = redrawn * 2 > int64_t{width_} * height_;
+    const bool fold = plan.raisedFrom < 0 && veil.kind == Command::Kind::Fill && (moving || !DimsAsBefore(veil));
+    if (fold) dimmedWith_.reset();
     dimmedOnScreen_.clear();
     for (const Rect& a : layerAreas_) RenderLayer(static_cast<size_t>(dim), a, plan.raisedFrom, fold ? &veil : nullptr);
     // The layer is made on the screen: what lies over the boundary is drawn there again (a layer
@@ -1015,17 +1022,31 @@ void UiRenderer::ComposeLayer(const Command& dimming, const Rect& r) {
     DimOntoScreen(dimming, r);
     return;
   }
-  // What changed in the layer (all of it, under a new dimming) is dimmed once, when a part of
-  // it is first put back; then only copied.
+  // What changed in the layer (all of it, under a new dimming) is dimmed once, where it is
+  // first put back and only there (a fade's step that stays for a frame or two, with a cursor
+  // blinking over it, dims the cursor's box, not the screen); then only copied.
   for (size_t i = 0; i < undimmed_.size();) {
-    if (Intersect(undimmed_[i], r).empty()) {
+    const Rect u = undimmed_[i];
+    const Rect x = Intersect(u, r);
+    if (x.empty()) {
       ++i;
       continue;
     }
-    DimLayer(dimming, undimmed_[i], dimmedSurface_);
-    stats_.pixelsDimmed += undimmed_[i].area();
+    DimLayer(dimming, x, dimmedSurface_);
+    stats_.pixelsDimmed += x.area();
     undimmed_[i] = undimmed_.back();
     undimmed_.pop_back();
+    // The rest of it stays to be dimmed: outside `r`, so the loop passes over it.
+    const Rect rest[4] = {
+        {u.x0, u.y0, u.x1, x.y0}, {u.x0, x.y1, u.x1, u.y1}, {u.x0, x.y0, x.x0, x.y1}, {x.x1, x.y0, u.x1, x.y1}};
+    for (const Rect& part : rest)
+      if (!part.empty()) undimmed_.push_back(part);
+  }
+  // Too many parts: one around them all (dimming a pixel again gives it the same value).
+  if (undimmed_.size() > 12) {
+    Rect all;
+    for (const Rect& a : undimmed_) all = Union(all, a);
+    undimmed_.assign(1, all);
   }
   auto* base = static_cast<uint8_t*>(target_->pixels);
   for (int y = r.y0; y < r.y1; ++y)

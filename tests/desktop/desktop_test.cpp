@@ -1,6 +1,7 @@
 // The desktop backend without a display: drawing into memory, the font's metric, the
 // window's pop-ups and the mixer on SDL's silent driver.
 #include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,7 +12,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include "engine/desktop/audio_device.h"
+#include "engine/desktop/font.h"
 #include "engine/desktop/popups.h"
 #include "engine/desktop/window.h"
 #include "engine/ui/event_system.h"
@@ -311,7 +315,8 @@ TEST_F(DrawTest, WhatChangesOverOrUnderADimmingOrTheDimmingsFadeDrawsOnlyWhatItM
 
 // The layer under a dimming is dimmed once while the dimming and what lies under it stay as
 // they are, and then put back by copying; what changes under it is dimmed again there only, a
-// new dimming (or a veil's hole moved) all of it once. A dimming fill and a veil with a hole.
+// new dimming (or a veil's hole moved) all of it once, and a dimming that stays is dimmed into
+// its copy only where a part is first put back. A dimming fill and a veil with a hole.
 TEST_F(DrawTest, TheDimmedLayerIsDimmedOnceAndCopiedWhileNothingUnderItChanges) {
   for (bool veiled : {false, true}) {
     SCOPED_TRACE(veiled ? "a veil with a hole" : "a dimming fill");
@@ -339,13 +344,13 @@ TEST_F(DrawTest, TheDimmedLayerIsDimmedOnceAndCopiedWhileNothingUnderItChanges) 
       int64_t least, most;  // pixels dimmed anew
     } steps[] = {
         {"nothing", [] {}, 0, 0},
-        // The dimming came two frames ago: the first time its layer is put back, it is dimmed
-        // once, all of it.
+        // The dimming came two frames ago: where its layer is first put back (the ring's two
+        // places), it is dimmed once, there only.
         {"the ring over the dimming moves",
          [&] {
            RectTransform::Of(ring->gameObject())->SetAnchoredPosition({130, 60});
          },
-         int64_t{W} * H, int64_t{W} * H},
+         2 * 20 * 20, 2 * 20 * 20},
         {"the ring fades",
          [&] {
            ring->color = Color{1, 1, 1, 0.4f};
@@ -361,13 +366,15 @@ TEST_F(DrawTest, TheDimmedLayerIsDimmedOnceAndCopiedWhileNothingUnderItChanges) 
            spot->color = Color{0, 1, 0, 1};
          },
          40 * 40, 40 * 40},
-        {"the ring moves again",
+        // Its new place is dimmed (and its old one again where the spot's part, still to be
+        // dimmed, was joined to what lies around it).
+        {"the ring moves where the layer was not put back yet",
          [&] {
            RectTransform::Of(ring->gameObject())->SetAnchoredPosition({20, 150});
          },
-         0, 0},
+         20 * 20, 2 * 20 * 20},
         // A new dimming (a fade changes it every frame): all of it dimmed straight onto the screen,
-        // in the next frame into the copy where it is first put back, and then copied.
+        // in the next frame into the copy where a part is first put back, and then copied.
         {"the dimming darkens",
          [&] {
            dim->color = Color{0, 0, 0, 0.6f};
@@ -382,7 +389,7 @@ TEST_F(DrawTest, TheDimmedLayerIsDimmedOnceAndCopiedWhileNothingUnderItChanges) 
          [&] {
            RectTransform::Of(ring->gameObject())->SetAnchoredPosition({120, 120});
          },
-         int64_t{W} * H, int64_t{W} * H},
+         2 * 20 * 20, 2 * 20 * 20},
         {"the ring moves once more",
          [&] {
            RectTransform::Of(ring->gameObject())->SetAnchoredPosition({20, 150});
@@ -407,7 +414,12 @@ TEST_F(DrawTest, TheDimmedLayerIsDimmedOnceAndCopiedWhileNothingUnderItChanges) 
          [&] {
            RectTransform::Of(spot->gameObject())->SetAnchoredPosition({10, 10});
          },
-         int64_t{W} * H, int64_t{W} * H + 44 * 42},
+         44 * 42, 44 * 42},
+        {"the ring moves where the layer was not put back under this dimming",
+         [&] {
+           RectTransform::Of(ring->gameObject())->SetAnchoredPosition({150, 30});
+         },
+         2 * 20 * 20, 2 * 20 * 20},
     };
     for (const Step& step : steps) {
       step.change();
@@ -416,6 +428,64 @@ TEST_F(DrawTest, TheDimmedLayerIsDimmedOnceAndCopiedWhileNothingUnderItChanges) 
       EXPECT_LE(canvas->renderer().stats().pixelsDimmed, step.most) << step.what;
       EXPECT_EQ(DifferingFromAFreshDraw(), 0) << step.what;
     }
+  }
+}
+
+// A room zooming under a dimming that stays as it is (a close-up's backdrop, the faint veil
+// over a room): most of the layer is drawn again every frame, so it is dimmed in the pass that
+// keeps it, each pixel once, and the dimmed copy is made again, once, when the room rests.
+TEST_F(DrawTest, AStillDimmingOverARoomThatZoomsIsDimmedAsTheRoomIsKept) {
+  Fill("Back", nullptr, 0, 0, W, H, Color{0, 0, 1, 1});
+  GameObject* room = Box("Room", nullptr, 0, 0, W, H);
+  Fill("Wall", room, 0, 0, W, H, Color{0.8f, 0.7f, 0.2f, 1});
+  Image* door = Fill("Door", room, 60, 40, 60, 100, Color{1, 0, 0, 0.6f});
+  Fill("Dim", nullptr, 0, 0, W, H, Color{0, 0, 0, 0.3f});
+  Image* ring = Fill("Ring", nullptr, 150, 150, 20, 20, Color{1, 1, 1, 0.8f});
+  Draw();
+  Draw();
+  for (int step = 1; step <= 4; ++step) {
+    const float k = 1 + 0.1f * static_cast<float>(step);
+    RectTransform::Of(room)->SetLocalScale({k, k, 1});
+    Draw();
+    EXPECT_EQ(canvas->renderer().stats().pixelsDimmed, int64_t{W} * H) << "zoom step " << step;
+    EXPECT_EQ(DifferingFromAFreshDraw(), 0) << "zoom step " << step;
+  }
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int64_t least, most;  // pixels dimmed anew
+  } steps[] = {
+      {"the room rests", [] {}, 0, 0},
+      // The copy is made where the layer is first put back (the ring's two places), and there
+      // only; then copied there.
+      {"the ring over the dimming moves: the copy is made there",
+       [&] {
+         RectTransform::Of(ring->gameObject())->SetAnchoredPosition({20, 150});
+       },
+       2 * 20 * 20, 2 * 20 * 20},
+      {"the ring moves again: made at its new place, copied at the old",
+       [&] {
+         RectTransform::Of(ring->gameObject())->SetAnchoredPosition({150, 20});
+       },
+       20 * 20, 20 * 20},
+      {"the ring moves back: copied",
+       [&] {
+         RectTransform::Of(ring->gameObject())->SetAnchoredPosition({20, 150});
+       },
+       0, 0},
+      // A small change under it keeps the copy and dims only there.
+      {"the door under it darkens",
+       [&] {
+         door->color = Color{0.5f, 0, 0, 0.6f};
+       },
+       1, int64_t{W} * H / 2},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    Draw();
+    EXPECT_GE(canvas->renderer().stats().pixelsDimmed, step.least) << step.what;
+    EXPECT_LE(canvas->renderer().stats().pixelsDimmed, step.most) << step.what;
+    EXPECT_EQ(DifferingFromAFreshDraw(), 0) << step.what;
   }
 }
 
@@ -755,6 +825,53 @@ TEST_F(DrawTest, TextIsMeasuredWithTheFontAndAligned) {
     EXPECT_EQ(canvas->renderer().stats().texts, 1);
     fx.world().DestroyImmediate(t->gameObject());
   }
+}
+
+// The font is read once and each face reads it from memory: every line, at more sizes than
+// faces are kept (so a face takes another size) and in each style, is the one SDL_ttf draws
+// from the file itself; a file that is missing or no font leaves the set unusable.
+TEST(FontSetTest, LinesFromTheFontInMemoryAreTheFilesOwn) {
+  const std::string path = engine::desktop::DefaultFontPath();
+  engine::desktop::FontSet fonts(path);
+  ASSERT_TRUE(fonts.ok()) << path;
+  const char* line = "侦探 Detective 0123 · 新邮件到了：点手机";
+  const int sizes[] = {12, 20, 34, 36, 25, 45, 17, 60, 34, 20};
+  static_assert(std::size(sizes) > engine::desktop::FontSet::kMaxFaces);
+  for (const engine::FontStyle style : {engine::FontStyle::Normal, engine::FontStyle::Bold}) {
+    for (const int size : sizes) {
+      SCOPED_TRACE(std::to_string(size) + " px, style " + std::to_string(static_cast<int>(style)));
+      SDL_Surface* got = fonts.RenderLine(line, size, style);
+      TTF_Font* file = TTF_OpenFont(path.c_str(), size);
+      ASSERT_NE(file, nullptr) << TTF_GetError();
+      if (style == engine::FontStyle::Bold) TTF_SetFontStyle(file, TTF_STYLE_BOLD);
+      SDL_Surface* want = TTF_RenderUTF8_Blended(file, line, SDL_Color{255, 255, 255, 255});
+      ASSERT_NE(got, nullptr);
+      ASSERT_NE(want, nullptr);
+      EXPECT_EQ(got->format->format, want->format->format);
+      ASSERT_EQ(got->w, want->w);
+      ASSERT_EQ(got->h, want->h);
+      for (int y = 0; y < got->h; ++y)
+        ASSERT_EQ(std::memcmp(static_cast<const uint8_t*>(got->pixels) + static_cast<ptrdiff_t>(y) * got->pitch,
+                              static_cast<const uint8_t*>(want->pixels) + static_cast<ptrdiff_t>(y) * want->pitch,
+                              static_cast<size_t>(got->w) * 4),
+                  0)
+            << "row " << y;
+      SDL_FreeSurface(got);
+      SDL_FreeSurface(want);
+      TTF_CloseFont(file);
+    }
+  }
+
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("quorvan-font-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "junk.ttf") << "not a font at all";
+  for (const std::filesystem::path& bad : {dir / "missing.ttf", dir / "junk.ttf"}) {
+    engine::desktop::FontSet broken(bad.string());
+    EXPECT_FALSE(broken.ok()) << bad;
+    EXPECT_EQ(broken.RenderLine("侦探", 20, engine::FontStyle::Normal), nullptr);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(DrawTest, ScreenshotsAndButtonRectanglesAreWritten) {
