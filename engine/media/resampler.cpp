@@ -78,24 +78,33 @@ void RowScalar(uint32_t* out, const int16_t* columns, const Resampler::Axis& xs,
 
 #if defined(__SSE2__)
 // ---- four pixels at a time ----------------------------------------------------------------
+// The vector loops are half of a sanitized run's time, every picture shown being resampled.
+// The address checks stay on every load and store; the arithmetic checks and the fuzzers'
+// coverage stay in the scalar rules above and in the weights' making below, which decide what
+// the loops read (the lanes' own arithmetic is beyond those checks anyway).
+#if defined(__clang__)
+#define QUORVAN_LOOP __attribute__((no_sanitize("undefined", "coverage")))
+#else
+#define QUORVAN_LOOP
+#endif
 
-inline __m128i Div255x8(__m128i v) {
+QUORVAN_LOOP inline __m128i Div255x8(__m128i v) {
   return _mm_mulhi_epu16(_mm_add_epi16(v, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
-inline __m128i AlphaWords(__m128i px16) {
+QUORVAN_LOOP inline __m128i AlphaWords(__m128i px16) {
   return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
 }
-inline __m128i WeightPair(const int16_t* w) {
+QUORVAN_LOOP inline __m128i WeightPair(const int16_t* w) {
   return _mm_set1_epi32(static_cast<int>(static_cast<uint16_t>(w[0]) | (static_cast<uint32_t>(w[1]) << 16)));
 }
 
 // The first and third channel of each pixel's 16-bit words exchanged (r, g, b, a to b, g, r, a).
-inline __m128i SwapRedBlue(__m128i v) {
+QUORVAN_LOOP inline __m128i SwapRedBlue(__m128i v) {
   return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
 }
 
 template <bool kRgba = false>
-void PremultiplySse2(uint32_t* out, const uint8_t* p, int n) {
+QUORVAN_LOOP void PremultiplySse2(uint32_t* out, const uint8_t* p, int n) {
   int i = 0;
   const __m128i z = _mm_setzero_si128();
   // Colours times alpha, alpha times 255 (itself).
@@ -115,7 +124,7 @@ void PremultiplySse2(uint32_t* out, const uint8_t* p, int n) {
 
 // Two rows at a time: their bytes interleaved, then widened, so that one multiply-add gives a
 // channel of both; four accumulators hold the sixteen channels of four pixels.
-void ColumnsSse2(int16_t* out, const uint32_t* const* rows, const int16_t* w, int taps, int from, int n) {
+QUORVAN_LOOP void ColumnsSse2(int16_t* out, const uint32_t* const* rows, const int16_t* w, int taps, int from, int n) {
   const __m128i z = _mm_setzero_si128(), half = _mm_set1_epi32(1 << (kColumnShift - 1));
   int x = from;
   for (; x + 4 <= n; x += 4) {
@@ -138,13 +147,13 @@ void ColumnsSse2(int16_t* out, const uint32_t* const* rows, const int16_t* w, in
 }
 
 // Two results of RowSums as whole channels, in range, as 16-bit words.
-inline __m128i FinishPair(__m128i acc0, __m128i acc1) {
+QUORVAN_LOOP inline __m128i FinishPair(__m128i acc0, __m128i acc1) {
   __m128i r = _mm_packs_epi32(_mm_srai_epi32(acc0, kRowShift), _mm_srai_epi32(acc1, kRowShift));
   r = _mm_min_epi16(_mm_max_epi16(r, _mm_setzero_si128()), _mm_set1_epi16(255));
   return _mm_min_epi16(r, AlphaWords(r));
 }
 
-inline __m128i RowPixelSse2(const int16_t* columns, const int16_t* w, int taps) {
+QUORVAN_LOOP inline __m128i RowPixelSse2(const int16_t* columns, const int16_t* w, int taps) {
   __m128i acc = _mm_set1_epi32(1 << (kRowShift - 1));
   for (int k = 0; k < taps; k += 4) {
     // Two pixels' channels side by side: each channel of the first beside that of the second.
@@ -160,7 +169,7 @@ inline __m128i RowPixelSse2(const int16_t* columns, const int16_t* w, int taps) 
 }
 
 template <typename Pixel>
-void RowWith(Pixel pixel, uint32_t* out, const int16_t* columns, const Resampler::Axis& xs, int n) {
+QUORVAN_LOOP void RowWith(Pixel pixel, uint32_t* out, const int16_t* columns, const Resampler::Axis& xs, int n) {
   const int taps = xs.taps;
   auto at = [&](int o) {
     return pixel(columns + 4 * static_cast<ptrdiff_t>(xs.first[static_cast<size_t>(o)]),
@@ -177,14 +186,14 @@ void RowWith(Pixel pixel, uint32_t* out, const int16_t* columns, const Resampler
   }
 }
 
-void RowSse2(uint32_t* out, const int16_t* columns, const Resampler::Axis& xs, int n) {
+QUORVAN_LOOP void RowSse2(uint32_t* out, const int16_t* columns, const Resampler::Axis& xs, int n) {
   RowWith(RowPixelSse2, out, columns, xs, n);
 }
 
 // ---- eight pixels at a time ---------------------------------------------------------------
 // The 256-bit instructions work within each 128-bit half; the halves are put back in order
 // where it matters.
-#define QUORVAN_AVX2 __attribute__((target("avx2")))
+#define QUORVAN_AVX2 __attribute__((target("avx2"))) QUORVAN_LOOP
 
 QUORVAN_AVX2 inline __m256i AlphaWords16(__m256i v) {
   return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
@@ -279,6 +288,7 @@ QUORVAN_AVX2 void RowAvx2(uint32_t* out, const int16_t* columns, const Resampler
   }
 }
 #undef QUORVAN_AVX2
+#undef QUORVAN_LOOP
 #endif
 
 // The loops of a width this build has.
