@@ -104,9 +104,18 @@ Transform::~Transform() {
   if (GameObject* go = gameObject(); go && go->transform_ == this) go->transform_ = nullptr;
 }
 
-void Transform::SetLocalPosition(Vector3 p) { localPosition_ = p; }
-void Transform::SetLocalRotation(Quaternion q) { localRotation_ = q; }
-void Transform::SetLocalScale(Vector3 s) { localScale_ = s; }
+void Transform::SetLocalPosition(Vector3 p) {
+  localPosition_ = p;
+  Moved();
+}
+void Transform::SetLocalRotation(Quaternion q) {
+  localRotation_ = q;
+  Moved();
+}
+void Transform::SetLocalScale(Vector3 s) {
+  localScale_ = s;
+  Moved();
+}
 
 Transform* Transform::parent() const {
   GameObject* go = gameObject();
@@ -119,7 +128,11 @@ Matrix4x4 Transform::ParentMatrix() const {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-  return ParentMatrix() * Matrix4x4::TRS(localPosition(), localRotation_, localScale_);
+  if (worldAt_ != movedClock_) {
+    world_ = ParentMatrix() * Matrix4x4::TRS(localPosition(), localRotation_, localScale_);
+    worldAt_ = movedClock_;
+  }
+  return world_;
 }
 
 Vector3 Transform::position() const { return ParentMatrix().MultiplyPoint3x4(localPosition()); }
@@ -134,6 +147,7 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(Quaternion world) {
   Transform* p = parent();
   localRotation_ = p ? p->rotation().Inverse() * world : world;
+  Moved();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -157,6 +171,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vector3 ps = parent ? parent->lossyScale() : Vector3::one();
   auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
   localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+  Moved();
   SetPosition(pos);
 }
 
@@ -198,6 +213,7 @@ void Transform::CopyLocalFrom(const Transform& other) {
   localPosition_ = other.localPosition();
   localRotation_ = other.localRotation_;
   localScale_ = other.localScale_;
+  Moved();
 }
 
 // ---- rectangles -------------------------------------------------------------------------------
@@ -212,6 +228,7 @@ RectTransform* RectTransform::Of(GameObject* go) {
     r->rect_ = true;
     r->anchoredPosition_ = {lp.x, lp.y};
     r->localPosition_ = lp;
+    Moved();
   }
   return r;
 }
@@ -239,8 +256,12 @@ Vector2 RectTransform::size() const {
 }
 
 Rect RectTransform::rect() const {
-  const Vector2 s = size();
-  return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+  if (rectAt_ != movedClock_) {
+    const Vector2 s = size();
+    rectCache_ = {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+    rectAt_ = movedClock_;
+  }
+  return rectCache_;
 }
 
 Vector3 RectTransform::localPosition() const {
@@ -254,27 +275,38 @@ void RectTransform::SetLocalPosition(Vector3 p) {
   const Vector2 ref = AnchorReference();
   anchoredPosition_ = {p.x - ref.x, p.y - ref.y};
   localPosition_.z = p.z;
+  Moved();
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
   if (v == anchorMin_) return;
   anchorMin_ = v;
+  Moved();
   DimensionsChanged();
 }
 void RectTransform::SetAnchorMax(Vector2 v) {
   if (v == anchorMax_) return;
   anchorMax_ = v;
+  Moved();
   DimensionsChanged();
 }
-void RectTransform::SetPivot(Vector2 v) { pivot_ = v; }
-void RectTransform::SetAnchoredPosition(Vector2 v) { anchoredPosition_ = v; }
+void RectTransform::SetPivot(Vector2 v) {
+  pivot_ = v;
+  Moved();
+}
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+  anchoredPosition_ = v;
+  Moved();
+}
 void RectTransform::SetAnchoredPosition3D(Vector3 v) {
   anchoredPosition_ = {v.x, v.y};
   localPosition_.z = v.z;
+  Moved();
 }
 void RectTransform::SetSizeDelta(Vector2 v) {
   if (v == sizeDelta_) return;
   sizeDelta_ = v;
+  Moved();
   DimensionsChanged();
 }
 
@@ -288,12 +320,14 @@ void RectTransform::SetOffsetMin(Vector2 v) {
   const Vector2 max = offsetMax();
   const Vector2 size{max.x - v.x, max.y - v.y};
   anchoredPosition_ = {v.x + size.x * pivot_.x, v.y + size.y * pivot_.y};
+  Moved();
   SetSizeDelta(size);
 }
 void RectTransform::SetOffsetMax(Vector2 v) {
   const Vector2 min = offsetMin();
   const Vector2 size{v.x - min.x, v.y - min.y};
   anchoredPosition_ = {min.x + size.x * pivot_.x, min.y + size.y * pivot_.y};
+  Moved();
   SetSizeDelta(size);
 }
 
@@ -333,6 +367,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   anchorMax_ = amax;
   anchoredPosition_ = ap;
   sizeDelta_ = sd;
+  Moved();
   DimensionsChanged();
 }
 
@@ -347,6 +382,7 @@ void RectTransform::CopyLocalFrom(const Transform& other) {
     localPosition_ = r->localPosition_;
     localRotation_ = r->localRotation_;
     localScale_ = r->localScale_;
+    Moved();
     return;
   }
   Transform::CopyLocalFrom(other);

@@ -89,6 +89,11 @@ class Transform : public Component {
   virtual void CopyLocalFrom(const Transform& other);
   virtual bool isRect() const { return false; }
 
+  // Every change that can move any object (a local value, a rectangle's anchors or size, the
+  // tree's shape) turns this clock; a world matrix or rectangle worked out since is reused.
+  // A frame's drawing and hit tests ask for the same deep chains again and again.
+  static void Moved() { ++movedClock_; }
+
  protected:
   friend class GameObject;
   Transform() = default;
@@ -97,6 +102,11 @@ class Transform : public Component {
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_{1, 1, 1};
+
+  // The tree is the main thread's: so are these.
+  static inline uint64_t movedClock_ = 1;
+  mutable uint64_t worldAt_ = 0;
+  mutable Matrix4x4 world_;
 };
 
 class RectTransform : public Transform {
@@ -161,6 +171,8 @@ class RectTransform : public Transform {
   Vector2 anchoredPosition_;
   Vector2 sizeDelta_{100, 100};
   bool rect_ = true;
+  mutable uint64_t rectAt_ = 0;
+  mutable Rect rectCache_;
 };
 
 }  // namespace engine

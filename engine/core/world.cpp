@@ -428,6 +428,8 @@ GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
 void World::Restructured() {
   static std::atomic<uint64_t> clock{0};
   structure_ = ++clock;
+  // A parent changed or an object came or went: what its children's places were worked out from.
+  Transform::Moved();
 }
 
 void World::Link(GameObject* go, GameObject* parent, std::optional<size_t> index) {

@@ -20,8 +20,8 @@ using Json = nlohmann::ordered_json;
 using testing_support::HttpTestServer;
 using Data = Authentication::ResponseData;
 
-const std::string kName = "张小明";
-const std::string kNumber = "110101199003071233";
+const std::string kWireName = "张小明";
+const std::string kWireNumber = "110101199003071233";
 
 // The test's own SHA-256, so the client's signature is checked against an independent one.
 std::string Sha256Hex(const std::string& text) {
@@ -41,8 +41,8 @@ class AuthenticationWireTest : public ComplianceFixture {
  protected:
   void SetUp() override {
     ComplianceFixture::SetUp();
-    ai_ = Q_SDK::Tools::md5(kNumber);
-    Private({kName, kNumber, ai_, "PI-OF-THE-PLAYER"});
+    ai_ = Q_SDK::Tools::md5(kWireNumber);
+    Private({kWireName, kWireNumber, ai_, "PI-OF-THE-PLAYER"});
     UseSecrets("", &server_);
     server_.On("/idcard/authentication/check",
                HttpTestServer::Reply(200, R"({"errcode":0,"data":{"result":{"status":1}}})"));
@@ -91,7 +91,7 @@ class AuthenticationWireTest : public ComplianceFixture {
 TEST_F(AuthenticationWireTest, CheckSendsTheFiveHeadersInOrderSignedOverTheBody) {
   Q_SDK::GetServerTime::SetNTPServerTime(1800000000);
   const int64_t clock = Q_SDK::Tools::GetNowTimeStamp();
-  Authentication::GetIdCard(kName, kNumber, ai_, Record(), "");
+  Authentication::GetIdCard(kWireName, kWireNumber, ai_, Record(), "");
   const auto r = SentInOrder();
   EXPECT_EQ(r.method, "POST");
   EXPECT_EQ(r.path, "/idcard/authentication/check");
@@ -103,7 +103,7 @@ TEST_F(AuthenticationWireTest, CheckSendsTheFiveHeadersInOrderSignedOverTheBody)
   EXPECT_EQ(r.Header("timestamps"), std::to_string(clock) + "123");
   EXPECT_EQ(r.Header("sign"), ExpectedSign(r));
   // The body: {"data": E}, E decrypting to the compact inner JSON with the name as UTF-8.
-  EXPECT_EQ(Inner(r.body), "{\"name\":\"" + kName + "\",\"idNum\":\"" + kNumber + "\",\"ai\":\"" + ai_ + "\"}");
+  EXPECT_EQ(Inner(r.body), "{\"name\":\"" + kWireName + "\",\"idNum\":\"" + kWireNumber + "\",\"ai\":\"" + ai_ + "\"}");
   EXPECT_EQ(r.body.find("\\u"), std::string::npos);
 
   ASSERT_EQ(results_.size(), 1u);
@@ -116,7 +116,7 @@ TEST_F(AuthenticationWireTest, TheTimeStampIsReadOnceWhileTheClocksSecondTurns) 
   Q_SDK::GetServerTime::SetNTPServerTime(1800000000);
   // Requests built a fifth of a second apart, across several turns of the clock's second.
   for (int i = 0; i < 8; ++i) {
-    Authentication::GetIdCard(kName, kNumber, ai_, Record(), "");
+    Authentication::GetIdCard(kWireName, kWireNumber, ai_, Record(), "");
     Authentication::QueryIdCard(ai_, Record(), "");
     Advance(0.2);
   }
@@ -135,8 +135,8 @@ TEST_F(AuthenticationWireTest, TheTimeStampIsReadOnceWhileTheClocksSecondTurns) 
 }
 
 TEST_F(AuthenticationWireTest, TwoBodiesOfOneInputDifferAndDecryptAlike) {
-  Authentication::GetIdCard(kName, kNumber, ai_, Record(), "");
-  Authentication::GetIdCard(kName, kNumber, ai_, Record(), "");
+  Authentication::GetIdCard(kWireName, kWireNumber, ai_, Record(), "");
+  Authentication::GetIdCard(kWireName, kWireNumber, ai_, Record(), "");
   ASSERT_TRUE(SettleRequests());
   const auto requests = server_.Requests();
   ASSERT_EQ(requests.size(), 2u);
@@ -202,9 +202,9 @@ TEST_F(AuthenticationWireTest, TestModeUsesTheTestPathsAndCredentials) {
   WriteResource("AuthenticationAsset.json", R"({"netCfg": 99, "isTest": true})");
   server_.On("/test/authentication/check/T1", HttpTestServer::Reply(200, R"({"errcode":0})"));
   server_.On("/test/collection/loginout/T1", HttpTestServer::Reply(200, R"({"errcode":0})"));
-  Authentication::GetIdCard(kName, kNumber, ai_, Record(), "T1");
+  Authentication::GetIdCard(kWireName, kWireNumber, ai_, Record(), "T1");
   Authentication::Loginout(ai_, "PI-OF-THE-PLAYER", 1, "T1");
-  Authentication::GetIdCard(kName, kNumber, ai_, Record(), "");  // no test code: the normal path
+  Authentication::GetIdCard(kWireName, kWireNumber, ai_, Record(), "");  // no test code: the normal path
   ASSERT_TRUE(SettleRequests());
   EXPECT_TRUE(Authentication::isTest);
   EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, "当前为测试模式, 请在AuthenticationAsset中取消选择测试"));
@@ -267,7 +267,7 @@ TEST_F(AuthenticationWireTest, RepliesAreReadByTheirTable) {
 TEST_F(AuthenticationWireTest, FailedRequestsAndUnreadableRepliesAreNetworkFailures) {
   server_.On("/idcard/authentication/check", HttpTestServer::Reply(500, "busy"));
   server_.On("/idcard/authentication/query", HttpTestServer::Reply(200, "not json"));
-  Authentication::GetIdCard(kName, kNumber, ai_, Record(), "");
+  Authentication::GetIdCard(kWireName, kWireNumber, ai_, Record(), "");
   ASSERT_TRUE(SettleRequests());
   Authentication::QueryIdCard(ai_, Record(), "");
   ASSERT_TRUE(SettleRequests());
@@ -289,13 +289,13 @@ TEST_F(AuthenticationWireTest, InvalidInputIsRefusedHereWithMinusTwo) {
     bool sent;
   };
   const std::vector<Case> cases = {
-      {"empty name", "", kNumber, false},
-      {"empty number", kName, "", false},
-      {"17 characters", kName, "11010119900307123", false},
-      {"19 characters", kName, "1101011990030712330", false},
-      {"18 characters, one full-width (20 bytes)", kName, "1101011990030712\xEF\xBC\x93\x33", true},
-      {"18 characters failing the check: still sent", kName, "110101199003071234", true},
-      {"a name that is not UTF-8", "\xFF\xFE", kNumber, false},
+      {"empty name", "", kWireNumber, false},
+      {"empty number", kWireName, "", false},
+      {"17 characters", kWireName, "11010119900307123", false},
+      {"19 characters", kWireName, "1101011990030712330", false},
+      {"18 characters, one full-width (20 bytes)", kWireName, "1101011990030712\xEF\xBC\x93\x33", true},
+      {"18 characters failing the check: still sent", kWireName, "110101199003071234", true},
+      {"a name that is not UTF-8", "\xFF\xFE", kWireNumber, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -315,7 +315,7 @@ TEST_F(AuthenticationWireTest, InvalidInputIsRefusedHereWithMinusTwo) {
 
 TEST_F(AuthenticationWireTest, WithoutTheAssetNothingIsSentAndNobodyAnswers) {
   RemoveResource("AuthenticationAsset.json");
-  Authentication::GetIdCard(kName, kNumber, ai_, Record(), "");
+  Authentication::GetIdCard(kWireName, kWireNumber, ai_, Record(), "");
   Authentication::QueryIdCard(ai_, Record(), "");
   Authentication::Loginout(ai_, "PI-OF-THE-PLAYER", 1, "");
   Step(3);
@@ -353,7 +353,7 @@ TEST_F(AuthenticationWireTest, PlainHttpMissingHostsAndMalformedKeysSendNothing)
     AuthenticationAsset::ResetStatics();
     Authentication::ResetStatics();
     results_.clear();
-    Authentication::GetIdCard(kName, kNumber, ai_, Record(), "");
+    Authentication::GetIdCard(kWireName, kWireNumber, ai_, Record(), "");
     Authentication::QueryIdCard(ai_, Record(), "");
     Authentication::Loginout(ai_, "PI-OF-THE-PLAYER", 1, "");
     ASSERT_EQ(results_.size(), 2u) << "both answered at once";
@@ -366,7 +366,7 @@ TEST_F(AuthenticationWireTest, PlainHttpMissingHostsAndMalformedKeysSendNothing)
 TEST_F(AuthenticationWireTest, AThrowingResultHandlerNeverSendsTheCheckTwice) {
   int calls = 0;
   Authentication::GetIdCard(
-      kName, kNumber, ai_,
+      kWireName, kWireNumber, ai_,
       [&](const Data&) {
         ++calls;
         throw std::runtime_error("handler broke");

@@ -13,8 +13,8 @@
 
 namespace {
 
-const std::string kName = "赵小云";
-const std::string kNumber = "110105198506122814";
+const std::string kPlayName = "赵小云";
+const std::string kPlayNumber = "110105198506122814";
 const std::string kMinorName = "钱小雨";
 const std::string kMinorNumber = "110105201205013213";
 // 2026-10-01 20:30 in Shanghai, a Thursday the holidays file lists as a holiday.
@@ -77,26 +77,26 @@ TEST_F(ConsentPlayTest, AFirstStartAsksConsentThenTheFormOverTheTitle) {
 
   ASSERT_TRUE(Play([&] { return TitleOpen() && Pop_Authentication::instance; })) << "the form over the title";
   EXPECT_EQ(MaskAlpha(), 0.4f);
-  ASSERT_TRUE(Verify(kName, kNumber)) << "verified after the polls";
+  ASSERT_TRUE(Verify(kPlayName, kPlayNumber)) << "verified after the polls";
   Step(2);
   EXPECT_FALSE(Pop_Authentication::instance);
   EXPECT_FALSE(OverlayShown());
-  EXPECT_EQ(AuthData::GetName(), kName);
-  EXPECT_EQ(AuthData::GetIDNumber(), kNumber);
+  EXPECT_EQ(AuthData::GetName(), kPlayName);
+  EXPECT_EQ(AuthData::GetIDNumber(), kPlayNumber);
   EXPECT_FALSE(AuthData::GetPi().empty());
   const std::string settings = SettingsFile();
-  EXPECT_EQ(settings.find(kName), std::string::npos);
-  EXPECT_EQ(settings.find(kNumber), std::string::npos);
+  EXPECT_EQ(settings.find(kPlayName), std::string::npos);
+  EXPECT_EQ(settings.find(kPlayNumber), std::string::npos);
   const auto& user = Quorvan::Core::UserData::GetData(true);
-  EXPECT_EQ(user.idName.value_or(""), kName);
-  EXPECT_EQ(user.idNumber.value_or(""), kNumber);
+  EXPECT_EQ(user.idName.value_or(""), kPlayName);
+  EXPECT_EQ(user.idNumber.value_or(""), kPlayNumber);
   EXPECT_EQ(user.tkId.value_or(""), Q_SDK::Tools::GetTkID());
   ASSERT_TRUE(Play([&] {
     return phone().objectStorage().Object(Bucket(), "user/" + Q_SDK::Tools::GetTkID() + ".txt").has_value();
   })) << "the identity file was uploaded";
   for (const auto& line : log_.Lines()) {
-    EXPECT_EQ(line.text.find(kName), std::string::npos) << line.text;
-    EXPECT_EQ(line.text.find(kNumber), std::string::npos) << line.text;
+    EXPECT_EQ(line.text.find(kPlayName), std::string::npos) << line.text;
+    EXPECT_EQ(line.text.find(kPlayNumber), std::string::npos) << line.text;
   }
 
   // A later start: no consent pop-up, and the overlay goes as soon as it is made.

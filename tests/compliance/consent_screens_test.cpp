@@ -14,8 +14,8 @@ namespace {
 
 using Data = Authentication::ResponseData;
 
-const std::string kName = "王小明";
-const std::string kNumber = "110105198506122814";
+const std::string kScreensName = "王小明";
+const std::string kScreensNumber = "110105198506122814";
 const std::string kPi = "1fffbjzos82bs9cnyj1dna7d6d29zg4esnh99u";
 const std::string kNetworkToast = "实名认证失败,请检查您的网络 \r\n Code:";
 const std::string kCheckToast = "实名认证失败,请检查姓名与身份证号码 \r\n Code:";
@@ -24,7 +24,7 @@ class ConsentScreensTest : public ConsentFixture {
  protected:
   void SetUp() override {
     ConsentFixture::SetUp();
-    Private({kName, kNumber, kPi, Q_SDK::Tools::md5(kNumber)});
+    Private({kScreensName, kScreensNumber, kPi, Q_SDK::Tools::md5(kScreensNumber)});
     Pop_NonageTip::SetTodayForTests(DateTime(2026, 6, 15));
   }
 };
@@ -32,15 +32,16 @@ class ConsentScreensTest : public ConsentFixture {
 // ---- the stored identity ----------------------------------------------------------------
 
 TEST_F(ConsentScreensTest, TheIdentityIsStoredEncryptedAndReadBack) {
-  AuthData::SaveAuthentication(kName, kNumber);
+  AuthData::SaveAuthentication(kScreensName, kScreensNumber);
   AuthData::SavePi(kPi);
-  EXPECT_EQ(AuthData::GetName(), kName);
-  EXPECT_EQ(AuthData::GetIDNumber(), kNumber);
+  EXPECT_EQ(AuthData::GetName(), kScreensName);
+  EXPECT_EQ(AuthData::GetIDNumber(), kScreensNumber);
   EXPECT_EQ(AuthData::GetPi(), kPi);
   EXPECT_EQ(engine::Settings::GetString("IsAgreement"), "1");
   EXPECT_EQ(engine::Settings::GetString("AuthenticationSuc"), "1");
   const std::string file = SettingsFile();
-  for (const std::string& secret : {kName, kNumber, kPi}) EXPECT_EQ(file.find(secret), std::string::npos) << secret;
+  for (const std::string& secret : {kScreensName, kScreensNumber, kPi})
+    EXPECT_EQ(file.find(secret), std::string::npos) << secret;
   for (const char* key : {AuthData::kName, AuthData::kIdNumber, AuthData::kPi})
     EXPECT_TRUE(engine::Settings::GetString(key).starts_with(AuthData::kTokenPrefix)) << key;
   EXPECT_EQ(AuthData::CalculateAge(), 41);
@@ -51,8 +52,8 @@ TEST_F(ConsentScreensTest, PlainValuesOfAnOlderRunAreReadAndWrittenBackEncrypted
     const char* key;
     std::string plain;
     std::string (*get)();
-  } cases[] = {{AuthData::kName, kName, AuthData::GetName},
-               {AuthData::kIdNumber, kNumber, AuthData::GetIDNumber},
+  } cases[] = {{AuthData::kName, kScreensName, AuthData::GetName},
+               {AuthData::kIdNumber, kScreensNumber, AuthData::GetIDNumber},
                {AuthData::kPi, kPi, AuthData::GetPi}};
   for (const auto& c : cases) {
     engine::Settings::SetString(c.key, c.plain);
@@ -70,7 +71,7 @@ TEST_F(ConsentScreensTest, ATokenThatDoesNotDecryptReadsEmptyAndIsNamedByKeyOnly
   EXPECT_EQ(AuthData::GetName(), "");
   EXPECT_TRUE(log_.HasFault(FaultKind::Input, "AuthData", "AuthenticationName"));
   // A token sealed on another phone (another Android id) does not open here either.
-  AuthData::SaveAuthentication(kName, kNumber);
+  AuthData::SaveAuthentication(kScreensName, kScreensNumber);
   MakeWorld([] {
     host::HostProfile p;
     p.androidId = "0000000000000000";
@@ -356,7 +357,7 @@ TEST_F(FormTest, ANumberOfSeventeenCharactersIsRefusedHereWithoutARequest) {
   StartPeer();
   Pop_Authentication* form = OpenForm();
   ASSERT_NE(form, nullptr);
-  Fill(form, kName, kNumber.substr(0, 17));
+  Fill(form, kScreensName, kScreensNumber.substr(0, 17));
   form->Btn_IDcheck->Press();
   Step();
   EXPECT_EQ(Toasts(), (std::vector<std::string>{kCheckToast + "-2"}));
@@ -370,7 +371,7 @@ TEST_F(FormTest, ANumberTheCheckRefusesIsStillSentAndCountsAsAMinor) {
   ASSERT_NE(form, nullptr);
   const std::string wrongCheckCharacter = "110105198506122815";
   Private({wrongCheckCharacter, Q_SDK::Tools::md5(wrongCheckCharacter)});
-  Fill(form, kName, wrongCheckCharacter);
+  Fill(form, kScreensName, wrongCheckCharacter);
   form->Btn_IDcheck->Press();
   ASSERT_TRUE(StepUntil([&] { return !Toasts().empty(); }));
   EXPECT_EQ(Toasts(), (std::vector<std::string>{kCheckToast + "0"})) << "the service's verdict: failed";
@@ -383,7 +384,7 @@ TEST_F(FormTest, ASecondSubmitWhileOneIsInFlightIsIgnored) {
   StartPeer();
   Pop_Authentication* form = OpenForm();
   ASSERT_NE(form, nullptr);
-  Fill(form, kName, kNumber);
+  Fill(form, kScreensName, kScreensNumber);
   form->Btn_IDcheck->Press();
   form->Btn_IDcheck->Press();
   ASSERT_TRUE(StepUntil([&] { return ended_ > 0; }));
@@ -391,10 +392,10 @@ TEST_F(FormTest, ASecondSubmitWhileOneIsInFlightIsIgnored) {
   EXPECT_EQ(ended_, 1);
   EXPECT_EQ(PeerAnswers("real-name peer: check:"), 1u);
   EXPECT_EQ(PeerAnswers("real-name peer: query:"), 2u);
-  EXPECT_EQ(AuthData::GetName(), kName);
-  EXPECT_EQ(AuthData::GetIDNumber(), kNumber);
+  EXPECT_EQ(AuthData::GetName(), kScreensName);
+  EXPECT_EQ(AuthData::GetIDNumber(), kScreensNumber);
   EXPECT_FALSE(AuthData::GetPi().empty());
-  EXPECT_EQ(Quorvan::Core::UserData::GetData(true).idNumber.value_or(""), kNumber);
+  EXPECT_EQ(Quorvan::Core::UserData::GetData(true).idNumber.value_or(""), kScreensNumber);
   EXPECT_FALSE(Authentication_Flow::root()) << "the flow's end removed the overlay";
   Private({AuthData::GetPi()});
 }
@@ -403,7 +404,7 @@ TEST_F(FormTest, TenAnswersInProgressGiveUp) {
   StartPeer(100);
   Pop_Authentication* form = OpenForm();
   ASSERT_NE(form, nullptr);
-  Fill(form, kName, kNumber);
+  Fill(form, kScreensName, kScreensNumber);
   form->Btn_IDcheck->Press();
   ASSERT_TRUE(StepUntil([&] { return !Toasts().empty(); }));
   EXPECT_EQ(Toasts(), (std::vector<std::string>{"实名认证失败,请检查姓名与身份证号"}));
@@ -416,7 +417,7 @@ TEST_F(FormTest, AStoredIdentityOrPlayerIdPassesTheGateAtOnce) {
   for (const char* key : {AuthData::kSuc, AuthData::kPi}) {
     Authentication_Flow::ResetStatics();
     // An adult's number, so the minors' gate that follows lets play go on too.
-    AuthData::SaveAuthentication(kName, kNumber);
+    AuthData::SaveAuthentication(kScreensName, kScreensNumber);
     engine::Settings::DeleteKey(AuthData::kSuc);
     engine::Settings::DeleteKey(AuthData::kPi);
     if (std::string(key) == AuthData::kSuc) AuthData::SaveAuthenticationSuc();
@@ -431,8 +432,8 @@ TEST_F(FormTest, AStoredIdentityOrPlayerIdPassesTheGateAtOnce) {
 
 TEST_F(FormTest, TheRestoredIdentityShowsMaskedAndIsTakenOrReplaced) {
   Quorvan::Core::UserData& user = Quorvan::Core::UserData::GetData(false);
-  user.SetIDName(kName);
-  user.SetIDNumber(kNumber);
+  user.SetIDName(kScreensName);
+  user.SetIDNumber(kScreensNumber);
   ASSERT_EQ(OpenForm(), nullptr);
   engine::GameObject* card = engine::GameObject::Find("cardID");
   ASSERT_NE(card, nullptr);
@@ -447,8 +448,8 @@ TEST_F(FormTest, TheRestoredIdentityShowsMaskedAndIsTakenOrReplaced) {
   ASSERT_TRUE(Tap("Btn_Know"));
   Step();
   EXPECT_EQ(ended_, 1);
-  EXPECT_EQ(AuthData::GetName(), kName);
-  EXPECT_EQ(AuthData::GetIDNumber(), kNumber);
+  EXPECT_EQ(AuthData::GetName(), kScreensName);
+  EXPECT_EQ(AuthData::GetIDNumber(), kScreensNumber);
   EXPECT_EQ(AuthData::GetPi(), "") << "a restored identity carries no player id";
 }
 

@@ -15,7 +15,7 @@ namespace {
 using Data = Authentication::ResponseData;
 using quorvan::services::RealNamePeerOptions;
 
-const std::string kName = "李小红";
+const std::string kPeerName = "李小红";
 const std::string kAdult = "110101199003071233";
 const std::string kRefusedNumber = "110101199003071234";  // wrong check character
 
@@ -23,7 +23,7 @@ class RealNamePeerTest : public ComplianceFixture {
  protected:
   void SetUp() override {
     ComplianceFixture::SetUp();
-    Private({kName, kAdult, kRefusedNumber, Q_SDK::Tools::md5(kAdult), Q_SDK::Tools::md5(kRefusedNumber)});
+    Private({kPeerName, kAdult, kRefusedNumber, Q_SDK::Tools::md5(kAdult), Q_SDK::Tools::md5(kRefusedNumber)});
   }
   // A peer with these options on a TLS server, and the game's settings pointing at it.
   void StartPeer(RealNamePeerOptions options = {}) {
@@ -47,7 +47,7 @@ class RealNamePeerTest : public ComplianceFixture {
     return got.empty() ? Data{} : got[0];
   }
   Data Check(const std::string& number) {
-    return Ask([&](auto cb) { Authentication::GetIdCard(kName, number, Q_SDK::Tools::md5(number), cb, ""); });
+    return Ask([&](auto cb) { Authentication::GetIdCard(kPeerName, number, Q_SDK::Tools::md5(number), cb, ""); });
   }
   Data Query(const std::string& number) {
     return Ask([&](auto cb) { Authentication::QueryIdCard(Q_SDK::Tools::md5(number), cb, ""); });

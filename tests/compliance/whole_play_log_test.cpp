@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kName = "钱明远";
+const std::string kLogName = "钱明远";
 const std::string kNumber = "110105198506122814";
 const std::string kRealNameSecretKey = "8899aabbccddeeff0011223344556677";
 const std::string kIdentityFileKey = "QvWholePlayKey16";
@@ -85,7 +85,7 @@ class WholePlayLogTest : public compliance_testing::PeerPlayFixture {
     bool settings = false;
     for (const auto& [path, bytes] : DataFiles()) {
       settings |= path == engine::DataLayout::kSettings;
-      EXPECT_EQ(bytes.find(kName), std::string::npos) << path;
+      EXPECT_EQ(bytes.find(kLogName), std::string::npos) << path;
       EXPECT_EQ(bytes.find(kNumber), std::string::npos) << path;
     }
     EXPECT_TRUE(settings) << "the settings file was looked at";
@@ -101,7 +101,7 @@ class WholePlayLogTest : public compliance_testing::PeerPlayFixture {
     ASSERT_TRUE(Tap("Btn_Permissions"));
     ASSERT_TRUE(Play([] { return AuthData::IsGetCosUser(); })) << "the cloud fetch";
     ASSERT_TRUE(Play([&] { return TitleOpen() && Pop_Authentication::instance; })) << "the form";
-    Type("Inpt_Name", kName);
+    Type("Inpt_Name", kLogName);
     Type("Inpt_IDnumber", kNumber);
     ASSERT_TRUE(Tap("Btn_IDcheck"));
     ASSERT_TRUE(Play([] { return Authentication_Flow::isAuth(); })) << "verified after the polls";
@@ -157,7 +157,7 @@ class WholePlayLogTest : public compliance_testing::PeerPlayFixture {
     ASSERT_TRUE(Play([&] { return engine::GameObject::Find("cardID") != nullptr; })) << "the restored identity";
     ASSERT_TRUE(Tap("Btn_Know"));
     ASSERT_TRUE(Play([] { return Authentication_Flow::isAuth(); }));
-    EXPECT_EQ(AuthData::GetName(), kName);
+    EXPECT_EQ(AuthData::GetName(), kLogName);
     EXPECT_EQ(AuthData::GetIDNumber(), kNumber);
     KeepStorageSecrets();
   }
@@ -197,7 +197,7 @@ TEST_F(WholePlayLogTest, NoLineAndNoFileGivesTheIdentityOrTheSecretsAway) {
   world_.reset();
 
   std::vector<std::pair<const char*, std::string>> secrets = {
-      {"the name", kName},
+      {"the name", kLogName},
       {"the number", kNumber},
       {"its MD5", Q_SDK::Tools::md5(kNumber)},
       {"the real-name secret key", kRealNameSecretKey},

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int W = 720, H = 1280;
+constexpr int kShortW = 720, kShortH = 1280;
 
 class MemoryShortDrawTest : public scenes_testing::ChapterFixture {
  protected:
@@ -31,7 +31,7 @@ class MemoryShortDrawTest : public scenes_testing::ChapterFixture {
   }
   engine::desktop::OffscreenCanvas* NewCanvas() {
     std::string error;
-    auto canvas = engine::desktop::OffscreenCanvas::Create(world(), W, H, {}, &error);
+    auto canvas = engine::desktop::OffscreenCanvas::Create(world(), kShortW, kShortH, {}, &error);
     EXPECT_NE(canvas, nullptr) << error;
     canvases_.push_back(std::move(canvas));
     return canvases_.back().get();
@@ -47,8 +47,8 @@ class MemoryShortDrawTest : public scenes_testing::ChapterFixture {
   // Every fourth pixel of every fourth row.
   static std::vector<uint32_t> Seen(const engine::desktop::OffscreenCanvas& canvas) {
     std::vector<uint32_t> seen;
-    for (int y = 0; y < H; y += 4)
-      for (int x = 0; x < W; x += 4) {
+    for (int y = 0; y < kShortH; y += 4)
+      for (int x = 0; x < kShortW; x += 4) {
         const engine::Color32 c = canvas.Pixel(x, y);
         seen.push_back(uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b);
       }
@@ -58,7 +58,7 @@ class MemoryShortDrawTest : public scenes_testing::ChapterFixture {
 };
 
 TEST_F(MemoryShortDrawTest, AFrameShortOfMemoryIsNotDrawnAndTheNextIsDrawnWhole) {
-  StartGame(W, H);
+  StartGame(kShortW, kShortH);
   engine::Material::SetRecordWrites(false);
   world().Service<engine::RenderPipeline>().recordBlits = false;
   ResumeChapter(1, "M1_3_Garden");
@@ -108,7 +108,7 @@ TEST_F(MemoryShortDrawTest, AFrameShortOfMemoryIsNotDrawnAndTheNextIsDrawnWhole)
 // A screenshot whose picture cannot be made for want of memory leaves no file (never an empty
 // one) and says so in one line; with memory again it is written whole.
 TEST_F(MemoryShortDrawTest, AScreenshotShortOfMemoryLeavesNoFileAndSaysSo) {
-  StartGame(W, H);
+  StartGame(kShortW, kShortH);
   ResumeChapter(1, "M1_3_Garden");
   engine::desktop::OffscreenCanvas* canvas = NewCanvas();
   Settle(*canvas);

@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr int W = 720, H = 1280;
+constexpr int kScreenW = 720, kScreenH = 1280;
 
 class ScreensTest : public scenes_testing::ChapterFixture {
  protected:
@@ -55,19 +55,19 @@ class ScreensTest : public scenes_testing::ChapterFixture {
     ChapterFixture::TearDown();
   }
   void Start() {
-    StartGame(W, H);
+    StartGame(kScreenW, kScreenH);
     OpenCanvas();
   }
   // The canvas draws one world: a restart ends it, so the canvas goes first and a new one
   // follows the new world.
   void RestartWithCanvas() {
     canvas_.reset();
-    Restart(W, H);
+    Restart(kScreenW, kScreenH);
     OpenCanvas();
   }
   void OpenCanvas() {
     std::string error;
-    canvas_ = engine::desktop::OffscreenCanvas::Create(world(), W, H, {}, &error);
+    canvas_ = engine::desktop::OffscreenCanvas::Create(world(), kScreenW, kScreenH, {}, &error);
     ASSERT_NE(canvas_, nullptr) << error;
   }
 
@@ -83,14 +83,14 @@ class ScreensTest : public scenes_testing::ChapterFixture {
     EXPECT_TRUE(canvas_->SavePng(std::string(QUORVAN_SHOT_DIR) + "/" + name + ".png"));
     // Not one flat colour: the commonest colour (in steps of 8) leaves some of the screen.
     std::map<uint32_t, int> counts;
-    for (int y = 0; y < H; y += 4)
-      for (int x = 0; x < W; x += 4) {
+    for (int y = 0; y < kScreenH; y += 4)
+      for (int x = 0; x < kScreenW; x += 4) {
         const engine::Color32 c = canvas_->Pixel(x, y);
         ++counts[(uint32_t{c.r} >> 3) << 10 | (uint32_t{c.g} >> 3) << 5 | (c.b >> 3)];
       }
     int top = 0;
     for (const auto& [k, n] : counts) top = std::max(top, n);
-    const int all = (W / 4) * (H / 4);
+    const int all = (kScreenW / 4) * (kScreenH / 4);
     if (card) {
       EXPECT_LT(top, all) << name << " shows no words";
     } else {
@@ -132,7 +132,8 @@ class ScreensTest : public scenes_testing::ChapterFixture {
       if (auto* img = go->GetComponent<engine::Image>();
           img && img->isActiveAndEnabled() && !img->sprite && img->drawnColor().a > 0.1f) {
         engine::Rect r;
-        if (engine::UiTestDriver::ScreenRectOf(go, r) && r.x <= 1 && r.y <= 1 && r.xMax() >= W - 1 && r.yMax() >= H - 1)
+        if (engine::UiTestDriver::ScreenRectOf(go, r) && r.x <= 1 && r.y <= 1 && r.xMax() >= kScreenW - 1 &&
+            r.yMax() >= kScreenH - 1)
           dimmings.push_back(go);
       }
       for (engine::GameObject* c : go->children()) self(self, c);
@@ -148,15 +149,15 @@ class ScreensTest : public scenes_testing::ChapterFixture {
       return false;
     };
     std::erase_if(texts, [&](engine::Text* t) { return dimmed(t->gameObject()); });
-    std::vector<engine::Color32> with(static_cast<size_t>(W) * H), without(with.size());
-    for (int y = 0; y < H; ++y)
-      for (int x = 0; x < W; ++x) with[static_cast<size_t>(y) * W + x] = canvas_->Pixel(x, y);
+    std::vector<engine::Color32> with(static_cast<size_t>(kScreenW) * kScreenH), without(with.size());
+    for (int y = 0; y < kScreenH; ++y)
+      for (int x = 0; x < kScreenW; ++x) with[static_cast<size_t>(y) * kScreenW + x] = canvas_->Pixel(x, y);
     std::vector<float> alphas;
     for (engine::Text* t : texts) alphas.push_back(std::exchange(t->color.a, 0.0f));
     canvas_->Draw();
     for (size_t i = 0; i < texts.size(); ++i) texts[i]->color.a = alphas[i];
-    for (int y = 0; y < H; ++y)
-      for (int x = 0; x < W; ++x) without[static_cast<size_t>(y) * W + x] = canvas_->Pixel(x, y);
+    for (int y = 0; y < kScreenH; ++y)
+      for (int x = 0; x < kScreenW; ++x) without[static_cast<size_t>(y) * kScreenW + x] = canvas_->Pixel(x, y);
     canvas_->Draw();
 
     std::vector<std::string> out;
@@ -164,8 +165,9 @@ class ScreensTest : public scenes_testing::ChapterFixture {
       engine::Rect r;
       if (!engine::UiTestDriver::ScreenRectOf(t->gameObject(), r)) continue;
       // Overflowing words spill past the rectangle: look a little round it.
-      const int x0 = std::max(0, static_cast<int>(r.x) - 8), x1 = std::min(W, static_cast<int>(r.xMax()) + 8);
-      const int y0 = std::max(0, H - static_cast<int>(r.yMax()) - 8), y1 = std::min(H, H - static_cast<int>(r.y) + 8);
+      const int x0 = std::max(0, static_cast<int>(r.x) - 8), x1 = std::min(kScreenW, static_cast<int>(r.xMax()) + 8);
+      const int y0 = std::max(0, kScreenH - static_cast<int>(r.yMax()) - 8),
+                y1 = std::min(kScreenH, kScreenH - static_cast<int>(r.y) + 8);
       struct Stroke {
         int change;       // how much the text changed the pixel
         double contrast;  // the pixel with the text against it without
@@ -175,7 +177,8 @@ class ScreensTest : public scenes_testing::ChapterFixture {
       std::vector<Stroke> strokes;
       for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
-          const engine::Color32 a = with[static_cast<size_t>(y) * W + x], b = without[static_cast<size_t>(y) * W + x];
+          const engine::Color32 a = with[static_cast<size_t>(y) * kScreenW + x],
+                                b = without[static_cast<size_t>(y) * kScreenW + x];
           const int d = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
           if (d <= 24) continue;
           auto laid = [&](float text, uint8_t ground) { return text * 255 * c.a + ground * (1 - c.a); };

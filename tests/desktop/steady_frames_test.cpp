@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int W = 720, H = 1280;
+constexpr int kSteadyW = 720, kSteadyH = 1280;
 
 class SteadyFramesTest : public scenes_testing::ChapterFixture {
  protected:
@@ -35,12 +35,12 @@ class SteadyFramesTest : public scenes_testing::ChapterFixture {
     engine::Material::SetRecordWrites(true);
   }
   void Start() {
-    StartGame(W, H);
+    StartGame(kSteadyW, kSteadyH);
     // As the program: nothing records material writes and blits for tests to read.
     engine::Material::SetRecordWrites(false);
     world().Service<engine::RenderPipeline>().recordBlits = false;
     std::string error;
-    canvas_ = engine::desktop::OffscreenCanvas::Create(world(), W, H, {}, &error);
+    canvas_ = engine::desktop::OffscreenCanvas::Create(world(), kSteadyW, kSteadyH, {}, &error);
     ASSERT_NE(canvas_, nullptr) << error;
   }
   void Frames(int n) {

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int W = 720, H = 1280;
+constexpr int kWholeW = 720, kWholeH = 1280;
 
 // An exit of the garden: the object a finger taps, and how to tell that what it opens shows.
 struct Exit {
@@ -74,9 +74,9 @@ class WholeScreensTest : public scenes_testing::ChapterFixture, public ::testing
 
 TEST_P(WholeScreensTest, WhatATapOpensShowsWholeFromItsFirstFrame) {
   const Exit& exit = GetParam();
-  StartGame(W, H);
+  StartGame(kWholeW, kWholeH);
   std::string error;
-  canvas_ = engine::desktop::OffscreenCanvas::Create(world(), W, H, {}, &error);
+  canvas_ = engine::desktop::OffscreenCanvas::Create(world(), kWholeW, kWholeH, {}, &error);
   ASSERT_NE(canvas_, nullptr) << error;
   // Every wait would show: a frame waits for its pictures for as long as they take.
   canvas_->renderer().SetHoldLimit(600);

@@ -31,7 +31,7 @@ void Write(const fs::path& p, const std::string& data) {
   ASSERT_TRUE(engine::files::WriteAtomic(p, data));
 }
 
-RgbaImage Picture() {
+RgbaImage SmallPicture() {
   RgbaImage img{3, 2, {}};
   for (int i = 0; i < 6; ++i)
     img.rgba.insert(img.rgba.end(), {uint8_t(40 * i), uint8_t(255 - i), uint8_t(i * i), uint8_t(100 + i)});
@@ -62,7 +62,7 @@ class BundlesTest : public ::testing::Test, public testing_support::WorldFixture
       "folders": [ { "folder": "tables", "type": "text" } ] })");
     Write(folder_ / "notes.bytes", kText);
     Write(folder_ / "tables" / "BagItem.json", kTable);
-    png_ = engine::codecs::EncodePng(Picture());
+    png_ = engine::codecs::EncodePng(SmallPicture());
     Write(folder_ / "pics" / "door.png", png_);
     wav_ = engine::codecs::EncodeWav(kSamples, 2, 8000);
     Write(folder_ / "ding.wav", wav_);
@@ -112,7 +112,7 @@ class BundlesTest : public ::testing::Test, public testing_support::WorldFixture
     EXPECT_FLOAT_EQ(door->pivot().y, 0.75f);
     EXPECT_FLOAT_EQ(door->border().x, 1.0f);
     ASSERT_TRUE(door->texture());
-    const RgbaImage pic = Picture();
+    const RgbaImage pic = SmallPicture();
     for (int y = 0; y < 2; ++y)
       for (int x = 0; x < 3; ++x) {
         const uint8_t* p = &pic.rgba[size_t((1 - y) * 3 + x) * 4];  // texture rows run bottom-up
@@ -372,8 +372,8 @@ TEST_F(BundlesTest, DrawnPicturesPackAsTheirRenderedSprites) {
                                    "folders":[{"folder":"sprites","type":"sprite"}]})");
   Write(dir / "pics" / "lamp.svg", "<svg/>");
   Write(dir / "sprites" / "door.svg", "<svg/>");
-  Write(rendered / "pics" / "lamp.png", engine::codecs::EncodePng(Picture()));
-  Write(rendered / "sprites" / "door.png", engine::codecs::EncodePng(Picture()));
+  Write(rendered / "pics" / "lamp.png", engine::codecs::EncodePng(SmallPicture()));
+  Write(rendered / "sprites" / "door.png", engine::codecs::EncodePng(SmallPicture()));
   const fs::path out = dataDir() / "drawn.bundle";
   std::string error;
   int count = 0;
@@ -390,7 +390,7 @@ TEST_F(BundlesTest, DrawnPicturesPackAsTheirRenderedSprites) {
 
   EXPECT_FALSE(engine::PackBundle(dir, "drawn", out.string() + "2", &error));
   EXPECT_NE(error.find("lamp.svg: a drawn picture"), std::string::npos) << error;
-  Write(dir / "sprites" / "door.png", engine::codecs::EncodePng(Picture()));
+  Write(dir / "sprites" / "door.png", engine::codecs::EncodePng(SmallPicture()));
   EXPECT_FALSE(engine::PackBundle(dir, "drawn", out.string() + "3", &error, nullptr, rendered));
   EXPECT_NE(error.find("two assets are named \"door\""), std::string::npos) << error;
 }
@@ -520,7 +520,7 @@ TEST_F(BundlesTest, PreloadMakesTemplatesAndReadablePicturesOnAWorker) {
   EXPECT_TRUE(ready);
   auto cover = b->LoadAsset<engine::Sprite>("Cover");
   ASSERT_TRUE(cover);
-  const RgbaImage pic = Picture();
+  const RgbaImage pic = SmallPicture();
   EXPECT_EQ(cover->texture()->GetPixel32(0, 1), (engine::Color32{pic.rgba[0], pic.rgba[1], pic.rgba[2], pic.rgba[3]}));
   ASSERT_TRUE(b->LoadAsset<engine::Template>("Panel"));
 

@@ -1,6 +1,8 @@
 // Every object's transform: made with the object, one component for its whole life.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/transform.h"
 #include "engine/engine.h"
 #include "tests/support/temp_world.h"
@@ -60,6 +62,116 @@ TEST_F(TransformsTest, ATransformCannotBeDestroyedApartFromItsObject) {
   engine::Ref<Transform> ref(go->transform());
   engine::DestroyImmediate(go);
   EXPECT_FALSE(ref) << "it goes with its object";
+}
+
+// A world matrix or rectangle worked out once is reused until something moves. Each row moves
+// the tree in one way; the leaf's corners read at once must be those read after every saved
+// answer is thrown away (a change that forgot to say so leaves the old corners).
+TEST_F(TransformsTest, EveryWayOfMovingAnObjectMovesWhatHangsBelowIt) {
+  struct Row {
+    const char* what;
+    std::function<void(RectTransform* top, RectTransform* mid, GameObject* other)> move;
+  };
+  const Row rows[] = {
+      {"local position",
+       [](auto* top, auto*, auto*) {
+         top->SetLocalPosition({7, 3, 0});
+       }},
+      {"local rotation",
+       [](auto* top, auto*, auto*) {
+         top->SetLocalEulerAngles({0, 0, 30});
+       }},
+      {"local scale",
+       [](auto* top, auto*, auto*) {
+         top->SetLocalScale({2, 0.5f, 1});
+       }},
+      {"world position",
+       [](auto*, auto* mid, auto*) {
+         mid->SetPosition({40, -20, 0});
+       }},
+      {"world rotation",
+       [](auto*, auto* mid, auto*) {
+         mid->SetRotation(engine::Quaternion::Euler({0, 0, -45}));
+       }},
+      {"anchor min",
+       [](auto* top, auto*, auto*) {
+         top->SetAnchorMin({0.2f, 0.1f});
+       }},
+      {"anchor max",
+       [](auto* top, auto*, auto*) {
+         top->SetAnchorMax({0.9f, 0.7f});
+       }},
+      {"pivot",
+       [](auto* top, auto*, auto*) {
+         top->SetPivot({0, 1});
+       }},
+      {"anchored position",
+       [](auto* top, auto*, auto*) {
+         top->SetAnchoredPosition({12, 9});
+       }},
+      {"anchored position 3D",
+       [](auto* top, auto*, auto*) {
+         top->SetAnchoredPosition3D({-5, 6, 2});
+       }},
+      {"size",
+       [](auto* top, auto*, auto*) {
+         top->SetSizeDelta({300, 40});
+       }},
+      {"offset min",
+       [](auto* top, auto*, auto*) {
+         top->SetOffsetMin({-90, -10});
+       }},
+      {"offset max",
+       [](auto* top, auto*, auto*) {
+         top->SetOffsetMax({90, 70});
+       }},
+      {"size from an edge",
+       [](auto* top, auto*, auto*) { top->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Left, 10, 120); }},
+      {"size with the anchors",
+       [](auto* top, auto*, auto*) { top->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 55); }},
+      {"copied values", [](auto* top, auto*, auto* other) { top->CopyLocalFrom(*other->transform()); }},
+      {"new parent, world kept", [](auto*, auto* mid, auto* other) { mid->SetParent(other->transform()); }},
+      {"new parent, local kept", [](auto*, auto* mid, auto* other) { mid->SetParent(other->transform(), false); }},
+      {"to the roots", [](auto*, auto* mid, auto*) { mid->SetParent(nullptr, false); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    auto* root = RectTransform::Of(GameObject::Create("Root"));
+    root->SetSizeDelta({800, 600});
+    auto* top = RectTransform::Of(GameObject::Create("Top", root->gameObject()));
+    top->SetSizeDelta({400, 200});
+    auto* mid = RectTransform::Of(GameObject::Create("Mid", top->gameObject()));
+    mid->SetAnchorMin({0, 0});
+    mid->SetAnchorMax({1, 1});
+    mid->SetSizeDelta({-20, -20});
+    auto* leaf = RectTransform::Of(GameObject::Create("Leaf", mid->gameObject()));
+    leaf->SetAnchorMin({0.5f, 0});
+    leaf->SetAnchorMax({1, 0.5f});
+    leaf->SetLocalEulerAngles({0, 0, 10});
+    auto* other = RectTransform::Of(GameObject::Create("Other"));
+    other->SetLocalPosition({100, 50, 0});
+    other->SetSizeDelta({80, 60});
+    other->SetLocalScale({1.5f, 1.5f, 1});
+
+    engine::Vector3 before[4], after[4], fresh[4];
+    leaf->GetWorldCorners(before);
+    row.move(top, mid, other->gameObject());
+    leaf->GetWorldCorners(after);
+    const engine::Rect afterRect = leaf->rect();
+    Transform::Moved();
+    leaf->GetWorldCorners(fresh);
+    const engine::Rect freshRect = leaf->rect();
+    EXPECT_EQ(afterRect.width, freshRect.width);
+    EXPECT_EQ(afterRect.height, freshRect.height);
+    bool moved = false;
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(after[i].x, fresh[i].x) << i;
+      EXPECT_EQ(after[i].y, fresh[i].y) << i;
+      EXPECT_EQ(after[i].z, fresh[i].z) << i;
+      moved = moved || before[i].x != fresh[i].x || before[i].y != fresh[i].y;
+    }
+    EXPECT_TRUE(moved) << "the row does move the leaf";
+  }
 }
 
 }  // namespace

@@ -16,12 +16,12 @@ namespace {
 using Quorvan::Core::BuildSetting;
 using Quorvan::Core::FileUtil;
 using Quorvan::Core::UserData;
-const char* kKey = "TestKey0123456ab";
+const char* kUserKey = "TestKey0123456ab";
 
 class UserDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::ofstream(secrets.path() / "s.json") << R"({"identityFileKey":")" << kKey << R"(","debugCode":314})";
+    std::ofstream(secrets.path() / "s.json") << R"({"identityFileKey":")" << kUserKey << R"(","debugCode":314})";
     Quorvan::Core::SecretSettings::UseFile(secrets.path() / "s.json");
     UserData::ResetCache();
     BuildSetting::ResetCache();
@@ -40,7 +40,7 @@ TEST_F(UserDataTest, SavedFileIsEncryptedCompactJsonWithNulls) {
   const std::string text = FileUtil::ReadFileByPath(UserData::FilePath());
   ASSERT_FALSE(text.empty());
   EXPECT_NE(text.front(), '{');
-  EXPECT_EQ(UserData::AesDecrypt_ECB(text, kKey), R"({"tkId":"abc","idName":null,"idNumber":null,"authID":null})");
+  EXPECT_EQ(UserData::AesDecrypt_ECB(text, kUserKey), R"({"tkId":"abc","idName":null,"idNumber":null,"authID":null})");
   struct stat st {};
   ASSERT_EQ(stat(UserData::FilePath().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -56,7 +56,7 @@ TEST_F(UserDataTest, PlainJsonFileIsReadAndRewrittenEncrypted) {
   EXPECT_EQ(d.authID, "a");
   d.Save();
   const std::string text = FileUtil::ReadFileByPath(UserData::FilePath());
-  EXPECT_EQ(UserData::AesDecrypt_ECB(text, kKey), R"({"tkId":"t","idName":"名","idNumber":"n","authID":"a"})");
+  EXPECT_EQ(UserData::AesDecrypt_ECB(text, kUserKey), R"({"tkId":"t","idName":"名","idNumber":"n","authID":"a"})");
 }
 
 TEST_F(UserDataTest, CacheAndReloadRules) {

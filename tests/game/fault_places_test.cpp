@@ -40,7 +40,7 @@ struct PlaceCase {
 };
 std::ostream& operator<<(std::ostream& os, const PlaceCase& c) { return os << c.what; }
 
-const PlaceCase kCases[] = {
+const PlaceCase kPlaceCases[] = {
     {"LockBase::ReportFault", FaultKind::Template, "Lock",
      [](engine::World& w) {
        auto* lock = w.CreateGameObject("PlantedLock")->AddComponent<LockBase>();
@@ -82,7 +82,7 @@ TEST_P(FaultPlacesTest, TheRecordNamesTheCallersLineNotTheHelpers) {
   EXPECT_GT(faults.front().where.line(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Helpers, FaultPlacesTest, ::testing::ValuesIn(kCases), testing_support::NamedCases{});
+INSTANTIATE_TEST_SUITE_P(Helpers, FaultPlacesTest, ::testing::ValuesIn(kPlaceCases), testing_support::NamedCases{});
 
 // A template's faults are each said at the check that found them, two checks two lines.
 TEST(TemplateFaultPlacesTest, EachFaultOfATemplateNamesTheCheckThatFoundIt) {

@@ -115,7 +115,7 @@ const std::string kClues = R"({"clueData":[]})";
 const std::string kInferences = R"({"inferenceData":[]})";
 const std::string kResults = R"({"resultData":[]})";
 
-const LineCase kCases[] = {
+const LineCase kLineCases[] = {
     // ---- files ----
     {"a file write whose folder cannot be made", LogLevel::Warning, "", "FileUtil: cannot write \"", kBegins, 1,
      [](LogLinesTest& t) {
@@ -385,6 +385,6 @@ TEST_P(LogLinesTest, TheLineIsSaidAsTheGameSaysIt) {
   EXPECT_EQ(elsewhere, 0u) << "\"" << expected << "\" at another level too; the log said:\n" << said;
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, LogLinesTest, ::testing::ValuesIn(kCases), testing_support::NamedCases{});
+INSTANTIATE_TEST_SUITE_P(Lines, LogLinesTest, ::testing::ValuesIn(kLineCases), testing_support::NamedCases{});
 
 }  // namespace

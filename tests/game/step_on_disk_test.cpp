@@ -111,7 +111,7 @@ class Reader {
   std::unique_ptr<engine::World> world_;
 };
 
-const KillCase kCases[] = {
+const KillCase kKillCases[] = {
     {"a scene tap saves its chapter key and bag", "note",
      [](const fs::path& dir) {
        Reader reader(dir);
@@ -172,6 +172,6 @@ TEST_P(StepOnDiskTest, AChildKilledRightAfterTheStepLeftItsChangeInTheFile) {
   fs::remove_all(dir, ec);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, StepOnDiskTest, ::testing::ValuesIn(kCases), testing_support::NamedCases{});
+INSTANTIATE_TEST_SUITE_P(Steps, StepOnDiskTest, ::testing::ValuesIn(kKillCases), testing_support::NamedCases{});
 
 }  // namespace

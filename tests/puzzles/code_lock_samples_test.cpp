@@ -227,7 +227,7 @@ std::string GauzeAllButLastPair(CodeSamplesTest& t) {
   return "Piece" + std::to_string(Opposite(NewPiece(t, used)));
 }
 
-struct Row {
+struct CodeRow {
   const char* name;
   std::vector<std::string> pre;                        // keys done before the lock opens
   std::function<void(CodeSamplesTest&)> wrong;         // the wrong entry, checking the answer
@@ -243,8 +243,8 @@ std::string AllButLast(CodeSamplesTest& t, Pad pad, double gap = 0.05) {
   return last;
 }
 
-const std::vector<Row>& Rows() {
-  static const std::vector<Row> rows = {
+const std::vector<CodeRow>& Rows() {
+  static const std::vector<CodeRow> rows = {
       {"Sample_LockPhone",
        {},
        [](CodeSamplesTest& t) {
@@ -565,7 +565,7 @@ TEST_F(CodeSamplesTest, ARestartMidAttemptClearsTheEntryAndTheCodeStillSolves) {
 }
 
 TEST_F(CodeSamplesTest, EachSampleAnswersAWrongEntrySolvesOnTheCodeItShowsAndStaysSolved) {
-  for (const Row& row : Rows()) {
+  for (const CodeRow& row : Rows()) {
     SCOPED_TRACE(row.name);
     Open(row.name);
     for (const std::string& key : row.pre) DataMgr::SaveDo(key);
@@ -594,7 +594,7 @@ TEST_F(CodeSamplesTest, EachSampleAnswersAWrongEntrySolvesOnTheCodeItShowsAndSta
 }
 
 TEST_F(CodeSamplesTest, TheSkipPaysFiveGoldAndRunsTheKindsOwnOpen) {
-  for (const Row& row : Rows()) {
+  for (const CodeRow& row : Rows()) {
     SCOPED_TRACE(row.name);
     const std::string name = row.name;
     Open(name);

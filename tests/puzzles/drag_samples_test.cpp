@@ -22,7 +22,7 @@ using engine::Vector2;
 
 using DragSamplesTest = puzzles_testing::DragSandbox;
 
-struct Row {
+struct DragRow {
   const char* name;
   std::function<void()> wrong;  // saves nothing
   std::function<void()> solve;  // the wait counts from its end
@@ -32,7 +32,7 @@ struct Row {
 
 TEST_F(DragSamplesTest, EachSampleSolvesByDragsAndOpensSolvedInAFreshGame) {
   const Vector2 redLeftHand{-40, 40}, greenRightHand{40, 40};
-  const std::vector<Row> rows = {
+  const std::vector<DragRow> rows = {
       {"Sample_CameraGame",
        [&] {
          Path("Saturation", {{0, 200}, {0, 120}, {0, 44}});  // 0.61
@@ -141,7 +141,7 @@ TEST_F(DragSamplesTest, EachSampleSolvesByDragsAndOpensSolvedInAFreshGame) {
        },
        0, [&] { EXPECT_FALSE(Get<PushPullRod>("Rod0")->enabled()); }},
   };
-  for (const Row& row : rows) {
+  for (const DragRow& row : rows) {
     SCOPED_TRACE(row.name);
     Open(row.name);
     row.wrong();

@@ -1,8 +1,11 @@
 #pragma once
 // A chapter-1 scene with the main window open, and locks built in code: a pop-up holder, and
 // trigger images with buttons.
+#include <cmath>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/media/audio.h"
 #include "gamedata/game_data_manager.h"
@@ -53,5 +56,13 @@ class LockFixture : public scenes_testing::SceneFixture {
 
   engine::GameObject* popHolder = nullptr;
 };
+
+// Angles compared on the circle.
+inline ::testing::AssertionResult SameAngle(float a, float b) {
+  float d = std::fmod(std::fabs(a - b), 360.0f);
+  if (d > 180) d = 360 - d;
+  if (d < 0.01f) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << a << " is not " << b;
+}
 
 }  // namespace puzzles_testing

@@ -12,16 +12,10 @@
 namespace {
 
 using puzzles_testing::LockFixture;
+using puzzles_testing::SameAngle;
 
 float ZOf(LockBase* lock, int i) {
   return lock->m_Triggers[static_cast<size_t>(i)]->gameObject()->transform()->localEulerAngles().z;
-}
-// Angles compared on the circle.
-::testing::AssertionResult SameAngle(float a, float b) {
-  float d = std::fmod(std::fabs(a - b), 360.0f);
-  if (d > 180) d = 360 - d;
-  if (d < 0.01f) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << a << " is not " << b;
 }
 
 class LockKindsTest : public LockFixture {

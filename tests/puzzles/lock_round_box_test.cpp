@@ -13,13 +13,7 @@
 namespace {
 
 using puzzles_testing::LockFixture;
-
-::testing::AssertionResult SameAngle(float a, float b) {
-  float d = std::fmod(std::fabs(a - b), 360.0f);
-  if (d > 180) d = 360 - d;
-  if (d < 0.01f) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << a << " is not " << b;
-}
+using puzzles_testing::SameAngle;
 
 class MechanicalLocksTest : public LockFixture {
  protected:

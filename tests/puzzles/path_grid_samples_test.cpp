@@ -18,7 +18,7 @@ namespace {
 
 using puzzles_testing::SampleFixture;
 
-struct Row {
+struct PathRow {
   const char* name;
   std::function<void()> wrong;
   std::function<void()> solve;
@@ -83,10 +83,10 @@ class PathGridSamplesTest : public SampleFixture {
   }
   engine::Vector2 Pos(const std::string& path) { return engine::RectTransform::Of(Find(path))->anchoredPosition(); }
 
-  std::vector<Row> Rows();
+  std::vector<PathRow> Rows();
 };
 
-std::vector<Row> PathGridSamplesTest::Rows() {
+std::vector<PathRow> PathGridSamplesTest::Rows() {
   const engine::Vector2 up{0, 60}, down{0, -60}, left{-60, 0}, right{60, 0};
   return {
       {"Sample_LockPipe",
@@ -242,7 +242,7 @@ TEST_F(PathGridSamplesTest, EachSampleSolvesByTapsAndDragsAndStaysSolvedInAFresh
   const size_t rows = Rows().size();
   for (size_t r = 0; r < rows; ++r) {
     Open(Rows()[r].name);
-    const Row row = Rows()[r];  // the lambdas read this fixture's current world
+    const PathRow row = Rows()[r];  // the lambdas read this fixture's current world
     SCOPED_TRACE(row.name);
     ASSERT_FALSE(lock()->m_LockOpend) << "the seeded start is not solved";
     row.wrong();

@@ -42,7 +42,7 @@ Input Done(const char* key) { return {Input::Done, key}; }
 Input Give(const char* item) { return {Input::Give, item}; }
 
 class TapSamplesTest;
-struct Row {
+struct TapRow {
   const char* kind;
   std::vector<Input> setup;
   std::vector<Input> wrong;  // saves nothing
@@ -131,8 +131,8 @@ class TapSamplesTest : public puzzles_testing::SandboxFixture {
 // The step a turntable or swap needs before the next tap counts.
 const Input kTurn = W(0.3f);
 
-const std::vector<Row>& Rows() {
-  static const std::vector<Row> rows = {
+const std::vector<TapRow>& Rows() {
+  static const std::vector<TapRow> rows = {
       {"LockRoundBox",
        {},
        {T("BarButton"), W(0.2f)},
@@ -222,7 +222,7 @@ const std::vector<Row>& Rows() {
 }
 
 TEST_F(TapSamplesTest, EachSampleRefusesAWrongInputSolvesAndStaysSolvedInAFreshGame) {
-  for (const Row& row : Rows()) {
+  for (const TapRow& row : Rows()) {
     const std::string name = std::string("Sample_") + row.kind;
     SCOPED_TRACE(name);
     OpenWith(name, row.setup);
@@ -250,7 +250,7 @@ TEST_F(TapSamplesTest, EachSampleRefusesAWrongInputSolvesAndStaysSolvedInAFreshG
 }
 
 TEST_F(TapSamplesTest, TheSkipPaysFiveGoldAndRunsTheKindsOwnSolve) {
-  for (const Row& row : Rows()) {
+  for (const TapRow& row : Rows()) {
     const std::string name = std::string("Sample_") + row.kind;
     SCOPED_TRACE(name);
     OpenWith(name, row.setup);

@@ -36,7 +36,7 @@ struct OpenedCase {
 };
 std::ostream& operator<<(std::ostream& os, const OpenedCase& c) { return os << c.what; }
 
-const OpenedCase kCases[] = {
+const OpenedCase kOpenedCases[] = {
     {"the study's drawer",
      1,
      "M1_1_Study",
@@ -319,7 +319,7 @@ TEST_P(OpenedLooksTest, AnOpenedObjectShowsOpenAgainAfterARestartFromTheSaves) {
 class OpenedWhileSeenTest : public OpenedLooksTest {};
 
 TEST_F(OpenedWhileSeenTest, TheVentShowsOpenInItsCloseUpAsSoonAsItsScrewsAreOut) {
-  const OpenedCase& c = *std::find_if(std::begin(kCases), std::end(kCases), [](const OpenedCase& k) {
+  const OpenedCase& c = *std::find_if(std::begin(kOpenedCases), std::end(kOpenedCases), [](const OpenedCase& k) {
     return std::string(k.what) == "the storeroom's vent";
   });
   StartGame();
@@ -344,6 +344,6 @@ TEST_F(OpenedWhileSeenTest, TheVentShowsOpenInItsCloseUpAsSoonAsItsScrewsAreOut)
   CheckRoomAndCloseUp(c);
 }
 
-INSTANTIATE_TEST_SUITE_P(Objects, OpenedLooksTest, ::testing::ValuesIn(kCases), testing_support::NamedCases{});
+INSTANTIATE_TEST_SUITE_P(Objects, OpenedLooksTest, ::testing::ValuesIn(kOpenedCases), testing_support::NamedCases{});
 
 }  // namespace

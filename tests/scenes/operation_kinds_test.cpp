@@ -45,7 +45,7 @@ struct KindCase {
 };
 std::ostream& operator<<(std::ostream& os, const KindCase& c) { return os << c.name; }
 
-const KindCase kCases[] = {
+const KindCase kKindCases[] = {
     {"OperationItem: the right item plays its sound and completes",
      [](OperationKindsTest& t) {
        auto* op = t.Make<OperationItem>("K_Item");
@@ -356,7 +356,7 @@ TEST_P(KindTable, TapEffect) {
   c.check(*this, log);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, KindTable, ::testing::ValuesIn(kCases), testing_support::NamedCases{});
+INSTANTIATE_TEST_SUITE_P(Kinds, KindTable, ::testing::ValuesIn(kKindCases), testing_support::NamedCases{});
 
 // ---- the ones with their own timing or state ----
 
