@@ -1,6 +1,6 @@
 // Drawing a title-like screen into memory at the window's default size: a full-screen
 // background, a title, two labelled buttons and a half-transparent fog, per frame; a turning
-// picture; and a new line of text.
+// picture; a zoom under a still veil; a cursor over a slow fade; and a new line of text.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
@@ -213,6 +213,40 @@ void BM_DrawZoomUnderStillVeil(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawZoomUnderStillVeil)->Unit(benchmark::kMillisecond);
+
+// A fade's step that stays two frames (its alpha moves by less than a level) while a cursor
+// blinks over it, at the window's default size: each step dims the whole screen once onto it,
+// and the frame after only the cursor's box into the kept copy (it was all of the screen).
+void BM_DrawCursorOverASlowFade(benchmark::State& state) {
+  Stage stage;
+  if (!stage.canvas) {
+    state.SkipWithError(stage.error.c_str());
+    return;
+  }
+  engine::World& world = stage.world;
+  auto& canvas = stage.canvas;
+  engine::GameObject* root = world.CreateGameObject("UIRoot");
+  root->AddComponent<engine::Canvas>();
+  Box(world, "Bg", root, {0.5f, 0.5f}, {0, 0}, {720, 1280})->AddComponent<engine::Image>()->color = {0.2f, 0.4f, 0.6f,
+                                                                                                     1};
+  auto* fade = Box(world, "Fade", root, {0.5f, 0.5f}, {0, 0}, {720, 1280})->AddComponent<engine::Image>();
+  auto* cursor = Box(world, "Cursor", root, {0.5f, 0.5f}, {0, -300}, {24, 24})->AddComponent<engine::Image>();
+  cursor->color = {1, 1, 1, 1};
+  world.Step();
+  canvas->Draw();
+  int frame = 0;
+  for (auto _ : state) {
+    // The step: a new dimming, all of the screen dimmed onto it.
+    fade->color = {0, 0, 0, 0.2f + 0.6f * static_cast<float>(frame++ % 64) / 64};
+    world.Step();
+    canvas->Draw();
+    // The frame after: the cursor bobs over the same dimming.
+    engine::RectTransform::Of(cursor->gameObject())->SetAnchoredPosition({0, frame % 2 ? -296.0f : -300.0f});
+    world.Step();
+    canvas->Draw();
+  }
+}
+BENCHMARK(BM_DrawCursorOverASlowFade)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
