@@ -45,6 +45,12 @@ std::string TextCount::FirstCodePoints(std::string_view utf8, size_t count) {
   return std::string(utf8.substr(0, i));
 }
 
+std::string TextCount::AsciiLower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
 size_t TextCount::Utf16Units(std::string_view utf8) {
   size_t n = 0;
   for (size_t i = 0; i < utf8.size();) {

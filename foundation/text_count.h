@@ -16,4 +16,6 @@ class TextCount {
   // The first `count` code points of the text (all of it when it is shorter), never cutting
   // a character in two.
   static std::string FirstCodePoints(std::string_view utf8, size_t count);
+  // The text with A-Z made a-z; every other byte kept (the ids that name pictures are ASCII).
+  static std::string AsciiLower(std::string text);
 };

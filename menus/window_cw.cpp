@@ -295,7 +295,7 @@ bool InDialog(Show show) {
   SceneLinks::AskAdvertGold = [](int num) { return InDialog([&](Window_CW& cw) { cw.ShowADConfirm(num); }); };
   return true;
 }();
-const UiLinks::Owner kUiLinks([] {
+const UiLinks::Owner kCwUiLinks([] {
   UiLinks::AskSkipAnim = [](std::function<void()> yes, std::function<void()> no) {
     if (Window_CW* cw = Window_CW::OpenWindow()) cw->ShowSkipAnim(std::move(yes), std::move(no));
     else if (no) no();

@@ -79,6 +79,6 @@ QUORVAN_COMPONENT(Window_Notice, WindowBase, FIELD(m_NoticeText), FIELD(m_PerWor
 
 namespace {
 // The last chapter's end opens the notice page.
-[[maybe_unused]] const bool kSceneCalls = (
+[[maybe_unused]] const bool kNoticeSceneCalls = (
     SceneLinks::OpenNoticePage = [](const std::string& textId) { Window_Notice::OpenNoticePage(textId); }, true);
 }  // namespace

@@ -206,5 +206,5 @@ QUORVAN_COMPONENT(Window_Start, WindowBase, FIELD(ChapterNum), FIELD(m_Door), FI
 
 namespace {
 // The mission manager closes the title when a chapter opens.
-[[maybe_unused]] const bool kSceneCalls = (SceneLinks::CloseTitle = &Window_Start::CloseWindow, true);
+[[maybe_unused]] const bool kStartSceneCalls = (SceneLinks::CloseTitle = &Window_Start::CloseWindow, true);
 }  // namespace

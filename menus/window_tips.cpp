@@ -298,7 +298,7 @@ QUORVAN_COMPONENT(TipItem, engine::Behaviour, FIELD(m_Icon), FIELD(m_Name), FIEL
 
 namespace {
 // The tutorial waits while the tips window is open; the main window's hint button opens it.
-[[maybe_unused]] const bool kSceneCalls = [] {
+[[maybe_unused]] const bool kTipsSceneCalls = [] {
   SceneLinks::TipsIsOpen = [] { return Window_Tips::isOpen; };
   SceneLinks::OpenTips = [] { Window_Tips::OpenWindow(); };
   return true;

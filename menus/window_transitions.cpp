@@ -174,7 +174,7 @@ QUORVAN_COMPONENT(Window_Transitions, WindowBase, FIELD(m_Container), FIELD(m_Te
 
 namespace {
 // A chapter's opening and closing transitions show in this window.
-[[maybe_unused]] const bool kSceneCalls = [] {
+[[maybe_unused]] const bool kTransitionsSceneCalls = [] {
   SceneLinks::ShowStartTransitions = [](const std::string& name, std::function<void()> done) {
     Window_Transitions* transitions = Window_Transitions::OpenWindow();
     if (!transitions) return false;

@@ -8,6 +8,7 @@
 #include "foundation/delay_call_action.h"
 #include "foundation/log.h"
 #include "foundation/number_text.h"
+#include "foundation/text_count.h"
 #include "gamedata/config_chat_data.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/extension.h"
@@ -22,10 +23,6 @@
 #include "ui/ui_root.h"
 
 namespace {
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
 int LastIndex(const Config_ChatDataInfo& p) { return static_cast<int>(p.ChatIDS.size()) - 1; }
 int Position(const std::string& id) { return GameDataManager::GetArcPhoneChatsLastData(id); }
 void SetUITouch(bool value) { UIRoot::SetTouch(UIRoot::TouchLayer::UI, value); }
@@ -230,7 +227,7 @@ void PhoneChatsWindow::OpenChat(int index) {
     engine::DOLocalMove(panel, {0, 0, 0}, 0.3f).SetDelay(0.15f);
   }
   ChatGo(Window_Phone::IsReSelect());
-  if (engine::Text* top = m_TopText.Get()) Extension::SetText(top, "m" + Lower(CurrentAtten));
+  if (engine::Text* top = m_TopText.Get()) Extension::SetText(top, "m" + TextCount::AsciiLower(CurrentAtten));
   if (engine::Button* back = m_BackButton.Get()) {
     back->onClick.RemoveAllListeners();
     engine::Ref<engine::Button> backRef(back);
@@ -680,7 +677,7 @@ QUORVAN_COMPONENT(PhoneChatsWindow, GameBase, FIELD(m_ChatsContainer), FIELD(m_B
 
 namespace {
 // The main window delivers chats to this page.
-[[maybe_unused]] const bool kSceneCalls = (
+[[maybe_unused]] const bool kChatsSceneCalls = (
     SceneLinks::PhoneAddChat =
         [](const std::string& id, bool isSave) {
           PhoneChatsWindow* page = PhoneChatsWindow::Instance();

@@ -610,7 +610,7 @@ QUORVAN_COMPONENT(PhoneClueWindow, engine::Behaviour, FIELD(m_CompoundNum), FIEL
 
 namespace {
 // The main window delivers clues to this page.
-[[maybe_unused]] const bool kSceneCalls = (
+[[maybe_unused]] const bool kClueSceneCalls = (
     SceneLinks::PhoneAddClue =
         [](const std::string& id, bool isSave, ClueInfo** clue) {
           PhoneClueWindow* page = PhoneClueWindow::Instance();

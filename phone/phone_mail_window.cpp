@@ -5,6 +5,7 @@
 #include "engine/templates/template.h"
 #include "engine/tween/shortcuts.h"
 #include "foundation/log.h"
+#include "foundation/text_count.h"
 #include "gamedata/config_chat_data.h"
 #include "gamedata/data_mgr.h"
 #include "gamedata/extension.h"
@@ -15,13 +16,6 @@
 #include "scenes/scene_links.h"
 #include "scenes/window_main.h"
 #include "ui/sound_manager.h"
-
-namespace {
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-}  // namespace
 
 std::string PhoneMailWindow::Subject(const Config_ChatDataInfo& info) {
   return info.ChatIDS.empty() ? std::string() : LanguageManager::GetChatText(info.ChatIDS[0]);
@@ -80,9 +74,9 @@ void PhoneMailWindow::Btn_OpenMail(const std::string& name) {
   if (const Config_ChatDataInfo* info = GameDataManager::GetChatData(name)) {
     if (m_Title) m_Title->text = Subject(*info);
     if (m_MainText) m_MainText->text = Body(*info);
-    if (m_AttenName) Extension::SetText(m_AttenName.Get(), "m" + Lower(info->AttenID));
+    if (m_AttenName) Extension::SetText(m_AttenName.Get(), "m" + TextCount::AsciiLower(info->AttenID));
   }
-  if (m_OwnerName && m_Phone) Extension::SetText(m_OwnerName.Get(), "m" + Lower(m_Phone->m_PhoneOwner));
+  if (m_OwnerName && m_Phone) Extension::SetText(m_OwnerName.Get(), "m" + TextCount::AsciiLower(m_Phone->m_PhoneOwner));
   if (panel) engine::DOLocalMove(panel, {0, 0, 0}, 0.3f);
   // The page's content fits the new text now, so the arrows below judge its real length.
   if (engine::ScrollRect* scroll = m_Scroll.Get())
@@ -153,7 +147,7 @@ QUORVAN_COMPONENT(PhoneMailWindow, engine::Behaviour, FIELD(m_MailContainer), FI
 
 namespace {
 // The main window delivers mails to this page.
-[[maybe_unused]] const bool kSceneCalls = (
+[[maybe_unused]] const bool kMailSceneCalls = (
     SceneLinks::PhoneAddMail =
         [](const std::string& id) {
           PhoneMailWindow* page = PhoneMailWindow::Instance();

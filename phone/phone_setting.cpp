@@ -140,7 +140,7 @@ QUORVAN_COMPONENT(PhoneSetting, GameBase, FIELD(m_OwnerName), FIELD(m_OwnerIcon)
 
 namespace {
 // The main window follows the language the settings choose.
-[[maybe_unused]] const bool kSceneCalls = (
+[[maybe_unused]] const bool kSettingSceneCalls = (
     SceneLinks::ListenLanguageChange =
         [](engine::Object* owner, std::function<void()> listener) {
           PhoneSetting::ChangeLanguageEvent.RemoveOwner(owner);

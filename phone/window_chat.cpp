@@ -375,10 +375,10 @@ QUORVAN_COMPONENT(Window_Chat, WindowBase, FIELD(m_ChImages), FIELD(m_ChNameText
 
 namespace {
 // The interface's dialogue link and the gameplay bases' dialogue call.
-const UiLinks::Owner kUiLinks([] {
+const UiLinks::Owner kChatUiLinks([] {
   UiLinks::StartChat = [](const std::string& paragraph, std::function<void()> finished, bool save) {
     Window_Chat::StartChat(paragraph, std::move(finished), save);
   };
 });
-[[maybe_unused]] const bool kUiCalls = (UiLinks::Game::StartChat = &Window_Chat::StartChat, true);
+[[maybe_unused]] const bool kChatUiCalls = (UiLinks::Game::StartChat = &Window_Chat::StartChat, true);
 }  // namespace

@@ -277,7 +277,7 @@ QUORVAN_COMPONENT(Window_Phone, WindowBase, FIELD(m_Triggers), FIELD(m_PhoneTop)
 
 namespace {
 // The chapters tell the phone about themselves through these.
-[[maybe_unused]] const bool kSceneCalls = [] {
+[[maybe_unused]] const bool kPhoneSceneCalls = [] {
   SceneLinks::PhoneInitMission = [](const std::string& owner, const std::string& limitChatID) {
     if (Window_Phone* phone = Window_Phone::Instance()) phone->InitMissisonInfo(owner, limitChatID);
   };

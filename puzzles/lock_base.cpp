@@ -163,13 +163,13 @@ QUORVAN_COMPONENT(LockDragParent, LockBase);
 
 namespace {
 // The interface asks whether a lock is solved, and a pop-up's opening rule its key.
-const UiLinks::Owner kUiLinks([] {
+const UiLinks::Owner kLockUiLinks([] {
   UiLinks::LockSolved = [](engine::Component* c) {
     auto* lock = dynamic_cast<LockBase*>(c);
     return lock && lock->m_Value();
   };
 });
-[[maybe_unused]] const bool kUiCalls = (
+[[maybe_unused]] const bool kLockUiCalls = (
     UiLinks::Game::LockKey =
         [](GameBase* entry, std::string& key) {
           auto* lock = dynamic_cast<LockBase*>(entry);

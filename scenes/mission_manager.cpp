@@ -407,7 +407,7 @@ QUORVAN_COMPONENT(MissionManager, engine::Behaviour, FIELD(delayTime), METHOD(Co
 
 namespace {
 // The interface's panel manager and pop-ups reach the open chapter through these.
-[[maybe_unused]] const bool kUiCalls = [] {
+[[maybe_unused]] const bool kMissionUiCalls = [] {
   UiLinks::Game::MissionNow = [] {
     MissionManager* missions = MissionManager::Instance();
     return missions ? missions->m_MissionNow.Get() : nullptr;

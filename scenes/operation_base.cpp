@@ -288,13 +288,13 @@ QUORVAN_COMPONENT(ChapterOperationDatas, engine::Behaviour, FIELD(m_ChapterOpera
 
 namespace {
 // The interface reads an operation's value, and a pop-up's opening rule its key.
-const UiLinks::Owner kUiLinks([] {
+const UiLinks::Owner kOperationUiLinks([] {
   UiLinks::OperationValue = [](engine::Component* c) {
     auto* op = dynamic_cast<OperationBase*>(c);
     return op ? op->m_Value() : 0;
   };
 });
-[[maybe_unused]] const bool kUiCalls = (
+[[maybe_unused]] const bool kOperationUiCalls = (
     UiLinks::Game::OperationKey =
         [](GameBase* entry, std::string& key) {
           auto* op = dynamic_cast<OperationBase*>(entry);

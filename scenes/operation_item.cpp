@@ -96,7 +96,7 @@ QUORVAN_COMPONENT(OperationItemGroup, OperationBase, FIELD(m_Operations), FIELD(
 
 namespace {
 // A tap the interface passes on to the operation item under it.
-const UiLinks::Owner kUiLinks([] {
+const UiLinks::Owner kItemUiLinks([] {
   UiLinks::TapOperationItem = [](engine::GameObject* go, engine::PointerEventData& e) {
     auto* op = go ? go->GetComponent<OperationItem>() : nullptr;
     if (!op || !op->isActiveAndEnabled()) return false;

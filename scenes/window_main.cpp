@@ -821,7 +821,7 @@ QUORVAN_COMPONENT(Window_Main, WindowBase, FIELD(m_CSBg), FIELD(m_CSIcon), FIELD
 
 namespace {
 // The gameplay bases of the interface reach the bag through these.
-[[maybe_unused]] const bool kUiCalls = [] {
+[[maybe_unused]] const bool kMainUiCalls = [] {
   UiLinks::Game::MainWindow = &Window_Main::GetWindow;
   UiLinks::Game::BagDeleteItem = [](Window_Main* bag, const std::string& item) { bag->DeleteItem(item); };
   UiLinks::Game::BagClosePop = [](Window_Main* bag, const std::string& item) { bag->CloseBagPop(item); };

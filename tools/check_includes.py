@@ -2,7 +2,9 @@
 """Each source of the program, its libraries and its tools compiled on its own, without the
 precompiled headers the build gives it: a source that uses what only those headers brought it
 fails here, naming the file and the line. Only the front end runs (-fsyntax-only), from the
-compile commands of a configured build folder, so the check costs a fraction of a build.
+compile commands of a configured build folder, so the check costs a fraction of a build. A
+build that compiles its sources in batches is read through its batches: each source of a batch
+is checked alone, with the batch's command.
 
     check_includes.py [--root DIR] [BUILD_DIR [SOURCE...]]
         BUILD_DIR: default build-sanitize; SOURCE: default every source of the program;
@@ -10,6 +12,7 @@ compile commands of a configured build folder, so the check costs a fraction of 
 """
 import json
 import os
+import re
 import shlex
 import subprocess
 import sys
@@ -49,6 +52,19 @@ def without_pch(args, source):
     return out + ["-fsyntax-only", source]
 
 
+def sources_of(file, directory):
+    """The sources a compile command compiles: the file itself, or, for a unit of a batched build
+    (a generated file of includes of sources), each source it includes, checked alone."""
+    path = file if file.is_absolute() else directory / file
+    if "Unity" not in path.parts or not path.name.startswith("unity_"):
+        return [file]
+    try:
+        text = path.read_text(encoding="utf-8")
+    except OSError:
+        return [file]
+    return [Path(m.group(1)) for m in re.finditer(r'^#include "([^"]+)"$', text, re.M)]
+
+
 def main():
     argv = sys.argv[1:]
     root = ROOT
@@ -68,16 +84,18 @@ def main():
     jobs = []
     seen = set()
     for e in entries:
-        source = Path(e["file"])
-        try:
-            rel = source.resolve().relative_to(root)
-        except ValueError:
-            continue  # the build folder's own generated sources
-        if rel.parts[0] not in FOLDERS or rel in seen or (only and source.resolve() not in only):
-            continue
-        seen.add(rel)
         args = e["arguments"] if "arguments" in e else shlex.split(e["command"])
-        jobs.append((str(rel), e["directory"], without_pch(args, e["file"])))
+        for source in sources_of(Path(e["file"]), Path(e["directory"])):
+            try:
+                rel = source.resolve().relative_to(root)
+            except ValueError:
+                continue  # the build folder's own generated sources
+            if rel.parts[0] not in FOLDERS or rel in seen or (only and source.resolve() not in only):
+                continue
+            seen.add(rel)
+            checked = without_pch(args, e["file"])
+            checked[-1] = str(source)
+            jobs.append((str(rel), e["directory"], checked))
     if not jobs:
         print(f"check_includes: {commands} names none of the program's sources", file=sys.stderr)
         return 2

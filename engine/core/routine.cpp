@@ -9,9 +9,6 @@
 #include "engine/core/world.h"
 
 namespace engine {
-namespace {
-constexpr double kTimeEpsilon = 1e-7;
-}
 
 std::string RoutineRunner::RoutineName(const Entry& e) { return e.name.empty() ? "#" + std::to_string(e.id) : e.name; }
 

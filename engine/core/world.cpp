@@ -59,9 +59,6 @@ double SteadyNow() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Time comparisons allow for the rounding of summed frame steps.
-constexpr double kTimeEpsilon = 1e-7;
-
 }  // namespace
 
 void RegisterBeforeSceneLoad(std::function<void()> hook) { GlobalBefore().push_back(std::move(hook)); }

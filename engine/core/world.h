@@ -38,6 +38,9 @@ struct WorldOptions {
   int validateEvery = 1;
 };
 
+// Time comparisons allow for the rounding of summed frame steps.
+inline constexpr double kTimeEpsilon = 1e-7;
+
 struct TimeState {
   double deltaTime = 0;
   double unscaledDeltaTime = 0;

@@ -183,7 +183,7 @@ bool WriteButtonRects(World& world, int screenHeight, const std::string& path, c
     // Buttons a person can see and press: usable, and on top where they show.
     if (b && b->isActiveAndEnabled() && b->IsInteractable()) {
       const UiTestDriver::Aim aim = finger.AimAt(go);
-      Rect r;
+      engine::Rect r;
       if (aim && UiTestDriver::ScreenRectOf(go, r))
         list.push_back({{"path", go->Path()},
                         {"x", static_cast<int>(std::lround(r.xMin()))},

@@ -10,6 +10,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "gamedata/game_data_manager.h"
 #include "puzzles/lock_base.h"
 
 // A drawn code shared by a lock and whatever shows it: both hold the same array, and every
@@ -39,6 +40,16 @@ template <class T>
 T* At(const std::vector<engine::Ref<T>>& refs, int i) {
   return i >= 0 && static_cast<size_t>(i) < refs.size() ? refs[static_cast<size_t>(i)].Get() : nullptr;
 }
+
+// Whether every scene operation named is done.
+inline bool AllDone(const std::vector<std::string>& keys) {
+  for (const std::string& key : keys)
+    if (!GameDataManager::GetOpreationData(key)) return false;
+  return true;
+}
+
+// Whether the one operation named is done; an empty key asks for nothing.
+inline bool Done(const std::string& key) { return key.empty() || GameDataManager::GetOpreationData(key); }
 
 inline void SetText(const std::vector<engine::Ref<engine::Text>>& texts, int i, const std::string& value) {
   if (engine::Text* t = At(texts, i)) t->text = value;

@@ -9,17 +9,12 @@
 #include "scenes/operation_base.h"
 #include "scenes/window_main.h"
 
+using lock_kit::AllDone;
 using lock_kit::At;
 
 namespace {
 
 const engine::Color kBlack(0, 0, 0, 1);
-
-bool AllDone(const std::vector<std::string>& keys) {
-  for (const std::string& key : keys)
-    if (!GameDataManager::GetOpreationData(key)) return false;
-  return true;
-}
 
 // The phones' solve: the limited item leaves the bag once its keys are done, and the scene
 // operations of the lock complete.

@@ -4,6 +4,9 @@
 #include "engine/tween/shortcuts.h"
 #include "foundation/log.h"
 #include "gamedata/game_data_manager.h"
+#include "puzzles/locks/lock_kit.h"
+
+using lock_kit::AllDone;
 
 namespace {
 
@@ -14,12 +17,6 @@ std::string Joined(const std::vector<int>& values, size_t count) {
     out += std::to_string(values[i]);
   }
   return out;
-}
-
-bool AllDone(const std::vector<std::string>& keys) {
-  for (const std::string& key : keys)
-    if (!GameDataManager::GetOpreationData(key)) return false;
-  return true;
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include "foundation/log.h"
 #include "foundation/number_text.h"
 #include "gamedata/game_data_manager.h"
+#include "puzzles/locks/lock_kit.h"
+
+using lock_kit::Done;
 
 namespace {
 
@@ -22,8 +25,6 @@ bool Modulus(LockBase* lock, int value, const char* name) {
   lock->ReportFault(std::string(name) + " below 1");
   return false;
 }
-
-bool Done(const std::string& key) { return key.empty() || GameDataManager::GetOpreationData(key); }
 
 }  // namespace
 

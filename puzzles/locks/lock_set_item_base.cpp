@@ -6,9 +6,12 @@
 #include "gamedata/data_mgr.h"
 #include "gamedata/extension.h"
 #include "gamedata/game_data_manager.h"
+#include "puzzles/locks/lock_kit.h"
 #include "scenes/operation_base.h"
 #include "scenes/window_main.h"
 #include "ui/ui_root.h"
+
+using lock_kit::Done;
 
 namespace {
 
@@ -22,9 +25,6 @@ int IndexOf(const std::vector<std::string>& names, const std::string& name) {
   auto it = std::find(names.begin(), names.end(), name);
   return it == names.end() ? -1 : static_cast<int>(it - names.begin());
 }
-
-// An empty key asks for nothing, as the other locks read one.
-bool Done(const std::string& key) { return key.empty() || GameDataManager::GetOpreationData(key); }
 
 void ShowTopText(const std::string& id) {
   if (UIRoot* root = UIRoot::Instance()) root->ShowTopID(id, true);

@@ -2,7 +2,11 @@
 
 #include "engine/tween/shortcuts.h"
 #include "foundation/text_count.h"
+#include "puzzles/locks/lock_kit.h"
 #include "scenes/operation_base.h"
+
+using lock_kit::At;
+using lock_kit::SetText;
 
 namespace {
 
@@ -10,15 +14,6 @@ namespace {
 std::string Utf8(int code) { return TextCount::FromCodePoint(code); }
 
 std::string LetterOf(int offset) { return Utf8(65 + offset); }
-
-template <class T>
-T* At(const std::vector<engine::Ref<T>>& refs, int i) {
-  return i >= 0 && static_cast<size_t>(i) < refs.size() ? refs[i].Get() : nullptr;
-}
-
-void SetText(const std::vector<engine::Ref<engine::Text>>& texts, int i, const std::string& value) {
-  if (engine::Text* t = At(texts, i)) t->text = value;
-}
 
 template <class T>
 std::vector<engine::RectTransform*> Rects(const std::vector<engine::Ref<T>>& refs) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The no-precompiled-headers check on a planted checkout: a source that uses std::set while
 only the forced "precompiled" header includes <set> fails, named; with its own include it
-passes; a source outside the program's folders is not looked at."""
+passes; a source outside the program's folders is not looked at; each source of a batched
+build's unit is checked alone."""
 
 import json
 import os
@@ -50,6 +51,23 @@ class CheckIncludesTest(unittest.TestCase):
         run = self.check()
         self.assertEqual(run.returncode, 0, run.stderr)
         self.assertIn("1 sources compile", run.stdout)
+
+    def test_each_source_of_a_batch_is_checked_alone(self):
+        # A batch where the first source brings <set> for the second: alone, the second fails.
+        self.write("engine/brings.cpp", "#include <set>\nstd::set<int> a;\n")
+        self.write("engine/uses.cpp", "std::set<int> s;\n")
+        os.makedirs(os.path.join(self.root, "build", "Unity"))
+        unit = os.path.join(self.root, "build", "Unity", "unity_0_cxx.cxx")
+        self.write("build/Unity/unity_0_cxx.cxx", "/* generated */\n\n"
+                   f'#include "{self.root}/engine/brings.cpp"\n\n#include "{self.root}/engine/uses.cpp"\n\n')
+        self.write("build/compile_commands.json", json.dumps([{
+            "directory": os.path.join(self.root, "build"), "file": unit,
+            "command": f"{COMPILER} -std=c++20 -include {self.root}/build/pch.h -o x.o -c {unit}"}]))
+        run = self.check()
+        self.assertEqual(run.returncode, 1, run.stderr)
+        self.assertIn("1 of 2 sources", run.stderr)
+        self.assertIn("engine/uses.cpp", run.stderr)
+        self.assertNotIn("engine/brings.cpp", run.stderr.split("precompiled headers:")[-1])
 
     def test_a_build_folder_without_commands_is_told(self):
         os.remove(os.path.join(self.root, "build", "compile_commands.json"))
