@@ -7,7 +7,7 @@ build that compiles its sources in batches is read through its batches: each sou
 is checked alone, with the batch's command.
 
     check_includes.py [--root DIR] [BUILD_DIR [SOURCE...]]
-        BUILD_DIR: default build-sanitize; SOURCE: default every source of the program;
+        BUILD_DIR: default build; SOURCE: default every source of the program;
         --root: the checkout (default: this script's); QUORVAN_JOBS caps the parallel jobs
 """
 import json
@@ -71,7 +71,7 @@ def main():
     if argv[:1] == ["--root"] and len(argv) > 1:
         root = Path(argv[1]).resolve()
         argv = argv[2:]
-    build = Path(argv[0] if argv else "build-sanitize")
+    build = Path(argv[0] if argv else "build")
     if not build.is_absolute():
         build = root / build
     commands = build / "compile_commands.json"

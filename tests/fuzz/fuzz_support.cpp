@@ -15,6 +15,23 @@
 namespace fuzz {
 
 namespace {
+std::map<std::string, Entry, std::less<>>& Registry() {
+  static auto* registry = new std::map<std::string, Entry, std::less<>>;
+  return *registry;
+}
+}  // namespace
+
+bool Register(const char* name, Entry entry) {
+  Registry()[name] = entry;
+  return true;
+}
+
+Entry Find(std::string_view name) {
+  auto found = Registry().find(name);
+  return found == Registry().end() ? nullptr : found->second;
+}
+
+namespace {
 // The kept worlds; they outlive the process (the engine's own statics may be gone before a
 // static world's teardown).
 std::vector<engine::World*>& Kept() {

@@ -1,7 +1,7 @@
 #pragma once
-// One harness per parser of outside bytes. Under the fuzzing build a harness is the fuzzer's
-// entry point; in the ordinary test build every harness registers under its name, and the
-// replay driver runs its corpus through it, so an input that once failed stays a test.
+// One harness per parser of outside bytes, registered under its name: a fuzzer's entry runs
+// its one harness, and the replay driver runs a harness's corpus through it in every build, so
+// an input that once failed stays a test.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -9,11 +9,9 @@
 #include <string_view>
 
 #include "engine/core/world.h"
+#include "tests/fuzz/fuzz_registry.h"
 
 namespace fuzz {
-
-using Entry = int (*)(const uint8_t* data, size_t size);
-bool Register(const char* name, Entry entry);
 
 // The bytes as text.
 inline std::string_view Text(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
@@ -44,7 +42,6 @@ bool Holds(const std::filesystem::path& path, std::string_view bytes);
 }  // namespace fuzz
 
 // The harness's body, then the kept worlds' self-check.
-#ifdef QUORVAN_FUZZ_REPLAY
 #define QUORVAN_FUZZ_TARGET(name)                                                            \
   static int name##_Body(const uint8_t* data, size_t size);                                  \
   static int name##_Fuzz(const uint8_t* data, size_t size) {                                 \
@@ -54,13 +51,3 @@ bool Holds(const std::filesystem::path& path, std::string_view bytes);
   }                                                                                          \
   [[maybe_unused]] static const bool name##_registered = fuzz::Register(#name, name##_Fuzz); \
   static int name##_Body(const uint8_t* data, size_t size)
-#else
-#define QUORVAN_FUZZ_TARGET(name)                                           \
-  static int name##_Body(const uint8_t* data, size_t size);                 \
-  extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { \
-    const int result = name##_Body(data, size);                             \
-    fuzz::CheckWorlds();                                                    \
-    return result;                                                          \
-  }                                                                         \
-  static int name##_Body(const uint8_t* data, size_t size)
-#endif

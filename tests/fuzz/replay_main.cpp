@@ -6,34 +6,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/fuzz/fuzz_target.h"
-
-namespace fuzz {
-namespace {
-std::map<std::string, Entry>& Registry() {
-  static std::map<std::string, Entry> registry;
-  return registry;
-}
-}  // namespace
-
-bool Register(const char* name, Entry entry) {
-  Registry()[name] = entry;
-  return true;
-}
-}  // namespace fuzz
+#include "tests/fuzz/fuzz_registry.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr, "usage: %s <harness> <corpus folder>...\n", argv[0]);
     return 2;
   }
-  auto found = fuzz::Registry().find(argv[1]);
-  if (found == fuzz::Registry().end()) {
+  const fuzz::Entry harness = fuzz::Find(argv[1]);
+  if (!harness) {
     std::fprintf(stderr, "no harness named %s\n", argv[1]);
     return 2;
   }
@@ -58,7 +43,7 @@ int main(int argc, char** argv) {
     all << in.rdbuf();
     const std::string bytes = all.str();
     std::fprintf(stderr, "%s\n", path.string().c_str());
-    found->second(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    harness(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   }
   std::printf("%zu inputs of %s replayed\n", inputs.size(), argv[1]);
   return 0;
