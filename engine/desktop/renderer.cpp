@@ -648,7 +648,12 @@ void UiRenderer::DrawFrame(World& world, int width, int height, Color background
     // Raised to a dimming in front, it is put together from itself and what lies between; a new
     // one starts as the last frame's picture.
     if (plan.raisedFrom >= 0) layerAreas_.assign(1, Rect{0, 0, width_, height_});
-    if (plan.seeded) KeepScreenAsLayer();
+    // A new layer starts as the last frame's picture, unless all of it is drawn again (the
+    // dimming was there the frame before: what lay under it is drawn anew whole).
+    const Rect whole{0, 0, width_, height_};
+    const bool redrawnWhole = layerAreas_.size() == 1 && layerAreas_[0] == whole;
+    if (plan.seeded && !redrawnWhole) KeepScreenAsLayer();
+    else if (plan.seeded) undimmed_.assign(1, whole);
     // A new step of a fade (a plain veil, other than the one last dimmed under) goes onto the
     // screen dimmed straight from the layer: where the layer is drawn again, it is dimmed in
     // the pass that keeps it, and not dimmed again where it is put back.
@@ -1003,6 +1008,8 @@ int64_t UiRenderer::Render(const Rect& area, bool execute, size_t end, int dim, 
   // whole, but a band of a large screen stays in the cache through all of them, where a pass
   // over the whole screen reads and writes memory each time.
   const int rows = std::max(1, bandPixels_ / std::max(1, area.x1 - area.x0));
+  // As long as the pieces' own list: steady frames allocate nothing.
+  if (columnsOf_.capacity() < pieces_.capacity()) columnsOf_.reserve(pieces_.capacity());
   columnsOf_.assign(pieces_.size(), -1);
   size_t columnsUsed = 0;
   auto* base = static_cast<uint8_t*>(target_->pixels);
@@ -1020,7 +1027,10 @@ int64_t UiRenderer::Render(const Rect& area, bool execute, size_t end, int dim, 
       if (c.kind == Command::Kind::Copy && (int64_t{c.sw} << 16) / (c.dst.x1 - c.dst.x0) != 0x10000) {
         // A stretched piece's columns, made once for all its bands (every band holds its columns).
         if (columnsOf_[i] < 0) {
-          if (pieceColumns_.size() <= columnsUsed) pieceColumns_.resize(columnsUsed + 1);
+          if (pieceColumns_.size() <= columnsUsed) {
+            pieceColumns_.resize(columnsUsed + 1);
+            pieceColumns_.back().Reserve(width_);
+          }
           const int64_t incx = (int64_t{c.sw} << 16) / (c.dst.x1 - c.dst.x0);
           pieceColumns_[columnsUsed].Set(incx / 2 + (x.x0 - c.dst.x0) * incx, incx, x.x1 - x.x0, c.px->width - c.sx);
           columnsOf_[i] = static_cast<int32_t>(columnsUsed++);
