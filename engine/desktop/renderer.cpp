@@ -582,6 +582,8 @@ void UiRenderer::MemoryShort() noexcept {
   release(columns_);
   release(pieceColumns_);
   release(columnsOf_);
+  release(folded_);
+  release(fillParts_);
   release(gathered_);
   layerEnd_ = -1;
   layerOwner_ = nullptr;
@@ -1022,7 +1024,46 @@ int64_t UiRenderer::Render(const Rect& area, bool execute, size_t end, int dim, 
         ComposeLayer(commands_[static_cast<size_t>(dim)], x);
         continue;
       }
-      const Command& c = commands_[static_cast<size_t>(pieces_[i].first)];
+      const auto k = static_cast<size_t>(pieces_[i].first);
+      const Command& c = commands_[k];
+      // A translucent fill drawn where an earlier piece of this band drew it with the opaque
+      // command under it: the rest of it only.
+      if (c.kind == Command::Kind::Fill && !c.opaque && !folded_.empty()) {
+        fillParts_.assign(1, x);
+        for (const auto& [fi, r] : folded_) {
+          if (fi != k) continue;
+          for (size_t q = 0; q < fillParts_.size();) {
+            const Rect pc = fillParts_[q];
+            const Rect cut = Intersect(pc, r);
+            if (cut.empty()) {
+              ++q;
+              continue;
+            }
+            fillParts_[q] = fillParts_.back();
+            fillParts_.pop_back();
+            const Rect parts[4] = {{pc.x0, pc.y0, pc.x1, cut.y0},
+                                   {pc.x0, cut.y1, pc.x1, pc.y1},
+                                   {pc.x0, cut.y0, cut.x0, cut.y1},
+                                   {cut.x1, cut.y0, pc.x1, cut.y1}};
+            for (const Rect& part : parts)
+              if (!part.empty()) fillParts_.push_back(part);
+          }
+        }
+        for (const Rect& part : fillParts_) Execute(c, part);
+        continue;
+      }
+      // A translucent fill straight over an opaque fill or copy is drawn with it, row by row,
+      // where it lies over this piece: the row is blended while it is in the nearest cache.
+      const Command* over = nullptr;
+      Rect overArea;
+      if (foldFills_ && c.opaque && (c.kind == Command::Kind::Copy || c.kind == Command::Kind::Fill) && k + 1 < n) {
+        const Command& f = commands_[k + 1];
+        overArea = Intersect(x, f.box);
+        if (f.kind == Command::Kind::Fill && !f.opaque && !overArea.empty()) {
+          over = &f;
+          folded_.push_back({k + 1, overArea});
+        }
+      }
       const blend::Columns* columns = nullptr;
       if (c.kind == Command::Kind::Copy && (int64_t{c.sw} << 16) / (c.dst.x1 - c.dst.x0) != 0x10000) {
         // A stretched piece's columns, made once for all its bands (every band holds its columns).
@@ -1037,8 +1078,9 @@ int64_t UiRenderer::Render(const Rect& area, bool execute, size_t end, int dim, 
         }
         columns = &pieceColumns_[static_cast<size_t>(columnsOf_[i])];
       }
-      Execute(c, x, columns);
+      Execute(c, x, columns, over, &overArea);
     }
+    folded_.clear();
     if (!keep) continue;
     for (int y = band.y0; y < band.y1; ++y) {
       uint32_t* kept = layer_.data() + static_cast<ptrdiff_t>(y) * width_ + band.x0;
@@ -1172,7 +1214,9 @@ void UiRenderer::DimLayer(const Command& dimming, const Rect& r, SDL_Surface* ta
   }
 }
 
-void UiRenderer::Execute(const Command& c, const Rect& clip, const blend::Columns* columns) {
+void UiRenderer::Execute(const Command& c, const Rect& clip, const blend::Columns* columns, const Command* fill,
+                         const Rect* filledArea) {
+  const Rect filled = fill && filledArea ? *filledArea : Rect{};
   auto* base = static_cast<uint8_t*>(target_->pixels);
   const int pitch = target_->pitch;
   const int n = clip.x1 - clip.x0;
@@ -1182,6 +1226,8 @@ void UiRenderer::Execute(const Command& c, const Rect& clip, const blend::Column
         auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch) + clip.x0;
         if (c.opaque) std::fill(row, row + n, c.color);
         else blend::FillOver(row, n, c.color);
+        if (fill && y >= filled.y0 && y < filled.y1)
+          blend::FillOver(row + (filled.x0 - clip.x0), filled.x1 - filled.x0, fill->color);
       }
       break;
     }
@@ -1201,27 +1247,36 @@ void UiRenderer::Execute(const Command& c, const Rect& clip, const blend::Column
         columns = &columns_;
       }
       int lastSy = -1;
+      bool lastFilled = false;
       const uint32_t* lastRow = nullptr;
       for (int y = clip.y0; y < clip.y1; ++y) {
         const int sy = c.sy + static_cast<int>((incy / 2 + (y - d.y0) * incy) >> 16);
         const uint32_t* src = px.data + static_cast<ptrdiff_t>(sy) * px.width + c.sx;
         auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch) + clip.x0;
+        const bool inFill = fill && y >= filled.y0 && y < filled.y1;
         if (unit) {
           const uint32_t* s = src + (pos0 >> 16);
           if (direct) blend::Copy(row, s, n);
           else if (c.color == 0xFFFFFFFFu) blend::Over(row, s, n);
           else blend::OverModulated(row, s, n, c.color);
         } else if (direct) {
-          // Rows of an enlarged picture repeat: the row above is copied.
-          if (sy == lastSy) blend::Copy(row, lastRow, n);
-          else blend::Gather(row, src, *columns);
+          // Rows of an enlarged picture repeat: the row above is copied (with the fill over it,
+          // when it has the same).
+          if (sy == lastSy && lastFilled == inFill) {
+            blend::Copy(row, lastRow, n);
+            lastRow = row;
+            continue;
+          }
+          blend::Gather(row, src, *columns);
           lastSy = sy;
           lastRow = row;
+          lastFilled = inFill;
         } else if (c.color == 0xFFFFFFFFu) {
           blend::GatherOver(row, src, *columns);
         } else {
           blend::GatherOverModulated(row, src, *columns, c.color);
         }
+        if (inFill) blend::FillOver(row + (filled.x0 - clip.x0), filled.x1 - filled.x0, fill->color);
       }
       break;
     }
@@ -2027,5 +2082,6 @@ void UiRendererTesting::DropLastCommand(UiRenderer& r) { r.previous_.pop_back();
 int& UiRendererTesting::LastRight(UiRenderer& r) { return r.previous_.back().box.x1; }
 int& UiRendererTesting::LayerEnd(UiRenderer& r) { return r.layerEnd_; }
 int& UiRendererTesting::BandPixels(UiRenderer& r) { return r.bandPixels_; }
+bool& UiRendererTesting::FoldsFills(UiRenderer& r) { return r.foldFills_; }
 
 }  // namespace engine::desktop

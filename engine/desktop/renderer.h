@@ -83,6 +83,9 @@ class UiRendererTesting {
   static int& LayerEnd(UiRenderer& r);
   // The pixels of a band the drawing goes through at a time (a test draws in other bands).
   static int& BandPixels(UiRenderer& r);
+  // Whether a translucent fill straight over an opaque command is drawn with it (a test draws
+  // them apart, as the reference).
+  static bool& FoldsFills(UiRenderer& r);
 };
 
 // What a program draws over the interface in window pixels (the window's own pop-ups). Paint
@@ -245,8 +248,10 @@ class UiRenderer {
   // The layer's pixels of `r` with `dimming` over them, into `target`.
   void DimLayer(const Command& dimming, const Rect& r, SDL_Surface* target);
   // `columns`: the stretched copy's source columns, made already for `clip`'s columns (else
-  // made here).
-  void Execute(const Command& c, const Rect& clip, const blend::Columns* columns = nullptr);
+  // made here). With `fill`, a translucent fill is blended over each row of `*filled` (inside
+  // `clip`) as soon as the row is drawn.
+  void Execute(const Command& c, const Rect& clip, const blend::Columns* columns = nullptr,
+               const Command* fill = nullptr, const Rect* filled = nullptr);
   void Sweep();
   // Whether this frame waits for its pictures, leaving the target as the last whole frame.
   bool HoldForPictures(World& world);
@@ -331,6 +336,11 @@ class UiRenderer {
   // The pixels of a band of rows drawn at a time: 128 KB, well inside a core's second-level
   // cache with the sources' rows beside it.
   int bandPixels_ = 1 << 15;
+  // The fills of the band under way drawn with the opaque command under them (the fill's
+  // index, where), and what is left of a fill's piece to draw.
+  bool foldFills_ = true;
+  std::vector<std::pair<size_t, Rect>> folded_;
+  std::vector<Rect> fillParts_;
   struct Scratch;  // a quad's or a fan's vertices while they are made
   std::unique_ptr<Scratch> scratch_;
 };

@@ -498,10 +498,12 @@ TEST_F(DrawTest, AStillDimmingOverARoomThatZoomsIsDimmedAsTheRoomIsKept) {
   }
 }
 
-// The drawing goes through a frame in bands of rows: bands of any height, down to one row,
-// give the pixels of the frame drawn as one band, over a room that zooms (opaque, translucent
-// and tinted pictures stretched, a translucent fill, a turned picture) under a dimming and a
-// fade, then rests while a ring moves over it.
+// The drawing goes through a frame in bands of rows, and draws a translucent fill straight over
+// an opaque picture or fill with it, row by row: bands of any height, down to one row, give the
+// pixels of the frame drawn as one band with each fill drawn on its own, over a room that zooms
+// (opaque, translucent and tinted pictures stretched, translucent fills over an opaque picture
+// and an opaque fill, a turned picture) under a dimming and a fade, then rests while a ring
+// moves over it.
 TEST_F(DrawTest, BandsOfAnyHeightDrawTheSamePixels) {
   using engine::desktop::UiRendererTesting;
   auto picture = [](const char* name, int w, int h, float alpha) {
@@ -514,6 +516,8 @@ TEST_F(DrawTest, BandsOfAnyHeightDrawTheSamePixels) {
   GameObject* room = Box("Room", nullptr, 0, 0, W, H);
   Box("Wall", room, 0, 0, W, H)->AddComponent<Image>()->sprite = picture("wall", 90, 70, 1);
   Fill("Shade", room, 10, 20, 170, 150, Color{0, 0, 0, 0.3f});
+  Fill("Panel", room, 5, 150, 60, 45, Color{0.2f, 0.5f, 0.3f, 1});
+  Fill("Glaze", room, 0, 160, 50, 40, Color{1, 1, 1, 0.25f});
   Box("Door", room, 30, 40, 80, 120)->AddComponent<Image>()->sprite = picture("door", 33, 51, 0.5f);
   Image* tinted = Box("Tinted", room, 90, 10, 100, 60)->AddComponent<Image>();
   tinted->sprite = picture("tinted", 64, 40, 0.7f);
@@ -524,13 +528,15 @@ TEST_F(DrawTest, BandsOfAnyHeightDrawTheSamePixels) {
   Fill("Dim", nullptr, 0, 0, W, H, Color{0, 0, 0, 0.2f});
   Image* fade = Fill("Fade", nullptr, 0, 0, W, H, Color{0, 0, 0, 0});
   Image* ring = Fill("Ring", nullptr, 150, 150, 20, 20, Color{1, 1, 1, 0.8f});
-  // One band, one row, a few rows, and bands that end inside the rows of the pieces.
+  // The reference: one band, each fill drawn on its own. Then one band, one row, a few rows,
+  // and bands that end inside the rows of the pieces.
   std::vector<std::unique_ptr<OffscreenCanvas>> banded;
-  for (int pixels : {W * H * 4, 1, 3 * W + 1, 17 * W - 5}) {
+  for (int pixels : {W * H * 4, W * H * 4, 1, 3 * W + 1, 17 * W - 5}) {
     std::string error;
     banded.push_back(OffscreenCanvas::Create(fx.world(), W, H, {}, &error));
     ASSERT_NE(banded.back(), nullptr) << error;
     UiRendererTesting::BandPixels(banded.back()->renderer()) = pixels;
+    UiRendererTesting::FoldsFills(banded.back()->renderer()) = banded.size() > 1;
   }
   struct Step {
     const char* what;
