@@ -184,7 +184,8 @@ BENCHMARK(BM_CopyLargeScreen)->Unit(benchmark::kMillisecond);
 // A room zooming under a still veil at a large phone's size (1440 x 2560), as a close-up's or
 // the compartment's zoom draws it: an opaque background, a dark half-transparent layer and two
 // translucent pictures, all scaled anew every frame, under a faint full-screen dimming that
-// stays as it is. Drawn in the renderer's bands of rows (argument 1), and as one band (0).
+// stays as it is. Drawn as one band with each fill on its own (argument 0), in the renderer's
+// bands of rows (1), and in bands with the dark layer blended over the background's rows (2).
 void BM_DrawZoomUnderStillVeil(benchmark::State& state) {
   testing_support::TempDir dir;
   engine::World world{Options(dir)};
@@ -194,8 +195,11 @@ void BM_DrawZoomUnderStillVeil(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  if (state.range(0) == 0) engine::desktop::UiRendererTesting::BandPixels(canvas->renderer()) = 1440 * 2560;
-  state.SetLabel(state.range(0) == 0 ? "one band" : "bands");
+  using engine::desktop::UiRendererTesting;
+  if (state.range(0) == 0) UiRendererTesting::BandPixels(canvas->renderer()) = 1440 * 2560;
+  UiRendererTesting::FoldsFills(canvas->renderer()) = state.range(0) == 2;
+  static const char* const kHow[] = {"one band", "bands", "bands, the fill folded"};
+  state.SetLabel(kHow[state.range(0)]);
   engine::GameObject* root = world.CreateGameObject("UIRoot");
   root->AddComponent<engine::Canvas>();
   auto picture = [](const char* name, int w, int h, float alpha) {
@@ -229,7 +233,7 @@ void BM_DrawZoomUnderStillVeil(benchmark::State& state) {
     canvas->Draw();
   }
 }
-BENCHMARK(BM_DrawZoomUnderStillVeil)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawZoomUnderStillVeil)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // A fade's step that stays two frames (its alpha moves by less than a level) while a cursor
 // blinks over it, at the window's default size: each step dims the whole screen once onto it,
