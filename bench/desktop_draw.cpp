@@ -1,15 +1,19 @@
 // Drawing a title-like screen into memory at the window's default size: a full-screen
 // background, a title, two labelled buttons and a half-transparent fog, per frame; a turning
-// picture; a zoom under a still veil; a cursor over a slow fade; and a new line of text.
+// picture; a zoom under a still veil at a large phone's size, beside the copy of such a frame;
+// a cursor over a slow fade; and a new line of text.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/desktop/font.h"
+#include "engine/desktop/renderer.h"
 #include "engine/desktop/window.h"
 #include "engine/ui/ui.h"
 #include "tests/support/temp_world.h"
@@ -166,10 +170,22 @@ void BM_NewLineFromTheFontSet(benchmark::State& state) {
 }
 BENCHMARK(BM_NewLineFromTheFontSet)->Unit(benchmark::kMicrosecond);
 
+// The floor of the rows below at a large phone's size: a whole frame copied.
+void BM_CopyLargeScreen(benchmark::State& state) {
+  std::vector<uint32_t> from(size_t{1440} * 2560, 0xFF336699u), to(from.size());
+  for (auto _ : state) {
+    for (size_t y = 0; y < 2560; ++y)
+      std::memcpy(to.data() + y * 1440, from.data() + y * 1440, 1440 * sizeof(uint32_t));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_CopyLargeScreen)->Unit(benchmark::kMillisecond);
+
 // A room zooming under a still veil at a large phone's size (1440 x 2560), as a close-up's or
 // the compartment's zoom draws it: an opaque background, a dark half-transparent layer and two
 // translucent pictures, all scaled anew every frame, under a faint full-screen dimming that
-// stays as it is.
+// stays as it is. Drawn as one band with each fill on its own (argument 0), in the renderer's
+// bands of rows (1), and in bands with the dark layer blended over the background's rows (2).
 void BM_DrawZoomUnderStillVeil(benchmark::State& state) {
   testing_support::TempDir dir;
   engine::World world{Options(dir)};
@@ -179,6 +195,11 @@ void BM_DrawZoomUnderStillVeil(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  using engine::desktop::UiRendererTesting;
+  if (state.range(0) == 0) UiRendererTesting::BandPixels(canvas->renderer()) = 1440 * 2560;
+  UiRendererTesting::FoldsFills(canvas->renderer()) = state.range(0) == 2;
+  static const char* const kHow[] = {"one band", "bands", "bands, the fill folded"};
+  state.SetLabel(kHow[state.range(0)]);
   engine::GameObject* root = world.CreateGameObject("UIRoot");
   root->AddComponent<engine::Canvas>();
   auto picture = [](const char* name, int w, int h, float alpha) {
@@ -212,7 +233,7 @@ void BM_DrawZoomUnderStillVeil(benchmark::State& state) {
     canvas->Draw();
   }
 }
-BENCHMARK(BM_DrawZoomUnderStillVeil)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawZoomUnderStillVeil)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // A fade's step that stays two frames (its alpha moves by less than a level) while a cursor
 // blinks over it, at the window's default size: each step dims the whole screen once onto it,

@@ -414,6 +414,15 @@ void Columns::Set(int64_t pos0, int64_t inc, int n, int sw) {
   }
 }
 
+void Columns::Reserve(int n) {
+  const auto count = static_cast<size_t>(std::max(n, 0));
+  at_.reserve(count);
+  lane_.reserve(count);
+  start_.reserve(count / 8);
+  fetch_.reserve(count / 8);
+  fetched_.reserve(count);
+}
+
 uint32_t* Columns::FetchedRow(const uint32_t* s) const {
   if (s == fetchedFrom_) return nullptr;
   fetchedFrom_ = s;

@@ -86,6 +86,8 @@ void FromRgba(uint32_t* d, const uint8_t* rgba, int n, uint32_t first, uint32_t&
 class Columns {
  public:
   void Set(int64_t pos0, int64_t inc, int n, int sw);
+  // Room for rows of up to `n` pixels, so that Set and FetchedRow then allocate nothing.
+  void Reserve(int n);
   int size() const { return n_; }
   int readable() const { return sw_; }
   const int32_t* at() const { return at_.data(); }

@@ -564,6 +564,7 @@ void UiRenderer::MemoryShort() noexcept {
   release(layouts_);
   release(areas_);
   release(layerAreas_);
+  release(underAreas_);
   release(byOwner_);
   release(matched_);
   release(same_);
@@ -579,6 +580,10 @@ void UiRenderer::MemoryShort() noexcept {
   release(dimmedOnScreen_);
   release(dimParts_);
   release(columns_);
+  release(pieceColumns_);
+  release(columnsOf_);
+  release(folded_);
+  release(fillParts_);
   release(gathered_);
   layerEnd_ = -1;
   layerOwner_ = nullptr;
@@ -645,7 +650,12 @@ void UiRenderer::DrawFrame(World& world, int width, int height, Color background
     // Raised to a dimming in front, it is put together from itself and what lies between; a new
     // one starts as the last frame's picture.
     if (plan.raisedFrom >= 0) layerAreas_.assign(1, Rect{0, 0, width_, height_});
-    if (plan.seeded) KeepScreenAsLayer();
+    // A new layer starts as the last frame's picture, unless all of it is drawn again (the
+    // dimming was there the frame before: what lay under it is drawn anew whole).
+    const Rect whole{0, 0, width_, height_};
+    const bool redrawnWhole = layerAreas_.size() == 1 && layerAreas_[0] == whole;
+    if (plan.seeded && !redrawnWhole) KeepScreenAsLayer();
+    else if (plan.seeded) undimmed_.assign(1, whole);
     // A new step of a fade (a plain veil, other than the one last dimmed under) goes onto the
     // screen dimmed straight from the layer: where the layer is drawn again, it is dimmed in
     // the pass that keeps it, and not dimmed again where it is put back.
@@ -882,6 +892,30 @@ void UiRenderer::Damage(LayerPlan& plan) {
       areasFor(dim, lastFrame);
     }
   }
+  // What lies under the boundary drawn again over most of the screen, this frame and the last (a
+  // room zooming under a still dimming or under a fade): no layer is kept, as what it would keep
+  // is drawn again the next frame all the same, and keeping it costs a pass more over the screen;
+  // the dimming is drawn as any other fill. Without one, a frame in which nothing changed draws
+  // nothing; the layer is made again at the first that draws anything.
+  bool moving = false, drop = false;
+  if (dim >= 0 && raisedFrom < 0 && !invalid_) {
+    underAreas_.clear();
+    for (size_t i = 0; i < static_cast<size_t>(dim); ++i)
+      if (!same_[i]) AddArea(underAreas_, c[i].box, screen);
+    for (size_t j = 0; j < p.size(); ++j)
+      if (!matched_[j]) AddArea(underAreas_, p[j].box, screen);
+    int64_t changed = 0;
+    for (const Rect& a : underAreas_) changed += a.area();
+    moving = changed * 2 > screen.area();
+    const bool still = head == c.size() && p.size() == c.size();
+    drop = (moving && underMoving_) || (layerDropped_ && still);
+    if (drop) {
+      dim = -1;
+      areasFor(-1, -1);
+    }
+  }
+  underMoving_ = moving;
+  layerDropped_ = drop;
   plan.dim = dim;
   plan.raisedFrom = raisedFrom;
   plan.seeded = dim >= 0 && dim != kept && raisedFrom < 0 && !invalid_;
@@ -909,14 +943,7 @@ void UiRenderer::KeepScreenAsLayer() {
 void UiRenderer::RenderLayer(size_t end, const Rect& area, int from, const Command* veil) {
   const size_t pixels = static_cast<size_t>(width_) * static_cast<size_t>(height_);
   if (layer_.size() != pixels) layer_.assign(pixels, 0);
-  stats_.pixelsWritten += Render(area, true, end, from);
-  auto* base = static_cast<uint8_t*>(target_->pixels);
-  for (int y = area.y0; y < area.y1; ++y) {
-    uint32_t* kept = layer_.data() + static_cast<ptrdiff_t>(y) * width_ + area.x0;
-    auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch) + area.x0;
-    if (veil) blend::KeepFillOver(kept, row, area.x1 - area.x0, veil->color);
-    else blend::Copy(kept, row, area.x1 - area.x0);
-  }
+  stats_.pixelsWritten += Render(area, true, end, from, true, veil);
   if (veil) {
     dimmedOnScreen_.push_back(area);
     stats_.pixelsDimmed += area.area();
@@ -932,7 +959,7 @@ bool UiRenderer::DimsAsBefore(const Command& dimming) const {
 
 // ---- drawing commands ---------------------------------------------------------------------
 
-int64_t UiRenderer::Render(const Rect& area, bool execute, size_t end, int dim) {
+int64_t UiRenderer::Render(const Rect& area, bool execute, size_t end, int dim, bool keep, const Command* veil) {
   const size_t n = std::min(end, commands_.size());
   opaqueAbove_.clear();
   pieces_.clear();
@@ -977,11 +1004,90 @@ int64_t UiRenderer::Render(const Rect& area, bool execute, size_t end, int dim) 
     }
   }
   int64_t written = 0;
-  for (auto it = pieces_.rbegin(); it != pieces_.rend(); ++it) {
-    written += it->second.area();
-    if (!execute) continue;
-    if (it->first >= 0) Execute(commands_[static_cast<size_t>(it->first)], it->second);
-    else ComposeLayer(commands_[static_cast<size_t>(dim)], it->second);
+  for (const auto& piece : pieces_) written += piece.second.area();
+  if (!execute) return written;
+  // Back to front, band by band: each pixel meets the same commands in the same order as drawn
+  // whole, but a band of a large screen stays in the cache through all of them, where a pass
+  // over the whole screen reads and writes memory each time.
+  const int rows = std::max(1, bandPixels_ / std::max(1, area.x1 - area.x0));
+  // As long as the pieces' own list: steady frames allocate nothing.
+  if (columnsOf_.capacity() < pieces_.capacity()) columnsOf_.reserve(pieces_.capacity());
+  columnsOf_.assign(pieces_.size(), -1);
+  size_t columnsUsed = 0;
+  auto* base = static_cast<uint8_t*>(target_->pixels);
+  for (int y0 = area.y0; y0 < area.y1; y0 += rows) {
+    const Rect band{area.x0, y0, area.x1, std::min(area.y1, y0 + rows)};
+    for (size_t i = pieces_.size(); i-- > 0;) {
+      const Rect x = Intersect(pieces_[i].second, band);
+      if (x.empty()) continue;
+      if (pieces_[i].first < 0) {
+        ComposeLayer(commands_[static_cast<size_t>(dim)], x);
+        continue;
+      }
+      const auto k = static_cast<size_t>(pieces_[i].first);
+      const Command& c = commands_[k];
+      // A translucent fill drawn where an earlier piece of this band drew it with the opaque
+      // command under it: the rest of it only.
+      if (c.kind == Command::Kind::Fill && !c.opaque && !folded_.empty()) {
+        fillParts_.assign(1, x);
+        for (const auto& [fi, r] : folded_) {
+          if (fi != k) continue;
+          for (size_t q = 0; q < fillParts_.size();) {
+            const Rect pc = fillParts_[q];
+            const Rect cut = Intersect(pc, r);
+            if (cut.empty()) {
+              ++q;
+              continue;
+            }
+            fillParts_[q] = fillParts_.back();
+            fillParts_.pop_back();
+            const Rect parts[4] = {{pc.x0, pc.y0, pc.x1, cut.y0},
+                                   {pc.x0, cut.y1, pc.x1, pc.y1},
+                                   {pc.x0, cut.y0, cut.x0, cut.y1},
+                                   {cut.x1, cut.y0, pc.x1, cut.y1}};
+            for (const Rect& part : parts)
+              if (!part.empty()) fillParts_.push_back(part);
+          }
+        }
+        for (const Rect& part : fillParts_) Execute(c, part);
+        continue;
+      }
+      // A translucent fill straight over an opaque fill or copy is drawn with it, row by row,
+      // where it lies over this piece: the row is blended while it is in the nearest cache.
+      const Command* over = nullptr;
+      Rect overArea;
+      if (foldFills_ && c.opaque && (c.kind == Command::Kind::Copy || c.kind == Command::Kind::Fill) && k + 1 < n) {
+        const Command& f = commands_[k + 1];
+        overArea = Intersect(x, f.box);
+        if (f.kind == Command::Kind::Fill && !f.opaque && !overArea.empty()) {
+          over = &f;
+          folded_.push_back({k + 1, overArea});
+        }
+      }
+      const blend::Columns* columns = nullptr;
+      if (c.kind == Command::Kind::Copy && (int64_t{c.sw} << 16) / (c.dst.x1 - c.dst.x0) != 0x10000) {
+        // A stretched piece's columns, made once for all its bands (every band holds its columns).
+        if (columnsOf_[i] < 0) {
+          if (pieceColumns_.size() <= columnsUsed) {
+            pieceColumns_.resize(columnsUsed + 1);
+            pieceColumns_.back().Reserve(width_);
+          }
+          const int64_t incx = (int64_t{c.sw} << 16) / (c.dst.x1 - c.dst.x0);
+          pieceColumns_[columnsUsed].Set(incx / 2 + (x.x0 - c.dst.x0) * incx, incx, x.x1 - x.x0, c.px->width - c.sx);
+          columnsOf_[i] = static_cast<int32_t>(columnsUsed++);
+        }
+        columns = &pieceColumns_[static_cast<size_t>(columnsOf_[i])];
+      }
+      Execute(c, x, columns, over, &overArea);
+    }
+    folded_.clear();
+    if (!keep) continue;
+    for (int y = band.y0; y < band.y1; ++y) {
+      uint32_t* kept = layer_.data() + static_cast<ptrdiff_t>(y) * width_ + band.x0;
+      auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch) + band.x0;
+      if (veil) blend::KeepFillOver(kept, row, band.x1 - band.x0, veil->color);
+      else blend::Copy(kept, row, band.x1 - band.x0);
+    }
   }
   return written;
 }
@@ -1108,7 +1214,9 @@ void UiRenderer::DimLayer(const Command& dimming, const Rect& r, SDL_Surface* ta
   }
 }
 
-void UiRenderer::Execute(const Command& c, const Rect& clip) {
+void UiRenderer::Execute(const Command& c, const Rect& clip, const blend::Columns* columns, const Command* fill,
+                         const Rect* filledArea) {
+  const Rect filled = fill && filledArea ? *filledArea : Rect{};
   auto* base = static_cast<uint8_t*>(target_->pixels);
   const int pitch = target_->pitch;
   const int n = clip.x1 - clip.x0;
@@ -1118,6 +1226,8 @@ void UiRenderer::Execute(const Command& c, const Rect& clip) {
         auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch) + clip.x0;
         if (c.opaque) std::fill(row, row + n, c.color);
         else blend::FillOver(row, n, c.color);
+        if (fill && y >= filled.y0 && y < filled.y1)
+          blend::FillOver(row + (filled.x0 - clip.x0), filled.x1 - filled.x0, fill->color);
       }
       break;
     }
@@ -1132,29 +1242,41 @@ void UiRenderer::Execute(const Command& c, const Rect& clip) {
       const int64_t pos0 = incx / 2 + (clip.x0 - d.x0) * incx;
       // Stretched: the source column of each target column, and how to fetch them, once for
       // the whole piece; a row's gather may read the rest of its row.
-      if (!unit) columns_.Set(pos0, incx, n, px.width - c.sx);
+      if (!unit && !columns) {
+        columns_.Set(pos0, incx, n, px.width - c.sx);
+        columns = &columns_;
+      }
       int lastSy = -1;
+      bool lastFilled = false;
       const uint32_t* lastRow = nullptr;
       for (int y = clip.y0; y < clip.y1; ++y) {
         const int sy = c.sy + static_cast<int>((incy / 2 + (y - d.y0) * incy) >> 16);
         const uint32_t* src = px.data + static_cast<ptrdiff_t>(sy) * px.width + c.sx;
         auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch) + clip.x0;
+        const bool inFill = fill && y >= filled.y0 && y < filled.y1;
         if (unit) {
           const uint32_t* s = src + (pos0 >> 16);
           if (direct) blend::Copy(row, s, n);
           else if (c.color == 0xFFFFFFFFu) blend::Over(row, s, n);
           else blend::OverModulated(row, s, n, c.color);
         } else if (direct) {
-          // Rows of an enlarged picture repeat: the row above is copied.
-          if (sy == lastSy) blend::Copy(row, lastRow, n);
-          else blend::Gather(row, src, columns_);
+          // Rows of an enlarged picture repeat: the row above is copied (with the fill over it,
+          // when it has the same).
+          if (sy == lastSy && lastFilled == inFill) {
+            blend::Copy(row, lastRow, n);
+            lastRow = row;
+            continue;
+          }
+          blend::Gather(row, src, *columns);
           lastSy = sy;
           lastRow = row;
+          lastFilled = inFill;
         } else if (c.color == 0xFFFFFFFFu) {
-          blend::GatherOver(row, src, columns_);
+          blend::GatherOver(row, src, *columns);
         } else {
-          blend::GatherOverModulated(row, src, columns_, c.color);
+          blend::GatherOverModulated(row, src, *columns, c.color);
         }
+        if (inFill) blend::FillOver(row + (filled.x0 - clip.x0), filled.x1 - filled.x0, fill->color);
       }
       break;
     }
@@ -1959,5 +2081,7 @@ void UiRendererTesting::RepeatLastCommand(UiRenderer& r) { r.previous_.push_back
 void UiRendererTesting::DropLastCommand(UiRenderer& r) { r.previous_.pop_back(); }
 int& UiRendererTesting::LastRight(UiRenderer& r) { return r.previous_.back().box.x1; }
 int& UiRendererTesting::LayerEnd(UiRenderer& r) { return r.layerEnd_; }
+int& UiRendererTesting::BandPixels(UiRenderer& r) { return r.bandPixels_; }
+bool& UiRendererTesting::FoldsFills(UiRenderer& r) { return r.foldFills_; }
 
 }  // namespace engine::desktop

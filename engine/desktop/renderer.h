@@ -81,6 +81,11 @@ class UiRendererTesting {
   static void DropLastCommand(UiRenderer& r);
   static int& LastRight(UiRenderer& r);
   static int& LayerEnd(UiRenderer& r);
+  // The pixels of a band the drawing goes through at a time (a test draws in other bands).
+  static int& BandPixels(UiRenderer& r);
+  // Whether a translucent fill straight over an opaque command is drawn with it (a test draws
+  // them apart, as the reference).
+  static bool& FoldsFills(UiRenderer& r);
 };
 
 // What a program draws over the interface in window pixels (the window's own pop-ups). Paint
@@ -225,7 +230,10 @@ class UiRenderer {
   bool IsDimming(const Command& c) const;
   // Draws (or with `execute` false only counts) the commands [0, end) that show inside `area`,
   // those up to the dimming `dim` (-1: none) from the layer; returns the pixels written.
-  int64_t Render(const Rect& area, bool execute, size_t end, int dim);
+  // It draws in bands of rows, each command's part of a band after the other, so that a large
+  // screen's many passes (a room, its dimming, what lies over it) find the band in the cache.
+  // With `keep`, each band drawn is kept in the layer as well (dimmed on the screen by `veil`).
+  int64_t Render(const Rect& area, bool execute, size_t end, int dim, bool keep = false, const Command* veil = nullptr);
   // Draws commands [0, end) alone inside `area` (up to `from` from the layer as it stands) and
   // keeps what they show there in the layer.
   // With `veil`, the layer is dimmed by it on the screen as it is kept (a fade's new step).
@@ -239,7 +247,11 @@ class UiRenderer {
   void ComposeLayer(const Command& dimming, const Rect& r);
   // The layer's pixels of `r` with `dimming` over them, into `target`.
   void DimLayer(const Command& dimming, const Rect& r, SDL_Surface* target);
-  void Execute(const Command& c, const Rect& clip);
+  // `columns`: the stretched copy's source columns, made already for `clip`'s columns (else
+  // made here). With `fill`, a translucent fill is blended over each row of `*filled` (inside
+  // `clip`) as soon as the row is drawn.
+  void Execute(const Command& c, const Rect& clip, const blend::Columns* columns = nullptr,
+               const Command* fill = nullptr, const Rect* filled = nullptr);
   void Sweep();
   // Whether this frame waits for its pictures, leaving the target as the last whole frame.
   bool HoldForPictures(World& world);
@@ -283,6 +295,9 @@ class UiRenderer {
   std::string key_;
   int64_t composed_ = 0;
   std::vector<Rect> areas_, layerAreas_;
+  std::vector<Rect> underAreas_;  // what changed under the dimming this frame
+  bool underMoving_ = false;      // most of the screen under it changed the last frame
+  bool layerDropped_ = false;     // and so the last frame kept no layer
   struct OwnerIndex {
     const void* owner;
     uint32_t ordinal, index;
@@ -314,7 +329,19 @@ class UiRenderer {
   bool shortSaid_ = false;          // the last frame ran out of memory, and it was said
   blend::Columns columns_;          // a stretched copy's source columns
   std::vector<uint32_t> gathered_;  // and one row of its source pixels
-  struct Scratch;                   // a quad's or a fan's vertices while they are made
+  // Those of each stretched piece of the Render under way (pieceColumns_[columnsOf_[piece]]),
+  // made at its first band and read by the rest.
+  std::vector<blend::Columns> pieceColumns_;
+  std::vector<int32_t> columnsOf_;
+  // The pixels of a band of rows drawn at a time: 128 KB, well inside a core's second-level
+  // cache with the sources' rows beside it.
+  int bandPixels_ = 1 << 15;
+  // The fills of the band under way drawn with the opaque command under them (the fill's
+  // index, where), and what is left of a fill's piece to draw.
+  bool foldFills_ = true;
+  std::vector<std::pair<size_t, Rect>> folded_;
+  std::vector<Rect> fillParts_;
+  struct Scratch;  // a quad's or a fan's vertices while they are made
   std::unique_ptr<Scratch> scratch_;
 };
 

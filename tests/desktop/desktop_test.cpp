@@ -432,8 +432,10 @@ TEST_F(DrawTest, TheDimmedLayerIsDimmedOnceAndCopiedWhileNothingUnderItChanges) 
 }
 
 // A room zooming under a dimming that stays as it is (a close-up's backdrop, the faint veil
-// over a room): most of the layer is drawn again every frame, so it is dimmed in the pass that
-// keeps it, each pixel once, and the dimmed copy is made again, once, when the room rests.
+// over a room): at its first step most of the layer is drawn again, so it is dimmed in the pass
+// that keeps it, each pixel once; from the second no layer is kept (it would be drawn again the
+// next frame all the same) and the dimming is drawn as a fill. Once the room rests nothing is
+// drawn until something changes, when the layer is made again whole, and the dimmed copy once.
 TEST_F(DrawTest, AStillDimmingOverARoomThatZoomsIsDimmedAsTheRoomIsKept) {
   Fill("Back", nullptr, 0, 0, W, H, Color{0, 0, 1, 1});
   GameObject* room = Box("Room", nullptr, 0, 0, W, H);
@@ -447,7 +449,9 @@ TEST_F(DrawTest, AStillDimmingOverARoomThatZoomsIsDimmedAsTheRoomIsKept) {
     const float k = 1 + 0.1f * static_cast<float>(step);
     RectTransform::Of(room)->SetLocalScale({k, k, 1});
     Draw();
-    EXPECT_EQ(canvas->renderer().stats().pixelsDimmed, int64_t{W} * H) << "zoom step " << step;
+    EXPECT_EQ(canvas->renderer().stats().pixelsDimmed, step == 1 ? int64_t{W} * H : 0) << "zoom step " << step;
+    // Without the layer, no pass keeps it: the wall, the dimming over it and the door.
+    if (step > 1) EXPECT_LT(canvas->renderer().stats().pixelsWritten, 5 * int64_t{W} * H / 2) << "zoom step " << step;
     EXPECT_EQ(DifferingFromAFreshDraw(), 0) << "zoom step " << step;
   }
   struct Step {
@@ -456,6 +460,11 @@ TEST_F(DrawTest, AStillDimmingOverARoomThatZoomsIsDimmedAsTheRoomIsKept) {
     int64_t least, most;  // pixels dimmed anew
   } steps[] = {
       {"the room rests", [] {}, 0, 0},
+      {"the ring moves: the layer is made again, dimmed as it is kept",
+       [&] {
+         RectTransform::Of(ring->gameObject())->SetAnchoredPosition({100, 100});
+       },
+       int64_t{W} * H, int64_t{W} * H},
       // The copy is made where the layer is first put back (the ring's two places), and there
       // only; then copied there.
       {"the ring over the dimming moves: the copy is made there",
@@ -485,6 +494,100 @@ TEST_F(DrawTest, AStillDimmingOverARoomThatZoomsIsDimmedAsTheRoomIsKept) {
     Draw();
     EXPECT_GE(canvas->renderer().stats().pixelsDimmed, step.least) << step.what;
     EXPECT_LE(canvas->renderer().stats().pixelsDimmed, step.most) << step.what;
+    EXPECT_EQ(DifferingFromAFreshDraw(), 0) << step.what;
+  }
+}
+
+// The drawing goes through a frame in bands of rows, and draws a translucent fill straight over
+// an opaque picture or fill with it, row by row: bands of any height, down to one row, give the
+// pixels of the frame drawn as one band with each fill drawn on its own, over a room that zooms
+// (opaque, translucent and tinted pictures stretched, translucent fills over an opaque picture
+// and an opaque fill, a turned picture) under a dimming and a fade, then rests while a ring
+// moves over it.
+TEST_F(DrawTest, BandsOfAnyHeightDrawTheSamePixels) {
+  using engine::desktop::UiRendererTesting;
+  auto picture = [](const char* name, int w, int h, float alpha) {
+    auto tex = engine::Texture2D::Create(name, w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        tex->SetPixel(x, y, Color{(x % 7) / 7.0f, (y % 5) / 5.0f, 0.5f, (x / 3 + y / 4) % 3 ? alpha : 1});
+    return engine::Sprite::FromTexture(tex);
+  };
+  GameObject* room = Box("Room", nullptr, 0, 0, W, H);
+  Box("Wall", room, 0, 0, W, H)->AddComponent<Image>()->sprite = picture("wall", 90, 70, 1);
+  Fill("Shade", room, 10, 20, 170, 150, Color{0, 0, 0, 0.3f});
+  Fill("Panel", room, 5, 150, 60, 45, Color{0.2f, 0.5f, 0.3f, 1});
+  Fill("Glaze", room, 0, 160, 50, 40, Color{1, 1, 1, 0.25f});
+  Box("Door", room, 30, 40, 80, 120)->AddComponent<Image>()->sprite = picture("door", 33, 51, 0.5f);
+  Image* tinted = Box("Tinted", room, 90, 10, 100, 60)->AddComponent<Image>();
+  tinted->sprite = picture("tinted", 64, 40, 0.7f);
+  tinted->color = Color{1, 0.8f, 0.6f, 0.9f};
+  GameObject* turned = Box("Turned", room, 120, 110, 50, 50);
+  turned->AddComponent<Image>()->sprite = picture("turned", 20, 20, 0.8f);
+  RectTransform::Of(turned)->SetLocalEulerAngles({0, 0, 30});
+  Fill("Dim", nullptr, 0, 0, W, H, Color{0, 0, 0, 0.2f});
+  Image* fade = Fill("Fade", nullptr, 0, 0, W, H, Color{0, 0, 0, 0});
+  Image* ring = Fill("Ring", nullptr, 150, 150, 20, 20, Color{1, 1, 1, 0.8f});
+  // The reference: one band, each fill drawn on its own. Then one band, one row, a few rows,
+  // and bands that end inside the rows of the pieces.
+  std::vector<std::unique_ptr<OffscreenCanvas>> banded;
+  for (int pixels : {W * H * 4, W * H * 4, 1, 3 * W + 1, 17 * W - 5}) {
+    std::string error;
+    banded.push_back(OffscreenCanvas::Create(fx.world(), W, H, {}, &error));
+    ASSERT_NE(banded.back(), nullptr) << error;
+    UiRendererTesting::BandPixels(banded.back()->renderer()) = pixels;
+    UiRendererTesting::FoldsFills(banded.back()->renderer()) = banded.size() > 1;
+  }
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"as it stands", [] {}},
+      {"the room zooms",
+       [&] {
+         RectTransform::Of(room)->SetLocalScale({1.2f, 1.2f, 1});
+       }},
+      {"the room zooms on",
+       [&] {
+         RectTransform::Of(room)->SetLocalScale({1.45f, 1.45f, 1});
+       }},
+      {"the room zooms under a fade",
+       [&] {
+         RectTransform::Of(room)->SetLocalScale({1.7f, 1.7f, 1});
+         fade->color = Color{0, 0, 0, 0.4f};
+       }},
+      {"the fade darkens as the room zooms",
+       [&] {
+         RectTransform::Of(room)->SetLocalScale({1.9f, 1.9f, 1});
+         fade->color = Color{0, 0, 0, 0.6f};
+       }},
+      {"the room rests", [] {}},
+      {"the fade clears",
+       [&] {
+         fade->color = Color{0, 0, 0, 0};
+       }},
+      {"the ring moves",
+       [&] {
+         RectTransform::Of(ring->gameObject())->SetAnchoredPosition({20, 150});
+       }},
+      {"the ring moves back",
+       [&] {
+         RectTransform::Of(ring->gameObject())->SetAnchoredPosition({150, 150});
+       }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    Draw();
+    for (size_t k = 0; k < banded.size(); ++k) {
+      banded[k]->Draw();
+      int differing = 0;
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+          const Color32 a = banded[k]->Pixel(x, y), b = banded[0]->Pixel(x, y);
+          differing += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+      EXPECT_EQ(differing, 0) << step.what << ", bands " << k;
+    }
     EXPECT_EQ(DifferingFromAFreshDraw(), 0) << step.what;
   }
 }
