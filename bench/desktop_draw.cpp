@@ -174,8 +174,10 @@ BENCHMARK(BM_NewLineFromTheFontSet)->Unit(benchmark::kMicrosecond);
 void BM_CopyLargeScreen(benchmark::State& state) {
   std::vector<uint32_t> from(size_t{1440} * 2560, 0xFF336699u), to(from.size());
   for (auto _ : state) {
+    benchmark::DoNotOptimize(from.data());
     for (size_t y = 0; y < 2560; ++y)
       std::memcpy(to.data() + y * 1440, from.data() + y * 1440, 1440 * sizeof(uint32_t));
+    benchmark::DoNotOptimize(to.data());
     benchmark::ClobberMemory();
   }
 }
