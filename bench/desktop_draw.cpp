@@ -1,6 +1,7 @@
 // Drawing a title-like screen into memory at the window's default size: a full-screen
 // background, a title, two labelled buttons and a half-transparent fog, per frame; a turning
 // picture; a zoom under a still veil at a large phone's size, beside the copy of such a frame;
+// a large room's picture zooming while drawn smaller than it is;
 // a cursor over a slow fade; and a new line of text.
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -236,6 +237,48 @@ void BM_DrawZoomUnderStillVeil(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawZoomUnderStillVeil)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// A room's picture larger than the screen (1200 x 2134 into 720 x 1280) zooming in from its
+// fitted size, as a close-up's zoom draws it: shrunk, so each screen row reads one source row
+// of several it skips. Each frame draws another of six such pictures, 60 MB in all, so that
+// the rows come from memory as a room's do on the road, not from the cache.
+void BM_DrawShrunkZoom(benchmark::State& state) {
+  Stage stage;
+  if (!stage.canvas) {
+    state.SkipWithError(stage.error.c_str());
+    return;
+  }
+  engine::World& world = stage.world;
+  engine::GameObject* root = world.CreateGameObject("UIRoot");
+  root->AddComponent<engine::Canvas>();
+  std::vector<engine::GameObject*> rooms;
+  for (int i = 0; i < 6; ++i) {
+    auto tex = engine::Texture2D::Create("room", 1200, 2134);
+    for (int y = 0; y < 2134; ++y)
+      for (int x = 0; x < 1200; ++x)
+        tex->SetPixel(x, y, engine::Color{(x % 97) / 97.0f, (y % 89) / 89.0f, i / 6.0f, 1});
+    tex->SetFilterMode(engine::FilterMode::Point);
+    engine::GameObject* room = Box(world, "Room", root, {0.5f, 0.5f}, {0, 0}, {720, 1280});
+    room->AddComponent<engine::Image>()->sprite = engine::Sprite::FromTexture(tex);
+    room->SetActive(i == 0);
+    rooms.push_back(room);
+  }
+  world.Step();
+  stage.canvas->Draw();
+  int frame = 0;
+  for (auto _ : state) {
+    // Up to 60 % larger over 72 frames and back, so that it stays drawn smaller than it is.
+    const int t = frame % 144;
+    const float k = 1 + 0.6f * static_cast<float>(t < 72 ? t : 144 - t) / 72;
+    rooms[static_cast<size_t>(frame % 6)]->SetActive(false);
+    engine::GameObject* room = rooms[static_cast<size_t>(++frame % 6)];
+    room->SetActive(true);
+    engine::RectTransform::Of(room)->SetLocalScale({k, k, 1});
+    world.Step();
+    stage.canvas->Draw();
+  }
+}
+BENCHMARK(BM_DrawShrunkZoom)->Unit(benchmark::kMicrosecond);
 
 // A fade's step that stays two frames (its alpha moves by less than a level) while a cursor
 // blinks over it, at the window's default size: each step dims the whole screen once onto it,

@@ -1252,6 +1252,15 @@ void UiRenderer::Execute(const Command& c, const Rect& clip, const blend::Column
       for (int y = clip.y0; y < clip.y1; ++y) {
         const int sy = c.sy + static_cast<int>((incy / 2 + (y - d.y0) * incy) >> 16);
         const uint32_t* src = px.data + static_cast<ptrdiff_t>(sy) * px.width + c.sx;
+        if (!unit && y + 1 < clip.y1) {
+          // A stretched row reads its source row at its columns; the next row's source row is
+          // asked for ahead, so that its first reads are not each a wait on memory.
+          const int nextSy = c.sy + static_cast<int>((incy / 2 + (y + 1 - d.y0) * incy) >> 16);
+          if (nextSy != sy) {
+            const uint32_t* next = px.data + static_cast<ptrdiff_t>(nextSy) * px.width + c.sx;
+            for (int x = columns->at(0), last = columns->at(n - 1); x <= last; x += 16) __builtin_prefetch(next + x);
+          }
+        }
         auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch) + clip.x0;
         const bool inFill = fill && y >= filled.y0 && y < filled.y1;
         if (unit) {
