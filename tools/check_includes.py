@@ -52,17 +52,18 @@ def without_pch(args, source):
     return out + ["-fsyntax-only", source]
 
 
-def sources_of(file, directory):
+def sources_of(file, directory, build):
     """The sources a compile command compiles: the file itself, or, for a unit of a batched build
-    (a generated file of includes of sources), each source it includes, checked alone."""
+    (a file the build generated that includes sources), each source it includes, checked alone."""
     path = file if file.is_absolute() else directory / file
-    if "Unity" not in path.parts or not path.name.startswith("unity_"):
-        return [file]
     try:
+        path.resolve().relative_to(build.resolve())
         text = path.read_text(encoding="utf-8")
-    except OSError:
+    except (ValueError, OSError):
         return [file]
-    return [Path(m.group(1)) for m in re.finditer(r'^#include "([^"]+)"$', text, re.M)]
+    included = [Path(m.group(1)) for m in re.finditer(r'^#include "([^"]+)"$', text, re.M)]
+    batch = [source for source in included if source.is_absolute() and source.suffix in (".cpp", ".cc", ".c")]
+    return batch or [file]
 
 
 def main():
@@ -85,7 +86,7 @@ def main():
     seen = set()
     for e in entries:
         args = e["arguments"] if "arguments" in e else shlex.split(e["command"])
-        for source in sources_of(Path(e["file"]), Path(e["directory"])):
+        for source in sources_of(Path(e["file"]), Path(e["directory"]), build):
             try:
                 rel = source.resolve().relative_to(root)
             except ValueError:

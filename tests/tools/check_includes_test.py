@@ -56,9 +56,9 @@ class CheckIncludesTest(unittest.TestCase):
         # A batch where the first source brings <set> for the second: alone, the second fails.
         self.write("engine/brings.cpp", "#include <set>\nstd::set<int> a;\n")
         self.write("engine/uses.cpp", "std::set<int> s;\n")
-        os.makedirs(os.path.join(self.root, "build", "Unity"))
-        unit = os.path.join(self.root, "build", "Unity", "unity_0_cxx.cxx")
-        self.write("build/Unity/unity_0_cxx.cxx", "/* generated */\n\n"
+        os.makedirs(os.path.join(self.root, "build", "batches"))
+        unit = os.path.join(self.root, "build", "batches", "batch_0.cxx")
+        self.write("build/batches/batch_0.cxx", "/* generated */\n\n"
                    f'#include "{self.root}/engine/brings.cpp"\n\n#include "{self.root}/engine/uses.cpp"\n\n')
         self.write("build/compile_commands.json", json.dumps([{
             "directory": os.path.join(self.root, "build"), "file": unit,
