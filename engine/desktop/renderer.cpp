@@ -1252,9 +1252,9 @@ void UiRenderer::Execute(const Command& c, const Rect& clip, const blend::Column
       for (int y = clip.y0; y < clip.y1; ++y) {
         const int sy = c.sy + static_cast<int>((incy / 2 + (y - d.y0) * incy) >> 16);
         const uint32_t* src = px.data + static_cast<ptrdiff_t>(sy) * px.width + c.sx;
-        if (!unit && y + 1 < clip.y1) {
-          // A stretched row reads its source row at its columns; the next row's source row is
-          // asked for ahead, so that its first reads are not each a wait on memory.
+        if (incy > 0x10000 && !unit && y + 1 < clip.y1) {
+          // A shrunk picture's rows skip source rows, which the memory's own prediction of the
+          // next reads misses: the next row's source row is asked for ahead, over its columns.
           const int nextSy = c.sy + static_cast<int>((incy / 2 + (y + 1 - d.y0) * incy) >> 16);
           if (nextSy != sy) {
             const uint32_t* next = px.data + static_cast<ptrdiff_t>(nextSy) * px.width + c.sx;
