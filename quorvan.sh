@@ -12,10 +12,10 @@
 # ThreadSanitizer; QUORVAN_WERROR=ON treats compiler warnings as errors (CI does); QUORVAN_PCH=OFF
 # builds without precompiled headers and QUORVAN_BUILD_TYPE sets a new build folder's type
 # (CI's check that each source includes what it uses); QUORVAN_LIBRARY_BATCHES=ON compiles the
-# libraries' sources eight to a unit (CI does, from a cold cache in half the time); QUORVAN_CONTENT_FROM=DIR makes the build
-# use the content (bundles, resources) of the build folder DIR, brought up to date there, in
-# place of packing its own; QUORVAN_JOBS caps the build's and the tests' parallel jobs (default:
-# every core).
+# libraries' sources eight to a unit (CI does: from a cold cache it builds in half the time);
+# QUORVAN_CONTENT_FROM=DIR makes the build use the content (bundles, resources) of the build
+# folder DIR, brought up to date there, in place of packing its own; QUORVAN_JOBS caps the
+# build's and the tests' parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -51,7 +51,8 @@ configure() {
     fi
   fi
   cmake -S . -B "$dir" -DQUORVAN_SANITIZE="$san" -DQUORVAN_WERROR="${QUORVAN_WERROR:-OFF}" \
-    -DQUORVAN_PCH="${QUORVAN_PCH:-ON}" -DQUORVAN_LIBRARY_BATCHES="${QUORVAN_LIBRARY_BATCHES:-OFF}" -DQUORVAN_CONTENT_FROM="${QUORVAN_CONTENT_FROM:-}" "${extra[@]}" >/dev/null
+    -DQUORVAN_PCH="${QUORVAN_PCH:-ON}" -DQUORVAN_LIBRARY_BATCHES="${QUORVAN_LIBRARY_BATCHES:-OFF}" \
+    -DQUORVAN_CONTENT_FROM="${QUORVAN_CONTENT_FROM:-}" "${extra[@]}" >/dev/null
 }
 
 configure_and_build() {
