@@ -33,8 +33,12 @@ void DefaultSink(const LogRecord& record) {
                       record.where.line() > 0;
   if (placed) {
     std::string_view file = record.where.file_name();
+    // A compiler cache names a source it compiles alone from the build folder ("../"), a
+    // unit of several sources by the absolute include: either way the place reads from the checkout.
     if (const std::string_view root = SourceRoot(); !root.empty() && file.starts_with(root))
       file.remove_prefix(root.size());
+    else
+      while (file.starts_with("../")) file.remove_prefix(3);
     std::fprintf(out, "[%s] %.*s (at %.*s:%u)\n", LogLevelName(record.level), static_cast<int>(text.size()),
                  text.data(), static_cast<int>(file.size()), file.data(), record.where.line());
   } else {
