@@ -227,7 +227,8 @@ void PhoneChatsWindow::OpenChat(int index) {
     engine::DOLocalMove(panel, {0, 0, 0}, 0.3f).SetDelay(0.15f);
   }
   ChatGo(Window_Phone::IsReSelect());
-  if (engine::Text* top = m_TopText.Get()) Extension::SetText(top, "m" + TextCount::AsciiLower(CurrentAtten));
+  m_ThreadTitle = "m" + TextCount::AsciiLower(CurrentAtten);
+  if (engine::Text* top = m_TopText.Get()) Extension::SetText(top, m_ThreadTitle);
   if (engine::Button* back = m_BackButton.Get()) {
     back->onClick.RemoveAllListeners();
     engine::Ref<engine::Button> backRef(back);
@@ -531,6 +532,9 @@ void PhoneChatsWindow::LeaveChat() {
   CurrentBubble = nullptr;
   isTimeNextChat = false;
   PhoneChats::CollapseOpen();
+  // The header named the contact; the phone gives it back to the page.
+  m_ThreadTitle.clear();
+  if (Window_Phone* phone = m_Phone.Get()) phone->RefreTitle();
 }
 
 void PhoneChatsWindow::CloseChat() {
@@ -627,6 +631,7 @@ void PhoneChatsWindow::ClearData() {
   m_ChatTexts.clear();
   CurrentBubble = nullptr;
   isTimeNextChat = false;
+  m_ThreadTitle.clear();
 }
 
 void PhoneChatsWindow::ChatsInit(int index) {

@@ -44,6 +44,8 @@ class PhoneChatsWindow : public GameBase {
   bool isExistUncompleteChat() const { return !GetUncompleteChat().empty(); }
   // Lights the red dot of each contact whose last thread is unfinished; true when any is lit.
   bool CheckNew();
+  // The header's text id while a thread is shown, empty on the contact list.
+  const std::string& ThreadTitle() const { return m_ThreadTitle; }
   void Refre();
   void RefreLanguage();
   // Destroys every contact row.
@@ -137,6 +139,7 @@ class PhoneChatsWindow : public GameBase {
   engine::Routine LoopCheck();
   // Paragraphs entered along the thread being read, so a content cycle ends the walk.
   std::set<std::string> m_Visited;
+  std::string m_ThreadTitle;
   // Counts the threads opened and closed, so a delayed step of an earlier one does nothing.
   int m_OpenSerial = 0;
   static inline StaticRef<PhoneChatsWindow> s_instance;

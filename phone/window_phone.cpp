@@ -129,8 +129,9 @@ void Window_Phone::InitMissisonInfo(const std::string& _Owner, const std::string
   CheckClosePhoneEvent();
 }
 
-void Window_Phone::ShowPage(int index, const char* title) {
-  if (engine::Text* top = m_PhoneTop.Get()) Extension::SetText(top, title);
+void Window_Phone::ShowPage(int index) {
+  CurrentPage = index;
+  RefreTitle();
   Refre();
   SoundManager::PlayBtnClick();
   if (DetailWindow* detail = m_DetailWindow.Get()) detail->Close();
@@ -139,16 +140,15 @@ void Window_Phone::ShowPage(int index, const char* title) {
     if (pages[i]) pages[i]->SetActive(i == index);
   if (index < static_cast<int>(m_Triggers.size()))
     if (PhoneBottomBtn* t = m_Triggers[index].Get()) t->Select();
-  CurrentPage = index;
 }
 
-void Window_Phone::Btn_SurveryMenu(int /*index*/) { ShowPage(0, kPageTitles[0]); }
+void Window_Phone::Btn_SurveryMenu(int /*index*/) { ShowPage(0); }
 void Window_Phone::Btn_ChatsMenu(int /*index*/) {
-  ShowPage(1, kPageTitles[1]);
+  ShowPage(1);
   if (PhoneChatsWindow* chats = m_PhoneChatsWindow.Get()) chats->Refre();
 }
-void Window_Phone::Btn_MailMenu(int /*index*/) { ShowPage(2, kPageTitles[2]); }
-void Window_Phone::Btn_SettingMenu(int /*index*/) { ShowPage(3, kPageTitles[3]); }
+void Window_Phone::Btn_MailMenu(int /*index*/) { ShowPage(2); }
+void Window_Phone::Btn_SettingMenu(int /*index*/) { ShowPage(3); }
 
 void Window_Phone::Btn_ClosePhone() {
   SoundManager::PlayBtnClick();
@@ -230,9 +230,16 @@ void Window_Phone::Refre() {
   if (PhoneChatsWindow* chats = m_PhoneChatsWindow.Get()) chats->Refre();
 }
 
+void Window_Phone::RefreTitle() {
+  engine::Text* top = m_PhoneTop.Get();
+  if (!top || CurrentPage < 0 || CurrentPage >= 4) return;
+  const PhoneChatsWindow* chats = CurrentPage == 1 ? m_PhoneChatsWindow.Get() : nullptr;
+  if (chats && !chats->ThreadTitle().empty()) Extension::SetText(top, chats->ThreadTitle());
+  else Extension::SetText(top, kPageTitles[CurrentPage]);
+}
+
 void Window_Phone::RefreLanguage() {
-  if (engine::Text* top = m_PhoneTop.Get())
-    if (CurrentPage >= 0 && CurrentPage < 4) Extension::SetText(top, kPageTitles[CurrentPage]);
+  RefreTitle();
   if (PhoneClueWindow* clues = m_PhoneClueWindow.Get()) clues->RefreLanguage();
   if (PhoneMailWindow* mails = m_PhoneMailWindow.Get()) mails->RefreLanguage();
   if (PhoneChatsWindow* chats = m_PhoneChatsWindow.Get()) chats->RefreLanguage();

@@ -58,6 +58,8 @@ class Window_Phone : public WindowBase {
   void ClosePhone();
   void Refre();
   void RefreLanguage();
+  // The header names the current page, or on the chats page the contact of the thread shown.
+  void RefreTitle();
   // Restarts the detail popup's pop-in.
   void PlayTween();
   void ShowFloatText(const std::string& text);
@@ -96,7 +98,7 @@ class Window_Phone : public WindowBase {
   std::vector<PhoneEndOp> m_NoCloseEndOp;
 
  private:
-  void ShowPage(int index, const char* title);
+  void ShowPage(int index);
   engine::Tween m_DetailTween;
   engine::Sequence m_FloatSequence;
   static inline StaticRef<Window_Phone> s_instance;

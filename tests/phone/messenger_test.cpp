@@ -2,6 +2,10 @@
 // replay, the unfinished-thread rule, and content faults (cycles, bad choices and values).
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "tests/phone/messenger_fixture.h"
 
 namespace {
@@ -145,6 +149,54 @@ TEST_F(MessengerTest, TheBackButtonTappedTheMomentItShowsAsTheThreadSlidesInClos
   EXPECT_FALSE(Part("Panel")->activeSelf()) << "the tap closed the thread";
   EXPECT_TRUE(page()->CurrentParagraph.empty());
   EXPECT_FALSE(UiBlocked());
+}
+
+// The phone's header names the contact while a thread is shown and the page again once the
+// thread is left, whichever way it is left or the page is come back to.
+TEST_F(MessengerTest, TheHeaderNamesTheContactOnlyWhileItsThreadIsShown) {
+  struct Way {
+    const char* name;
+    std::function<void()> go;
+    bool threadShown;
+  };
+  const std::vector<Way> ways = {
+      {"the back button", [this] { TapBack(); }, false},
+      {"a thread delivered meanwhile, then back",
+       [this] {
+         Deliver("T_new");
+         TapBack();
+       },
+       false},
+      {"the phone closed and opened again on the chats",
+       [this] {
+         ClosePhone();
+         OpenChatsTab();
+       },
+       false},
+      {"another tab and back",
+       [this] {
+         TapOn(PhonePart("Screen/Tabs/Tab2"));
+         TapOn(PhonePart("Screen/Tabs/Tab1"));
+       },
+       true},
+      {"the chats tab itself", [this] { TapOn(PhonePart("Screen/Tabs/Tab1")); }, true},
+  };
+  AddThread("T_done", {"T_li", "T_wang"}, "li", {}, {}, 1);
+  AddThread("T_new", {"T_wang"}, "wang", {}, {}, 0);
+  DataMgr::SaveDo("WatchAllChatT_new");
+  Deliver("T_done");
+  const std::string list = LanguageManager::GetText1("143"), contact = LanguageManager::GetText1("mli");
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    OpenThread("li", 0, 1);
+    ASSERT_EQ(phone()->m_PhoneTop->text, contact);
+    way.go();
+    Advance(1);
+    EXPECT_EQ(page()->m_Panel->gameObject()->activeSelf(), way.threadShown);
+    EXPECT_EQ(phone()->m_PhoneTop->text, way.threadShown ? contact : list);
+    if (way.threadShown) TapBack();
+    Advance(1);
+  }
 }
 
 TEST_F(MessengerTest, AThreadReopenedAfterAChoiceShowsThePathReadAndGoesOn) {
