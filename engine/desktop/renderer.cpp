@@ -115,6 +115,21 @@ Rect Intersect(const Rect& a, const Rect& b) {
   if (r.empty()) r = Rect{};
   return r;
 }
+// What of `r` lies outside `cut`, a part of it: the rows above and below, then the two sides
+// between them; the empty ones are left out.
+struct RectRest {
+  Rect part[4];
+  int count = 0;
+  const Rect* begin() const { return part; }
+  const Rect* end() const { return part + count; }
+};
+RectRest Outside(const Rect& r, const Rect& cut) {
+  RectRest rest;
+  for (const Rect& p : {Rect{r.x0, r.y0, r.x1, cut.y0}, Rect{r.x0, cut.y1, r.x1, r.y1},
+                        Rect{r.x0, cut.y0, cut.x0, cut.y1}, Rect{cut.x1, cut.y0, r.x1, cut.y1}})
+    if (!p.empty()) rest.part[rest.count++] = p;
+  return rest;
+}
 Rect Union(const Rect& a, const Rect& b) {
   if (a.empty()) return b;
   if (b.empty()) return a;
@@ -986,12 +1001,7 @@ int64_t UiRenderer::Render(const Rect& area, bool execute, size_t end, int dim, 
           continue;
         }
         pieces_.erase(pieces_.begin() + static_cast<ptrdiff_t>(i));
-        const Rect parts[4] = {{pc.x0, pc.y0, pc.x1, x.y0},
-                               {pc.x0, x.y1, pc.x1, pc.y1},
-                               {pc.x0, x.y0, x.x0, x.y1},
-                               {x.x1, x.y0, pc.x1, x.y1}};
-        for (const Rect& r : parts)
-          if (!r.empty()) pieces_.insert(pieces_.begin() + static_cast<ptrdiff_t>(i++), {id, r});
+        for (const Rect& r : Outside(pc, x)) pieces_.insert(pieces_.begin() + static_cast<ptrdiff_t>(i++), {id, r});
       }
     }
     if (pieces_.size() == first) ++stats_.culled;
@@ -1041,12 +1051,7 @@ int64_t UiRenderer::Render(const Rect& area, bool execute, size_t end, int dim, 
             }
             fillParts_[q] = fillParts_.back();
             fillParts_.pop_back();
-            const Rect parts[4] = {{pc.x0, pc.y0, pc.x1, cut.y0},
-                                   {pc.x0, cut.y1, pc.x1, pc.y1},
-                                   {pc.x0, cut.y0, cut.x0, cut.y1},
-                                   {cut.x1, cut.y0, pc.x1, cut.y1}};
-            for (const Rect& part : parts)
-              if (!part.empty()) fillParts_.push_back(part);
+            for (const Rect& part : Outside(pc, cut)) fillParts_.push_back(part);
           }
         }
         for (const Rect& part : fillParts_) Execute(c, part);
@@ -1143,10 +1148,7 @@ void UiRenderer::ComposeLayer(const Command& dimming, const Rect& r) {
     undimmed_[i] = undimmed_.back();
     undimmed_.pop_back();
     // The rest of it stays to be dimmed: outside `r`, so the loop passes over it.
-    const Rect rest[4] = {
-        {u.x0, u.y0, u.x1, x.y0}, {u.x0, x.y1, u.x1, u.y1}, {u.x0, x.y0, x.x0, x.y1}, {x.x1, x.y0, u.x1, x.y1}};
-    for (const Rect& part : rest)
-      if (!part.empty()) undimmed_.push_back(part);
+    for (const Rect& part : Outside(u, x)) undimmed_.push_back(part);
   }
   // Too many parts: one around them all (dimming a pixel again gives it the same value).
   if (undimmed_.size() > 12) {
@@ -1173,12 +1175,7 @@ void UiRenderer::DimOntoScreen(const Command& dimming, const Rect& r) {
         continue;
       }
       dimParts_.erase(dimParts_.begin() + static_cast<ptrdiff_t>(i));
-      const Rect parts[4] = {{pc.x0, pc.y0, pc.x1, x.y0},
-                             {pc.x0, x.y1, pc.x1, pc.y1},
-                             {pc.x0, x.y0, x.x0, x.y1},
-                             {x.x1, x.y0, pc.x1, x.y1}};
-      for (const Rect& part : parts)
-        if (!part.empty()) dimParts_.insert(dimParts_.begin() + static_cast<ptrdiff_t>(i++), part);
+      for (const Rect& part : Outside(pc, x)) dimParts_.insert(dimParts_.begin() + static_cast<ptrdiff_t>(i++), part);
     }
   for (const Rect& part : dimParts_) {
     DimLayer(dimming, part, target_);
