@@ -87,7 +87,21 @@ case "$cmd" in
       export TMPDIR
       trap 'rm -rf "$TMPDIR"' EXIT
     fi
-    ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" "$@"
+    code=0
+    ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" "$@" || code=$?
+    # A failed test's output is printed as it ends, which may be long before the run's end: the
+    # end of each one's output again, after the summary, where a short log's tail shows it.
+    if ((code != 0)) && [[ -f "$build_dir/Testing/Temporary/LastTest.log" ]]; then
+      awk '/^[0-9]+\/[0-9]+ Testing: / { name = $3; n = 0; out = 0; next }
+           /^Output:$/ { out = 1; next }
+           /^<end of output>$/ { out = 0; next }
+           out && !/^-+$/ { kept[n++ % 40] = $0 }
+           /^Test (Failed|Timeout)/ {
+             print "==== the end of " name "'"'"'s output"
+             for (i = (n > 40 ? n - 40 : 0); i < n; i++) print "  " kept[i % 40]
+           }' "$build_dir/Testing/Temporary/LastTest.log"
+    fi
+    exit "$code"
     ;;
   build)
     targets=()

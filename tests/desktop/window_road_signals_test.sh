@@ -24,17 +24,28 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $1"; echo "---- stdout"; tail -n 30 "$work/road.log"; echo "---- stderr"; tail -n 30 "$work/road.err"; exit 1; }
+# The verdict last, under the game's own lines, where the tail of a long log shows it.
+fail() {
+  echo "---- stdout"; tail -n 30 "$work/road.log"; echo "---- stderr"; tail -n 30 "$work/road.err"
+  echo "FAIL: $1"
+  exit 1
+}
 
 source "$(dirname "$0")/virtual_display.sh"
 start_virtual_display "$work" || exit 1
 
-# Job control, so the game started in the background keeps SIGINT as a program started from a
-# terminal has it (a background job of a script without it starts with SIGINT ignored, which the
-# game, as any program, leaves so).
-set -m
+# The game starts with the three signals as a program started from a terminal has them. A
+# background job of a script starts with SIGINT ignored, and a script started in the background
+# or under nohup hands on what it was given ignored, which the game rightly leaves so (job control
+# cannot undo an ignore the script inherited).
+if env --default-signal=TERM true 2>/dev/null; then
+  plain_signals=(env --default-signal=TERM,INT,HUP)
+else
+  plain_signals=()
+  set -m
+fi
 for signal in TERM INT HUP; do
-  SDL_AUDIODRIVER=dummy "$quorvan" --size 360x640 --mute --play-chapter 2 >"$work/road.log" 2>"$work/road.err" &
+  SDL_AUDIODRIVER=dummy "${plain_signals[@]}" "$quorvan" --size 360x640 --mute --play-chapter 2 >"$work/road.log" 2>"$work/road.err" &
   game_pid=$!
   for _ in $(seq 1 600); do
     grep -q "^play-chapter: step 4: " "$work/road.log" && break
@@ -61,7 +72,7 @@ done
 # A window played by hand: the signal ends it after its frame, in one line, with status 1, and
 # its saves read whole at the next start.
 data="$work/data"
-SDL_AUDIODRIVER=dummy "$quorvan" --size 360x640 --mute --data-dir "$data" >"$work/road.log" 2>"$work/road.err" &
+SDL_AUDIODRIVER=dummy "${plain_signals[@]}" "$quorvan" --size 360x640 --mute --data-dir "$data" >"$work/road.log" 2>"$work/road.err" &
 game_pid=$!
 for _ in $(seq 1 600); do
   grep -q "Title window open" "$work/road.log" && break
@@ -81,7 +92,7 @@ grep -q "Window closed" "$work/road.log" && fail "SIGTERM in the window was take
 echo "SIGTERM in the window: $(grep "told to stop" "$work/road.err")"
 
 # The display goes away under the window: one line of the game's own, status 1.
-SDL_AUDIODRIVER=dummy "$quorvan" --size 360x640 --mute --data-dir "$data" >"$work/road.log" 2>"$work/road.err" &
+SDL_AUDIODRIVER=dummy "${plain_signals[@]}" "$quorvan" --size 360x640 --mute --data-dir "$data" >"$work/road.log" 2>"$work/road.err" &
 game_pid=$!
 for _ in $(seq 1 600); do
   grep -q "Title window open" "$work/road.log" && break

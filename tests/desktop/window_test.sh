@@ -53,7 +53,8 @@ wait_for() {  # pattern, seconds
   done
   return 1
 }
-fail() { echo "FAIL: $1"; echo "---- game log"; cat "$work/game.log"; exit 1; }
+# The verdict last, under the game's log, where the tail of a long log shows it.
+fail() { echo "---- game log"; cat "$work/game.log"; echo "FAIL: $1"; exit 1; }
 
 wait_for "Window open" 20 || fail "the window did not open"
 wait_for "Title window open" 20 || fail "the title window did not open"
