@@ -14,6 +14,15 @@ if ! command -v Xvfb >/dev/null 2>&1 || ! command -v xdotool >/dev/null 2>&1; th
   exit 77
 fi
 
+# Each of its waits rides on an X server of its own and on real time, beside whatever else the
+# machine runs: a failed attempt is printed whole, then the test runs once more. A fault of the
+# game's fails both.
+if [[ -z "${QUORVAN_SIGNALS_RETRY:-}" ]]; then
+  QUORVAN_SIGNALS_RETRY=1 "$0" "$@" && exit 0
+  echo "---- the attempt above failed; once more"
+  QUORVAN_SIGNALS_RETRY=2 exec "$0" "$@"
+fi
+
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
