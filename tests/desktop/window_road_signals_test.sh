@@ -18,9 +18,9 @@ fi
 # machine runs: a failed attempt is printed whole, then the test runs once more. A fault of the
 # game's fails both.
 if [[ -z "${QUORVAN_SIGNALS_RETRY:-}" ]]; then
-  QUORVAN_SIGNALS_RETRY=1 "$0" "$@" && exit 0
+  QUORVAN_SIGNALS_RETRY=1 "$BASH" "$0" "$@" && exit 0
   echo "---- the attempt above failed; once more"
-  QUORVAN_SIGNALS_RETRY=2 exec "$0" "$@"
+  QUORVAN_SIGNALS_RETRY=2 exec "$BASH" "$0" "$@"
 fi
 
 work=$(mktemp -d)
